@@ -9,6 +9,9 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
+
+#include <sqlite3.h>
 
 #include <QStringList>
 
@@ -198,48 +201,248 @@ void listRepairBillsByStep(Call& c)
               w.binds);
 }
 
+// The workshop items' columns in the order they are sent: from the order (written once per order
+// and copied into each of its lines) or from the line.
+struct RqItemColumn {
+    const char* name;
+    bool line;
+    const char* expr;
+};
+const RqItemColumn kRqItemColumns[] = {
+    {"BillID", false, "B.BillID"},
+    {"BillType", false, "B.BillType"},
+    {"Number", false, "IFNULL(B.Number, '')"},
+    {"LicensePlate", false, "IFNULL(CAR.LongName, '')"},
+    {"VINNumber", false, "IFNULL(CAR.VINNumber, '')"},
+    {"OwnNumber", false, "IFNULL(Y.OwnNumber, '')"},
+    {"RepairName", true, "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')"},
+    {"AccountCode", true, "IFNULL(AC.CodeName, '')"},
+    {"Quantity", true, "IFNULL(L.Quantity, 0)"},
+    {"Price", true, "IFNULL(L.Price, 0)"},
+    {"Discount", true, "IFNULL(L.Discount, 1)"},
+    {"SumTo", true, "IFNULL(L.SumTo, 0)"},
+    {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)"},
+    {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)"},
+    {"RepairStep", true, "IFNULL(L.RepairStep, '')"},
+    {"Trouble", true, "IFNULL(F.LongName, '')"},
+    {"CarTypeName", false, "IFNULL(CAR.CarTypeName, '')"},
+    {"FactoryName", false, "IFNULL(CAR.FactoryName, '')"},
+    {"AuditingMan", false, "IFNULL(AD.LongName, '')"},
+    {"GroupName", true, "IFNULL(L.GroupAName, '')"},
+    {"WorkMan1", true, "IFNULL(L.Work1ANAME, '')"},
+    {"WorkTypeName", true, "IFNULL(L.WorkTypeName, '')"},
+    {"CarStep", false, "IFNULL(Y.RepairStep, '')"},
+    {"InDate", false, "COALESCE(NULLIF(Y.InDate, ''), B.Date)"},
+    {"StartDate", true, "IFNULL(L.StartDate, '')"},
+    {"PlanOverDate", true, "IFNULL(L.PlanOverDate, '')"},
+    {"OverDate", true, "IFNULL(L.OverDate, '')"},
+    {"CheckOutDate", false, "IFNULL(Y.CheckOutDate, '')"},
+    {"Linkman", false, "IFNULL(CAR.LinkMan, '')"},
+    {"Telephone", false, "IFNULL(CAR.Telephone, '')"},
+    {"CardNo", false, "IFNULL(VC.CardNo, '')"},
+    {"WorkMan2", true, "IFNULL(L.Work2ANAME, '')"},
+    {"WorkMan3", true, "IFNULL(L.Work3ANAME, '')"},
+    {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')"},
+};
+
+// The items' packet, each cell as a statement's packet would carry it: a column takes the kind
+// its declared type gives, else that of its first value that is not null; a text column without
+// a declared width reports its widest value.
+class RqItemPacket {
+public:
+    explicit RqItemPacket(const QList<wire::Field>& fields, std::vector<int> kinds)
+        : m_fields(fields), m_kinds(std::move(kinds)), m_sized(m_kinds.size(), false), m_rows(m_fields)
+    {
+        for (size_t i = 0; i < m_kinds.size(); ++i)
+            m_sized[i] = m_kinds[i] != 0;
+    }
+    wire::CborOut& rows() { return m_rows.cbor(); }
+    void row() { m_rows.row(); }
+    void shared(const char* bytes, qsizetype n) { m_rows.cbor().raw(bytes, n); }
+
+    // Column i of the statement into packet column `col`.
+    void cell(wire::CborOut& w, sqlite3_stmt* s, int i, int col)
+    {
+        const int t = sqlite3_column_type(s, i);
+        int& kind = m_kinds[size_t(col)];
+        switch (t) {
+        case SQLITE_NULL:
+            w.null();
+            return;
+        case SQLITE_INTEGER:
+            if (!kind)
+                kind = SQLITE_INTEGER;
+            if (kind == SQLITE_FLOAT)
+                w.real(sqlite3_column_double(s, i));
+            else
+                w.integer(sqlite3_column_int64(s, i));
+            break;
+        case SQLITE_FLOAT:
+            if (!kind)
+                kind = SQLITE_FLOAT;
+            w.real(sqlite3_column_double(s, i));
+            break;
+        case SQLITE_BLOB: {
+            if (!kind)
+                kind = SQLITE_BLOB;
+            const int n = sqlite3_column_bytes(s, i);
+            w.head(2, quint64(n));
+            w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
+            break;
+        }
+        default: {
+            if (!kind)
+                kind = SQLITE_TEXT;
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const int n = sqlite3_column_bytes(s, i);
+            bool ascii = true;
+            for (int k = 0; k < n && ascii; ++k)
+                ascii = uchar(p[k]) < 0x80;
+            if (ascii) {
+                w.head(3, quint64(n));
+                w.raw(p, n);
+            } else {
+                w.text(QString::fromUtf8(p, n));
+            }
+            break;
+        }
+        }
+        if (kind == SQLITE_TEXT && !m_sized[size_t(col)]) {
+            const int len = sqlite3_column_bytes(s, i);
+            if (len > m_fields[col].size)
+                m_fields[col].size = len;
+        }
+    }
+
+    wire::Packet finish()
+    {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const int k = m_kinds[size_t(i)];
+            m_fields[i].type = k == SQLITE_INTEGER ? wire::FieldType::Integer
+                               : k == SQLITE_FLOAT ? wire::FieldType::Float
+                               : k == SQLITE_BLOB  ? wire::FieldType::Blob
+                                                   : wire::FieldType::Text;
+        }
+        wire::Packet out;
+        out.fields = m_fields;
+        m_rows.finish(&out);
+        return out;
+    }
+
+private:
+    QList<wire::Field> m_fields;
+    std::vector<int> m_kinds; // SQLite storage class; 0 while unknown
+    std::vector<bool> m_sized;
+    store::PacketRows m_rows;
+};
+
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
 // in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
-// result: the repair-item lines of the orders still in the workshop.
+// result: the repair-item lines of the orders still in the workshop, by the orders' date, then
+// the lines as saved. The orders are read once in date order and each one's lines after it, so
+// an order's columns are read and encoded once, not once for every line.
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
-    RqWhere w;
-    w.add(QStringLiteral("IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8"));
-    w.company(c.text(1));
-    w.text("CAR.FactoryName", c.text(2));
-    w.text("CAR.CarTypeName", c.text(3));
-    w.text("L.WorkTypeName", c.text(4));
-    w.like("B.Number", c.text(5));
-    w.text("CAR.ClientID", c.text(6));
-    w.text("L.GroupAName", c.text(7));
-    w.text("L.Work1AID", c.text(8));
-    w.range(kRqInDay, c.text(9), c.text(10));
-    w.like("Y.OwnNumber", c.text(13));
-    w.id("Y.CarID", c.integer(14));
-    w.text("B.PersonID", c.text(15));
-    w.text("L.RepairStep", c.text(16));
-    const QString sql =
-        QStringLiteral(
-            "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, "
-            "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
-            "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS RepairName, IFNULL(AC.CodeName, '') AS AccountCode, "
-            "IFNULL(L.Quantity, 0) AS Quantity, IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 1) AS Discount, "
-            "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, IFNULL(L.UseQuantity, 0) AS UseQuantity, "
-            "IFNULL(L.RepairStep, '') AS RepairStep, IFNULL(F.LongName, '') AS Trouble, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
-            "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(AD.LongName, '') AS AuditingMan, "
-            "IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
-            "IFNULL(Y.RepairStep, '') AS CarStep, %1 AS InDate, IFNULL(L.StartDate, '') AS StartDate, "
-            "IFNULL(L.PlanOverDate, '') AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
-            "IFNULL(Y.CheckOutDate, '') AS CheckOutDate, IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CAR.Telephone, '') AS Telephone, "
-            "IFNULL(VC.CardNo, '') AS CardNo, IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, "
-            "IFNULL(L.Work4ANAME, '') AS WorkMan4%2"
-            "JOIN AAAABXQ L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
-            "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID "
-            "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
-            "WHERE %3%4 ORDER BY B.Date, B.BillID, L.BillDetailID")
-            .arg(kRqInDay, QLatin1String(kRqOrderFrom), QLatin1String(kRqLiveByDate), w.sql);
-    rqPrepare(c, sql, w.binds);
+    RqWhere orders, lines;
+    orders.add(QStringLiteral("IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8"));
+    orders.company(c.text(1));
+    orders.text("CAR.FactoryName", c.text(2));
+    orders.text("CAR.CarTypeName", c.text(3));
+    lines.text("L.WorkTypeName", c.text(4));
+    orders.like("B.Number", c.text(5));
+    orders.text("CAR.ClientID", c.text(6));
+    lines.text("L.GroupAName", c.text(7));
+    lines.text("L.Work1AID", c.text(8));
+    orders.range(kRqInDay, c.text(9), c.text(10));
+    orders.like("Y.OwnNumber", c.text(13));
+    orders.id("Y.CarID", c.integer(14));
+    orders.text("B.PersonID", c.text(15));
+    lines.text("L.RepairStep", c.text(16));
+    QStringList orderCols, lineCols;
+    QList<wire::Field> fields;
+    for (const RqItemColumn& col : kRqItemColumns) {
+        (col.line ? lineCols : orderCols) << QStringLiteral("%1 AS %2").arg(QLatin1String(col.expr), QLatin1String(col.name));
+        wire::Field f;
+        f.name = QLatin1String(col.name);
+        fields << f;
+    }
+    store::Db& db = md::requireDb(c);
+    store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
+                                           QLatin1String(kRqOrderFrom) +
+                                           QStringLiteral("LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
+                                           QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
+    store::Stmt lineStmt(db.handle(),
+                         QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
+                                            "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                                            "LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID WHERE L.BillID = ?") +
+                             lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
+    for (store::Stmt* st : {&orderStmt, &lineStmt})
+        if (!st->ok())
+            throw MethodError(st->error().toStdString());
+    orderStmt.bindAll(orders.binds);
+    // The ids are the bill row's own columns, declared integers.
+    std::vector<int> kinds(fields.size(), 0);
+    kinds[0] = kinds[1] = SQLITE_INTEGER;
+    RqItemPacket packet(fields, std::move(kinds));
+    // Runs of order columns and of line columns, in the packet's order.
+    struct Run {
+        bool line;
+        int first, count;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < int(std::size(kRqItemColumns)); ++i) {
+        if (runs.empty() || runs.back().line != kRqItemColumns[i].line)
+            runs.push_back({kRqItemColumns[i].line, i, 0});
+        ++runs.back().count;
+    }
+    QByteArray orderCells;
+    std::vector<qsizetype> runEnds;
+    wire::CborOut& w = packet.rows();
+    sqlite3_stmt* o = orderStmt.handle();
+    sqlite3_stmt* l = lineStmt.handle();
+    while (orderStmt.step()) {
+        lineStmt.reset();
+        lineStmt.bind(1, sqlite3_column_int64(o, 0));
+        for (int k = 0; k < lines.binds.size(); ++k)
+            lineStmt.bind(k + 2, lines.binds[k]);
+        bool first = true;
+        while (lineStmt.step()) {
+            if (first) {
+                // The order's cells, in their runs, once its first line is sent.
+                first = false;
+                orderCells.clear();
+                runEnds.clear();
+                wire::CborOut cells(&orderCells);
+                int at = 0;
+                for (const Run& r : runs) {
+                    if (!r.line)
+                        for (int k = 0; k < r.count; ++k)
+                            packet.cell(cells, o, at++, r.first + k);
+                    runEnds.push_back(orderCells.size());
+                }
+            }
+            packet.row();
+            int at = 0;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                if (runs[r].line) {
+                    for (int k = 0; k < runs[r].count; ++k)
+                        packet.cell(w, l, at++, runs[r].first + k);
+                } else {
+                    const qsizetype from = r == 0 ? 0 : runEnds[r - 1];
+                    packet.shared(orderCells.constData() + from, runEnds[r] - from);
+                }
+            }
+        }
+        if (!lineStmt.error().isEmpty())
+            throw MethodError(lineStmt.error().toStdString());
+    }
+    if (!orderStmt.error().isEmpty())
+        throw MethodError(orderStmt.error().toStdString());
+    lineStmt.reset();
+    c.prepare(kRqProvider, packet.finish());
+    c.setResult(0);
 }
 
 // (10026) user, company, order id, visits, var result: the repair items of the car's previous

@@ -169,6 +169,117 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsAreTheLinesOfOrdersStillInTheWorkshop
     EXPECT_EQ(cell(p, 0, "BillID").toLongLong(), inShop);
 }
 
+// The workshop items as one statement gave them before the orders were read apart from their
+// lines: `where` after the live orders' condition.
+QString rqItemsInOneStatement(const QString& where)
+{
+    return QStringLiteral(
+               "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, "
+               "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
+               "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS RepairName, IFNULL(AC.CodeName, '') AS AccountCode, "
+               "IFNULL(L.Quantity, 0) AS Quantity, IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 1) AS Discount, "
+               "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, IFNULL(L.UseQuantity, 0) AS UseQuantity, "
+               "IFNULL(L.RepairStep, '') AS RepairStep, IFNULL(F.LongName, '') AS Trouble, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
+               "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(AD.LongName, '') AS AuditingMan, "
+               "IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
+               "IFNULL(Y.RepairStep, '') AS CarStep, COALESCE(NULLIF(Y.InDate, ''), B.Date) AS InDate, IFNULL(L.StartDate, '') AS StartDate, "
+               "IFNULL(L.PlanOverDate, '') AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
+               "IFNULL(Y.CheckOutDate, '') AS CheckOutDate, IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CAR.Telephone, '') AS Telephone, "
+               "IFNULL(VC.CardNo, '') AS CardNo, IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, "
+               "IFNULL(L.Work4ANAME, '') AS WorkMan4 FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+               "JOIN AAAABXQ L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
+               "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID "
+               "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
+               "WHERE B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+               "AND IFNULL(B.OldAbolish, 'F') <> 'T' AND IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8 "
+               "AND (IFNULL(B.CompanyID, '') IN ('', ?)) %1 ORDER BY B.Date, B.BillID, L.BillDetailID")
+        .arg(where);
+}
+
+// Awkward orders: the earliest has no date at all and a first line without quantity or name (its
+// name from the repair item), so the first row decides no kind; negative and fractional sums,
+// texts empty and not, two orders of one date, one with no car, one without lines, a reversed one.
+// For each set of conditions the items carry every field, kind, width and value the single
+// statement gave.
+TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStatement)
+{
+    const qint64 repairItem = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("LongName"), rq("保养套餐")}});
+    const qint64 undated = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-9")}, {QStringLiteral("Draft"), 2}},
+                                                {{QStringLiteral("BillStep"), 3}, {QStringLiteral("CarID"), QString::number(carB)},
+                                                 {QStringLiteral("OwnNumber"), QStringLiteral("Z-1")}});
+    repairseed::addLine(*db, 2, undated, {{QStringLiteral("RepairID"), repairItem}, {QStringLiteral("SumTo"), -12.5},
+                                          {QStringLiteral("GroupAName"), rq("一组")}});
+    repairseed::addLine(*db, 2, undated, {{QStringLiteral("RepairName"), QStringLiteral("Wash")}, {QStringLiteral("Quantity"), 1.5},
+                                          {QStringLiteral("Price"), 0.1}, {QStringLiteral("SumTo"), 0.30000000000000004},
+                                          {QStringLiteral("Work2ANAME"), QString()}, {QStringLiteral("Discount"), 0.85}});
+    const qint64 sameDay = order(251, "WX-7", carA, {{"BillStep", 8}, {"InDate", "2026-12-01 08:00:00"}}, -40);
+    item(sameDay, rq("拆装"), rq("钣金"), rq("二组"), -1, -40);
+    const qint64 noCar = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-8")}, {QStringLiteral("Draft"), 2},
+                                                         {QStringLiteral("Date"), QStringLiteral("2026-12-05 09:00:00")}},
+                                              {{QStringLiteral("BillStep"), 1}});
+    item(noCar, QStringLiteral("x"), rq("机修"), rq("一组"), 0.25, 7.125);
+    order(251, "WX-6", carA, {{"BillStep", 2}, {"InDate", "2026-12-06 08:00:00"}}, 0);
+    const qint64 reversed = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-5")}, {QStringLiteral("Draft"), 2},
+                                                            {QStringLiteral("Abolish"), QStringLiteral("T")}},
+                                                 {{QStringLiteral("BillStep"), 2}});
+    item(reversed, rq("作废"), rq("机修"), rq("一组"), 1, 1);
+    const auto args = [](qint64 carId, const QString& group, const QString& number, const QString& from) {
+        return QVariantList{QString(), QString(), QString(), number, QString(), group, QString(), from,
+                            QString(), QString(), QString(), QString(), carId, QString(), QString()};
+    };
+    const struct {
+        const char* what;
+        QVariantList args;
+        QString where;
+        QVariantList binds;
+        int rows;
+    } cases[] = {
+        {"all", args(0, {}, {}, {}), QString(), {}, 7},
+        {"car A", args(carA, {}, {}, {}), QStringLiteral("AND CAST(Y.CarID AS INTEGER) = ?"), {carA}, 3},
+        {"group", args(0, rq("一组"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"), {rq("一组")}, 4},
+        {"number", args(0, {}, QStringLiteral("WX-"), {}), QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"),
+         {QStringLiteral("%WX-%")}, 7},
+        {"from a day", args(0, {}, {}, QStringLiteral("2026-12-02")),
+         QStringLiteral("AND substr(IFNULL(COALESCE(NULLIF(Y.InDate, ''), B.Date), ''), 1, 10) >= ?"),
+         {QStringLiteral("2026-12-02")}, 2},
+        {"none", args(0, QStringLiteral("nobody"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"),
+         {QStringLiteral("nobody")}, 0},
+    };
+    for (const auto& c : cases) {
+        wire::Packet before;
+        QString error;
+        ASSERT_TRUE(store::queryPacket(db->handle(), rqItemsInOneStatement(c.where), QVariantList{kRqCompany} + c.binds,
+                                       &before, &error))
+            << error.toStdString();
+        qint64 result = -1;
+        const wire::Packet after = run(10130, c.args, &result);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(after.rows.size(), c.rows) << c.what << " " << column(after, "Number").join(QLatin1Char(',')).toStdString();
+        ASSERT_EQ(after.fields.size(), before.fields.size()) << c.what;
+        for (int f = 0; f < before.fields.size(); ++f) {
+            EXPECT_EQ(after.fields[f].name, before.fields[f].name) << c.what;
+            EXPECT_EQ(int(after.fields[f].type), int(before.fields[f].type)) << c.what << " " << before.fields[f].name.toStdString();
+            EXPECT_EQ(after.fields[f].size, before.fields[f].size) << c.what << " " << before.fields[f].name.toStdString();
+        }
+        ASSERT_EQ(after.rows.size(), before.rows.size()) << c.what;
+        for (int r = 0; r < before.rows.size(); ++r)
+            for (int f = 0; f < before.fields.size(); ++f) {
+                const QVariant& a = after.rows[r][f];
+                const QVariant& b = before.rows[r][f];
+                EXPECT_TRUE(a.metaType() == b.metaType() && a == b)
+                    << c.what << " row " << r << " " << before.fields[f].name.toStdString() << ": "
+                    << a.toString().toStdString() << " / " << b.toString().toStdString();
+            }
+    }
+    // The undated order comes first; its first line has neither quantity nor a name of its own.
+    const wire::Packet all = run(10130, args(0, {}, {}, {}));
+    ASSERT_GE(all.rows.size(), 2);
+    EXPECT_EQ(cell(all, 0, "RepairName"), rq("保养套餐"));
+    EXPECT_EQ(cell(all, 0, "BillID").toLongLong(), undated);
+    EXPECT_TRUE(all.rows[0][all.fieldIndex(QStringLiteral("InDate"))].isNull());
+}
+
 TEST_F(RepairQueryMethods, TheItemHistoryShowsTheCarsEarlierVisitsNewestFirst)
 {
     EXPECT_EQ(column(run(10026, {inShop, 1}), "riLongName"), QStringList{rq("四轮定位")});
