@@ -103,6 +103,7 @@ private:
 class StockLedgerCellSource final : public TGridCellSource {
 public:
     static constexpr int kFirstNumber = 1000;
+    static constexpr int kRowNumber = 999; // the line's number, from 1
     struct Line {
         int record; // the line's row in `rows`
         double q, r, sum, price;
@@ -155,6 +156,8 @@ public:
         if (record < 0 || record >= int(lines.size()) || sourceCol < 0)
             return QString();
         const Line& l = lines[size_t(record)];
+        if (sourceCol == kRowNumber)
+            return QString::number(record + 1);
         if (sourceCol >= kFirstNumber)
             return NumberText(sourceCol - kFirstNumber, l);
         if (!rows || sourceCol >= int(fields_.size()) || l.record < 0 || l.record >= rows->size())
@@ -354,8 +357,9 @@ void TfrmQueryDetailAccountBook::FillLines()
             StockReportMessage(QStringLiteral("提示"), QStringLiteral("本明细显示的是合计账本, 请注意!"), QStringLiteral("info"));
     };
     // Every visible line of MemoDataSet in order; `write` fills a row, false skips the line.
+    // With `sourced` the row number, date and bill number are made when read, not written.
     int rows = 0;
-    const auto eachLine = [&](const std::function<bool(int row)>& write) {
+    const auto eachLine = [&](const std::function<bool(int row)>& write, bool sourced = false) {
         if (!MemoDataSet.Active())
             return;
         g->SetRowCount(qMax(kMinRows, MemoDataSet.RecordCount() + 2));
@@ -366,14 +370,17 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* abolished = fields.field("OldAbolish");
         for (MemoDataSet.First(); !MemoDataSet.Eof(); MemoDataSet.Next()) {
             const int row = rows + 1;
-            g->SetCells(1, row, date ? date->AsString() : QString());
-            g->SetCells(2, row, number ? number->AsString() : QString());
+            if (!sourced) {
+                g->SetCells(1, row, date ? date->AsString() : QString());
+                g->SetCells(2, row, number ? number->AsString() : QString());
+            }
             if (!write(row)) {
                 g->ClearRow(row);
                 continue;
             }
             ++rows;
-            g->SetCells(0, row, QString::number(row));
+            if (!sourced)
+                g->SetCells(0, row, QString::number(row));
             if (abolished && abolished->AsString() == QLatin1String("T"))
                 g->SetRowFont(row, g->font(), Qt::red);
             if (link)
@@ -671,6 +678,10 @@ void TfrmQueryDetailAccountBook::FillLines()
                     g->SetColumnSource(int(i < 10 ? 3 + i : 12 + i), source->AddField(texts[i]->Index()));
             for (int col = 13; col <= 21; ++col)
                 g->SetColumnSource(col, StockLedgerCellSource::kFirstNumber + col - 13);
+            g->SetColumnSource(0, StockLedgerCellSource::kRowNumber);
+            for (const auto& [col, name] : {std::pair{1, "DATE"}, std::pair{2, "NUMBER"}})
+                if (const TField* f = fields.field(name))
+                    g->SetColumnSource(col, source->AddField(f->Index()));
         }
         eachLine([&](int row) {
             const double q = fq ? fq->AsFloat() : 0.0, r = fr ? fr->AsFloat() : 0.0;
@@ -690,7 +701,7 @@ void TfrmQueryDetailAccountBook::FillLines()
                 if (const QString t = source->NumberText(col - 13, source->lines.back()); !t.isEmpty())
                     g->SetCells(col, row, t);
             return true;
-        });
+        }, lazy);
         const Closing c = ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
         if (!lazy)
