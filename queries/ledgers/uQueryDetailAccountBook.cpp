@@ -362,7 +362,13 @@ void TfrmQueryDetailAccountBook::FillLines()
     const auto eachLine = [&](const std::function<bool(int row)>& write, bool sourced = false) {
         if (!MemoDataSet.Active())
             return;
-        g->SetRowCount(qMax(kMinRows, MemoDataSet.RecordCount() + 2));
+        // Room for the rows at once: grown row by row, a ledger of all goods copies every column
+        // several times over.
+        const int count = qMax(kMinRows, MemoDataSet.RecordCount() + 2);
+        g->Store().ReserveRows(count);
+        if (link)
+            link->Store().ReserveRows(count);
+        g->SetRowCount(count);
         if (link)
             link->SetRowCount(g->RowCount());
         const TField* date = fields.field("DATE");

@@ -1004,11 +1004,13 @@ void ledgerBalance(Call& c)
         d[0] = d[1] = d[2] = v;
     } else if (word.compare(QLatin1String("Ware"), Qt::CaseInsensitive) == 0 && !c.text(4).trimmed().isEmpty()) {
         // The stock journal holds the opening moves too (no bill), so it sums to the stock.
+        // The posted bills found once as a set, not by a seek per move; the moves summed in the
+        // journal's order all the same.
         LedgerWhere moves;
         ledgerStockObject(&moves, company, c.text(4), c.text(7), c.text(8));
         store::Stmt q(h, QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0), IFNULL(SUM(s.SumTo), 0) "
-                                        "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "
-                                        "WHERE (s.BillID = 0 OR (%1)) AND substr(s.Date, 1, 10) <= ?%2")
+                                        "FROM SRV_StockMove s WHERE (+s.BillID = 0 OR +s.BillID IN (SELECT M.BillID FROM AAAAABG M WHERE %1)) "
+                                        "AND substr(s.Date, 1, 10) <= ?%2")
                              .arg(QLatin1String(kLedgerPosted), moves.sql));
         q.bindAll(QVariantList{date} + moves.binds);
         if (q.step())

@@ -766,6 +766,20 @@ TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
                     << "row " << row << " " << want.fields[i].name.toStdString() << ": " << got.toString().toStdString() << " vs "
                     << exp.toString().toStdString();
             }
+        // The stock at the period end that the window walks back from, to the last bit.
+        const wire::Reply b = call(*admin, 1066, {posttest::kAdmin, k.company, QStringLiteral("Ware"), QString(), k.goods, QString(), QString(),
+                                                  k.stock, k.position, k.to, 0.0, 0.0, 0.0});
+        ASSERT_TRUE(b.error.isEmpty()) << b.error.toStdString();
+        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0), IFNULL(SUM(s.SumTo), 0) "
+                                                   "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "
+                                                   "WHERE (s.BillID = 0 OR (M.Draft = 2 AND M.StageID IS NULL)) AND substr(s.Date, 1, 10) <= ? "
+                                                   "AND s.StockKind = 0 AND (? = '' OR s.CompanyID = ?) AND (? = '' OR substr(s.WareID, 1, length(?)) = ?) "
+                                                   "AND (? = '' OR substr(s.StockID, 1, length(?)) = ?) AND (? = '' OR s.PositionID = ?)"));
+        const QString goods = all(k.goods), stock = all(k.stock);
+        q.bindAll({k.to, k.company, k.company, goods, goods, goods, stock, stock, stock, k.position, k.position});
+        ASSERT_TRUE(q.step());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(b.args.value(10 + i).toDouble(), q.real(i)) << "output " << i;
     }
 }
 
