@@ -3,6 +3,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -117,6 +118,14 @@ void TfrmQueryProvideClientSell::FillRows()
         int pos[18];
         for (int c = 0; c < 18; ++c)
             pos[c] = MainGrid->GetColByColIndex(c);
+        // The goods' own texts are made when first read, from the rows as pulled.
+        auto source = std::make_shared<TFieldTextCellSource>();
+        source->rows = QueryDataSet.Rows();
+        MainGrid->SetCellSource(source);
+        const TField* const sourced[] = {fCodeName, fLongName, fStandard, fWareType, fArea};
+        for (int c = 1; c <= 5; ++c)
+            if (pos[c] >= 0)
+                MainGrid->SetColumnSource(pos[c], source->AddField(sourced[c - 1]->Index()));
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const double q = fQuantity->AsFloat();
             if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
@@ -125,17 +134,17 @@ void TfrmQueryProvideClientSell::FillRows()
             const bool cls = fNodeSum->AsInteger() >= 1;
             const double sum = fSumTo->AsFloat(), taxSum = fTaxSumTo->AsFloat(), rate = fDeductRate->AsFloat();
             const QString unit1 = fUnit1->AsString(), unit2 = fUnit2->AsString();
+            MainGrid->SetRowRecord(row, QueryDataSet.CurrentRow());
             const QString cells[18] = {
                 QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()),
-                fCodeName->AsString(), fLongName->AsString(), fStandard->AsString(), fWareType->AsString(),
-                fArea->AsString(), unit1, unit2,
+                QString(), QString(), QString(), QString(), QString(), unit1, unit2,
                 !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1 : QString(),
                 RoundByKindText(dkQuantity, rate), RoundByKindText(dkQuantity, q), RoundByKindText(dkQuantity, fReferQuantity->AsFloat()),
                 RoundByKindText(dkPrice, q != 0 ? sum / q : sum), RoundByKindText(dkAmount, sum),
                 RoundByKindText(dkAmount, fTaxAtion->AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
                 RoundByKindText(dkAmount, taxSum), RoundByKindText(dkAmount, sum * rate / 100.0)};
             for (int c = 0; c < 18; ++c)
-                if (pos[c] >= 0)
+                if (pos[c] >= 0 && (c < 1 || c > 5))
                     MainGrid->SetCells(pos[c], row, cells[c]);
             if (link) {
                 link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));

@@ -10,14 +10,21 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace server::receivables {
@@ -71,6 +78,33 @@ bool rcvPrepare(Call& c, const QString& provider, const QString& sql, const QVar
     }
     c.prepare(provider, std::move(packet));
     return true;
+}
+
+// Text keys found by the bytes a statement holds, without a copy per row.
+struct RcvTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using RcvTextMap = std::unordered_map<std::string, V, RcvTextHash, std::equal_to<>>;
+
+std::string_view rcvColumnText(sqlite3_stmt* s, int col)
+{
+    const unsigned char* p = sqlite3_column_text(s, col);
+    return p ? std::string_view(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s, col))) : std::string_view();
+}
+
+// The posted bills with the day of each (substr(Date, 1, 10)); bills without a date are left out,
+// as a comparison with their day was never true.
+std::unordered_map<qint64, std::string> rcvPostedDays(sqlite3* h)
+{
+    std::unordered_map<qint64, std::string> out;
+    store::Stmt q(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 AND M.Date IS NOT NULL")
+                         .arg(QLatin1String(kRcvPosted)));
+    sqlite3_stmt* s = q.handle();
+    while (q.step())
+        out.emplace(sqlite3_column_int64(s, 0), std::string(rcvColumnText(s, 1)));
+    return out;
 }
 
 // ---- 1110: the partners and their classes with the four balances and the openings
@@ -546,27 +580,45 @@ QStringList rcvStatementRoots(sqlite3* h, QChar letter)
     }
 }
 
-// Σ per account of the posted journal in [from, to] (from empty: from the start).
-QHash<QString, double> rcvJournalSums(sqlite3* h, const QString& company, const QString& from, const QString& to)
+// Σ per account of the posted journal up to `to` (closing) and, where `period` is given, in
+// [from, to]: one pass over the journal with the bills' days in a map, where a query per sum
+// grouped the lines joined to their bills.
+void rcvJournalSums(sqlite3* h, const QString& company, const QString& from, const QString& to, QHash<QString, double>* closing,
+                    QHash<QString, double>* period)
 {
-    QString sql = QStringLiteral("SELECT L.AccountID, SUM(L.SumTo) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 "
-                                 "AND substr(M.Date, 1, 10) <= ?")
-                      .arg(QLatin1String(kRcvPosted));
-    QVariantList binds{to};
-    if (!from.isEmpty()) {
-        sql += QStringLiteral(" AND substr(M.Date, 1, 10) >= ?");
-        binds << from;
+    const std::unordered_map<qint64, std::string> days = rcvPostedDays(h);
+    const QByteArray fromDay = from.toUtf8(), toDay = to.toUtf8();
+    store::Stmt q(h, company.isEmpty() ? QStringLiteral("SELECT L.BillID, L.AccountID, L.SumTo FROM AAAAAAN L")
+                                       : QStringLiteral("SELECT L.BillID, L.AccountID, L.SumTo FROM AAAAAAN L WHERE L.CompanyID = ?"));
+    if (!company.isEmpty())
+        q.bindAll({company});
+    struct Sums {
+        double closing = 0, period = 0;
+        bool inPeriod = false;
+    };
+    RcvTextMap<Sums> sums;
+    sqlite3_stmt* s = q.handle();
+    while (q.step()) {
+        const auto bill = days.find(sqlite3_column_int64(s, 0));
+        if (bill == days.end() || std::string_view(bill->second) > std::string_view(toDay.constData(), size_t(toDay.size())))
+            continue;
+        const std::string_view account = rcvColumnText(s, 1);
+        auto it = sums.find(account);
+        if (it == sums.end())
+            it = sums.emplace(std::string(account), Sums{}).first;
+        const double v = sqlite3_column_double(s, 2); // NULL reads 0, as SUM left it out
+        it->second.closing += v;
+        if (period && std::string_view(bill->second) >= std::string_view(fromDay.constData(), size_t(fromDay.size()))) {
+            it->second.period += v;
+            it->second.inPeriod = true;
+        }
     }
-    if (!company.isEmpty()) {
-        sql += QStringLiteral(" AND L.CompanyID = ?");
-        binds << company;
+    for (const auto& [account, sum] : sums) {
+        const QString id = QString::fromUtf8(account.data(), qsizetype(account.size()));
+        closing->insert(id, sum.closing);
+        if (period && sum.inPeriod)
+            period->insert(id, sum.period);
     }
-    store::Stmt q(h, sql + QStringLiteral(" GROUP BY L.AccountID"));
-    q.bindAll(binds);
-    QHash<QString, double> out;
-    while (q.step())
-        out.insert(q.value(0).toString(), q.value(1).toDouble());
-    return out;
 }
 
 // Adds each account's amount to every class on its path and to itself.
@@ -634,9 +686,10 @@ void accountStatement(Call& c)
             q.bindAll({company});
         while (q.step())
             leaf[q.value(0).toString()] += q.value(1).toDouble();
-        QHash<QString, double> closing = rcvJournalSums(h, company, QString(), to);
+        QHash<QString, double> closing, period;
+        rcvJournalSums(h, company, from, to, &closing, from.isEmpty() ? nullptr : &period);
         // From the start the period's movement is the whole journal up to the end.
-        rcvRollUp(from.isEmpty() ? closing : rcvJournalSums(h, company, from, to), &now);
+        rcvRollUp(from.isEmpty() ? closing : period, &now);
         rcvRollUp(leaf, &opening);
         for (auto it = leaf.constBegin(); it != leaf.constEnd(); ++it)
             closing[it.key()] += it.value();
@@ -733,22 +786,82 @@ void departmentTable(Call& c)
                         .arg(visible),
                     deptBinds, "department table departments"))
         return c.setResult(-1);
+    // The money per account and department: the lines read once with the posted bills in a set
+    // and summed in a map, the departments' names looked up once each, where a grouped query
+    // joined every line to its bill and its department.
     QVariantList binds = accountBinds;
     binds << from << to;
-    QString where = QStringLiteral("(%1) AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2 AND %2")
-                        .arg(QString(accountCond).arg(QStringLiteral("L.AccountID")), QLatin1String(kRcvPosted));
+    QString where = QStringLiteral("(%1) AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2")
+                        .arg(QString(accountCond).arg(QStringLiteral("L.AccountID")));
     if (!company.isEmpty() && company != md::kRoot) {
         where += QStringLiteral(" AND L.CompanyID = ?");
         binds << company;
     }
-    if (!rcvPrepare(c, kRcvSubProvider,
-                    QStringLiteral("SELECT L.AccountID, IFNULL(L.BranchID, '') AS BranchID, IFNULL(d.LongName, '') AS LongName, "
-                                   "SUM(L.SumTo) AS feeSumTo FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
-                                   "LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID AND IFNULL(d.deleted, 0) = 0 WHERE %1 "
-                                   "GROUP BY L.AccountID, IFNULL(L.BranchID, '') ORDER BY L.AccountID")
-                        .arg(where),
-                    binds, "department table amounts"))
-        return c.setResult(-1);
+    std::unordered_set<qint64> posted;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(QLatin1String(kRcvPosted)));
+        while (q.step())
+            posted.insert(q.integer(0));
+    }
+    // Per account (in byte order, as ORDER BY gave them) the sums per department ('' without one).
+    std::map<std::string, std::map<std::string, double, std::less<>>> sums;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.AccountID, IFNULL(L.BranchID, ''), L.SumTo FROM AAAAAAN L WHERE %1").arg(where));
+        q.bindAll(binds);
+        sqlite3_stmt* s = q.handle();
+        std::map<std::string, double, std::less<>>* last = nullptr;
+        std::string lastAccount;
+        while (q.step()) {
+            if (!posted.count(sqlite3_column_int64(s, 0)))
+                continue;
+            const std::string_view account = rcvColumnText(s, 1);
+            if (!last || account != lastAccount) {
+                lastAccount.assign(account);
+                last = &sums[lastAccount];
+            }
+            const std::string_view branch = rcvColumnText(s, 2);
+            auto it = last->find(branch);
+            if (it == last->end())
+                it = last->emplace(std::string(branch), 0.0).first;
+            it->second += sqlite3_column_double(s, 3);
+        }
+        if (!q.done()) {
+            logLine(QStringLiteral("%1: department table amounts failed: %2").arg(c.session().peer(), q.error()));
+            c.clearPrepared(kRcvSubProvider);
+            return c.setResult(-1);
+        }
+    }
+    RcvTextMap<QString> names;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT SelfID, LongName FROM AAAAABS WHERE IFNULL(deleted, 0) = 0"));
+        sqlite3_stmt* s = q.handle();
+        while (q.step())
+            names.try_emplace(std::string(rcvColumnText(s, 0)), q.text(1));
+    }
+    using FT = wire::FieldType;
+    QList<wire::Field> fields{{QStringLiteral("AccountID"), FT::Text, 0},
+                              {QStringLiteral("BranchID"), FT::Text, 0},
+                              {QStringLiteral("LongName"), FT::Text, 0},
+                              {QStringLiteral("feeSumTo"), sums.empty() ? FT::Text : FT::Float, 0}};
+    store::PacketRows rows(fields);
+    const auto widen = [&fields](int i, qsizetype bytes) { fields[i].size = std::max(fields[i].size, int(bytes)); };
+    for (const auto& [account, branches] : sums)
+        for (const auto& [branch, sum] : branches) {
+            const auto name = branch.empty() ? names.end() : names.find(branch);
+            const QString longName = name == names.end() ? QString() : name->second;
+            rows.row();
+            rows.text(QString::fromUtf8(account.data(), qsizetype(account.size())));
+            rows.text(QString::fromUtf8(branch.data(), qsizetype(branch.size())));
+            rows.text(longName);
+            rows.real(sum);
+            widen(0, qsizetype(account.size()));
+            widen(1, qsizetype(branch.size()));
+            widen(2, longName.toUtf8().size());
+        }
+    wire::Packet packet;
+    packet.fields = fields;
+    rows.finish(&packet);
+    c.prepare(kRcvSubProvider, std::move(packet));
     c.setResult(0);
 }
 

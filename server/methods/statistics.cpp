@@ -9,6 +9,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <sqlite3.h>
 
@@ -238,7 +239,7 @@ void statFinish(Call& c, wire::Packet&& packet, const QStringList& emptyFields)
                                      : f == QLatin1String("NodeSum")                                 ? wire::FieldType::Integer
                                                                                                      : wire::FieldType::Float,
                                   f.endsWith(QLatin1String("ID")) ? 200 : 0});
-    const int n = int(packet.rows.size());
+    const int n = int(packet.encoded.isEmpty() ? packet.rows.size() : packet.encodedRows);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
@@ -1013,22 +1014,40 @@ void supplierWareSale(Call& c)
                                  "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID").arg(w),
                b, 5, &sums, "SrvSupplierWareSale", -1);
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), QString(), true, statGoodsExtra(), "SrvSupplierWareSale");
-    wire::Packet packet;
-    bool first = true;
+    // Only the fields the window reads (the list may hold every goods), written straight into
+    // the packet's bytes: the fields and cells the rows of values had.
+    using FT = wire::FieldType;
+    const struct {
+        const char* name;
+        FT type;
+    } columns[] = {{"SelfID", FT::Text},    {"NodeSum", FT::Integer},  {"CodeName", FT::Text},      {"LongName", FT::Text},
+                   {"STANDARD", FT::Text},  {"WareTYPE", FT::Text},    {"ProducingArea", FT::Text}, {"UNIT1", FT::Text},
+                   {"UNIT2", FT::Text},     {"UNITRATE1", FT::Float},  {"DeductRate", FT::Float},   {"Quantity", FT::Float},
+                   {"ReferQuantity", FT::Float}, {"SumTo", FT::Float}, {"TaxAtion", FT::Float},     {"TaxSumTo", FT::Float}};
+    QList<wire::Field> fields;
+    for (const auto& col : columns)
+        fields.append({QLatin1String(col.name), col.type, col.type == FT::Text ? 200 : 0});
+    store::PacketRows rows(fields);
     for (const StatRecord& r : recs) {
         const auto it = sums.constFind(r.selfId);
         if (it == sums.cend() || suppliers.value(r.selfId) != supplier)
             continue;
-        StatRow row(&packet, first);
-        first = false;
-        // Only the fields the window reads: the list may hold every goods.
-        row.text("SelfID", r.selfId).integer("NodeSum", r.nodeSum).text("CodeName", r.code).text("LongName", r.name);
-        row.text("STANDARD", r.extra.value(0)).text("WareTYPE", r.extra.value(1)).text("ProducingArea", r.extra.value(2));
-        row.text("UNIT1", r.extra.value(3)).text("UNIT2", r.extra.value(4)).real("UNITRATE1", r.extra.value(5).toDouble());
-        row.real("DeductRate", r.extra.value(9).toDouble());
-        row.real("Quantity", it.value()[0]).real("ReferQuantity", it.value()[1]).real("SumTo", it.value()[2]);
-        row.real("TaxAtion", it.value()[3]).real("TaxSumTo", it.value()[4]);
-        row.done();
+        rows.row();
+        rows.text(r.selfId);
+        rows.integer(r.nodeSum);
+        rows.text(r.code);
+        rows.text(r.name);
+        for (int i = 0; i < 5; ++i)
+            rows.text(r.extra.value(i));
+        rows.real(r.extra.value(5).toDouble());
+        rows.real(r.extra.value(9).toDouble());
+        for (int i = 0; i < 5; ++i)
+            rows.real(it.value()[size_t(i)]);
+    }
+    wire::Packet packet;
+    if (rows.rowCount() > 0) {
+        packet.fields = fields;
+        rows.finish(&packet);
     }
     statFinish(c, std::move(packet), kStatKeyFields + QStringList{QStringLiteral("Quantity")});
 }
