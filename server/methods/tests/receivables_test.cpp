@@ -7,8 +7,10 @@
 #include "server/posting/Posting.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
+#include "server/schema/Schema.h"
 
 #include <QDate>
+#include <QMap>
 
 namespace {
 
@@ -331,6 +333,123 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
     EXPECT_EQ(code(call(*admin, 1104, {posttest::kAdmin, QString(), QStringLiteral("X"), 5, QString(), QString::number(year), 1, 0, 0,
                                        QString(), QString(), 0})),
               -1);
+}
+
+// The statements' journal sums and the department table against the grouped queries they were
+// read with before, on journal rows beside real postings: a bill before the period, a draft,
+// rows without a department, with an empty, a deleted and an unknown one, negative amounts, a
+// row without an amount, a generated row (type 2), a row dated outside the period, two companies.
+TEST_F(Receivables, StatementSumsAndDepartmentTableMatchTheGroupedQueries)
+{
+    stockUp();
+    const qint64 sale = postOn(day(3, 5), 115, inClass, 300, 100);
+    const qint64 draft = client->saveMaster(115, 3, inClass, md.warehouse, 50, 0, day(3, 6));
+    ASSERT_GT(draft, 0);
+    const qint64 early = scalar(QStringLiteral("SELECT min(BillID) FROM AAAAABG WHERE BillType = 112")).toLongLong();
+    QString deptA, deptB;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("销售部")}}, &deptA);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), QStringLiteral("撤销部")}}, &deptB);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABS SET deleted = 1 WHERE SelfID = '%1'").arg(deptB)));
+    const QString expense = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE '00004%' AND IFNULL(NodeSum, 0) = 0 ORDER BY SelfID")).toString();
+    ASSERT_FALSE(expense.isEmpty());
+    const struct {
+        qint64 bill;
+        const char* date;
+        const char* company;
+        QString account;
+        QVariant branch;
+        QVariant sum;
+        int type;
+    } rows[] = {
+        {sale, "03-05", "00001", expense, deptA, 12.345, 0},       {sale, "03-05", "00001", expense, deptA, -2.005, 0},
+        {sale, "03-05", "00001", expense, QVariant(), 7.5, 0},     {sale, "03-05", "00001", expense, QString(), 1.25, 0},
+        {sale, "03-05", "00001", expense, deptB, 4.0, 0},          {sale, "03-05", "00001", expense, QStringLiteral("99999"), 3.0, 0},
+        {sale, "03-05", "00001", expense, deptA, QVariant(), 0},   {sale, "03-05", "00001", expense, deptA, 100.0, 2},
+        {sale, "01-15", "00001", expense, deptA, 8.0, 0},          {sale, "03-05", "00002", expense, deptA, 16.0, 0},
+        {sale, "03-05", "00002", receive, QVariant(), -33.3, 0},   {draft, "03-06", "00001", expense, deptA, 64.0, 0},
+        {draft, "03-06", "00001", receive, QVariant(), 64.0, 0},   {early, "01-01", "00001", expense, deptA, 128.0, 0},
+        {early, "01-01", "00001", receive, deptA, -5.5, 0},
+    };
+    for (const auto& r : rows) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, BranchID, SumTo, type) "
+                                                     "VALUES (?, 115, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({r.bill, QStringLiteral("%1-%2").arg(QDate::currentDate().year()).arg(QLatin1String(r.date)), QLatin1String(r.company),
+                     r.account, r.branch, r.sum, r.type});
+        ASSERT_TRUE(ins.step() || ins.ok()) << ins.error().toStdString();
+    }
+    const QString from = day(2, 1), to = day(12, 31);
+    const auto grouped = [&](const QString& sql, const QVariantList& binds) {
+        QMap<QString, QVariantList> out;
+        store::Stmt q(db->handle(), sql);
+        q.bindAll(binds);
+        while (q.step())
+            out.insert(q.value(0).toString() + QLatin1Char('|') + q.value(1).toString(), {q.value(2), q.value(3)});
+        EXPECT_TRUE(q.done()) << q.error().toStdString();
+        return out;
+    };
+    for (const QString& company : {QString(), posttest::kCompany}) {
+        SCOPED_TRACE(company.toStdString());
+        const QString co = company.isEmpty() ? QString() : QStringLiteral(" AND L.CompanyID = ?");
+        QVariantList coBind;
+        if (!company.isEmpty())
+            coBind << company;
+
+        // The department table of the expense root and the receivables' root.
+        QVariantList binds{QStringLiteral("00004"), QStringLiteral("00004"), QStringLiteral("00001"), QStringLiteral("00001"), from, to};
+        const QMap<QString, QVariantList> before = grouped(
+            QStringLiteral("SELECT L.AccountID, IFNULL(L.BranchID, '') AS BranchID, IFNULL(d.LongName, '') AS LongName, SUM(L.SumTo) AS feeSumTo "
+                           "FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABS d ON d.SelfID = L.BranchID "
+                           "AND IFNULL(d.deleted, 0) = 0 WHERE (substr(L.AccountID, 1, length(?)) = ? OR substr(L.AccountID, 1, length(?)) = ?) "
+                           "AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2 AND M.Draft = 2 AND M.StageID IS NULL%1 "
+                           "GROUP BY L.AccountID, IFNULL(L.BranchID, '') ORDER BY L.AccountID")
+                .arg(co),
+            binds + coBind);
+        ASSERT_GE(before.size(), 4);
+        const wire::Reply r = named(*admin, QStringLiteral("SrvDepartmentTable"),
+                                    {posttest::kAdmin, QStringLiteral("O"), QStringLiteral("00004"), QStringLiteral("00001"), from, to,
+                                     company.isEmpty() ? QStringLiteral("00000") : company, 0});
+        const Rows table = pulled(r, QStringLiteral("SubProvider"));
+        ASSERT_EQ(table.code, 0);
+        ASSERT_EQ(table.rows.size(), before.size());
+        QString lastAccount;
+        for (const QVariantMap& m : table.rows) {
+            const QString account = m.value(QStringLiteral("AccountID")).toString();
+            const QString key = account + QLatin1Char('|') + m.value(QStringLiteral("BranchID")).toString();
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_LE(lastAccount, account) << "by account";
+            lastAccount = account;
+            ASSERT_TRUE(before.contains(key));
+            EXPECT_EQ(m.value(QStringLiteral("LongName")).toString(), before[key][0].toString());
+            EXPECT_NEAR(m.value(QStringLiteral("feeSumTo")).toDouble(), before[key][1].toDouble(), 1e-9);
+        }
+
+        // The statements: each leaf's movement in the period and its closing less its opening.
+        const QString sums = QStringLiteral("SELECT L.AccountID, '', SUM(L.SumTo), 0 FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                            "WHERE M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) <= ?%1%2 GROUP BY L.AccountID");
+        const QMap<QString, QVariantList> closing = grouped(sums.arg(QString(), co), QVariantList{to} + coBind);
+        const QMap<QString, QVariantList> period = grouped(sums.arg(QStringLiteral(" AND substr(M.Date, 1, 10) >= ?"), co),
+                                                           QVariantList{to, from} + coBind);
+        const QString profit = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_GAIN_MARGIN_ID"));
+        int compared = 0;
+        for (const char* letter : {"T", "S"}) {
+            const Rows st = pulled(call(*admin, 1104, {posttest::kAdmin, company, QLatin1String(letter), 5, QString(),
+                                                       QString::number(QDate::currentDate().year()), 1, 0, 0, from, to, 0}),
+                                   QStringLiteral("QueryProvider"));
+            ASSERT_EQ(st.code, 0) << letter;
+            for (const QVariantMap& m : st.rows) {
+                const QString id = m.value(QStringLiteral("SelfID")).toString();
+                if (m.value(QStringLiteral("NodeSum")).toInt() != 0 || profit.startsWith(id))
+                    continue;
+                SCOPED_TRACE(id.toStdString());
+                const QString key = id + QLatin1Char('|');
+                EXPECT_NEAR(m.value(QStringLiteral("NowSumTo")).toDouble(), period.value(key).value(0).toDouble(), 0.006);
+                EXPECT_NEAR(m.value(QStringLiteral("EndSumTo")).toDouble() - m.value(QStringLiteral("SumTo00")).toDouble(),
+                            closing.value(key).value(0).toDouble(), 0.011);
+                compared += closing.contains(key) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(compared, 2) << "the receivable and the expense account at least";
+    }
 }
 
 // Periods are the fiscal year's months; the months before the current period are closed; the
