@@ -125,11 +125,12 @@ public:
     double number(int record, int field) const { return field < 0 ? 0.0 : valueNumber(rows->cell(record, field)); }
     bool consignment(int record) const { return text(record, typeField) == QStringLiteral("受托结算单"); }
 
-    // The value of a number column as the line shows it before rounding.
-    double lineValue(const Column& c, int record) const
+    // The value of a number column as the line shows it before rounding; `consigned` is the
+    // line's consignment() when the caller has it.
+    double lineValue(const Column& c, int record, int consigned = -1) const
     {
         double v = c.what == Net ? number(record, sumToField) - number(record, discountSumToField) : number(record, c.field);
-        if (c.negate && consignment(record))
+        if (c.negate && (consigned < 0 ? consignment(record) : consigned == 1))
             v = -v;
         return v;
     }
@@ -624,8 +625,9 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         MainGrid->SetRowRecord(row, record);
         if (link)
             link->SetRowRecord(row, record);
+        const int consigned = source->consignment(record) ? 1 : 0;
         for (const Summed& s : summed)
-            subtotal[size_t(s.slot)] += analysisdetail::shownValue(s.column.round, source->lineValue(s.column, record));
+            subtotal[size_t(s.slot)] += analysisdetail::shownValue(s.column.round, source->lineValue(s.column, record, consigned));
         ++row;
     }
     detailTotals(layout, row, subtotal, grand);

@@ -14,11 +14,16 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -175,6 +180,131 @@ QString lineTable(bool sales) { return sales ? QStringLiteral("AAAAABB") : QStri
 
 // --------------------------------------------------------------------------- detail lists
 
+// Off, the detail lists join their name tables as before (the tests compare the two).
+bool& detailNameMaps()
+{
+    static bool on = true;
+    return on;
+}
+
+// The names a detail list shows, read once per call into maps that the statement looks up
+// through ycb_analysis_name(slot, key) instead of one index seek per line and joined table.
+// Values are kept as SQLite's own, so a name reads exactly as the join would give it.
+namespace detailnames {
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct ValueFree {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+using Value = std::unique_ptr<sqlite3_value, ValueFree>;
+
+// One table's rows by their key, each row's values in slot order.
+struct Table {
+    std::unordered_map<std::string, std::vector<Value>, KeyHash, std::equal_to<>> rows;
+    // The last row found: a bill's lines share their partner, employee, branch and type.
+    std::string lastKey;
+    const std::vector<Value>* last = nullptr;
+    bool lastSet = false;
+
+    const std::vector<Value>* find(std::string_view key)
+    {
+        if (lastSet && key == lastKey)
+            return last;
+        const auto it = rows.find(key);
+        last = it == rows.end() ? nullptr : &it->second;
+        lastKey.assign(key);
+        lastSet = true;
+        return last;
+    }
+};
+
+struct Slot {
+    int table;
+    int column;
+};
+
+struct Names {
+    std::vector<Table> tables;
+    std::vector<Slot> lookups;
+};
+
+thread_local Names* t_names = nullptr;
+
+void nameOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Names* n = t_names;
+    const int slot = sqlite3_value_int(argv[0]);
+    if (!n || slot < 0 || slot >= int(n->lookups.size()) || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Slot& s = n->lookups[size_t(slot)];
+    const auto* key = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const std::vector<Value>* row = n->tables[size_t(s.table)].find(std::string_view(key ? key : "", size_t(sqlite3_value_bytes(argv[1]))));
+    sqlite3_value* v = row ? (*row)[size_t(s.column)].get() : nullptr;
+    if (!v)
+        sqlite3_result_null(ctx);
+    else if (sqlite3_value_type(v) == SQLITE_TEXT) // the map outlives the statement: no copy
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), SQLITE_STATIC);
+    else
+        sqlite3_result_value(ctx, v);
+}
+
+// The function once per connection; it reads the names of the call running on this thread.
+bool ensureFunction(sqlite3* h)
+{
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT ycb_analysis_name(0, NULL)", -1, &probe, nullptr) == SQLITE_OK) {
+        sqlite3_finalize(probe);
+        return true;
+    }
+    sqlite3_finalize(probe);
+    return sqlite3_create_function_v2(h, "ycb_analysis_name", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &nameOf, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
+}
+
+// Reads `columns` of `table` by `key`; false when the key is not unique (the join would repeat
+// a line) or the read fails, and the join is kept.
+bool loadTable(sqlite3* h, const char* table, const char* key, const QStringList& columns, Table* out)
+{
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(key), columns.join(QStringLiteral(", ")), QLatin1String(table));
+    store::Stmt st(h, sql);
+    sqlite3_stmt* s = st.handle();
+    if (!s)
+        return false;
+    while (st.step()) {
+        if (sqlite3_column_type(s, 0) == SQLITE_NULL)
+            continue; // a null key is never equal to a line's
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::vector<Value> values;
+        values.reserve(size_t(columns.size()));
+        for (int i = 0; i < columns.size(); ++i)
+            values.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i + 1)));
+        if (!out->rows.emplace(std::string(k ? k : "", size_t(sqlite3_column_bytes(s, 0))), std::move(values)).second)
+            return false;
+    }
+    return st.ok() && st.error().isEmpty();
+}
+
+// Sets the names of the running call for as long as it lives.
+class Scope {
+public:
+    explicit Scope(Names* n) : m_previous(t_names) { t_names = n; }
+    ~Scope() { t_names = m_previous; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    Names* m_previous;
+};
+
+} // namespace detailnames
+
+
 void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
 {
     QVariantList binds;
@@ -247,13 +377,59 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     case Dim::Warehouse: needed << QStringLiteral("StockID") << QStringLiteral("StockLongName"); break;
     default: needed << QStringLiteral("VipCardID") << QStringLiteral("CardName"); break;
     }
-    QStringList select, joins;
+    QStringList joins;
+    for (const Field& f : fields)
+        if (needed.contains(QLatin1String(f.name)) && *f.join && !joins.contains(QLatin1String(f.join)))
+            joins << QLatin1String(f.join);
+    // The joined tables whose names come from maps instead: what their rows are found by and
+    // the line's value that finds them. The member cards keep their join (one list only).
+    static const struct {
+        const char* alias;
+        const char* table;
+        const char* key;
+        const char* lineKey;
+    } mapped[] = {{"g", "AAAAAFT", "SelfID", "L.WareID"},  {"p", "AAAAABY", "SelfID", "M.ClientID"},
+                  {"e", "AAAAADG", "SelfID", "M.PersonID"}, {"k", "AAAAAEO", "SelfID", "L.StockID"},
+                  {"d", "AAAAABS", "SelfID", "M.BranchID"}, {"bq", "AAAAABQ", "BillType", "M.BillType"}};
+    const auto refOf = [](const char* alias) { return QRegularExpression(QStringLiteral("\\b%1\\.(\\w+)").arg(QLatin1String(alias))); };
+    detailnames::Names names;
+    QStringList mappedAliases;
+    std::vector<QStringList> mappedColumns(std::size(mapped));
+    names.tables.resize(std::size(mapped));
+    if (detailNameMaps() && detailnames::ensureFunction(h)) {
+        for (size_t t = 0; t < std::size(mapped); ++t) {
+            if (!joins.contains(QLatin1String(mapped[t].alias)))
+                continue;
+            const QRegularExpression ref = refOf(mapped[t].alias);
+            for (const Field& f : fields) {
+                if (!needed.contains(QLatin1String(f.name)))
+                    continue;
+                for (auto it = ref.globalMatch(f.expr); it.hasNext();)
+                    if (const QString col = it.next().captured(1); !mappedColumns[t].contains(col))
+                        mappedColumns[t] << col;
+            }
+            if (detailnames::loadTable(h, mapped[t].table, mapped[t].key, mappedColumns[t], &names.tables[t]))
+                mappedAliases << QLatin1String(mapped[t].alias);
+            else
+                names.tables[t] = detailnames::Table(); // this table stays joined
+        }
+    }
+    QStringList select;
     for (const Field& f : fields) {
         if (!needed.contains(QLatin1String(f.name)))
             continue;
-        select << f.expr + QStringLiteral(" AS ") + QLatin1String(f.name);
-        if (*f.join && !joins.contains(QLatin1String(f.join)))
-            joins << QLatin1String(f.join);
+        QString expr = f.expr;
+        for (size_t t = 0; t < std::size(mapped); ++t) {
+            if (!mappedAliases.contains(QLatin1String(mapped[t].alias)))
+                continue;
+            const QRegularExpression ref = refOf(mapped[t].alias);
+            for (QRegularExpressionMatch hit = ref.match(expr); hit.hasMatch(); hit = ref.match(expr)) {
+                names.lookups.push_back({int(t), int(mappedColumns[t].indexOf(hit.captured(1)))});
+                expr.replace(hit.capturedStart(), hit.capturedLength(),
+                             QStringLiteral("ycb_analysis_name(%1, %2)").arg(names.lookups.size() - 1).arg(QLatin1String(mapped[t].lineKey)));
+            }
+        }
+        select << expr + QStringLiteral(" AS ") + QLatin1String(f.name);
     }
     static const struct {
         const char* alias;
@@ -264,7 +440,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
                      {"vc", "LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID"}};
     QString joinText;
     for (const auto& j : joinTexts)
-        if (joins.contains(QLatin1String(j.alias)))
+        if (joins.contains(QLatin1String(j.alias)) && !mappedAliases.contains(QLatin1String(j.alias)))
             joinText += QLatin1Char(' ') + QLatin1String(j.join);
     // By goods, the lines are walked in the order of their goods index, so only each goods' own
     // lines are sorted rather than the whole list: the bills' posted test still holds per line.
@@ -272,6 +448,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     const QString sql = QStringLiteral("SELECT %1 FROM %2 L %3 AAAAABG M ON M.BillID = L.BillID%4 WHERE %5 ORDER BY %6, M.Date, M.BillID, L.BillDetailID")
                             .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where,
                                  QLatin1String(dimInfo(k.dim).lineKey));
+    const detailnames::Scope scope(&names);
     md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
     c.setResult(0);
 }

@@ -9,6 +9,10 @@
 
 #include <QDate>
 
+namespace server::analysis {
+bool& detailNameMaps();
+}
+
 namespace {
 
 using posttest::BillClient;
@@ -434,6 +438,74 @@ TEST_F(Analysis, EmployeeAndMemberCardKindsGroupByTheBillsEmployeeAndCard)
     EXPECT_EQ(r.rows[0].value(QStringLiteral("CardName")).toString(), u("C001 李四"));
     cards.cardNo = QStringLiteral("C002");
     EXPECT_TRUE(analyse(cards).rows.isEmpty());
+}
+
+// The detail lists read their names from maps made once per call; with the name tables joined
+// as before, every kind gives the same packet (fields, their types and sizes, values and their
+// types) on lines whose names are missing, null, a number, or fall back to the goods' unit.
+TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString company = scalar(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString();
+    const QString sql = QStringLiteral(
+        "INSERT INTO AAAAAFT(SelfID, ParentID, LongName, CodeName, UnitName0) VALUES('77001', '00000', NULL, 'C-77', '%3');"
+        "INSERT INTO AAAAABS(SelfID, LongName) VALUES('00077', 12);"
+        "UPDATE AAAAABY SET CodeName = NULL WHERE SelfID = '%4';"
+        "DELETE FROM AAAAABQ WHERE BillType = 150;"
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, ClientID, PersonID, BranchID, CompanyID) VALUES"
+        " (9101, 112, 2, 'N-1', '%1', '%4', NULL, '00077', '%2'),"
+        " (9102, 150, 2, 'N-2', '%1', '99999', '88888', '', '%2'),"
+        " (9103, 115, 2, 'LS-3', '%1', '%5', '', NULL, '%2');"
+        "INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo, Memo) VALUES"
+        " (9101, 112, '%1', '77001', '%6', '', 1001, 1.5, 2.25, 3.375, NULL),"
+        " (9101, 112, '%1', '77002', NULL, NULL, 1001, 2, 1, 2, 'm'),"
+        " (9102, 150, '%1', '77001', '99999', 'kg', 1001, -1, 3, -3, '');"
+        "INSERT INTO AAAAABB(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES"
+        " (9103, 115, '%1', '77001', '%6', NULL, 1001, -2, 4, -8),"
+        " (9103, 115, '%1', '77002', '', '', 1001, -1, 1, -1);")
+                            .arg(day, company, u("箱"), md.supplier, md.customer, md.warehouse);
+    QString error;
+    ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    // The pulled packet as text: each field with its type and size, each value with its type.
+    const auto packet = [&](const char* kind) {
+        QStringList out;
+        const wire::Reply r = call(*admin, 1273, {posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), day, day, QString(),
+                                                  QString(), QString(), QString(), 0, QString(), QString(), QString(), 0});
+        out << r.error;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = admin->call(pull);
+        if (!p.packet)
+            return out << QStringLiteral("no packet");
+        for (const wire::Field& f : p.packet->fields)
+            out << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
+        for (const QVariantList& row : p.packet->rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    bool& maps = server::analysis::detailNameMaps();
+    for (const char* kind : {"0", "4", "9", "V", "M", "N", "6", "7", "K"}) {
+        SCOPED_TRACE(kind);
+        maps = false;
+        const QStringList joined = packet(kind);
+        maps = true;
+        const QStringList looked = packet(kind);
+        EXPECT_EQ(looked, joined);
+        EXPECT_GT(joined.size(), kind[0] == 'K' ? 1 : 10) << joined.join(QLatin1Char('\n')).toStdString();
+    }
+    maps = true;
+    // The lines written here are among them, with their fallbacks.
+    const Result byGoods = analyse({QStringLiteral("0")});
+    const QVariantMap boxed = rowOf(byGoods, QStringLiteral("Number"), QStringLiteral("N-1"));
+    EXPECT_EQ(boxed.value(QStringLiteral("UnitName")).toString(), u("箱"));
+    EXPECT_EQ(rowOf(byGoods, QStringLiteral("Number"), QStringLiteral("N-2")).value(QStringLiteral("BillTypeLongName")).toString(), QString());
+    EXPECT_EQ(rowOf(analyse({QStringLiteral("4")}), QStringLiteral("Number"), QStringLiteral("N-1")).value(QStringLiteral("BranchLongName")).toString(),
+              QStringLiteral("12"));
 }
 
 } // namespace
