@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QStringList>
 
 namespace server {
@@ -260,6 +261,14 @@ public:
     void row() { m_rows.row(); }
     void shared(const char* bytes, qsizetype n) { m_rows.cbor().raw(bytes, n); }
 
+    // The kind of packet column `col` from column i, as though it were sent first.
+    void learn(sqlite3_stmt* s, int i, int col)
+    {
+        const int t = sqlite3_column_type(s, i);
+        if (!m_kinds[size_t(col)] && t != SQLITE_NULL)
+            m_kinds[size_t(col)] = t;
+    }
+
     // Column i of the statement into packet column `col`.
     void cell(wire::CborOut& w, sqlite3_stmt* s, int i, int col)
     {
@@ -295,10 +304,7 @@ public:
                 kind = SQLITE_TEXT;
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
             const int n = sqlite3_column_bytes(s, i);
-            bool ascii = true;
-            for (int k = 0; k < n && ascii; ++k)
-                ascii = uchar(p[k]) < 0x80;
-            if (ascii) {
+            if (keepsItsBytes(reinterpret_cast<const uchar*>(p), n)) {
                 w.head(3, quint64(n));
                 w.raw(p, n);
             } else {
@@ -312,6 +318,31 @@ public:
             if (len > m_fields[col].size)
                 m_fields[col].size = len;
         }
+    }
+
+    // UTF-8 that reads back byte for byte through QString: one- to three-byte characters below
+    // U+F000 (from there on the byte order mark and the non-characters may change). Anything else
+    // goes through QString, as the statement's packet sends it.
+    static bool keepsItsBytes(const uchar* p, int n)
+    {
+        for (int i = 0; i < n;) {
+            const uchar b = p[i];
+            if (b < 0x80) {
+                ++i;
+            } else if (b >= 0xc2 && b <= 0xdf) {
+                if (i + 1 >= n || (p[i + 1] & 0xc0) != 0x80)
+                    return false;
+                i += 2;
+            } else if (b >= 0xe0 && b <= 0xee) {
+                const uchar lo = b == 0xe0 ? 0xa0 : 0x80, hi = b == 0xed ? 0x9f : 0xbf;
+                if (i + 2 >= n || p[i + 1] < lo || p[i + 1] > hi || (p[i + 2] & 0xc0) != 0x80)
+                    return false;
+                i += 3;
+            } else {
+                return false;
+            }
+        }
+        return true;
     }
 
     wire::Packet finish()
@@ -339,8 +370,9 @@ private:
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
 // in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
 // result: the repair-item lines of the orders still in the workshop, by the orders' date, then
-// the lines as saved. The orders are read once in date order and each one's lines after it, so
-// an order's columns are read and encoded once, not once for every line.
+// the lines as saved. The orders are read once in date order and their lines put under them, so
+// an order's columns are read and encoded once, not once for every line. Many orders read the
+// line table through once and put each line under its order; a few seek their own lines.
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
@@ -367,21 +399,32 @@ void queryRepairItems(Call& c)
         f.name = QLatin1String(col.name);
         fields << f;
     }
+    const QString lineJoins = QStringLiteral(" LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
+                                             "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                                             "LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID");
+    const QString orderWhere = QStringLiteral(" LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
+                               QLatin1String(kRqLiveByDate) + orders.sql;
+    const QString byDate = QStringLiteral(" ORDER BY B.Date, B.BillID");
     store::Db& db = md::requireDb(c);
     store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
-                                           QLatin1String(kRqOrderFrom) +
-                                           QStringLiteral("LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
-                                           QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
-    store::Stmt lineStmt(db.handle(),
-                         QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                             QStringLiteral(" FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
-                                            "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                                            "LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID WHERE L.BillID = ?") +
-                             lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
-    for (store::Stmt* st : {&orderStmt, &lineStmt})
+                                           QLatin1String(kRqOrderFrom) + orderWhere + byDate);
+    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + QLatin1String(kRqOrderFrom) + orderWhere + byDate);
+    store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE L.BillID = ?") +
+                                          lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
+    store::Stmt scanStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + lineCols.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE 1") + lines.sql);
+    store::Stmt firstStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
+                                           QLatin1String(kRqOrderFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID") +
+                                           lineJoins + orderWhere + lines.sql + byDate +
+                                           QStringLiteral(", L.BillDetailID LIMIT 1"));
+    for (store::Stmt* st : {&orderStmt, &idStmt, &lineStmt, &scanStmt, &firstStmt})
         if (!st->ok())
             throw MethodError(st->error().toStdString());
-    orderStmt.bindAll(orders.binds);
+    const auto failed = [](const store::Stmt& st) {
+        if (!st.error().isEmpty())
+            throw MethodError(st.error().toStdString());
+    };
     // The ids are the bill row's own columns, declared integers.
     std::vector<int> kinds(fields.size(), 0);
     kinds[0] = kinds[1] = SQLITE_INTEGER;
@@ -397,50 +440,133 @@ void queryRepairItems(Call& c)
             runs.push_back({kRqItemColumns[i].line, i, 0});
         ++runs.back().count;
     }
-    QByteArray orderCells;
-    std::vector<qsizetype> runEnds;
-    wire::CborOut& w = packet.rows();
     sqlite3_stmt* o = orderStmt.handle();
-    sqlite3_stmt* l = lineStmt.handle();
-    while (orderStmt.step()) {
-        lineStmt.reset();
-        lineStmt.bind(1, sqlite3_column_int64(o, 0));
-        for (int k = 0; k < lines.binds.size(); ++k)
-            lineStmt.bind(k + 2, lines.binds[k]);
-        bool first = true;
-        while (lineStmt.step()) {
-            if (first) {
-                // The order's cells, in their runs, once its first line is sent.
-                first = false;
-                orderCells.clear();
-                runEnds.clear();
-                wire::CborOut cells(&orderCells);
-                int at = 0;
-                for (const Run& r : runs) {
-                    if (!r.line)
-                        for (int k = 0; k < r.count; ++k)
-                            packet.cell(cells, o, at++, r.first + k);
-                    runEnds.push_back(orderCells.size());
-                }
-            }
-            packet.row();
-            int at = 0;
-            for (size_t r = 0; r < runs.size(); ++r) {
-                if (runs[r].line) {
-                    for (int k = 0; k < runs[r].count; ++k)
-                        packet.cell(w, l, at++, runs[r].first + k);
-                } else {
-                    const qsizetype from = r == 0 ? 0 : runEnds[r - 1];
-                    packet.shared(orderCells.constData() + from, runEnds[r] - from);
-                }
+    QByteArray orderCells;
+    std::vector<qsizetype> orderEnds;
+    // The current order's cells, in their runs, once it has a line to send.
+    const auto encodeOrder = [&] {
+        orderCells.clear();
+        orderEnds.clear();
+        wire::CborOut cells(&orderCells);
+        int at = 0;
+        for (const Run& r : runs) {
+            if (!r.line)
+                for (int k = 0; k < r.count; ++k)
+                    packet.cell(cells, o, at++, r.first + k);
+            orderEnds.push_back(orderCells.size());
+        }
+    };
+    // A row of the current order: its runs copied, the line's written by `lineRun(index, run)`.
+    const auto writeRow = [&](const auto& lineRun) {
+        packet.row();
+        int lineRuns = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (runs[r].line) {
+                lineRun(lineRuns++, runs[r]);
+            } else {
+                const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
+                packet.shared(orderCells.constData() + from, orderEnds[r] - from);
             }
         }
-        if (!lineStmt.error().isEmpty())
-            throw MethodError(lineStmt.error().toStdString());
+    };
+    orderStmt.bindAll(orders.binds);
+    // The first order holds the read open, so every statement below sees the books as it does.
+    bool more = orderStmt.step();
+    QHash<qint64, int> orderAt;
+    if (more) {
+        idStmt.bindAll(orders.binds);
+        while (idStmt.step())
+            orderAt.insert(sqlite3_column_int64(idStmt.handle(), 0), int(orderAt.size()));
+        failed(idStmt);
     }
-    if (!orderStmt.error().isEmpty())
-        throw MethodError(orderStmt.error().toStdString());
-    lineStmt.reset();
+    const qint64 lastLine =
+        more ? store::scalar(db.handle(), QStringLiteral("SELECT MAX(BillDetailID) FROM AAAABXQ")).toLongLong() : 0;
+    if (more && qint64(orderAt.size()) * 32 < lastLine) {
+        sqlite3_stmt* l = lineStmt.handle();
+        for (; more; more = orderStmt.step()) {
+            lineStmt.reset();
+            lineStmt.bind(1, sqlite3_column_int64(o, 0));
+            for (int k = 0; k < lines.binds.size(); ++k)
+                lineStmt.bind(k + 2, lines.binds[k]);
+            for (bool first = true; lineStmt.step(); first = false) {
+                if (first)
+                    encodeOrder();
+                int at = 0;
+                writeRow([&](int, const Run& r) {
+                    for (int k = 0; k < r.count; ++k)
+                        packet.cell(packet.rows(), l, at++, r.first + k);
+                });
+            }
+            failed(lineStmt);
+        }
+        lineStmt.reset();
+    } else if (more) {
+        // The line columns take their kinds from the first line sent, as in the list's own order.
+        firstStmt.bindAll(orders.binds + lines.binds);
+        if (firstStmt.step()) {
+            int at = 0;
+            for (const Run& r : runs)
+                if (r.line)
+                    for (int k = 0; k < r.count; ++k)
+                        packet.learn(firstStmt.handle(), at++, r.first + k);
+        }
+        failed(firstStmt);
+        firstStmt.reset();
+        // Every line of a listed order, encoded as it is read; the ends of its runs after it.
+        QByteArray lineCells;
+        wire::CborOut cells(&lineCells);
+        struct Line {
+            int order;
+            qsizetype start;
+        };
+        std::vector<Line> read;
+        std::vector<qsizetype> lineEnds;
+        int lineRuns = 0;
+        for (const Run& r : runs)
+            lineRuns += r.line ? 1 : 0;
+        sqlite3_stmt* sc = scanStmt.handle();
+        scanStmt.bindAll(lines.binds);
+        while (scanStmt.step()) {
+            const auto it = orderAt.constFind(sqlite3_column_int64(sc, 0));
+            if (it == orderAt.constEnd())
+                continue;
+            read.push_back({it.value(), lineCells.size()});
+            int at = 1;
+            for (const Run& r : runs)
+                if (r.line) {
+                    for (int k = 0; k < r.count; ++k)
+                        packet.cell(cells, sc, at++, r.first + k);
+                    lineEnds.push_back(lineCells.size());
+                }
+        }
+        failed(scanStmt);
+        scanStmt.reset();
+        // Each order's lines together, in the order they were read (the order they were saved).
+        std::vector<int> firstOf(size_t(orderAt.size()) + 1, 0), byOrder(read.size());
+        for (const Line& line : read)
+            ++firstOf[size_t(line.order) + 1];
+        for (size_t i = 1; i < firstOf.size(); ++i)
+            firstOf[i] += firstOf[i - 1];
+        std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
+        for (int i = 0; i < int(read.size()); ++i)
+            byOrder[size_t(next[size_t(read[size_t(i)].order)]++)] = i;
+        for (; more; more = orderStmt.step()) {
+            const int at = orderAt.value(sqlite3_column_int64(o, 0), -1);
+            if (at < 0 || firstOf[size_t(at)] == firstOf[size_t(at) + 1])
+                continue;
+            encodeOrder();
+            for (int n = firstOf[size_t(at)]; n < firstOf[size_t(at) + 1]; ++n) {
+                const int i = byOrder[size_t(n)];
+                writeRow([&](int run, const Run&) {
+                    const size_t end = size_t(i) * size_t(lineRuns) + size_t(run);
+                    const qsizetype from = run == 0 ? read[size_t(i)].start : lineEnds[end - 1];
+                    packet.shared(lineCells.constData() + from, lineEnds[end] - from);
+                });
+            }
+        }
+    }
+    failed(orderStmt);
+    orderStmt.reset();
     c.prepare(kRqProvider, packet.finish());
     c.setResult(0);
 }

@@ -199,7 +199,8 @@ QString rqItemsInOneStatement(const QString& where)
 
 // Awkward orders: the earliest has no date at all and a first line without quantity or name (its
 // name from the repair item), so the first row decides no kind; negative and fractional sums,
-// texts empty and not, two orders of one date, one with no car, one without lines, a reversed one.
+// texts empty and not (a byte order mark, a character of four bytes), two orders of one date,
+// one with no car, one without lines, a reversed one.
 // For each set of conditions the items carry every field, kind, width and value the single
 // statement gave.
 TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStatement)
@@ -212,7 +213,9 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
                                           {QStringLiteral("GroupAName"), rq("一组")}});
     repairseed::addLine(*db, 2, undated, {{QStringLiteral("RepairName"), QStringLiteral("Wash")}, {QStringLiteral("Quantity"), 1.5},
                                           {QStringLiteral("Price"), 0.1}, {QStringLiteral("SumTo"), 0.30000000000000004},
-                                          {QStringLiteral("Work2ANAME"), QString()}, {QStringLiteral("Discount"), 0.85}});
+                                          {QStringLiteral("Work2ANAME"), QString()}, {QStringLiteral("Discount"), 0.85},
+                                          {QStringLiteral("Work3ANAME"), rq("\xEF\xBB\xBF" "A\xEF\xBF\xBD")},
+                                          {QStringLiteral("Work4ANAME"), rq("\xF0\x9F\x98\x80 \xC3\xA9")}});
     const qint64 sameDay = order(251, "WX-7", carA, {{"BillStep", 8}, {"InDate", "2026-12-01 08:00:00"}}, -40);
     item(sameDay, rq("拆装"), rq("钣金"), rq("二组"), -1, -40);
     const qint64 noCar = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-8")}, {QStringLiteral("Draft"), 2},
@@ -246,32 +249,39 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
         {"none", args(0, QStringLiteral("nobody"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"),
          {QStringLiteral("nobody")}, 0},
     };
-    for (const auto& c : cases) {
-        wire::Packet before;
-        QString error;
-        ASSERT_TRUE(store::queryPacket(db->handle(), rqItemsInOneStatement(c.where), QVariantList{kRqCompany} + c.binds,
-                                       &before, &error))
-            << error.toStdString();
-        qint64 result = -1;
-        const wire::Packet after = run(10130, c.args, &result);
-        EXPECT_EQ(result, 0) << c.what;
-        EXPECT_EQ(after.rows.size(), c.rows) << c.what << " " << column(after, "Number").join(QLatin1Char(',')).toStdString();
-        ASSERT_EQ(after.fields.size(), before.fields.size()) << c.what;
-        for (int f = 0; f < before.fields.size(); ++f) {
-            EXPECT_EQ(after.fields[f].name, before.fields[f].name) << c.what;
-            EXPECT_EQ(int(after.fields[f].type), int(before.fields[f].type)) << c.what << " " << before.fields[f].name.toStdString();
-            EXPECT_EQ(after.fields[f].size, before.fields[f].size) << c.what << " " << before.fields[f].name.toStdString();
-        }
-        ASSERT_EQ(after.rows.size(), before.rows.size()) << c.what;
-        for (int r = 0; r < before.rows.size(); ++r)
+    // Many orders for the lines read the line table through; a long line table, each order's own.
+    const auto compare = [&](const char* path) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(path);
+            wire::Packet before;
+            QString error;
+            ASSERT_TRUE(store::queryPacket(db->handle(), rqItemsInOneStatement(c.where), QVariantList{kRqCompany} + c.binds,
+                                           &before, &error))
+                << error.toStdString();
+            qint64 result = -1;
+            const wire::Packet after = run(10130, c.args, &result);
+            EXPECT_EQ(result, 0) << c.what;
+            EXPECT_EQ(after.rows.size(), c.rows) << c.what << " " << column(after, "Number").join(QLatin1Char(',')).toStdString();
+            ASSERT_EQ(after.fields.size(), before.fields.size()) << c.what;
             for (int f = 0; f < before.fields.size(); ++f) {
-                const QVariant& a = after.rows[r][f];
-                const QVariant& b = before.rows[r][f];
-                EXPECT_TRUE(a.metaType() == b.metaType() && a == b)
-                    << c.what << " row " << r << " " << before.fields[f].name.toStdString() << ": "
-                    << a.toString().toStdString() << " / " << b.toString().toStdString();
+                EXPECT_EQ(after.fields[f].name, before.fields[f].name) << c.what;
+                EXPECT_EQ(int(after.fields[f].type), int(before.fields[f].type)) << c.what << " " << before.fields[f].name.toStdString();
+                EXPECT_EQ(after.fields[f].size, before.fields[f].size) << c.what << " " << before.fields[f].name.toStdString();
             }
-    }
+            ASSERT_EQ(after.rows.size(), before.rows.size()) << c.what;
+            for (int r = 0; r < before.rows.size(); ++r)
+                for (int f = 0; f < before.fields.size(); ++f) {
+                    const QVariant& a = after.rows[r][f];
+                    const QVariant& b = before.rows[r][f];
+                    EXPECT_TRUE(a.metaType() == b.metaType() && a == b)
+                        << c.what << " row " << r << " " << before.fields[f].name.toStdString() << ": "
+                        << a.toString().toStdString() << " / " << b.toString().toStdString();
+                }
+        }
+    };
+    compare("the line table read through");
+    repairseed::addLine(*db, 2, released, {{QStringLiteral("BillDetailID"), 100000}, {QStringLiteral("RepairName"), QStringLiteral("far")}});
+    compare("each order's lines");
     // The undated order comes first; its first line has neither quantity nor a name of its own.
     const wire::Packet all = run(10130, args(0, {}, {}, {}));
     ASSERT_GE(all.rows.size(), 2);
