@@ -149,15 +149,17 @@ bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
 // not a text) leaves it to the joined query.
 namespace stockledger {
 
-// A cell as SQLite gives it.
+// A cell as SQLite gives it; a text's or blob's bytes are kept aside (`Texts`), so that the
+// moves, mostly numbers, are plain values.
 struct Cell {
     int type = SQLITE_NULL;
+    int text = -1;
     qint64 i = 0;
     double d = 0;
-    QByteArray bytes;
 };
+using Texts = std::vector<QByteArray>;
 
-Cell cellAt(sqlite3_stmt* s, int col)
+Cell cellAt(sqlite3_stmt* s, int col, Texts* texts)
 {
     Cell c;
     c.type = sqlite3_column_type(s, col);
@@ -165,9 +167,13 @@ Cell cellAt(sqlite3_stmt* s, int col)
     case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, col); break;
     case SQLITE_FLOAT: c.d = sqlite3_column_double(s, col); break;
     case SQLITE_TEXT:
-        c.bytes = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        c.text = int(texts->size());
+        texts->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
         break;
-    case SQLITE_BLOB: c.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col)); break;
+    case SQLITE_BLOB:
+        c.text = int(texts->size());
+        texts->emplace_back(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        break;
     default: break;
     }
     return c;
@@ -198,7 +204,7 @@ struct StringHash {
 // Rows of a one-parameter statement, one per distinct ID (the parameter), numbered as first asked.
 class Lookup {
 public:
-    Lookup(sqlite3* h, const QString& sql) : m_stmt(h, sql) {}
+    Lookup(sqlite3* h, const QString& sql, Texts* texts) : m_stmt(h, sql), m_texts(texts) {}
     bool ok() const { return m_stmt.ok(); }
     sqlite3_stmt* handle() const { return m_stmt.handle(); }
     const QString& error() const { return m_error; }
@@ -239,12 +245,13 @@ private:
         const int n2 = sqlite3_column_count(m_stmt.handle());
         e.cells.reserve(size_t(n2));
         for (int c = 0; c < n2; ++c)
-            e.cells.push_back(cellAt(m_stmt.handle(), c));
+            e.cells.push_back(cellAt(m_stmt.handle(), c, m_texts));
         entries.push_back(std::move(e));
         return int(entries.size()) - 1;
     }
 
     store::Stmt m_stmt;
+    Texts* m_texts;
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> m_ids;
     std::string_view m_lastId;
     int m_last = -1, m_null = -1;
@@ -252,7 +259,7 @@ private:
 };
 
 // Writes a cell of kind k as the packet writer does; false where that writer takes another way.
-bool writeCell(wire::CborOut& w, const Cell& c, Kind k)
+bool writeCell(wire::CborOut& w, const Cell& c, Kind k, const Texts& texts)
 {
     switch (c.type) {
     case SQLITE_NULL: w.null(); return true;
@@ -270,14 +277,14 @@ bool writeCell(wire::CborOut& w, const Cell& c, Kind k)
         w.real(c.d);
         return true;
     case SQLITE_BLOB:
-        w.head(2, quint64(c.bytes.size()));
-        w.raw(c.bytes);
+        w.head(2, quint64(texts[size_t(c.text)].size()));
+        w.raw(texts[size_t(c.text)]);
         return true;
     case SQLITE_TEXT:
         if (k == Kind::Other)
             return false;
         // The same bytes whether the writer hands the text over as it is or through a QString.
-        w.text(QString::fromUtf8(c.bytes));
+        w.text(QString::fromUtf8(texts[size_t(c.text)]));
         return true;
     default: return false;
     }
@@ -358,7 +365,7 @@ private:
             Entry e;
             e.cells.reserve(kBillCols);
             for (int c = 0; c < kBillCols; ++c)
-                e.cells.push_back(cellAt(q.handle(), c));
+                e.cells.push_back(cellAt(q.handle(), c, &m_texts));
             m_billIds.emplace(sqlite3_column_int64(q.handle(), 3), int(m_bills.size()));
             m_bills.push_back(std::move(e));
         }
@@ -371,8 +378,10 @@ private:
     {
         Lookup goods(m_h, QStringLiteral("SELECT g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
                                          "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0 "
-                                         "FROM (SELECT ? AS id) q LEFT JOIN AAAAAFT g ON g.SelfID = q.id"));
-        Lookup stocks(m_h, QStringLiteral("SELECT IFNULL(k.LongName, '') AS StockName FROM (SELECT ? AS id) q LEFT JOIN AAAAAEO k ON k.SelfID = q.id"));
+                                         "FROM (SELECT ? AS id) q LEFT JOIN AAAAAFT g ON g.SelfID = q.id"),
+                     &m_texts);
+        Lookup stocks(m_h, QStringLiteral("SELECT IFNULL(k.LongName, '') AS StockName FROM (SELECT ? AS id) q LEFT JOIN AAAAAEO k ON k.SelfID = q.id"),
+                      &m_texts);
         if (!goods.ok() || !stocks.ok()) {
             *error = QStringLiteral("goods or warehouse lookup not prepared");
             return false;
@@ -390,14 +399,17 @@ private:
         for (int c = 0; c < 3 && q.ok(); ++c)
             declare(q.handle(), 3 + c, kFirstMove + c);
         bool ok = q.ok();
+        // Room for every move of the journal (its last ID): a vector grown by doubling copies them.
+        if (!byBill)
+            m_moves.reserve(size_t(std::clamp<qint64>(store::scalar(m_h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(), 0, 1 << 22)));
         const auto take = [&](int bill) {
             sqlite3_stmt* s = q.handle();
-            Move m{bill, goods.find(s, 1), stocks.find(s, 2), cellAt(s, 3), cellAt(s, 4), cellAt(s, 5)};
+            const Move m{bill, goods.find(s, 1), stocks.find(s, 2), cellAt(s, 3, &m_texts), cellAt(s, 4, &m_texts), cellAt(s, 5, &m_texts)};
             if (m.goods < 0 || m.stock < 0) {
                 ok = false;
                 return;
             }
-            m_moves.push_back(std::move(m));
+            m_moves.push_back(m);
         };
         if (byBill) {
             for (int b = 0; ok && b < int(m_bills.size()); ++b) {
@@ -439,11 +451,12 @@ private:
     // columns whose width the values give.
     bool settle()
     {
-        for (const int i : m_order) {
-            const Move& m = m_moves[size_t(i)];
+        for (const Move& m : m_moves)
             m_bills[size_t(m.bill)].used = m_goods[size_t(m.goods)].used = m_stocks[size_t(m.stock)].used = true;
+        const auto unknown = [&] { return std::find(std::begin(m_kinds), std::end(m_kinds), Kind::Unknown) != std::end(m_kinds); };
+        for (auto i = m_order.begin(); i != m_order.end() && unknown(); ++i) {
             const Cell* cells[kCols];
-            rowCells(m, cells);
+            rowCells(m_moves[size_t(*i)], cells);
             for (int c = 0; c < kCols; ++c)
                 if (m_kinds[c] == Kind::Unknown)
                     m_kinds[c] = kindOfStorage(cells[c]->type);
@@ -458,9 +471,10 @@ private:
         };
         if (!widths(m_bills, 0) || !widths(m_goods, kFirstGoods) || !widths(m_stocks, kStockCol))
             return false;
-        for (const Move& m : m_moves)
-            if (!noteWidth(kFirstMove, m.q) || !noteWidth(kFirstMove + 1, m.r) || !noteWidth(kFirstMove + 2, m.sum))
-                return false;
+        if (std::any_of(m_kinds + kFirstMove, m_kinds + kCols, [](Kind k) { return k == Kind::Text; }))
+            for (const Move& m : m_moves)
+                if (!noteWidth(kFirstMove, m.q) || !noteWidth(kFirstMove + 1, m.r) || !noteWidth(kFirstMove + 2, m.sum))
+                    return false;
         for (int c = 0; c < kCols; ++c) {
             if (m_kinds[c] == Kind::Other)
                 return false;
@@ -476,7 +490,7 @@ private:
             return true;
         if (c.type == SQLITE_FLOAT)
             return false; // its text is SQLite's own rendering
-        const int len = c.type == SQLITE_INTEGER ? int(QByteArray::number(c.i).size()) : int(c.bytes.size());
+        const int len = c.type == SQLITE_INTEGER ? int(QByteArray::number(c.i).size()) : int(m_texts[size_t(c.text)].size());
         m_fields[col].size = std::max(m_fields[col].size, len);
         return true;
     }
@@ -502,7 +516,7 @@ private:
                 continue;
             wire::CborOut w(&e.encoded);
             for (int c = 0; c < int(e.cells.size()); ++c)
-                if (!writeCell(w, e.cells[size_t(c)], m_kinds[first + c]))
+                if (!writeCell(w, e.cells[size_t(c)], m_kinds[first + c], m_texts))
                     return false;
         }
         return true;
@@ -526,9 +540,14 @@ private:
             rows.cells(m_bills[size_t(m.bill)].encoded);
             rows.cells(m_goods[size_t(m.goods)].encoded);
             rows.cells(m_stocks[size_t(m.stock)].encoded);
-            if (!writeCell(rows.cbor(), m.q, m_kinds[kFirstMove]) || !writeCell(rows.cbor(), m.r, m_kinds[kFirstMove + 1]) ||
-                !writeCell(rows.cbor(), m.sum, m_kinds[kFirstMove + 2]))
+            if (m.q.type == SQLITE_FLOAT && m.r.type == SQLITE_FLOAT && m.sum.type == SQLITE_FLOAT) {
+                const double d[3] = {m.q.d, m.r.d, m.sum.d}; // no column's kind is Other by now
+                rows.reals(d, 3);
+            } else if (!writeCell(rows.cbor(), m.q, m_kinds[kFirstMove], m_texts) ||
+                       !writeCell(rows.cbor(), m.r, m_kinds[kFirstMove + 1], m_texts) ||
+                       !writeCell(rows.cbor(), m.sum, m_kinds[kFirstMove + 2], m_texts)) {
                 return false;
+            }
         }
         rows.finish(&p);
         *out = std::move(p);
@@ -543,6 +562,7 @@ private:
     bool m_noteWidth[kCols] = {};
     std::vector<Entry> m_bills, m_goods, m_stocks;
     std::unordered_map<qint64, int> m_billIds;
+    Texts m_texts;
     std::vector<Move> m_moves; // as read
     std::vector<int> m_order;  // the moves in ledger order
     bool m_ok = true;
