@@ -53,6 +53,7 @@ void registerRepairOrderMethods();
 void registerRepairSaveMethods();
 void registerRepairStepMethods();
 void registerRepairQueryMethods();
+void registerRepairStatsMoreMethods();
 void registerRepairRemarkMethods();
 void registerRepairWorkshopMethods();
 void registerRepairQuickMethods();
@@ -131,6 +132,7 @@ void registerAllMethods()
     registerRepairSaveMethods();
     registerRepairStepMethods();
     registerRepairQueryMethods();
+    registerRepairStatsMoreMethods();
     registerRepairRemarkMethods();
     registerRepairWorkshopMethods();
     registerRepairQuickMethods();

@@ -1,0 +1,69 @@
+#pragma once
+// What the repair statistics' handlers share: the live orders, the day an order came in and the
+// conditions of a WHERE clause built from the client's values as bound values. An empty text or
+// a zero id leaves its condition out; dates compare by as many characters as the condition has.
+#include "server/methods/MasterDataCommon.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace server::repairstat {
+
+// The live orders: posted, not staged, neither deleted nor reversed.
+inline const char* const kRepairLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+                                         "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
+// The day an order came in: its in-date, else its bill date.
+inline const char* const kRepairInDay = "COALESCE(NULLIF(Y.InDate, ''), B.Date)";
+
+struct RepairWhere {
+    QString sql;
+    QVariantList binds;
+    void add(const QString& cond, const QVariantList& values = {})
+    {
+        sql += QStringLiteral(" AND ") + cond;
+        binds += values;
+    }
+    void text(const char* expr, const QString& value)
+    {
+        if (!value.trimmed().isEmpty())
+            add(QStringLiteral("IFNULL(%1, '') = ?").arg(QLatin1String(expr)), {value.trimmed()});
+    }
+    void like(const char* expr, const QString& value)
+    {
+        if (!value.trimmed().isEmpty())
+            add(QStringLiteral("IFNULL(%1, '') LIKE ?").arg(QLatin1String(expr)),
+                {QStringLiteral("%") + value.trimmed() + QStringLiteral("%")});
+    }
+    void id(const char* expr, qint64 value)
+    {
+        if (value > 0)
+            add(QStringLiteral("CAST(%1 AS INTEGER) = ?").arg(QLatin1String(expr)), {value});
+    }
+    // A date, month or year as typed ("2024/05/01" reads as 2024-05-01).
+    void range(const char* expr, const QString& from, const QString& to)
+    {
+        const QString f = normalDate(from), t = normalDate(to);
+        if (!f.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) >= ?").arg(QLatin1String(expr)).arg(f.size()), {f});
+        if (!t.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) <= ?").arg(QLatin1String(expr)).arg(t.size()), {t});
+    }
+    // The login company's orders; orders without a company belong to every one.
+    void company(const QString& companyId)
+    {
+        const QString c = companyId.trimmed();
+        if (!c.isEmpty() && c != md::kRoot)
+            add(QStringLiteral("(IFNULL(B.CompanyID, '') IN ('', ?))"), {c});
+    }
+    static QString normalDate(const QString& value)
+    {
+        QString d = value.trimmed();
+        d.replace(QLatin1Char('/'), QLatin1Char('-'));
+        d.remove(QLatin1Char(' '));
+        while (d.endsWith(QLatin1Char('-')))
+            d.chop(1);
+        return d.left(10);
+    }
+};
+
+} // namespace server::repairstat
