@@ -181,8 +181,22 @@ void loadBasicTreeList(Call& c)
     bool searching = false;
     for (int arg = 5; arg <= 12; ++arg)
         searching = searching || !c.text(arg).trimmed().isEmpty();
-    QList<QVariantList> rows;
     const int n = int(packet.fields.size());
+    if (!searching && focus.isEmpty()) {
+        // Every row goes out as it is read: the whole goods tree, only sent.
+        store::PacketRows out(packet.fields);
+        while (st.step()) {
+            out.row();
+            for (int i = 0; i < n; ++i)
+                out.column(st, i);
+        }
+        if (!st.error().isEmpty())
+            return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
+        out.finish(&packet);
+        c.prepare(md::kBasicProvider, std::move(packet));
+        return c.setResult(0);
+    }
+    QList<QVariantList> rows;
     while (st.step()) {
         QVariantList row(n);
         for (int i = 0; i < n; ++i)
@@ -191,19 +205,15 @@ void loadBasicTreeList(Call& c)
     }
     if (!st.error().isEmpty())
         return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
-    if (searching || !focus.isEmpty()) {
-        // Only the classes above a goods that is kept.
-        QSet<QString> held;
-        for (const QVariantList& r : rows)
-            if (r[6].toInt() == 0)
-                for (QString p = r[3].toString(); p.size() >= 5 && !held.contains(p); p.chop(5))
-                    held.insert(p);
-        for (const QVariantList& r : rows)
-            if (r[6].toInt() == 0 || (focus.isEmpty() && held.contains(r[2].toString())))
-                packet.rows.append(r);
-    } else {
-        packet.rows = std::move(rows);
-    }
+    // Only the classes above a goods that is kept.
+    QSet<QString> held;
+    for (const QVariantList& r : rows)
+        if (r[6].toInt() == 0)
+            for (QString p = r[3].toString(); p.size() >= 5 && !held.contains(p); p.chop(5))
+                held.insert(p);
+    for (const QVariantList& r : rows)
+        if (r[6].toInt() == 0 || (focus.isEmpty() && held.contains(r[2].toString())))
+            packet.rows.append(r);
     c.prepare(md::kBasicProvider, std::move(packet));
     c.setResult(0);
 }
@@ -328,8 +338,10 @@ void stockDistribution(Call& c)
     auto columnText = [m](int i) {
         return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m, i)), sqlite3_column_bytes(m, i));
     };
-    QVariantList row;
+    // Rows written as they are made: they are only sent.
+    store::PacketRows out(packet.fields);
     std::vector<double> qty(size_t(width), 0.0);
+    qint64 index = 0, parent = 0;
     QByteArray ware, stock;
     QString wareId;
     bool current = false;
@@ -339,13 +351,16 @@ void stockDistribution(Call& c)
         if (!current)
             return;
         for (int i = 2; i < qtyCol; ++i)
-            row[i] = bills::roundTo(qty[size_t(i)], dec.qty);
+            qty[size_t(i)] = bills::roundTo(qty[size_t(i)], dec.qty);
         const double total = bills::roundTo(qty[size_t(qtyCol)], dec.qty);
-        row[qtyCol] = total;
-        row[qtyCol + 1] = seesCost && std::abs(total) > 1e-12 ? bills::roundTo(amount / total, dec.price) : 0.0;
-        row[qtyCol + 2] = seesCost ? bills::roundTo(amount, dec.sum) : 0.0;
-        row[qtyCol + 3] = bills::roundTo(refer.value(wareId), dec.qty);
-        packet.rows.append(row);
+        qty[size_t(qtyCol)] = total;
+        qty[size_t(qtyCol + 1)] = seesCost && std::abs(total) > 1e-12 ? bills::roundTo(amount / total, dec.price) : 0.0;
+        qty[size_t(qtyCol + 2)] = seesCost ? bills::roundTo(amount, dec.sum) : 0.0;
+        qty[size_t(qtyCol + 3)] = bills::roundTo(refer.value(wareId), dec.qty);
+        out.row();
+        out.integer(index);
+        out.integer(parent);
+        out.reals(qty.data() + 2, width - 2);
     };
     while (st.step()) {
         const QByteArrayView w = columnText(0);
@@ -354,12 +369,9 @@ void stockDistribution(Call& c)
             ware = w.toByteArray();
             wareId = QString::fromUtf8(ware);
             stock.clear();
-            qint64 index = 0, parent = 0;
+            index = parent = 0;
             current = seekGoods(wareId, &index, &parent);
             if (current) {
-                row = QVariantList(width, 0.0);
-                row[0] = index;
-                row[1] = parent;
                 std::fill(qty.begin(), qty.end(), 0.0);
                 amount = 0;
             }
@@ -384,7 +396,8 @@ void stockDistribution(Call& c)
     flush();
     if (!st.error().isEmpty())
         return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
-    const int n = int(packet.rows.size());
+    const int n = int(out.rowCount());
+    out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }

@@ -410,6 +410,16 @@ void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, Kind k, int t)
     wire::writeValue(w, typedValue(s, i, k, t));
 }
 
+} // namespace
+
+void PacketRows::column(const Stmt& st, int i)
+{
+    sqlite3_stmt* s = st.handle();
+    writeCell(m_out, s, i, Kind::Unknown, sqlite3_column_type(s, i));
+}
+
+namespace {
+
 // The field list of a statement about to be stepped, with the kind each column's declared
 // type gives (Unknown: decided by the first value that is not null).
 struct PacketColumns {

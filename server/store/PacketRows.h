@@ -11,6 +11,8 @@
 
 namespace store {
 
+class Stmt;
+
 class PacketRows {
 public:
     // Room is kept in front for the head of `fields` (written at the end, once the row count is
@@ -31,6 +33,8 @@ public:
     void boolean(bool b) { m_out.boolean(b); }
     void null() { m_out.null(); }
     void value(const QVariant& v) { wire::writeValue(m_out, v); }
+    // Column i of the statement's current row, as Stmt::value reads it.
+    void column(const Stmt& st, int i);
     // Numbers side by side, written in one go.
     void reals(const double* d, int n);
     // Cells that many rows share, encoded once by `encodeTexts` and copied as they are.

@@ -330,6 +330,39 @@ TEST(PacketRows, SharedTextsAndRunsOfNumbersCarryTheSameBytes)
     EXPECT_EQ(t::bytesOf(written), t::bytesOf(variants));
 }
 
+TEST(PacketRows, StatementColumnsCarryTheBytesOfTheirValues)
+{
+    namespace t = storePacketRowsTest;
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    // Every storage class, in columns of another declared type too, and texts that are not plain UTF-8.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE C(I INTEGER, T TEXT, R REAL, B BLOB, Any);"
+        "INSERT INTO C VALUES(NULL, NULL, NULL, NULL, NULL);"
+        "INSERT INTO C VALUES(-9223372036854775807, '机油 5W-30', -0.0, x'00ff', 1.5);"
+        "INSERT INTO C VALUES('not a number', CAST(x'61ff62' AS TEXT), 'text', 'text', x'');"
+        "INSERT INTO C VALUES(24, CAST(x'efbbbf41' AS TEXT), 1e300, 7, 'a' || char(0) || 'b');")));
+    store::Stmt st(db->handle(), QStringLiteral("SELECT * FROM C ORDER BY rowid"));
+    wire::Packet variants, written;
+    for (const char* f : {"I", "T", "R", "B", "Any"})
+        variants.fields.append({QString::fromLatin1(f), wire::FieldType::Text, 0});
+    written.fields = variants.fields;
+    store::PacketRows out(written.fields);
+    while (st.step()) {
+        QVariantList row;
+        out.row();
+        for (int i = 0; i < 5; ++i) {
+            row << st.value(i);
+            out.column(st, i);
+        }
+        variants.rows.append(row);
+    }
+    ASSERT_TRUE(st.error().isEmpty());
+    out.finish(&written);
+    EXPECT_EQ(written.encodedRows, 4);
+    EXPECT_EQ(t::bytesOf(written).toHex().toStdString(), t::bytesOf(variants).toHex().toStdString());
+}
+
 TEST(PacketRows, AHeadLargerThanItsRoomAndASecondPacketFromOneWriterStillCome)
 {
     namespace t = storePacketRowsTest;
