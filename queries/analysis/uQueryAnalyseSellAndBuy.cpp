@@ -156,8 +156,14 @@ public:
     }
 };
 
-// The rounded value a subtotal adds: the number the shown text reads back as.
-double shownValue(int round, double v) { return std::isfinite(v) ? RoundByKind(round, v) : ParseFloat(RoundByKindText(round, v)); }
+// The rounded value a subtotal adds: the number the shown text reads back as. A whole number
+// below 15 digits is its own rounding at any number of decimals.
+double shownValue(int round, double v)
+{
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return v;
+    return std::isfinite(v) ? RoundByKind(round, v) : ParseFloat(RoundByKindText(round, v));
+}
 
 } // namespace analysisdetail
 
