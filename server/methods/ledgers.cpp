@@ -204,8 +204,37 @@ struct StringHash {
 // Rows of a one-parameter statement, one per distinct ID (the parameter), numbered as first asked.
 class Lookup {
 public:
-    Lookup(sqlite3* h, const QString& sql, Texts* texts) : m_stmt(h, sql), m_texts(texts) {}
+    // `exprs` of the row of `table` (as `alias`) whose SelfID is the ID, all null where none is.
+    Lookup(sqlite3* h, const char* table, const char* alias, const char* exprs, Texts* texts)
+        : m_h(h), m_table(table), m_alias(alias), m_exprs(exprs),
+          m_stmt(h, QStringLiteral("SELECT %1 FROM (SELECT ? AS id) q LEFT JOIN %2 %3 ON %3.SelfID = q.id")
+                        .arg(QLatin1String(exprs), QLatin1String(table), QLatin1String(alias))),
+          m_texts(texts)
+    {
+    }
     bool ok() const { return m_stmt.ok(); }
+
+    // Every row of the table read in one pass, for a lookup of most of them; an ID not among
+    // them has no row (the IDs compare as bytes).
+    bool readAll()
+    {
+        store::Stmt q(m_h, QStringLiteral("SELECT %3.SelfID, %1 FROM %2 %3").arg(QLatin1String(m_exprs), QLatin1String(m_table), QLatin1String(m_alias)));
+        const int n = sqlite3_column_count(q.handle());
+        while (q.step()) {
+            if (sqlite3_column_type(q.handle(), 0) != SQLITE_TEXT)
+                continue; // never equal to a text ID
+            Entry e;
+            e.cells.reserve(size_t(n - 1));
+            for (int c = 1; c < n; ++c)
+                e.cells.push_back(cellAt(q.handle(), c, m_texts));
+            const std::string id(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0)), size_t(sqlite3_column_bytes(q.handle(), 0)));
+            if (m_ids.emplace(id, int(entries.size())).second)
+                entries.push_back(std::move(e));
+        }
+        m_error = q.error();
+        m_all = m_error.isEmpty();
+        return m_all;
+    }
     sqlite3_stmt* handle() const { return m_stmt.handle(); }
     const QString& error() const { return m_error; }
     std::vector<Entry> entries;
@@ -222,6 +251,8 @@ public:
         if (id == m_lastId && m_last >= 0)
             return m_last;
         auto it = m_ids.find(id);
+        if (it == m_ids.end() && m_all)
+            return m_null >= 0 ? m_null : (m_null = add(nullptr, 0));
         const int e = it != m_ids.end() ? it->second : add(id.data(), int(id.size()));
         if (e >= 0 && it == m_ids.end())
             it = m_ids.emplace(std::string(id), e).first;
@@ -250,8 +281,11 @@ private:
         return int(entries.size()) - 1;
     }
 
+    sqlite3* m_h;
+    const char *m_table, *m_alias, *m_exprs;
     store::Stmt m_stmt;
     Texts* m_texts;
+    bool m_all = false;
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> m_ids;
     std::string_view m_lastId;
     int m_last = -1, m_null = -1;
@@ -376,12 +410,11 @@ private:
 
     bool readMoves(QString* error)
     {
-        Lookup goods(m_h, QStringLiteral("SELECT g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
-                                         "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0 "
-                                         "FROM (SELECT ? AS id) q LEFT JOIN AAAAAFT g ON g.SelfID = q.id"),
+        Lookup goods(m_h, "AAAAAFT", "g",
+                     "g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                     "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0",
                      &m_texts);
-        Lookup stocks(m_h, QStringLiteral("SELECT IFNULL(k.LongName, '') AS StockName FROM (SELECT ? AS id) q LEFT JOIN AAAAAEO k ON k.SelfID = q.id"),
-                      &m_texts);
+        Lookup stocks(m_h, "AAAAAEO", "k", "IFNULL(k.LongName, '') AS StockName", &m_texts);
         if (!goods.ok() || !stocks.ok()) {
             *error = QStringLiteral("goods or warehouse lookup not prepared");
             return false;
@@ -399,6 +432,10 @@ private:
         for (int c = 0; c < 3 && q.ok(); ++c)
             declare(q.handle(), 3 + c, kFirstMove + c);
         bool ok = q.ok();
+        if (!byBill && (!goods.readAll() || !stocks.readAll())) {
+            *error = !goods.error().isEmpty() ? goods.error() : stocks.error();
+            return false;
+        }
         // Room for every move of the journal (its last ID): a vector grown by doubling copies them.
         if (!byBill)
             m_moves.reserve(size_t(std::clamp<qint64>(store::scalar(m_h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(), 0, 1 << 22)));
