@@ -79,6 +79,7 @@
 #include "shell/uCheckLoginUser.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
+#include "repair/queries/RepairStatsMoreMenus.h"
 #include "repair/queries/uQueryBill_QX.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
@@ -499,6 +500,8 @@ void RegisterMenuTargets()
     // The order query's 商品进货明细汇总表 is the sales and purchase analysis.
     SetSellAndBuyAnalyseOpener([](int rightNo, QChar kind, const QString& focus) { ShowSellAndBuyAnalyse(rightNo, kind, focus); });
     for (const auto& [name, open] : RepairQueryMenuTargets())
+        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
+    for (const auto& [name, open] : RepairStatsMoreMenuTargets())
         TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {

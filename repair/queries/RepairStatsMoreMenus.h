@@ -1,0 +1,9 @@
+#pragma once
+// The menu targets of the client ranking and settled items windows, by the names the menus call.
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>>& RepairStatsMoreMenuTargets();

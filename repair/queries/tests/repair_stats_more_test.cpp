@@ -1,0 +1,296 @@
+// The client repair ranking and the settled repair items driven as a user would through the
+// in-process server: opened from their menu targets, the condition dialog filled by caption, the
+// rows and their figures, the statistics twins by mode with their layouts, and the row that opens
+// its order.
+#include "repair/tests/RepairClientFixture.h"
+
+#include "bills/framework/BillOpener.h"
+#include "repair/order/RepairBillOpener.h"
+#include "repair/queries/RepairStatsMoreMenus.h"
+#include "repair/queries/uFilterStatType_QX.h"
+#include "repair/queries/uQueryBalanceItem_QX.h"
+#include "repair/queries/uQueryClientData_QX.h"
+#include "repair/queries/uSimpleSelectForm_QX.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QPushButton>
+
+namespace repairstatsmorewindows {
+
+QString rsmwText(const char* s) { return QString::fromUtf8(s); }
+
+int rsmwRowOf(TStringExGrid* g, int col, const QString& text)
+{
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (g->GetGridCell(col, r) == text)
+            return r;
+    return -1;
+}
+
+QStringList rsmwColumn(TStringExGrid* g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r)
+        out << g->GetGridCell(col, r);
+    return out;
+}
+
+// The condition dialog as the user fills it: a row chosen by its caption, typed and left.
+void rsmwType(TfrmSimpleSelect_QX& d, const QString& caption, const QString& text)
+{
+    const int r = rsmwRowOf(d.MainGrid, 0, caption);
+    ASSERT_GT(r, 0) << caption.toStdString();
+    d.MainGrid->SetRow(r);
+    d.MainGridSelectCell(r);
+    d.MainGrid->SetGridCell(1, r, text);
+    d.MainGridEdited();
+}
+
+// A picker row opened by a double-click; the queued script answers the picker.
+void rsmwPick(TfrmSimpleSelect_QX& d, const QString& caption)
+{
+    const int r = rsmwRowOf(d.MainGrid, 0, caption);
+    ASSERT_GT(r, 0) << caption.toStdString();
+    d.MainGrid->SetRow(r);
+    d.MainGridSelectCell(r);
+    d.AllGridDblClick();
+}
+
+class RepairStatsMoreWindows : public repairtest::RepairClientTest {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rsmw")));
+        wang = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), rsmwText("王五"),
+                          {{QStringLiteral("AreaName"), rsmwText("东区")}});
+        zhao = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), rsmwText("赵六"),
+                          {{QStringLiteral("AreaName"), rsmwText("西区")}});
+        clerk = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), rsmwText("李接车"));
+        carA = car("car-a", rsmwText("粤A11111"), rsmwText("大众"), wang, 0);
+        carB = car("car-b", rsmwText("粤B22222"), rsmwText("丰田"), wang, 1);
+        carC = car("car-c", rsmwText("粤C33333"), rsmwText("大众"), zhao, 0);
+        first = order("WX-1", carA, "2026-11-20", 5, 100);
+        item(first, rsmwText("换机油"), rsmwText("机修"), rsmwText("张师傅"), 1, 100);
+        second = order("WX-2", carA, "2026-12-02", 9, 300);
+        item(second, rsmwText("换刹车片"), rsmwText("机修"), rsmwText("王师傅"), 3, 240);
+        item(second, rsmwText("洗车"), rsmwText("美容"), rsmwText("张师傅"), 0.5, 60);
+        const qint64 inShop = order("WX-3", carC, "2026-12-03", 2, 70);
+        item(inShop, rsmwText("补胎"), rsmwText("美容"), rsmwText("张师傅"), 1, 70);
+        savedHooks = ycb::bills::OpenerHooks();
+        ycb::bills::OpenerHooks().checkBillRight = [](int, int, bool) { return true; };
+        ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
+        RegisterRepairBillOpener(251, [this](int type, int id, QChar action, const ycb::bills::BillChangeCallback&) {
+            opened << QStringLiteral("%1 %2 %3").arg(type).arg(id).arg(action);
+        });
+    }
+    void TearDown() override
+    {
+        ycb::bills::OpenerHooks() = savedHooks;
+        RegisterRepairBillOpener(251, {});
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmBaseQueryForm*>(w))
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        RepairClientTest::TearDown();
+    }
+
+    qint64 car(const char* self, const QString& plate, const QString& maker, const QString& owner, int selfSale)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+                                     {{QStringLiteral("SelfID"), QString::fromLatin1(self)}, {QStringLiteral("LongName"), plate},
+                                      {QStringLiteral("FactoryName"), maker}, {QStringLiteral("ClientID"), owner},
+                                      {QStringLiteral("IsSelfSale"), selfSale}});
+    }
+    // An order of the day; steps 5 and above are settled that evening.
+    qint64 order(const char* number, qint64 carId, const char* day, int step, double sum)
+    {
+        const QString in = QString::fromLatin1(day) + QStringLiteral(" 08:00:00");
+        QVariantMap y{{QStringLiteral("CarID"), QString::number(carId)}, {QStringLiteral("BillStep"), step},
+                      {QStringLiteral("InDate"), in}};
+        if (step >= 5)
+            y.insert(QStringLiteral("CheckOutDate"), QString::fromLatin1(day) + QStringLiteral(" 17:00:00"));
+        return repairseed::addOrder(*db, 251,
+                                    {{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("PersonID"), clerk},
+                                     {QStringLiteral("SumTo"), sum}, {QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), in}},
+                                    y);
+    }
+    void item(qint64 bill, const QString& name, const QString& workType, const QString& worker, double hours, double sum)
+    {
+        repairseed::addLine(*db, 2, bill,
+                            {{QStringLiteral("RepairName"), name}, {QStringLiteral("WorkTypeName"), workType},
+                             {QStringLiteral("Work1ANAME"), worker}, {QStringLiteral("Quantity"), hours},
+                             {QStringLiteral("SumTo"), sum}, {QStringLiteral("DiscountSumTo"), sum},
+                             {QStringLiteral("DiscountPrice"), hours > 0 ? sum / hours : 0.0}});
+    }
+    void runMenu(const char* target, const QStringList& args)
+    {
+        for (const auto& [name, open] : RepairStatsMoreMenuTargets())
+            if (QByteArray(name) == target)
+                return open(args);
+        ADD_FAILURE() << "no target " << target;
+    }
+    template <class W>
+    W* newest()
+    {
+        W* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<W*>(w); f && f->isVisible())
+                found = f;
+        return found;
+    }
+    // Confirms the condition dialog after `fill`.
+    void queueConditions(std::function<void(TfrmSimpleSelect_QX&)> fill = {})
+    {
+        scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([fill](TfrmSimpleSelect_QX& d) {
+            if (fill)
+                fill(d);
+            d.btnOk->click();
+        }));
+    }
+    void queueStatChoice(int mode)
+    {
+        scripts.push_back(repairtest::formScript<TfrmFilterStatType_QX>([mode](TfrmFilterStatType_QX& d) {
+            d.Choices->button(mode)->setChecked(true);
+            d.ButtonOK->click();
+        }));
+    }
+
+    QTemporaryDir home;
+    QString wang, zhao, clerk;
+    qint64 carA = 0, carB = 0, carC = 0, first = 0, second = 0;
+    QStringList opened;
+    ycb::bills::BillOpenerHooks savedHooks;
+};
+
+TEST_F(RepairStatsMoreWindows, TheRankingListsEveryVehicleByItsHistoryAndItsStatisticsGroupIt)
+{
+    queueConditions();
+    runMenu("ShowClientData_QX", {QStringLiteral("913")});
+    auto* list = newest<TfrmQueryClientData_QX>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), rsmwText("客户维修排行榜"));
+    EXPECT_EQ(list->ColumnCount, 30);
+    EXPECT_FALSE(list->ToolItem(QStringLiteral("tbEdit"))->isVisible());
+    EXPECT_EQ(list->ColumnControlTypes[20], ctCheck);
+    EXPECT_EQ(list->ColumnCaptions[20], rsmwText("是否本厂出售"));
+    // Car A has two orders worth 400; C's order is still in the workshop but is a visit.
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤C33333"), rsmwText("粤B22222")}));
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 11), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(12, 1).toDouble(), 400.0);
+    EXPECT_EQ(list->MainGrid->GetGridCell(22, 1), QStringLiteral("2026-12-02"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(24, 1), QStringLiteral("WX-2"));
+    // A row opens nothing: the ranking carries no order.
+    list->MainGrid->SetRow(1);
+    list->MainGridDblClick();
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The owner picked and a mileage that is no number (read as none) go to the statistics too.
+    queueConditions([this](TfrmSimpleSelect_QX& d) {
+        scripts.push_front(repairtest::pick(rsmwText("王五")));
+        rsmwPick(d, rsmwText("客户名称"));
+        rsmwType(d, rsmwText("上次入厂最小里程"), QStringLiteral("abc"));
+    });
+    list->tbQueryClick();
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤B22222")}));
+    EXPECT_EQ(list->HandOver().T[7], wang);
+    EXPECT_EQ(list->HandOver().N[4], 0);
+
+    const struct {
+        int mode;
+        int columns;
+        QStringList groups;
+        QString title;
+    } cases[] = {
+        {0, 5, {rsmwText("王五")}, rsmwText("客户维修排行榜 -按客户名称统计")},
+        {3, 5, {rsmwText("大众"), rsmwText("丰田")}, rsmwText("客户维修排行榜 -按厂牌统计")},
+        {4, 7, {rsmwText("粤A11111"), rsmwText("粤B22222")}, rsmwText("客户维修排行榜 -按车辆信息统计")},
+    };
+    for (const auto& c : cases) {
+        queueStatChoice(c.mode);
+        list->tbGraphClick();
+        auto* stat = newest<TfrmQueryClientData_Stat_QX>();
+        ASSERT_TRUE(stat) << c.mode;
+        EXPECT_EQ(stat->windowTitle(), c.title);
+        EXPECT_EQ(stat->ColumnCount, c.columns);
+        EXPECT_FALSE(stat->ToolItem(QStringLiteral("tbQuery"))->isVisible());
+        EXPECT_EQ(rsmwColumn(stat->MainGrid, 1), c.groups) << c.mode;
+        delete stat;
+    }
+    queueStatChoice(4);
+    list->tbGraphClick();
+    auto* byCar = newest<TfrmQueryClientData_Stat_QX>();
+    ASSERT_TRUE(byCar);
+    EXPECT_EQ(byCar->MainGrid->GetGridCell(2, 1), rsmwText("王五"));
+    EXPECT_EQ(byCar->MainGrid->GetGridCell(4, 1), QStringLiteral("1"));
+    EXPECT_EQ(byCar->MainGrid->GetGridCell(5, 1), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(byCar->MainGrid->GetGridCell(6, 1).toDouble(), 400.0);
+}
+
+TEST_F(RepairStatsMoreWindows, TheSettledItemsOpenTheirOrderAndTheirStatisticsIgnoreClientAndMainRepairman)
+{
+    queueConditions();
+    runMenu("ShowBalanceItem_QX", {QStringLiteral("914")});
+    auto* list = newest<TfrmQueryBalanceItem_QX>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), rsmwText("结算项目查询"));
+    EXPECT_EQ(list->ColumnCount, 27);
+    EXPECT_TRUE(list->ToolItem(QStringLiteral("tbEdit"))->isVisible());
+    // Only the settled orders' items; the one still in the workshop is not.
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 5), (QStringList{rsmwText("换机油"), rsmwText("换刹车片"), rsmwText("洗车")}));
+    EXPECT_EQ(list->ColumnDataTypes[9], dpPrice);
+    EXPECT_EQ(list->ColumnDataTypes[7], dpQuantity);
+    EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(9, 2).toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(7, 3).toDouble(), 0.5);
+    list->MainGrid->SetRow(2);
+    list->MainGridDblClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(second)});
+
+    const auto statSums = [&](int mode) {
+        queueStatChoice(mode);
+        list->tbGraphClick();
+        auto* stat = newest<TfrmQueryBalanceItem_Stat_QX>();
+        QStringList out;
+        if (!stat) {
+            ADD_FAILURE() << "no statistics " << mode;
+            return out;
+        }
+        EXPECT_EQ(stat->ColumnCount, 6);
+        EXPECT_EQ(stat->windowTitle(), BalanceItemStatChoices().at(mode));
+        for (int r = 1; r < stat->MainGrid->RowCount() && !stat->MainGrid->GetGridCell(0, r).isEmpty(); ++r)
+            out << stat->MainGrid->GetGridCell(1, r) + QLatin1Char('=') +
+                       QString::number(stat->MainGrid->GetGridCell(2, r).toDouble()) + QLatin1Char('/') +
+                       stat->MainGrid->GetGridCell(5, r);
+        delete stat;
+        return out;
+    };
+    const QStringList byWorker = statSums(3);
+    EXPECT_EQ(byWorker.size(), 2);
+    EXPECT_TRUE(byWorker.contains(rsmwText("张师傅=160/2"))) << byWorker.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(byWorker.contains(rsmwText("王师傅=240/1"))) << byWorker.join(QLatin1Char(' ')).toStdString();
+
+    // A work number the list hands over narrows the statistics.
+    queueConditions([](TfrmSimpleSelect_QX& d) { rsmwType(d, rsmwText("工作单号"), QStringLiteral("WX-1")); });
+    list->tbQueryClick();
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 1), QStringList{QStringLiteral("WX-1")});
+    EXPECT_EQ(statSums(0), QStringList{rsmwText("机修=100/1")});
+    // A client without settled items and a main repairman empty the list, not the statistics.
+    queueConditions([this](TfrmSimpleSelect_QX& d) {
+        scripts.push_front(repairtest::pick(rsmwText("赵六")));
+        rsmwType(d, rsmwText("工作单号"), QString());
+        rsmwPick(d, rsmwText("客户名称"));
+        rsmwType(d, rsmwText("主修员"), rsmwText("王师傅"));
+    });
+    list->tbQueryClick();
+    EXPECT_TRUE(rsmwColumn(list->MainGrid, 1).isEmpty());
+    EXPECT_EQ(statSums(3), byWorker);
+}
+
+} // namespace repairstatsmorewindows
