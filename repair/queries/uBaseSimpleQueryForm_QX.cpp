@@ -55,22 +55,34 @@ QString cellText(const TField* f, TDataTypePro type, TControlType control)
 }
 
 // The list's cells made when first read, from the rows the fill saw.
+// The row number and the link grid's fields come from it too: kNumber for the number of the
+// record's row, kLink for a field's own text.
 class SimpleCellSource final : public TRowsCellSource {
 public:
+    enum Kind { kCell, kNumber, kLink };
     struct Column {
         int field = -1; // -1: the dataset lacks it
         TDataTypePro type = dpString;
         TControlType control = ctDefault;
+        Kind kind = kCell;
     };
     std::vector<Column> columns;
+    // Each record's row number, as the fill met it.
+    std::vector<int> numbers;
 
 protected:
-    QString RowText(const QVariantList& row, int sourceCol) const override
+    // Only the cell's own field is decoded, not the whole row.
+    QString RecordText(int record, int sourceCol) const override
     {
         if (sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
-        return cellTextOf(c.field < 0 ? nullptr : &TClientDataSet::RowValue(row, c.field), c.type, c.control);
+        if (c.kind == kNumber)
+            return record < int(numbers.size()) ? QString::number(numbers[size_t(record)]) : QString();
+        const QVariant* v = c.field < 0 ? nullptr : &rows->cell(record, c.field);
+        if (c.kind == kLink)
+            return v ? TField::ValueText(*v) : QString();
+        return cellTextOf(v, c.type, c.control);
     }
 };
 
@@ -218,13 +230,26 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
         MainGrid->SetRowCount(qMax(MainGrid->RowCount(), records + 3));
         MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
         // Without a hook of the window's own, the cells are made when first read.
-        const bool lazy = LazyCells && !HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell,
-                                                        simplequery::g_baseFormatSimpleCell);
+        bool lazy = LazyCells && !HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell,
+                                                  simplequery::g_baseFormatSimpleCell);
+        // A link column the grid lacks keeps the eager fill, which writes where it always did.
+        for (int j = 0; j < LinkColumnCount && lazy; ++j)
+            lazy = IsBlank(LinkFields[size_t(j)]) || MainGrid->LinkGrid()->GetColByColIndex(j) >= 0;
         for (int c = 0; c < MainGrid->ColCount(); ++c)
             MainGrid->SetColumnSource(c, -1);
+        TStringExGrid* linkGrid = MainGrid->LinkGrid();
+        for (int c = 0; c < linkGrid->ColCount(); ++c)
+            linkGrid->SetColumnSource(c, -1);
+        std::shared_ptr<simplequery::SimpleCellSource> lazySource;
         if (lazy) {
             auto source = std::make_shared<simplequery::SimpleCellSource>();
+            lazySource = source;
             source->rows = QueryDataSet.Rows();
+            source->numbers.resize(size_t(source->rows ? source->rows->size() : 0));
+            if (positions[0] >= 0) {
+                MainGrid->SetColumnSource(positions[0], int(source->columns.size()));
+                source->columns.push_back({-1, dpString, ctDefault, simplequery::SimpleCellSource::kNumber});
+            }
             for (int i = 1; i < ColumnCount; ++i) {
                 if (positions[size_t(i)] < 0)
                     continue;
@@ -232,19 +257,35 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                 source->columns.push_back({fields[size_t(i)] ? fields[size_t(i)]->Index() : -1,
                                            ColumnDataTypes[size_t(i)], ColumnControlTypes[size_t(i)]});
             }
+            for (int j = 0; j < LinkColumnCount; ++j) {
+                if (IsBlank(LinkFields[size_t(j)]))
+                    continue;
+                linkGrid->SetColumnSource(linkGrid->GetColByColIndex(j), int(source->columns.size()));
+                source->columns.push_back({links[size_t(j)] ? links[size_t(j)]->Index() : -1, dpString, ctDefault,
+                                           simplequery::SimpleCellSource::kLink});
+            }
+            linkGrid->SetCellSource(source);
             MainGrid->SetCellSource(std::move(source));
         } else {
             MainGrid->SetCellSource(nullptr);
+            linkGrid->SetCellSource(nullptr);
         }
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
             if (MainGrid->RowCount() <= r + 1)
                 MainGrid->SetRowCount(r + 2);
-            if (MainGrid->LinkGrid()->RowCount() <= r + 1)
-                MainGrid->LinkGrid()->SetRowCount(r + 2);
+            if (linkGrid->RowCount() <= r + 1)
+                linkGrid->SetRowCount(r + 2);
+            if (lazy) {
+                const int record = QueryDataSet.CurrentRow();
+                if (record >= 0 && record < int(lazySource->numbers.size()))
+                    lazySource->numbers[size_t(record)] = r;
+                MainGrid->SetRowRecord(r, record);
+                linkGrid->SetRowRecord(r, record);
+                AfterFillSimpleRow(r);
+                continue;
+            }
             if (positions[0] >= 0)
                 MainGrid->SetCells(positions[0], r, QString::number(r));
-            if (lazy)
-                MainGrid->SetRowRecord(r, QueryDataSet.CurrentRow());
             for (int i = 1; i < ColumnCount && !lazy; ++i) {
                 const TField* f = fields[size_t(i)];
                 if (FormatSimpleCell(i, r, f) || positions[size_t(i)] < 0)

@@ -401,7 +401,8 @@ TEST_F(RepairQueryWindows, TheWorkshopItemsMadeWhenFirstReadReadAsTheListWritten
     TfrmQueryInFactoryItem_QX* w = newest<TfrmQueryInFactoryItem_QX>();
     ASSERT_TRUE(w);
     TStringExGrid* g = w->MainGrid;
-    const auto texts = [g] { return gridalltexts::allTexts(*g); };
+    // The row numbers and the link grid's ids are made when first read too.
+    const auto texts = [g] { return gridalltexts::allTexts(*g, true); };
     w->LazyCells = false;
     w->FillGrid();
     EXPECT_EQ(g->Store().PendingCells(), 0);
@@ -409,6 +410,7 @@ TEST_F(RepairQueryWindows, TheWorkshopItemsMadeWhenFirstReadReadAsTheListWritten
     w->LazyCells = true;
     w->FillGrid();
     EXPECT_GT(g->Store().PendingCells(), 10);
+    EXPECT_GT(g->LinkGrid()->Store().PendingCells(), 1);
     EXPECT_EQ(texts(), eager);
     EXPECT_TRUE(eager.join(QString()).contains(qu("洗车")));
     w->close();
