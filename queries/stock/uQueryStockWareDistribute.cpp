@@ -1,5 +1,6 @@
 #include "queries/stock/uQueryStockWareDistribute.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -107,6 +108,52 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     return t;
 }
 
+// The text of column `col` of a shown row: the fixed columns, the values, then the goods ID
+// (the link grid's).
+QString distributionCellText(const TDistributionTable& table, const TDistributionTable::Row& r, int rowNo, int col)
+{
+    switch (col) {
+    case 0:
+        return QString::number(rowNo) + (r.NodeSum > 0 ? QStringLiteral(" ↓") : QString());
+    case 1:
+        return r.CodeName;
+    case 2:
+        return r.LongName;
+    case 3:
+        return r.Standard;
+    case 4:
+        return r.WareType;
+    case 5:
+        return r.ProducingArea;
+    case 6:
+        return r.BarCode;
+    case 7:
+        return FloatToStr(r.PriceRetail);
+    case 8:
+        return FloatToStr(r.IntoPrice);
+    default:
+        break;
+    }
+    const int k = col - kFixedCols;
+    if (k >= int(r.Values.size()))
+        return r.SelfID;
+    double v = r.Values[size_t(k)];
+    if (k == table.AvgCol && table.QtyCol >= 0 && table.AmountCol >= 0 && std::abs(r.Values[size_t(table.QtyCol)]) > 1e-12)
+        v = r.Values[size_t(table.AmountCol)] / r.Values[size_t(table.QtyCol)];
+    return RoundByKindText(dkQuantity, v);
+}
+
+// The shown rows' cells made when first read: ten thousand goods of a dozen numbers each.
+class DistributionCells final : public TGridCellSource {
+public:
+    std::shared_ptr<const TDistributionTable> table;
+    std::vector<const TDistributionTable::Row*> rows; // record i is grid row i + 1
+    QString CellText(int col, int record) const override
+    {
+        return distributionCellText(*table, *rows[size_t(record)], record + 1, col);
+    }
+};
+
 } // namespace
 
 void SetupDistributionColumns(TStringExGrid& grid, const TDistributionTable& table)
@@ -140,11 +187,16 @@ void SetupDistributionColumns(TStringExGrid& grid, const TDistributionTable& tab
     }
 }
 
-int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, int zeroFilter, bool classMode,
-                         const QString& classId)
+int FillDistributionRows(TStringExGrid& grid, std::shared_ptr<const TDistributionTable> tablePtr, int zeroFilter,
+                         bool classMode, const QString& classId, bool lazy)
 {
+    const TDistributionTable& table = *tablePtr;
     grid.BeginUpdate();
     grid.ClearAllRows();
+    TStringExGrid* link = grid.LinkGrid();
+    grid.SetCellSource(nullptr);
+    if (link)
+        link->SetCellSource(nullptr);
     std::vector<const TDistributionTable::Row*> kept;
     for (const TDistributionTable::Row& r : table.Rows) {
         if (IsBlank(r.SelfID))
@@ -158,26 +210,38 @@ int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, i
         kept.push_back(&r);
     }
     grid.SetRowCount(qMax(int(kept.size()) + 1, 28));
-    TStringExGrid* link = grid.LinkGrid();
     const int n = int(table.ValueNames.size());
-    const bool average = table.AvgCol >= 0 && table.QtyCol >= 0 && table.AmountCol >= 0;
-    QStringList cells;
+    const int width = kFixedCols + n;
     int row = 0;
-    for (const TDistributionTable::Row* r : kept) {
-        ++row;
-        cells.clear();
-        cells << QString::number(row) + (r->NodeSum > 0 ? QStringLiteral(" ↓") : QString()) << r->CodeName << r->LongName
-              << r->Standard << r->WareType << r->ProducingArea << r->BarCode << FloatToStr(r->PriceRetail)
-              << FloatToStr(r->IntoPrice);
-        for (int k = 0; k < n; ++k) {
-            double v = r->Values[size_t(k)];
-            if (k == table.AvgCol && average && std::abs(r->Values[size_t(table.QtyCol)]) > 1e-12)
-                v = r->Values[size_t(table.AmountCol)] / r->Values[size_t(table.QtyCol)];
-            cells << RoundByKindText(dkQuantity, v);
+    if (lazy) {
+        auto source = std::make_shared<DistributionCells>();
+        source->table = std::move(tablePtr);
+        source->rows = kept;
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.SetColumnSource(c, c < width ? c : -1);
+        grid.SetCellSource(source);
+        if (link) {
+            for (int c = 0; c < link->ColCount(); ++c)
+                link->SetColumnSource(c, c == 1 ? width : -1);
+            link->SetCellSource(source);
         }
-        grid.SetRows(row, cells);
-        if (link)
-            link->SetCells(1, row, r->SelfID);
+        for (row = 1; row <= int(kept.size()); ++row) {
+            grid.SetRowRecord(row, row - 1);
+            if (link)
+                link->SetRowRecord(row, row - 1);
+        }
+        row = int(kept.size());
+    } else {
+        QStringList cells;
+        for (const TDistributionTable::Row* r : kept) {
+            ++row;
+            cells.clear();
+            for (int c = 0; c < width; ++c)
+                cells << distributionCellText(table, *r, row, c);
+            grid.SetRows(row, cells);
+            if (link)
+                link->SetCells(1, row, r->SelfID);
+        }
     }
     if (!CheckRight(kStockCostRight, 1, false)) {
         ycb::MaskGridColumn(grid, 8, 1);
@@ -258,7 +322,7 @@ void TfrmQueryStockWareDistribute::ShowClass(const QString& classId)
     CurClassID = classId;
     if (!Table)
         return;
-    const int rows = FillDistributionRows(*MainGrid, *Table, cbDisplayZero->currentIndex(), !FocusMode, classId);
+    const int rows = FillDistributionRows(*MainGrid, Table, cbDisplayZero->currentIndex(), !FocusMode, classId);
     ToolItem(QStringLiteral("tbDetail"))->setEnabled(rows > 0);
     ToolItem(QStringLiteral("tbList"))->setEnabled(rows > 0);
 }
@@ -394,7 +458,7 @@ TfrmQueryStockWareDistributeList::TfrmQueryStockWareDistributeList(QWidget* pare
 void TfrmQueryStockWareDistributeList::ShowRows()
 {
     if (Table)
-        FillDistributionRows(*MainGrid, *Table, cbDisplayZero->currentIndex(), false, ClassID);
+        FillDistributionRows(*MainGrid, Table, cbDisplayZero->currentIndex(), false, ClassID);
 }
 
 void TfrmQueryStockWareDistributeList::tbDetailClick()

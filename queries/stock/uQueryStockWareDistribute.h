@@ -72,9 +72,10 @@ public:
 
 // Writes the captions, kinds and masks of the value columns into `grid` (both windows).
 void SetupDistributionColumns(TStringExGrid& grid, const TDistributionTable& table);
-// Writes the rows of `table` that `keep` accepts; returns the count written.
-int FillDistributionRows(TStringExGrid& grid, const TDistributionTable& table, int zeroFilter, bool classMode,
-                         const QString& classId);
+// Writes the rows of `table` that the zero filter and the class accept; returns the count
+// written. `lazy`: each cell's text is made the first time it is read (the grid keeps the table).
+int FillDistributionRows(TStringExGrid& grid, std::shared_ptr<const TDistributionTable> table, int zeroFilter,
+                         bool classMode, const QString& classId, bool lazy = true);
 
 // Opens the distribution (kind 'P' current, 'I' opening) for all goods (the search box first) or
 // for one focus goods; null when cancelled or nothing could be read.

@@ -7,7 +7,9 @@
 #include "tests/support/InProcessLogin.h"
 
 #include "controls/grid/GridCol.h"
+#include "controls/grid/CellStore.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
@@ -667,6 +669,62 @@ TEST_F(StockMovement, FormulaCheck)
         double v = -1;
         EXPECT_EQ(ComputeFormula(QString::fromUtf8(c.text), v), c.valid);
         EXPECT_DOUBLE_EQ(EvaluateFormula(QString::fromUtf8(c.text)), c.value);
+    }
+}
+
+// The distribution's rows made when first read show what the rows written at once show, over
+// classes and goods, rounding halves, negatives, a zero quantity with an amount (no average),
+// an infinite value, each zero filter, a class and the whole tree, with the link grid's IDs.
+TEST(StockDistributionFill, CellsMadeWhenFirstReadReadAsTheRowsWrittenAtOnce)
+{
+    auto table = std::make_shared<TDistributionTable>();
+    table->ValueNames = {moveText("总仓"), moveText("分仓"), moveText("合计数量"), moveText("成本均价"), moveText("合计金额"),
+                         moveText("合计参考数量")};
+    table->QtyCol = 2;
+    table->AvgCol = 3;
+    table->AmountCol = 4;
+    using Row = TDistributionTable::Row;
+    auto row = [](const char* id, const char* parent, int nodeSum, std::vector<double> v) {
+        Row r;
+        r.SelfID = QString::fromLatin1(id);
+        r.ParentID = QString::fromLatin1(parent);
+        r.CodeName = QStringLiteral("C-") + r.SelfID.right(3);
+        r.LongName = moveText("机油滤清器 ") + r.SelfID;
+        r.Standard = QStringLiteral("5W-30");
+        r.BarCode = QStringLiteral("6901234567892");
+        r.PriceRetail = 2.675;
+        r.IntoPrice = -0.125;
+        r.NodeSum = nodeSum;
+        r.Values = std::move(v);
+        return r;
+    };
+    table->Rows = {
+        row("00001", "00000", 2, {3.00005, -1, 2.00005, 0, 7.125, 0}),
+        row("0000100001", "00001", 0, {1.23455, 0, 1.23455, 0, 2.675, 0.5}),
+        row("0000100002", "00001", 0, {0, 0, 0, 0, 12.5, 0}), // an amount without a quantity
+        row("0000100003", "00001", 0, {1.77, -1, 0.77, 0, -3.3, -0.00005}),
+        row("00002", "00000", 1, {0, 0, 0, 0, 0, 0}),
+        row("0000200001", "00002", 0, {qInf(), 0, qInf(), 0, 1, 0}),
+    };
+    struct Case {
+        int zeroFilter;
+        bool classMode;
+        const char* classId;
+    };
+    for (const Case& c : {Case{0, true, "00000"}, Case{0, true, "00001"}, Case{0, false, "00000"}, Case{1, false, "00000"},
+                          Case{2, false, "00000"}, Case{2, true, "00001"}, Case{0, false, "00002"}}) {
+        SCOPED_TRACE(std::to_string(c.zeroFilter) + (c.classMode ? " class " : " list ") + c.classId);
+        TStringExGrid grid;
+        grid.SetCreateLinkGrid(true);
+        SetupDistributionColumns(grid, *table);
+        const int eager = FillDistributionRows(grid, table, c.zeroFilter, c.classMode, QString::fromLatin1(c.classId), false);
+        EXPECT_EQ(grid.Store().PendingCells(), 0);
+        const QStringList written = gridalltexts::allTexts(grid, true);
+        const int lazy = FillDistributionRows(grid, table, c.zeroFilter, c.classMode, QString::fromLatin1(c.classId));
+        EXPECT_EQ(lazy, eager);
+        if (lazy > 0)
+            EXPECT_GT(grid.Store().PendingCells(), 0);
+        EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(grid, true), written), "");
     }
 }
 
