@@ -43,6 +43,7 @@
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 #include "queries/statistics/uQueryBillStatisticsList.h"
+#include "queries/statistics/uQueryDepSaleStat.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
@@ -161,6 +162,7 @@ void installBillRelatedReportOpeners()
     add("ShowBillStatistics", [num](const RelatedReportCall& c) { ShowBillStatistics(c.rightNo, num(c, 0), QString()); });
     add("ShowWareSaleStatList", [ch](const RelatedReportCall& c) { ShowWareSaleStatList(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowDepartmentSaleStat", [](const RelatedReportCall& c) { ShowDepartmentSaleStat(c.rightNo, c.args.value(0)); });
     add("ShowVirtualStock", [](const RelatedReportCall& c) { ShowVirtualStock(c.rightNo, c.args.value(0)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
@@ -438,6 +440,10 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleRanking"), [](TfrmMainWindow&, const QStringList& args) {
         if (args.value(1).size() == 1 && CheckRight(494, 1, true))
             ShowSaleRanking(args.value(0).toInt(), args.value(1).front(), args.value(2));
+    });
+    // ShowDepartmentSaleStat(right, focus department ID): the sales per department.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowDepartmentSaleStat(args.value(0).toInt(), args.value(1));
     });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();

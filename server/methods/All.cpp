@@ -68,6 +68,7 @@ void registerAttachmentMethods();
 void registerJournalMethods();
 void registerAnalysisMethods();
 void registerStatisticsMethods();
+void registerSalesStatsMoreMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
@@ -157,6 +158,7 @@ void registerAllMethods()
     registerJournalMethods();
     registerAnalysisMethods();
     registerStatisticsMethods();
+    registerSalesStatsMoreMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

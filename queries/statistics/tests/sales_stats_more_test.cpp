@@ -1,0 +1,281 @@
+// The department and area sales statistics as a user drives them: opened from their menu items
+// against an in-process server whose bills real postings wrote, the date dialog answered through
+// the modal hook; the grids' sums, shares, filters, masks and drill-downs.
+#include "app/MenuTargets.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/BaseQueryForm.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Rights.h"
+#include "core/login/SysParams.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/statistics/uQueryDepSaleStat.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
+#include "shell/MainWindow.h"
+#include "tests/support/InProcessLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace salestatwin {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Answers the date dialog with today (or refuses it) and the message boxes with OK.
+class SalesStatAnswers {
+public:
+    bool cancelDates = false;
+    int dateAsks = 0;
+    QStringList messages;
+
+    SalesStatAnswers()
+        : m_hook([this](QDialog& d) {
+              if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                  ++dateAsks;
+                  dates->dtpStartDate->setDate(QDate::currentDate());
+                  dates->dtpEndDate->setDate(QDate::currentDate());
+                  return (cancelDates ? dates->bthCancel : dates->btnOK)->click();
+              }
+              if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
+                  messages << msg->Text();
+                  return msg->OkBtn->click();
+              }
+              if (m_hook.previous())
+                  return m_hook.previous()(d);
+              d.reject();
+          })
+    {
+    }
+
+private:
+    ScopedModalHook m_hook;
+};
+
+class SalesStatWindows : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        savedRefer = SysOption(24);
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("统计")));
+        InstallMessageForms();
+        md = posttest::seedAccountSet(*db, 2);
+        const auto row = [this](const char* table, const char* name, const char* code, QString* id, const QString& area = QString()) {
+            QVariantMap f{{QStringLiteral("LongName"), u(name)}, {QStringLiteral("CodeName"), u(code)}};
+            if (!area.isEmpty())
+                f.insert(QStringLiteral("AreaID"), area);
+            schema::insertTreeRow(*db, QLatin1String(table), QStringLiteral("00000"), f, id);
+        };
+        row("AAAAABS", "销售一部", "D1", &dep1);
+        row("AAAAABS", "销售二部", "D2", &dep2);
+        row("AAAAAAJ", "华东", "A1", &east);
+        row("AAAAAAJ", "华南", "A2", &south);
+        row("AAAAABY", "东方客户", "C1", &eastern, east);
+        row("AAAAABY", "东方二号", "C2", &eastern2, east);
+        other = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(other->login());
+        // Another workstation posts: bought at 5 and 2; the first department sells to the
+        // eastern customers; a sale without a department to the customer without an area.
+        ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 20, 5, 100}, {md.goods[1], 20, 2, 40}}).code, 0);
+        other->department = dep1;
+        ASSERT_EQ(other->sendBill(115, eastern, md.warehouse, {{md.goods[0], 4, 10, 40, 6.8}, {md.goods[1], 3, 4, 12}}).code, 0);
+        ASSERT_EQ(other->sendBill(115, eastern2, md.warehouse, {{md.goods[1], 1, 4, 4}}).code, 0);
+        other->department.clear();
+        ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[1], 2, 5, 10}}).code, 0);
+        RegisterMenuTargets();
+        window = std::make_unique<TfrmMainWindow>();
+        window->FormCreate();
+        window->show();
+        window->Timer1->stop();
+    }
+
+    void TearDown() override
+    {
+        LoginContext().UserID = QStringLiteral("00000");
+        SetSysOption(24, savedRefer);
+        for (const auto& w : windows<TfrmQueryDetailAccountBook>())
+            delete w.data();
+        for (const auto& w : windows<TfrmBaseQueryForm>())
+            delete w.data();
+        window.reset();
+        other.reset();
+        stopClient();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+
+    template <class W>
+    static QList<QPointer<W>> windows()
+    {
+        QList<QPointer<W>> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* x = qobject_cast<W*>(w))
+                out << x;
+        return out;
+    }
+
+    template <class W>
+    W* openItem(const char* item)
+    {
+        const auto before = windows<W>();
+        QAction* a = window->FindItem(QLatin1String(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QCoreApplication::processEvents();
+        for (const auto& w : windows<W>())
+            if (!before.contains(w) && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
+    // The row whose column `col` reads `text`, -1 without one.
+    static int rowWith(TfrmBaseQueryForm& w, int col, const QString& text)
+    {
+        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
+            if (cell(w, col, r) == text)
+                return r;
+        return -1;
+    }
+    static int filledRows(TfrmBaseQueryForm& w)
+    {
+        int n = 0;
+        while (n + 1 < w.MainGrid->RowCount() && !cell(w, 0, n + 1).isEmpty())
+            ++n;
+        return n;
+    }
+    static void pick(QComboBox* box, int i)
+    {
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    static void restrictRights(std::initializer_list<int> rights)
+    {
+        QString text(8000, QLatin1Char('0'));
+        for (int f : rights)
+            text[f * 7] = QLatin1Char('1');
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = text;
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    bool savedRefer = false;
+    posttest::MasterData md;
+    QString dep1, dep2, east, south, eastern, eastern2;
+    std::unique_ptr<posttest::BillClient> other;
+    std::unique_ptr<TfrmMainWindow> window;
+};
+
+// 部门销售统计 from its menu: every department with its sales, the second with zeros, the row
+// "其他" for the sale without a department, the profit shares over all rows; the filter list
+// works on the rows loaded.
+TEST_F(SalesStatWindows, DepartmentSalesPerDepartmentWithTheOtherRow)
+{
+    SalesStatAnswers answers;
+    QPointer<TfrmQueryDepSaleStat> w = openItem<TfrmQueryDepSaleStat>("menu_bz_474");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.dateAsks, 1);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(w->windowTitle(), u("部门销售统计【日期:") + today + u("至") + today + u("】"));
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+    ASSERT_EQ(filledRows(*w), 3);
+    const int one = rowWith(*w, 2, u("销售一部")), two = rowWith(*w, 2, u("销售二部")), rest = rowWith(*w, 2, u("其他"));
+    ASSERT_GT(one, 0);
+    ASSERT_GT(two, 0);
+    ASSERT_GT(rest, 0);
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(0, one), dep1);
+    EXPECT_EQ(cell(*w, 1, one), u("D1"));
+    // Columns 3 to 10: the posted lines, costs at the purchase prices, shares of the profit 34.
+    const struct {
+        int row;
+        const char* cells[8];
+    } expected[] = {
+        {one, {"8", "8", "56", "6.8", "62.8", "28", "28", "82.35%"}},
+        {two, {"0", "0", "0", "0", "0", "0", "0", "0.00%"}},
+        {rest, {"2", "2", "10", "0", "10", "4", "6", "17.65%"}},
+    };
+    for (const auto& e : expected)
+        for (int c = 3; c <= 10; ++c) {
+            if (c == 4)
+                continue; // reference quantity: none posted
+            EXPECT_EQ(cell(*w, c, e.row), u(e.cells[c - 3])) << e.row << " " << c;
+        }
+    EXPECT_EQ(cell(*w, 1, rest), u("000"));
+    // The filters: sales <> 0 keeps two rows, = 0 the second department alone.
+    pick(w->cbxFiltrate, 1);
+    EXPECT_EQ(filledRows(*w), 2);
+    EXPECT_EQ(rowWith(*w, 2, u("销售二部")), -1);
+    pick(w->cbxFiltrate, 2);
+    ASSERT_EQ(filledRows(*w), 1);
+    EXPECT_EQ(cell(*w, 2, 1), u("销售二部"));
+    EXPECT_EQ(cell(*w, 10, 1), QString()); // total profit 0: no share
+    pick(w->cbxFiltrate, 0);
+    EXPECT_EQ(filledRows(*w), 3);
+}
+
+// 明细账 (and a double click) opens the department's ledger, not for a row whose quantity is
+// "0"; without the cost right cost, profit and share read "..." also after 刷新; a refused period
+// closes the window; a focus department lists that department only.
+TEST_F(SalesStatWindows, DepartmentSalesLedgerMasksRefusalAndFocus)
+{
+    SalesStatAnswers answers;
+    QPointer<TfrmQueryDepSaleStat> w = openItem<TfrmQueryDepSaleStat>("menu_bz_474");
+    ASSERT_TRUE(w);
+    const auto ledgers = windows<TfrmQueryDetailAccountBook>().size();
+    w->MainGrid->SetRow(rowWith(*w, 2, u("销售二部")));
+    w->ToolItem(QStringLiteral("tbDetail"))->trigger();
+    EXPECT_EQ(windows<TfrmQueryDetailAccountBook>().size(), ledgers);
+    w->MainGrid->SetRow(rowWith(*w, 2, u("销售一部")));
+    w->MainGrid->OnDblClick(w->MainGrid);
+    const auto opened = windows<TfrmQueryDetailAccountBook>();
+    ASSERT_EQ(opened.size(), ledgers + 1);
+    EXPECT_EQ(opened.last()->Request.Kind, QLatin1Char('D'));
+    EXPECT_EQ(opened.last()->Request.DepartmentID, dep1);
+
+    restrictRights({431, 496});
+    SetSysOption(24, false);
+    QPointer<TfrmQueryDepSaleStat> masked = ShowDepartmentSaleStat(431, QString());
+    ASSERT_TRUE(masked);
+    EXPECT_TRUE(masked->MainGrid->GridCol(masked->MainGrid->GetColByColIndex(4))->IsSystemID);
+    const auto checkMasked = [&] {
+        const int one = rowWith(*masked, 2, u("销售一部"));
+        ASSERT_GT(one, 0);
+        EXPECT_EQ(cell(*masked, 5, one), u("56"));
+        for (int c : {8, 9, 10})
+            for (int r : {one, 27})
+                EXPECT_EQ(cell(*masked, c, r), u("...")) << c << " " << r;
+    };
+    checkMasked();
+    masked->ToolItem(QStringLiteral("tbRefresh"))->trigger();
+    QCoreApplication::sendPostedEvents(masked, 0);
+    checkMasked();
+
+    QPointer<TfrmQueryDepSaleStat> focus = ShowDepartmentSaleStat(431, dep2);
+    ASSERT_TRUE(focus);
+    ASSERT_EQ(filledRows(*focus), 1);
+    EXPECT_EQ(cell(*focus, 2, 1), u("销售二部"));
+
+    answers.cancelDates = true;
+    const auto before = windows<TfrmQueryDepSaleStat>().size();
+    EXPECT_EQ(ShowDepartmentSaleStat(431, QString()), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows<TfrmQueryDepSaleStat>().size(), before);
+}
+
+} // namespace salestatwin
