@@ -256,6 +256,9 @@ bool FillBillListGrid_QX(TStringExGrid* grid, TClientDataSet& dataSet, bool lazy
             link->SetCellSource(nullptr);
     }
     int n = 0;
+    // Sized once: a row count set per row lays out the scroll bars again each time.
+    if (grid->RowCount() < dataSet.RecordCount() + 2)
+        grid->SetRowCount(dataSet.RecordCount() + 2);
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         ++n;
         if (grid->RowCount() <= n + 1)
