@@ -424,7 +424,8 @@ private:
         declare(stocks.handle(), 0, kStockCol);
         // Few bills among many: each bill's moves through the bill index; else one pass over the
         // journal, each move put under its bill. Either way a bill's moves keep the journal's order.
-        const qint64 allBills = store::scalar(m_h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG")).toLongLong();
+        // The last bill ID stands for the number of bills: no count over a large book.
+        const qint64 allBills = store::scalar(m_h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
         const bool byBill = qint64(m_bills.size()) * 4 < allBills;
         store::Stmt q(m_h, QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
                                           "s.SumTo AS SumTo FROM SRV_StockMove s WHERE %1%2 ORDER BY s.IndexID")
