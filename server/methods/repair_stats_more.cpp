@@ -1,5 +1,6 @@
-// More repair statistics: the client repair ranking with its statistics (10076, 10102) and the
-// settled repair items with theirs (10077, 10107). Every result goes out on QueryProvider.
+// More repair statistics: the client repair ranking with its statistics (10076, 10102), the
+// settled repair items with theirs (10077, 10107) and the settled orders by payer class with
+// theirs (10070-10075, 10088, 10091, 10094, 10097, 10099-10101, 10111). Every result goes out on QueryProvider.
 // Conditions are bound values; an empty text or a zero id leaves its condition out. Dates compare
 // by as many characters as the condition has, so a year, a month or a day selects alike.
 #include "server/core/Method.h"
@@ -233,9 +234,217 @@ void balanceItemStat(Call& c)
                w.binds);
 }
 
+// ---- settled orders by payer class
+
+// Which settled orders a family reports: all, those with a client, claim or insurance account,
+// the own cars (an internal account without reworked items) and the rework cars (an internal
+// account with a reworked item).
+enum RsmFamily { rsmAll, rsmClient, rsmClaim, rsmInsurance, rsmInner, rsmRework };
+
+// The conditions a method sends, in its order.
+enum RsmCond { cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk, cRepairType, cNumber, cOwn, cService, cCar, cSettler };
+
+const char* const kRsmSettledFrom =
+    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID "
+    "LEFT JOIN AAAAADG CO ON CO.SelfID = Y.CheckOuterID "
+    "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
+
+const char* const kRsmPayers = "CIWP";
+
+// The payer of a line: the first letter of its account class's code, the client when none.
+QString rsmLineSum(const char* table, const char* column, char payer)
+{
+    return QStringLiteral("(SELECT IFNULL(SUM(IFNULL(L.%2, 0)), 0) FROM %1 L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                          "WHERE L.BillID = B.BillID AND IFNULL(L.OldAbolish, 'F') <> 'T' AND CASE WHEN "
+                          "UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
+                          "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END = '%3')")
+        .arg(QLatin1String(table), QLatin1String(column), QChar::fromLatin1(payer));
+}
+
+const char* const kRsmRework = "EXISTS (SELECT 1 FROM AAAABXQ RL WHERE RL.BillID = B.BillID AND IFNULL(RL.OldAbolish, 'F') <> 'T' "
+                               "AND UPPER(IFNULL(RL.IsReRepair, '')) IN ('1', 'T', 'Y', '是'))";
+
+void rsmFamilyWhere(RsmFamily family, RsmWhere* w)
+{
+    switch (family) {
+    case rsmAll: break;
+    case rsmClient: w->add(QStringLiteral("IFNULL(Y.CSumTo, 0) <> 0")); break;
+    case rsmClaim: w->add(QStringLiteral("IFNULL(Y.WSumTo, 0) <> 0")); break;
+    case rsmInsurance: w->add(QStringLiteral("IFNULL(Y.PSumTo, 0) <> 0")); break;
+    case rsmInner: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND NOT ") + QLatin1String(kRsmRework)); break;
+    case rsmRework: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND ") + QLatin1String(kRsmRework)); break;
+    }
+}
+
+void rsmSettledWhere(const Call& c, int at, std::initializer_list<RsmCond> conds, RsmWhere* w)
+{
+    w->company(c.text(1));
+    QString from[2];
+    for (RsmCond k : conds) {
+        const int i = at++;
+        switch (k) {
+        case cInFrom: from[0] = c.text(i); break;
+        case cInTo: w->range(kRepairInDay, from[0], c.text(i)); break;
+        case cSetFrom: from[1] = c.text(i); break;
+        case cSetTo: w->range("Y.CheckOutDate", from[1], c.text(i)); break;
+        case cMaker: w->text("CAR.FactoryName", c.text(i)); break;
+        case cClerk: w->text("B.PersonID", c.text(i)); break;
+        case cRepairType: w->text("Y.RepairType", c.text(i)); break;
+        case cNumber: w->like("B.Number", c.text(i)); break;
+        case cOwn: w->like("Y.OwnNumber", c.text(i)); break;
+        case cService: w->text("Y.ServiceType", c.text(i)); break;
+        case cCar: w->id("Y.CarID", c.integer(i)); break;
+        case cSettler: w->text("Y.CheckOuterID", c.text(i)); break;
+        }
+    }
+}
+
+// The payer letter whose hours a family's list shows as its labour hours; 0 for all of them.
+char rsmFamilyPayer(RsmFamily family)
+{
+    static const char payers[] = {0, 'C', 'W', 'P', 'I', 'I'};
+    return payers[family];
+}
+
+// An order row of the lists: the order, car and people, every class's charges, labour hours and
+// parts cost, and the totals over the classes.
+QString rsmSettledColumns(RsmFamily family)
+{
+    QStringList cols{QStringLiteral(
+        "B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LicensePlate, "
+        "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
+        "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(Y.CheckOutDate, '') AS CheckOutDate, "
+        "IFNULL(Y.AccountDate, '') AS AccountDate, %1 AS InDate, IFNULL(AD.LongName, '') AS AuditingMan, "
+        "IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(Y.RepairType, '') AS RepairType, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
+        "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CO.LongName, '') AS CheckOuterName, "
+        "IFNULL(CO.LongName, '') AS CheckOutMan, IFNULL(CO.LongName, '') AS CheckOuterMan, IFNULL(Y.InsureNo, '') AS InsureNo, "
+        "IFNULL(PC.LongName, '') AS Insurer, IFNULL(Y.PInvoiceNo, '') AS PInvoiceNo, "
+        "COALESCE(NULLIF(Y.CInvoiceNo, ''), NULLIF(Y.IInvoiceNo, ''), NULLIF(Y.WInvoiceNo, ''), IFNULL(Y.PInvoiceNo, '')) AS InvoiceNo, "
+        "IFNULL(Y.IncSumTo, 0) AS IncSumTo, IFNULL(Y.ManageSumTo, 0) AS ManageSumTo, IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo, "
+        "IFNULL(Y.CPayPSumTo, 0) AS CPayPSumTo").arg(QLatin1String(kRepairInDay))};
+    static const char* const kinds[] = {"Repair", "Part", "Material", "OutBuy", "Entrust", "Other"};
+    QStringList hours;
+    for (const char* p = kRsmPayers; *p; ++p) {
+        const QString x(QChar::fromLatin1(*p));
+        for (const char* k : kinds)
+            cols << QStringLiteral("IFNULL(Y.%1%2SumTo, 0) AS %1%2SumTo").arg(x, QLatin1String(k));
+        cols << QStringLiteral("IFNULL(Y.%1SumTo, 0) AS %1SumTo").arg(x);
+        cols << rsmLineSum("AAAABXQ", "Quantity", *p) + QStringLiteral(" AS %1Quantity").arg(x);
+        cols << rsmLineSum("AAAABYC", "CostSumTo", *p) + QStringLiteral(" AS %1CostPrice").arg(x);
+        hours << rsmLineSum("AAAABXQ", "Quantity", *p);
+    }
+    for (const char* k : kinds) {
+        QStringList parts;
+        for (const char* p = kRsmPayers; *p; ++p)
+            parts << QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QChar::fromLatin1(*p)).arg(QLatin1String(k));
+        cols << QStringLiteral("(%1) AS Aggregate%2SumTo").arg(parts.join(QStringLiteral(" + ")), QLatin1String(k));
+    }
+    const char payer = rsmFamilyPayer(family);
+    cols << (payer ? rsmLineSum("AAAABXQ", "Quantity", payer) : QStringLiteral("(") + hours.join(QStringLiteral(" + ")) + QLatin1Char(')')) +
+                QStringLiteral(" AS Quantity");
+    return cols.join(QStringLiteral(", "));
+}
+
+// The sums of a statistics row: every class's charges and the client's extras.
+QString rsmSettledSums()
+{
+    QStringList cols;
+    static const char* const kinds[] = {"Repair", "Part", "Material", "OutBuy", "Entrust", "Other", ""};
+    for (const char* p = kRsmPayers; *p; ++p)
+        for (const char* k : kinds)
+            cols << QStringLiteral("ROUND(SUM(IFNULL(Y.%1%2SumTo, 0)), 2) AS %1%2SumTo").arg(QChar::fromLatin1(*p)).arg(QLatin1String(k));
+    for (const char* e : {"IncSumTo", "ManageSumTo", "DeductionSumTo", "CPayPSumTo"})
+        cols << QStringLiteral("ROUND(SUM(IFNULL(Y.%1, 0)), 2) AS %1").arg(QLatin1String(e));
+    return cols.join(QStringLiteral(", "));
+}
+
+// A list of settled orders: the family's orders under the method's conditions, by settlement.
+void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> conds)
+{
+    RsmWhere w;
+    rsmFamilyWhere(family, &w);
+    rsmSettledWhere(c, 2, conds, &w);
+    rsmPrepare(c,
+               QStringLiteral("SELECT ") + rsmSettledColumns(family) + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) +
+                   w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID"),
+               w.binds);
+}
+
+// The statistics of settled orders grouped by way (0 day, 1 month, 2 clerk, 3 car type, 4 maker,
+// 5 service type, 6 repair type), the conditions from `at`.
+void rsmSettledStat(Call& c, RsmFamily family, int way, int at, std::initializer_list<RsmCond> conds)
+{
+    static const char* const groups[] = {"substr(IFNULL(Y.CheckOutDate, ''), 1, 10)", "substr(IFNULL(Y.CheckOutDate, ''), 1, 7)",
+                                         "IFNULL(AD.LongName, '')", "IFNULL(CAR.CarTypeName, '')", "IFNULL(CAR.FactoryName, '')",
+                                         "IFNULL(Y.ServiceType, '')", "IFNULL(Y.RepairType, '')"};
+    RsmWhere w;
+    rsmFamilyWhere(family, &w);
+    rsmSettledWhere(c, at, conds, &w);
+    const QLatin1String group(groups[way]);
+    rsmPrepare(c,
+               QStringLiteral("SELECT %1 AS StatType, %1 AS CheckOutDate, %1 AS RepairType, COUNT(*) AS StatCount, "
+                              "COUNT(*) AS FinanceCount, ")
+                       .arg(group) +
+                   rsmSettledSums() + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) + w.sql +
+                   QStringLiteral(" GROUP BY 1 ORDER BY 1"),
+               w.binds);
+}
+
+// Rights of the windows that call each family's methods.
+constexpr int kRsmRightAccount[] = {912, 907, 908, 909, 910, 911};
+
+struct RsmAccountMethod {
+    int disp;
+    const char* name;
+    RsmFamily family;
+    // -1 a list; a statistic with its mode first: the highest mode; -2 - way: a statistic of one way.
+    int modes;
+};
+
+void registerAccountMethods(Registry& r)
+{
+    static const RsmAccountMethod methods[] = {
+        {10070, "SrvAccountClientList", rsmClient, -1},       {10111, "SrvAccountClientStat", rsmClient, 6},
+        {10071, "SrvAccountPayForList", rsmClaim, -1},        {10091, "SrvAccountPayForStat", rsmClaim, 2},
+        {10072, "SrvAccountInsuranceList", rsmInsurance, -1}, {10094, "SrvAccountInsuranceStat", rsmInsurance, 2},
+        {10073, "SrvAccountInnerList", rsmInner, -1},         {10097, "SrvAccountInnerStat", rsmInner, 1},
+        {10074, "SrvAccountReRepairList", rsmRework, -1},     {10099, "SrvAccountReRepairStatByDate", rsmRework, -2 - 0},
+        {10101, "SrvAccountReRepairStatByMonth", rsmRework, -2 - 1}, {10100, "SrvAccountReRepairStatByRepairType", rsmRework, -2 - 6},
+        {10075, "SrvAccountAllList", rsmAll, -1},             {10088, "SrvAccountAllStat", rsmAll, 2},
+    };
+    for (const RsmAccountMethod& m : methods) {
+        const RsmAccountMethod def = m;
+        r.add({def.disp, QString::fromLatin1(def.name), Access::Operator, Tx::None, [def](Call& c) {
+                   const std::initializer_list<RsmCond> client{cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk, cRepairType, cNumber, cOwn, cService};
+                   const std::initializer_list<RsmCond> single{cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk, cNumber, cOwn, cCar};
+                   const std::initializer_list<RsmCond> allList{cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk,
+                                                                cNumber, cOwn, cService, cRepairType, cSettler};
+                   const std::initializer_list<RsmCond> allStat{cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk,
+                                                                cNumber, cOwn, cService, cRepairType};
+                   const std::initializer_list<RsmCond> conds = def.family == rsmClient ? client
+                                                               : def.family != rsmAll ? single
+                                                               : def.modes == -1     ? allList
+                                                                                     : allStat;
+                   const int withMode = def.modes >= 0 ? 1 : 0;
+                   rsmBegin(c, 3 + withMode + int(conds.size()), def.name, kRsmRightAccount[def.family]);
+                   if (def.modes == -1)
+                       return rsmSettledList(c, def.family, conds);
+                   if (def.modes < -1)
+                       return rsmSettledStat(c, def.family, -2 - def.modes, 2, conds);
+                   const int mode = int(c.integer(2));
+                   if (mode < 0 || mode > def.modes)
+                       return rsmRefuseMode(c);
+                   rsmSettledStat(c, def.family, mode, 3, conds);
+               }});
+    }
+}
+
 void registerMethods()
 {
     Registry& r = Registry::instance();
+    registerAccountMethods(r);
     r.add({10076, QStringLiteral("SrvClientDataList"), Access::Operator, Tx::None, clientDataList});
     r.add({10102, QStringLiteral("SrvClientDataStat"), Access::Operator, Tx::None, clientDataStat});
     r.add({10077, QStringLiteral("SrvBalanceItemList"), Access::Operator, Tx::None, balanceItemList});

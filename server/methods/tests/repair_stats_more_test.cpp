@@ -1,6 +1,7 @@
 // The client repair ranking and the settled repair items on a small workshop: each vehicle's
 // history from its live orders of the login company, the ranking's conditions and groups, the
-// settled items by every condition and the groups that add up to the list, and the refusals.
+// settled items by every condition and the groups that add up to the list, the settled orders of
+// each payer class with their statistics, and the refusals.
 #include "RepairMethodsFixture.h"
 
 namespace repairstatsmoretest {
@@ -320,6 +321,168 @@ TEST_F(RepairStatsMoreMethods, AnOperatorWithoutTheWindowsRightGetsNothingPrepar
         // The same call with too few arguments is refused too.
         const wire::Reply shortCall = call(*admin, disp, {kRsmAdmin, kRsmCompany, 0});
         EXPECT_FALSE(shortCall.error.isEmpty()) << disp;
+    }
+}
+
+// ---- settled orders by payer class
+
+class RepairAccountClassMethods : public RepairStatsMoreMethods {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RepairStatsMoreMethods::SetUp());
+        settler = tree(QStringLiteral("AAAAADG"), QStringLiteral("E05"), rsmText("钱结算"));
+        insurer = tree(QStringLiteral("AAAAABY"), QStringLiteral("P01"), rsmText("平安保险"));
+        const qint64 payC = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                  {{QStringLiteral("CodeName"), QStringLiteral("KZ")}, {QStringLiteral("AccountCode"), QStringLiteral("C1")}});
+        const qint64 payW = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                  {{QStringLiteral("CodeName"), QStringLiteral("SP")}, {QStringLiteral("AccountCode"), QStringLiteral("w2")}});
+        // Client and claim accounts, settled by 钱结算; hours and parts cost by payer.
+        const qint64 ac1 = order("AC-1", carA, {{"BillStep", 9}, {"InDate", "2026-12-09 08:00:00"}, {"CheckOutDate", "2026-12-10 10:00:00"},
+                                                 {"CRepairSumTo", 100.0}, {"CPartSumTo", 50.0}, {"CSumTo", 150.0}, {"WRepairSumTo", 30.0},
+                                                 {"WSumTo", 30.0}, {"IncSumTo", 5.0}, {"CheckOuterID", settler}, {"ServiceType", rsmText("保养")}},
+                                 185);
+        repairseed::addLine(*db, 2, ac1, {{QStringLiteral("Quantity"), 2.0}, {QStringLiteral("AccountTypeID"), payC}});
+        repairseed::addLine(*db, 2, ac1, {{QStringLiteral("Quantity"), 1.5}, {QStringLiteral("AccountTypeID"), payW}});
+        repairseed::addLine(*db, 4, ac1, {{QStringLiteral("CostSumTo"), 20.0}, {QStringLiteral("AccountTypeID"), payC}});
+        order("AC-2", carB, {{"BillStep", 5}, {"InDate", "2026-12-10 08:00:00"}, {"CheckOutDate", "2026-12-11 09:00:00"},
+                             {"PRepairSumTo", 200.0}, {"PSumTo", 200.0}, {"PClientID", insurer}, {"InsureNo", QStringLiteral("BX-9")}},
+              200);
+        order("AC-3", carC, {{"BillStep", 5}, {"InDate", "2026-12-10 08:00:00"}, {"CheckOutDate", "2026-12-11 15:00:00"},
+                             {"IRepairSumTo", 40.0}, {"ISumTo", 40.0}},
+              40);
+        const qint64 ac4 = order("AC-4", carC, {{"BillStep", 5}, {"InDate", "2026-12-12 08:00:00"}, {"CheckOutDate", "2026-12-12 15:00:00"},
+                                                 {"IRepairSumTo", 60.0}, {"ISumTo", 60.0}, {"RepairType", rsmText("返修")}},
+                                 60);
+        repairseed::addLine(*db, 2, ac4, {{QStringLiteral("Quantity"), 1.0}, {QStringLiteral("IsReRepair"), QStringLiteral("1")}});
+    }
+    // Empty conditions of each argument layout.
+    static QVariantList rsmEmpty(int texts, bool car)
+    {
+        QVariantList v;
+        for (int i = 0; i < texts; ++i)
+            v << QString();
+        if (car)
+            v << 0;
+        return v;
+    }
+    QString settler, insurer;
+};
+
+TEST_F(RepairAccountClassMethods, EachFamilyListsItsSettledOrdersWithTheClassesHoursAndCosts)
+{
+    const struct {
+        int disp;
+        QVariantList args;
+        QStringList numbers;
+    } cases[] = {
+        {10070, rsmEmpty(10, false), {QStringLiteral("AC-1")}},
+        {10071, rsmEmpty(8, true), {QStringLiteral("AC-1")}},
+        {10072, rsmEmpty(8, true), {QStringLiteral("AC-2")}},
+        {10073, rsmEmpty(8, true), {QStringLiteral("AC-3")}},
+        {10074, rsmEmpty(8, true), {QStringLiteral("AC-4")}},
+        {10075, rsmEmpty(11, false),
+         {QStringLiteral("WX-1"), QStringLiteral("WX-2"), QStringLiteral("WX-4"), QStringLiteral("AC-1"), QStringLiteral("AC-2"),
+          QStringLiteral("AC-3"), QStringLiteral("AC-4")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(column(run(c.disp, c.args), "Number"), c.numbers) << c.disp;
+    wire::Packet p = run(10070, rsmEmpty(10, false));
+    EXPECT_EQ(cell(p, 0, "Quantity"), QStringLiteral("2"));
+    EXPECT_EQ(cell(p, 0, "CCostPrice"), QStringLiteral("20"));
+    EXPECT_EQ(cell(p, 0, "CSumTo"), QStringLiteral("150"));
+    EXPECT_EQ(cell(p, 0, "IncSumTo"), QStringLiteral("5"));
+    EXPECT_EQ(cell(p, 0, "CheckOuterName"), rsmText("钱结算"));
+    p = run(10071, rsmEmpty(8, true));
+    EXPECT_EQ(cell(p, 0, "Quantity"), QStringLiteral("1.5"));
+    EXPECT_EQ(cell(p, 0, "WSumTo"), QStringLiteral("30"));
+    p = run(10072, rsmEmpty(8, true));
+    EXPECT_EQ(cell(p, 0, "Insurer"), rsmText("平安保险"));
+    EXPECT_EQ(cell(p, 0, "InsureNo"), QStringLiteral("BX-9"));
+    p = run(10075, rsmEmpty(11, false));
+    const int row = rowWith(p, "Number", QStringLiteral("AC-1"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(p, row, "AggregateRepairSumTo"), QStringLiteral("130"));
+    EXPECT_EQ(cell(p, row, "WQuantity"), QStringLiteral("1.5"));
+    EXPECT_EQ(cell(p, row, "Quantity"), QStringLiteral("3.5"));
+}
+
+TEST_F(RepairAccountClassMethods, TheAccountListsKeepTheOrdersOfEveryGivenCondition)
+{
+    const struct {
+        int disp;
+        QVariantList base;
+        int at;
+        QVariant value;
+        QStringList numbers;
+    } cases[] = {
+        {10075, rsmEmpty(11, false), 10, settler, {QStringLiteral("AC-1")}},
+        {10075, rsmEmpty(11, false), 2, QStringLiteral("2026-12-11"), {QStringLiteral("AC-2"), QStringLiteral("AC-3"), QStringLiteral("AC-4")}},
+        {10075, rsmEmpty(11, false), 1, QStringLiteral("2026-11-30"), {QStringLiteral("WX-1")}},
+        {10075, rsmEmpty(11, false), 9, rsmText("返修"), {QStringLiteral("AC-4")}},
+        {10075, rsmEmpty(11, false), 6, QStringLiteral("AC-"), {QStringLiteral("AC-1"), QStringLiteral("AC-2"), QStringLiteral("AC-3"), QStringLiteral("AC-4")}},
+        {10070, rsmEmpty(10, false), 9, rsmText("保养"), {QStringLiteral("AC-1")}},
+        {10070, rsmEmpty(10, false), 4, rsmText("丰田"), {}},
+        {10073, rsmEmpty(8, true), 8, carA, {}},
+        {10074, rsmEmpty(8, true), 8, carC, {QStringLiteral("AC-4")}},
+    };
+    for (const auto& c : cases) {
+        QVariantList args = c.base;
+        args[c.at] = c.value;
+        EXPECT_EQ(column(run(c.disp, args), "Number"), c.numbers) << c.disp << " " << c.at;
+    }
+}
+
+TEST_F(RepairAccountClassMethods, TheAccountStatisticsGroupTheFamiliesOrdersByModeOrByMethod)
+{
+    QVariantList clientStat = rsmEmpty(10, false);
+    clientStat.prepend(1);
+    wire::Packet p = run(10111, clientStat);
+    EXPECT_EQ(column(p, "StatType"), QStringList{QStringLiteral("2026-12")});
+    EXPECT_EQ(cell(p, 0, "StatCount"), QStringLiteral("1"));
+    EXPECT_EQ(cell(p, 0, "CSumTo"), QStringLiteral("150"));
+    EXPECT_EQ(cell(p, 0, "IncSumTo"), QStringLiteral("5"));
+    QVariantList allStat = rsmEmpty(10, false);
+    allStat.prepend(0);
+    p = run(10088, allStat);
+    EXPECT_EQ(column(p, "StatType"), (QStringList{QStringLiteral("2026-11-20"), QStringLiteral("2026-12-02"), QStringLiteral("2026-12-05"),
+                                                  QStringLiteral("2026-12-10"), QStringLiteral("2026-12-11"), QStringLiteral("2026-12-12")}));
+    EXPECT_EQ(cell(p, 4, "StatCount"), QStringLiteral("2"));
+    EXPECT_EQ(cell(p, 4, "PSumTo"), QStringLiteral("200"));
+    EXPECT_EQ(cell(p, 4, "ISumTo"), QStringLiteral("40"));
+    // The rework statistics choose their grouping by the method.
+    const QVariantList single = rsmEmpty(8, true);
+    p = run(10100, single);
+    EXPECT_EQ(column(p, "RepairType"), QStringList{rsmText("返修")});
+    EXPECT_EQ(cell(p, 0, "FinanceCount"), QStringLiteral("1"));
+    EXPECT_EQ(cell(p, 0, "ISumTo"), QStringLiteral("60"));
+    EXPECT_EQ(column(run(10101, single), "CheckOutDate"), QStringList{QStringLiteral("2026-12")});
+    EXPECT_EQ(column(run(10099, single), "CheckOutDate"), QStringList{QStringLiteral("2026-12-12")});
+    QVariantList claimStat = single;
+    claimStat.prepend(2);
+    EXPECT_EQ(column(run(10091, claimStat), "StatType"), QStringList{rsmText("李接车")});
+    // Modes beyond the family's are refused.
+    const std::pair<int, int> beyond[] = {{10097, 2}, {10091, 3}, {10111, 7}, {10088, 3}};
+    for (const auto& [disp, mode] : beyond) {
+        QVariantList args = disp == 10111 || disp == 10088 ? rsmEmpty(10, false) : single;
+        args.prepend(mode);
+        qint64 result = 0;
+        EXPECT_TRUE(run(disp, args, &result).rows.isEmpty()) << disp;
+        EXPECT_EQ(result, -103) << disp;
+    }
+}
+
+TEST_F(RepairAccountClassMethods, AnOperatorWithoutTheAccountWindowsRightGetsNothing)
+{
+    auto clerkCh = login(kRsmClerkOp, QStringLiteral("pw"));
+    for (int disp : {10070, 10071, 10075, 10100}) {
+        QVariantList args = disp == 10070 ? rsmEmpty(10, false) : disp == 10075 ? rsmEmpty(11, false) : rsmEmpty(8, true);
+        args.prepend(kRsmCompany);
+        args.prepend(kRsmClerkOp);
+        args << 0;
+        const wire::Reply reply = call(*clerkCh, disp, args);
+        EXPECT_FALSE(reply.error.isEmpty()) << disp;
+        EXPECT_TRUE(pulled(*clerkCh, QStringLiteral("QueryProvider")).rows.isEmpty()) << disp;
     }
 }
 
