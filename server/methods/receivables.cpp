@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -245,25 +246,63 @@ const QList<int> kRcvInvoiceable{112, 113, 115, 116, 119, 120, 121, 122, 152, 15
 
 const char* const kRcvGoodsTables[] = {"AAAAABB", "AAAAAAP", "AAAAAAT"};
 
-// The common columns of a statement line from the bill `M`, its mark row `K` and the partner `b`.
-const char* const kRcvLineHead =
-    "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(y.LongName, '') AS BillTypeName, M.BillType AS BILLTYPE, "
-    "M.BillID AS BillID, %1 AS BillDetailID, '%2' AS \"table\", IFNULL(K.GroupNo, 0) AS CurrentAccount, IFNULL(K.Memo, '') AS Memo, "
-    "IFNULL(M.SumTo, 0) AS BillSumTo, IFNULL(e.LongName, '') AS eLongName, IFNULL(b.CodeName, '') AS bCodeName, "
-    "IFNULL(b.LongName, '') AS bLongName, IFNULL(pb.CodeName, '') AS PayeeCode, IFNULL(pb.LongName, '') AS PayeeName, '' AS FreightName, "
-    "IFNULL(s.LongName, '') AS StockName, '' AS InvoiceType, '' AS InvoiceNo, IFNULL(K.InvoiceTag, 0) AS dInvoiceTag, "
-    "IFNULL(M.Memo, '') AS Summary, ";
-
-const char* const kRcvLineTail =
-    "IFNULL(a.LongName, '') AS ALongName, %2 AS AccountID, IFNULL(K.InvoiceSumTo, 0) AS InvoiceSumTo, "
-    "CASE WHEN M.BillType IN (%1) AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') THEN 1 ELSE 0 END AS CanCheck, "
-    "M.ClientID AS ClientID, L.Orientation AS Orientation, "
-    "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish";
-
-const char* const kRcvLineJoins =
-    " JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAABY pb ON pb.SelfID = M.PayeeID "
-    "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = M.StockID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
-    "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType ";
+// The columns of a statement line, in the order they are sent: from the bill `M` (with its
+// partner `b`, payee `pb`, employee `e`, warehouse `s` and type `y`), or from the line `L` (with
+// its mark row `K`, account `a` and, on a goods line, goods `g`). A line column gives the goods
+// tables' expression and the money lines'.
+struct RcvColumn {
+    const char* name;
+    bool line;
+    const char* goods;
+    const char* money;
+};
+const RcvColumn kRcvColumns[] = {
+    {"DATE", false, "substr(M.Date, 1, 10)", nullptr},
+    {"NUMBER", false, "M.Number", nullptr},
+    {"BillTypeName", false, "IFNULL(y.LongName, '')", nullptr},
+    {"BILLTYPE", false, "M.BillType", nullptr},
+    {"BillID", false, "M.BillID", nullptr},
+    {"BillDetailID", true, "L.BillDetailID", "L.IndexID"},
+    {"table", true, "'@TABLE@'", "'AAAAAAN'"},
+    {"CurrentAccount", true, "IFNULL(K.GroupNo, 0)", "IFNULL(K.GroupNo, 0)"},
+    {"Memo", true, "IFNULL(K.Memo, '')", "IFNULL(K.Memo, '')"},
+    {"BillSumTo", false, "IFNULL(M.SumTo, 0)", nullptr},
+    {"eLongName", false, "IFNULL(e.LongName, '')", nullptr},
+    {"bCodeName", false, "IFNULL(b.CodeName, '')", nullptr},
+    {"bLongName", false, "IFNULL(b.LongName, '')", nullptr},
+    {"PayeeCode", false, "IFNULL(pb.CodeName, '')", nullptr},
+    {"PayeeName", false, "IFNULL(pb.LongName, '')", nullptr},
+    {"FreightName", false, "''", nullptr},
+    {"StockName", false, "IFNULL(s.LongName, '')", nullptr},
+    {"InvoiceType", false, "''", nullptr},
+    {"InvoiceNo", false, "''", nullptr},
+    {"dInvoiceTag", true, "IFNULL(K.InvoiceTag, 0)", "IFNULL(K.InvoiceTag, 0)"},
+    {"Summary", false, "IFNULL(M.Memo, '')", nullptr},
+    {"PCodeName", true, "IFNULL(g.CodeName, '')", "''"},
+    {"PLongName", true, "IFNULL(g.LongName, '')", "''"},
+    {"Standard", true, "IFNULL(g.Standard, '')", "''"},
+    {"WareType", true, "IFNULL(g.WareType, '')", "''"},
+    {"BarCode", true, "IFNULL(g.BarCode, '')", "''"},
+    {"Quantity", true, "L.Quantity", "0"},
+    {"UnitName", true, "IFNULL(g.UnitName, '')", "''"},
+    {"TaxPrice", true, "L.TaxPrice", "0"},
+    {"TaxSumTo", true, "L.TaxSumTo", "L.SumTo"},
+    {"PRICE", true, "L.Price", "0"},
+    {"FigureLength", true, "L.FigureLength", "0"},
+    {"FigureWidth", true, "L.FigureWidth", "0"},
+    {"FigureHeight", true, "L.FigureHeight", "0"},
+    {"FigureColor", true, "L.FigureColor", "''"},
+    {"FigureCustom1", true, "L.FigureCustom1", "''"},
+    {"FigureCustom2", true, "L.FigureCustom2", "''"},
+    {"ALongName", true, "IFNULL(a.LongName, '')", "IFNULL(a.LongName, '')"},
+    // A goods line stands on the stock goods account where it names none.
+    {"AccountID", true, "IFNULL(NULLIF(L.AccountID, ''), ?)", "L.AccountID"},
+    {"InvoiceSumTo", true, "IFNULL(K.InvoiceSumTo, 0)", "IFNULL(K.InvoiceSumTo, 0)"},
+    {"CanCheck", false, "CASE WHEN M.BillType IN (@INVOICEABLE@) AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') THEN 1 ELSE 0 END", nullptr},
+    {"ClientID", false, "M.ClientID", nullptr},
+    {"Orientation", true, "L.Orientation", "L.Orientation"},
+    {"OldAbolish", false, "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END", nullptr},
+};
 
 QString rcvInvoiceableList()
 {
@@ -273,9 +312,118 @@ QString rcvInvoiceableList()
     return t.join(QLatin1Char(','));
 }
 
+// The statement lines' packet, each cell as the single statement over the four line tables
+// (UNION ALL, sorted) sent it: a column takes the kind of the first goods table's declared
+// type, else that of its first value that is not null; a text column without a declared width
+// reports its widest value.
+class RcvLinePacket {
+public:
+    enum Kind { Unknown, Integer, Float, Text, Blob };
+
+    explicit RcvLinePacket(const QList<wire::Field>& fields) : m_fields(fields), m_kinds(size_t(fields.size()), Unknown), m_sized(m_kinds.size(), false), m_rows(fields) {}
+
+    void declare(int col, const char* decl)
+    {
+        if (!decl || !*decl)
+            return;
+        const QByteArray d = QByteArray(decl).toUpper();
+        // The line tables declare INTEGER, REAL and TEXT only; a width in brackets would be kept.
+        m_kinds[size_t(col)] = d.contains("INT") ? Integer : (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB")) ? Float : Text;
+        const int open = d.indexOf('('), close = d.indexOf(')');
+        if (open >= 0 && close > open)
+            if (const int n = d.mid(open + 1, close - open - 1).trimmed().toInt(); n > 0) {
+                m_fields[col].size = n;
+                m_sized[size_t(col)] = true;
+            }
+    }
+    // False for a declared type this packet does not write as the statement did.
+    static bool plainDecl(const char* decl)
+    {
+        if (!decl || !*decl)
+            return true;
+        const QByteArray d = QByteArray(decl).toUpper();
+        return !(d.contains("BOOL") || d.startsWith("BIT") || d.contains("DATE") || d.contains("TIME") || d.contains("NUMERIC")
+                 || d.contains("MONEY") || d.contains("DECIMAL") || d.contains("BLOB") || d.contains("IMAGE") || d.contains("BINARY"));
+    }
+
+    void row() { m_rows.row(); }
+    void cell(sqlite3_stmt* s, int i, int col)
+    {
+        wire::CborOut& w = m_rows.cbor();
+        Kind& kind = m_kinds[size_t(col)];
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            w.null();
+            return;
+        case SQLITE_INTEGER:
+            if (kind == Unknown)
+                kind = Integer;
+            if (kind == Float)
+                w.real(sqlite3_column_double(s, i));
+            else
+                w.integer(sqlite3_column_int64(s, i));
+            break;
+        case SQLITE_FLOAT:
+            if (kind == Unknown)
+                kind = Float;
+            w.real(sqlite3_column_double(s, i));
+            break;
+        case SQLITE_BLOB: {
+            if (kind == Unknown)
+                kind = Blob;
+            const int n = sqlite3_column_bytes(s, i);
+            w.head(2, quint64(n));
+            w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
+            break;
+        }
+        default: {
+            if (kind == Unknown)
+                kind = Text;
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const int n = sqlite3_column_bytes(s, i);
+            bool ascii = true;
+            for (int k = 0; k < n && ascii; ++k)
+                ascii = uchar(p[k]) < 0x80;
+            if (ascii) {
+                w.head(3, quint64(n));
+                w.raw(p, n);
+            } else {
+                w.text(QString::fromUtf8(p, n));
+            }
+        }
+        }
+        if (kind == Text && !m_sized[size_t(col)])
+            m_fields[col].size = std::max(m_fields[col].size, sqlite3_column_bytes(s, i));
+    }
+
+    wire::Packet finish()
+    {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            const Kind k = m_kinds[size_t(i)];
+            m_fields[i].type = k == Integer ? wire::FieldType::Integer
+                               : k == Float ? wire::FieldType::Float
+                               : k == Blob  ? wire::FieldType::Blob
+                                            : wire::FieldType::Text;
+        }
+        wire::Packet out;
+        out.fields = m_fields;
+        m_rows.finish(&out);
+        return out;
+    }
+
+private:
+    QList<wire::Field> m_fields;
+    std::vector<Kind> m_kinds;
+    std::vector<bool> m_sized;
+    store::PacketRows m_rows;
+};
+
 // (user, company, partner ('00000' all), from, to, mark filter, var result): the goods lines and
 // the money lines the operator sent of the posted bills of the partner in the period, in date
-// and bill order (the lines still to invoice by partner first), on SubProvider.
+// and bill order (the lines still to invoice by partner first), on SubProvider. The bills are
+// read once in that order and each one's lines after it from the four line tables, merged by
+// line: a bill's columns are read once rather than joined to every line, and nothing is sorted
+// but the bills.
 void collateRows(Call& c)
 {
     md::requireArgs(c, 7, "SrvCollateRows");
@@ -292,63 +440,135 @@ void collateRows(Call& c)
         c.clearPrepared(kRcvSubProvider);
         return c.setResult(-1);
     }
-    QString where = QStringLiteral(" WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted));
-    QVariantList whereBinds{from, to};
+    QString billWhere = QStringLiteral(" WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted));
+    QVariantList billBinds{from, to};
     if (!company.isEmpty() && company != md::kRoot) {
-        where += QStringLiteral(" AND M.CompanyID = ?");
-        whereBinds << company;
+        billWhere += QStringLiteral(" AND M.CompanyID = ?");
+        billBinds << company;
     }
     if (!partner.isEmpty() && partner != md::kRoot) {
-        where += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
-        whereBinds << partner << partner;
+        billWhere += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
+        billBinds << partner << partner;
     } else {
-        where += QStringLiteral(" AND IFNULL(M.ClientID, '') <> ''");
+        billWhere += QStringLiteral(" AND IFNULL(M.ClientID, '') <> ''");
     }
-    if (mark == QLatin1String("0"))
-        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 0");
-    else if (mark == QLatin1String("1"))
-        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
-    else if (mark == QLatin1String("3"))
-        where += QStringLiteral(" AND M.BillType IN (%1) AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001").arg(rcvInvoiceableList());
+    QString lineWhere = QStringLiteral(" WHERE L.BillID = ?");
+    if (mark == QLatin1String("0")) {
+        lineWhere += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 0");
+    } else if (mark == QLatin1String("1")) {
+        lineWhere += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
+    } else if (mark == QLatin1String("3")) {
+        billWhere += QStringLiteral(" AND M.BillType IN (%1)").arg(rcvInvoiceableList());
+        lineWhere += QStringLiteral(" AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001");
+    }
 
-    // A goods line stands on the stock goods account where it names none.
-    const QString stockGoods = rcvAccount(c.handle(), "ACCOUNT_STOCK_GOODS_ID", "0000100001");
-    const QString goodsTail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList(), QStringLiteral("IFNULL(NULLIF(L.AccountID, ''), ?)"));
-    const QString tail = QString::fromLatin1(kRcvLineTail).arg(rcvInvoiceableList(), QStringLiteral("L.AccountID"));
-    QStringList parts;
-    QVariantList binds;
-    for (const char* table : kRcvGoodsTables) {
-        parts << QString::fromLatin1(kRcvLineHead).arg(QStringLiteral("L.BillDetailID"), QLatin1String(table)) +
-                     QStringLiteral("IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.Standard, '') AS Standard, "
-                                    "IFNULL(g.WareType, '') AS WareType, IFNULL(g.BarCode, '') AS BarCode, L.Quantity AS Quantity, "
-                                    "IFNULL(g.UnitName, '') AS UnitName, L.TaxPrice AS TaxPrice, L.TaxSumTo AS TaxSumTo, L.Price AS PRICE, "
-                                    "L.FigureLength AS FigureLength, L.FigureWidth AS FigureWidth, L.FigureHeight AS FigureHeight, "
-                                    "L.FigureColor AS FigureColor, L.FigureCustom1 AS FigureCustom1, L.FigureCustom2 AS FigureCustom2, ") +
-                     goodsTail + QStringLiteral(" FROM %1 L").arg(QLatin1String(table)) + QLatin1String(kRcvLineJoins) +
-                     QStringLiteral("LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID LEFT JOIN SRV_CollateMark K ON K.TableName = '%1' "
-                                    "AND K.BillDetailID = L.BillDetailID")
-                         .arg(QLatin1String(table)) +
-                     QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("TaxSumTo"));
-        binds << stockGoods;
-        binds += whereBinds;
+    QStringList billCols, goodsCols, moneyCols;
+    QList<wire::Field> fields;
+    std::vector<int> source; // per packet column: its column in the bill (>= 0) or line (~i) statement
+    for (const RcvColumn& col : kRcvColumns) {
+        const QString name = QLatin1Char('"') + QLatin1String(col.name) + QLatin1Char('"');
+        QString goods = QString::fromLatin1(col.goods).replace(QLatin1String("@INVOICEABLE@"), rcvInvoiceableList());
+        if (col.line) {
+            source.push_back(~int(goodsCols.size()));
+            goodsCols << goods + QStringLiteral(" AS ") + name;
+            moneyCols << QLatin1String(col.money) + QStringLiteral(" AS ") + name;
+        } else {
+            source.push_back(int(billCols.size()));
+            billCols << goods + QStringLiteral(" AS ") + name;
+        }
+        fields.append({QLatin1String(col.name), wire::FieldType::Text, 0});
     }
+    sqlite3* h = c.handle();
+    const QString billOrder = mark == QLatin1String("3") ? QStringLiteral(" ORDER BY ClientID, DATE, BillID") : QStringLiteral(" ORDER BY DATE, BillID");
+    store::Stmt bills(h, QStringLiteral("SELECT ") + billCols.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM AAAAABG M LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAABY pb ON pb.SelfID = M.PayeeID "
+                                            "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = M.StockID "
+                                            "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType") +
+                             billWhere + billOrder);
+    // The four line tables, the goods tables first: a line's place among a bill's lines is its
+    // ID, an equal ID goes to the earlier table.
+    const QString stockGoods = rcvAccount(h, "ACCOUNT_STOCK_GOODS_ID", "0000100001");
+    std::vector<std::unique_ptr<store::Stmt>> lines;
+    for (const char* table : kRcvGoodsTables)
+        lines.push_back(std::make_unique<store::Stmt>(
+            h, QStringLiteral("SELECT ") + goodsCols.join(QStringLiteral(", ")).replace(QLatin1String("@TABLE@"), QLatin1String(table)) +
+                   QStringLiteral(" FROM %1 L LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
+                                  "LEFT JOIN SRV_CollateMark K ON K.TableName = '%1' AND K.BillDetailID = L.BillDetailID")
+                       .arg(QLatin1String(table)) +
+                   QString(lineWhere).replace(QLatin1String("@AMOUNT@"), QLatin1String("TaxSumTo")) + QStringLiteral(" ORDER BY L.BillDetailID")));
     // The money lines the operator entered (the generated journal rows have orientation 0).
-    parts << QString::fromLatin1(kRcvLineHead).arg(QStringLiteral("L.IndexID"), QStringLiteral("AAAAAAN")) +
-                 QStringLiteral("'' AS PCodeName, '' AS PLongName, '' AS Standard, '' AS WareType, '' AS BarCode, 0 AS Quantity, '' AS UnitName, "
-                                "0 AS TaxPrice, L.SumTo AS TaxSumTo, 0 AS PRICE, 0 AS FigureLength, 0 AS FigureWidth, 0 AS FigureHeight, "
-                                "'' AS FigureColor, '' AS FigureCustom1, '' AS FigureCustom2, ") +
-                 tail + QStringLiteral(" FROM AAAAAAN L") + QLatin1String(kRcvLineJoins) +
-                 QStringLiteral("LEFT JOIN SRV_CollateMark K ON K.TableName = 'AAAAAAN' AND K.BillDetailID = L.IndexID") +
-                 QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("SumTo")) +
-                 QStringLiteral(" AND L.Orientation <> 0");
-    binds += whereBinds;
-    // The not-invoiced list (filter 3) shows the lines by partner, then in date order; the
-    // statement needs date order for its running balance.
-    const QString sql = parts.join(QStringLiteral(" UNION ALL "))
-                        + (mark == QLatin1String("3") ? QStringLiteral(" ORDER BY ClientID, DATE, BillID, BillDetailID")
-                                                       : QStringLiteral(" ORDER BY DATE, BillID, BillDetailID"));
-    if (!rcvPrepare(c, kRcvSubProvider, sql, binds, "reconciliation lines"))
-        return c.setResult(-1);
+    lines.push_back(std::make_unique<store::Stmt>(
+        h, QStringLiteral("SELECT ") + moneyCols.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM AAAAAAN L LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
+                              "LEFT JOIN SRV_CollateMark K ON K.TableName = 'AAAAAAN' AND K.BillDetailID = L.IndexID") +
+               QString(lineWhere).replace(QLatin1String("@AMOUNT@"), QLatin1String("SumTo")) +
+               QStringLiteral(" AND L.Orientation <> 0 ORDER BY L.IndexID")));
+    const auto fail = [&](const QString& error) {
+        logLine(QStringLiteral("%1: reconciliation lines failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(kRcvSubProvider);
+        c.setResult(-1);
+    };
+    if (!bills.ok())
+        return fail(bills.error());
+    for (const auto& l : lines)
+        if (!l->ok())
+            return fail(l->error());
+    bills.bindAll(billBinds);
+
+    RcvLinePacket packet(fields);
+    for (size_t col = 0; col < source.size(); ++col) {
+        const char* decl = source[col] >= 0 ? sqlite3_column_decltype(bills.handle(), source[col])
+                                            : sqlite3_column_decltype(lines.front()->handle(), ~source[col]);
+        if (!RcvLinePacket::plainDecl(decl))
+            return fail(QStringLiteral("column %1 of a declared type not written here").arg(QLatin1String(kRcvColumns[col].name)));
+        packet.declare(int(col), decl);
+    }
+    sqlite3_stmt* b = bills.handle();
+    qsizetype n = 0;
+    while (bills.step()) {
+        const qint64 bill = sqlite3_column_int64(b, source[4]);
+        std::vector<bool> more(lines.size());
+        for (size_t t = 0; t < lines.size(); ++t) {
+            lines[t]->reset();
+            if (t < std::size(kRcvGoodsTables))
+                lines[t]->bindAll({stockGoods, bill});
+            else
+                lines[t]->bindAll({bill});
+            more[t] = lines[t]->step();
+        }
+        for (;;) {
+            // The next line of the bill: the lowest ID, the earlier table on a tie.
+            int next = -1;
+            qint64 best = 0;
+            for (size_t t = 0; t < lines.size(); ++t) {
+                if (!more[t])
+                    continue;
+                const qint64 id = sqlite3_column_int64(lines[t]->handle(), 0);
+                if (next < 0 || id < best) {
+                    next = int(t);
+                    best = id;
+                }
+            }
+            if (next < 0)
+                break;
+            sqlite3_stmt* l = lines[size_t(next)]->handle();
+            packet.row();
+            ++n;
+            for (size_t col = 0; col < source.size(); ++col) {
+                if (source[col] >= 0)
+                    packet.cell(b, source[col], int(col));
+                else
+                    packet.cell(l, ~source[col], int(col));
+            }
+            more[size_t(next)] = lines[size_t(next)]->step();
+        }
+        for (const auto& l : lines)
+            if (!l->done())
+                return fail(l->error());
+    }
+    if (!bills.done())
+        return fail(bills.error());
+    c.prepare(kRcvSubProvider, packet.finish());
     c.setResult(0);
 }
 

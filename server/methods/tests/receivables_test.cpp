@@ -335,6 +335,147 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
               -1);
 }
 
+// The reconciliation lines as one statement over the four line tables sorted by day, bill and
+// line (the not-invoiced filter by partner first): the reference the bill-by-bill reading of
+// the method must give back cell for cell.
+QString rcvSingleStatement(const QString& mark, const QString& company, const QString& partner, QVariantList* binds)
+{
+    const QString invoiceable = QStringLiteral("112,113,115,116,119,120,121,122,152,156,163,166,171,172,177,178,180,224,225,226,227,228,229");
+    const QString head = QStringLiteral(
+        "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(y.LongName, '') AS BillTypeName, M.BillType AS BILLTYPE, "
+        "M.BillID AS BillID, %1 AS BillDetailID, '%2' AS \"table\", IFNULL(K.GroupNo, 0) AS CurrentAccount, IFNULL(K.Memo, '') AS Memo, "
+        "IFNULL(M.SumTo, 0) AS BillSumTo, IFNULL(e.LongName, '') AS eLongName, IFNULL(b.CodeName, '') AS bCodeName, "
+        "IFNULL(b.LongName, '') AS bLongName, IFNULL(pb.CodeName, '') AS PayeeCode, IFNULL(pb.LongName, '') AS PayeeName, '' AS FreightName, "
+        "IFNULL(s.LongName, '') AS StockName, '' AS InvoiceType, '' AS InvoiceNo, IFNULL(K.InvoiceTag, 0) AS dInvoiceTag, "
+        "IFNULL(M.Memo, '') AS Summary, ");
+    const QString tail = QStringLiteral(
+        "IFNULL(a.LongName, '') AS ALongName, %2 AS AccountID, IFNULL(K.InvoiceSumTo, 0) AS InvoiceSumTo, "
+        "CASE WHEN M.BillType IN (%1) AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') THEN 1 ELSE 0 END AS CanCheck, "
+        "M.ClientID AS ClientID, L.Orientation AS Orientation, "
+        "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish");
+    const QString joins = QStringLiteral(
+        " JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAABY pb ON pb.SelfID = M.PayeeID "
+        "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = M.StockID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
+        "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType ");
+    QString where = QStringLiteral(" WHERE M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ?");
+    QVariantList whereBinds{binds->takeFirst(), binds->takeFirst()};
+    if (!company.isEmpty()) {
+        where += QStringLiteral(" AND M.CompanyID = ?");
+        whereBinds << company;
+    }
+    if (partner != QLatin1String("00000")) {
+        where += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
+        whereBinds << partner << partner;
+    } else {
+        where += QStringLiteral(" AND IFNULL(M.ClientID, '') <> ''");
+    }
+    if (mark == QLatin1String("0"))
+        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 0");
+    else if (mark == QLatin1String("1"))
+        where += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
+    else if (mark == QLatin1String("3"))
+        where += QStringLiteral(" AND M.BillType IN (%1) AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001").arg(invoiceable);
+    const QString stockGoods = binds->takeFirst().toString();
+    QStringList parts;
+    for (const char* table : {"AAAAABB", "AAAAAAP", "AAAAAAT"}) {
+        parts << head.arg(QStringLiteral("L.BillDetailID"), QLatin1String(table)) +
+                     QStringLiteral("IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+                                    "IFNULL(g.WareType, '') AS WareType, IFNULL(g.BarCode, '') AS BarCode, L.Quantity AS Quantity, "
+                                    "IFNULL(g.UnitName, '') AS UnitName, L.TaxPrice AS TaxPrice, L.TaxSumTo AS TaxSumTo, L.Price AS PRICE, "
+                                    "L.FigureLength AS FigureLength, L.FigureWidth AS FigureWidth, L.FigureHeight AS FigureHeight, "
+                                    "L.FigureColor AS FigureColor, L.FigureCustom1 AS FigureCustom1, L.FigureCustom2 AS FigureCustom2, ") +
+                     tail.arg(invoiceable, QStringLiteral("IFNULL(NULLIF(L.AccountID, ''), ?)")) + QStringLiteral(" FROM %1 L").arg(QLatin1String(table)) +
+                     joins +
+                     QStringLiteral("LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID LEFT JOIN SRV_CollateMark K ON K.TableName = '%1' "
+                                    "AND K.BillDetailID = L.BillDetailID")
+                         .arg(QLatin1String(table)) +
+                     QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("TaxSumTo"));
+        *binds << stockGoods;
+        *binds += whereBinds;
+    }
+    parts << head.arg(QStringLiteral("L.IndexID"), QStringLiteral("AAAAAAN")) +
+                 QStringLiteral("'' AS PCodeName, '' AS PLongName, '' AS Standard, '' AS WareType, '' AS BarCode, 0 AS Quantity, '' AS UnitName, "
+                                "0 AS TaxPrice, L.SumTo AS TaxSumTo, 0 AS PRICE, 0 AS FigureLength, 0 AS FigureWidth, 0 AS FigureHeight, "
+                                "'' AS FigureColor, '' AS FigureCustom1, '' AS FigureCustom2, ") +
+                 tail.arg(invoiceable, QStringLiteral("L.AccountID")) + QStringLiteral(" FROM AAAAAAN L") + joins +
+                 QStringLiteral("LEFT JOIN SRV_CollateMark K ON K.TableName = 'AAAAAAN' AND K.BillDetailID = L.IndexID") +
+                 QString(where).replace(QLatin1String("@AMOUNT@"), QLatin1String("SumTo")) + QStringLiteral(" AND L.Orientation <> 0");
+    *binds += whereBinds;
+    return parts.join(QStringLiteral(" UNION ALL ")) + (mark == QLatin1String("3") ? QStringLiteral(" ORDER BY ClientID, DATE, BillID, BillDetailID")
+                                                                                  : QStringLiteral(" ORDER BY DATE, BillID, BillDetailID"));
+}
+
+// The lines read bill by bill are those of the single sorted statement, with its fields' kinds
+// and widths: bills of one day in bill order and with a time of day, lines in three goods tables
+// and money lines whose IDs meet the goods lines' IDs, money rows of orientation 0, a red copy,
+// a draft, lines without an account or a quantity, marks, texts beyond ASCII, each mark filter,
+// one partner, a class, every partner and one company.
+TEST_F(Receivables, ReconciliationLinesAreThoseOfTheSingleSortedStatement)
+{
+    stockUp();
+    const qint64 sale = postOn(day(3, 5), 115, inClass, 300, 100);
+    const qint64 later = postOn(day(3, 5), 115, inClass2, 80, 80);
+    const qint64 other = postOn(day(2, 9), 112, inClass, 40);
+    receipt(day(3, 1), inClass, 120);
+    const qint64 draft = client->saveMaster(115, 3, inClass, md.warehouse, 50, 0, day(3, 6));
+    ASSERT_GT(draft, 0);
+    const auto exec = [this](const QString& sql, const QVariantList& binds) {
+        store::Stmt q(db->handle(), sql);
+        q.bindAll(binds);
+        q.step();
+        ASSERT_TRUE(q.ok()) << q.error().toStdString();
+    };
+    // The sale's day with a time, and a number beyond ASCII; the purchase a red copy.
+    exec(QStringLiteral("UPDATE AAAAABG SET Date = ?, Number = ? WHERE BillID = ?"), {day(3, 5) + QStringLiteral(" 18:30:00"), QStringLiteral("销-001"), sale});
+    exec(QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"), {other});
+    const qint64 line = scalar(QStringLiteral("SELECT min(BillDetailID) FROM AAAAABB WHERE BillID = ?"), {sale}).toLongLong();
+    // A goods line of the sale in the third goods table without an account or a quantity, and
+    // money lines whose IDs are the goods lines' IDs.
+    exec(QStringLiteral("INSERT INTO AAAAAAT (BillID, BillType, WareID, AccountID, Quantity, TaxPrice, TaxSumTo, Price, FigureColor, Orientation) "
+                        "VALUES (?, 115, ?, '', NULL, 2.5, -7.125, 2.5, '红', 1001)"),
+         {sale, md.goods[0]});
+    const qint64 top = scalar(QStringLiteral("SELECT max(IndexID) FROM AAAAAAN")).toLongLong() + 1000;
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 12.5, 1001)"), {line, sale, receive});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 99, 0)"), {top, sale, receive});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 1, 1001)"), {top + 1, later, receive});
+    // Marks: a group and an invoiced amount on a goods line, a mark on a money line.
+    exec(QStringLiteral("INSERT INTO SRV_CollateMark (TableName, BillDetailID, GroupNo, InvoiceTag, InvoiceSumTo, Memo) VALUES ('AAAAABB', ?, 3, 1, 100, '对账')"),
+         {line});
+    exec(QStringLiteral("INSERT INTO SRV_CollateMark (TableName, BillDetailID, GroupNo, InvoiceTag, InvoiceSumTo, Memo) VALUES ('AAAAAAN', ?, 0, 1, 0, '')"),
+         {line});
+    const QString stockGoods = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    int compared = 0;
+    for (const QString& mark : {QStringLiteral("DoNotCare"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")})
+        for (const QString& partner : {inClass, partnerClass, QStringLiteral("00000")})
+            for (const QString& company : {QString(), posttest::kCompany}) {
+                SCOPED_TRACE((mark + QLatin1Char(' ') + partner + QLatin1Char(' ') + company).toStdString());
+                QVariantList binds{day(1, 1), day(12, 31), stockGoods};
+                const QString sql = rcvSingleStatement(mark, company, partner, &binds);
+                wire::Packet expected;
+                QString error;
+                ASSERT_TRUE(store::queryPacket(db->handle(), sql, binds, &expected, &error)) << error.toStdString();
+                const wire::Reply r = call(*admin, 1141, {posttest::kAdmin, company, partner, day(1, 1), day(12, 31), mark, 0});
+                ASSERT_EQ(code(r), 0);
+                wire::Request pull;
+                pull.kind = wire::Request::Kind::Pull;
+                pull.provider = QStringLiteral("SubProvider");
+                const wire::Reply p = admin->call(pull);
+                ASSERT_TRUE(p.packet);
+                ASSERT_EQ(p.packet->fields.size(), expected.fields.size());
+                for (int i = 0; i < expected.fields.size(); ++i) {
+                    SCOPED_TRACE(expected.fields[i].name.toStdString());
+                    EXPECT_EQ(p.packet->fields[i].name, expected.fields[i].name);
+                    EXPECT_EQ(int(p.packet->fields[i].type), int(expected.fields[i].type));
+                    EXPECT_EQ(p.packet->fields[i].size, expected.fields[i].size);
+                }
+                ASSERT_EQ(p.packet->rows.size(), expected.rows.size());
+                for (qsizetype row = 0; row < expected.rows.size(); ++row)
+                    EXPECT_EQ(p.packet->rows[row], expected.rows[row]) << "row " << row;
+                compared += int(expected.rows.size());
+            }
+    EXPECT_GT(compared, 40);
+}
+
 // The statements' journal sums and the department table against the grouped queries they were
 // read with before, on journal rows beside real postings: a bill before the period, a draft,
 // rows without a department, with an empty, a deleted and an unknown one, negative amounts, a
