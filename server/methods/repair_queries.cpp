@@ -252,7 +252,8 @@ const RqItemColumn kRqItemColumns[] = {
 class RqItemPacket {
 public:
     explicit RqItemPacket(const QList<wire::Field>& fields, std::vector<int> kinds)
-        : m_fields(fields), m_kinds(std::move(kinds)), m_sized(m_kinds.size(), false), m_rows(m_fields)
+        : m_fields(fields), m_kinds(std::move(kinds)), m_widths(m_kinds.size(), 0), m_sized(m_kinds.size(), false),
+          m_rows(m_fields)
     {
         for (size_t i = 0; i < m_kinds.size(); ++i)
             m_sized[i] = m_kinds[i] != 0;
@@ -260,6 +261,7 @@ public:
     wire::CborOut& rows() { return m_rows.cbor(); }
     void row() { m_rows.row(); }
     void shared(const char* bytes, qsizetype n) { m_rows.cbor().raw(bytes, n); }
+    void reserve(qsizetype bytes) { m_rows.reserve(bytes); }
 
     // The kind of packet column `col` from column i, as though it were sent first.
     void learn(sqlite3_stmt* s, int i, int col)
@@ -310,14 +312,14 @@ public:
             } else {
                 w.text(QString::fromUtf8(p, n));
             }
-            break;
+            if (kind == SQLITE_TEXT)
+                noteWidth(col, n);
+            return;
         }
         }
-        if (kind == SQLITE_TEXT && !m_sized[size_t(col)]) {
-            const int len = sqlite3_column_bytes(s, i);
-            if (len > m_fields[col].size)
-                m_fields[col].size = len;
-        }
+        // A number in a text column reports the width of its text.
+        if (kind == SQLITE_TEXT)
+            noteWidth(col, sqlite3_column_bytes(s, i));
     }
 
     // UTF-8 that reads back byte for byte through QString: one- to three-byte characters below
@@ -348,6 +350,7 @@ public:
     wire::Packet finish()
     {
         for (int i = 0; i < m_fields.size(); ++i) {
+            m_fields[i].size = qMax(m_fields[i].size, m_widths[size_t(i)]);
             const int k = m_kinds[size_t(i)];
             m_fields[i].type = k == SQLITE_INTEGER ? wire::FieldType::Integer
                                : k == SQLITE_FLOAT ? wire::FieldType::Float
@@ -361,8 +364,16 @@ public:
     }
 
 private:
+    void noteWidth(int col, int bytes)
+    {
+        int& w = m_widths[size_t(col)];
+        if (bytes > w && !m_sized[size_t(col)])
+            w = bytes;
+    }
+
     QList<wire::Field> m_fields;
     std::vector<int> m_kinds; // SQLite storage class; 0 while unknown
+    std::vector<int> m_widths;
     std::vector<bool> m_sized;
     store::PacketRows m_rows;
 };
@@ -550,6 +561,8 @@ void queryRepairItems(Call& c)
         std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
         for (int i = 0; i < int(read.size()); ++i)
             byOrder[size_t(next[size_t(read[size_t(i)].order)]++)] = i;
+        // The rows' bytes at once: the lines' own and about as many again for their orders'.
+        packet.reserve(2 * lineCells.size() + qsizetype(read.size()) * 8);
         for (; more; more = orderStmt.step()) {
             const int at = orderAt.value(sqlite3_column_int64(o, 0), -1);
             if (at < 0 || firstOf[size_t(at)] == firstOf[size_t(at) + 1])
