@@ -718,34 +718,26 @@ protected:
         QCborStreamReader r(p.encoded);
         return wire::Packet::read(r);
     }
-};
 
-TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
-{
-    auto admin = login(posttest::kAdmin, QString());
-    struct Case {
+    struct StockLedgerCase {
         const char* name;
         QString company, goods, stock, position, from, to;
         int rows;
     };
-    const QList<Case> cases{
-        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14},
-        {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
-        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4},
-        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6},
-        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1},
-        {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
-    };
-    for (const Case& k : cases) {
+
+    // The ledger's packet, field by field and cell by cell, and the stock at the period end it
+    // walks back from, to the last bit, against the joined queries.
+    void expectJoined(wire::Channel& ch, const StockLedgerCase& k)
+    {
         SCOPED_TRACE(k.name);
-        const wire::Reply r = call(*admin, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
-                                                  QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
-                                                  QStringLiteral("00000"), k.from, k.to, 0});
+        const wire::Reply r = call(ch, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                              QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                              QStringLiteral("00000"), k.from, k.to, 0});
         ASSERT_EQ(code(r), 0);
         wire::Request pull;
         pull.kind = wire::Request::Kind::Pull;
         pull.provider = QStringLiteral("MemoProvider");
-        const wire::Reply p = admin->call(pull);
+        const wire::Reply p = ch.call(pull);
         ASSERT_TRUE(p.packet);
         const auto all = [](const QString& id) { return id == QLatin1String("00000") ? QString() : id; };
         const wire::Packet want = stockLedgerJoined(db->handle(), k.company, all(k.goods), all(k.stock), k.position, k.from, k.to);
@@ -766,9 +758,8 @@ TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
                     << "row " << row << " " << want.fields[i].name.toStdString() << ": " << got.toString().toStdString() << " vs "
                     << exp.toString().toStdString();
             }
-        // The stock at the period end that the window walks back from, to the last bit.
-        const wire::Reply b = call(*admin, 1066, {posttest::kAdmin, k.company, QStringLiteral("Ware"), QString(), k.goods, QString(), QString(),
-                                                  k.stock, k.position, k.to, 0.0, 0.0, 0.0});
+        const wire::Reply b = call(ch, 1066, {posttest::kAdmin, k.company, QStringLiteral("Ware"), QString(), k.goods, QString(), QString(),
+                                              k.stock, k.position, k.to, 0.0, 0.0, 0.0});
         ASSERT_TRUE(b.error.isEmpty()) << b.error.toStdString();
         store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(SUM(s.Quantity), 0), IFNULL(SUM(s.ReferQuantity), 0), IFNULL(SUM(s.SumTo), 0) "
                                                    "FROM SRV_StockMove s LEFT JOIN AAAAABG M ON M.BillID = s.BillID "
@@ -781,6 +772,35 @@ TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(b.args.value(10 + i).toDouble(), q.real(i)) << "output " << i;
     }
+};
+
+TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
+{
+    auto admin = login(posttest::kAdmin, QString());
+    const QList<StockLedgerCase> cases{
+        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14},
+        {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
+        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4},
+        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6},
+        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1},
+        {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
+    };
+    for (const StockLedgerCase& k : cases)
+        expectJoined(*admin, k);
+}
+
+// A goods ID kept as bytes (never equal to a goods' text ID): the joined query answers as it is.
+TEST_F(StockLedgerRows, AGoodsIDOfBytesStillGivesTheJoinedRows)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SRV_StockMove (BillID, Date, CompanyID, StockID, PositionID, StockKind, WareID, Quantity, "
+                                        "ReferQuantity, SumTo) VALUES (2, '2026-03-05', '00001', 'K1', '', 0, X'4731', 1, 0, 5)"),
+                         &error))
+        << error.toStdString();
+    auto admin = login(posttest::kAdmin, QString());
+    for (const StockLedgerCase& k : QList<StockLedgerCase>{{"the year", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 15},
+                                                           {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 6}})
+        expectJoined(*admin, k);
 }
 
 } // namespace
