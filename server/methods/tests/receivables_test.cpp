@@ -10,6 +10,7 @@
 #include "server/schema/Schema.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QMap>
 
 namespace {
@@ -423,7 +424,7 @@ TEST_F(Receivables, ReconciliationLinesAreThoseOfTheSingleSortedStatement)
         store::Stmt q(db->handle(), sql);
         q.bindAll(binds);
         q.step();
-        ASSERT_TRUE(q.ok()) << q.error().toStdString();
+        ASSERT_TRUE(q.done()) << q.error().toStdString();
     };
     // The sale's day with a time, and a number beyond ASCII; the purchase a red copy.
     exec(QStringLiteral("UPDATE AAAAABG SET Date = ?, Number = ? WHERE BillID = ?"), {day(3, 5) + QStringLiteral(" 18:30:00"), QStringLiteral("销-001"), sale});
@@ -431,18 +432,20 @@ TEST_F(Receivables, ReconciliationLinesAreThoseOfTheSingleSortedStatement)
     const qint64 line = scalar(QStringLiteral("SELECT min(BillDetailID) FROM AAAAABB WHERE BillID = ?"), {sale}).toLongLong();
     // A goods line of the sale in the third goods table without an account or a quantity, and
     // money lines whose IDs are the goods lines' IDs.
-    exec(QStringLiteral("INSERT INTO AAAAAAT (BillID, BillType, WareID, AccountID, Quantity, TaxPrice, TaxSumTo, Price, FigureColor, Orientation) "
-                        "VALUES (?, 115, ?, '', NULL, 2.5, -7.125, 2.5, '红', 1001)"),
-         {sale, md.goods[0]});
-    const qint64 top = scalar(QStringLiteral("SELECT max(IndexID) FROM AAAAAAN")).toLongLong() + 1000;
-    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 12.5, 1001)"), {line, sale, receive});
-    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 99, 0)"), {top, sale, receive});
-    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 1, 1001)"), {top + 1, later, receive});
+    const qint64 top = std::max(scalar(QStringLiteral("SELECT max(IndexID) FROM AAAAAAN")).toLongLong(),
+                                scalar(QStringLiteral("SELECT max(BillDetailID) FROM AAAAABB")).toLongLong()) + 1000;
+    exec(QStringLiteral("INSERT INTO AAAAAAT (BillDetailID, BillID, BillType, WareID, AccountID, Quantity, TaxPrice, TaxSumTo, Price, FigureColor, "
+                        "Orientation) VALUES (?, ?, 115, ?, '', NULL, 2.5, -7.125, 2.5, '红', 1001)"),
+         {top, sale, md.goods[0]});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 12.5, 1001)"), {top, sale, receive});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 99, 0)"), {top + 1, sale, receive});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 1, 1001)"), {top + 2, later, receive});
+    exec(QStringLiteral("INSERT INTO AAAAAAN (IndexID, BillID, BillType, AccountID, SumTo, Orientation) VALUES (?, ?, 115, ?, 2, 1001)"), {top - 1, sale, receive});
     // Marks: a group and an invoiced amount on a goods line, a mark on a money line.
     exec(QStringLiteral("INSERT INTO SRV_CollateMark (TableName, BillDetailID, GroupNo, InvoiceTag, InvoiceSumTo, Memo) VALUES ('AAAAABB', ?, 3, 1, 100, '对账')"),
          {line});
     exec(QStringLiteral("INSERT INTO SRV_CollateMark (TableName, BillDetailID, GroupNo, InvoiceTag, InvoiceSumTo, Memo) VALUES ('AAAAAAN', ?, 0, 1, 0, '')"),
-         {line});
+         {top});
     const QString stockGoods = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
     int compared = 0;
     for (const QString& mark : {QStringLiteral("DoNotCare"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")})
