@@ -43,6 +43,7 @@
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 #include "queries/statistics/uQueryBillStatisticsList.h"
+#include "queries/statistics/uQueryAreaSaleStat.h"
 #include "queries/statistics/uQueryDepSaleStat.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -444,6 +445,10 @@ void RegisterMenuTargets()
     // ShowDepartmentSaleStat(right, focus department ID): the sales per department.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
         ShowDepartmentSaleStat(args.value(0).toInt(), args.value(1));
+    });
+    // ShowAreaSaleStat(right, focus area ID): the sales per sales area.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAreaSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowAreaSaleStat(args.value(0).toInt(), args.value(1));
     });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();
