@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -178,6 +179,53 @@ QString lineWhere(const Request& r, bool sales, QVariantList* binds, Dim skip = 
 
 QString lineTable(bool sales) { return sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"); }
 
+// A line's object ID as the statement gives it: its UTF-8 bytes, "" for a null.
+std::string_view utf8At(sqlite3_stmt* s, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? std::string_view(t, size_t(sqlite3_column_bytes(s, i))) : std::string_view();
+}
+
+struct Utf8KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Values per object ID found by the ID's bytes, so that a line makes no text of its own; toHash
+// gives them keyed by their text, inserted in the order the IDs were first met.
+template <class V>
+class Utf8Keyed {
+public:
+    V& at(std::string_view key)
+    {
+        auto it = m_map.find(key);
+        if (it == m_map.end()) {
+            it = m_map.emplace(std::string(key), V()).first;
+            m_order.push_back(&*it);
+        }
+        return it->second;
+    }
+
+    QHash<QString, V> toHash()
+    {
+        QHash<QString, V> out;
+        for (auto* e : m_order) {
+            const QString key = QString::fromUtf8(e->first.data(), qsizetype(e->first.size()));
+            if (auto found = out.find(key); found != out.end())
+                found->add(e->second); // two byte forms of one text
+            else
+                out.insert(key, std::move(e->second));
+        }
+        m_order.clear();
+        m_map.clear();
+        return out;
+    }
+
+private:
+    std::unordered_map<std::string, V, Utf8KeyHash, std::equal_to<>> m_map;
+    std::vector<std::pair<const std::string, V>*> m_order;
+};
+
 // --------------------------------------------------------------------------- detail lists
 
 // Off, the detail lists join their name tables as before (the tests compare the two).
@@ -192,11 +240,6 @@ bool& detailNameMaps()
 // Values are kept as SQLite's own, so a name reads exactly as the join would give it.
 namespace detailnames {
 
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 struct ValueFree {
     void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
 };
@@ -204,7 +247,7 @@ using Value = std::unique_ptr<sqlite3_value, ValueFree>;
 
 // One table's rows by their key, each row's values in slot order.
 struct Table {
-    std::unordered_map<std::string, std::vector<Value>, KeyHash, std::equal_to<>> rows;
+    std::unordered_map<std::string, std::vector<Value>, Utf8KeyHash, std::equal_to<>> rows;
     // The last row found: a bill's lines share their partner, employee, branch and type.
     std::string lastKey;
     const std::vector<Value>* last = nullptr;
@@ -496,6 +539,7 @@ struct ObjectSums {
 // Per object of the row dimension, what the lines of the side hold.
 bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QString, ObjectSums>* out, QString* error)
 {
+    Utf8Keyed<ObjectSums> byKey;
     const auto gather = [&](bool sales, bool exchangesOnly) {
         QVariantList binds;
         QString where = lineWhere(r, sales, &binds);
@@ -513,7 +557,7 @@ bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QStr
         }
         q.bindAll(binds);
         while (q.step()) {
-            ObjectSums& o = (*out)[q.text(0)];
+            ObjectSums& o = byKey.at(utf8At(q.handle(), 0));
             o.any = true;
             const int type = int(q.integer(1)), retail = int(q.integer(2));
             const bool in = q.integer(3) == 1;
@@ -528,9 +572,9 @@ bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QStr
         }
         return q.done();
     };
-    if (k.stat == Stat::Exchanges)
-        return gather(true, true) && gather(false, true);
-    return gather(k.sales, false);
+    const bool ok = k.stat == Stat::Exchanges ? gather(true, true) && gather(false, true) : gather(k.sales, false);
+    *out = byKey.toHash();
+    return ok;
 }
 
 Sums groupSums(const ObjectSums& o, const TypeGroup& g)
@@ -811,8 +855,15 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
     struct GoodsSums {
         Sums total;
         std::vector<Sums> per;
+        void add(const GoodsSums& o)
+        {
+            total.add(o.total);
+            per.resize(std::max(per.size(), o.per.size()));
+            for (size_t i = 0; i < o.per.size(); ++i)
+                per[i].add(o.per[i]);
+        }
     };
-    QHash<QString, GoodsSums> perGoods;
+    Utf8Keyed<GoodsSums> goodsSums;
     const QString objectKey = QLatin1String(dimInfo(k.objects).lineKey);
     {
         QVariantList binds;
@@ -837,7 +888,7 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
             const Sums v{sign * q.real(2), sign * q.real(3), sign * q.real(4) * money};
             const QByteArrayView goodsKey = raw(0);
             if (!haveGoods || goodsKey != lastGoods || q.isNull(0) != lastGoods.isNull()) {
-                goods = &perGoods[q.text(0)];
+                goods = &goodsSums.at(utf8At(q.handle(), 0));
                 lastGoods = q.isNull(0) ? QByteArray() : goodsKey.toByteArray();
                 haveGoods = true;
             }
@@ -856,6 +907,7 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         if (!q.done())
             failRead(q.error());
     }
+    const QHash<QString, GoodsSums> perGoods = goodsSums.toHash();
     const bool listView = r.classId.trimmed() == QLatin1String("ALL_LIST") || r.classId.trimmed().isEmpty();
     std::vector<DimRecord> records;
     const QStringList columns{QStringLiteral("UnitName0"), QStringLiteral("Standard"), QStringLiteral("WareType"),
