@@ -18,6 +18,7 @@ void registerBillFrameMethods();
 void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerStockReportMethods();
+void registerConsignmentStockMethods();
 void registerLookupMethods();
 void registerBillSourceMethods();
 void registerPromotionMethods();
@@ -100,6 +101,7 @@ void registerAllMethods()
     registerStockAlarmMethods();
     registerAlarmBookMethods();
     registerStockReportMethods();
+    registerConsignmentStockMethods();
     registerLookupMethods();
     registerBillSourceMethods();
     registerPromotionMethods();
