@@ -1,5 +1,6 @@
 #pragma once
-// The menu targets of the client ranking and settled items windows, by the names the menus call.
+// The menu targets of the client ranking, settled items and payer-class account windows, by the
+// names the menus call.
 #include <QStringList>
 
 #include <functional>

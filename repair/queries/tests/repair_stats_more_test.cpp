@@ -1,12 +1,13 @@
 // The client repair ranking and the settled repair items driven as a user would through the
-// in-process server: opened from their menu targets, the condition dialog filled by caption, the
-// rows and their figures, the statistics twins by mode with their layouts, and the row that opens
-// its order.
+// in-process server, and the settled orders by payer class: opened from their menu targets, the
+// condition dialog filled by caption, the rows and their figures, the statistics twins by mode
+// with their layouts and hand-over, and the row that opens its order.
 #include "repair/tests/RepairClientFixture.h"
 
 #include "bills/framework/BillOpener.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/queries/RepairStatsMoreMenus.h"
+#include "repair/queries/uQueryAccount_QX.h"
 #include "repair/queries/uFilterStatType_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
@@ -291,6 +292,192 @@ TEST_F(RepairStatsMoreWindows, TheSettledItemsOpenTheirOrderAndTheirStatisticsIg
     list->tbQueryClick();
     EXPECT_TRUE(rsmwColumn(list->MainGrid, 1).isEmpty());
     EXPECT_EQ(statSums(3), byWorker);
+}
+
+// ---- settled orders by payer class
+
+class RepairAccountWindows : public RepairStatsMoreWindows {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RepairStatsMoreWindows::SetUp());
+        settler = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E05"), rsmwText("钱结算"));
+        const qint64 rework = account("AC-4", carC, "2026-12-12", {{"ISumTo", 60.0}, {"IRepairSumTo", 60.0}, {"IOutBuySumTo", 7.0},
+                                                                  {"RepairType", rsmwText("返修")}});
+        repairseed::addLine(*db, 2, rework, {{QStringLiteral("Quantity"), 1.0}, {QStringLiteral("IsReRepair"), QStringLiteral("1")}});
+        account("AC-1", carA, "2026-12-10", {{"CRepairSumTo", 100.0}, {"CPartSumTo", 50.0}, {"CSumTo", 150.0}, {"WRepairSumTo", 30.0},
+                                             {"WSumTo", 30.0}, {"CheckOuterID", settler}});
+        account("AC-2", carB, "2026-12-11", {{"PRepairSumTo", 200.0}, {"PSumTo", 200.0}});
+        account("AC-3", carC, "2026-12-11", {{"IRepairSumTo", 40.0}, {"ISumTo", 40.0}});
+    }
+    // A settled order of the day with its payer charges.
+    qint64 account(const char* number, qint64 carId, const char* day, std::initializer_list<std::pair<const char*, QVariant>> ext)
+    {
+        const QString d = QString::fromLatin1(day);
+        QVariantMap y{{QStringLiteral("CarID"), QString::number(carId)}, {QStringLiteral("BillStep"), 5},
+                      {QStringLiteral("InDate"), d + QStringLiteral(" 08:00:00")}, {QStringLiteral("CheckOutDate"), d + QStringLiteral(" 17:00:00")}};
+        for (const auto& [k, v] : ext)
+            y.insert(QString::fromLatin1(k), v);
+        return repairseed::addOrder(*db, 251,
+                                    {{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("PersonID"), clerk},
+                                     {QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), d + QStringLiteral(" 08:00:00")}},
+                                    y);
+    }
+    // The statistics opened from `list` in `mode`, its rows' first two columns as "group=count".
+    template <class Stat>
+    QStringList accountStat(TfrmQueryAccountList_QX* list, int mode, Stat** shown = nullptr)
+    {
+        queueStatChoice(mode);
+        list->tbGraphClick();
+        auto* stat = newest<Stat>();
+        QStringList out;
+        if (!stat) {
+            ADD_FAILURE() << "no statistics " << mode;
+            return out;
+        }
+        for (int r = 1; r < stat->MainGrid->RowCount() && !stat->MainGrid->GetGridCell(0, r).isEmpty(); ++r)
+            out << stat->MainGrid->GetGridCell(1, r) + QLatin1Char('=') + stat->MainGrid->GetGridCell(2, r);
+        if (shown)
+            *shown = stat;
+        else
+            delete stat;
+        return out;
+    }
+    QString settler;
+};
+
+TEST_F(RepairAccountWindows, EachAccountFamilyOpensFromItsMenuWithItsLayoutAndItsOrders)
+{
+    const struct {
+        const char* target;
+        const char* right;
+        const char* title;
+        int columns;
+        bool bills;
+        QStringList numbers;
+    } cases[] = {
+        {"ShowAccountClient_QX", "907", "结算客账查询", 25, true, {QStringLiteral("AC-1")}},
+        {"ShowAccountPayFor_QX", "908", "结算原厂索赔查询", 22, false, {QStringLiteral("AC-1")}},
+        {"ShowAccountInsurance_QX", "909", "结算保险账查询", 23, false, {QStringLiteral("AC-2")}},
+        {"ShowAccountInner_QX", "910", "结算本厂车查询", 22, false, {QStringLiteral("AC-3")}},
+        {"ShowAccountReRepair_QX", "911", "结算车辆 返修车查询", 22, false, {QStringLiteral("AC-4")}},
+        {"ShowAccountAll_QX", "912", "结算账类查询", 62, true,
+         {QStringLiteral("WX-1"), QStringLiteral("WX-2"), QStringLiteral("AC-1"), QStringLiteral("AC-2"), QStringLiteral("AC-3"),
+          QStringLiteral("AC-4")}},
+    };
+    for (const auto& c : cases) {
+        queueConditions();
+        runMenu(c.target, {QString::fromLatin1(c.right)});
+        auto* w = newest<TfrmQueryAccountList_QX>();
+        ASSERT_TRUE(w) << c.target;
+        EXPECT_EQ(w->windowTitle(), rsmwText(c.title));
+        EXPECT_EQ(w->ColumnCount, c.columns) << c.target;
+        EXPECT_EQ(w->ToolItem(QStringLiteral("tbEdit"))->isVisible(), c.bills) << c.target;
+        EXPECT_EQ(rsmwColumn(w->MainGrid, 1), c.numbers) << c.target;
+        // Only the families with bill links open the order of a row.
+        opened.clear();
+        w->MainGrid->SetRow(1);
+        w->MainGridDblClick();
+        EXPECT_EQ(opened.size(), c.bills ? 1 : 0) << c.target;
+        delete w;
+    }
+}
+
+TEST_F(RepairAccountWindows, TheClientAccountsShowHoursAsMoneyAndHandTheirConditionsToTheStatistics)
+{
+    queueConditions([](TfrmSimpleSelect_QX& d) { rsmwType(d, rsmwText("结算开始时间"), QStringLiteral("2026-12-01")); });
+    runMenu("ShowAccountClient_QX", {QStringLiteral("907")});
+    auto* list = newest<TfrmQueryAccountClient_QX>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ColumnControlTypes[13], ctCurrency);
+    EXPECT_EQ(list->ColumnCaptions[24], rsmwText("客账数据|客账总计金额"));
+    EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(24, 1).toDouble(), 150.0);
+    EXPECT_EQ(list->HandOver().T[14], QStringLiteral("2026/12/01"));
+    EXPECT_EQ(list->StatChoices().size(), 7);
+    TfrmQueryAccountClient_Stat_QX* stat = nullptr;
+    EXPECT_EQ(accountStat(list, 1, &stat), QStringList{QStringLiteral("2026-12=1")});
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->windowTitle(), rsmwText("结算客账查询-按月份统计"));
+    EXPECT_EQ(stat->ColumnCount, 14);
+    EXPECT_FALSE(stat->ToolItem(QStringLiteral("tbQuery"))->isVisible());
+    EXPECT_DOUBLE_EQ(stat->MainGrid->GetGridCell(13, 1).toDouble(), 150.0);
+    // The single-class lists show their hours with quantity decimals.
+    queueConditions();
+    runMenu("ShowAccountPayFor_QX", {QStringLiteral("908")});
+    auto* claims = newest<TfrmQueryAccountPayFor_QX>();
+    ASSERT_TRUE(claims);
+    EXPECT_EQ(claims->ColumnDataTypes[14], dpQuantity);
+    EXPECT_EQ(claims->ColumnCaptions[9], rsmwText("维护类别"));
+    // The maker-claims statistics reload with the same record.
+    TfrmQueryAccountPayFor_Stat_QX* claimStat = nullptr;
+    EXPECT_EQ(accountStat(claims, 2, &claimStat), QStringList{rsmwText("李接车=1")});
+    ASSERT_TRUE(claimStat);
+    EXPECT_TRUE(claimStat->ToolItem(QStringLiteral("tbQuery"))->isVisible());
+    claimStat->tbQueryClick();
+    EXPECT_EQ(rsmwColumn(claimStat->MainGrid, 1), QStringList{rsmwText("李接车")});
+}
+
+TEST_F(RepairAccountWindows, TheInternalStatisticsCaptionTheirPartsByModeAndTheReworkOnesGroupByMethod)
+{
+    queueConditions();
+    runMenu("ShowAccountInner_QX", {QStringLiteral("910")});
+    auto* inner = newest<TfrmQueryAccountInner_QX>();
+    ASSERT_TRUE(inner);
+    TfrmQueryAccountInner_Stat_QX* byDay = nullptr;
+    EXPECT_EQ(accountStat(inner, 0, &byDay), QStringList{QStringLiteral("2026-12-11=1")});
+    ASSERT_TRUE(byDay);
+    EXPECT_EQ(byDay->ColumnCount, 9);
+    EXPECT_EQ(byDay->ColumnCaptions[5], rsmwText("内部账外进货费"));
+    delete byDay;
+    TfrmQueryAccountInner_Stat_QX* byMonth = nullptr;
+    accountStat(inner, 1, &byMonth);
+    ASSERT_TRUE(byMonth);
+    EXPECT_EQ(byMonth->ColumnCaptions[5], rsmwText("内部账进货费"));
+
+    queueConditions();
+    runMenu("ShowAccountReRepair_QX", {QStringLiteral("911")});
+    auto* rework = newest<TfrmQueryAccountReRepair_QX>();
+    ASSERT_TRUE(rework);
+    const struct {
+        int mode;
+        const char* caption;
+        const char* field;
+        QString row;
+    } cases[] = {
+        {0, "结算时间", "CheckOutDate", QStringLiteral("2026-12-12=1")},
+        {1, "结算时间", "CheckOutDate", QStringLiteral("2026-12=1")},
+        {2, "维修类型", "RepairType", rsmwText("返修=1")},
+    };
+    for (const auto& c : cases) {
+        TfrmQueryAccountReRepair_Stat_QX* stat = nullptr;
+        EXPECT_EQ(accountStat(rework, c.mode, &stat), QStringList{c.row}) << c.mode;
+        ASSERT_TRUE(stat);
+        EXPECT_EQ(stat->ColumnCaptions[1], rsmwText(c.caption));
+        EXPECT_EQ(stat->ColumnFields[1], QLatin1String(c.field));
+        EXPECT_EQ(stat->ColumnFields[2], QStringLiteral("FinanceCount"));
+        EXPECT_EQ(stat->ColumnCaptions[5], c.mode == 0 ? rsmwText("内部账外进货费") : rsmwText("内部账进货费"));
+        EXPECT_DOUBLE_EQ(stat->MainGrid->GetGridCell(5, 1).toDouble(), 7.0);
+        delete stat;
+    }
+}
+
+TEST_F(RepairAccountWindows, TheAllClassStatisticsIgnoreTheListsSettlingEmployee)
+{
+    queueConditions();
+    runMenu("ShowAccountAll_QX", {QStringLiteral("912")});
+    auto* list = newest<TfrmQueryAccountAll_QX>();
+    ASSERT_TRUE(list);
+    const QStringList byDate = accountStat<TfrmQueryAccountAll_Stat_QX>(list, 0);
+    EXPECT_EQ(byDate, (QStringList{QStringLiteral("2026-11-20=1"), QStringLiteral("2026-12-02=1"), QStringLiteral("2026-12-10=1"),
+                                   QStringLiteral("2026-12-11=2"), QStringLiteral("2026-12-12=1")}));
+    queueConditions([this](TfrmSimpleSelect_QX& d) {
+        scripts.push_front(repairtest::pick(rsmwText("钱结算")));
+        rsmwPick(d, rsmwText("结算人"));
+    });
+    list->tbQueryClick();
+    EXPECT_EQ(rsmwColumn(list->MainGrid, 1), QStringList{QStringLiteral("AC-1")});
+    EXPECT_EQ(list->MainGrid->GetGridCell(61, 1), rsmwText("钱结算"));
+    EXPECT_EQ(accountStat<TfrmQueryAccountAll_Stat_QX>(list, 0), byDate);
 }
 
 } // namespace repairstatsmorewindows
