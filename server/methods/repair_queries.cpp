@@ -208,6 +208,11 @@ struct RqItemColumn {
     const char* name;
     bool line;
     const char* expr;
+    // A name from a catalogue by the line's id, looked up in memory when the line table is read
+    // through: the line's own column, and which catalogue (1 repair items, 2 account classes,
+    // 3 faults).
+    const char* own = nullptr;
+    int catalogue = 0;
 };
 const RqItemColumn kRqItemColumns[] = {
     {"BillID", false, "B.BillID"},
@@ -216,8 +221,8 @@ const RqItemColumn kRqItemColumns[] = {
     {"LicensePlate", false, "IFNULL(CAR.LongName, '')"},
     {"VINNumber", false, "IFNULL(CAR.VINNumber, '')"},
     {"OwnNumber", false, "IFNULL(Y.OwnNumber, '')"},
-    {"RepairName", true, "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')"},
-    {"AccountCode", true, "IFNULL(AC.CodeName, '')"},
+    {"RepairName", true, "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')", "L.RepairName", 1},
+    {"AccountCode", true, "IFNULL(AC.CodeName, '')", "L.AccountTypeID", 2},
     {"Quantity", true, "IFNULL(L.Quantity, 0)"},
     {"Price", true, "IFNULL(L.Price, 0)"},
     {"Discount", true, "IFNULL(L.Discount, 1)"},
@@ -225,7 +230,7 @@ const RqItemColumn kRqItemColumns[] = {
     {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)"},
     {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)"},
     {"RepairStep", true, "IFNULL(L.RepairStep, '')"},
-    {"Trouble", true, "IFNULL(F.LongName, '')"},
+    {"Trouble", true, "IFNULL(F.LongName, '')", "L.TroubleID", 3},
     {"CarTypeName", false, "IFNULL(CAR.CarTypeName, '')"},
     {"FactoryName", false, "IFNULL(CAR.FactoryName, '')"},
     {"AuditingMan", false, "IFNULL(AD.LongName, '')"},
@@ -301,25 +306,29 @@ public:
             w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
             break;
         }
-        default: {
-            if (!kind)
-                kind = SQLITE_TEXT;
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            const int n = sqlite3_column_bytes(s, i);
-            if (keepsItsBytes(reinterpret_cast<const uchar*>(p), n)) {
-                w.head(3, quint64(n));
-                w.raw(p, n);
-            } else {
-                w.text(QString::fromUtf8(p, n));
-            }
-            if (kind == SQLITE_TEXT)
-                noteWidth(col, n);
+        default:
+            text(w, reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i), col);
             return;
-        }
         }
         // A number in a text column reports the width of its text.
         if (kind == SQLITE_TEXT)
             noteWidth(col, sqlite3_column_bytes(s, i));
+    }
+
+    // A text value of `n` bytes of UTF-8 into packet column `col`.
+    void text(wire::CborOut& w, const char* p, int n, int col)
+    {
+        int& kind = m_kinds[size_t(col)];
+        if (!kind)
+            kind = SQLITE_TEXT;
+        if (keepsItsBytes(reinterpret_cast<const uchar*>(p), n)) {
+            w.head(3, quint64(n));
+            w.raw(p, n);
+        } else {
+            w.text(QString::fromUtf8(p, n));
+        }
+        if (kind == SQLITE_TEXT)
+            noteWidth(col, n);
     }
 
     // UTF-8 that reads back byte for byte through QString: one- to three-byte characters below
@@ -378,6 +387,24 @@ private:
     store::PacketRows m_rows;
 };
 
+// A catalogue's names by id (ids are the tables' row ids), read once per call; false when a name
+// is not a text, whose lines then keep the join.
+bool rqReadNames(sqlite3* h, const char* sql, QHash<qint64, QByteArray>* out)
+{
+    store::Stmt st(h, QString::fromLatin1(sql));
+    sqlite3_stmt* s = st.handle();
+    while (st.step()) {
+        const int t = sqlite3_column_type(s, 1);
+        if (t == SQLITE_NULL)
+            continue;
+        if (t != SQLITE_TEXT)
+            return false;
+        out->insert(sqlite3_column_int64(s, 0),
+                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1)));
+    }
+    return st.ok() && st.error().isEmpty();
+}
+
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
 // in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
 // result: the repair-item lines of the orders still in the workshop, by the orders' date, then
@@ -425,11 +452,18 @@ void queryRepairItems(Call& c)
                                           lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
     store::Stmt scanStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + lineCols.join(QStringLiteral(", ")) +
                                           QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE 1") + lines.sql);
+    // The same lines with the catalogues' ids in place of their names, and the repair item's id.
+    QStringList ownCols;
+    for (const RqItemColumn& col : kRqItemColumns)
+        if (col.line)
+            ownCols << QLatin1String(col.own ? col.own : col.expr);
+    store::Stmt ownStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + ownCols.join(QStringLiteral(", ")) +
+                                         QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE 1") + lines.sql);
     store::Stmt firstStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
                                            QLatin1String(kRqOrderFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID") +
                                            lineJoins + orderWhere + lines.sql + byDate +
                                            QStringLiteral(", L.BillDetailID LIMIT 1"));
-    for (store::Stmt* st : {&orderStmt, &idStmt, &lineStmt, &scanStmt, &firstStmt})
+    for (store::Stmt* st : {&orderStmt, &idStmt, &lineStmt, &scanStmt, &ownStmt, &firstStmt})
         if (!st->ok())
             throw MethodError(st->error().toStdString());
     const auto failed = [](const store::Stmt& st) {
@@ -535,9 +569,25 @@ void queryRepairItems(Call& c)
         int lineRuns = 0;
         for (const Run& r : runs)
             lineRuns += r.line ? 1 : 0;
-        sqlite3_stmt* sc = scanStmt.handle();
-        scanStmt.bindAll(lines.binds);
-        while (scanStmt.step()) {
+        // The catalogues' names in memory spare three seeks a line.
+        QHash<qint64, QByteArray> names[4];
+        const bool own = rqReadNames(db.handle(), "SELECT IndexID, LongName FROM AAAACAI", &names[1]) &&
+                         rqReadNames(db.handle(), "SELECT IndexID, CodeName FROM AAAABXD", &names[2]) &&
+                         rqReadNames(db.handle(), "SELECT IndexID, LongName FROM AAAACAR", &names[3]);
+        store::Stmt& scan = own ? ownStmt : scanStmt;
+        sqlite3_stmt* sc = scan.handle();
+        const int repairId = sqlite3_column_count(sc) - 1;
+        // The name of catalogue `which` for the id in column i; empty for none.
+        const auto named = [&](int which, int i, int col) {
+            const auto it = sqlite3_column_type(sc, i) == SQLITE_INTEGER ? names[which].constFind(sqlite3_column_int64(sc, i))
+                                                                         : names[which].constEnd();
+            if (it == names[which].constEnd())
+                packet.text(cells, "", 0, col);
+            else
+                packet.text(cells, it.value().constData(), int(it.value().size()), col);
+        };
+        scan.bindAll(lines.binds);
+        while (scan.step()) {
             const auto it = orderAt.constFind(sqlite3_column_int64(sc, 0));
             if (it == orderAt.constEnd())
                 continue;
@@ -545,13 +595,20 @@ void queryRepairItems(Call& c)
             int at = 1;
             for (const Run& r : runs)
                 if (r.line) {
-                    for (int k = 0; k < r.count; ++k)
-                        packet.cell(cells, sc, at++, r.first + k);
+                    for (int k = 0; k < r.count; ++k, ++at) {
+                        const int col = r.first + k;
+                        const int which = own ? kRqItemColumns[col].catalogue : 0;
+                        const int t = sqlite3_column_type(sc, at);
+                        if (which == 0 || (which == 1 && t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_column_bytes(sc, at) == 0)))
+                            packet.cell(cells, sc, at, col); // a line's own repair name comes first
+                        else
+                            named(which, which == 1 ? repairId : at, col);
+                    }
                     lineEnds.push_back(lineCells.size());
                 }
         }
-        failed(scanStmt);
-        scanStmt.reset();
+        failed(scan);
+        scan.reset();
         // Each order's lines together, in the order they were read (the order they were saved).
         std::vector<int> firstOf(size_t(orderAt.size()) + 1, 0), byOrder(read.size());
         for (const Line& line : read)

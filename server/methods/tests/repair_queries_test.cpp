@@ -199,8 +199,9 @@ QString rqItemsInOneStatement(const QString& where)
 
 // Awkward orders: the earliest has no date at all and a first line without quantity or name (its
 // name from the repair item), so the first row decides no kind; negative and fractional sums,
-// texts empty and not (a byte order mark, a character of four bytes), two orders of one date,
-// one with no car, one without lines, a reversed one.
+// texts empty and not (a byte order mark, a character of four bytes), account classes and faults
+// found and not, an empty name of the line's own, two orders of one date, one with no car, one
+// without lines, a reversed one.
 // For each set of conditions the items carry every field, kind, width and value the single
 // statement gave.
 TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStatement)
@@ -209,11 +210,15 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     const qint64 undated = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-9")}, {QStringLiteral("Draft"), 2}},
                                                 {{QStringLiteral("BillStep"), 3}, {QStringLiteral("CarID"), QString::number(carB)},
                                                  {QStringLiteral("OwnNumber"), QStringLiteral("Z-1")}});
+    const qint64 account = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("KZ")}});
+    const qint64 fault = repairseed::insertRow(*db, QStringLiteral("AAAACAR"), {{QStringLiteral("LongName"), rq("异响")}});
     repairseed::addLine(*db, 2, undated, {{QStringLiteral("RepairID"), repairItem}, {QStringLiteral("SumTo"), -12.5},
-                                          {QStringLiteral("GroupAName"), rq("一组")}});
+                                          {QStringLiteral("GroupAName"), rq("一组")}, {QStringLiteral("AccountTypeID"), account},
+                                          {QStringLiteral("TroubleID"), fault}});
     repairseed::addLine(*db, 2, undated, {{QStringLiteral("RepairName"), QStringLiteral("Wash")}, {QStringLiteral("Quantity"), 1.5},
                                           {QStringLiteral("Price"), 0.1}, {QStringLiteral("SumTo"), 0.30000000000000004},
                                           {QStringLiteral("Work2ANAME"), QString()}, {QStringLiteral("Discount"), 0.85},
+                                          {QStringLiteral("AccountTypeID"), 9999}, {QStringLiteral("RepairID"), repairItem},
                                           {QStringLiteral("Work3ANAME"), rq("\xEF\xBB\xBF" "A\xEF\xBF\xBD")},
                                           {QStringLiteral("Work4ANAME"), rq("\xF0\x9F\x98\x80 \xC3\xA9")}});
     const qint64 sameDay = order(251, "WX-7", carA, {{"BillStep", 8}, {"InDate", "2026-12-01 08:00:00"}}, -40);
@@ -222,6 +227,8 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
                                                          {QStringLiteral("Date"), QStringLiteral("2026-12-05 09:00:00")}},
                                               {{QStringLiteral("BillStep"), 1}});
     item(noCar, QStringLiteral("x"), rq("机修"), rq("一组"), 0.25, 7.125);
+    repairseed::addLine(*db, 2, noCar, {{QStringLiteral("RepairName"), QString::fromLatin1("")}, {QStringLiteral("RepairID"), repairItem},
+                                        {QStringLiteral("TroubleID"), fault}, {QStringLiteral("AccountTypeID"), account}});
     order(251, "WX-6", carA, {{"BillStep", 2}, {"InDate", "2026-12-06 08:00:00"}}, 0);
     const qint64 reversed = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-5")}, {QStringLiteral("Draft"), 2},
                                                             {QStringLiteral("Abolish"), QStringLiteral("T")}},
@@ -238,14 +245,14 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
         QVariantList binds;
         int rows;
     } cases[] = {
-        {"all", args(0, {}, {}, {}), QString(), {}, 7},
+        {"all", args(0, {}, {}, {}), QString(), {}, 8},
         {"car A", args(carA, {}, {}, {}), QStringLiteral("AND CAST(Y.CarID AS INTEGER) = ?"), {carA}, 3},
         {"group", args(0, rq("一组"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"), {rq("一组")}, 4},
         {"number", args(0, {}, QStringLiteral("WX-"), {}), QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"),
-         {QStringLiteral("%WX-%")}, 7},
+         {QStringLiteral("%WX-%")}, 8},
         {"from a day", args(0, {}, {}, QStringLiteral("2026-12-02")),
          QStringLiteral("AND substr(IFNULL(COALESCE(NULLIF(Y.InDate, ''), B.Date), ''), 1, 10) >= ?"),
-         {QStringLiteral("2026-12-02")}, 2},
+         {QStringLiteral("2026-12-02")}, 3},
         {"none", args(0, QStringLiteral("nobody"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"),
          {QStringLiteral("nobody")}, 0},
     };
