@@ -347,9 +347,11 @@ public:
     }
 
     void row() { m_rows.row(); }
-    void cell(sqlite3_stmt* s, int i, int col)
+    // Cells written once and copied into each row that shares them.
+    void shared(const QByteArray& items) { m_rows.cells(items); }
+    void cell(sqlite3_stmt* s, int i, int col) { cell(m_rows.cbor(), s, i, col); }
+    void cell(wire::CborOut& w, sqlite3_stmt* s, int i, int col)
     {
-        wire::CborOut& w = m_rows.cbor();
         Kind& kind = m_kinds[size_t(col)];
         switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -523,8 +525,21 @@ void collateRows(Call& c)
             return fail(QStringLiteral("column %1 of a declared type not written here").arg(QLatin1String(kRcvColumns[col].name)));
         packet.declare(int(col), decl);
     }
+    // The packet's columns as runs of bill columns (encoded once per bill that has lines, then
+    // copied into each of its lines) and of line columns.
+    struct Run {
+        bool bill;
+        int first, count;
+        QByteArray cells;
+    };
+    std::vector<Run> runs;
+    for (int col = 0; col < int(source.size()); ++col) {
+        const bool bill = source[size_t(col)] >= 0;
+        if (runs.empty() || runs.back().bill != bill)
+            runs.push_back({bill, col, 0, {}});
+        ++runs.back().count;
+    }
     sqlite3_stmt* b = bills.handle();
-    qsizetype n = 0;
     while (bills.step()) {
         const qint64 bill = sqlite3_column_int64(b, source[4]);
         std::vector<bool> more(lines.size());
@@ -536,6 +551,7 @@ void collateRows(Call& c)
                 lines[t]->bindAll({bill});
             more[t] = lines[t]->step();
         }
+        bool billEncoded = false;
         for (;;) {
             // The next line of the bill: the lowest ID, the earlier table on a tie.
             int next = -1;
@@ -551,14 +567,24 @@ void collateRows(Call& c)
             }
             if (next < 0)
                 break;
+            if (!billEncoded) {
+                for (Run& r : runs)
+                    if (r.bill) {
+                        r.cells.clear();
+                        wire::CborOut w(&r.cells);
+                        for (int col = r.first; col < r.first + r.count; ++col)
+                            packet.cell(w, b, source[size_t(col)], col);
+                    }
+                billEncoded = true;
+            }
             sqlite3_stmt* l = lines[size_t(next)]->handle();
             packet.row();
-            ++n;
-            for (size_t col = 0; col < source.size(); ++col) {
-                if (source[col] >= 0)
-                    packet.cell(b, source[col], int(col));
+            for (const Run& r : runs) {
+                if (r.bill)
+                    packet.shared(r.cells);
                 else
-                    packet.cell(l, ~source[col], int(col));
+                    for (int col = r.first; col < r.first + r.count; ++col)
+                        packet.cell(l, ~source[size_t(col)], col);
             }
             more[size_t(next)] = lines[size_t(next)]->step();
         }
