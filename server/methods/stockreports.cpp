@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -544,75 +546,77 @@ void outInClassSummary(Call& c)
         QByteArray cells, idCell;
     };
     struct Sums {
-        int goods;
+        int goods, stock;
         int batch; // in `batches`
-        double v[8] = {}; // open, in, out, end: quantity and amount each
+        int next; // the goods' next group, -1 at the end
+        double v[8]; // open, in, out, end: quantity and amount each
     };
-    std::vector<Goods> goodsRows;
-    QHash<QString, std::vector<Sums>> byStock; // each in goods order
+    // The warehouses in ID order, found by their ID's bytes among a handful.
+    std::vector<QByteArray> stockIds;
+    for (auto s = stockName.cbegin(); s != stockName.cend(); ++s)
+        stockIds.push_back(s.key().toUtf8());
+    std::vector<Goods> goodsRows; // in SelfID order
+    std::vector<Sums> groups;
     {
+        // The goods by their ID's bytes, to meet the journal in its stored order: an index walk
+        // in goods order seeks the table for every row and costs nearly twice the plain scan.
+        std::vector<QByteArray> goodsKeys;
+        std::unordered_map<std::string_view, int> goodsOf;
+        store::Stmt g(h, QStringLiteral("SELECT SelfID, CodeName, LongName, COALESCE(NULLIF(UnitName, ''), NULLIF(unit1, ''), UnitName0, '') "
+                                        "FROM AAAAAFT ORDER BY SelfID"));
         QVariantList binds{QString::fromLatin1(end)};
         const QString cw = companyWhere(QStringLiteral("CompanyID"), company, &binds);
         store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove "
-                                         "WHERE StockKind = 0 AND Date < ? AND %1 ORDER BY WareID, StockID")
+                                         "WHERE StockKind = 0 AND Date < ? AND %1")
                               .arg(cw));
-        store::Stmt g(h, QStringLiteral("SELECT SelfID, CodeName, LongName, COALESCE(NULLIF(UnitName, ''), NULLIF(unit1, ''), UnitName0, '') "
-                                        "FROM AAAAAFT ORDER BY SelfID"));
         if (!st.ok() || !g.ok())
             return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.ok() ? g.error() : st.error());
-        st.bindAll(binds);
-        sqlite3_stmt* m = st.handle();
-        QByteArray ware, stock;
-        // Every warehouse's list made up front, so that the pointers below stay valid.
-        for (auto s = stockName.cbegin(); s != stockName.cend(); ++s)
-            byStock[s.key()];
-        std::vector<std::pair<QByteArray, std::vector<Sums>*>> runOf;
-        std::vector<Sums>* run = nullptr; // the current goods' groups in the current warehouse
-        size_t runStart = 0;
-        int goodsAt = -1;
-        bool goodsLeft = g.step();
         auto bytes = [](sqlite3_stmt* s, int i) {
             return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
         };
+        while (g.step()) {
+            const QByteArrayView id = bytes(g.handle(), 0);
+            goodsKeys.push_back(id.toByteArray());
+            goodsRows.push_back({QString::fromUtf8(id), g.text(1), g.text(2), g.text(3)});
+        }
+        if (!g.error().isEmpty())
+            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), g.error());
+        goodsOf.reserve(goodsKeys.size());
+        for (size_t i = 0; i < goodsKeys.size(); ++i)
+            goodsOf.emplace(std::string_view(goodsKeys[i].constData(), size_t(goodsKeys[i].size())), int(i));
+        std::vector<int> firstGroup(goodsRows.size(), -1);
+        st.bindAll(binds);
+        sqlite3_stmt* m = st.handle();
+        QByteArray ware, stock;
+        int goodsAt = -1, stockAt = -1;
         while (st.step()) {
             const QByteArrayView w = bytes(m, 0), k = bytes(m, 1);
             if (w != ware) {
                 ware = w.toByteArray();
-                stock.clear();
-                // The goods scan runs alongside; journal rows of a goods that is gone are skipped.
-                const QString id = QString::fromUtf8(ware);
-                while (goodsLeft && g.text(0) < id)
-                    goodsLeft = g.step();
-                goodsAt = -1;
-                if (goodsLeft && g.text(0) == id) {
-                    goodsAt = int(goodsRows.size());
-                    goodsRows.push_back({id, g.text(1), g.text(2), g.text(3)});
-                }
+                // Journal rows of a goods that is gone are skipped.
+                const auto it = goodsOf.find(std::string_view(w.data(), size_t(w.size())));
+                goodsAt = it == goodsOf.end() ? -1 : it->second;
             }
             if (goodsAt < 0)
                 continue;
             if (k != stock) {
                 stock = k.toByteArray();
-                // A handful of warehouses: a scan of those seen beats making and hashing the ID per goods.
-                auto seen = std::find_if(runOf.begin(), runOf.end(), [&](const auto& r) { return r.first == stock; });
-                if (seen == runOf.end()) {
-                    const auto it = byStock.find(QString::fromUtf8(stock));
-                    seen = runOf.insert(runOf.end(), {stock, it == byStock.end() ? nullptr : &*it});
-                }
-                run = seen->second;
-                runStart = run ? run->size() : 0;
+                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), stock);
+                stockAt = it == stockIds.cend() ? -1 : int(it - stockIds.cbegin());
             }
-            if (!run)
+            if (stockAt < 0)
                 continue;
             const int batch = sqlite3_column_type(m, 2) == SQLITE_NULL ? 0 : batchOf.value(sqlite3_column_int64(m, 2));
-            Sums* at = nullptr;
-            for (size_t i = runStart; i < run->size() && !at; ++i)
-                if ((*run)[i].batch == batch)
-                    at = &(*run)[i];
-            if (!at) {
-                run->push_back({goodsAt, batch});
-                at = &run->back();
+            // The goods' groups: a few warehouses and batches.
+            int* link = &firstGroup[size_t(goodsAt)];
+            while (*link >= 0 && (groups[size_t(*link)].stock != stockAt || groups[size_t(*link)].batch != batch))
+                link = &groups[size_t(*link)].next;
+            int found = *link;
+            if (found < 0) {
+                found = *link = int(groups.size()); // before the push: `link` may point into `groups`
+                groups.push_back({goodsAt, stockAt, batch, -1, {}});
             }
+            Sums* at = &groups[size_t(found)];
             const QByteArrayView date = bytes(m, 3);
             const double qty = sqlite3_column_double(m, 4), sum = sqlite3_column_double(m, 5);
             if (date.first(qMin<qsizetype>(10, date.size())) < QByteArrayView(f)) {
@@ -630,6 +634,26 @@ void outInClassSummary(Call& c)
         }
         if (!st.error().isEmpty())
             return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
+    }
+    // The groups by warehouse, then goods, each kept in the order it first appeared: two stable
+    // counting sorts, goods first.
+    std::vector<int> order;
+    {
+        auto countingSort = [&](const std::vector<int>& in, size_t keys, auto key) {
+            std::vector<int> start(keys + 1, 0), out(in.size());
+            for (int i : in)
+                ++start[size_t(key(groups[size_t(i)])) + 1];
+            for (size_t k = 1; k <= keys; ++k)
+                start[k] += start[k - 1];
+            for (int i : in)
+                out[size_t(start[size_t(key(groups[size_t(i)]))]++)] = i;
+            return out;
+        };
+        std::vector<int> all(groups.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        order = countingSort(countingSort(all, goodsRows.size(), [](const Sums& s) { return s.goods; }), stockIds.size(),
+                             [](const Sums& s) { return s.stock; });
     }
     // The first two class levels of a goods ID by its prefix, a handful of classes looked up once.
     QHash<QString, QString> classNames;
@@ -650,47 +674,48 @@ void outInClassSummary(Call& c)
     // A hundred thousand rows of 21 cells are only sent: written as they are made, each goods'
     // and warehouse's texts encoded once (a goods has a row in every warehouse that holds it).
     store::PacketRows out(packet.fields);
-    {
-        size_t groups = 0;
-        for (const auto& run : std::as_const(byStock))
-            groups += run.size();
-        out.reserve(qsizetype(groups) * 200);
+    out.reserve(qsizetype(groups.size()) * 200);
+    // The batches of one goods in one warehouse by their text.
+    const auto byBatch = [&](int a, int b) { return batches[size_t(groups[size_t(a)].batch)] < batches[size_t(groups[size_t(b)].batch)]; };
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i + 1;
+        while (j < order.size() && groups[size_t(order[j])].stock == groups[size_t(order[i])].stock
+               && groups[size_t(order[j])].goods == groups[size_t(order[i])].goods)
+            ++j;
+        if (j - i > 1 && !std::is_sorted(order.begin() + qsizetype(i), order.begin() + qsizetype(j), byBatch))
+            std::stable_sort(order.begin() + qsizetype(i), order.begin() + qsizetype(j), byBatch);
+        i = j;
     }
+    std::vector<QByteArray> stockCells, stockIdCells;
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
-        std::vector<Sums>& groups = byStock[s.key()];
-        // Goods order holds already; the batches of one goods by their text.
-        const auto before = [&](const Sums& a, const Sums& b) {
-            return a.goods != b.goods ? a.goods < b.goods : batches[size_t(a.batch)] < batches[size_t(b.batch)];
-        };
-        if (!std::is_sorted(groups.begin(), groups.end(), before))
-            std::stable_sort(groups.begin(), groups.end(), before);
-        const QByteArray stockCell = store::PacketRows::encodeTexts({s.value()});
-        const QByteArray stockIdCell = store::PacketRows::encodeTexts({s.key()});
-        for (const Sums& g : groups) {
-            if (g.v[0] == 0 && g.v[2] == 0 && g.v[4] == 0 && g.v[6] == 0 && g.v[7] == 0)
-                continue;
-            Goods& w = goodsRows[size_t(g.goods)];
-            // Once per goods, not per row: the prefix text and its hash were a fifth of the method.
-            if (w.cells.isEmpty()) {
-                w.cells = store::PacketRows::encodeTexts({className(w.id, 5), className(w.id, 10), w.code, w.name, w.unit});
-                w.idCell = store::PacketRows::encodeTexts({w.id});
-            }
-            double v[12];
-            for (int k = 0; k < 4; ++k) {
-                const double qty = bills::roundTo(g.v[2 * k], dec.qty);
-                const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
-                v[3 * k] = qty;
-                v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0;
-                v[3 * k + 2] = seesCost ? sum : 0.0;
-            }
-            out.row();
-            out.cells(stockCell);
-            out.cells(w.cells);
-            out.text(batches[size_t(g.batch)]);
-            out.reals(v, 12);
-            out.cells(stockIdCell);
-            out.cells(w.idCell);
+        stockCells.push_back(store::PacketRows::encodeTexts({s.value()}));
+        stockIdCells.push_back(store::PacketRows::encodeTexts({s.key()}));
+    }
+    for (int gi : order) {
+        const Sums& g = groups[size_t(gi)];
+        if (g.v[0] == 0 && g.v[2] == 0 && g.v[4] == 0 && g.v[6] == 0 && g.v[7] == 0)
+            continue;
+        Goods& w = goodsRows[size_t(g.goods)];
+        // Once per goods, not per row: the prefix text and its hash were a fifth of the method.
+        if (w.cells.isEmpty()) {
+            w.cells = store::PacketRows::encodeTexts({className(w.id, 5), className(w.id, 10), w.code, w.name, w.unit});
+            w.idCell = store::PacketRows::encodeTexts({w.id});
         }
+        double v[12];
+        for (int k = 0; k < 4; ++k) {
+            const double qty = bills::roundTo(g.v[2 * k], dec.qty);
+            const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
+            v[3 * k] = qty;
+            v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0;
+            v[3 * k + 2] = seesCost ? sum : 0.0;
+        }
+        out.row();
+        out.cells(stockCells[size_t(g.stock)]);
+        out.cells(w.cells);
+        out.text(batches[size_t(g.batch)]);
+        out.reals(v, 12);
+        out.cells(stockIdCells[size_t(g.stock)]);
+        out.cells(w.idCell);
     }
     const int n = int(out.rowCount());
     out.finish(&packet);

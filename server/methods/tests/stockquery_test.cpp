@@ -380,7 +380,8 @@ TEST_F(StockQuery, OneGoodsAlongTheWarehouseAndPositionTrees)
 // The in/out summary groups the journal per warehouse, goods and batch text in one ordered pass;
 // a grouped query of the same journal is the reference. Batches share a text across lots, come
 // unsorted, with no lot, a lot without a number, reversals, a row of another company, another
-// stock kind, rows outside the period and a group that nets to nothing.
+// stock kind, rows outside the period, a group that nets to nothing and rows of a goods and a
+// warehouse that are gone.
 TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
@@ -420,6 +421,8 @@ TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
         {on(3, 7), co, md.warehouse, 1, ware(1), b10, 60, 60},
         {on(2, 1), co, second, 0, ware(2), gone, 1, 2},
         {on(2, 2), co, second, 0, ware(2), gone, -1, -2}, // nets to nothing before the period
+        {on(3, 8), co, QStringLiteral("99999"), 0, ware(1), b10, 5, 5}, // a warehouse that is gone
+        {on(3, 8), co, md.warehouse, 0, QStringLiteral("9999999999"), 0, 5, 5}, // a goods that is gone
     };
     for (const Move& m : moves) {
         store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(Date, CompanyID, StockID, StockKind, WareID, "
