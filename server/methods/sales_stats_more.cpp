@@ -1,10 +1,12 @@
 // More sales statistics: the sales of a period per department and per partner with its sales
-// area. Both read the posted lines of the sales bill types (stored with the stock sign, so the
+// area, and the sales result of all goods per month of a fiscal year, per day of a month or per
+// bill of a day. Both read the posted lines of the sales bill types (stored with the stock sign, so the
 // sums are negated), decide the report right 431 here and keep costs and profits back without
 // the cost right 529. Only schema names reach SQL text; every value is bound.
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QDate>
@@ -15,6 +17,9 @@ namespace salestatsmore {
 constexpr int kSalesStatRight = 431;
 constexpr int kSalesStatCostRight = 529;
 const char* const kSalesStatTypes = "115, 116, 120, 121, 152, 166, 226, 227";
+
+// The department of a line: its own, else the master call's (kept in projectid), else the bill's.
+const char* const kSalesStatDepartment = "COALESCE(NULLIF(TRIM(L.BranchID), ''), NULLIF(TRIM(M.projectid), ''), TRIM(IFNULL(M.BranchID, '')))";
 
 // "", "00000" and the dialogs' texts for all mean no restriction.
 QString salesStatCond(const QString& id)
@@ -85,14 +90,14 @@ void departmentSaleStat(Call& c)
     const QString sums = salesStatSums(seesCost, "costSumTo");
     const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABS"), &b);
     const QString sql =
-        QStringLiteral("WITH S AS (SELECT COALESCE(NULLIF(TRIM(L.BranchID), ''), NULLIF(TRIM(M.projectid), ''), TRIM(IFNULL(M.BranchID, ''))) AS dep, L.Quantity AS q, "
+        QStringLiteral("WITH S AS (SELECT %4 AS dep, L.Quantity AS q, "
                        "L.ReferQuantity AS rq, L.DiscountSumTo AS s, L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c "
                        "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1) "
                        "SELECT * FROM (SELECT t.CodeName AS CodeName, t.SelfID AS SelfID, t.LongName AS LongName, %2 "
                        "FROM AAAAABS t LEFT JOIN S ON S.dep = t.SelfID WHERE IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' "
                        "AND %3 GROUP BY t.SelfID ORDER BY t.CodeName, t.SelfID) "
                        "UNION ALL SELECT '000', '000', '其他', %2 FROM S WHERE S.dep = ''")
-            .arg(lines, sums, visible.isEmpty() ? QStringLiteral("1") : visible);
+            .arg(lines, sums, visible.isEmpty() ? QStringLiteral("1") : visible, QLatin1String(kSalesStatDepartment));
     const int n = md::prepareRowsOrThrow(c, md::kQueryProvider2, db.handle(), sql, b);
     c.setResult(n);
 }
@@ -136,6 +141,70 @@ void areaSaleStat(Call& c)
     c.setResult(n);
 }
 
+// 1192: user, company, grid mode, date text ("YYYY", or "YYYY-MM-DD" for 'D'), kind 'Y' / 'M' /
+// 'D', fiscal year, month, partner, employee, department, warehouse, var result. An accounting
+// period is a month of the fiscal year (posting keeps bills in the fiscal year's months). Rows
+// on QueryProvider: 'Y' Month1 (integer) per month with sales, 'M' Date1 per day of the month,
+// 'D' Number, CodeName and LongName of the partner per sales bill of the day; each with the
+// money received on those bills (HKSumTo), the sales income net of tax (XSSumTo) and the cost
+// of the goods (CBSumTo, sent also without the cost right: the window shows the gross-profit
+// rate to everyone); 'D' adds the cash and the other receipts (XJHKSumTo, YHHKSumTo) and the
+// bill's invoiced amount (InvoiceSumTo).
+void goodsSaleStat(Call& c)
+{
+    md::requireArgs(c, 12, "SrvGoodsSaleStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString kind = c.text(4).trimmed().toUpper();
+    const int year = int(c.integer(5)), month = int(c.integer(6));
+    QString begin, end;
+    if (kind == QLatin1String("Y") && year >= 1900 && year <= 9999) {
+        begin = QDate(year, 1, 1).toString(Qt::ISODate);
+        end = QDate(year, 12, 31).toString(Qt::ISODate);
+    } else if (kind == QLatin1String("M") && year >= 1900 && year <= 9999 && month >= 1 && month <= 12) {
+        const QDate first(year, month, 1);
+        begin = first.toString(Qt::ISODate);
+        end = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    } else if (kind == QLatin1String("D") && salesStatDate(c.text(3))) {
+        begin = end = c.text(3).trimmed().left(10);
+    } else {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 445, 1);
+    QVariantList b;
+    QString lines = salesStatLines(b, c.text(1), begin, end);
+    salesStatPrefix(lines, b, "M.ClientID", c.text(7));
+    salesStatPrefix(lines, b, "M.PersonID", c.text(8));
+    salesStatPrefix(lines, b, kSalesStatDepartment, c.text(9));
+    salesStatPrefix(lines, b, "L.StockID", c.text(10));
+    QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID")).trimmed();
+    if (cash.isEmpty())
+        cash = QStringLiteral("0000100003");
+    b << cash << cash;
+    const QString with =
+        QStringLiteral("WITH G AS (SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - SUM(L.DiscountSumTo) AS xs, "
+                       "0.0 - SUM(L.CostSumTo) AS cb FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY M.BillID), "
+                       "P AS (SELECT N.BillID AS bill, SUM(N.SumTo) AS hk, SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? "
+                       "THEN N.SumTo ELSE 0 END) AS xj FROM AAAAAAN N WHERE N.Orientation = 1010 AND N.BillID IN (SELECT bill FROM G) "
+                       "GROUP BY N.BillID) ")
+            .arg(lines);
+    const QString sums = QStringLiteral("0.0 + IFNULL(SUM(P.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");
+    QString sql;
+    if (kind == QLatin1String("Y"))
+        sql = with + QStringLiteral("SELECT CAST(substr(G.day, 6, 2) AS INTEGER) AS Month1, %1 FROM G LEFT JOIN P ON P.bill = G.bill "
+                                    "GROUP BY 1 ORDER BY 1").arg(sums);
+    else if (kind == QLatin1String("M"))
+        sql = with + QStringLiteral("SELECT G.day AS Date1, %1 FROM G LEFT JOIN P ON P.bill = G.bill GROUP BY 1 ORDER BY 1").arg(sums);
+    else
+        sql = with + QStringLiteral("SELECT IFNULL(M.Number, '') AS Number, IFNULL(C.CodeName, '') AS CodeName, IFNULL(C.LongName, '') AS LongName, "
+                                    "0.0 + IFNULL(P.hk, 0) AS HKSumTo, G.xs AS XSSumTo, G.cb AS CBSumTo, 0.0 + IFNULL(P.xj, 0) AS XJHKSumTo, "
+                                    "0.0 + IFNULL(P.hk, 0) - IFNULL(P.xj, 0) AS YHHKSumTo, 0.0 + IFNULL(M.InvoiceSumTo, 0) AS InvoiceSumTo "
+                                    "FROM G CROSS JOIN AAAAABG M ON M.BillID = G.bill LEFT JOIN AAAAABY C ON C.SelfID = M.ClientID "
+                                    "LEFT JOIN P ON P.bill = G.bill ORDER BY M.Number, M.BillID");
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+}
+
 } // namespace salestatsmore
 
 void registerSalesStatsMoreMethods()
@@ -143,6 +212,7 @@ void registerSalesStatsMoreMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvDepartmentSaleStat"), Access::Operator, Tx::None, salestatsmore::departmentSaleStat});
     r.add({0, QStringLiteral("SrvAreaSaleStat"), Access::Operator, Tx::None, salestatsmore::areaSaleStat});
+    r.add({1192, QStringLiteral("SrvGoodsSaleStat"), Access::Operator, Tx::None, salestatsmore::goodsSaleStat});
 }
 
 } // namespace server

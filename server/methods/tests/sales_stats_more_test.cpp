@@ -214,4 +214,56 @@ TEST_F(SalesStatsMore, RightsAreDecidedOnTheServer)
                      .error.isEmpty());
 }
 
+// 1192 by year, month and day: the sales income and cost of the posted sales lines (the
+// reversed sale gone, the return deducted), the money received on the bills split into cash
+// and the other accounts; the filters narrow the bills; a malformed request is refused.
+TEST_F(SalesStatsMore, GoodsSaleStatByYearMonthAndDay)
+{
+    qint64 paidBill = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 10, &paidBill).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 8, 8}}, 8, nullptr, QStringLiteral("000010000400501")).code, 0);
+    const QDate d = QDate::currentDate();
+    const auto stat = [&](wire::Channel& ch, const QString& who, const char* kind, const QString& partner = QString()) {
+        return run(ch, QStringLiteral("SrvGoodsSaleStat"),
+                   {who, QString(), 1, QString::fromLatin1(kind) == QLatin1String("D") ? today() : QString::number(d.year()),
+                    QString::fromLatin1(kind), d.year(), d.month(), partner, QString(), QString(), QString(), 0},
+                   QStringLiteral("QueryProvider"));
+    };
+    // Income 40 + 12 - 10 + 10 (no department) + 10 + 8; cost 3 x 5 + 3 x 2 + 2 x 2 + 2 x 5.
+    const Result y = stat(*admin, posttest::kAdmin, "Y");
+    ASSERT_EQ(y.code, 1) << y.error.toStdString();
+    EXPECT_EQ(y.rows[0].value(QStringLiteral("Month1")).toInt(), d.month());
+    EXPECT_DOUBLE_EQ(y.rows[0].value(QStringLiteral("XSSumTo")).toDouble(), 70);
+    EXPECT_DOUBLE_EQ(y.rows[0].value(QStringLiteral("CBSumTo")).toDouble(), 35);
+    EXPECT_DOUBLE_EQ(y.rows[0].value(QStringLiteral("HKSumTo")).toDouble(), 18);
+    const Result m = stat(*admin, posttest::kAdmin, "M");
+    ASSERT_EQ(m.code, 1);
+    EXPECT_EQ(m.rows[0].value(QStringLiteral("Date1")).toString(), today());
+    EXPECT_DOUBLE_EQ(m.rows[0].value(QStringLiteral("XSSumTo")).toDouble(), 70);
+    const Result day = stat(*admin, posttest::kAdmin, "D");
+    ASSERT_EQ(day.code, 5); // the reversed sale and its red copy are not bills of the day's sales
+    double cash = 0, bank = 0, received = 0;
+    for (const QVariantMap& r : day.rows) {
+        cash += r.value(QStringLiteral("XJHKSumTo")).toDouble();
+        bank += r.value(QStringLiteral("YHHKSumTo")).toDouble();
+        received += r.value(QStringLiteral("HKSumTo")).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(cash, 10);
+    EXPECT_DOUBLE_EQ(bank, 8);
+    EXPECT_DOUBLE_EQ(received, 18);
+    EXPECT_EQ(rowBy(day, "XSSumTo", QStringLiteral("10")).value(QStringLiteral("LongName")).toString().isEmpty(), false);
+    // One partner only: the eastern customer's sale without a department.
+    const Result east = stat(*admin, posttest::kAdmin, "D", eastern);
+    ASSERT_EQ(east.code, 1);
+    EXPECT_EQ(east.rows[0].value(QStringLiteral("LongName")).toString(), u("东方客户"));
+    EXPECT_DOUBLE_EQ(east.rows[0].value(QStringLiteral("XSSumTo")).toDouble(), 10);
+    // A month outside 1 to 12 and an unknown kind are refused; no right 445, no answer.
+    EXPECT_EQ(run(*admin, QStringLiteral("SrvGoodsSaleStat"), {posttest::kAdmin, QString(), 1, QString(), u("M"), d.year(), 13, QString(),
+                                                              QString(), QString(), QString(), 0}, QStringLiteral("QueryProvider")).code, -1);
+    EXPECT_EQ(run(*admin, QStringLiteral("SrvGoodsSaleStat"), {posttest::kAdmin, QString(), 1, today(), u("W"), d.year(), 1, QString(),
+                                                              QString(), QString(), QString(), 0}, QStringLiteral("QueryProvider")).code, -1);
+    auto ch = clerk({{431, 1}});
+    EXPECT_FALSE(stat(*ch, u("00001"), "Y").error.isEmpty());
+}
+
 } // namespace salesstatsmoretest
