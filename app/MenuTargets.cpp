@@ -57,6 +57,8 @@
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
 #include "queries/stock/StockStatus.h"
+#include "queries/stock/uQueryConsignmentStock.h"
+#include "queries/stock/uQueryEntrustSelClient.h"
 #include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWare.h"
@@ -165,6 +167,7 @@ void installBillRelatedReportOpeners()
     add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentSaleStat", [](const RelatedReportCall& c) { ShowDepartmentSaleStat(c.rightNo, c.args.value(0)); });
     add("ShowVirtualStock", [](const RelatedReportCall& c) { ShowVirtualStock(c.rightNo, c.args.value(0)); });
+    add("ShowConsignmentStock", [num](const RelatedReportCall& c) { ShowConsignmentStock(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentFareDetail", [](const RelatedReportCall& c) { ShowDepartmentFareDetail(c.rightNo, c.args.value(0)); });
@@ -342,6 +345,13 @@ void RegisterMenuTargets()
     }, {});
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOverdueReceivePay"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowOverdueReceivePay(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
+    });
+    // The consignment stock and its partners (right, kind 1 consigned out / 5 consigned in, focus).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowConsignmentStock"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowConsignmentStock(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowConsignmentClients"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowConsignmentClients(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
     });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.
