@@ -1,4 +1,5 @@
 // nubo-server: serves the account sets of a data folder over TCP.
+#include "core/util/ProcessStart.h"
 #include "server/core/Log.h"
 #include "server/core/LoginThrottle.h"
 #include "server/core/Server.h"
@@ -69,10 +70,7 @@ bool secondsOption(const QCommandLineParser& parser, const QCommandLineOption& o
 
 int main(int argc, char** argv)
 {
-    // Without TZ the C library re-reads the zone file on every local-time conversion, which
-    // dominates turning stored dates into wire values; the zone stays the system's.
-    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
-        qputenv("TZ", ":/etc/localtime");
+    PrepareProcess(argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nubo-server"));
 

@@ -1,5 +1,6 @@
 // The client program: the shell's entry, with the server hosted in-process on the workstation's
 // data folder when "本地计算机" is chosen and no server listens there.
+#include "core/util/ProcessStart.h"
 #include "admin/printserver/PrintServerSet.h"
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
@@ -74,10 +75,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    // Without TZ the C library re-reads the zone file on every local-time conversion, which
-    // dominates pulling many dated rows; the zone stays the system's.
-    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
-        qputenv("TZ", ":/etc/localtime");
+    PrepareProcess(argv);
     TProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yichebao"));
 
