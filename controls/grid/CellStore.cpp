@@ -15,21 +15,6 @@ void CellStore::SetColCount(int n)
     }
 }
 
-uint32_t CellStore::newPhysicalRow()
-{
-    if (!free_.empty()) {
-        const uint32_t p = free_.back();
-        free_.pop_back();
-        return p;
-    }
-    const uint32_t p = uint32_t(physRows_++);
-    for (auto& c : cols_)
-        c->cells.emplace_back();
-    written_.push_back(0);
-    record_.push_back(-1);
-    return p;
-}
-
 void CellStore::ReserveRows(int n)
 {
     for (auto& c : cols_)
@@ -61,8 +46,23 @@ void CellStore::SetRowCount(int n)
         written_[p] = 0;
         free_.push_back(p);
     }
-    while (int(rowMap_.size()) < n)
-        rowMap_.push_back(newPhysicalRow());
+    while (int(rowMap_.size()) < n && !free_.empty()) {
+        rowMap_.push_back(free_.back());
+        free_.pop_back();
+    }
+    if (int(rowMap_.size()) < n) {
+        // Every physical array grown once to its new size: row by row, a list of a hundred
+        // thousand rows moved each column's slots a dozen times into fresh memory.
+        const size_t first = physRows_, target = physRows_ + (size_t(n) - rowMap_.size());
+        for (auto& c : cols_)
+            c->cells.resize(target);
+        written_.resize(target, 0);
+        record_.resize(target, -1);
+        rowMap_.reserve(size_t(n));
+        for (size_t p = first; p < target; ++p)
+            rowMap_.push_back(uint32_t(p));
+        physRows_ = target;
+    }
 }
 
 QStringView CellStore::View(int col, int row) const

@@ -110,7 +110,6 @@ private:
         int sourceCol = -1;
     };
     void compact(Column& c);
-    uint32_t newPhysicalRow();
     void make(Column& c, uint32_t p) const;
     void makeAll();
     void clearPhysicalRow(uint32_t p);
