@@ -15,12 +15,16 @@
 #include "server/store/Db.h"
 #include "wire/Channel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtNetwork/QTcpServer>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QPushButton>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <vector>
 
 namespace reportsbench {
@@ -127,6 +131,31 @@ Fixture::~Fixture()
     srv.reset();
 }
 QString Fixture::dbPath() const { return QDir(data.path()).filePath(kSet + QStringLiteral(".db")); }
+
+double plainScanMs(int* rows)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(fixture().dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT WareID, StockID, Quantity, SumTo FROM SRV_StockMove", -1, &st, nullptr);
+    QHash<QString, double> byGoods;
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        byGoods[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] += sqlite3_column_double(st, 2);
+        ++n;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(byGoods);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    sqlite3_close(db);
+    if (rows)
+        *rows = n;
+    return ms;
+}
 
 Fixture& fixture()
 {

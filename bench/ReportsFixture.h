@@ -14,6 +14,7 @@
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,10 @@ public:
 
 Fixture& fixture();
 
+// The plain read every window is measured against: the journal's lines summed per goods by
+// SQLite alone. Returns its time in milliseconds, negative when the set cannot be read.
+double plainScanMs(int* rows = nullptr);
+
 // A report area answers its own opening dialogs: the answer returns true when it took the
 // dialog. Register from a static initialiser of the area's file.
 using DialogAnswer = std::function<bool(QDialog&)>;
@@ -49,7 +54,8 @@ bool addDialogAnswer(DialogAnswer answer);
 ScopedModalHook answerDialogs();
 
 // Opens the window `open` returns, paints it once, closes it; the counters say how many grid
-// rows it filled.
+// rows it filled and how its time compares with the plain read, run untimed before each
+// opening so that a machine whose speed drifts during the run still gives a fair ratio.
 template <typename Open>
 void runWindow(benchmark::State& state, Open open)
 {
@@ -59,7 +65,12 @@ void runWindow(benchmark::State& state, Open open)
         return;
     }
     int rows = 0;
+    double windowMs = 0, scanMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        scanMs += plainScanMs();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         ScopedModalHook hook = answerDialogs();
         QPointer<TfrmBaseQueryForm> w = open();
         if (!w) {
@@ -71,8 +82,11 @@ void runWindow(benchmark::State& state, Open open)
         rows = w->MainGrid->RowCount();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windowMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["gridRows"] = rows;
+    if (scanMs > 0)
+        state.counters["xScan"] = windowMs / scanMs;
     state.counters["billLines"] = f.lines;
 }
 

@@ -49,26 +49,13 @@ using namespace reportsbench;
 
 static void BM_SqliteScan100k(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    sqlite3* db = nullptr;
-    if (!f.ready() || sqlite3_open_v2(f.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (!fixture().ready() || plainScanMs() < 0) {
         state.SkipWithError("fixture not ready");
         return;
     }
     int rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT WareID, StockID, Quantity, SumTo FROM SRV_StockMove", -1, &st, nullptr);
-        QHash<QString, double> byGoods;
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            byGoods[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] += sqlite3_column_double(st, 2);
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(byGoods);
-    }
-    sqlite3_close(db);
+    for (auto _ : state)
+        plainScanMs(&rows);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SqliteScan100k)->Unit(benchmark::kMillisecond)->Iterations(3);
