@@ -340,6 +340,23 @@ private:
                 return true;
             }
             m_p = start;
+        } else if (major == 0 || major == 1) {
+            quint64 v = 0;
+            return argument(&v) && v <= quint64(std::numeric_limits<qint64>::max());
+        } else if (major == 7) {
+            // Most cells of a list of figures: stepped over without making a value.
+            switch (*m_p) {
+            case 0xf4:
+            case 0xf5:
+            case 0xf6:
+            case 0xf7: ++m_p; return true;
+            case 0xfb:
+                if (m_end - m_p < 9)
+                    return false;
+                m_p += 9;
+                return true;
+            default: return false;
+            }
         }
         QVariant v;
         return value(&v, 1);

@@ -715,6 +715,36 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
         if (!eagerThrew && !lazyThrew && e.packet && l.packet && l.packet->rowsOnDemand)
             EXPECT_EQ(l.packet->rowsOnDemand->row(0), e.packet->rows[0]) << QByteArray(t, 3).toHex().toStdString();
     }
+    // Other items in place of the text item: numbers and simple values are stepped over
+    // without being read, and must be refused or read exactly as the direct reader does.
+    const QByteArray items[] = {QByteArray::fromHex("1bffffffffffffffff"), QByteArray::fromHex("1b7fffffffffffffff"),
+                                QByteArray::fromHex("3b7fffffffffffffff"), QByteArray::fromHex("3bffffffffffffffff"),
+                                QByteArray::fromHex("1a00000005"), QByteArray::fromHex("1c"), QByteArray::fromHex("1b0000"),
+                                QByteArray::fromHex("fb3ff8000000000000"), QByteArray::fromHex("fb3ff8"),
+                                QByteArray::fromHex("f93c00"), QByteArray::fromHex("fa3f800000"), QByteArray::fromHex("f810"),
+                                QByteArray::fromHex("f4"), QByteArray::fromHex("f5"), QByteArray::fromHex("f6"),
+                                QByteArray::fromHex("f7"), QByteArray::fromHex("ff")};
+    for (const QByteArray& item : items) {
+        QByteArray bad = good;
+        bad.replace(bad.size() - 4, 4, item);
+        bool eagerThrew = false, lazyThrew = false;
+        Reply e, l;
+        try {
+            e = Reply::decode(bad);
+        } catch (const Error&) {
+            eagerThrew = true;
+        }
+        try {
+            l = Reply::decode(bad, true);
+        } catch (const Error&) {
+            lazyThrew = true;
+        }
+        EXPECT_EQ(lazyThrew, eagerThrew) << item.toHex().toStdString();
+        if (!eagerThrew && !lazyThrew && e.packet && l.packet && l.packet->rowsOnDemand) {
+            EXPECT_EQ(l.packet->rowsOnDemand->row(0), e.packet->rows[0]) << item.toHex().toStdString();
+            EXPECT_EQ(l.packet->rowsOnDemand->cell(0, 0).typeId(), e.packet->rows[0][0].typeId()) << item.toHex().toStdString();
+        }
+    }
     // The faults of the usual shape are refused at once, not when a row is read.
     Packet shortRow = one;
     shortRow.rows[0].clear();
