@@ -32,7 +32,6 @@ namespace reportsbench {
 namespace {
 
 const QString kSet = QStringLiteral("ReportsBench");
-constexpr int kClasses = 100, kPerClass = 100, kWarehouses = 10;
 
 QString year() { return QString::number(QDate::currentDate().year()); }
 
@@ -98,7 +97,14 @@ Fixture::Fixture()
     srv->createAccountSet(kSet, QStringLiteral("报表测试"), &error);
     {
         auto db = store::Db::open(QDir(data.path()).filePath(kSet + QStringLiteral(".db")), &error);
-        seeded = db && db->exec(QStringLiteral("BEGIN;") + seedSql() + QStringLiteral("COMMIT;"), &error);
+        // Straight through SQLite: the wide set takes longer than a statement may on the server.
+        char* message = nullptr;
+        seeded = db && sqlite3_exec(db->handle(), (QStringLiteral("BEGIN;") + seedSql() + QStringLiteral("COMMIT;")).toUtf8().constData(),
+                                    nullptr, nullptr, &message) == SQLITE_OK;
+        if (message) {
+            error = QString::fromUtf8(message);
+            sqlite3_free(message);
+        }
         if (db)
             lines = store::scalar(db->handle(), QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAAAP) + (SELECT COUNT(*) FROM AAAAABB)")).toInt();
     }

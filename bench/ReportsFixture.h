@@ -24,11 +24,18 @@ namespace server { class Server; }
 
 namespace reportsbench {
 
+// 100 goods classes and 10 warehouses; the goods per class are 100 (100,000 lines) unless the
+// binary is built for more (the wide stock benchmark: 1,000 per class, 1,000,000 lines).
+#ifndef YCB_BENCH_GOODS_PER_CLASS
+#define YCB_BENCH_GOODS_PER_CLASS 100
+#endif
+constexpr int kClasses = 100, kPerClass = YCB_BENCH_GOODS_PER_CLASS, kWarehouses = 10;
+
 class Fixture {
 public:
     Fixture();
     ~Fixture();
-    bool ready() const { return seeded && loggedIn && lines == 100000; }
+    bool ready() const { return seeded && loggedIn && lines == kClasses * kPerClass * kWarehouses; }
     QString dbPath() const;
 
     QTemporaryDir home, data;
