@@ -75,7 +75,11 @@ public:
 
 int main(int argc, char** argv)
 {
+#ifdef YCB_PROGRAM_IN_TEST
+    PrepareProcess(nullptr); // the test's process stays as the test started it
+#else
     PrepareProcess(argv);
+#endif
     TProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yichebao"));
 

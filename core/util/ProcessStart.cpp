@@ -16,7 +16,7 @@ void PrepareProcess(char** argv)
     // for its large blocks halves the time of such a window. The allocator reads its tunables
     // at start-up only, hence the restart; a failed restart runs on untuned.
     const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("YCB_ALLOCATOR_TUNED") || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")))
+    if (!argv || std::getenv("YCB_ALLOCATOR_TUNED") || (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")))
         return;
     std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
     value += "glibc.malloc.hugetlb=1";
