@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,15 +76,17 @@ void ledgerObject(LedgerWhere* w, const char* column, const QString& id)
 
 // The journal lines of the object on a pair of accounts as (BillID, Amt): the first account
 // raises the amount, the second lowers it; `negate` turns it to the other side's view.
-QString ledgerPairLines(QVariantList* binds, const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines)
+// `withLine` adds the line's ID as Line.
+QString ledgerPairLines(QVariantList* binds, const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines,
+                        bool withLine = false)
 {
     binds->append(plus);
     binds->append(plus);
     binds->append(minus);
     *binds += lines.binds;
-    return QStringLiteral("(SELECT L.BillID, %1(CASE WHEN L.AccountID = ? THEN L.SumTo ELSE -L.SumTo END) AS Amt "
+    return QStringLiteral("(SELECT %3L.BillID, %1(CASE WHEN L.AccountID = ? THEN L.SumTo ELSE -L.SumTo END) AS Amt "
                           "FROM AAAAAAN L WHERE L.AccountID IN (?, ?)%2)")
-        .arg(negate ? QStringLiteral("-") : QString(), lines.sql);
+        .arg(negate ? QStringLiteral("-") : QString(), lines.sql, withLine ? QStringLiteral("L.IndexID AS Line, ") : QString());
 }
 
 // The own stock moves of a goods (or class), a warehouse (or class), a position and a company.
@@ -608,6 +611,160 @@ private:
 
 } // namespace stockledger
 
+// The money ledgers' sums per bill (A, B) without a seek into the journal per line: the bill
+// index of the journal holds no account, partner or amount, so the grouped query reads every
+// line of the period's bills twice over. When most bills are in the period, one pass over the
+// journal in its order sums each bill's lines, as SQLite's SUM adds them up (the same values in
+// the same order: the grouped query reads a bill's lines in journal order too), and the bills
+// are read with their sums by a query of the same columns. What SUM would take another way (a
+// text or blob, an integer overflow, a library whose SUM compensates) leaves it to the grouped query.
+namespace billsums {
+
+// SQLite's SUM up to 3.42, step for step: an integer sum while every value is one, else the sum
+// of the values as doubles.
+struct Sum {
+    double real = 0;
+    qint64 integer = 0;
+    qint64 count = 0;
+    bool approx = false, overflow = false;
+
+    // False for a value SUM would first convert.
+    bool add(sqlite3_stmt* s, int col)
+    {
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(s, col);
+            ++count;
+            real += double(v);
+            if (!approx && !overflow && __builtin_add_overflow(integer, v, &integer))
+                approx = overflow = true;
+            return true;
+        }
+        case SQLITE_FLOAT:
+            ++count;
+            real += sqlite3_column_double(s, col);
+            approx = true;
+            return true;
+        default: return false;
+        }
+    }
+};
+
+constexpr int kTerms = 2;
+using Sums = std::unordered_map<qint64, std::array<Sum, kTerms>>;
+
+// ycb_ledger_has(bill): whether the bill has lines; ycb_ledger_sum(bill, term): their sum.
+void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* sums = static_cast<const Sums*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sums->count(sqlite3_value_int64(argv[0])) ? 1 : 0);
+}
+
+void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* sums = static_cast<const Sums*>(sqlite3_user_data(ctx));
+    const int term = sqlite3_value_int(argv[1]);
+    const auto it = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? sums->find(sqlite3_value_int64(argv[0])) : sums->end();
+    if (it == sums->end() || term < 0 || term >= kTerms || it->second[size_t(term)].count == 0)
+        return sqlite3_result_null(ctx);
+    const Sum& s = it->second[size_t(term)];
+    if (s.approx)
+        sqlite3_result_double(ctx, s.real);
+    else
+        sqlite3_result_int64(ctx, s.integer);
+}
+
+// The two functions over `sums` while the reader lives.
+class Functions {
+public:
+    Functions(sqlite3* h, const Sums* sums) : m_h(h)
+    {
+        void* data = const_cast<Sums*>(sums);
+        m_ok = sqlite3_create_function_v2(h, "ycb_ledger_has", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, hasFunction, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK &&
+               sqlite3_create_function_v2(h, "ycb_ledger_sum", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, sumFunction, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    }
+    ~Functions()
+    {
+        sqlite3_create_function_v2(m_h, "ycb_ledger_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_h, "ycb_ledger_sum", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    Functions(const Functions&) = delete;
+    Functions& operator=(const Functions&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    sqlite3* m_h;
+    bool m_ok = false;
+};
+
+// What the grouped query is made of: the lines as (BillID, term...) in journal order, and the
+// bills' query with the sums taken from ycb_ledger_sum, limited by ycb_ledger_has.
+struct Request {
+    QString lines;
+    QVariantList lineBinds;
+    int terms = 1;
+    QString bills;
+    QVariantList billBinds;
+};
+
+enum class Outcome { Written, Failed, Grouped };
+
+// The bills' packet, or Grouped where the grouped query is to answer.
+Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet* out, QString* error)
+{
+    if (r.lines.isEmpty() || r.terms < 1 || r.terms > kTerms || sqlite3_libversion_number() >= 3043000)
+        return Outcome::Grouped;
+    // Few bills among many: the bill index finds their lines faster than a pass over the journal.
+    // The last bill ID stands for the number of bills: no count over a large book.
+    std::unordered_map<qint64, int> inPeriod;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(bill.sql));
+        q.bindAll(bill.binds);
+        while (q.step())
+            inPeriod.emplace(sqlite3_column_int64(q.handle(), 0), 0);
+        if (!q.error().isEmpty()) {
+            *error = q.error();
+            return Outcome::Failed;
+        }
+    }
+    const qint64 allBills = store::scalar(h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
+    if (qint64(inPeriod.size()) * 4 < allBills)
+        return Outcome::Grouped;
+    Sums sums;
+    sums.reserve(inPeriod.size());
+    store::Stmt q(h, r.lines);
+    q.bindAll(r.lineBinds);
+    sqlite3_stmt* s = q.handle();
+    while (q.step()) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
+            continue; // never equal to a bill ID
+        const qint64 id = sqlite3_column_int64(s, 0);
+        if (!inPeriod.count(id))
+            continue;
+        auto& bill = sums[id];
+        for (int t = 0; t < r.terms; ++t)
+            if (!bill[size_t(t)].add(s, 1 + t))
+                return Outcome::Grouped;
+    }
+    if (!q.error().isEmpty()) {
+        *error = q.error();
+        return Outcome::Failed;
+    }
+    for (const auto& [id, bill] : sums)
+        for (const Sum& sum : bill)
+            if (sum.overflow)
+                return Outcome::Grouped; // the grouped query's error
+    const Functions functions(h, &sums);
+    if (!functions.ok())
+        return Outcome::Grouped;
+    return store::queryEncodedPacket(h, r.bills, r.billBinds, out, error) ? Outcome::Written : Outcome::Failed;
+}
+
+} // namespace billsums
+
 const char* const kLedgerHead =
     "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.Memo, '') AS Memo, "
     "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
@@ -654,15 +811,27 @@ void detailLedger(Call& c)
     QString order = QStringLiteral(" ORDER BY DATE, M.BillID");
     LedgerWhere stockMoves; // the stock ledger's moves, read without the join when it can be
     bool stockRead = false;
+    billsums::Request sums; // the money ledgers' sums per bill, read without the join when it can be
     switch (kind.at(0).toLatin1()) {
     case 'A':
     case '5': {
         if (account.isEmpty())
             break;
-        if (kind == QLatin1String("A"))
+        if (kind == QLatin1String("A")) {
             w.add(QStringLiteral("L.AccountID = ?"), {account});
-        else
+            // One account: a group per bill.
+            LedgerWhere lines;
+            lines.company(c.text(1));
+            sums.lines = QStringLiteral("SELECT L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?%1 ORDER BY L.IndexID").arg(lines.sql);
+            sums.lineBinds = QVariantList{account} + lines.binds;
+            sums.bills = QString::fromLatin1(kLedgerHead) +
+                         QStringLiteral(", a.LongName AS LongName, ycb_ledger_sum(M.BillID, 0) AS SumTo FROM AAAAABG M "
+                                        "LEFT JOIN AAAAAAC a ON a.SelfID = ? WHERE %1 AND ycb_ledger_has(M.BillID)")
+                             .arg(bill.sql);
+            sums.billBinds = QVariantList{account} + bill.binds;
+        } else {
             ledgerObject(&w, "AccountID", account);
+        }
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", a.LongName AS LongName, SUM(L.SumTo) AS SumTo FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
                              "LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID WHERE %1 GROUP BY M.BillID, L.AccountID")
@@ -695,6 +864,21 @@ void detailLedger(Call& c)
                              "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %3 GROUP BY M.BillID")
                   .arg(columns, pair, bill.sql);
         w.binds = binds + bill.binds;
+        // The same columns with the sums of one pass over the journal.
+        sums.lines = QStringLiteral("SELECT x.BillID, %1 FROM %2 x ORDER BY x.Line")
+                         .arg(advances ? QStringLiteral("x.Amt")
+                                       : QStringLiteral("CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END, CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END"),
+                              ledgerPairLines(&sums.lineBinds, advances ? acc.preReceive : acc.receive,
+                                              advances ? acc.prePayable : acc.payable, negate, lines, true));
+        sums.terms = advances ? 1 : 2;
+        sums.bills = QString::fromLatin1(kLedgerHead) +
+                     QStringLiteral(", p.LongName AS BLongName, %1 FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
+                                    "WHERE %2 AND ycb_ledger_has(M.BillID)")
+                         .arg(advances ? QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumTo")
+                                       : QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumToA, ycb_ledger_sum(M.BillID, 1) AS SumToB, "
+                                                        "0.0 AS SumToC, 0.0 AS SumToD"),
+                              bill.sql);
+        sums.billBinds = bill.binds;
         break;
     }
     case 'E': {
@@ -956,6 +1140,22 @@ void detailLedger(Call& c)
             return c.setResult(-1);
         }
         if (o == stockledger::Outcome::Written) {
+            c.prepare(kLedgerMemoProvider, std::move(packet));
+            return c.setResult(0);
+        }
+    }
+    if (!sums.lines.isEmpty()) {
+        wire::Packet packet;
+        QString error;
+        if (!sums.bills.isEmpty())
+            sums.bills += order;
+        const billsums::Outcome o = billsums::read(h, bill, sums, &packet, &error);
+        if (o == billsums::Outcome::Failed) {
+            logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
+            c.clearPrepared(kLedgerMemoProvider);
+            return c.setResult(-1);
+        }
+        if (o == billsums::Outcome::Written) {
             c.prepare(kLedgerMemoProvider, std::move(packet));
             return c.setResult(0);
         }

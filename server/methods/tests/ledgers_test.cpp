@@ -803,4 +803,166 @@ TEST_F(StockLedgerRows, AGoodsIDOfBytesStillGivesTheJoinedRows)
         expectJoined(*admin, k);
 }
 
+// The account and partner ledgers' rows against the grouped queries they answer for: the same
+// fields, cells (to the last bit of every sum) and order, on a journal with bills whose lines
+// interleave, inexact and null amounts, lines on other accounts and partners, a partner class,
+// reversed, draft, staged and out-of-period bills, a bill with no name for its partner and a bill
+// of only positive lines (an integer zero for its decreases); periods wide (one pass over the
+// journal) and narrow (bill by bill).
+class MoneyLedgerRows : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        h = db->handle();
+        receive = server::bills::systemAccount(h, QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        payable = server::bills::systemAccount(h, QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
+        preReceive = server::bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+        prePayable = server::bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_PAYOUT_ID"));
+        ASSERT_FALSE(receive.isEmpty() || payable.isEmpty() || preReceive.isEmpty() || prePayable.isEmpty());
+        QString error;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+                                 "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES "
+                                 "('P1', '00000', 'p1', '客户甲', 0), ('P101', '00000', 'p101', NULL, 0), ('P2', '00000', 'p2', 'Two', 0);"
+                                 "INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, CompanyID, ClientID, StageID, OldAbolish, Memo) VALUES "
+                                 "(3, 115, 2, 'XS-3', '2026-03-05 10:00:00', '00001', 'P1', NULL, 'F', 'm3'), "
+                                 "(2, 171, 2, 'SK-2', '2026-03-05 08:00:00', '00001', 'P101', NULL, 'T', NULL), "
+                                 "(1, 112, 2, 'JH-1', '2026-03-01', '00002', 'P1', NULL, '1', ''), "
+                                 "(4, 115, 1, 'D-4', '2026-03-02', '00001', 'P1', NULL, 'F', NULL), "
+                                 "(5, 115, 2, 'S-5', '2026-03-02', '00001', 'P1', 7, 'F', NULL), "
+                                 "(6, 115, 2, 'A-6', '2026-04-10', '00001', 'P1', NULL, NULL, NULL), "
+                                 "(7, 115, 2, 'N-7', '2026-03-20', '00001', 'P9', NULL, 'F', NULL), "
+                                 "(8, 115, 2, 'X-8', '2026-01-09', '00001', 'P1', NULL, 'F', NULL), "
+                                 "(9, 115, 2, 'X-9', '2026-02-09', '00001', 'P1', NULL, 'F', NULL), "
+                                 "(10, 115, 2, 'X-10', '2026-05-09', '00001', 'P1', NULL, 'F', NULL), "
+                                 "(11, 115, 2, 'X-11', '2026-07-09', '00001', 'P1', NULL, 'F', NULL), "
+                                 "(12, 115, 2, 'X-12', '2026-08-09', '00001', 'P1', NULL, 'F', NULL);"),
+                             &error))
+            << error.toStdString();
+        // (bill, company, account, partner, amount): the accounts by their place in `accounts`.
+        struct Line {
+            int bill;
+            const char* company;
+            int account;
+            const char* partner;
+            const char* amount;
+        };
+        const QString accounts[] = {receive, payable, preReceive, prePayable, posttest::kCash};
+        const Line lines[] = {
+            {3, "00001", 0, "P1", "100.1"}, {2, "00001", 0, "P101", "-0.1"}, {3, "00001", 1, "P1", "0.2"}, {1, "00002", 0, "P1", "0.3"},
+            {3, "00001", 4, "P1", "0.1 + 0.2"}, {2, "00001", 1, "P101", "NULL"}, {3, "00001", 0, "P1", "-7.125"}, {1, "00002", 2, "P1", "5"},
+            {2, "00001", 3, "P101", "-2.5"}, {3, "00001", 0, "P2", "9"}, {4, "00001", 0, "P1", "1"}, {5, "00001", 0, "P1", "1"},
+            {6, "00001", 0, "P1", "1"}, {7, "00001", 0, "P1", "1e-9"}, {7, "00001", 0, "P1", "3"}, {2, "00001", 0, "P101", "1e16"},
+            {2, "00001", 0, "P101", "1"}, {3, "00001", 4, "P1", "NULL"}, {8, "00001", 0, "P1", "1"}, {9, "00001", 0, "P1", "1"},
+            {10, "00001", 0, "P1", "1"}, {11, "00001", 0, "P1", "1"}, {12, "00001", 0, "P1", "1"}, {7, "00001", 2, "P1", "0"},
+        };
+        for (const Line& l : lines) {
+            store::Stmt ins(h, QStringLiteral("INSERT INTO AAAAAAN (BillID, CompanyID, AccountID, ClientID, SumTo) VALUES (?, ?, ?, ?, %1)")
+                                   .arg(QLatin1String(l.amount)));
+            ins.bindAll({l.bill, QLatin1String(l.company), accounts[l.account], QLatin1String(l.partner)});
+            ins.step();
+            ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        }
+    }
+
+    // The rows the grouped queries give, as the wire carries them.
+    wire::Packet grouped(const QString& kind, const QString& company, const QString& account, const QString& partner, const QString& from,
+                         const QString& to)
+    {
+        const QString head = QStringLiteral(
+            "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.Memo, '') AS Memo, "
+            "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
+            "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard");
+        const QString posted = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ?");
+        QString sql;
+        QVariantList binds;
+        if (kind == QLatin1String("A")) {
+            sql = head + QStringLiteral(", a.LongName AS LongName, SUM(L.SumTo) AS SumTo FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                        "LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID WHERE %1 AND (? = '' OR L.CompanyID = ?) "
+                                        "AND L.AccountID = ? GROUP BY M.BillID, L.AccountID")
+                             .arg(posted);
+            binds = {from, to, company, company, account};
+        } else {
+            const bool advances = account == preReceive || account == prePayable;
+            const bool negate = account == payable || account == prePayable;
+            sql = head + QStringLiteral(", p.LongName AS BLongName, %1 FROM (SELECT L.BillID, %2(CASE WHEN L.AccountID = ? THEN L.SumTo "
+                                        "ELSE -L.SumTo END) AS Amt FROM AAAAAAN L WHERE L.AccountID IN (?, ?) AND (? = '' OR L.CompanyID = ?) "
+                                        "AND substr(L.ClientID, 1, length(?)) = ?) x JOIN AAAAABG M ON M.BillID = x.BillID "
+                                        "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %3 GROUP BY M.BillID")
+                             .arg(advances ? QStringLiteral("SUM(x.Amt) AS SumTo")
+                                           : QStringLiteral("SUM(CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END) AS SumToA, "
+                                                            "SUM(CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END) AS SumToB, 0.0 AS SumToC, 0.0 AS SumToD"),
+                                  negate ? QStringLiteral("-") : QString(), posted);
+            const QString plus = advances ? preReceive : receive, minus = advances ? prePayable : payable;
+            binds = {plus, plus, minus, company, company, partner, partner, from, to};
+        }
+        wire::Packet p;
+        QString error;
+        EXPECT_TRUE(store::queryEncodedPacket(h, sql + QStringLiteral(" ORDER BY DATE, M.BillID"), binds, &p, &error)) << error.toStdString();
+        QCborStreamReader r(p.encoded);
+        return wire::Packet::read(r);
+    }
+
+    struct Case {
+        const char* name;
+        QString kind, company, account, partner, from, to;
+        int rows;
+    };
+
+    void expectGrouped(wire::Channel& ch, const Case& k)
+    {
+        SCOPED_TRACE(k.name);
+        const wire::Reply r = call(ch, 1107, {posttest::kAdmin, k.company, k.kind, QStringLiteral("0"), k.account, QString(), k.partner,
+                                              QString(), QString(), QString(), QString(), QStringLiteral("00000"), QStringLiteral("00000"),
+                                              k.from, k.to, 0});
+        ASSERT_EQ(code(r), 0);
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("MemoProvider");
+        const wire::Reply p = ch.call(pull);
+        ASSERT_TRUE(p.packet);
+        const wire::Packet want = grouped(k.kind, k.company, k.account, k.partner, k.from, k.to);
+        ASSERT_EQ(p.packet->fields.size(), want.fields.size());
+        for (int i = 0; i < want.fields.size(); ++i) {
+            SCOPED_TRACE(want.fields[i].name.toStdString());
+            EXPECT_EQ(p.packet->fields[i].name, want.fields[i].name);
+            EXPECT_EQ(p.packet->fields[i].type, want.fields[i].type);
+            EXPECT_EQ(p.packet->fields[i].size, want.fields[i].size);
+        }
+        ASSERT_EQ(want.rows.size(), k.rows);
+        ASSERT_EQ(p.packet->rows.size(), k.rows);
+        for (int row = 0; row < k.rows; ++row)
+            for (int i = 0; i < want.fields.size(); ++i) {
+                const QVariant& got = p.packet->rows[row].value(i);
+                const QVariant& exp = want.rows[row].value(i);
+                EXPECT_TRUE(got.typeId() == exp.typeId() && got == exp)
+                    << "row " << row << " " << want.fields[i].name.toStdString() << ": " << got.toString().toStdString() << " vs "
+                    << exp.toString().toStdString();
+            }
+    }
+
+    sqlite3* h = nullptr;
+    QString receive, payable, preReceive, prePayable;
+};
+
+TEST_F(MoneyLedgerRows, RowsAreThoseOfTheGroupedQuery)
+{
+    auto admin = login(posttest::kAdmin, QString());
+    const QString year0 = QStringLiteral("2026-01-01"), year1 = QStringLiteral("2026-12-31");
+    const QList<Case> cases{
+        {"receivables of a partner class, the year", "B", "", receive, "P1", year0, year1, 10},
+        {"receivables of a partner, one day", "B", "", receive, "P101", "2026-03-05", "2026-03-05", 1},
+        {"payables of a company", "B", "00001", payable, "P1", year0, year1, 9},
+        {"pre-receipts", "B", "", preReceive, "P1", year0, year1, 3},
+        {"pre-payments", "B", "", prePayable, "P1", "2026-03-01", "2026-03-31", 3},
+        {"an empty month", "B", "", receive, "P1", "2026-06-01", "2026-06-30", 0},
+        {"the receivable account, the year", "A", "", receive, "", year0, year1, 10},
+        {"the cash account, March", "A", "", posttest::kCash, "", "2026-03-01", "2026-03-31", 1},
+        {"the receivable account of a company", "A", "00002", receive, "", year0, year1, 1},
+        {"the payable account, one day", "A", "", payable, "", "2026-03-05", "2026-03-05", 2},
+    };
+    for (const Case& k : cases)
+        expectGrouped(*admin, k);
+}
+
 } // namespace
