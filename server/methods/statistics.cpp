@@ -421,6 +421,22 @@ QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
     return out;
 }
 
+// The conditions of a line scan split by side: those on the bill `M` and those on the line `L`.
+struct StatLineWhere {
+    QString bills, lines;
+    QVariantList billBinds, lineBinds;
+
+    // The lines of the passing bills found by a list of those bills the scan checks, rather than
+    // a join into the wide bill rows on every line, which cost more than the scan itself; the
+    // plus keeps the line table's bill index out, so the goods index still orders a grouping.
+    QString ofBills(const QString& lineTable, const char* billTable = "AAAAABG") const
+    {
+        return QStringLiteral("%1 L WHERE +L.BillID IN (SELECT M.BillID FROM %2 M WHERE %3) AND %4")
+            .arg(lineTable, QLatin1String(billTable), bills, lines);
+    }
+    QVariantList binds() const { return billBinds + lineBinds; }
+};
+
 // --------------------------------------------------------------------------- 1109
 
 struct TradeAsk {
@@ -435,36 +451,39 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     const int type = a.types.value(0);
     const bool order = statIn(kStatOrderTypes, type), transfer = statIn(kStatTransferTypes, type);
     const bool position = type == 143;
-    QVariantList b;
-    QString w;
     QString sql;
     enum { kQ, kRQ, kIn, kOut, kTax, kTaxSum, kRetail, kCost, kQ2, kRQ2, kSum2, kNoRetail, kCount };
+    StatLineWhere p;
     if (order) {
-        w = QStringLiteral("M.Draft = 0 AND M.StageID IS NULL AND M.BillType = ? AND IFNULL(L.WareID, '') <> ''");
-        b << type;
+        p.bills = QStringLiteral("M.Draft = 0 AND M.StageID IS NULL AND M.BillType = ?");
+        p.lines = QStringLiteral("IFNULL(L.WareID, '') <> ''");
     } else {
-        w = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ? AND IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
-        b << type;
+        p.bills = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ?");
+        p.lines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
     }
-    statPeriod(w, b, a.begin, a.end);
-    statCompany(w, b, a.company);
-    statPrefix(w, b, QStringLiteral("M.ClientID"), a.partner);
-    statPrefix(w, b, QStringLiteral("M.PersonID"), a.employee);
-    statPrefix(w, b, QStringLiteral("M.BranchID"), a.department);
+    p.billBinds << type;
+    statPeriod(p.bills, p.billBinds, a.begin, a.end);
+    statCompany(p.bills, p.billBinds, a.company);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.ClientID"), a.partner);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.PersonID"), a.employee);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.BranchID"), a.department);
     if (position) {
-        statPrefix(w, b, QStringLiteral("L.PositionID"), a.stock);
-        statPrefix(w, b, QStringLiteral("L.PositionID2"), a.stock2);
+        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.PositionID"), a.stock);
+        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.PositionID2"), a.stock2);
     } else {
-        statPrefix(w, b, QStringLiteral("L.StockID"), a.stock);
-        if (transfer)
-            statPrefix(w, b, QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
+        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.StockID"), a.stock);
     }
+    QVariantList b = p.binds();
     if (order) {
         sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
                              "SUM(L.ToQuantity), SUM(CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END), "
-                             "SUM(L.ToQuantity * L.Price), SUM(%3) FROM AAAAAAX L CROSS JOIN AAAAABJ M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID")
-                  .arg(QLatin1String(kStatRetail), w, QLatin1String(kStatNoRetailQty));
+                             "SUM(L.ToQuantity * L.Price), SUM(%3) FROM %2 GROUP BY L.WareID")
+                  .arg(QLatin1String(kStatRetail), p.ofBills(QStringLiteral("AAAAAAX"), "AAAAABJ"), QLatin1String(kStatNoRetailQty));
     } else if (transfer) {
+        // The receiving warehouse may be the bill's: the bill joined to each line.
+        QString w = p.bills + QStringLiteral(" AND ") + p.lines;
+        if (!position)
+            statPrefix(w, b, QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
         // In at the line's amount, out at its cost (the same where the cost was not kept).
         sql = QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
                              "SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 THEN ABS(L.CostSumTo) ELSE ABS(L.SumTo) END), SUM(ABS(L.TaxAtion)), "
@@ -475,10 +494,10 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         // Only what the type's layout shows: every column costs on every line.
         const bool cost = type == 138, retail = type == 131 || type == 132 || type == 141 || type == 142;
         sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
-                             "0, 0, 0, 0, %3 FROM %4 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %5 GROUP BY L.WareID")
+                             "0, 0, 0, 0, %3 FROM %4 GROUP BY L.WareID")
                   .arg(cost ? QStringLiteral("SUM(L.CostSumTo)") : QStringLiteral("0"),
                        retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatRetail)) : QStringLiteral("0"),
-                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatNoRetailQty)) : QStringLiteral("0"), statLineTable(type), w);
+                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatNoRetailQty)) : QStringLiteral("0"), p.ofBills(statLineTable(type)));
     }
     const double sign = statIn(kStatOutTypes, type) || type == 120 ? -1 : 1;
     StatSumMap sums;
@@ -512,6 +531,26 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     statFinish(c, std::move(packet), kStatKeyFields + QStringList{QStringLiteral("QuantityIn"), QStringLiteral("QUANTITYOUT"), QStringLiteral("Quantity1"), QStringLiteral("Quantity2"), QStringLiteral("Quantity3")});
 }
 
+// The lines of one side: period, company and the filters. Money lines (1002) count on the
+// exchanges only.
+StatLineWhere statSideParts(const TradeAsk& a, const QList<int>& types)
+{
+    StatLineWhere p;
+    p.bills = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType IN (%1)").arg(statTypeList(types));
+    statPeriod(p.bills, p.billBinds, a.begin, a.end);
+    statCompany(p.bills, p.billBinds, a.company);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.ClientID"), a.partner);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.PersonID"), a.employee);
+    statPrefix(p.bills, p.billBinds, QStringLiteral("M.BranchID"), a.department);
+    const bool exchanges = types.contains(119) || types.contains(120);
+    p.lines = exchanges ? QStringLiteral("IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
+                                         "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType IN (119, 120))))")
+                        : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation = 1001");
+    statPrefix(p.lines, p.lineBinds, QStringLiteral("L.WareID"), a.goods);
+    statPrefix(p.lines, p.lineBinds, QStringLiteral("L.StockID"), a.stock);
+    return p;
+}
+
 // The lines of one side as a WHERE text: period, company and the filters.
 QString statSideWhere(const TradeAsk& a, const QList<int>& types, QVariantList& b)
 {
@@ -531,11 +570,9 @@ QString statSideWhere(const TradeAsk& a, const QList<int>& types, QVariantList& 
 enum { kSQ, kSRQ, kSSum, kSTax, kSTaxSum, kSRetail, kSGiftQ, kSGiftSell, kSGiftRetail, kSBills, kSCost, kSNoRetail, kSGiftNoRetail, kSCount };
 
 // Per key, the side's sums (sales negated so that a sale counts positive); keyed by goods, the
-// lines without a retail price take the goods'.
-StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<int>& types, const QString& key)
+// lines without a retail price take the goods'. The cost only where it is shown.
+StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<int>& types, const QString& key, bool cost = false)
 {
-    QVariantList b;
-    const QString w = statSideWhere(a, types, b);
     // The bill count only for partner rows, the retail and gift values only for the goods' sales:
     // each column costs on every line.
     const bool countBills = key == QLatin1String("M.ClientID");
@@ -548,10 +585,21 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END")),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(r)),
                            countBills ? QStringLiteral("%1COUNT(DISTINCT M.BillID)").arg(sales ? QStringLiteral("-") : QString()) : QStringLiteral("0"),
-                           QStringLiteral("SUM(L.CostSumTo)"), col(retail, nr),
+                           col(cost, QStringLiteral("L.CostSumTo")), col(retail, nr),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(nr))};
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
-                            .arg(key, cols.join(QStringLiteral(", ")), sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w);
+    const QString table = sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+    QVariantList b;
+    QString sql;
+    if (!key.startsWith(QLatin1String("L."))) {
+        // Keyed by the bill's partner: the bill joined to each line.
+        const QString w = statSideWhere(a, types, b);
+        sql = QStringLiteral("SELECT %1, %2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
+                  .arg(key, cols.join(QStringLiteral(", ")), table, w);
+    } else {
+        const StatLineWhere w = statSideParts(a, types);
+        b = w.binds();
+        sql = QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY 1").arg(key, cols.join(QStringLiteral(", ")), w.ofBills(table));
+    }
     StatSumMap sums;
     statGather(h, sql, b, kSCount, &sums, "SrvWareTradeStat", sales ? -1 : 1);
     if (retail) {
@@ -661,7 +709,7 @@ void tradeSummary(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     const QList<int> buyTypes(std::begin(kStatBuyTypes), std::end(kStatBuyTypes));
     const QList<int> saleTypes(std::begin(kStatSalesTypes), std::end(kStatSalesTypes));
     const StatSumMap buy = statSideSums(h, ask, false, buyTypes, QStringLiteral("L.WareID"));
-    const StatSumMap sale = statSideSums(h, ask, true, saleTypes, QStringLiteral("L.WareID"));
+    const StatSumMap sale = statSideSums(h, ask, true, saleTypes, QStringLiteral("L.WareID"), true);
     const StatSumMap init = statStockAt(h, ask, a.begin, true);
     const StatSumMap now = statStockAt(h, ask, QString(), false);
     const StatSumMap atEnd = statStockAt(h, ask, a.end, false);
@@ -1006,13 +1054,12 @@ void supplierWareSale(Call& c)
     a.company = c.text(1);
     a.begin = c.text(4);
     a.end = c.text(5);
-    QVariantList b;
-    QString w = statSideWhere(a, QList<int>(std::begin(kStatSalesTypes), std::end(kStatSalesTypes)), b);
+    const StatLineWhere w = statSideParts(a, QList<int>(std::begin(kStatSalesTypes), std::end(kStatSalesTypes)));
     const QHash<QString, QString> suppliers = statSuppliers(h, "SrvSupplierWareSale");
     StatSumMap sums;
     statGather(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
-                                 "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID").arg(w),
-               b, 5, &sums, "SrvSupplierWareSale", -1);
+                                 "FROM %1 GROUP BY L.WareID").arg(w.ofBills(QStringLiteral("AAAAABB"))),
+               w.binds(), 5, &sums, "SrvSupplierWareSale", -1);
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), QString(), true, statGoodsExtra(), "SrvSupplierWareSale");
     // Only the fields the window reads (the list may hold every goods), written straight into
     // the packet's bytes: the fields and cells the rows of values had.

@@ -334,3 +334,109 @@ TEST_F(StatMethods, SupplierOfAGoodsIsThePartnerOfItsLatestPostedReceipt)
 }
 
 } // namespace statmethodstest
+
+namespace statmethodstest {
+
+// The goods sums find the lines of the passing bills through a list of those bills; they must
+// equal the grouped query that joined the bill to every line, on lines the conditions split:
+// money lines of exchanges and of other types, lines without goods, drafts, staged bills, other
+// periods, lines without a bill, and amounts that do not add up exactly in binary.
+TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
+{
+    QStringList goods;
+    for (int i = 0; i < 3; ++i) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("拆分%1").arg(i)}}, &id);
+        goods << id;
+    }
+    const auto exec = [this](const QString& sql, const QVariantList& binds) {
+        store::Stmt q(db->handle(), sql);
+        q.bindAll(binds);
+        q.step();
+        return q.ok();
+    };
+    const QString now = today(), old = QDate::currentDate().addYears(-2).toString(Qt::ISODate);
+    struct Bill {
+        int type, draft;
+        bool staged;
+        QString date;
+    };
+    const Bill bills[] = {{112, 2, false, now}, {119, 2, false, now + u(" 10:30:00")}, {112, 1, false, now}, {112, 2, true, now},
+                          {112, 2, false, old}, {113, 2, false, now},                   {115, 2, false, now}, {120, 2, false, now}};
+    QList<qint64> ids;
+    for (const Bill& b : bills) {
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO AAAAABG (BillType, Date, ClientID, Draft, StageID) VALUES (?, ?, ?, ?, ?)"),
+                         {b.type, b.date, md.supplier, b.draft, b.staged ? QVariant(1) : QVariant()}));
+        ids << store::scalar(db->handle(), QStringLiteral("SELECT max(BillID) FROM AAAAABG")).toLongLong();
+    }
+    ids << ids.last() + 1000; // a bill that is not there
+    const struct {
+        int bill, orientation;
+        QVariant ware;
+        double qty, sum;
+    } lines[] = {{0, 1001, goods[0], 0.1, 0.7},  {0, 1001, goods[0], 0.2, 0.1},  {0, 1002, goods[0], 5, 11},   {0, 1001, QString(), 3, 3},
+                 {0, 1001, QVariant(), 4, 4},   {1, 1001, goods[1], 0.3, 0.2},  {1, 1002, goods[1], -0.1, 0.3}, {1, 0, goods[1], 9, 9},
+                 {2, 1001, goods[0], 7, 7},      {3, 1001, goods[1], 8, 8},      {4, 1001, goods[2], 6, 6},     {5, 1002, goods[2], 0.7, 0.9},
+                 {5, 1001, goods[2], 0.1, 0.2},  {6, 1001, goods[0], -0.3, -0.6}, {6, 1002, goods[1], -1, -2},   {7, 1002, goods[2], -0.2, -0.4},
+                 {7, 1001, goods[0], 0.3, 0.1},  {8, 1001, goods[1], 5, 5}};
+    for (const auto& l : lines) {
+        const Bill& b = bills[std::min<size_t>(size_t(l.bill), std::size(bills) - 1)];
+        const char* table = b.type == 115 || b.type == 120 ? "AAAAABB" : "AAAAAAP";
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (BillID, BillType, WareID, StockID, Quantity, SumTo, TaxSumTo, Orientation) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(table)),
+                         {ids[l.bill], b.type, l.ware, md.warehouse, l.qty, l.sum, l.sum * 1.1, l.orientation}));
+    }
+    // The grouped query with the bill joined to each line, per goods: quantity and amount.
+    const auto joined = [this](const char* table, const QString& types, const QString& orientation, double sign) {
+        QHash<QString, QPair<double, double>> out;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.SumTo) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                                   "WHERE M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' "
+                                                   "AND %3 AND M.Date >= ? AND M.Date < ? GROUP BY L.WareID")
+                                        .arg(QLatin1String(table), types, orientation));
+        q.bindAll({today(), QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+        while (q.step())
+            out.insert(q.text(0), {sign * q.real(1), sign * q.real(2)});
+        return out;
+    };
+    const QString side = u("(L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))");
+    const QString buyTypes = u("112, 113, 119, 122, 150, 156, 163, 224, 225"), saleTypes = u("115, 116, 120, 121, 152, 166, 226, 227");
+    const struct {
+        const char* what;
+        QString code;
+        QList<int> types;
+        const char* qty;
+        const char* sum;
+        QHash<QString, QPair<double, double>> expected;
+    } cases[] = {
+        {"purchase bills", u("A"), {112}, "QuantityIn", "SumToIn", joined("AAAAAAP", u("112"), u("L.Orientation IN (1001, 1002)"), 1)},
+        {"purchases", u("B"), {112, 113, 119}, "Quantity", "SumTo", joined("AAAAAAP", u("112, 113, 119"), side, 1)},
+        {"purchases without exchanges", u("B"), {112, 113}, "Quantity", "SumTo", joined("AAAAAAP", u("112, 113"), side, 1)},
+        {"sales", u("S"), {115, 120}, "Quantity", "SumTo", joined("AAAAABB", u("115, 120"), side, -1)},
+        {"summary bought", u("ALL"), {}, "BuyQuantity", "BuySumTo", joined("AAAAAAP", buyTypes, side, 1)},
+        {"summary sold", u("ALL"), {}, "SaleQuantity", "SaleSumTo", joined("AAAAABB", saleTypes, side, -1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.expected.isEmpty());
+        const Result r = run(*admin, 1109, trade(posttest::kAdmin, c.code, c.types));
+        ASSERT_GE(r.code, 0) << r.error.toStdString();
+        for (const QString& g : goods) {
+            SCOPED_TRACE(g.toStdString());
+            const QVariantMap row = rowOf(r, g);
+            const auto e = c.expected.find(g);
+            if (e == c.expected.end()) {
+                // The summary lists every goods of another side; the others only goods with lines.
+                if (c.code != u("ALL"))
+                    EXPECT_TRUE(row.isEmpty());
+                else if (!row.isEmpty())
+                    EXPECT_EQ(row.value(QLatin1String(c.qty)).toDouble(), 0);
+                continue;
+            }
+            ASSERT_FALSE(row.isEmpty());
+            EXPECT_EQ(row.value(QLatin1String(c.qty)).toDouble(), e->first);
+            EXPECT_EQ(row.value(QLatin1String(c.sum)).toDouble(), e->second);
+        }
+    }
+}
+
+} // namespace statmethodstest
