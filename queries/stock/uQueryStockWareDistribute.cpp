@@ -39,7 +39,8 @@ void addTitleWidget(TfrmBaseQueryForm* w, QWidget* widget)
 }
 
 // The goods list and the stock rows into one table; each value goes to its goods and every
-// class above it, found by the ParentIndexID chain.
+// class above it, found by the ParentIndexID chain. The goods' texts stay in the list's rows
+// until shown.
 std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDataSet& values)
 {
     auto t = std::make_shared<TDistributionTable>();
@@ -49,45 +50,40 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     t->AvgCol = int(t->ValueNames.indexOf(QStringLiteral("成本均价")));
     t->AmountCol = int(t->ValueNames.indexOf(QStringLiteral("合计金额")));
     const size_t n = size_t(t->ValueNames.size());
+    const int count = goods.RecordCount();
     QHash<qint64, int> rowOfIndex;
+    rowOfIndex.reserve(count);
     std::vector<qint64> parentIndex;
-    t->Rows.reserve(size_t(goods.RecordCount()));
-    parentIndex.reserve(size_t(goods.RecordCount()));
+    t->Rows.reserve(size_t(count));
+    parentIndex.reserve(size_t(count));
     TField& selfId = goods.FieldByName(QStringLiteral("SelfID"));
     TField& parentId = goods.FieldByName(QStringLiteral("ParentID"));
     TField& indexId = goods.FieldByName(QStringLiteral("IndexID"));
     TField& parentIdx = goods.FieldByName(QStringLiteral("ParentIndexID"));
     TField& nodeSum = goods.FieldByName(QStringLiteral("NodeSum"));
-    // Optional fields found once, not by name on every row.
-    const TField* code = goods.FindField(QStringLiteral("CodeName"));
-    const TField* name = goods.FindField(QStringLiteral("LongName"));
-    const TField* standard = goods.FindField(QStringLiteral("STANDARD"));
-    const TField* type = goods.FindField(QStringLiteral("WareTYPE"));
-    const TField* area = goods.FindField(QStringLiteral("ProducingArea"));
-    const TField* barcode = goods.FindField(QStringLiteral("BarCode"));
-    const TField* retail = goods.FindField(QStringLiteral("PriceRetail"));
-    const TField* into = goods.FindField(QStringLiteral("IntoPrice"));
-    auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+    t->GoodsRows = goods.Rows();
+    const char* const texts[] = {"CodeName", "LongName", "STANDARD", "WareTYPE", "ProducingArea", "BarCode", "PriceRetail", "IntoPrice"};
+    for (int k = 0; k < TDistributionTable::gtCount; ++k)
+        if (const TField* f = goods.FindField(QString::fromLatin1(texts[k])))
+            t->GoodsColumns[k] = f->Index();
     for (goods.First(); !goods.Eof(); goods.Next()) {
-        TDistributionTable::Row r;
+        TDistributionTable::Row& r = t->Rows.emplace_back();
         r.SelfID = selfId.AsString();
         r.ParentID = parentId.AsString();
-        r.CodeName = text(code);
-        r.LongName = text(name);
-        r.Standard = text(standard);
-        r.WareType = text(type);
-        r.ProducingArea = text(area);
-        r.BarCode = text(barcode);
-        r.PriceRetail = ParseFloat(text(retail));
-        r.IntoPrice = ParseFloat(text(into));
         r.NodeSum = int(nodeSum.AsInteger());
+        r.Record = goods.CurrentRow();
         r.Values.assign(n, 0.0);
-        rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()));
+        rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()) - 1);
         parentIndex.push_back(parentIdx.AsInteger());
-        t->Rows.push_back(std::move(r));
     }
     if (!values.Active())
         return t;
+    // Each row's parent row once, not once per value row and level.
+    std::vector<int> parentRow(parentIndex.size());
+    for (size_t i = 0; i < parentIndex.size(); ++i) {
+        const int p = rowOfIndex.value(parentIndex[i], -1);
+        parentRow[i] = p == int(i) ? -1 : p;
+    }
     std::vector<TField*> fields;
     for (int i = 2; i < values.FieldCount(); ++i)
         fields.push_back(&values.Fields(i));
@@ -96,13 +92,10 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     for (values.First(); !values.Eof(); values.Next()) {
         for (size_t k = 0; k < n; ++k)
             v[k] = fields[k]->AsFloat();
-        int row = rowOfIndex.value(valueIndex.AsInteger(), -1);
-        while (row >= 0) {
-            std::vector<double>& target = t->Rows[size_t(row)].Values;
+        for (int row = rowOfIndex.value(valueIndex.AsInteger(), -1); row >= 0; row = parentRow[size_t(row)]) {
+            double* target = t->Rows[size_t(row)].Values.data();
             for (size_t k = 0; k < n; ++k)
                 target[k] += v[k];
-            const int next = rowOfIndex.value(parentIndex[size_t(row)], -1);
-            row = next == row ? -1 : next;
         }
     }
     return t;
@@ -116,21 +109,16 @@ QString distributionCellText(const TDistributionTable& table, const TDistributio
     case 0:
         return QString::number(rowNo) + (r.NodeSum > 0 ? QStringLiteral(" ↓") : QString());
     case 1:
-        return r.CodeName;
     case 2:
-        return r.LongName;
     case 3:
-        return r.Standard;
     case 4:
-        return r.WareType;
     case 5:
-        return r.ProducingArea;
     case 6:
-        return r.BarCode;
+        return table.Text(r, TDistributionTable::GoodsText(col - 1));
     case 7:
-        return FloatToStr(r.PriceRetail);
+        return FloatToStr(table.Price(r, TDistributionTable::gtRetail));
     case 8:
-        return FloatToStr(r.IntoPrice);
+        return FloatToStr(table.Price(r, TDistributionTable::gtInto));
     default:
         break;
     }
@@ -155,6 +143,22 @@ public:
 };
 
 } // namespace
+
+QString TDistributionTable::Text(const Row& r, GoodsText t) const
+{
+    if (r.Record < 0 || !GoodsRows) {
+        const QString* own[] = {&r.CodeName, &r.LongName, &r.Standard, &r.WareType, &r.ProducingArea, &r.BarCode};
+        return t < gtRetail ? *own[t] : FloatToStr(t == gtRetail ? r.PriceRetail : r.IntoPrice);
+    }
+    return GoodsColumns[t] < 0 ? QString() : TField::ValueText(GoodsRows->cell(r.Record, GoodsColumns[t]));
+}
+
+double TDistributionTable::Price(const Row& r, GoodsText t) const
+{
+    if (r.Record < 0 || !GoodsRows)
+        return t == gtRetail ? r.PriceRetail : r.IntoPrice;
+    return ParseFloat(Text(r, t));
+}
 
 void SetupDistributionColumns(TStringExGrid& grid, const TDistributionTable& table)
 {

@@ -19,10 +19,19 @@ struct TDistributionTable {
         double PriceRetail = 0, IntoPrice = 0;
         int NodeSum = 0;
         std::vector<double> Values;
+        // With a record, the texts and prices above are read from that record of GoodsRows when
+        // shown instead: a class shows a hundred of the ten thousand goods.
+        int Record = -1;
     };
+    enum GoodsText { gtCode, gtName, gtStandard, gtType, gtArea, gtBarCode, gtRetail, gtInto, gtCount };
     QStringList ValueNames;
     std::vector<Row> Rows;
     int QtyCol = -1, AvgCol = -1, AmountCol = -1; // value indexes of 合计数量, 成本均价, 合计金额
+    std::shared_ptr<const wire::RowSet> GoodsRows;
+    int GoodsColumns[gtCount] = {-1, -1, -1, -1, -1, -1, -1, -1}; // per GoodsText; -1: no such field
+    // A shown text of row `r`, from its record or its own fields.
+    QString Text(const Row& r, GoodsText t) const;
+    double Price(const Row& r, GoodsText t) const; // gtRetail or gtInto
 };
 
 class TfrmQueryStockWareDistribute : public TfrmBaseQueryForm {
