@@ -275,19 +275,42 @@ void stockDistribution(Call& c)
         c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
-    // The lots in goods and warehouse order (their index's order) merged with the goods in SelfID
-    // order, summed per goods in memory: a grouped join with a sort costs several times as much.
+    // The lots read in their stored order and put in goods and warehouse order in memory: walking
+    // the goods and warehouse index seeks the table for every lot and costs half as much again.
     QVariantList binds;
     const QString where = companyWhere(QStringLiteral("CompanyID"), company, &binds);
     const QString source = opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY");
-    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2 ORDER BY WareID, StockID")
-                          .arg(source, where));
+    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2").arg(source, where));
     store::Stmt goods(h, QStringLiteral("SELECT SelfID, IndexID, ParentID FROM AAAAAFT ORDER BY SelfID"));
     if (!st.ok() || !goods.ok())
         return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.ok() ? goods.error() : st.error());
     st.bindAll(binds);
+    auto bytes = [](sqlite3_stmt* s, int i) {
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i)));
+    };
+    auto copy = [](std::string_view v) { return QByteArray(v.data(), qsizetype(v.size())); };
+    // The goods in SelfID order, found by their ID's bytes.
+    std::vector<QByteArray> goodsKeys;
+    std::vector<QByteArray> parentKeys;
+    std::vector<qint64> goodsIndex;
+    while (goods.step()) {
+        goodsKeys.push_back(copy(bytes(goods.handle(), 0)));
+        goodsIndex.push_back(goods.integer(1));
+        parentKeys.push_back(copy(bytes(goods.handle(), 2)));
+    }
+    if (!goods.error().isEmpty())
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), goods.error());
+    const size_t goodsCount = goodsKeys.size();
+    std::unordered_map<std::string_view, int> goodsOf;
+    goodsOf.reserve(goodsCount);
+    for (size_t i = 0; i < goodsCount; ++i)
+        goodsOf.emplace(std::string_view(goodsKeys[i].constData(), size_t(goodsKeys[i].size())), int(i));
+    auto goodsAt = [&](std::string_view id) {
+        const auto it = id.empty() ? goodsOf.end() : goodsOf.find(id);
+        return it == goodsOf.end() ? -1 : it->second;
+    };
     // The referenced quantities per goods, of the few journal rows that carry one.
-    QHash<QString, double> refer;
+    std::vector<double> refer(goodsCount, 0.0);
     if (!opening) {
         QVariantList rb;
         store::Stmt r(h, QStringLiteral("SELECT WareID, SUM(ReferQuantity) FROM SRV_StockMove NOT INDEXED "
@@ -295,109 +318,99 @@ void stockDistribution(Call& c)
                              .arg(companyWhere(QStringLiteral("CompanyID"), company, &rb)));
         r.bindAll(rb);
         while (r.step())
-            refer.insert(r.text(0), r.real(1));
+            if (const int g = goodsAt(bytes(r.handle(), 0)); g >= 0)
+                refer[size_t(g)] = r.real(1);
     }
-    const bills::Decimals dec = bills::Decimals::read(h);
-    const int width = int(packet.fields.size());
-    // The classes on the path to the current goods, for its parent's IndexID.
-    std::vector<std::pair<QString, qint64>> path;
-    bool goodsLeft = goods.step();
-    // Moves the goods scan to `ware`; false when no such goods exists (its lots are skipped).
-    auto seekGoods = [&](const QString& ware, qint64* index, qint64* parent) {
-        while (goodsLeft) {
-            const QString id = goods.text(0);
-            if (id > ware)
-                break;
-            while (!path.empty() && !id.startsWith(path.back().first))
-                path.pop_back();
-            if (id == ware) {
-                *index = goods.integer(1);
-                const QString parentId = goods.text(2);
-                *parent = 0;
-                for (auto it = path.rbegin(); it != path.rend(); ++it)
-                    if (it->first == parentId) {
-                        *parent = it->second;
-                        break;
-                    }
-                if (*parent == 0 && !parentId.isEmpty()) {
-                    store::Stmt p(h, QStringLiteral("SELECT IndexID FROM AAAAAFT WHERE SelfID = ?"));
-                    p.bind(1, parentId);
-                    *parent = p.step() ? p.integer(0) : 0;
-                }
-                return true;
-            }
-            path.emplace_back(id, goods.integer(1));
-            goodsLeft = goods.step();
-        }
-        return false;
-    };
     // The warehouse columns by ID bytes, looked up without building a text per lot.
     std::vector<std::pair<QByteArray, int>> columnById;
     for (auto it = column.cbegin(); it != column.cend(); ++it)
         columnById.emplace_back(it.key().toUtf8(), it.value());
     std::sort(columnById.begin(), columnById.end());
-    sqlite3_stmt* m = st.handle();
-    auto columnText = [m](int i) {
-        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m, i)), sqlite3_column_bytes(m, i));
+    struct Lot {
+        int goods, col; // col -1: not a live warehouse; the lot only makes its goods' row
+        double qty, sum;
     };
+    std::vector<Lot> lots;
+    lots.reserve(size_t(qBound<qint64>(0, store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM %1").arg(source), {}).toLongLong(),
+                                       qint64(1) << 22)));
+    std::vector<int> lotCount(goodsCount + 1, 0);
+    {
+        sqlite3_stmt* m = st.handle();
+        std::string_view ware, stock;
+        QByteArray wareKept, stockKept; // the bytes the views above point into
+        int g = -1, stockCol = -1;
+        while (st.step()) {
+            const std::string_view w = bytes(m, 0);
+            if (w != ware) {
+                wareKept = copy(w);
+                ware = std::string_view(wareKept.constData(), size_t(wareKept.size()));
+                g = goodsAt(ware);
+            }
+            if (g < 0)
+                continue;
+            const std::string_view k = bytes(m, 1);
+            if (k != stock) {
+                stockKept = copy(k);
+                stock = std::string_view(stockKept.constData(), size_t(stockKept.size()));
+                const QByteArrayView key(k.data(), qsizetype(k.size()));
+                const auto col = std::lower_bound(columnById.cbegin(), columnById.cend(), key,
+                                                  [](const auto& e, QByteArrayView id) { return QByteArrayView(e.first) < id; });
+                // Not found: a removed warehouse or a class.
+                stockCol = col != columnById.cend() && QByteArrayView(col->first) == key ? col->second : -1;
+            }
+            lots.push_back({g, stockCol, sqlite3_column_double(m, 2), sqlite3_column_double(m, 3)});
+            ++lotCount[size_t(g) + 1];
+        }
+        if (!st.error().isEmpty())
+            return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
+    }
+    // The lots by goods, each goods' in their stored order, then by warehouse: the order the
+    // index walk read them in, so that every sum adds in the same order.
+    for (size_t i = 1; i <= goodsCount; ++i)
+        lotCount[i] += lotCount[i - 1];
+    std::vector<int> order(lots.size());
+    {
+        std::vector<int> next(lotCount.begin(), lotCount.end() - 1);
+        for (size_t i = 0; i < lots.size(); ++i)
+            order[size_t(next[size_t(lots[i].goods)]++)] = int(i);
+    }
+    const auto byColumn = [&](int a, int b) { return lots[size_t(a)].col < lots[size_t(b)].col; };
+    const bills::Decimals dec = bills::Decimals::read(h);
+    const int width = int(packet.fields.size());
     // Rows written as they are made: they are only sent.
     store::PacketRows out(packet.fields);
     std::vector<double> qty(size_t(width), 0.0);
-    qint64 index = 0, parent = 0;
-    QByteArray ware, stock;
-    QString wareId;
-    bool current = false;
-    double amount = 0;
-    int stockCol = -1;
-    auto flush = [&] {
-        if (!current)
-            return;
+    for (size_t g = 0; g < goodsCount; ++g) {
+        const auto first = order.begin() + lotCount[g], last = order.begin() + lotCount[g + 1];
+        if (first == last)
+            continue;
+        if (!std::is_sorted(first, last, byColumn))
+            std::stable_sort(first, last, byColumn);
+        std::fill(qty.begin(), qty.end(), 0.0);
+        double amount = 0;
+        for (auto it = first; it != last; ++it) {
+            const Lot& l = lots[size_t(*it)];
+            if (l.col < 0)
+                continue;
+            qty[size_t(l.col)] += l.qty;
+            qty[size_t(qtyCol)] += l.qty;
+            amount += l.sum;
+        }
         for (int i = 2; i < qtyCol; ++i)
             qty[size_t(i)] = bills::roundTo(qty[size_t(i)], dec.qty);
         const double total = bills::roundTo(qty[size_t(qtyCol)], dec.qty);
         qty[size_t(qtyCol)] = total;
         qty[size_t(qtyCol + 1)] = seesCost && std::abs(total) > 1e-12 ? bills::roundTo(amount / total, dec.price) : 0.0;
         qty[size_t(qtyCol + 2)] = seesCost ? bills::roundTo(amount, dec.sum) : 0.0;
-        qty[size_t(qtyCol + 3)] = bills::roundTo(refer.value(wareId), dec.qty);
+        qty[size_t(qtyCol + 3)] = bills::roundTo(refer[g], dec.qty);
+        // The parent's IndexID; 0 for a parent that is not there.
+        const auto p = goodsOf.find(std::string_view(parentKeys[g].constData(), size_t(parentKeys[g].size())));
+        const int parent = p == goodsOf.end() ? -1 : p->second;
         out.row();
-        out.integer(index);
-        out.integer(parent);
+        out.integer(goodsIndex[g]);
+        out.integer(parent < 0 ? 0 : goodsIndex[size_t(parent)]);
         out.reals(qty.data() + 2, width - 2);
-    };
-    while (st.step()) {
-        const QByteArrayView w = columnText(0);
-        if (w != ware) {
-            flush();
-            ware = w.toByteArray();
-            wareId = QString::fromUtf8(ware);
-            stock.clear();
-            index = parent = 0;
-            current = seekGoods(wareId, &index, &parent);
-            if (current) {
-                std::fill(qty.begin(), qty.end(), 0.0);
-                amount = 0;
-            }
-        }
-        if (!current)
-            continue;
-        const QByteArrayView k = columnText(1);
-        if (k != stock) {
-            stock = k.toByteArray();
-            const auto col = std::lower_bound(columnById.cbegin(), columnById.cend(), k,
-                                              [](const auto& e, QByteArrayView id) { return QByteArrayView(e.first) < id; });
-            // Not found: a removed warehouse or a class.
-            stockCol = col != columnById.cend() && QByteArrayView(col->first) == k ? col->second : -1;
-        }
-        if (stockCol < 0)
-            continue;
-        const double q = sqlite3_column_double(m, 2);
-        qty[size_t(stockCol)] += q;
-        qty[size_t(qtyCol)] += q;
-        amount += sqlite3_column_double(m, 3);
     }
-    flush();
-    if (!st.error().isEmpty())
-        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
     const int n = int(out.rowCount());
     out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));

@@ -489,4 +489,112 @@ TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
     }
 }
 
+// The distribution reads the lots in their stored order and sums them per goods in the order of
+// the goods and warehouse index, which the reference reads them in. The lots are stored out of
+// that order, with figures whose sum depends on it, a class and a removed warehouse as stock,
+// another company, a goods that is gone, lots without a goods and a goods whose only lot is in
+// no warehouse.
+TEST_F(StockQuery, DistributionSumsTheLotsInTheirIndexOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const QString co = posttest::kCompany;
+    struct Lot {
+        QString goods, stock, company;
+        double qty, sum;
+    };
+    const QString hi = second > md.warehouse ? second : md.warehouse, lo = second > md.warehouse ? md.warehouse : second;
+    const QList<Lot> lots{
+        {ware(1), hi, co, 1e17, 1e17},
+        {ware(1), hi, co, -1e17, -1e17},
+        {ware(1), lo, co, 1, 0.5}, // first in index order: 1 + 1e17 - 1e17 is 0, stored order gives 1
+        {ware(2), QStringLiteral("99999"), co, 4, 4}, // a warehouse that is gone: the goods' row is all zeros
+        {ware(1), lo, QStringLiteral("00002"), 50, 50},
+        {ware(0), lo, co, 0.1, 0.3},
+        {QStringLiteral("9999999999"), lo, co, 5, 5},
+        {QString(), lo, co, 6, 6},
+        {ware(0), hi, co, 0.2, 0.7},
+        {ware(0), QStringLiteral("00000"), co, 9, 9}, // the warehouse root, a class
+        {ware(0), lo, co, 0.3, -0.1},
+    };
+    db->exec(QStringLiteral("DELETE FROM AAAAAEY"));
+    for (const Lot& l : lots) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES(?, ?, ?, ?, ?)"));
+        ins.bindAll({l.goods, l.stock, l.company, l.qty, l.sum});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    store::Stmt refer(db->handle(), QStringLiteral("UPDATE SRV_StockMove SET ReferQuantity = 1.5 WHERE WareID = ?"));
+    refer.bindAll({ware(0)});
+    refer.step();
+    // The reference: the lots walked in index order, as the goods and warehouse index gives them.
+    std::vector<QString> stocks;
+    {
+        store::Stmt s(db->handle(), QStringLiteral("SELECT SelfID FROM AAAAAEO WHERE SelfID <> '00000' AND IFNULL(NodeSum, 0) = 0 "
+                                                   "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID"));
+        while (s.step())
+            stocks.push_back(s.text(0));
+    }
+    ASSERT_GE(stocks.size(), 2u);
+    const server::bills::Decimals dec = server::bills::Decimals::read(db->handle());
+    QList<QVariantList> want;
+    {
+        store::Stmt q(db->handle(), QStringLiteral(
+            "SELECT l.WareID, g.IndexID, IFNULL(p.IndexID, 0), l.StockID, l.Quantity, l.SumTo, "
+            "(SELECT TOTAL(ReferQuantity) FROM SRV_StockMove m WHERE m.WareID = l.WareID AND m.StockKind = 0 AND m.CompanyID = ?1) "
+            "FROM AAAAAEY l INDEXED BY ix_AAAAAEY_WareStock JOIN AAAAAFT g ON g.SelfID = l.WareID "
+            "LEFT JOIN AAAAAFT p ON p.SelfID = g.ParentID WHERE l.CompanyID = ?1 ORDER BY l.WareID, l.StockID"));
+        q.bindAll({co});
+        QString at;
+        std::vector<double> v;
+        double amount = 0, referred = 0;
+        auto flush = [&] {
+            if (at.isEmpty())
+                return;
+            const double total = server::bills::roundTo(v.back(), dec.qty);
+            QVariantList r{v[0], v[1]};
+            for (size_t i = 2; i + 1 < v.size(); ++i)
+                r << server::bills::roundTo(v[i], dec.qty);
+            r << total << (std::abs(total) > 1e-12 ? server::bills::roundTo(amount / total, dec.price) : 0.0)
+              << server::bills::roundTo(amount, dec.sum) << server::bills::roundTo(referred, dec.qty);
+            want << r;
+        };
+        while (q.step()) {
+            if (q.text(0) != at) {
+                flush();
+                at = q.text(0);
+                v.assign(stocks.size() + 3, 0.0);
+                v[0] = double(q.integer(1));
+                v[1] = double(q.integer(2));
+                amount = 0;
+                referred = q.real(6);
+            }
+            const auto s = std::find(stocks.cbegin(), stocks.cend(), q.text(3));
+            if (s == stocks.cend())
+                continue;
+            v[size_t(s - stocks.cbegin()) + 2] += q.real(4);
+            v.back() += q.real(4);
+            amount += q.real(5);
+        }
+        flush();
+        ASSERT_TRUE(q.error().isEmpty()) << q.error().toStdString();
+    }
+    ASSERT_EQ(want.size(), 3);
+    ASSERT_EQ(code(call(*admin, 1102, {posttest::kAdmin, co, QStringLiteral("AAAACGL('')"), QString(), 0})), want.size());
+    wire::Request pull;
+    pull.kind = wire::Request::Kind::Pull;
+    pull.provider = QStringLiteral("QueryProvider");
+    const wire::Reply p = admin->call(pull);
+    ASSERT_TRUE(p.packet);
+    const wire::Packet& pk = *p.packet;
+    ASSERT_EQ(pk.rows.size(), want.size());
+    ASSERT_EQ(pk.fields.size(), qsizetype(stocks.size()) + 6);
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (qsizetype k = 0; k < pk.fields.size(); ++k)
+            EXPECT_EQ(pk.rows[i][k].toDouble(), want[i][k].toDouble()) << pk.fields[k].name.toStdString();
+    }
+    EXPECT_EQ(want[1][qsizetype(stocks.size()) + 2].toDouble(), 0.0) << "the awkward order is in the data";
+}
+
 } // namespace
