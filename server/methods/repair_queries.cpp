@@ -43,6 +43,9 @@ const char* const kRqOrderFrom =
     "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
     "LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID LEFT JOIN AAAAADG OP ON OP.SelfID = Y.ActionerID "
     "LEFT JOIN AAAAADG QC ON QC.SelfID = Y.CheckOverID ";
+// The orders alone, for the statistics whose conditions and columns read neither the car nor a
+// person: each join above finds at most one row, but the planner still seeks it for every row.
+const char* const kRqOrderOnlyFrom = " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID ";
 const char* const kRqLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
                             "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
 // The same orders for the lists read in date order: the stage index matches every posted bill
@@ -953,7 +956,7 @@ void itemStat(Call& c)
               QStringLiteral("WITH S AS (SELECT %1 AS Statistic, %3 AS RLongName, COUNT(*) AS StatisticCount, "
                              "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(%2) AS DiscountSumTo")
                       .arg(rqWorkerGroup(int(c.integer(2))), amount, name) +
-                  QLatin1String(kRqOrderFrom) +
+                  QLatin1String(kRqOrderOnlyFrom) +
                   QStringLiteral("JOIN %1 L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE ").arg(lines) +
                   QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1, 2) SELECT S.*, CASE WHEN (SELECT SUM(Quantity) FROM S) = 0 THEN 0 ELSE "
@@ -1051,22 +1054,22 @@ void settlementStat(Call& c)
         default: return rqPayerSum(charges[i].second, cls);
         }
     };
-    QStringList inner, outer;
+    QStringList charged, inner, outer;
     for (int i = 0; i < 10; ++i) {
         const QString key = QLatin1String(charges[i].first);
-        // The period rows read the orders once as Y, bill columns included.
-        const QString charge = chargeOf(i).replace(QStringLiteral("B."), QStringLiteral("Y."));
-        inner << QStringLiteral("SUM(%1) AS All%2, SUM(CASE WHEN Y.Settled THEN %1 ELSE 0 END) AS Part%2").arg(charge, key);
+        charged << QStringLiteral("%1 AS %2").arg(chargeOf(i), key);
+        inner << QStringLiteral("SUM(Y.%1) AS All%1, SUM(CASE WHEN Y.Settled THEN Y.%1 ELSE 0 END) AS Part%1").arg(key);
         outer << QStringLiteral("All%1, Part%1, CASE WHEN All%1 = 0 THEN 0 ELSE ROUND(Part%1 * 100.0 / All%1, 2) END AS %1Rate").arg(key);
     }
     const int len = monthly ? 7 : 10;
-    // O: the orders of the period once; D and I: their settled and taken-in counts per day, from
-    // which each period's busiest day is read.
+    // O: the orders of the period once, each with its charges and no more of its wide rows; D
+    // and I: their settled and taken-in counts per day, from which each period's busiest day is
+    // read.
     const QString sql =
-        QStringLiteral("WITH O AS MATERIALIZED (SELECT B.*, Y.*, %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND "
-                       "IFNULL(Y.CheckOutDate, '') <> '') AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay")
-            .arg(kRqInDay) +
-        QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+        QStringLiteral("WITH O AS MATERIALIZED (SELECT %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND "
+                       "IFNULL(Y.CheckOutDate, '') <> '') AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay, %2")
+            .arg(kRqInDay, charged.join(QStringLiteral(", "))) +
+        QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
         QStringLiteral("), D AS MATERIALIZED (SELECT substr(InDay, 1, %1) AS Per, OutDay, COUNT(*) AS N FROM O WHERE Settled "
                        "GROUP BY 1, 2), I AS MATERIALIZED (SELECT substr(InDay, 1, %1) AS Per, substr(InDay, 1, 10) AS Day, "
                        "COUNT(*) AS N FROM O GROUP BY 1, 2), "

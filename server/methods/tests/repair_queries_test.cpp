@@ -410,6 +410,165 @@ TEST_F(RepairQueryMethods, TheDaysOfAPeriodAddUpToItsMonthInEveryPeriodStatistic
     EXPECT_DOUBLE_EQ(cell(m, 0, "CheckOutRate").toDouble(), 50.0);
 }
 
+// Every field, kind, width and value of `before` in `after`.
+void expectSamePacket(const wire::Packet& after, const wire::Packet& before, const std::string& what)
+{
+    ASSERT_EQ(after.fields.size(), before.fields.size()) << what;
+    for (int f = 0; f < before.fields.size(); ++f) {
+        EXPECT_EQ(after.fields[f].name, before.fields[f].name) << what;
+        EXPECT_EQ(int(after.fields[f].type), int(before.fields[f].type)) << what << " " << before.fields[f].name.toStdString();
+        EXPECT_EQ(after.fields[f].size, before.fields[f].size) << what << " " << before.fields[f].name.toStdString();
+    }
+    ASSERT_EQ(after.rows.size(), before.rows.size()) << what;
+    for (int r = 0; r < before.rows.size(); ++r)
+        for (int f = 0; f < before.fields.size(); ++f) {
+            const QVariant& a = after.rows[r][f];
+            const QVariant& b = before.rows[r][f];
+            EXPECT_TRUE(a.metaType() == b.metaType() && a == b)
+                << what << " row " << r << " " << before.fields[f].name.toStdString() << ": " << a.toString().toStdString()
+                << " / " << b.toString().toStdString();
+        }
+}
+
+// The settlement statistic as one statement over the orders' whole rows, for class `cls` (0 all,
+// 1-4 C I W P) and a period of `len` characters; binds company, from, to.
+QString rqSettlementOverWholeOrders(int cls, int len)
+{
+    static const char* const payers[] = {"C", "I", "W", "P"};
+    const auto payerSum = [&](const char* kind) {
+        if (cls >= 1)
+            return QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QLatin1String(payers[cls - 1]), QLatin1String(kind));
+        QStringList parts;
+        for (const char* p : payers)
+            parts << QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QLatin1String(p), QLatin1String(kind));
+        return QStringLiteral("(") + parts.join(QStringLiteral(" + ")) + QStringLiteral(")");
+    };
+    const auto extra = [&](const char* col) { return cls <= 1 ? QStringLiteral("IFNULL(Y.%1, 0)").arg(QLatin1String(col)) : QStringLiteral("0"); };
+    const QString total = cls >= 1 ? QStringLiteral("IFNULL(Y.%1SumTo, 0)").arg(QLatin1String(payers[cls - 1])) : QStringLiteral("IFNULL(Y.SumTo, 0)");
+    const std::pair<const char*, QString> charges[] = {
+        {"TimesAmount", payerSum("Repair")},  {"PartsAmount", payerSum("Part")},     {"EntrusAmount", payerSum("Entrust")},
+        {"OutBuyAmount", payerSum("OutBuy")}, {"MaterielAmount", payerSum("Material")}, {"OtherAmount", payerSum("Other")},
+        {"IncSumTo", extra("IncSumTo")},      {"ManageAmount", extra("ManageSumTo")}, {"Deductin", extra("DeductionSumTo")},
+        {"Amount", total}};
+    QStringList inner, outer;
+    for (const auto& [key, charge] : charges) {
+        inner << QStringLiteral("SUM(%1) AS All%2, SUM(CASE WHEN Y.Settled THEN %1 ELSE 0 END) AS Part%2").arg(charge, QLatin1String(key));
+        outer << QStringLiteral("All%1, Part%1, CASE WHEN All%1 = 0 THEN 0 ELSE ROUND(Part%1 * 100.0 / All%1, 2) END AS %1Rate")
+                     .arg(QLatin1String(key));
+    }
+    const QString inDay = QStringLiteral("COALESCE(NULLIF(Y.InDate, ''), B.Date)");
+    QString where = QStringLiteral("(IFNULL(B.CompanyID, '') IN ('', ?)) AND substr(IFNULL(%1, ''), 1, %2) >= ? AND "
+                                   "substr(IFNULL(%1, ''), 1, %2) <= ?")
+                        .arg(inDay)
+                        .arg(len);
+    if (cls >= 1)
+        where += QStringLiteral(" AND IFNULL(Y.%1SumTo, 0) <> 0").arg(QLatin1String(payers[cls - 1]));
+    return QStringLiteral(
+               "WITH O AS MATERIALIZED (SELECT B.*, Y.*, %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND "
+               "IFNULL(Y.CheckOutDate, '') <> '') AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay "
+               "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE B.BillType BETWEEN 251 AND 255 AND "
+               "B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' AND IFNULL(B.OldAbolish, 'F') <> 'T' AND %2), "
+               "D AS MATERIALIZED (SELECT substr(InDay, 1, %3) AS Per, OutDay, COUNT(*) AS N FROM O WHERE Settled GROUP BY 1, 2), "
+               "I AS MATERIALIZED (SELECT substr(InDay, 1, %3) AS Per, substr(InDay, 1, 10) AS Day, COUNT(*) AS N FROM O GROUP BY 1, 2), "
+               "P AS (SELECT substr(Y.InDay, 1, %3) AS InDate, COUNT(DISTINCT substr(Y.InDay, 1, 10)) AS DayCount, "
+               "COUNT(*) AS AllNum, SUM(Y.Settled) AS CheckOutNum, %4 FROM O Y GROUP BY 1) "
+               "SELECT InDate, DayCount, "
+               "(SELECT OutDay FROM D WHERE D.Per = P.InDate ORDER BY N DESC, OutDay LIMIT 1) AS MaxCheckOutDate, "
+               "IFNULL((SELECT N FROM D WHERE D.Per = P.InDate ORDER BY N DESC LIMIT 1), 0) AS MaxCheckOutNum, AllNum, "
+               "(SELECT Day FROM I WHERE I.Per = P.InDate ORDER BY N DESC, Day LIMIT 1) AS MaxInDate, "
+               "(SELECT N FROM I WHERE I.Per = P.InDate ORDER BY N DESC LIMIT 1) AS MaxAllNum, "
+               "ROUND(CheckOutNum * 1.0 / DayCount, 2) AS CheckOutAvg, ROUND(AllNum * 1.0 / DayCount, 2) AS AllNumAvg, "
+               "ROUND(PartAmount / DayCount, 2) AS PartAmountAvg, CheckOutNum, "
+               "ROUND(CheckOutNum * 100.0 / AllNum, 2) AS CheckOutRate, %5 FROM P ORDER BY InDate")
+        .arg(inDay, where)
+        .arg(len)
+        .arg(inner.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")));
+}
+
+// Awkward orders for the settlement statistic: one without an in-date (its bill date counts), one
+// settled in step but without a settlement date, every payer and extra charge with fractions,
+// nulls and negatives, another company's and a reversed one. Each class and period kind gives
+// what the statement over the orders' whole rows gave.
+TEST_F(RepairQueryMethods, TheSettlementStatisticIsThatOverTheOrdersWholeRows)
+{
+    const auto add = [&](const char* number, std::initializer_list<std::pair<const char*, QVariant>> bill,
+                         std::initializer_list<std::pair<const char*, QVariant>> ext) {
+        QVariantMap b{{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("Draft"), 2},
+                      {QStringLiteral("PersonID"), clerk}};
+        for (const auto& [k, v] : bill)
+            b.insert(QString::fromLatin1(k), v);
+        QVariantMap y{{QStringLiteral("CarID"), QString::number(carA)}};
+        for (const auto& [k, v] : ext)
+            y.insert(QString::fromLatin1(k), v);
+        repairseed::addOrder(*db, 251, b, y);
+    };
+    add("S-1", {{"Date", "2026-12-07 09:00:00"}, {"SumTo", 10.1}},
+        {{"BillStep", 7}, {"CheckOutDate", "2026-12-08 10:00:00"}, {"IRepairSumTo", 0.1}, {"ISumTo", 0.2},
+         {"PPartSumTo", 0.7}, {"PSumTo", 0.7}, {"ManageSumTo", 1.25}, {"DeductionSumTo", -3.3}, {"COtherSumTo", 2.05}});
+    add("S-2", {{"Date", "2026-12-07 15:00:00"}, {"SumTo", -4.4}},
+        {{"BillStep", 5}, {"InDate", QString()}, {"CheckOutDate", QString()}, {"CRepairSumTo", -4.4}, {"CSumTo", -4.4},
+         {"WEntrustSumTo", 1.0 / 3}, {"WSumTo", 1.0 / 3}});
+    add("S-3", {{"Date", "2026-12-09 08:00:00"}, {"SumTo", 7.77}},
+        {{"BillStep", 9}, {"InDate", "2026-12-09 08:30:00"}, {"CheckOutDate", "2026-12-09 12:00:00"},
+         {"CMaterialSumTo", 3.33}, {"IOutBuySumTo", 4.44}, {"CSumTo", 3.33}, {"ISumTo", 4.44}, {"IncSumTo", 0.01}});
+    add("S-4", {{"Date", "2026-12-09 08:00:00"}, {"SumTo", 99.0}, {"CompanyID", QStringLiteral("00009")}},
+        {{"BillStep", 9}, {"CheckOutDate", "2026-12-09 12:00:00"}, {"CSumTo", 99.0}});
+    add("S-5", {{"Date", "2026-12-10 08:00:00"}, {"SumTo", 5.0}, {"Abolish", QStringLiteral("T")}},
+        {{"BillStep", 9}, {"CheckOutDate", "2026-12-10 12:00:00"}, {"CSumTo", 5.0}});
+    for (const bool monthly : {false, true})
+        for (int cls = 0; cls <= 4; ++cls) {
+            const QString from = monthly ? QStringLiteral("2026-11") : QStringLiteral("2026-11-30");
+            const QString to = monthly ? QStringLiteral("2026-12") : QStringLiteral("2026-12-31");
+            const std::string what = (monthly ? "month class " : "day class ") + std::to_string(cls);
+            wire::Packet before;
+            QString error;
+            ASSERT_TRUE(store::queryPacket(db->handle(), rqSettlementOverWholeOrders(cls, monthly ? 7 : 10),
+                                           {kRqCompany, from, to}, &before, &error))
+                << error.toStdString();
+            qint64 result = -1;
+            const wire::Packet after = run(10193, {monthly ? QStringLiteral("M") : QStringLiteral("D"),
+                                                   QString(QStringLiteral("ACIWP")[cls]), from, to}, &result);
+            EXPECT_EQ(result, 0) << what;
+            EXPECT_FALSE(before.rows.isEmpty()) << what;
+            expectSamePacket(after, before, what);
+        }
+}
+
+// The items per worker, group and work type give what the statement joining every car and person
+// gave, two orders sharing a car and lines without a name of their own included.
+TEST_F(RepairQueryMethods, TheItemStatisticIsThatOfTheStatementJoiningCarsAndPeople)
+{
+    const qint64 repairItem = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("LongName"), rq("保养套餐")}});
+    repairseed::addLine(*db, 2, released, {{QStringLiteral("RepairID"), repairItem}, {QStringLiteral("Quantity"), 0.1},
+                                           {QStringLiteral("DiscountSumTo"), 0.2}, {QStringLiteral("Work1ANAME"), rq("张师傅")}});
+    item(settled, rq("四轮定位"), rq("美容"), rq("二组"), 0.7, 0.35);
+    const QString joined = QStringLiteral(
+        "WITH S AS (SELECT %1 AS Statistic, COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS RLongName, COUNT(*) AS "
+        "StatisticCount, SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS DiscountSumTo "
+        "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+        "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+        "LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID LEFT JOIN AAAAADG OP ON OP.SelfID = Y.ActionerID "
+        "LEFT JOIN AAAAADG QC ON QC.SelfID = Y.CheckOverID JOIN AAAABXQ L ON L.BillID = B.BillID "
+        "LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND "
+        "IFNULL(B.Abolish, 'F') <> 'T' AND IFNULL(B.OldAbolish, 'F') <> 'T' AND IFNULL(Y.BillStep, 0) >= 5 AND "
+        "IFNULL(Y.CheckOutDate, '') <> '' AND (IFNULL(B.CompanyID, '') IN ('', ?)) AND "
+        "substr(IFNULL(Y.CheckOutDate, ''), 1, 10) >= ? AND substr(IFNULL(Y.CheckOutDate, ''), 1, 10) <= ? GROUP BY 1, 2) "
+        "SELECT S.*, CASE WHEN (SELECT SUM(Quantity) FROM S) = 0 THEN 0 ELSE ROUND(Quantity * 100.0 / (SELECT SUM(Quantity) FROM S), 2) "
+        "END AS QuantityRate, CASE WHEN (SELECT SUM(DiscountSumTo) FROM S) = 0 THEN 0 ELSE ROUND(DiscountSumTo * 100.0 / "
+        "(SELECT SUM(DiscountSumTo) FROM S), 2) END AS DiscountSumToRate FROM S ORDER BY 1, 2");
+    const char* const groups[] = {"IFNULL(L.WorkTypeName, '')", "IFNULL(L.GroupAName, '')", "IFNULL(L.Work1ANAME, '')"};
+    for (int way = 0; way < 3; ++way) {
+        wire::Packet before;
+        QString error;
+        ASSERT_TRUE(store::queryPacket(db->handle(), joined.arg(QLatin1String(groups[way])),
+                                       {kRqCompany, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31")}, &before, &error))
+            << error.toStdString();
+        EXPECT_GE(before.rows.size(), 3) << way;
+        const wire::Packet after = run(10198, {way, 0, QStringLiteral("2026-11-01"), QStringLiteral("2026-12-31")});
+        expectSamePacket(after, before, "way " + std::to_string(way));
+    }
+}
+
 TEST_F(RepairQueryMethods, TheGroupStatisticsCountAndShareTheirOrders)
 {
     // Released per maker; taken in per day, one car's orders of a day merged or not.
