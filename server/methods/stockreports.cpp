@@ -39,6 +39,12 @@ constexpr int kDiscountRight = 446;
 
 using T = wire::FieldType;
 
+// A figure rounded; most of a wide report's are zero, which rounding leaves as they are.
+inline double rounded(double v, int decimals)
+{
+    return v == 0 ? 0.0 : bills::roundTo(v, decimals);
+}
+
 // "%", "00000" and empty all mean every warehouse.
 QString stockFilter(const QString& text)
 {
@@ -530,20 +536,42 @@ void outInClassSummary(Call& c)
     // Each warehouse's groups then arrive in goods order already, and the goods' names come from a
     // second scan of the goods in the same order.
     const QByteArray f = from.toString(Qt::ISODate).toLatin1(), end = to.addDays(1).toString(Qt::ISODate).toLatin1();
-    // Batch numbers by lot, each text once: the groups then hold and compare a number.
+    // Batch numbers by lot, each text once: the groups then hold and compare a number. Lot IDs
+    // are dense, so a lot's batch is found by its ID in an array where the IDs allow.
     std::vector<QString> batches{QString()}; // 0: no batch
-    QHash<qint64, int> batchOf;
+    std::vector<int> batchByLot;
+    QHash<qint64, int> batchOf; // when the IDs are too sparse for the array
+    const qint64 lastLot = store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM AAAAAEY")).toLongLong();
     {
+        const bool dense = lastLot >= 0 && lastLot < (qint64(1) << 24);
+        if (dense)
+            batchByLot.assign(size_t(lastLot) + 1, 0);
         QHash<QString, int> known;
+        // Each batch's bytes once; a new one is looked up by its text too, so that texts the bytes
+        // do not tell apart stay one batch.
+        std::vector<QByteArray> seenBytes;
+        std::unordered_map<std::string_view, int> bySeenBytes;
         store::Stmt lots(h, QStringLiteral("SELECT IndexID, BlockNumber FROM AAAAAEY WHERE IFNULL(BlockNumber, '') <> ''"));
+        sqlite3_stmt* l = lots.handle();
         while (lots.step()) {
-            const QString b = lots.text(1);
-            auto it = known.constFind(b);
-            if (it == known.constEnd()) {
-                it = known.insert(b, int(batches.size()));
-                batches.push_back(b);
+            const std::string_view b(reinterpret_cast<const char*>(sqlite3_column_text(l, 1)), size_t(sqlite3_column_bytes(l, 1)));
+            auto seen = bySeenBytes.find(b);
+            if (seen == bySeenBytes.end()) {
+                const QString text = lots.text(1);
+                auto it = known.constFind(text);
+                if (it == known.constEnd()) {
+                    it = known.insert(text, int(batches.size()));
+                    batches.push_back(text);
+                }
+                // A byte array keeps its bytes where they are when the list grows: the view stays.
+                seenBytes.emplace_back(b.data(), qsizetype(b.size()));
+                seen = bySeenBytes.emplace(std::string_view(seenBytes.back().constData(), b.size()), *it).first;
             }
-            batchOf.insert(lots.integer(0), *it);
+            const qint64 id = sqlite3_column_int64(l, 0);
+            if (dense && id >= 0 && id <= lastLot)
+                batchByLot[size_t(id)] = seen->second;
+            else
+                batchOf.insert(id, seen->second);
         }
     }
     QMap<QString, QString> stockName; // in warehouse ID order
@@ -570,6 +598,11 @@ void outInClassSummary(Call& c)
         stockIds.push_back(s.key().toUtf8());
     std::vector<Goods> goodsRows; // in SelfID order
     std::vector<Sums> groups;
+    // Reserved at once: grown step by step, the hundred thousand groups cost more in fresh pages
+    // than in summing. There are about as many as lots, and a goods without lots has a few.
+    const qint64 lastGoods = store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM AAAAAFT")).toLongLong();
+    goodsRows.reserve(size_t(qBound<qint64>(0, lastGoods, qint64(1) << 20)));
+    groups.reserve(size_t(qBound<qint64>(0, lastLot + lastGoods, qint64(1) << 22)));
     {
         // The goods by their ID's bytes, to meet the journal in its stored order: an index walk
         // in goods order seeks the table for every row and costs nearly twice the plain scan.
@@ -619,7 +652,11 @@ void outInClassSummary(Call& c)
             }
             if (stockAt < 0)
                 continue;
-            const int batch = sqlite3_column_type(m, 2) == SQLITE_NULL ? 0 : batchOf.value(sqlite3_column_int64(m, 2));
+            int batch = 0;
+            if (sqlite3_column_type(m, 2) != SQLITE_NULL) {
+                const qint64 lot = sqlite3_column_int64(m, 2);
+                batch = lot >= 0 && size_t(lot) < batchByLot.size() ? batchByLot[size_t(lot)] : batchOf.value(lot);
+            }
             // The goods' groups: a few warehouses and batches.
             int* link = &firstGroup[size_t(goodsAt)];
             while (*link >= 0 && (groups[size_t(*link)].stock != stockAt || groups[size_t(*link)].batch != batch))
@@ -716,8 +753,8 @@ void outInClassSummary(Call& c)
         }
         double v[12];
         for (int k = 0; k < 4; ++k) {
-            const double qty = bills::roundTo(g.v[2 * k], dec.qty);
-            const double sum = bills::roundTo(g.v[2 * k + 1], dec.sum);
+            const double qty = rounded(g.v[2 * k], dec.qty);
+            const double sum = seesCost ? rounded(g.v[2 * k + 1], dec.sum) : 0.0;
             v[3 * k] = qty;
             v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0;
             v[3 * k + 2] = seesCost ? sum : 0.0;
