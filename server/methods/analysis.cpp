@@ -10,6 +10,8 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
+#include "wire/Value.h"
 
 #include <sqlite3.h>
 
@@ -228,11 +230,19 @@ private:
 
 // --------------------------------------------------------------------------- detail lists
 
-// Off, the detail lists join their name tables as before (the tests compare the two).
+// Off, the detail lists join their name tables and sort in the statement as before (the tests
+// compare the two).
 bool& detailNameMaps()
 {
     static bool on = true;
     return on;
+}
+
+// How often a detail list was left to the reference statement after all (the tests watch it).
+int& detailFastGaveUp()
+{
+    static int n = 0;
+    return n;
 }
 
 // The names a detail list shows, read once per call into maps that the statement looks up
@@ -348,6 +358,394 @@ private:
 } // namespace detailnames
 
 
+// The detail list read without the statement's sort: the lines in table order, each bill's own
+// cells made once, the rows sorted here by the list's order and sent as the reference statement
+// (stmtToEncodedPacket) would send them: the same field types and sizes, the same cell bytes.
+// Anything whose bytes could depend on the order met (a field of mixed value types, a key of a
+// type sorted otherwise) gives up, and the caller runs the reference statement.
+namespace detailfast {
+
+struct OutField {
+    QString name, expr;
+};
+
+enum class Kind { Unknown, Integer, Float, Text, Blob, Other };
+
+// The kind a declared column type gives, as the packet builder reads it; `size` a declared width.
+Kind declaredKind(const char* decl, int* size)
+{
+    *size = 0;
+    if (!decl || !*decl)
+        return Kind::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (const int open = d.indexOf('('); open >= 0) {
+        bool ok = false;
+        const int close = d.indexOf(')', open);
+        const int comma = d.indexOf(',', open);
+        const int end = comma > open && comma < close ? comma : close;
+        const int n = d.mid(open + 1, end - open - 1).trimmed().toInt(&ok);
+        if (ok && n > 0)
+            *size = n;
+    }
+    if (d.contains("INT"))
+        return Kind::Integer;
+    if (d.contains("BOOL") || d.startsWith("BIT") || d.contains("DATE") || d.contains("TIME"))
+        return Kind::Other;
+    if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUMERIC") || d.contains("MONEY") || d.contains("DECIMAL"))
+        return Kind::Float;
+    if (d.contains("BLOB") || d.contains("IMAGE") || d.contains("BINARY"))
+        return Kind::Blob;
+    return Kind::Text;
+}
+
+Kind storageKind(int t)
+{
+    switch (t) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Float;
+    case SQLITE_BLOB: return Kind::Blob;
+    case SQLITE_TEXT: return Kind::Text;
+    default: return Kind::Unknown;
+    }
+}
+
+// UTF-8 that Qt gives back byte for byte (the packet builder's test): anything else is written
+// through a QString, as the builder does.
+bool plainUtf8(const uchar* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 w;
+            memcpy(&w, p + i, 8);
+            if (!(w & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar lo = 0x80, hi = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            more = 1;
+        } else if (b >= 0xe0 && b <= 0xee) {
+            more = 2;
+            if (b == 0xe0)
+                lo = 0xa0;
+            else if (b == 0xed)
+                hi = 0x9f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            more = 3;
+            if (b == 0xf0)
+                lo = 0x90;
+            else if (b == 0xf4)
+                hi = 0x8f;
+        } else {
+            return false;
+        }
+        if (n - i <= more || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if ((p[i + k] & 0xc0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// What a field's values tell its type and width.
+struct FieldState {
+    Kind declared = Kind::Unknown;
+    int declaredSize = 0;
+    bool bill = false; // made once per bill
+    int column = 0;    // in its statement
+    int slot = -1;     // undeclared: its place among the undeclared fields of its side
+    int width = 0;
+    bool sawText = false, sawInteger = false, unmeasured = false;
+};
+
+// One cell of statement column i, as the packet builder writes it for a field of that
+// declaration; the value's storage class returned.
+int writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, FieldState& f)
+{
+    const int t = sqlite3_column_type(s, i);
+    switch (t) {
+    case SQLITE_NULL: w.null(); return t;
+    case SQLITE_INTEGER:
+        if (f.declared == Kind::Float)
+            w.real(sqlite3_column_double(s, i));
+        else
+            w.integer(sqlite3_column_int64(s, i));
+        f.sawInteger = true;
+        break;
+    case SQLITE_FLOAT: w.real(sqlite3_column_double(s, i)); break;
+    case SQLITE_BLOB: {
+        const int n = sqlite3_column_bytes(s, i);
+        w.head(2, quint64(n));
+        w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
+        break;
+    }
+    default: {
+        const uchar* p = sqlite3_column_text(s, i);
+        const int n = sqlite3_column_bytes(s, i);
+        if (plainUtf8(p, n)) {
+            w.head(3, quint64(n));
+            w.raw(reinterpret_cast<const char*>(p), n);
+        } else {
+            w.text(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+        }
+        f.sawText = true;
+        break;
+    }
+    }
+    // Texts report their widest value; a number in a text field counts as its text. An
+    // undeclared field is a text one only if its first value in the list's order is: a number
+    // met before any text is left unmeasured, and the list gives up if that field turns text.
+    if (f.declared == Kind::Text && f.declaredSize == 0) {
+        f.width = std::max(f.width, sqlite3_column_bytes(s, i));
+    } else if (f.declared == Kind::Unknown) {
+        if (f.sawText)
+            f.width = std::max(f.width, sqlite3_column_bytes(s, i));
+        else
+            f.unmeasured = true;
+    }
+    return t;
+}
+
+// A sort key as SQLite orders it: nulls, then numbers, then texts by their bytes.
+struct Key {
+    int rank = 0; // 0 null, 1 integer, 2 real, 3 text
+    qint64 i = 0;
+    double d = 0;
+    quint32 off = 0, len = 0;
+};
+
+// Reads column i as a key; false for a blob or a number type the key column has not had so far.
+bool readKey(sqlite3_stmt* s, int i, std::string* arena, Key* k, int* numberRank)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: k->rank = 0; break;
+    case SQLITE_INTEGER: k->rank = 1, k->i = sqlite3_column_int64(s, i); break;
+    case SQLITE_FLOAT: k->rank = 2, k->d = sqlite3_column_double(s, i); break;
+    case SQLITE_TEXT: {
+        k->rank = 3;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        k->len = quint32(sqlite3_column_bytes(s, i));
+        k->off = quint32(arena->size());
+        arena->append(p, k->len);
+        return true;
+    }
+    default: return false;
+    }
+    // Integers and reals compare as numbers: one key column holding both is left to SQLite.
+    if (k->rank == 1 || k->rank == 2) {
+        if (*numberRank && *numberRank != k->rank)
+            return false;
+        *numberRank = k->rank;
+    }
+    return true;
+}
+
+int compareKeys(const Key& a, const Key& b, const std::string& arena)
+{
+    if (a.rank != b.rank)
+        return (a.rank == 0 ? 0 : a.rank == 3 ? 2 : 1) < (b.rank == 0 ? 0 : b.rank == 3 ? 2 : 1) ? -1 : 1;
+    switch (a.rank) {
+    case 1: return a.i < b.i ? -1 : a.i > b.i;
+    case 2: return a.d < b.d ? -1 : a.d > b.d;
+    case 3: return std::string_view(arena.data() + a.off, a.len).compare(std::string_view(arena.data() + b.off, b.len));
+    default: return 0;
+    }
+}
+
+struct Bill {
+    Key date;
+    QByteArray cells;
+    std::vector<quint32> starts; // per bill field, one past the end last
+    std::vector<uchar> types;    // per undeclared bill field, its storage class
+};
+
+struct Line {
+    Key dim;
+    qint64 bill = 0, detail = 0;
+    int billIndex = 0;
+    quint32 start = 0, end = 0;
+};
+
+// The lines of `lineTable` (lines L, masters M) that `where` leaves, with `fields` as the
+// reference statement selects them, ordered by `dimKey`, the bill's date, the bill and the
+// line; false when the packet could differ from the reference statement's.
+bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey, const std::vector<OutField>& fields, const QString& billJoin,
+          const QString& where, const QVariantList& binds, wire::Packet* out)
+{
+    static const QRegularExpression lineRef(QStringLiteral("\\b(L|g|k)\\."));
+    std::vector<FieldState> state(fields.size());
+    QStringList lineSelect{QStringLiteral("L.BillDetailID"), QStringLiteral("M.BillID"), QLatin1String(dimKey)};
+    QStringList billSelect{QStringLiteral("M.Date")};
+    std::vector<int> billFields, lineUnknown, billUnknown;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        FieldState& st = state[f];
+        st.bill = !fields[f].expr.contains(lineRef);
+        QStringList& select = st.bill ? billSelect : lineSelect;
+        st.column = int(select.size());
+        select << fields[f].expr;
+        if (st.bill)
+            billFields.push_back(int(f));
+    }
+    const QString lineSql = QStringLiteral("SELECT %1 FROM %2 L%3 CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4")
+                                .arg(lineSelect.join(QStringLiteral(", ")), QLatin1String(lineTable),
+                                     scanTable ? QStringLiteral(" NOT INDEXED") : QString(), where);
+    store::Stmt lines(h, scanTable ? lineSql : QString(lineSql).replace(QStringLiteral(" CROSS JOIN "), QStringLiteral(" JOIN ")));
+    store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
+    if (!lines.ok() || !bill.ok())
+        return false;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        FieldState& st = state[f];
+        st.declared = declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : lines.handle(), st.column), &st.declaredSize);
+        if (st.declared == Kind::Other)
+            return false;
+        if (st.declared == Kind::Unknown) {
+            std::vector<int>& undeclared = st.bill ? billUnknown : lineUnknown;
+            st.slot = int(undeclared.size());
+            undeclared.push_back(int(f));
+        }
+    }
+    lines.bindAll(binds);
+    std::vector<Bill> bills;
+    std::unordered_map<qint64, int> billIndex;
+    std::vector<Line> list;
+    std::vector<uchar> lineTypes; // per line, the storage class of each undeclared line field
+    std::string arena;
+    int dimNumbers = 0, dateNumbers = 0;
+    // Room for every line the table holds at most, so that no big buffer grows step by step.
+    const qint64 most = std::clamp<qint64>(store::scalar(h, QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM %1").arg(QLatin1String(lineTable))).toLongLong(),
+                                           0, qint64(1) << 22);
+    list.reserve(size_t(most));
+    lineTypes.reserve(size_t(most) * lineUnknown.size());
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(most * qint64(fields.size()) * 6, qint64(1) << 30)));
+    wire::CborOut w(&bytes);
+    qint64 lastBill = 0;
+    int last = -1;
+    sqlite3_stmt* ls = lines.handle();
+    while (lines.step()) {
+        Line line;
+        line.detail = sqlite3_column_int64(ls, 0);
+        line.bill = sqlite3_column_int64(ls, 1);
+        if (!readKey(ls, 2, &arena, &line.dim, &dimNumbers))
+            return false;
+        if (last < 0 || line.bill != lastBill) {
+            const auto [it, fresh] = billIndex.try_emplace(line.bill, int(bills.size()));
+            if (fresh) {
+                // The bill's own cells, once: the same for each of its lines.
+                bill.reset();
+                bill.bind(1, line.bill);
+                if (!bill.step())
+                    return false;
+                Bill b;
+                sqlite3_stmt* bs = bill.handle();
+                if (!readKey(bs, 0, &arena, &b.date, &dateNumbers))
+                    return false;
+                wire::CborOut bw(&b.cells);
+                b.types.resize(billUnknown.size());
+                for (int f : billFields) {
+                    b.starts.push_back(quint32(b.cells.size()));
+                    const int t = writeCell(bw, bs, state[size_t(f)].column, state[size_t(f)]);
+                    if (state[size_t(f)].slot >= 0)
+                        b.types[size_t(state[size_t(f)].slot)] = uchar(t);
+                }
+                b.starts.push_back(quint32(b.cells.size()));
+                if (bill.step() || !bill.error().isEmpty())
+                    return false; // a card joined twice would repeat the line
+                bills.push_back(std::move(b));
+            }
+            last = it->second;
+            lastBill = line.bill;
+        }
+        line.billIndex = last;
+        const Bill& b = bills[size_t(last)];
+        line.start = quint32(bytes.size());
+        const size_t typesAt = lineTypes.size();
+        lineTypes.resize(typesAt + lineUnknown.size());
+        int billField = 0;
+        for (FieldState& st : state) {
+            if (st.bill) {
+                w.raw(b.cells.constData() + b.starts[size_t(billField)], qsizetype(b.starts[size_t(billField) + 1] - b.starts[size_t(billField)]));
+                ++billField;
+                continue;
+            }
+            const int t = writeCell(w, ls, st.column, st);
+            if (st.slot >= 0)
+                lineTypes[typesAt + size_t(st.slot)] = uchar(t);
+        }
+        line.end = quint32(bytes.size());
+        if (bytes.size() > qsizetype(0x7fffffff))
+            return false;
+        list.push_back(line);
+    }
+    if (!lines.done())
+        return false;
+    std::vector<quint32> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    std::sort(order.begin(), order.end(), [&](quint32 x, quint32 y) {
+        const Line& a = list[x];
+        const Line& b = list[y];
+        if (const int c = compareKeys(a.dim, b.dim, arena))
+            return c < 0;
+        if (const int c = compareKeys(bills[size_t(a.billIndex)].date, bills[size_t(b.billIndex)].date, arena))
+            return c < 0;
+        if (a.bill != b.bill)
+            return a.bill < b.bill;
+        return a.detail < b.detail;
+    });
+    // An undeclared field takes the type of its first value in the list's order.
+    const auto firstType = [&](const FieldState& st) {
+        for (quint32 n : order) {
+            const uchar t = st.bill ? bills[size_t(list[n].billIndex)].types[size_t(st.slot)] : lineTypes[size_t(n) * lineUnknown.size() + size_t(st.slot)];
+            if (t != SQLITE_NULL)
+                return storageKind(t);
+        }
+        return Kind::Unknown;
+    };
+    for (size_t f = 0; f < fields.size(); ++f) {
+        FieldState& st = state[f];
+        Kind kind = st.declared;
+        int size = st.declaredSize;
+        if (kind == Kind::Unknown) {
+            kind = firstType(st);
+            // Written as integers where the reference would have written reals, or a width
+            // not fully measured.
+            if ((kind == Kind::Float && st.sawInteger) || (kind == Kind::Text && st.unmeasured))
+                return false;
+        }
+        if (kind == Kind::Text && size == 0)
+            size = st.width;
+        wire::Field field;
+        field.name = fields[f].name;
+        field.type = kind == Kind::Integer ? wire::FieldType::Integer
+                     : kind == Kind::Float ? wire::FieldType::Float
+                     : kind == Kind::Blob  ? wire::FieldType::Blob
+                                           : wire::FieldType::Text;
+        field.size = kind == Kind::Text ? size : st.declaredSize;
+        out->fields.append(field);
+    }
+    store::PacketRows packet(out->fields);
+    packet.reserve(bytes.size() + qsizetype(list.size()) * 3);
+    for (quint32 n : order) {
+        packet.row();
+        packet.cbor().raw(bytes.constData() + list[n].start, qsizetype(list[n].end - list[n].start));
+    }
+    packet.finish(out);
+    return true;
+}
+
+} // namespace detailfast
+
 void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
 {
     QVariantList binds;
@@ -458,6 +856,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         }
     }
     QStringList select;
+    std::vector<detailfast::OutField> outFields;
     for (const Field& f : fields) {
         if (!needed.contains(QLatin1String(f.name)))
             continue;
@@ -473,6 +872,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
             }
         }
         select << expr + QStringLiteral(" AS ") + QLatin1String(f.name);
+        outFields.push_back({QLatin1String(f.name), expr});
     }
     static const struct {
         const char* alias;
@@ -492,6 +892,22 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
                             .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where,
                                  QLatin1String(dimInfo(k.dim).lineKey));
     const detailnames::Scope scope(&names);
+    // Every joined name read from a map but the cards': the lines are then read in table order
+    // and sorted here (the reference statement stays for anything the fast read cannot match).
+    bool allMapped = detailNameMaps();
+    for (const QString& alias : std::as_const(joins))
+        allMapped = allMapped && (alias == QLatin1String("vc") || mappedAliases.contains(alias));
+    if (allMapped) {
+        const QString vcJoin = joins.contains(QLatin1String("vc")) ? QStringLiteral(" LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID") : QString();
+        wire::Packet packet;
+        if (detailfast::rows(h, k.sales ? "AAAAABB" : "AAAAAAP", k.dim == Dim::Goods, dimInfo(k.dim).lineKey, outFields, vcJoin, where, binds,
+                             &packet)) {
+            c.prepare(md::kQueryProvider, std::move(packet));
+            c.setResult(0);
+            return;
+        }
+        ++detailFastGaveUp();
+    }
     md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
     c.setResult(0);
 }

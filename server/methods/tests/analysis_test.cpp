@@ -11,6 +11,7 @@
 
 namespace server::analysis {
 bool& detailNameMaps();
+int& detailFastGaveUp();
 }
 
 namespace {
@@ -455,21 +456,26 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
         "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, ClientID, PersonID, BranchID, CompanyID) VALUES"
         " (9101, 112, 2, 'N-1', '%1', '%4', NULL, '00077', '%2'),"
         " (9102, 150, 2, 'N-2', '%1', '99999', '88888', '', '%2'),"
-        " (9103, 115, 2, 'LS-3', '%1', '%5', '', NULL, '%2');"
+        " (9103, 115, 2, 'LS-3', '%1', '%5', '', NULL, '%2'),"
+        " (9104, 112, 2, 'N-4', NULL, NULL, '', '00077', '%2'),"
+        " (9105, 115, 2, 'N-5', '2001-01-01', NULL, NULL, '', '%2');"
         "INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo, Memo) VALUES"
         " (9101, 112, '%1', '77001', '%6', '', 1001, 1.5, 2.25, 3.375, NULL),"
         " (9101, 112, '%1', '77002', NULL, NULL, 1001, 2, 1, 2, 'm'),"
-        " (9102, 150, '%1', '77001', '99999', 'kg', 1001, -1, 3, -3, '');"
+        " (9102, 150, '%1', '77001', '99999', 'kg', 1001, -1, 3, -3, ''),"
+        " (9104, 112, NULL, '77002', '%6', '', 1001, 4, 1, 4, 'n'),"
+        " (9104, 112, NULL, '77001', '99999', '', 1001, 1, 1, 1, NULL);"
         "INSERT INTO AAAAABB(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES"
         " (9103, 115, '%1', '77001', '%6', NULL, 1001, -2, 4, -8),"
-        " (9103, 115, '%1', '77002', '', '', 1001, -1, 1, -1);")
+        " (9103, 115, '%1', '77002', '', '', 1001, -1, 1, -1),"
+        " (9105, 115, '2001-01-01', '77002', NULL, '', 1001, -3, 1, -3);")
                             .arg(day, company, u("箱"), md.supplier, md.customer, md.warehouse);
     QString error;
     ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
     // The pulled packet as text: each field with its type and size, each value with its type.
-    const auto packet = [&](const char* kind) {
+    const auto packet = [&](const char* kind, const QString& from, const QString& to) {
         QStringList out;
-        const wire::Reply r = call(*admin, 1273, {posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), day, day, QString(),
+        const wire::Reply r = call(*admin, 1273, {posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), from, to, QString(),
                                                   QString(), QString(), QString(), 0, QString(), QString(), QString(), 0});
         out << r.error;
         wire::Request pull;
@@ -488,16 +494,22 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
         }
         return out;
     };
+    // Without a period the bills without a date come first and the old one next, for the lines
+    // sorted here as for the statement's sort; none of these lists is left to the statement.
     bool& maps = server::analysis::detailNameMaps();
-    for (const char* kind : {"0", "4", "9", "V", "M", "N", "6", "7", "K"}) {
-        SCOPED_TRACE(kind);
-        maps = false;
-        const QStringList joined = packet(kind);
-        maps = true;
-        const QStringList looked = packet(kind);
-        EXPECT_EQ(looked, joined);
-        EXPECT_GT(joined.size(), kind[0] == 'K' ? 1 : 10) << joined.join(QLatin1Char('\n')).toStdString();
-    }
+    const int gaveUp = server::analysis::detailFastGaveUp();
+    for (const QString& from : {day, QString()})
+        for (const char* kind : {"0", "4", "9", "V", "M", "N", "6", "7", "K"}) {
+            SCOPED_TRACE(std::string(kind) + " from " + from.toStdString());
+            const QString to = from.isEmpty() ? QString() : day;
+            maps = false;
+            const QStringList joined = packet(kind, from, to);
+            maps = true;
+            const QStringList looked = packet(kind, from, to);
+            EXPECT_EQ(looked, joined);
+            EXPECT_GT(joined.size(), kind[0] == 'K' ? 1 : 10) << joined.join(QLatin1Char('\n')).toStdString();
+        }
+    EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
     maps = true;
     // The lines written here are among them, with their fallbacks.
     const Result byGoods = analyse({QStringLiteral("0")});
