@@ -98,6 +98,15 @@ qint64 valueInteger(const QVariant& v)
     }
 }
 
+// The rounded value a subtotal adds: the number the shown text reads back as. A whole number
+// below 15 digits is its own rounding at any number of decimals.
+double shownValue(int round, double v)
+{
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return v;
+    return std::isfinite(v) ? RoundByKind(round, v) : ParseFloat(RoundByKindText(round, v));
+}
+
 // The detail list's line cells, made when first read from the rows the fill walked: the texts
 // the fill would have written at once. Records are rows of `rows`; `gridRow` gives each record's
 // grid row for its row number.
@@ -135,8 +144,58 @@ public:
         return v;
     }
 
+    // The subtotal rows and the total row, records from rows->size() on (a group's subtotal, then
+    // the total after the last group): their sums are made when first read, from the lines in the
+    // fill's order, adding the shown values as the lines show them.
+    struct Summed {
+        Column column;
+        int slot;
+    };
+    std::vector<Summed> summed;
+    std::vector<int> slotOfSource; // by source column, -1 for one not summed
+    std::vector<int> rounds;       // by slot
+    std::vector<int> walk;         // the records in the fill's order
+    std::vector<int> groupStart;   // per group, its first place in `walk`
+    mutable std::vector<std::vector<double>> subtotals; // per group once made (empty before)
+    mutable std::vector<double> grand;
+
+    const std::vector<double>& subtotal(size_t group) const
+    {
+        std::vector<double>& sum = subtotals[group];
+        if (!sum.empty() || rounds.empty())
+            return sum;
+        sum.assign(rounds.size(), 0.0);
+        const size_t end = group + 1 < groupStart.size() ? size_t(groupStart[group + 1]) : walk.size();
+        for (size_t i = size_t(groupStart[group]); i < end; ++i) {
+            const int record = walk[i];
+            const int consigned = consignment(record) ? 1 : 0;
+            for (const Summed& s : summed)
+                sum[size_t(s.slot)] += shownValue(s.column.round, lineValue(s.column, record, consigned));
+        }
+        return sum;
+    }
+
+    QString sumText(int sourceCol, int record) const
+    {
+        const int slot = sourceCol < int(slotOfSource.size()) ? slotOfSource[size_t(sourceCol)] : -1;
+        const size_t group = size_t(record - rows->size());
+        if (slot < 0 || group > groupStart.size())
+            return QString();
+        if (group < groupStart.size())
+            return RoundByKindText(rounds[size_t(slot)], subtotal(group)[size_t(slot)]);
+        if (grand.empty()) {
+            grand.assign(rounds.size(), 0.0);
+            for (size_t g = 0; g < groupStart.size(); ++g)
+                for (size_t i = 0; i < grand.size(); ++i)
+                    grand[i] += subtotal(g)[i];
+        }
+        return RoundByKindText(rounds[size_t(slot)], grand[size_t(slot)]);
+    }
+
     QString CellText(int sourceCol, int record) const override
     {
+        if (rows && record >= rows->size() && sourceCol >= 0)
+            return sumText(sourceCol, int(record));
         if (!rows || record < 0 || record >= rows->size() || sourceCol < 0 || sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
@@ -155,15 +214,6 @@ public:
         return QString();
     }
 };
-
-// The rounded value a subtotal adds: the number the shown text reads back as. A whole number
-// below 15 digits is its own rounding at any number of decimals.
-double shownValue(int round, double v)
-{
-    if (std::abs(v) < 1e15 && v == std::trunc(v))
-        return v;
-    return std::isfinite(v) ? RoundByKind(round, v) : ParseFloat(RoundByKindText(round, v));
-}
 
 } // namespace analysisdetail
 
@@ -590,11 +640,8 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         MainGrid->SetColumnSource(c, -1);
     if (const int pos = MainGrid->GetColByColIndex(0); pos >= 0)
         MainGrid->SetColumnSource(pos, source->Add({LineCells::RowNo}));
-    struct Summed {
-        LineCells::Column column;
-        int slot;
-    };
-    std::vector<Summed> summed;
+    std::vector<LineCells::Summed>& summed = source->summed;
+    bool sourcedSums = true; // every summed column shows in the grid, from the source
     for (int i = 0; i < layout.columns.size(); ++i) {
         const TAnalyseColumn& c = layout.columns[i];
         LineCells::Column col{LineCells::Text, index(c.field), c.round, c.negate};
@@ -602,11 +649,21 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
             col.what = LineCells::TypeName;
         else if (c.round != 0)
             col.what = c.field == QStringLiteral("SumTo-DiscountSumTo") ? LineCells::Net : LineCells::Number;
-        if (const int slot = int(layout.summed.indexOf(i + 1)); slot >= 0)
+        const int slot = int(layout.summed.indexOf(i + 1));
+        if (slot >= 0)
             summed.push_back({col, slot});
-        if (const int pos = MainGrid->GetColByColIndex(i + 1); pos >= 0)
-            MainGrid->SetColumnSource(pos, source->Add(col));
+        if (const int pos = MainGrid->GetColByColIndex(i + 1); pos >= 0) {
+            const int sourceCol = source->Add(col);
+            MainGrid->SetColumnSource(pos, sourceCol);
+            source->slotOfSource.resize(source->columns.size(), -1);
+            source->slotOfSource[size_t(sourceCol)] = slot;
+        } else if (slot >= 0) {
+            sourcedSums = false;
+        }
     }
+    source->rounds.assign(size_t(layout.summed.size()), 0);
+    for (int i = 0; i < layout.summed.size(); ++i)
+        source->rounds[size_t(i)] = layout.columns[layout.summed[i] - 1].round;
     if (link) {
         for (int c = 0; c < link->ColCount(); ++c)
             link->SetColumnSource(c, -1);
@@ -615,15 +672,63 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         link->SetColumnSource(3, source->Add({LineCells::Integer, index(QStringLiteral("BillType"))}));
         link->SetCellSource(source);
     }
+    source->slotOfSource.resize(source->columns.size(), -1);
     MainGrid->SetCellSource(source);
-    const auto text = [&](int field) { return source->text(QueryDataSet.CurrentRow(), field); };
-    detailRowCount([&] { return text(group); });
+    // One walk reads each line's group: the grid's rows follow from where the groups start.
+    std::vector<int>& walk = source->walk;
+    std::vector<int>& starts = source->groupStart;
+    walk.reserve(size_t(source->rows ? source->rows->size() : 0));
+    {
+        QString last;
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            const int record = QueryDataSet.CurrentRow();
+            QString object = source->text(record, group);
+            if (walk.empty() || object != last)
+                starts.push_back(int(walk.size()));
+            last = std::move(object);
+            walk.push_back(record);
+        }
+    }
+    const int groups = int(starts.size());
+    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
     source->gridRow.assign(size_t(source->rows ? source->rows->size() : 0), 0);
+    if (sourcedSums && groups > 0) {
+        // The subtotal and total rows take their sums from the source when shown.
+        source->subtotals.resize(size_t(groups));
+        const int records = int(source->rows->size());
+        const auto sums = [&](int row, int record, const QString& caption) {
+            MainGrid->SetRowRecord(row, record);
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(2, row, caption);
+        };
+        int row = 1;
+        for (int g = 0; g < groups; ++g) {
+            const int first = walk[size_t(starts[size_t(g)])];
+            if (g > 0) {
+                sums(row, records + g - 1, QStringLiteral("小计"));
+                ++row;
+            }
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(2, row, source->text(first, title));
+            ++row;
+            const size_t end = g + 1 < groups ? size_t(starts[size_t(g) + 1]) : walk.size();
+            for (size_t i = size_t(starts[size_t(g)]); i < end; ++i) {
+                const int record = walk[i];
+                source->gridRow[size_t(record)] = row;
+                MainGrid->SetRowRecord(row, record);
+                if (link)
+                    link->SetRowRecord(row, record);
+                ++row;
+            }
+        }
+        sums(row, records + groups - 1, QStringLiteral("小计"));
+        sums(row + 1, records + groups, QStringLiteral("总计"));
+        return;
+    }
     std::vector<double> subtotal(size_t(layout.summed.size()), 0.0), grand(subtotal.size(), 0.0);
     int row = 1;
     QString lastObject;
-    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-        const int record = QueryDataSet.CurrentRow();
+    for (const int record : walk) {
         QString object = source->text(record, group);
         row = detailGroupStart(layout, row, object, lastObject, [&] { return source->text(record, title); }, subtotal, grand);
         lastObject = std::move(object);
@@ -632,7 +737,7 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         if (link)
             link->SetRowRecord(row, record);
         const int consigned = source->consignment(record) ? 1 : 0;
-        for (const Summed& s : summed)
+        for (const LineCells::Summed& s : summed)
             subtotal[size_t(s.slot)] += analysisdetail::shownValue(s.column.round, source->lineValue(s.column, record, consigned));
         ++row;
     }
