@@ -599,7 +599,7 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
     const QString lineSql = QStringLiteral("SELECT %1 FROM %2 L%3 CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4")
                                 .arg(lineSelect.join(QStringLiteral(", ")), QLatin1String(lineTable),
                                      scanTable ? QStringLiteral(" NOT INDEXED") : QString(), where);
-    store::Stmt lines(h, scanTable ? lineSql : QString(lineSql).replace(QStringLiteral(" CROSS JOIN "), QStringLiteral(" JOIN ")));
+    store::Stmt lines(h, lineSql);
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
@@ -964,8 +964,12 @@ bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QStr
         const QString sql =
             QStringLiteral("SELECT %1 AS ObjID, M.BillType, CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END, "
                            "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, L.Quantity, L.ReferQuantity, L.TaxSumTo "
-                           "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
-                .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where);
+                           "FROM %2 L %4 AAAAABG M ON M.BillID = L.BillID WHERE %3")
+                .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where,
+                     // Most lines count: walked in table order, each finding its bill, they read in
+                     // half the time of the bills' lines found through the bill index. The few
+                     // exchange bills are still found first.
+                     exchangesOnly ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"));
         store::Stmt q(h, sql);
         if (!q.ok()) {
             *error = q.error();
@@ -1284,9 +1288,10 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
     {
         QVariantList binds;
         const QString where = lineWhere(r, k.sales, &binds, k.objects);
-        // Summed here rather than grouped by the database: the lines are read once either way.
+        // Summed here rather than grouped by the database: the lines are read once either way,
+        // in table order, each finding its bill (rather than the bills' lines by the bill index).
         store::Stmt q(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
-                                        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
+                                        "FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
                              .arg(objectKey, lineTable(k.sales), where));
         if (!q.ok())
             failRead(q.error());
