@@ -15,6 +15,11 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QtEndian>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace server {
 
@@ -254,6 +259,96 @@ const RqItemColumn kRqItemColumns[] = {
     {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')"},
 };
 
+// CBOR items written as CborOut writes them into a buffer of its own: the lines' cells are many
+// small items, and each append to a QByteArray costs more than the item.
+class RqBytes {
+public:
+    RqBytes() = default;
+    RqBytes(const RqBytes&) = delete;
+    RqBytes& operator=(const RqBytes&) = delete;
+    ~RqBytes() { std::free(m_p); }
+    const char* data() const { return m_p; }
+    qsizetype size() const { return qsizetype(m_size); }
+    void clear() { m_size = 0; }
+    // Room that is never written costs no memory.
+    void reserve(size_t n)
+    {
+        if (n > m_cap)
+            grow(n);
+    }
+    char* room(size_t n)
+    {
+        if (m_size + n > m_cap)
+            grow(std::max(m_size + n, 2 * m_cap + 64));
+        char* at = m_p + m_size;
+        m_size += n;
+        return at;
+    }
+    void raw(const char* d, qsizetype n)
+    {
+        if (n > 0)
+            memcpy(room(size_t(n)), d, size_t(n));
+    }
+    void head(int major, quint64 value)
+    {
+        const char m = char(major << 5);
+        if (value < 24) {
+            *room(1) = char(m | char(value));
+        } else if (value <= 0xff) {
+            char* b = room(2);
+            b[0] = char(m | 24);
+            b[1] = char(value);
+        } else if (value <= 0xffff) {
+            char* b = room(3);
+            b[0] = char(m | 25);
+            qToBigEndian<quint16>(quint16(value), b + 1);
+        } else if (value <= 0xffffffffull) {
+            char* b = room(5);
+            b[0] = char(m | 26);
+            qToBigEndian<quint32>(quint32(value), b + 1);
+        } else {
+            char* b = room(9);
+            b[0] = char(m | 27);
+            qToBigEndian<quint64>(value, b + 1);
+        }
+    }
+    void integer(qint64 v)
+    {
+        if (v >= 0)
+            head(0, quint64(v));
+        else
+            head(1, quint64(-1 - v));
+    }
+    void real(double d)
+    {
+        char* b = room(9);
+        b[0] = char(0xfb);
+        quint64 bits;
+        memcpy(&bits, &d, sizeof bits);
+        qToBigEndian<quint64>(bits, b + 1);
+    }
+    void null() { *room(1) = char(0xf6); }
+    // A text that does not keep its bytes, as CborOut writes it.
+    void text(const QString& t)
+    {
+        QByteArray b;
+        wire::CborOut(&b).text(t);
+        raw(b.constData(), b.size());
+    }
+
+private:
+    void grow(size_t n)
+    {
+        char* q = static_cast<char*>(std::realloc(m_p, n));
+        if (!q)
+            throw std::bad_alloc();
+        m_p = q;
+        m_cap = n;
+    }
+    char* m_p = nullptr;
+    size_t m_size = 0, m_cap = 0;
+};
+
 // The items' packet, each cell as a statement's packet would carry it: a column takes the kind
 // its declared type gives, else that of its first value that is not null; a text column without
 // a declared width reports its widest value.
@@ -279,8 +374,9 @@ public:
             m_kinds[size_t(col)] = t;
     }
 
-    // Column i of the statement into packet column `col`.
-    void cell(wire::CborOut& w, sqlite3_stmt* s, int i, int col)
+    // Column i of the statement into packet column `col`, through a CborOut or an RqBytes.
+    template <class Out>
+    void cell(Out& w, sqlite3_stmt* s, int i, int col)
     {
         const int t = sqlite3_column_type(s, i);
         int& kind = m_kinds[size_t(col)];
@@ -319,7 +415,8 @@ public:
     }
 
     // A text value of `n` bytes of UTF-8 into packet column `col`.
-    void text(wire::CborOut& w, const char* p, int n, int col)
+    template <class Out>
+    void text(Out& w, const char* p, int n, int col)
     {
         int& kind = m_kinds[size_t(col)];
         if (!kind)
@@ -447,9 +544,19 @@ void queryRepairItems(Call& c)
                                QLatin1String(kRqLiveByDate) + orders.sql;
     const QString byDate = QStringLiteral(" ORDER BY B.Date, B.BillID");
     store::Db& db = md::requireDb(c);
-    store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
-                                           QLatin1String(kRqOrderFrom) + orderWhere + byDate);
-    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + QLatin1String(kRqOrderFrom) + orderWhere + byDate);
+    // The items read the car, the clerk and the card, and no other person; the ids need the car
+    // only for a condition on it. Each join finds at most one row.
+    const QString itemFrom = QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                            "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                            "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID ");
+    const QString idFrom = orders.sql.contains(QLatin1String("CAR."))
+                               ? QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                                "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) ")
+                               : QLatin1String(kRqOrderOnlyFrom);
+    const QString idWhere = QStringLiteral(" WHERE ") + QLatin1String(kRqLiveByDate) + orders.sql;
+    store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) + itemFrom +
+                                           orderWhere + byDate);
+    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + idFrom + idWhere + byDate);
     store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
                                           QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE L.BillID = ?") +
                                           lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
@@ -463,7 +570,7 @@ void queryRepairItems(Call& c)
     store::Stmt ownStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + ownCols.join(QStringLiteral(", ")) +
                                          QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE 1") + lines.sql);
     store::Stmt firstStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                                           QLatin1String(kRqOrderFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID") +
+                                           itemFrom + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID") +
                                            lineJoins + orderWhere + lines.sql + byDate +
                                            QStringLiteral(", L.BillDetailID LIMIT 1"));
     for (store::Stmt* st : {&orderStmt, &idStmt, &lineStmt, &scanStmt, &ownStmt, &firstStmt})
@@ -561,8 +668,9 @@ void queryRepairItems(Call& c)
         failed(firstStmt);
         firstStmt.reset();
         // Every line of a listed order, encoded as it is read; the ends of its runs after it.
-        QByteArray lineCells;
-        wire::CborOut cells(&lineCells);
+        RqBytes lineCells;
+        RqBytes& cells = lineCells;
+        lineCells.reserve(size_t(qBound(qint64(1), lastLine, qint64(1) << 20)) * 112);
         struct Line {
             int order;
             qsizetype start;
@@ -623,6 +731,8 @@ void queryRepairItems(Call& c)
             byOrder[size_t(next[size_t(read[size_t(i)].order)]++)] = i;
         // The rows' bytes at once: the lines' own and about as many again for their orders'.
         packet.reserve(2 * lineCells.size() + qsizetype(read.size()) * 8);
+        // Each row put together here and appended whole.
+        RqBytes rowCells;
         for (; more; more = orderStmt.step()) {
             const int at = orderAt.value(sqlite3_column_int64(o, 0), -1);
             if (at < 0 || firstOf[size_t(at)] == firstOf[size_t(at) + 1])
@@ -630,11 +740,20 @@ void queryRepairItems(Call& c)
             encodeOrder();
             for (int n = firstOf[size_t(at)]; n < firstOf[size_t(at) + 1]; ++n) {
                 const int i = byOrder[size_t(n)];
-                writeRow([&](int run, const Run&) {
-                    const size_t end = size_t(i) * size_t(lineRuns) + size_t(run);
-                    const qsizetype from = run == 0 ? read[size_t(i)].start : lineEnds[end - 1];
-                    packet.shared(lineCells.constData() + from, lineEnds[end] - from);
-                });
+                rowCells.clear();
+                int lineRun = 0;
+                for (size_t r = 0; r < runs.size(); ++r) {
+                    if (runs[r].line) {
+                        const size_t end = size_t(i) * size_t(lineRuns) + size_t(lineRun++);
+                        const qsizetype from = end == size_t(i) * size_t(lineRuns) ? read[size_t(i)].start : lineEnds[end - 1];
+                        rowCells.raw(lineCells.data() + from, lineEnds[end] - from);
+                    } else {
+                        const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
+                        rowCells.raw(orderCells.constData() + from, orderEnds[r] - from);
+                    }
+                }
+                packet.row();
+                packet.shared(rowCells.data(), rowCells.size());
             }
         }
     }
