@@ -35,6 +35,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
+#include <limits>
 
 using ycb::SystemAccountID;
 
@@ -82,6 +83,58 @@ int markFilter(int index, QString* text)
 }
 
 bool queryOnly() { return AppInfo().DeployMode == QLatin1Char('c'); }
+
+// What TField::AsFloat reads from a value.
+double floatOf(const QVariant& v)
+{
+    if (TField::ValueIsNull(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
+        return double(base.msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+// The statement's cells that are a field as it is, in lower case or rounded, made when first
+// read from the rows as pulled (most are never shown); a field the rows lack reads as empty
+// text or 0.
+class TCollateCellSource final : public TRowsCellSource {
+public:
+    enum Kind { Plain, Lower, AbsQuantity, AbsAmount, Amount };
+    int Add(const TField* field, Kind kind)
+    {
+        cols_.push_back({field ? field->Index() : -1, kind});
+        return int(cols_.size()) - 1;
+    }
+
+protected:
+    QString RecordText(int record, int sourceCol) const override
+    {
+        if (sourceCol >= int(cols_.size()))
+            return QString();
+        const Col& c = cols_[size_t(sourceCol)];
+        const QVariant& v = rows->cell(record, c.field);
+        switch (c.kind) {
+        case Plain: return TField::ValueText(v);
+        case Lower: return TField::ValueText(v).toLower();
+        case AbsQuantity: return RoundByKindText(1, std::fabs(floatOf(v)));
+        case AbsAmount: return amount(std::fabs(floatOf(v)));
+        case Amount: return amount(floatOf(v));
+        }
+        return QString();
+    }
+
+private:
+    struct Col {
+        int field;
+        Kind kind;
+    };
+    std::vector<Col> cols_;
+};
 
 } // namespace
 } // namespace collate
@@ -230,49 +283,88 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
     int n = 0;
     if (SubDataSet.Active()) {
         g->SetRowCount(qMax(kMinRows, SubDataSet.RecordCount() + 1));
-        TCachedFields fields(SubDataSet);
-        const auto text = [&fields](const char* f) { return fields.text(f); };
-        const auto real = [&fields](const char* f) { return fields.real(f); };
-        // The plain text columns are made when first read, from the rows as pulled.
-        auto source = std::make_shared<TFieldTextCellSource>();
+        // The fields looked up once; a field the rows lack reads as empty text or 0.
+        const auto field = [this](const char* name) { return SubDataSet.FindField(QLatin1String(name)); };
+        const TField* const fRed = field("OldAbolish");
+        const TField* const fAccount = field("AccountID");
+        const TField* const fType = field("BILLTYPE");
+        const TField* const fQuantity = field("Quantity");
+        const TField* const fTaxSumTo = field("TaxSumTo");
+        const TField* const fGroup = field("CurrentAccount");
+        const TField* const fTag = field("dInvoiceTag");
+        const TField* const fMemo = field("Memo");
+        const TField* const fBillSum = field("BillSumTo");
+        const TField* const fBill = field("BillID");
+        const TField* const fTable = field("table");
+        const TField* const fLine = field("BillDetailID");
+        const TField* const fCanCheck = field("CanCheck");
+        const TField* const fClient = field("ClientID");
+        const TField* const fOrientation = field("Orientation");
+        const TField* const fGoodsName = field("PLongName");
+        const TField* const fInvoiced = field("InvoiceSumTo");
+        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+        const auto real = [](const TField* f) { return f ? f->AsFloat() : 0.0; };
+        // What the field's text reads as a whole number (toInt), without the text for a number.
+        const auto whole = [](const TField* f) {
+            if (!f)
+                return 0;
+            const QVariant& v = f->Value();
+            if (!TField::ValueIsNull(v) && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+                const qint64 x = v.toLongLong();
+                return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max() ? int(x) : 0;
+            }
+            return TField::ValueText(v).toInt();
+        };
+        // The columns that are a field alone are made when first read, from the rows as pulled.
+        auto source = std::make_shared<TCollateCellSource>();
         source->rows = SubDataSet.Rows();
         g->SetCellSource(source);
+        link->SetCellSource(source);
         for (int c = 1; c < int(std::size(kColumnFields)); ++c)
-            if (c != 19 && c != 22)
-                if (const TField* f = SubDataSet.FindField(QLatin1String(kColumnFields[c])))
-                    g->SetColumnSource(c, source->AddField(f->Index()));
+            if (c != 19 && c != 22) {
+                const TField* f = SubDataSet.FindField(QLatin1String(kColumnFields[c]));
+                g->SetColumnSource(c, f ? source->Add(f, TCollateCellSource::Plain) : -1);
+            }
+        g->SetColumnSource(19, source->Add(fQuantity, TCollateCellSource::AbsQuantity));
+        g->SetColumnSource(22, source->Add(fTaxSumTo, TCollateCellSource::AbsAmount));
+        g->SetColumnSource(cMemo, fMemo ? source->Add(fMemo, TCollateCellSource::Plain) : -1);
+        g->SetColumnSource(cBillSum, source->Add(fBillSum, TCollateCellSource::Amount));
+        const struct {
+            int col;
+            const TField* field;
+            TCollateCellSource::Kind kind;
+        } linked[] = {{lBill, fBill, TCollateCellSource::Plain},         {lType, fType, TCollateCellSource::Plain},
+                      {lTable, fTable, TCollateCellSource::Lower},       {lLine, fLine, TCollateCellSource::Plain},
+                      {lCanCheck, fCanCheck, TCollateCellSource::Plain}, {lClient, fClient, TCollateCellSource::Plain},
+                      {lOrientation, fOrientation, TCollateCellSource::Plain}, {lAccount, fAccount, TCollateCellSource::Plain}};
+        for (const auto& l : linked)
+            link->SetColumnSource(l.col, l.field ? source->Add(l.field, l.kind) : -1);
+        const QString changed = QStringLiteral("0"), marked = QStringLiteral("1"), redClass = QStringLiteral("6"), invoiceClass = QStringLiteral("1");
         for (SubDataSet.First(); !SubDataSet.Eof(); SubDataSet.Next()) {
-            const bool red = text("OldAbolish") == QLatin1String("T");
-            const QString account = text("AccountID");
-            const int type = text("BILLTYPE").toInt();
+            const bool red = text(fRed) == QLatin1String("T");
+            const QString account = text(fAccount);
+            const int type = whole(fType);
             if (!includeRed && red)
                 continue;
             if ((account == preReceive || account == prePayout) && type != 172 && type != 171 && type != 180)
                 continue;
             ++n;
+            const double quantity = real(fQuantity), taxSum = real(fTaxSumTo);
+            const bool tagged = whole(fTag) == 1;
             g->SetRowRecord(n, SubDataSet.CurrentRow());
+            link->SetRowRecord(n, SubDataSet.CurrentRow());
             g->SetCells(0, n, QString::number(n));
-            g->SetCells(19, n, RoundByKindText(1, std::fabs(real("Quantity"))));
-            g->SetCells(22, n, amount(std::fabs(real("TaxSumTo"))));
-            const QString group = text("CurrentAccount");
-            g->SetCells(cGroup, n, group == QLatin1String("0") ? QString() : group);
-            g->SetCells(cMark, n, text("dInvoiceTag").toInt() == 1 ? kTick : QString());
-            g->SetCells(cMemo, n, text("Memo"));
-            g->SetCells(cBillSum, n, amount(real("BillSumTo")));
-            link->SetCells(lBill, n, text("BillID"));
-            link->SetCells(lType, n, text("BILLTYPE"));
-            link->SetCells(lTable, n, text("table").toLower());
-            link->SetCells(lSavedGroup, n, g->Cells(cGroup, n));
-            link->SetCells(lLine, n, text("BillDetailID"));
-            link->SetCells(lMarked, n, text("dInvoiceTag").toInt() == 1 ? QStringLiteral("1") : QString());
-            link->SetCells(lChanged, n, QStringLiteral("0"));
-            link->SetCells(lCanCheck, n, text("CanCheck"));
-            link->SetCells(lClient, n, text("ClientID"));
-            link->SetCells(lOrientation, n, text("Orientation"));
-            link->SetCells(lAccount, n, account);
+            QString group = text(fGroup);
+            if (group == QLatin1String("0"))
+                group.clear();
+            g->SetCells(cGroup, n, group);
+            g->SetCells(cMark, n, tagged ? kTick : QString());
+            link->SetCells(lSavedGroup, n, group);
+            link->SetCells(lMarked, n, tagged ? marked : QString());
+            link->SetCells(lChanged, n, changed);
             // The sign of the line on the receivable.
-            double s = real("TaxSumTo");
-            if (IsBlank(text("PLongName"))) {
+            double s = taxSum;
+            if (IsBlank(text(fGoodsName))) {
                 if (account == receive || account == prePayout || account == preReceive || account == freight)
                     ;
                 else if (account == payable || account == discount)
@@ -283,29 +375,30 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
                     g->SetCells(cFreight, n, amount(s));
                     s = 0;
                 }
-            } else if (real("Quantity") < 0) {
+            } else if (quantity < 0) {
                 s = type == 156 ? -std::fabs(s) : std::fabs(s);
             } else {
                 s = type == 156 ? std::fabs(s) : -std::fabs(s);
             }
+            // The texts written, kept for the rest still to invoice (read back as the cells show them).
+            QString increase, decrease;
             const bool noMove = type == 131 || type == 132 || (type >= 144 && type <= 147);
             if (!noMove) {
                 if (s > 0)
-                    g->SetCells(cIncrease, n, amount(s));
+                    g->SetCells(cIncrease, n, increase = amount(s));
                 else
-                    g->SetCells(cDecrease, n, amount(std::fabs(s)));
+                    g->SetCells(cDecrease, n, decrease = amount(std::fabs(s)));
             }
             g->SetCells(cBalance, n, QString());
             if (red)
-                link->SetCells(lClass, n, QStringLiteral("6"));
-            g->SetCells(cInvoiced, n, amount(real("InvoiceSumTo")));
+                link->SetCells(lClass, n, redClass);
+            const QString invoiced = amount(real(fInvoiced));
+            g->SetCells(cInvoiced, n, invoiced);
             if (kInvoiceable.contains(type)) {
                 if (!red)
-                    link->SetCells(lClass, n, QStringLiteral("1"));
+                    link->SetCells(lClass, n, invoiceClass);
                 if (account == stockGoods)
-                    g->SetCells(cRest, n,
-                                amount(std::fabs(num(g->Cells(cIncrease, n))) + std::fabs(num(g->Cells(cDecrease, n)))
-                                       - std::fabs(num(g->Cells(cInvoiced, n)))));
+                    g->SetCells(cRest, n, amount(std::fabs(num(increase)) + std::fabs(num(decrease)) - std::fabs(num(invoiced))));
             }
         }
     }

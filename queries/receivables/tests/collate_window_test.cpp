@@ -140,6 +140,50 @@ protected:
     qint64 sale = 0;
 };
 
+// The cells made when first read from the pulled rows are the texts the fill once wrote at
+// once: a field as it is, the table in lower case, the quantity and line amount without their
+// sign, the bill's amount; on goods lines, money lines, a negative quantity, an empty memo and
+// memos saved for lines.
+TEST_F(CollateWindow, CellsMadeOnDemandAreTheTextsTheFillWrote)
+{
+    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], -3, 10.005, -30.015}}));
+    CollateAnswers answers;
+    QPointer<TfrmQueryComeAndGoClientCollate> w = open(answers);
+    ASSERT_TRUE(w);
+    // A memo on the sale's two goods lines, saved and read back by the next load.
+    for (int r : rowsOfBill(*w, sale, true)) {
+        w->MainGrid->SetCells(cMemo, r, r == 1 ? collateText("备注一") : QStringLiteral("memo"));
+        w->MainGrid->LinkGrid()->SetCells(7, r, QStringLiteral("1"));
+    }
+    w->Modified = true;
+    w->tbSaveClick();
+    w->RefreshMessage();
+    ASSERT_EQ(w->LineCount, 6);
+    TStringExGrid* g = w->MainGrid;
+    TStringExGrid* link = g->LinkGrid();
+    TClientDataSet& ds = w->SubDataSet;
+    const auto text = [&](const char* f) { return ds.FieldByName(QLatin1String(f)).AsString(); };
+    const auto real = [&](const char* f) { return ds.FieldByName(QLatin1String(f)).AsFloat(); };
+    int r = 0, memos = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++r;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->Cells(19, r), RoundByKindText(1, std::fabs(real("Quantity"))));
+        EXPECT_EQ(g->Cells(22, r), RoundByKindText(3, std::fabs(real("TaxSumTo"))));
+        EXPECT_EQ(g->Cells(cMemo, r), text("Memo"));
+        EXPECT_EQ(g->Cells(40, r), RoundByKindText(3, real("BillSumTo")));
+        memos += !g->Cells(cMemo, r).isEmpty();
+        const char* const linked[][2] = {{"0", "BillID"},   {"1", "BILLTYPE"}, {"4", "BillDetailID"}, {"8", "CanCheck"},
+                                         {"9", "ClientID"}, {"10", "Orientation"}, {"11", "AccountID"}};
+        for (const auto& l : linked)
+            EXPECT_EQ(link->Cells(QByteArray(l[0]).toInt(), r), text(l[1])) << l[1];
+        EXPECT_EQ(link->Cells(2, r), text("table").toLower());
+        EXPECT_FALSE(link->Cells(2, r).isEmpty());
+    }
+    EXPECT_EQ(r, w->LineCount);
+    EXPECT_EQ(memos, 2);
+}
+
 // Sales raise the receivable, purchases and money lower it; the last balance is the server's
 // closing receivable and each earlier one steps back over the next line.
 TEST_F(CollateWindow, LinesTakeTheirSignsAndTheBalancesWalkBackFromTheClosingOne)
