@@ -24,7 +24,53 @@
 
 namespace {
 constexpr int kSrvSupplierWareSale = 1321;
+
+// What TField::AsFloat reads from a value.
+double supplierSaleFloat(const QVariant& v)
+{
+    if (TField::ValueIsNull(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
+        return double(base.msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
 }
+
+// The goods' own texts and their figures, made when first read from the rows as pulled: the
+// fill would round nine numbers of every row, most of them never shown.
+class TSupplierSaleCellSource final : public TRowsCellSource {
+public:
+    // The source columns: the plain fields first, then the figures of grid columns 9 to 17.
+    enum : int { kFigures = 5 };
+    int plain[kFigures] = {-1, -1, -1, -1, -1};
+    int quantity = -1, refer = -1, sum = -1, tax = -1, taxSum = -1, rate = -1;
+
+protected:
+    QString RecordText(int record, int sourceCol) const override
+    {
+        if (sourceCol < kFigures)
+            return TField::ValueText(rows->cell(record, plain[sourceCol]));
+        const auto value = [&](int field) { return supplierSaleFloat(rows->cell(record, field)); };
+        const double q = value(quantity);
+        switch (sourceCol - kFigures + 9) {
+        case 9: return RoundByKindText(dkQuantity, value(rate));
+        case 10: return RoundByKindText(dkQuantity, q);
+        case 11: return RoundByKindText(dkQuantity, value(refer));
+        case 12: return RoundByKindText(dkPrice, q != 0 ? value(sum) / q : value(sum));
+        case 13: return RoundByKindText(dkAmount, value(sum));
+        case 14: return RoundByKindText(dkAmount, value(tax));
+        case 15: return RoundByKindText(dkPrice, q != 0 ? value(taxSum) / q : value(taxSum));
+        case 16: return RoundByKindText(dkAmount, value(taxSum));
+        case 17: return RoundByKindText(dkAmount, value(sum) * value(rate) / 100.0);
+        default: return QString();
+        }
+    }
+};
+} // namespace
 
 TfrmQueryProvideClientSell::TfrmQueryProvideClientSell(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
@@ -118,32 +164,38 @@ void TfrmQueryProvideClientSell::FillRows()
         int pos[18];
         for (int c = 0; c < 18; ++c)
             pos[c] = MainGrid->GetColByColIndex(c);
-        // The goods' own texts are made when first read, from the rows as pulled.
-        auto source = std::make_shared<TFieldTextCellSource>();
+        // The goods' own texts and the figures are made when first read, from the rows as pulled.
+        auto source = std::make_shared<TSupplierSaleCellSource>();
         source->rows = QueryDataSet.Rows();
         MainGrid->SetCellSource(source);
         const TField* const sourced[] = {fCodeName, fLongName, fStandard, fWareType, fArea};
-        for (int c = 1; c <= 5; ++c)
+        for (int c = 1; c <= 5; ++c) {
+            source->plain[c - 1] = sourced[c - 1]->Index();
             if (pos[c] >= 0)
-                MainGrid->SetColumnSource(pos[c], source->AddField(sourced[c - 1]->Index()));
+                MainGrid->SetColumnSource(pos[c], c - 1);
+        }
+        source->quantity = fQuantity->Index();
+        source->refer = fReferQuantity->Index();
+        source->sum = fSumTo->Index();
+        source->tax = fTaxAtion->Index();
+        source->taxSum = fTaxSumTo->Index();
+        source->rate = fDeductRate->Index();
+        for (int c = 9; c <= 17; ++c)
+            if (pos[c] >= 0)
+                MainGrid->SetColumnSource(pos[c], TSupplierSaleCellSource::kFigures + c - 9);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const double q = fQuantity->AsFloat();
             if ((FilterMode == 1 && q != 0) || (FilterMode == 2 && q == 0))
                 continue;
             const int row = ++n;
             const bool cls = fNodeSum->AsInteger() >= 1;
-            const double sum = fSumTo->AsFloat(), taxSum = fTaxSumTo->AsFloat(), rate = fDeductRate->AsFloat();
             const QString unit1 = fUnit1->AsString(), unit2 = fUnit2->AsString();
             MainGrid->SetRowRecord(row, QueryDataSet.CurrentRow());
-            const QString cells[18] = {
+            const QString cells[9] = {
                 QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()),
                 QString(), QString(), QString(), QString(), QString(), unit1, unit2,
-                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1 : QString(),
-                RoundByKindText(dkQuantity, rate), RoundByKindText(dkQuantity, q), RoundByKindText(dkQuantity, fReferQuantity->AsFloat()),
-                RoundByKindText(dkPrice, q != 0 ? sum / q : sum), RoundByKindText(dkAmount, sum),
-                RoundByKindText(dkAmount, fTaxAtion->AsFloat()), RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum),
-                RoundByKindText(dkAmount, taxSum), RoundByKindText(dkAmount, sum * rate / 100.0)};
-            for (int c = 0; c < 18; ++c)
+                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1 : QString()};
+            for (int c = 0; c < 9; ++c)
                 if (pos[c] >= 0 && (c < 1 || c > 5))
                     MainGrid->SetCells(pos[c], row, cells[c]);
             if (link) {

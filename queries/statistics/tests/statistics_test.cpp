@@ -19,6 +19,7 @@
 #include "queries/statistics/uQueryBillStatisticsList.h"
 #include "queries/statistics/uQueryDrawBarCompare.h"
 #include "queries/statistics/uQueryProvideClientSell.h"
+#include "core/util/NumberUtils.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
 #include "queries/statistics/uQueryYearChart.h"
@@ -733,6 +734,22 @@ TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
     EXPECT_DOUBLE_EQ(cell(*goods, 10, own).toDouble(), 3);
     EXPECT_DOUBLE_EQ(cell(*goods, 12, own).toDouble(), 10);   // 30 / 3
     EXPECT_NEAR(cell(*goods, 15, own).toDouble(), 36.8 / 3, 0.0001);
+    // The figures made when first read are the texts the fill wrote from the record's fields.
+    for (int r = 1; r <= filledRows(*goods); ++r) {
+        SCOPED_TRACE(r);
+        TClientDataSet& ds = goods->QueryDataSet;
+        ASSERT_TRUE(ds.Locate(QStringLiteral("SelfID"), goods->MainGrid->LinkGrid()->Cells(1, r)));
+        const auto f = [&](const char* name) { return ds.FieldByName(QLatin1String(name)).AsFloat(); };
+        const double q = f("Quantity"), sum = f("SumTo"), taxSum = f("TaxSumTo"), rate = f("DeductRate");
+        const QString expected[] = {RoundByKindText(dkQuantity, rate),     RoundByKindText(dkQuantity, q),
+                                    RoundByKindText(dkQuantity, f("ReferQuantity")), RoundByKindText(dkPrice, q != 0 ? sum / q : sum),
+                                    RoundByKindText(dkAmount, sum),        RoundByKindText(dkAmount, f("TaxAtion")),
+                                    RoundByKindText(dkPrice, q != 0 ? taxSum / q : taxSum), RoundByKindText(dkAmount, taxSum),
+                                    RoundByKindText(dkAmount, sum * rate / 100.0)};
+        for (int c = 9; c <= 17; ++c)
+            EXPECT_EQ(cell(*goods, c, r), expected[c - 9]) << c;
+        EXPECT_EQ(cell(*goods, 2, r), ds.FieldByName(QStringLiteral("LongName")).AsString());
+    }
     // 数量为0: soda sold nothing; 全部显示 would list the sold goods only as well.
     goods->cbxFilter->setCurrentIndex(1);
     emit goods->cbxFilter->activated(1);
