@@ -376,9 +376,14 @@ public:
 
     // Column i of the statement into packet column `col`, through a CborOut or an RqBytes.
     template <class Out>
-    void cell(Out& w, sqlite3_stmt* s, int i, int col)
+    void cell(Out& w, sqlite3_stmt* s, int i, int col) { cell(w, sqlite3_column_value(s, i), col); }
+
+    // A statement's column value into packet column `col`. Read through the value, a cell takes
+    // the connection's lock once rather than for its type, its bytes and its text each.
+    template <class Out>
+    void cell(Out& w, sqlite3_value* v, int col)
     {
-        const int t = sqlite3_column_type(s, i);
+        const int t = sqlite3_value_type(v);
         int& kind = m_kinds[size_t(col)];
         switch (t) {
         case SQLITE_NULL:
@@ -388,30 +393,32 @@ public:
             if (!kind)
                 kind = SQLITE_INTEGER;
             if (kind == SQLITE_FLOAT)
-                w.real(sqlite3_column_double(s, i));
+                w.real(sqlite3_value_double(v));
             else
-                w.integer(sqlite3_column_int64(s, i));
+                w.integer(sqlite3_value_int64(v));
             break;
         case SQLITE_FLOAT:
             if (!kind)
                 kind = SQLITE_FLOAT;
-            w.real(sqlite3_column_double(s, i));
+            w.real(sqlite3_value_double(v));
             break;
         case SQLITE_BLOB: {
             if (!kind)
                 kind = SQLITE_BLOB;
-            const int n = sqlite3_column_bytes(s, i);
+            const int n = sqlite3_value_bytes(v);
             w.head(2, quint64(n));
-            w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
+            w.raw(static_cast<const char*>(sqlite3_value_blob(v)), n);
             break;
         }
-        default:
-            text(w, reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i), col);
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            text(w, p, sqlite3_value_bytes(v), col);
             return;
+        }
         }
         // A number in a text column reports the width of its text.
         if (kind == SQLITE_TEXT)
-            noteWidth(col, sqlite3_column_bytes(s, i));
+            noteWidth(col, sqlite3_value_bytes(v));
     }
 
     // A text value of `n` bytes of UTF-8 into packet column `col`.
@@ -689,9 +696,9 @@ void queryRepairItems(Call& c)
         sqlite3_stmt* sc = scan.handle();
         const int repairId = sqlite3_column_count(sc) - 1;
         // The name of catalogue `which` for the id in column i; empty for none.
-        const auto named = [&](int which, int i, int col) {
-            const auto it = sqlite3_column_type(sc, i) == SQLITE_INTEGER ? names[which].constFind(sqlite3_column_int64(sc, i))
-                                                                         : names[which].constEnd();
+        const auto named = [&](int which, sqlite3_value* id, int col) {
+            const auto it = sqlite3_value_type(id) == SQLITE_INTEGER ? names[which].constFind(sqlite3_value_int64(id))
+                                                                     : names[which].constEnd();
             if (it == names[which].constEnd())
                 packet.text(cells, "", 0, col);
             else
@@ -709,11 +716,12 @@ void queryRepairItems(Call& c)
                     for (int k = 0; k < r.count; ++k, ++at) {
                         const int col = r.first + k;
                         const int which = own ? kRqItemColumns[col].catalogue : 0;
-                        const int t = sqlite3_column_type(sc, at);
-                        if (which == 0 || (which == 1 && t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_column_bytes(sc, at) == 0)))
-                            packet.cell(cells, sc, at, col); // a line's own repair name comes first
+                        sqlite3_value* v = sqlite3_column_value(sc, at);
+                        const int t = which == 0 ? SQLITE_NULL : sqlite3_value_type(v);
+                        if (which == 0 || (which == 1 && t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)))
+                            packet.cell(cells, v, col); // a line's own repair name comes first
                         else
-                            named(which, which == 1 ? repairId : at, col);
+                            named(which, which == 1 ? sqlite3_column_value(sc, repairId) : v, col);
                     }
                     lineEnds.push_back(lineCells.size());
                 }
