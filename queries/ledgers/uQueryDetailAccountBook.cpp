@@ -162,7 +162,8 @@ public:
             return NumberText(sourceCol - kFirstNumber, l);
         if (!rows || sourceCol >= int(fields_.size()) || l.record < 0 || l.record >= rows->size())
             return QString();
-        return TField::ValueText(TClientDataSet::RowValue(rows->row(l.record), fields_[size_t(sourceCol)]));
+        // One cell decoded, not the line's whole row of texts.
+        return TField::ValueText(rows->cell(l.record, fields_[size_t(sourceCol)]));
     }
 
 private:
@@ -274,11 +275,28 @@ bool TfrmQueryDetailAccountBook::LoadLines()
 {
     MemoDataSet.Close();
     const TLedgerRequest& q = Request;
+    // The stock ledger asks for the stock at the period end with its lines: the server sums it in
+    // the same pass over the journal, else it is asked for on its own (1066).
+    const bool stock = q.Kind == QLatin1Char('P');
+    m_hasStockClosing = false;
     const int r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), [&] {
-        return ResultCode(CallServer(kSrvDetailLedger,
-                                     {GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
-                                      q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
-                                      PeriodFrom, PeriodTo, 0}));
+        QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
+                          q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
+                          PeriodFrom, PeriodTo};
+        if (stock)
+            args << QVariant() << QVariant() << QVariant();
+        args << 0;
+        const QVariantList out = CallServer(kSrvDetailLedger, args);
+        // A number in each (the wire may carry a whole one as an integer), else left as sent.
+        const auto given = [&](int i) {
+            const int t = out.value(15 + i).typeId();
+            return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
+        };
+        if (stock && out.size() == args.size() && given(0) && given(1) && given(2)) {
+            m_hasStockClosing = true;
+            m_stockClosing = {out.value(15).toDouble(), out.value(16).toDouble(), out.value(17).toDouble()};
+        }
+        return ResultCode(out);
     });
     if (r < 0) {
         ShowResultCodeMessage(r);
@@ -708,7 +726,7 @@ void TfrmQueryDetailAccountBook::FillLines()
                     g->SetCells(col, row, t);
             return true;
         }, lazy);
-        const Closing c = ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
+        const Closing c = m_hasStockClosing ? m_stockClosing : ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
         if (!lazy)
             for (int r = 1; r <= rows; ++r)

@@ -69,6 +69,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The stock at the period end that came with the stock ledger's lines, if it did.
+    bool m_hasStockClosing = false;
+    Closing m_stockClosing;
     bool m_referenceRule = true;
     QString m_name1, m_name2;  // the main object's and the second object's names
 };

@@ -143,6 +143,40 @@ bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
     return true;
 }
 
+// SQLite's SUM up to 3.42 (sqlSumExact), step for step: an integer sum while every value is one,
+// else the sum of the values as doubles. Sums made so are those of a query's SUM over the same
+// values in the same order, to the last bit.
+struct SqlSum {
+    double real = 0;
+    qint64 integer = 0;
+    qint64 count = 0;
+    bool approx = false, overflow = false;
+
+    // False for a value SUM would first convert.
+    bool add(sqlite3_stmt* s, int col)
+    {
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(s, col);
+            ++count;
+            real += double(v);
+            if (!approx && !overflow && __builtin_add_overflow(integer, v, &integer))
+                approx = overflow = true;
+            return true;
+        }
+        case SQLITE_FLOAT:
+            ++count;
+            real += sqlite3_column_double(s, col);
+            approx = true;
+            return true;
+        default: return false;
+        }
+    }
+};
+
+bool sqlSumExact() { return sqlite3_libversion_number() < 3043000; } // later SUMs compensate
+
 // The all-goods stock ledger without a join seek per move or a sort of the joined rows: the
 // period's bills (with their partner's name) are read in ledger order, each goods and warehouse
 // is looked up once, and the moves are read once and put under their bill in journal order. The
@@ -363,7 +397,27 @@ enum class Outcome { Written, Failed, Joined };
 
 class Reader {
 public:
-    Reader(sqlite3* h, const LedgerWhere& bill, const LedgerWhere& moves) : m_h(h), m_bill(bill), m_where(moves) {}
+    // `closingDate`, when given, asks for the stock at that date too (see closing()).
+    Reader(sqlite3* h, const LedgerWhere& bill, const LedgerWhere& moves, const QString& closingDate = QString())
+        : m_h(h), m_bill(bill), m_where(moves), m_closingDate(closingDate)
+    {
+    }
+
+    // The stock at the closing date in quantity, reference quantity and amount, as the ledger
+    // form of 1066 sums it (the opening moves and those of the posted bills up to the date, in
+    // journal order), taken in the same pass over the journal as the moves; false when it was not.
+    bool closing(double out[3]) const
+    {
+        if (!m_closingRead)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            const SqlSum& sum = m_closing[i];
+            if (sum.overflow)
+                return false;
+            out[i] = sum.count == 0 ? 0.0 : sum.approx ? sum.real : double(sum.integer);
+        }
+        return true;
+    }
 
     // `joinedFields`: the joined query's fields, as its writer declares them before any row.
     Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error)
@@ -430,9 +484,23 @@ private:
         // The last bill ID stands for the number of bills: no count over a large book.
         const qint64 allBills = store::scalar(m_h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
         const bool byBill = qint64(m_bills.size()) * 4 < allBills;
+        // The pass over the journal reads the opening moves and those up to the closing date too.
+        const bool withClosing = !byBill && !m_closingDate.isEmpty() && sqlSumExact();
         store::Stmt q(m_h, QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
-                                          "s.SumTo AS SumTo FROM SRV_StockMove s WHERE %1%2 ORDER BY s.IndexID")
-                               .arg(byBill ? QStringLiteral("s.BillID = ?") : QStringLiteral("s.BillID <> 0"), m_where.sql));
+                                          "s.SumTo AS SumTo%3 FROM SRV_StockMove s WHERE %1%2 ORDER BY s.IndexID")
+                               .arg(byBill ? QStringLiteral("s.BillID = ?") : withClosing ? QStringLiteral("1") : QStringLiteral("s.BillID <> 0"),
+                                    m_where.sql, withClosing ? QStringLiteral(", substr(s.Date, 1, 10) <= ?") : QString()));
+        std::unordered_map<qint64, char> posted; // every posted bill, for the closing stock
+        if (withClosing) {
+            store::Stmt p(m_h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(QLatin1String(kLedgerPosted)));
+            while (p.step())
+                posted.emplace(sqlite3_column_int64(p.handle(), 0), 0);
+            if (!p.error().isEmpty()) {
+                *error = p.error();
+                return false;
+            }
+        }
+        bool closingOk = withClosing;
         for (int c = 0; c < 3 && q.ok(); ++c)
             declare(q.handle(), 3 + c, kFirstMove + c);
         bool ok = q.ok();
@@ -460,11 +528,19 @@ private:
                     take(b);
             }
         } else {
-            q.bindAll(m_where.binds);
+            q.bindAll(withClosing ? QVariantList{m_closingDate} + m_where.binds : m_where.binds);
+            sqlite3_stmt* s = q.handle();
             while (ok && q.step()) {
-                if (sqlite3_column_type(q.handle(), 0) != SQLITE_INTEGER)
+                if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
                     continue;
-                const auto it = m_billIds.find(sqlite3_column_int64(q.handle(), 0));
+                const qint64 bill = sqlite3_column_int64(s, 0);
+                if (withClosing && closingOk && sqlite3_column_type(s, 6) == SQLITE_INTEGER && sqlite3_column_int64(s, 6) != 0 &&
+                    (bill == 0 || posted.count(bill)))
+                    for (int i = 0; i < 3; ++i)
+                        closingOk = m_closing[i].add(s, 3 + i) && closingOk;
+                if (bill == 0)
+                    continue; // an opening move, in no bill's lines
+                const auto it = m_billIds.find(bill);
                 if (it != m_billIds.end())
                     take(it->second);
             }
@@ -483,6 +559,7 @@ private:
             return false;
         }
         m_ok = ok; // false: an ID that is not a text, left to the joined query
+        m_closingRead = closingOk;
         m_goods = std::move(goods.entries);
         m_stocks = std::move(stocks.entries);
         return true;
@@ -607,6 +684,9 @@ private:
     std::vector<Move> m_moves; // as read
     std::vector<int> m_order;  // the moves in ledger order
     bool m_ok = true;
+    QString m_closingDate;
+    SqlSum m_closing[3];
+    bool m_closingRead = false;
 };
 
 } // namespace stockledger
@@ -620,39 +700,8 @@ private:
 // text or blob, an integer overflow, a library whose SUM compensates) leaves it to the grouped query.
 namespace billsums {
 
-// SQLite's SUM up to 3.42, step for step: an integer sum while every value is one, else the sum
-// of the values as doubles.
-struct Sum {
-    double real = 0;
-    qint64 integer = 0;
-    qint64 count = 0;
-    bool approx = false, overflow = false;
-
-    // False for a value SUM would first convert.
-    bool add(sqlite3_stmt* s, int col)
-    {
-        switch (sqlite3_column_type(s, col)) {
-        case SQLITE_NULL: return true;
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(s, col);
-            ++count;
-            real += double(v);
-            if (!approx && !overflow && __builtin_add_overflow(integer, v, &integer))
-                approx = overflow = true;
-            return true;
-        }
-        case SQLITE_FLOAT:
-            ++count;
-            real += sqlite3_column_double(s, col);
-            approx = true;
-            return true;
-        default: return false;
-        }
-    }
-};
-
 constexpr int kTerms = 2;
-using Sums = std::unordered_map<qint64, std::array<Sum, kTerms>>;
+using Sums = std::unordered_map<qint64, std::array<SqlSum, kTerms>>;
 
 // ycb_ledger_has(bill): whether the bill has lines; ycb_ledger_sum(bill, term): their sum.
 void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -668,7 +717,7 @@ void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto it = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? sums->find(sqlite3_value_int64(argv[0])) : sums->end();
     if (it == sums->end() || term < 0 || term >= kTerms || it->second[size_t(term)].count == 0)
         return sqlite3_result_null(ctx);
-    const Sum& s = it->second[size_t(term)];
+    const SqlSum& s = it->second[size_t(term)];
     if (s.approx)
         sqlite3_result_double(ctx, s.real);
     else
@@ -715,7 +764,7 @@ enum class Outcome { Written, Failed, Grouped };
 // The bills' packet, or Grouped where the grouped query is to answer.
 Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet* out, QString* error)
 {
-    if (r.lines.isEmpty() || r.terms < 1 || r.terms > kTerms || sqlite3_libversion_number() >= 3043000)
+    if (r.lines.isEmpty() || r.terms < 1 || r.terms > kTerms || !sqlSumExact())
         return Outcome::Grouped;
     // Few bills among many: the bill index finds their lines faster than a pass over the journal.
     // The last bill ID stands for the number of bills: no count over a large book.
@@ -754,7 +803,7 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
         return Outcome::Failed;
     }
     for (const auto& [id, bill] : sums)
-        for (const Sum& sum : bill)
+        for (const SqlSum& sum : bill)
             if (sum.overflow)
                 return Outcome::Grouped; // the grouped query's error
     const Functions functions(h, &sums);
@@ -783,8 +832,13 @@ QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)
                .arg(w->sql);
 }
 
+// A stock ledger (P) asked with three var arguments before the result gets the stock at the period
+// end in them, as the ledger form of 1066 gives it, when it comes out of the same pass; left as
+// sent otherwise.
+constexpr int kFirstClosingArg = 15, kClosingArgs = 19;
+
 // (user, company, kind, value, account, goods, partner, employee, warehouse, position,
-// department, selector 1, selector 2, from, to, var result)
+// department, selector 1, selector 2, from, to, [var d1, var d2, var d3,] var result)
 void detailLedger(Call& c)
 {
     md::requireArgs(c, 16, "SrvDetailLedger");
@@ -1132,8 +1186,9 @@ void detailLedger(Call& c)
         wire::Packet joined, packet;
         QString error;
         stockledger::Outcome o = stockledger::Outcome::Failed;
+        stockledger::Reader reader(h, bill, stockMoves, c.count() >= kClosingArgs ? to : QString());
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
-            o = stockledger::Reader(h, bill, stockMoves).read(joined.fields, &packet, &error);
+            o = reader.read(joined.fields, &packet, &error);
         if (o == stockledger::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
             c.clearPrepared(kLedgerMemoProvider);
@@ -1141,6 +1196,10 @@ void detailLedger(Call& c)
         }
         if (o == stockledger::Outcome::Written) {
             c.prepare(kLedgerMemoProvider, std::move(packet));
+            double closing[3];
+            if (c.count() >= kClosingArgs && reader.closing(closing))
+                for (int i = 0; i < 3; ++i)
+                    c.set(kFirstClosingArg + i, closing[i]);
             return c.setResult(0);
         }
     }

@@ -723,6 +723,7 @@ protected:
         const char* name;
         QString company, goods, stock, position, from, to;
         int rows;
+        bool closingInPass = false; // the stock at the period end comes with the lines
     };
 
     // The ledger's packet, field by field and cell by cell, and the stock at the period end it
@@ -771,6 +772,21 @@ protected:
         ASSERT_TRUE(q.step());
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(b.args.value(10 + i).toDouble(), q.real(i)) << "output " << i;
+        // Asked for with the lines, the same stock to the last bit (or nothing, left to 1066).
+        const wire::Reply withClosing = call(ch, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                                        QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                                        QStringLiteral("00000"), k.from, k.to, QVariant(), QVariant(), QVariant(), 0});
+        ASSERT_EQ(code(withClosing), 0);
+        const bool given = !withClosing.args.value(15).isNull();
+        EXPECT_EQ(given, k.closingInPass);
+        for (int i = 0; i < 3 && given; ++i) {
+            const QVariant v = withClosing.args.value(15 + i);
+            EXPECT_TRUE(v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) << v.typeName();
+            EXPECT_EQ(v.toDouble(), q.real(i)) << "closing " << i;
+        }
+        const wire::Reply again = ch.call(pull);
+        ASSERT_TRUE(again.packet);
+        EXPECT_EQ(again.packet->rows, p.packet->rows);
     }
 };
 
@@ -778,11 +794,11 @@ TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
 {
     auto admin = login(posttest::kAdmin, QString());
     const QList<StockLedgerCase> cases{
-        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14},
+        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14, true},
         {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
-        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4},
-        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6},
-        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1},
+        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4, true},
+        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6, true},
+        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1, true},
         {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
     };
     for (const StockLedgerCase& k : cases)
