@@ -209,13 +209,28 @@ void TfrmQueryOrderStockRep::ComputeFormulaColumn()
     const QString formula = IsBlank(Formula) ? DefaultFormula() : Formula;
     const TStringExGrid* link = MainGrid->LinkGrid();
     const int cols[] = {col(vQty), col(vDraft), col(vPurchase), col(vSale)};
+    // Rows of the same four figures share the result, worked out once: most goods have no
+    // drafts or orders, and reading the formula costs more than the rest of the row.
+    QHash<QString, QString> results;
+    QString key;
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
         if (IsBlank(MainGrid->GetGridCell(vRowNo, r)) || !link || IsBlank(link->Cells(1, r)))
             continue;
-        QString expr = formula;
-        for (int k = 0; k < 4; ++k)
-            expr.replace(FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(MainGrid->GetGridCell(cols[k], r))));
-        MainGrid->SetGridCell(col(vFormula), r, RoundByKindText(dkQuantity, EvaluateFormula(expr)));
+        QString cells[4];
+        key.clear();
+        for (int k = 0; k < 4; ++k) {
+            cells[k] = MainGrid->GetGridCell(cols[k], r);
+            key += cells[k];
+            key += QLatin1Char('\x1f');
+        }
+        auto it = results.constFind(key);
+        if (it == results.constEnd()) {
+            QString expr = formula;
+            for (int k = 0; k < 4; ++k)
+                expr.replace(FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(cells[k])));
+            it = results.insert(key, RoundByKindText(dkQuantity, EvaluateFormula(expr)));
+        }
+        MainGrid->SetGridCell(col(vFormula), r, *it);
     }
 }
 

@@ -559,6 +559,37 @@ TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
     EXPECT_EQ(ParseFloat(cell("数量|草稿库存")), -2);
     EXPECT_EQ(ParseFloat(cell("数量|可售数量")), 2);
     EXPECT_EQ(ParseFloat(cell("数量|公式数量")), 2);
+    // Every goods, under a formula of its own: each row's formula result is the formula read with
+    // that row's four figures, though rows of the same figures share one reading.
+    w->cbxShowAll->setCurrentIndex(1);
+    w->Formula = QStringLiteral("(当前库存 + 1) * 2 - 草稿库存 / 4 + 进货订货数量 - 销售订货数量");
+    w->ComputeFormulaColumn();
+    int found = -1, formula = -1;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (g->GridCol(c)->Caption() == moveText("数量|公式数量"))
+            formula = c;
+    const char* terms[] = {"数量|当前库存", "数量|草稿库存", "数量|进货订货数量", "数量|销售订货未供数量"};
+    int cols[4];
+    for (int k = 0; k < 4; ++k) {
+        cols[k] = -1;
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (g->GridCol(c)->Caption() == moveText(terms[k]))
+                cols[k] = c;
+        ASSERT_GE(cols[k], 0) << terms[k];
+    }
+    ASSERT_GE(formula, 0);
+    int rows = 0;
+    for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r, ++rows) {
+        QString expr = w->Formula;
+        for (int k = 0; k < 4; ++k)
+            expr.replace(TfrmQueryOrderStockRep::FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(g->Cells(cols[k], r))));
+        EXPECT_EQ(g->Cells(formula, r), RoundByKindText(dkQuantity, EvaluateFormula(expr))) << r;
+        if (ParseFloat(g->Cells(cols[1], r)) == -2)
+            found = r;
+    }
+    EXPECT_GE(rows, 3);
+    ASSERT_GT(found, 0);
+    EXPECT_EQ(ParseFloat(g->Cells(formula, found)), 10.5) << "(4 + 1) * 2 + 2 / 4";
     w->close();
 }
 
