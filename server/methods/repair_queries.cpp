@@ -563,7 +563,9 @@ void queryRepairItems(Call& c)
     const QString idWhere = QStringLiteral(" WHERE ") + QLatin1String(kRqLiveByDate) + orders.sql;
     store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) + itemFrom +
                                            orderWhere + byDate);
-    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + idFrom + idWhere + byDate);
+    // Which orders are listed, each under a number of its own: the rows follow the orders'
+    // statement, so the ids are read in the table's order.
+    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + idFrom + idWhere);
     store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
                                           QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE L.BillID = ?") +
                                           lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
