@@ -1060,9 +1060,9 @@ void supplierWareSale(Call& c)
     statGather(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
                                  "FROM %1 GROUP BY L.WareID").arg(w.ofBills(QStringLiteral("AAAAABB"))),
                w.binds(), 5, &sums, "SrvSupplierWareSale", -1);
-    const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), QString(), true, statGoodsExtra(), "SrvSupplierWareSale");
     // Only the fields the window reads (the list may hold every goods), written straight into
-    // the packet's bytes: the fields and cells the rows of values had.
+    // the packet's bytes from the goods statement: the fields and cells the goods records (the
+    // level's leaves in IndexID order, their texts as read) gave.
     using FT = wire::FieldType;
     const struct {
         const char* name;
@@ -1075,22 +1075,49 @@ void supplierWareSale(Call& c)
     for (const auto& col : columns)
         fields.append({QLatin1String(col.name), col.type, col.type == FT::Text ? 200 : 0});
     store::PacketRows rows(fields);
-    for (const StatRecord& r : recs) {
-        const auto it = sums.constFind(r.selfId);
-        if (it == sums.cend() || suppliers.value(r.selfId) != supplier)
+    QVariantList gb;
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &gb);
+    store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.NodeSum, 0), IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), "
+                                    "IFNULL(t.Standard, ''), IFNULL(t.WareType, ''), IFNULL(t.ProducingArea, ''), IFNULL(t.UnitName0, ''), "
+                                    "IFNULL(t.unit2, ''), IFNULL(t.unitRate1, ''), IFNULL(t.DeductRate, '') FROM AAAAAFT t "
+                                    "WHERE t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0 AND IFNULL(t.NodeSum, 0) = 0 AND %1 ORDER BY t.IndexID")
+                         .arg(visible));
+    if (!q.ok())
+        statFail("SrvSupplierWareSale", q.error());
+    q.bindAll(gb);
+    sqlite3_stmt* s = q.handle();
+    wire::CborOut& out = rows.cbor();
+    // A text as Stmt::text reads it, then as the packet writes it.
+    const auto text = [&](int i) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const int n = p ? sqlite3_column_bytes(s, i) : 0;
+        bool ascii = true;
+        for (int k = 0; k < n && ascii; ++k)
+            ascii = uchar(p[k]) < 0x80;
+        if (ascii) {
+            out.head(3, quint64(n));
+            out.raw(p, n);
+        } else {
+            rows.text(QString::fromUtf8(p, n));
+        }
+    };
+    while (q.step()) {
+        const QString self = q.text(0);
+        const auto it = sums.constFind(self);
+        if (it == sums.cend() || suppliers.value(self) != supplier)
             continue;
         rows.row();
-        rows.text(r.selfId);
-        rows.integer(r.nodeSum);
-        rows.text(r.code);
-        rows.text(r.name);
-        for (int i = 0; i < 5; ++i)
-            rows.text(r.extra.value(i));
-        rows.real(r.extra.value(5).toDouble());
-        rows.real(r.extra.value(9).toDouble());
+        rows.text(self);
+        rows.integer(int(q.integer(1)));
+        for (int i = 2; i <= 8; ++i)
+            text(i);
+        rows.real(q.text(9).toDouble());
+        rows.real(q.text(10).toDouble());
         for (int i = 0; i < 5; ++i)
             rows.real(it.value()[size_t(i)]);
     }
+    if (!q.done())
+        statFail("SrvSupplierWareSale", q.error());
     wire::Packet packet;
     if (rows.rowCount() > 0) {
         packet.fields = fields;

@@ -440,3 +440,39 @@ TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
 }
 
 } // namespace statmethodstest
+
+namespace statmethodstest {
+
+// The supplier goods sales write the goods' fields straight from the goods statement: each
+// must be what the goods record read as text gave, names in any script, a missing text empty
+// and a rate the number its text reads as (not the stored double, which may carry more digits).
+TEST_F(StatMethods, SupplierGoodsSalesCarryTheGoodsFieldsAsTheirTextsRead)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET Standard = NULL, WareType = 'X-1', ProducingArea = '%1', unit2 = '%2', "
+                                        "unitRate1 = 0.1 + 0.2, DeductRate = '12.5' WHERE SelfID = '%3'")
+                             .arg(u("产地é"), u("箱"), md.goods[0])));
+    const Result r = run(*admin, 1321, {posttest::kAdmin, QString(), 1, md.supplier, today(), today(), 0});
+    ASSERT_EQ(r.code, 2) << r.error.toStdString();
+    for (const QString& g : {md.goods[0], md.goods[1]}) {
+        SCOPED_TRACE(g.toStdString());
+        const QVariantMap row = rowOf(r, g);
+        ASSERT_FALSE(row.isEmpty());
+        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(NodeSum, 0), IFNULL(CodeName, ''), IFNULL(LongName, ''), IFNULL(Standard, ''), "
+                                                   "IFNULL(WareType, ''), IFNULL(ProducingArea, ''), IFNULL(UnitName0, ''), IFNULL(unit2, ''), "
+                                                   "IFNULL(unitRate1, ''), IFNULL(DeductRate, '') FROM AAAAAFT WHERE SelfID = ?"));
+        q.bindAll({g});
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(row.value(QStringLiteral("NodeSum")).toLongLong(), q.integer(0));
+        const char* const texts[] = {"CodeName", "LongName", "STANDARD", "WareTYPE", "ProducingArea", "UNIT1", "UNIT2"};
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            EXPECT_EQ(row.value(QLatin1String(texts[i])).typeId(), QMetaType::QString) << texts[i];
+            EXPECT_EQ(row.value(QLatin1String(texts[i])).toString(), q.text(1 + i)) << texts[i];
+        }
+        EXPECT_EQ(row.value(QStringLiteral("UNITRATE1")).toDouble(), q.text(8).toDouble());
+        EXPECT_EQ(row.value(QStringLiteral("DeductRate")).toDouble(), q.text(9).toDouble());
+    }
+    EXPECT_EQ(rowOf(r, md.goods[0]).value(QStringLiteral("UNITRATE1")).toDouble(), 0.3);
+    EXPECT_EQ(rowOf(r, md.goods[0]).value(QStringLiteral("ProducingArea")).toString(), u("产地é"));
+}
+
+} // namespace statmethodstest
