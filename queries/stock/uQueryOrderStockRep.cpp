@@ -35,8 +35,6 @@ enum : int {
     dDiscount, dTax, dTaxSum, dCost, dProfit, dSaleShare, dProfitShare, dCount
 };
 
-double number(TClientDataSet& ds, const char* field) { return ParseFloat(FieldText(ds, field)); }
-
 } // namespace
 
 const QStringList& TfrmQueryOrderStockRep::FormulaTerms()
@@ -248,24 +246,33 @@ void TfrmQueryOrderStockRep::FillSalesDiscount()
         double amount, disc, qty, profit;
     };
     std::vector<Figures> rows;
+    rows.reserve(size_t(QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0));
     if (r >= 0 && QueryDataSet.Active()) {
         MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
+        // Each field found once, not by name for every record.
+        const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
+        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+        const auto value = [&text](const TField* f) { return ParseFloat(text(f)); };
+        const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("ProducingArea"),
+                                 field("UnitName")};
+        const TField *qtyField = field("Quantity"), *amountField = field("SumTo"), *discField = field("DiscountSumTo"),
+                     *costField = field("CostSumTo"), *referField = field("ReferQuantity"), *taxField = field("TaxAtion"),
+                     *taxSumField = field("TaxSumTo");
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             ++row;
-            const char* texts[] = {"CodeName", "LongName", "Standard", "WareType", "ProducingArea", "UnitName"};
             MainGrid->SetGridCell(dRowNo, row, QString::number(row));
             for (int i = 0; i < 6; ++i)
-                MainGrid->SetGridCell(dCode + i, row, FieldText(QueryDataSet, texts[i]).trimmed());
-            const double qty = number(QueryDataSet, "Quantity"), amount = number(QueryDataSet, "SumTo");
-            const double disc = number(QueryDataSet, "DiscountSumTo"), cost = number(QueryDataSet, "CostSumTo");
+                MainGrid->SetGridCell(dCode + i, row, text(texts[i]).trimmed());
+            const double qty = value(qtyField), amount = value(amountField);
+            const double disc = value(discField), cost = value(costField);
             const double profit = RoundByKind(dkAmount, disc - cost);
             MainGrid->SetGridCell(dQty, row, RoundByKindText(dkQuantity, qty));
-            MainGrid->SetGridCell(dRefer, row, RoundByKindText(dkQuantity, number(QueryDataSet, "ReferQuantity")));
+            MainGrid->SetGridCell(dRefer, row, RoundByKindText(dkQuantity, value(referField)));
             MainGrid->SetGridCell(dAmount, row, RoundByKindText(dkAmount, amount));
             MainGrid->SetGridCell(dDiscAmount, row, RoundByKindText(dkAmount, disc));
             MainGrid->SetGridCell(dDiscount, row, RoundByKindText(dkAmount, amount - disc));
-            MainGrid->SetGridCell(dTax, row, RoundByKindText(dkAmount, number(QueryDataSet, "TaxAtion")));
-            MainGrid->SetGridCell(dTaxSum, row, RoundByKindText(dkAmount, number(QueryDataSet, "TaxSumTo")));
+            MainGrid->SetGridCell(dTax, row, RoundByKindText(dkAmount, value(taxField)));
+            MainGrid->SetGridCell(dTaxSum, row, RoundByKindText(dkAmount, value(taxSumField)));
             MainGrid->SetGridCell(dCost, row, RoundByKindText(dkAmount, cost));
             MainGrid->SetGridCell(dProfit, row, RoundByKindText(dkAmount, profit));
             rows.push_back({amount, disc, qty, profit});
