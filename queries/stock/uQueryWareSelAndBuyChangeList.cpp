@@ -228,7 +228,8 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     const TField* indexId = field(goods, "IndexID");
     const TField* nodeIndex = field(goods, "NodeIndex");
     for (goods.First(); !goods.Eof(); goods.Next()) {
-        TRow r;
+        // Made in place: a row is 1.7 KB, mostly figures, and ten thousand copies cost their pages twice.
+        TRow& r = m_rows.emplace_back();
         for (int i = 1; i < 10; ++i)
             r.Cells[i] = textOf(cellFields[size_t(i)]);
         r.SelfID = textOf(selfId);
@@ -237,10 +238,8 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
         r.IndexID = ParseInt(textOf(indexId));
         const int level = qBound(0, int(ParseInt(textOf(nodeIndex))), 31);
         r.ParentRow = level > 1 ? lastAtLevel[size_t(level - 1)] : -1;
-        const int at = int(m_rows.size());
         if (level > 0)
-            lastAtLevel[size_t(level)] = at;
-        m_rows.push_back(r);
+            lastAtLevel[size_t(level)] = int(m_rows.size()) - 1;
     }
     // The movement rows come in goods order, so each is found by a forward search.
     struct Figures {
