@@ -155,19 +155,23 @@ struct SqlSum {
     // False for a value SUM would first convert.
     bool add(sqlite3_stmt* s, int col)
     {
-        switch (sqlite3_column_type(s, col)) {
+        const int type = sqlite3_column_type(s, col);
+        return add(type, type == SQLITE_INTEGER ? sqlite3_column_int64(s, col) : 0, type == SQLITE_FLOAT ? sqlite3_column_double(s, col) : 0);
+    }
+    // A value of SQLite type `type` already read: `i` for an integer, `d` for a real.
+    bool add(int type, qint64 i, double d)
+    {
+        switch (type) {
         case SQLITE_NULL: return true;
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(s, col);
+        case SQLITE_INTEGER:
             ++count;
-            real += double(v);
-            if (!approx && !overflow && __builtin_add_overflow(integer, v, &integer))
+            real += double(i);
+            if (!approx && !overflow && __builtin_add_overflow(integer, i, &integer))
                 approx = overflow = true;
             return true;
-        }
         case SQLITE_FLOAT:
             ++count;
-            real += sqlite3_column_double(s, col);
+            real += d;
             approx = true;
             return true;
         default: return false;
@@ -511,9 +515,14 @@ private:
         // Room for every move of the journal (its last ID): a vector grown by doubling copies them.
         if (!byBill)
             m_moves.reserve(size_t(std::clamp<qint64>(store::scalar(m_h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(), 0, 1 << 22)));
-        const auto take = [&](int bill) {
+        // The move's quantity, reference quantity and amount, read once for its bill and the closing stock.
+        const auto amounts = [&](Cell* cells) {
+            for (int i = 0; i < 3; ++i)
+                cells[i] = cellAt(q.handle(), 3 + i, &m_texts);
+        };
+        const auto take = [&](int bill, const Cell* cells) {
             sqlite3_stmt* s = q.handle();
-            const Move m{bill, goods.find(s, 1), stocks.find(s, 2), cellAt(s, 3, &m_texts), cellAt(s, 4, &m_texts), cellAt(s, 5, &m_texts)};
+            const Move m{bill, goods.find(s, 1), stocks.find(s, 2), cells[0], cells[1], cells[2]};
             if (m.goods < 0 || m.stock < 0) {
                 ok = false;
                 return;
@@ -524,8 +533,11 @@ private:
             for (int b = 0; ok && b < int(m_bills.size()); ++b) {
                 q.reset();
                 q.bindAll(QVariantList{m_bills[size_t(b)].cells[3].i} + m_where.binds);
-                while (ok && q.step())
-                    take(b);
+                while (ok && q.step()) {
+                    Cell cells[3];
+                    amounts(cells);
+                    take(b, cells);
+                }
             }
         } else {
             q.bindAll(withClosing ? QVariantList{m_closingDate} + m_where.binds : m_where.binds);
@@ -534,15 +546,18 @@ private:
                 if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
                     continue;
                 const qint64 bill = sqlite3_column_int64(s, 0);
-                if (withClosing && closingOk && sqlite3_column_type(s, 6) == SQLITE_INTEGER && sqlite3_column_int64(s, 6) != 0 &&
-                    (bill == 0 || posted.count(bill)))
-                    for (int i = 0; i < 3; ++i)
-                        closingOk = m_closing[i].add(s, 3 + i) && closingOk;
-                if (bill == 0)
-                    continue; // an opening move, in no bill's lines
-                const auto it = m_billIds.find(bill);
+                // An opening move (bill 0) is in no bill's lines.
+                const auto it = bill != 0 ? m_billIds.find(bill) : m_billIds.end();
+                const bool closing = withClosing && closingOk && sqlite3_column_type(s, 6) == SQLITE_INTEGER &&
+                                     sqlite3_column_int64(s, 6) != 0 && (bill == 0 || posted.count(bill));
+                if (it == m_billIds.end() && !closing)
+                    continue;
+                Cell cells[3];
+                amounts(cells);
+                for (int i = 0; closing && i < 3; ++i)
+                    closingOk = m_closing[i].add(cells[i].type, cells[i].i, cells[i].d) && closingOk;
                 if (it != m_billIds.end())
-                    take(it->second);
+                    take(it->second, cells);
             }
         }
         // Under their bills in ledger order, each bill's in the order read.
