@@ -188,6 +188,188 @@ std::string_view utf8At(sqlite3_stmt* s, int i)
     return t ? std::string_view(t, size_t(sqlite3_column_bytes(s, i))) : std::string_view();
 }
 
+// The same of a value: the statement's column or a value kept.
+std::string_view utf8Of(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string_view(t, size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+// Off, the statistics and distributions test every line's bill in the statement as before
+// (the tests compare the two).
+bool& billsTestedOnce()
+{
+    static bool on = true;
+    return on;
+}
+
+// The lines lineWhere leaves, read in table order without the bills joined: the conditions of a
+// bill are tested once per bill by its own statement, which also gives the bill's values. The
+// conditions are lineWhere's, split into the bill's and the line's: the orientation test, the
+// one that reads both, is made of a flag from each. `exprs` name columns of L or of M.
+class SideLines {
+public:
+    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None)
+    {
+        QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
+        QString line = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+        QVariantList billBinds, lineBinds;
+        const auto bound = [&](const QString& text, const char* op) {
+            const QString t = text.trimmed();
+            if (t.isEmpty())
+                return;
+            bill += t.size() > 10 ? QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op))
+                                  : QStringLiteral(" AND substr(M.Date, 1, 10) %1 ?").arg(QLatin1String(op));
+            billBinds << t;
+        };
+        bound(r.begin, ">=");
+        bound(r.end, "<=");
+        if (const QString co = condition(r.company); !co.isEmpty()) {
+            bill += QStringLiteral(" AND M.CompanyID = ?");
+            billBinds << co;
+        }
+        const struct {
+            Dim dim;
+            const QString* id;
+        } objects[] = {{Dim::Warehouse, &r.stock}, {Dim::Goods, &r.goods}, {Dim::Employee, &r.employee}, {Dim::Partner, &r.partner}};
+        for (const auto& o : objects) {
+            const QString id = condition(*o.id);
+            if (id.isEmpty() || o.dim == skip)
+                continue;
+            const QString key = QLatin1String(dimInfo(o.dim).lineKey);
+            (key.startsWith(QLatin1String("L.")) ? line : bill) += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(key);
+            (key.startsWith(QLatin1String("L.")) ? lineBinds : billBinds) << id << id;
+        }
+        if (!r.cardNo.trimmed().isEmpty()) {
+            bill += QStringLiteral(" AND M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)");
+            billBinds << r.cardNo.trimmed();
+        }
+        QStringList lineSelect{QStringLiteral("L.BillID"), QStringLiteral("L.Orientation = 1001")};
+        QStringList billSelect{QStringLiteral("M.BillType IN (119, 120)")};
+        for (const QString& e : exprs) {
+            const bool ofBill = e.contains(QLatin1String("M.")) && !e.contains(QLatin1String("L."));
+            QStringList& select = ofBill ? billSelect : lineSelect;
+            m_from.push_back({ofBill, int(select.size())});
+            select << e;
+        }
+        m_lines = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM %2 L WHERE %3")
+                                                       .arg(lineSelect.join(QStringLiteral(", ")), lineTable(sales), line));
+        m_bill = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM AAAAABG M WHERE M.BillID = ? AND %2")
+                                                      .arg(billSelect.join(QStringLiteral(", ")), bill));
+        m_lines->bindAll(lineBinds);
+        m_billBinds = billBinds;
+    }
+
+    bool ok() const { return m_lines->ok() && m_bill->ok(); }
+    QString error() const { return !m_lines->error().isEmpty() ? m_lines->error() : m_bill->error(); }
+
+    // The next line that passes; false at the end or on an error.
+    bool next()
+    {
+        sqlite3_stmt* ls = m_lines->handle();
+        while (m_lines->step()) {
+            // A line without a bill (or a bill ID of another type) finds none, as in the join.
+            const int t = sqlite3_column_type(ls, 0);
+            if (t == SQLITE_INTEGER) {
+                const qint64 id = sqlite3_column_int64(ls, 0);
+                if (!m_current || id != m_currentId) {
+                    auto it = m_bills.find(id);
+                    if (it == m_bills.end()) {
+                        it = m_bills.emplace(id, BillRow()).first;
+                        if (!readBill(ls, &it->second))
+                            return false;
+                    }
+                    m_current = &it->second;
+                    m_currentId = id;
+                }
+            } else if (t == SQLITE_FLOAT) {
+                if (!readBill(ls, &m_uncached))
+                    return false;
+                m_current = &m_uncached;
+                m_currentId = 0;
+            } else {
+                continue;
+            }
+            if (!m_current->passes)
+                continue;
+            // Orientation 1001, or 1002 on an exchange bill.
+            if (sqlite3_column_int(ls, 1) != 1 && sqlite3_value_int(m_current->values[0].get()) != 1)
+                continue;
+            return true;
+        }
+        return false;
+    }
+    bool done() const { return m_lines->done() && m_bill->error().isEmpty(); }
+
+    // Expression i of the line read: a bill's from the values kept, a line's from the statement.
+    double real(int i) const
+    {
+        const From& f = m_from[size_t(i)];
+        return f.bill ? sqlite3_value_double(bill(f)) : sqlite3_column_double(m_lines->handle(), f.column);
+    }
+    qint64 integer(int i) const
+    {
+        const From& f = m_from[size_t(i)];
+        return f.bill ? sqlite3_value_int64(bill(f)) : sqlite3_column_int64(m_lines->handle(), f.column);
+    }
+    bool isNull(int i) const
+    {
+        const From& f = m_from[size_t(i)];
+        return (f.bill ? sqlite3_value_type(bill(f)) : sqlite3_column_type(m_lines->handle(), f.column)) == SQLITE_NULL;
+    }
+    // The UTF-8 bytes, "" for a null.
+    std::string_view utf8(int i) const
+    {
+        const From& f = m_from[size_t(i)];
+        return f.bill ? utf8Of(bill(f)) : utf8At(m_lines->handle(), f.column);
+    }
+    QString text(int i) const
+    {
+        const std::string_view u = utf8(i);
+        return isNull(i) ? QString() : QString::fromUtf8(u.data(), qsizetype(u.size()));
+    }
+
+private:
+    struct From {
+        bool bill;
+        int column;
+    };
+    sqlite3_value* bill(const From& f) const { return m_current->values[size_t(f.column)].get(); }
+
+    struct ValueFree {
+        void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+    };
+    struct BillRow {
+        bool passes = false;
+        std::vector<std::unique_ptr<sqlite3_value, ValueFree>> values;
+    };
+
+    // The bill of the line's bill ID: whether it passes, and its values kept.
+    bool readBill(sqlite3_stmt* ls, BillRow* row)
+    {
+        sqlite3_stmt* bs = m_bill->handle();
+        m_bill->reset();
+        sqlite3_bind_value(bs, 1, sqlite3_column_value(ls, 0));
+        for (int i = 0; i < m_billBinds.size(); ++i)
+            m_bill->bind(i + 2, m_billBinds[i]);
+        row->passes = m_bill->step();
+        row->values.clear();
+        if (row->passes)
+            for (int i = 0; i < sqlite3_column_count(bs); ++i)
+                row->values.emplace_back(sqlite3_value_dup(sqlite3_column_value(bs, i)));
+        m_bill->reset();
+        return m_bill->error().isEmpty();
+    }
+
+    std::vector<From> m_from;
+    std::unique_ptr<store::Stmt> m_lines, m_bill;
+    QVariantList m_billBinds;
+    std::unordered_map<qint64, BillRow> m_bills;
+    BillRow m_uncached;
+    const BillRow* m_current = nullptr;
+    qint64 m_currentId = 0;
+};
+
 struct Utf8KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -957,6 +1139,24 @@ bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QStr
 {
     Utf8Keyed<ObjectSums> byKey;
     const auto gather = [&](bool sales, bool exchangesOnly) {
+        if (!exchangesOnly && billsTestedOnce()) {
+            SideLines q(h, r, sales, {QLatin1String(dimInfo(k.dim).lineKey), QStringLiteral("M.BillType"),
+                                      QStringLiteral("CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END"),
+                                      QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"), QStringLiteral("L.TaxSumTo")});
+            if (!q.ok()) {
+                *error = q.error();
+                return false;
+            }
+            const double sign = sales ? -1 : 1;
+            while (q.next()) {
+                ObjectSums& o = byKey.at(q.utf8(0));
+                o.any = true;
+                o.byType[{int(q.integer(1)), int(q.integer(2))}].add({sign * q.real(3), sign * q.real(4), sign * q.real(5)});
+            }
+            if (!q.done())
+                *error = q.error();
+            return q.done();
+        }
         QVariantList binds;
         QString where = lineWhere(r, sales, &binds);
         if (exchangesOnly)
@@ -1285,31 +1485,22 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
     };
     Utf8Keyed<GoodsSums> goodsSums;
     const QString objectKey = QLatin1String(dimInfo(k.objects).lineKey);
-    {
-        QVariantList binds;
-        const QString where = lineWhere(r, k.sales, &binds, k.objects);
-        // Summed here rather than grouped by the database: the lines are read once either way,
-        // in table order, each finding its bill (rather than the bills' lines by the bill index).
-        store::Stmt q(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
-                                        "FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
-                             .arg(objectKey, lineTable(k.sales), where));
-        if (!q.ok())
-            failRead(q.error());
-        q.bindAll(binds);
-        // Lines of one bill share their object and often follow their goods: a key the line
-        // before had is not decoded and looked up again.
+    // Lines of one bill share their object and often follow their goods: a key the line before
+    // had is not decoded and looked up again. `q` reads the goods, the object and the numbers.
+    const auto sum = [&](auto& q) {
         const auto raw = [&q](int i) {
-            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), i)), sqlite3_column_bytes(q.handle(), i));
+            const std::string_view u = q.utf8(i);
+            return QByteArrayView(u.data(), qsizetype(u.size()));
         };
         QByteArray lastGoods, lastObject;
         bool haveGoods = false, haveObject = false;
         GoodsSums* goods = nullptr;
         int col = -1;
-        while (q.step()) {
+        while (q.next()) {
             const Sums v{sign * q.real(2), sign * q.real(3), sign * q.real(4) * money};
             const QByteArrayView goodsKey = raw(0);
             if (!haveGoods || goodsKey != lastGoods || q.isNull(0) != lastGoods.isNull()) {
-                goods = &goodsSums.at(utf8At(q.handle(), 0));
+                goods = &goodsSums.at(q.utf8(0));
                 lastGoods = q.isNull(0) ? QByteArray() : goodsKey.toByteArray();
                 haveGoods = true;
             }
@@ -1327,6 +1518,37 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         }
         if (!q.done())
             failRead(q.error());
+    };
+    if (billsTestedOnce()) {
+        SideLines q(h, r, k.sales, {QStringLiteral("L.WareID"), objectKey, QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"),
+                                    QStringLiteral("L.TaxSumTo")},
+                    k.objects);
+        if (!q.ok())
+            failRead(q.error());
+        sum(q);
+    } else {
+        QVariantList binds;
+        const QString where = lineWhere(r, k.sales, &binds, k.objects);
+        // Summed here rather than grouped by the database: the lines are read once either way,
+        // in table order, each finding its bill (rather than the bills' lines by the bill index).
+        store::Stmt st(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
+                                         "FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
+                              .arg(objectKey, lineTable(k.sales), where));
+        if (!st.ok())
+            failRead(st.error());
+        st.bindAll(binds);
+        // The joined statement read as SideLines is.
+        struct Joined {
+            store::Stmt& s;
+            bool next() { return s.step(); }
+            bool done() const { return s.done(); }
+            QString error() const { return s.error(); }
+            std::string_view utf8(int i) const { return utf8At(s.handle(), i); }
+            double real(int i) const { return s.real(i); }
+            bool isNull(int i) const { return s.isNull(i); }
+            QString text(int i) const { return s.text(i); }
+        } q{st};
+        sum(q);
     }
     const QHash<QString, GoodsSums> perGoods = goodsSums.toHash();
     const bool listView = r.classId.trimmed() == QLatin1String("ALL_LIST") || r.classId.trimmed().isEmpty();

@@ -12,6 +12,7 @@
 namespace server::analysis {
 bool& detailNameMaps();
 int& detailFastGaveUp();
+bool& billsTestedOnce();
 }
 
 namespace {
@@ -439,6 +440,78 @@ TEST_F(Analysis, EmployeeAndMemberCardKindsGroupByTheBillsEmployeeAndCard)
     EXPECT_EQ(r.rows[0].value(QStringLiteral("CardName")).toString(), u("C001 李四"));
     cards.cardNo = QStringLiteral("C002");
     EXPECT_TRUE(analyse(cards).rows.isEmpty());
+}
+
+// The statistics and distributions test each bill's conditions once, apart from its lines: every
+// kind gives the packet the joined statement gave, on lines of an exchange bill and of another
+// bill in both orientations, lines without a bill or of a missing one, a retail number in lower
+// case, a stamp with a time, and with a partner, warehouse, goods or time condition.
+TEST_F(Analysis, StatisticsAndDistributionsTestEachBillOnceAsTheJoinDid)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString company = scalar(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString();
+    const QString sql = QStringLiteral(
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, DateTimes, ClientID, PersonID, CompanyID) VALUES"
+        " (9201, 119, 2, 'X-1', '%1', NULL, '%3', '00001', '%2'),"
+        " (9202, 112, 2, 'P-2', '%1', '%1 08:30:00', '%3', NULL, '%2'),"
+        " (9203, 115, 2, 'ls-3', '%1', '%1 23:59:59', '%4', '', '%2'),"
+        " (9204, 120, 2, 'X-4', '%1', NULL, '%4', '00001', '%2'),"
+        " (9205, 112, 1, 'D-5', '%1', NULL, '%3', NULL, '%2');"
+        "INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, Orientation, Quantity, ReferQuantity, SumTo, TaxSumTo) VALUES"
+        " (9201, 119, '%1', '%5', '%6', 1002, -2, 1, -4, -4.5),"
+        " (9201, 119, '%1', '%7', '%6', 1001, 3, 0, 6, 6.5),"
+        " (9202, 112, '%1', '%5', '%6', 1002, 9, 0, 9, 9),"
+        " (9202, 112, '%1', '%7', '%8', 1001, 1.25, 2, 2.5, 2.75),"
+        " (NULL, 112, '%1', '%5', '%6', 1001, 100, 0, 100, 100),"
+        " (9999, 112, '%1', '%5', '%6', 1001, 100, 0, 100, 100),"
+        " (9202, 112, '%1', '', '%6', 1001, 100, 0, 100, 100),"
+        " (9205, 112, '%1', '%5', '%6', 1001, 100, 0, 100, 100),"
+        " (9202, 112, '%1', '%5', '%6', '1001', 0.5, 0, 0.5, 0.5);"
+        "INSERT INTO AAAAABB(BillID, BillType, Date, WareID, StockID, Orientation, Quantity, ReferQuantity, SumTo, TaxSumTo) VALUES"
+        " (9203, 115, '%1', '%5', '%6', 1001, -1, 0, -10, -11),"
+        " (9204, 120, '%1', '%7', '%8', 1002, 2, 0, 8, 8),"
+        " (9204, 120, '%1', '%5', '%6', 1001, -1, 0, -3, -3),"
+        " (9203, 115, '%1', '%7', '%8', 1002, -5, 0, -5, -5);")
+                            .arg(day, company, md.supplier, md.customer, g0, md.warehouse, g1, w2);
+    QString error;
+    ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    const auto packet = [&](const Ask& a) {
+        const Result res = analyse(a);
+        QStringList out{res.error, QString::number(res.code), res.fields.join(QLatin1Char(','))};
+        for (const QVariantMap& m : res.rows) {
+            QStringList cells;
+            for (auto it = m.begin(); it != m.end(); ++it)
+                cells << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value().typeName()) + QLatin1Char(':') + it.value().toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const char* const kinds[] = {"1", "2", "A", "B", "3", "T", "W", "Y", "I", "U", "X", "L", "S", "Z", "G", "P", "Q", "R",
+                                 "5", "H", "J", "8", "C", "F"};
+    const struct {
+        QString stock, goods, partner, begin;
+    } conditions[] = {{}, {md.warehouse, {}, {}, {}}, {{}, g1, {}, {}}, {{}, {}, md.supplier, {}}, {{}, {}, md.customer, day + u(" 08:30:00")}};
+    bool& once = server::analysis::billsTestedOnce();
+    for (const auto& cond : conditions)
+        for (const char* kind : kinds) {
+            SCOPED_TRACE(std::string(kind) + " " + cond.stock.toStdString() + "/" + cond.goods.toStdString() + "/" +
+                         cond.partner.toStdString() + "/" + cond.begin.toStdString());
+            Ask a{QLatin1String(kind)};
+            a.classId = QStringLiteral("ALL_LIST");
+            a.stock = cond.stock;
+            a.goods = cond.goods;
+            a.partner = cond.partner;
+            if (!cond.begin.isEmpty())
+                a.begin = cond.begin;
+            once = false;
+            const QStringList joined = packet(a);
+            once = true;
+            EXPECT_EQ(packet(a), joined);
+            // Rows for all but the employee kinds: the set has no employee records.
+            if (cond.stock.isEmpty() && cond.goods.isEmpty() && cond.partner.isEmpty() && cond.begin.isEmpty() && !strchr("1YIZP", kind[0]))
+                EXPECT_GT(joined.size(), 3) << joined.join(QLatin1Char('\n')).toStdString();
+        }
+    once = true;
 }
 
 // The detail lists read their names from maps made once per call; with the name tables joined
