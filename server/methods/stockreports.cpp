@@ -737,6 +737,7 @@ void outInClassSummary(Call& c)
         i = j;
     }
     std::vector<QByteArray> stockCells, stockIdCells;
+    std::vector<QByteArray> batchCells(batches.size()); // each batch's text encoded once, when first sent
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
         stockCells.push_back(store::PacketRows::encodeTexts({s.value()}));
         stockIdCells.push_back(store::PacketRows::encodeTexts({s.key()}));
@@ -762,7 +763,10 @@ void outInClassSummary(Call& c)
         out.row();
         out.cells(stockCells[size_t(g.stock)]);
         out.cells(w.cells);
-        out.text(batches[size_t(g.batch)]);
+        QByteArray& batchCell = batchCells[size_t(g.batch)];
+        if (batchCell.isEmpty())
+            batchCell = store::PacketRows::encodeTexts({batches[size_t(g.batch)]});
+        out.cells(batchCell);
         out.reals(v, 12);
         out.cells(stockIdCells[size_t(g.stock)]);
         out.cells(w.idCell);
