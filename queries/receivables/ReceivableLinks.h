@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <functional>
 
+class QVariant;
+
 class TClientDataSet;
 class TField;
 class TfrmBaseQueryForm;
@@ -41,3 +43,8 @@ private:
     TClientDataSet& m_dataSet;
     QHash<const char*, TField*> m_fields;
 };
+
+// A value of the rows as TField::AsFloat reads it, and as its text (TField::ValueText) reads with
+// QString::toInt: for cells made from the rows without a current record.
+double ReceivableValueFloat(const QVariant& value);
+int ReceivableValueInt(const QVariant& value);

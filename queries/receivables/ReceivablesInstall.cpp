@@ -11,6 +11,8 @@
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/ledgers/uSelectAccountType.h"
 
+#include <limits>
+
 TReceivableLinks& ReceivableLinks()
 {
     static TReceivableLinks links;
@@ -76,4 +78,28 @@ double TCachedFields::real(const char* name)
 {
     const TField* f = field(name);
     return f ? f->AsFloat() : 0.0;
+}
+
+double ReceivableValueFloat(const QVariant& v)
+{
+    if (TField::ValueIsNull(v))
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
+        return double(base.msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+int ReceivableValueInt(const QVariant& v)
+{
+    // A whole number needs no text: toInt of its text is the number where it fits an int.
+    if (!TField::ValueIsNull(v) && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+        const qint64 x = v.toLongLong();
+        return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max() ? int(x) : 0;
+    }
+    return TField::ValueText(v).toInt();
 }

@@ -84,21 +84,6 @@ int markFilter(int index, QString* text)
 
 bool queryOnly() { return AppInfo().DeployMode == QLatin1Char('c'); }
 
-// What TField::AsFloat reads from a value.
-double floatOf(const QVariant& v)
-{
-    if (TField::ValueIsNull(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
-        return double(base.msecsTo(dt)) / 86400000.0;
-    }
-    return v.toDouble();
-}
-
 // The statement's cells that are a field as it is, in lower case or rounded, made when first
 // read from the rows as pulled (most are never shown); a field the rows lack reads as empty
 // text or 0.
@@ -121,9 +106,9 @@ protected:
         switch (c.kind) {
         case Plain: return TField::ValueText(v);
         case Lower: return TField::ValueText(v).toLower();
-        case AbsQuantity: return RoundByKindText(1, std::fabs(floatOf(v)));
-        case AbsAmount: return amount(std::fabs(floatOf(v)));
-        case Amount: return amount(floatOf(v));
+        case AbsQuantity: return RoundByKindText(1, std::fabs(ReceivableValueFloat(v)));
+        case AbsAmount: return amount(std::fabs(ReceivableValueFloat(v)));
+        case Amount: return amount(ReceivableValueFloat(v));
         }
         return QString();
     }
@@ -304,17 +289,7 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
         const TField* const fInvoiced = field("InvoiceSumTo");
         const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
         const auto real = [](const TField* f) { return f ? f->AsFloat() : 0.0; };
-        // What the field's text reads as a whole number (toInt), without the text for a number.
-        const auto whole = [](const TField* f) {
-            if (!f)
-                return 0;
-            const QVariant& v = f->Value();
-            if (!TField::ValueIsNull(v) && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
-                const qint64 x = v.toLongLong();
-                return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max() ? int(x) : 0;
-            }
-            return TField::ValueText(v).toInt();
-        };
+        const auto whole = [](const TField* f) { return f ? ReceivableValueInt(f->Value()) : 0; };
         // The columns that are a field alone are made when first read, from the rows as pulled.
         auto source = std::make_shared<TCollateCellSource>();
         source->rows = SubDataSet.Rows();

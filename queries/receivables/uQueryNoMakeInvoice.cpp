@@ -8,6 +8,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
@@ -69,6 +70,31 @@ QString plainNumber(int kind, double v)
     return t;
 }
 
+// The list's cells that are a field as it is, in lower case, or the summary, made when first
+// read from the rows as pulled (most are never shown); a field the rows lack reads as empty
+// text or 0.
+class NoInvoiceCellSource final : public TRowsCellSource {
+public:
+    enum Kind { Plain, Lower, Summary };
+    // The summary's fields: type, orientation, goods name, quantity, price, account name.
+    int summary[6] = {-1, -1, -1, -1, -1, -1};
+    int Add(const TField* field, Kind kind)
+    {
+        cols_.push_back({field ? field->Index() : -1, kind});
+        return int(cols_.size()) - 1;
+    }
+
+protected:
+    QString RecordText(int record, int sourceCol) const override;
+
+private:
+    struct Col {
+        int field;
+        Kind kind;
+    };
+    std::vector<Col> cols_;
+};
+
 } // namespace
 } // namespace noinvoice
 
@@ -91,6 +117,21 @@ QString BuildNoMakeInvoiceSummary(int billType, int orientation, const QString& 
     }
     return QString();
 }
+
+QString noinvoice::NoInvoiceCellSource::RecordText(int record, int sourceCol) const
+{
+    if (sourceCol >= int(cols_.size()))
+        return QString();
+    const Col& c = cols_[size_t(sourceCol)];
+    if (c.kind == Summary) {
+        const auto v = [&](int i) -> const QVariant& { return rows->cell(record, summary[i]); };
+        return BuildNoMakeInvoiceSummary(ReceivableValueInt(v(0)), ReceivableValueInt(v(1)), TField::ValueText(v(2)),
+                                         ReceivableValueFloat(v(3)), ReceivableValueFloat(v(4)), TField::ValueText(v(5)));
+    }
+    const QString t = TField::ValueText(rows->cell(record, c.field));
+    return c.kind == Lower ? t.toLower() : t;
+}
+
 
 TfrmQueryNoMakeInvoice::TfrmQueryNoMakeInvoice(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
@@ -160,44 +201,66 @@ int TfrmQueryNoMakeInvoice::LoadNoMakeInvoice()
     if (SubDataSet.Active()) {
         // The server sends the lines by partner, date and bill.
         g->SetRowCount(qMax(28, SubDataSet.RecordCount() + 1));
-        TCachedFields fields(SubDataSet);
-        const auto text = [&fields](const char* f) { return fields.text(f); };
-        const auto real = [&fields](const char* f) { return fields.real(f); };
+        // The fields looked up once; a field the rows lack reads as empty text or 0.
+        const auto field = [this](const char* name) { return SubDataSet.FindField(QLatin1String(name)); };
+        const TField* const fType = field("BILLTYPE");
+        const TField* const fInvoiced = field("InvoiceSumTo");
+        const TField* const fRed = field("OldAbolish");
+        const TField* const fAccount = field("AccountID");
+        const TField* const fTaxSumTo = field("TaxSumTo");
+        const TField* const fGoodsName = field("PLongName");
+        const TField* const fQuantity = field("Quantity");
+        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+        const auto real = [](const TField* f) { return f ? f->AsFloat() : 0.0; };
         const QString receive = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
         const QString payable = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PAYOUT_ARREAR_ID"));
         const QString income = ycb::SystemAccountID(QStringLiteral("ACCOUNT_ROOT_INCOME_ID"));
+        auto source = std::make_shared<NoInvoiceCellSource>();
+        source->rows = SubDataSet.Rows();
+        const TField* const summary[] = {fType, field("Orientation"), fGoodsName, fQuantity, field("PRICE"), field("ALongName")};
+        for (int i = 0; i < 6; ++i)
+            source->summary[i] = summary[i] ? summary[i]->Index() : -1;
+        g->SetCellSource(source);
+        link->SetCellSource(source);
+        const struct {
+            TStringExGrid* grid;
+            int col;
+            const char* field;
+            NoInvoiceCellSource::Kind kind;
+        } sourced[] = {{g, 1, "bLongName", NoInvoiceCellSource::Plain},     {g, 2, "DATE", NoInvoiceCellSource::Plain},
+                       {g, 3, "NUMBER", NoInvoiceCellSource::Plain},        {g, 4, nullptr, NoInvoiceCellSource::Summary},
+                       {link, 0, "BillID", NoInvoiceCellSource::Plain},     {link, 1, "BILLTYPE", NoInvoiceCellSource::Plain},
+                       {link, 2, "table", NoInvoiceCellSource::Lower},      {link, 4, "BillDetailID", NoInvoiceCellSource::Plain},
+                       {link, 5, "OldAbolish", NoInvoiceCellSource::Plain}};
+        for (const auto& c : sourced) {
+            const TField* f = c.field ? field(c.field) : nullptr;
+            c.grid->SetColumnSource(c.col, c.field && !f ? -1 : source->Add(f, c.kind));
+        }
         for (SubDataSet.First(); !SubDataSet.Eof(); SubDataSet.Next()) {
             ++n;
-            const int type = text("BILLTYPE").toInt();
+            const int type = fType ? ReceivableValueInt(fType->Value()) : 0;
+            g->SetRowRecord(n, SubDataSet.CurrentRow());
+            link->SetRowRecord(n, SubDataSet.CurrentRow());
             g->SetCells(0, n, QString::number(n));
-            g->SetCells(1, n, text("bLongName"));
-            g->SetCells(2, n, text("DATE"));
-            g->SetCells(3, n, text("NUMBER"));
-            g->SetCells(4, n, BuildNoMakeInvoiceSummary(type, text("Orientation").toInt(), text("PLongName"), real("Quantity"), real("PRICE"),
-                                                        text("ALongName")));
-            g->SetCells(8, n, text("InvoiceSumTo"));
-            link->SetCells(0, n, text("BillID"));
-            link->SetCells(1, n, text("BILLTYPE"));
-            link->SetCells(2, n, text("table").toLower());
-            link->SetCells(4, n, text("BillDetailID"));
-            link->SetCells(5, n, text("OldAbolish"));
-            const QString account = text("AccountID");
-            double s = real("TaxSumTo");
-            if (IsBlank(text("PLongName"))) {
+            const QString invoiced = text(fInvoiced);
+            g->SetCells(8, n, invoiced);
+            const QString account = text(fAccount);
+            double s = real(fTaxSumTo);
+            if (IsBlank(text(fGoodsName))) {
                 if (account == payable || (account != receive && account.left(5) != income))
                     s = -s;
             } else {
-                s = real("Quantity") >= 0 ? -std::fabs(s) : std::fabs(s);
+                s = real(fQuantity) >= 0 ? -std::fabs(s) : std::fabs(s);
             }
+            // The texts written, kept for the rest still to invoice (read back as the cells show them).
+            QString increase, decrease;
             if (s > 0)
-                g->SetCells(5, n, RoundByKindText(3, s));
+                g->SetCells(5, n, increase = RoundByKindText(3, s));
             else
-                g->SetCells(6, n, RoundByKindText(3, std::fabs(s)));
-            g->SetRowFont(n, g->font(), text("OldAbolish") == QLatin1String("T") ? QColor(Qt::red) : QColor(Qt::black));
+                g->SetCells(6, n, decrease = RoundByKindText(3, std::fabs(s)));
+            g->SetRowFont(n, g->font(), text(fRed) == QLatin1String("T") ? QColor(Qt::red) : QColor(Qt::black));
             if (kNoInvoiceTypes.contains(type))
-                g->SetCells(7, n,
-                            RoundByKindText(3, std::fabs(ParseFloat(g->Cells(5, n))) + std::fabs(ParseFloat(g->Cells(6, n)))
-                                                   - std::fabs(ParseFloat(g->Cells(8, n)))));
+                g->SetCells(7, n, RoundByKindText(3, std::fabs(ParseFloat(increase)) + std::fabs(ParseFloat(decrease)) - std::fabs(ParseFloat(invoiced))));
         }
     }
     QApplication::restoreOverrideCursor();

@@ -333,6 +333,42 @@ TEST_F(CollateWindow, TheNotInvoicedListShowsWhatIsLeftToInvoice)
     w->close();
 }
 
+// The not-invoiced cells made when first read from the pulled rows are the texts the fill once
+// wrote at once: the partner, date, number, the summary from the line's fields and the line's
+// keys; on goods lines (a return with a negative quantity among them) and money lines.
+TEST_F(CollateWindow, NotInvoicedCellsMadeOnDemandAreTheTextsTheFillWrote)
+{
+    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], -3, 10.005, -30.015}}));
+    CollateAnswers answers;
+    QPointer<TfrmQueryNoMakeInvoice> list = ShowNoMakeInvoice(md.customer, QString());
+    ASSERT_TRUE(list);
+    TStringExGrid* g = list->MainGrid;
+    TStringExGrid* link = g->LinkGrid();
+    TClientDataSet& ds = list->SubDataSet;
+    const auto text = [&](const char* f) { return ds.FieldByName(QLatin1String(f)).AsString(); };
+    const auto real = [&](const char* f) { return ds.FieldByName(QLatin1String(f)).AsFloat(); };
+    int r = 0, money = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++r;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->Cells(1, r), text("bLongName"));
+        EXPECT_EQ(g->Cells(2, r), text("DATE"));
+        EXPECT_EQ(g->Cells(3, r), text("NUMBER"));
+        EXPECT_EQ(g->Cells(4, r), BuildNoMakeInvoiceSummary(text("BILLTYPE").toInt(), text("Orientation").toInt(), text("PLongName"),
+                                                            real("Quantity"), real("PRICE"), text("ALongName")));
+        EXPECT_FALSE(g->Cells(4, r).isEmpty());
+        money += text("PLongName").isEmpty();
+        const char* const linked[][2] = {{"0", "BillID"}, {"1", "BILLTYPE"}, {"4", "BillDetailID"}, {"5", "OldAbolish"}};
+        for (const auto& l : linked)
+            EXPECT_EQ(link->Cells(QByteArray(l[0]).toInt(), r), text(l[1])) << l[1];
+        EXPECT_EQ(link->Cells(2, r), text("table").toLower());
+    }
+    EXPECT_GE(r, 4);
+    EXPECT_GE(money, 1);
+    EXPECT_TRUE(g->Cells(0, r + 1).isEmpty());
+    list->close();
+}
+
 // Every partner's lines: by partner, each partner's lines in date and bill order, as the lists
 // of the partners one by one show them.
 TEST_F(CollateWindow, TheNotInvoicedListOfAllPartnersGoesPartnerByPartner)
