@@ -1081,13 +1081,16 @@ void itemStat(Call& c)
     const QString name = md::hasColumnCached(md::requireDb(c), lines, QStringLiteral("RepairName"))
                              ? QStringLiteral("COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')")
                              : QStringLiteral("IFNULL(R.LongName, '')");
+    // O: the settled orders, found through their extension rows, which carry the settlement, in
+    // the order of their ids; their lines are then read as they were saved.
     rqPrepare(c,
-              QStringLiteral("WITH S AS (SELECT %1 AS Statistic, %3 AS RLongName, COUNT(*) AS StatisticCount, "
-                             "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(%2) AS DiscountSumTo")
-                      .arg(rqWorkerGroup(int(c.integer(2))), amount, name) +
-                  QLatin1String(kRqOrderOnlyFrom) +
-                  QStringLiteral("JOIN %1 L ON L.BillID = B.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE ").arg(lines) +
+              QStringLiteral("WITH O AS MATERIALIZED (SELECT B.BillID FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID "
+                             "WHERE ") +
                   QLatin1String(kRqLive) + w.sql +
+                  QStringLiteral(" ORDER BY B.BillID), S AS (SELECT %1 AS Statistic, %3 AS RLongName, COUNT(*) AS StatisticCount, "
+                                 "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(%2) AS DiscountSumTo")
+                      .arg(rqWorkerGroup(int(c.integer(2))), amount, name) +
+                  QStringLiteral(" FROM O CROSS JOIN %1 L ON L.BillID = O.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID").arg(lines) +
                   QStringLiteral(" GROUP BY 1, 2) SELECT S.*, CASE WHEN (SELECT SUM(Quantity) FROM S) = 0 THEN 0 ELSE "
                                  "ROUND(Quantity * 100.0 / (SELECT SUM(Quantity) FROM S), 2) END AS QuantityRate, "
                                  "CASE WHEN (SELECT SUM(DiscountSumTo) FROM S) = 0 THEN 0 ELSE ROUND(DiscountSumTo * 100.0 / "

@@ -542,6 +542,17 @@ TEST_F(RepairQueryMethods, TheItemStatisticIsThatOfTheStatementJoiningCarsAndPeo
     repairseed::addLine(*db, 2, released, {{QStringLiteral("RepairID"), repairItem}, {QStringLiteral("Quantity"), 0.1},
                                            {QStringLiteral("DiscountSumTo"), 0.2}, {QStringLiteral("Work1ANAME"), rq("张师傅")}});
     item(settled, rq("四轮定位"), rq("美容"), rq("二组"), 0.7, 0.35);
+    // Three orders whose extension rows were written in the reverse order of the bills: their
+    // hours add up to another last digit in that order.
+    const double hours[] = {0.1, 0.2, 0.3};
+    for (int i = 0; i < 3; ++i) {
+        const qint64 id = repairseed::addOrder(
+            *db, 251, {{QStringLiteral("Number"), QStringLiteral("R-%1").arg(i)}, {QStringLiteral("Draft"), 2},
+                       {QStringLiteral("Date"), QStringLiteral("2026-12-05 08:00:00")}},
+            {{QStringLiteral("IndexID"), 9000 - i}, {QStringLiteral("BillStep"), 9},
+             {QStringLiteral("CheckOutDate"), QStringLiteral("2026-12-05 10:00:00")}});
+        item(id, rq("补漆"), rq("钣金"), rq("三组"), hours[i], hours[i]);
+    }
     const QString joined = QStringLiteral(
         "WITH S AS (SELECT %1 AS Statistic, COALESCE(NULLIF(L.RepairName, ''), R.LongName, '') AS RLongName, COUNT(*) AS "
         "StatisticCount, SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS DiscountSumTo "
