@@ -392,6 +392,24 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* date = fields.field("DATE");
         const TField* number = fields.field("NUMBER");
         const TField* abolished = fields.field("OldAbolish");
+        // The red reversal is the bill's: a line of the same bill as the one before has its
+        // flag, read (as a text) once per bill, not once per line, in the long stock ledgers.
+        const TField* billId = sourced ? fields.field("BillID") : nullptr;
+        bool haveBill = false, billRed = false;
+        qint64 lastBill = 0;
+        const auto red = [&] {
+            if (!abolished)
+                return false;
+            static const QVariant none;
+            const QVariant& b = billId ? billId->Value() : none;
+            const bool integral = b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Int;
+            if (integral && haveBill && b.toLongLong() == lastBill)
+                return billRed;
+            billRed = abolished->AsString() == QLatin1String("T");
+            haveBill = integral;
+            lastBill = integral ? b.toLongLong() : 0;
+            return billRed;
+        };
         for (MemoDataSet.First(); !MemoDataSet.Eof(); MemoDataSet.Next()) {
             const int row = rows + 1;
             if (!sourced) {
@@ -405,7 +423,7 @@ void TfrmQueryDetailAccountBook::FillLines()
             ++rows;
             if (!sourced)
                 g->SetCells(0, row, QString::number(row));
-            if (abolished && abolished->AsString() == QLatin1String("T"))
+            if (red())
                 g->SetRowFont(row, g->font(), Qt::red);
             if (link)
                 link->SetCells(1, row, QString::number(MemoDataSet.RecNo()));

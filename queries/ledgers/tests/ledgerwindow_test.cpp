@@ -320,6 +320,53 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWritten
     w->close();
 }
 
+// A red-reversed bill shows red on each of its lines and on no other bill's, however the bills'
+// lines and flags follow each other: every row against its own line's flag.
+TEST_F(LedgerWindow, RedReversedBillsShowRedOnEveryLineOfTheirOwn)
+{
+    const struct {
+        int month, day, lines;
+        bool reversed;
+    } moves[] = {{1, 5, 2, true}, {1, 5, 1, true}, {1, 6, 3, false}, {1, 7, 1, true}, {1, 8, 2, false}, {1, 8, 1, false}, {1, 9, 2, true}};
+    int expectedLines = 0;
+    for (const auto& m : moves) {
+        const qint64 id = bills->saveMaster(112, 3, md.customer, md.warehouse, m.lines, 0, day(m.month, m.day).toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        for (int i = 0; i < m.lines; ++i)
+            ASSERT_GE(bills->saveGoodsLine(id, 112, md.customer, md.warehouse, GoodsLine{md.goods[size_t(i % 2)], 1, 1, 1}), 0);
+        ASSERT_EQ(bills->post(id, 112).code, 0);
+        expectedLines += m.lines;
+        if (m.reversed) {
+            store::Stmt u(db->handle(), QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"));
+            u.bindAll({id});
+            u.step();
+            ASSERT_TRUE(u.error().isEmpty());
+        }
+    }
+    AnswerPeriod period(day(1, 1), day(1, 31));
+    TLedgerRequest q;
+    q.RightNo = 496;
+    q.Kind = QLatin1Char('P');
+    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    q.GoodsID = QStringLiteral("00000");
+    q.StockID = QStringLiteral("00000");
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    const int rows = lineCount(*w);
+    ASSERT_EQ(rows, expectedLines);
+    int red = 0;
+    for (int r = 1; r <= rows; ++r) {
+        SCOPED_TRACE(r);
+        w->MemoDataSet.SetRecNo(g->LinkGrid()->Cells(1, r).toInt());
+        const bool reversed = w->MemoDataSet.FindField(QStringLiteral("OldAbolish"))->AsString() == QLatin1String("T");
+        EXPECT_EQ(g->HasRowFont(r) && g->GetRowFontColor(r) == QColor(Qt::red), reversed);
+        red += reversed;
+    }
+    EXPECT_EQ(red, 2 + 1 + 1 + 2);
+    w->close();
+}
+
 // The goods movement ledgers: the sales of the goods go out under 销售出库, its purchase in under
 // 进货入库, each with its amount and unit price; 多单位模式 rebuilds the grid without asking again.
 TEST_F(LedgerWindow, SalesAndPurchaseLedgersSplitTheGoodsLinesByDirection)
