@@ -332,10 +332,15 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
             QString group = text(fGroup);
             if (group == QLatin1String("0"))
                 group.clear();
-            g->SetCells(cGroup, n, group);
-            g->SetCells(cMark, n, tagged ? kTick : QString());
-            link->SetCells(lSavedGroup, n, group);
-            link->SetCells(lMarked, n, tagged ? marked : QString());
+            // The rows were cleared: only texts that are not empty are written.
+            if (!group.isEmpty()) {
+                g->SetCells(cGroup, n, group);
+                link->SetCells(lSavedGroup, n, group);
+            }
+            if (tagged) {
+                g->SetCells(cMark, n, kTick);
+                link->SetCells(lMarked, n, marked);
+            }
             link->SetCells(lChanged, n, changed);
             // The sign of the line on the receivable.
             double s = taxSum;
@@ -364,7 +369,6 @@ int TfrmQueryComeAndGoClientCollate::LoadCollateStatement(const QString& partner
                 else
                     g->SetCells(cDecrease, n, decrease = amount(std::fabs(s)));
             }
-            g->SetCells(cBalance, n, QString());
             if (red)
                 link->SetCells(lClass, n, redClass);
             const QString invoiced = amount(real(fInvoiced));
