@@ -209,7 +209,7 @@ bool& billsTestedOnce()
 // one that reads both, is made of a flag from each. `exprs` name columns of L or of M.
 class SideLines {
 public:
-    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None)
+    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString())
     {
         QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
         QString line = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
@@ -244,6 +244,7 @@ public:
             bill += QStringLiteral(" AND M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)");
             billBinds << r.cardNo.trimmed();
         }
+        bill += billCondition;
         QStringList lineSelect{QStringLiteral("L.BillID"), QStringLiteral("L.Orientation = 1001")};
         QStringList billSelect{QStringLiteral("M.BillType IN (119, 120)")};
         for (const QString& e : exprs) {
@@ -300,6 +301,10 @@ public:
         return false;
     }
     bool done() const { return m_lines->done() && m_bill->error().isEmpty(); }
+
+    // The statement of the lines and where a line's expression stands in it.
+    sqlite3_stmt* lineStmt() const { return m_lines->handle(); }
+    int lineColumn(int i) const { return m_from[size_t(i)].bill ? -1 : m_from[size_t(i)].column; }
 
     // Expression i of the line read: a bill's from the values kept, a line's from the statement.
     double real(int i) const
@@ -745,7 +750,7 @@ int compareKeys(const Key& a, const Key& b, const std::string& arena)
 }
 
 struct Bill {
-    Key date;
+    Key date, dim;
     QByteArray cells;
     std::vector<quint32> starts; // per bill field, one past the end last
     std::vector<uchar> types;    // per undeclared bill field, its storage class
@@ -761,13 +766,16 @@ struct Line {
 // The lines of `lineTable` (lines L, masters M) that `where` leaves, with `fields` as the
 // reference statement selects them, ordered by `dimKey`, the bill's date, the bill and the
 // line; false when the packet could differ from the reference statement's.
-bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey, const std::vector<OutField>& fields, const QString& billJoin,
-          const QString& where, const QVariantList& binds, wire::Packet* out)
+bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const std::vector<OutField>& fields, const QString& billJoin,
+          const QString& billCondition, wire::Packet* out)
 {
     static const QRegularExpression lineRef(QStringLiteral("\\b(L|g|k)\\."));
     std::vector<FieldState> state(fields.size());
-    QStringList lineSelect{QStringLiteral("L.BillDetailID"), QStringLiteral("M.BillID"), QLatin1String(dimKey)};
+    // The list's key by the line or by its bill.
+    const bool lineDim = QLatin1String(dimKey).startsWith(QLatin1String("L."));
+    QStringList lineSelect{QStringLiteral("L.BillDetailID")};
     QStringList billSelect{QStringLiteral("M.Date")};
+    (lineDim ? lineSelect : billSelect) << QLatin1String(dimKey);
     std::vector<int> billFields, lineUnknown, billUnknown;
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
@@ -778,16 +786,20 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
         if (st.bill)
             billFields.push_back(int(f));
     }
-    const QString lineSql = QStringLiteral("SELECT %1 FROM %2 L%3 CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4")
-                                .arg(lineSelect.join(QStringLiteral(", ")), QLatin1String(lineTable),
-                                     scanTable ? QStringLiteral(" NOT INDEXED") : QString(), where);
-    store::Stmt lines(h, lineSql);
+    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition);
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
+    sqlite3_stmt* ls = lines.lineStmt();
+    for (int i = 0; i < lineSelect.size(); ++i)
+        if (lines.lineColumn(i) < 0)
+            return false; // an expression of the line that reads its bill
+    for (FieldState& st : state)
+        if (!st.bill)
+            st.column = lines.lineColumn(st.column);
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
-        st.declared = declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : lines.handle(), st.column), &st.declaredSize);
+        st.declared = declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
         if (st.declared == Kind::Other)
             return false;
         if (st.declared == Kind::Unknown) {
@@ -796,7 +808,6 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
             undeclared.push_back(int(f));
         }
     }
-    lines.bindAll(binds);
     std::vector<Bill> bills;
     std::unordered_map<qint64, int> billIndex;
     std::vector<Line> list;
@@ -804,7 +815,7 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
     std::string arena;
     int dimNumbers = 0, dateNumbers = 0;
     // Room for every line the table holds at most, so that no big buffer grows step by step.
-    const qint64 most = std::clamp<qint64>(store::scalar(h, QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM %1").arg(QLatin1String(lineTable))).toLongLong(),
+    const qint64 most = std::clamp<qint64>(store::scalar(h, QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM %1").arg(lineTable(sales))).toLongLong(),
                                            0, qint64(1) << 22);
     list.reserve(size_t(most));
     lineTypes.reserve(size_t(most) * lineUnknown.size());
@@ -813,12 +824,12 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
     wire::CborOut w(&bytes);
     qint64 lastBill = 0;
     int last = -1;
-    sqlite3_stmt* ls = lines.handle();
-    while (lines.step()) {
+    const int detailColumn = lines.lineColumn(0), dimColumn = lineDim ? lines.lineColumn(1) : -1;
+    while (lines.next()) {
         Line line;
-        line.detail = sqlite3_column_int64(ls, 0);
-        line.bill = sqlite3_column_int64(ls, 1);
-        if (!readKey(ls, 2, &arena, &line.dim, &dimNumbers))
+        line.detail = sqlite3_column_int64(ls, detailColumn);
+        line.bill = sqlite3_column_int64(ls, 0); // the bill ID, an integer once its bill was found
+        if (lineDim && !readKey(ls, dimColumn, &arena, &line.dim, &dimNumbers))
             return false;
         if (last < 0 || line.bill != lastBill) {
             const auto [it, fresh] = billIndex.try_emplace(line.bill, int(bills.size()));
@@ -830,7 +841,7 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
                     return false;
                 Bill b;
                 sqlite3_stmt* bs = bill.handle();
-                if (!readKey(bs, 0, &arena, &b.date, &dateNumbers))
+                if (!readKey(bs, 0, &arena, &b.date, &dateNumbers) || (!lineDim && !readKey(bs, 1, &arena, &b.dim, &dimNumbers)))
                     return false;
                 wire::CborOut bw(&b.cells);
                 b.types.resize(billUnknown.size());
@@ -850,6 +861,8 @@ bool rows(sqlite3* h, const char* lineTable, bool scanTable, const char* dimKey,
         }
         line.billIndex = last;
         const Bill& b = bills[size_t(last)];
+        if (!lineDim)
+            line.dim = b.dim;
         line.start = quint32(bytes.size());
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
@@ -1082,8 +1095,8 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     if (allMapped) {
         const QString vcJoin = joins.contains(QLatin1String("vc")) ? QStringLiteral(" LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID") : QString();
         wire::Packet packet;
-        if (detailfast::rows(h, k.sales ? "AAAAABB" : "AAAAAAP", k.dim == Dim::Goods, dimInfo(k.dim).lineKey, outFields, vcJoin, where, binds,
-                             &packet)) {
+        const QString cardsOnly = k.dim == Dim::Card ? QStringLiteral(" AND IFNULL(M.VipCardID, 0) <> 0") : QString();
+        if (detailfast::rows(h, r, k.sales, dimInfo(k.dim).lineKey, outFields, vcJoin, cardsOnly, &packet)) {
             c.prepare(md::kQueryProvider, std::move(packet));
             c.setResult(0);
             return;

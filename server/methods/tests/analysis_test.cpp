@@ -516,7 +516,9 @@ TEST_F(Analysis, StatisticsAndDistributionsTestEachBillOnceAsTheJoinDid)
 
 // The detail lists read their names from maps made once per call; with the name tables joined
 // as before, every kind gives the same packet (fields, their types and sizes, values and their
-// types) on lines whose names are missing, null, a number, or fall back to the goods' unit.
+// types) on lines whose names are missing, null, a number, or fall back to the goods' unit, on
+// an exchange bill's lines of both orientations and on lines left out by their orientation or
+// their missing bill.
 TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
@@ -531,13 +533,18 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
         " (9102, 150, 2, 'N-2', '%1', '99999', '88888', '', '%2'),"
         " (9103, 115, 2, 'LS-3', '%1', '%5', '', NULL, '%2'),"
         " (9104, 112, 2, 'N-4', NULL, NULL, '', '00077', '%2'),"
-        " (9105, 115, 2, 'N-5', '2001-01-01', NULL, NULL, '', '%2');"
+        " (9105, 115, 2, 'N-5', '2001-01-01', NULL, NULL, '', '%2'),"
+        " (9106, 119, 2, 'X-6', '%1', '%4', '', '', '%2');"
         "INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo, Memo) VALUES"
         " (9101, 112, '%1', '77001', '%6', '', 1001, 1.5, 2.25, 3.375, NULL),"
         " (9101, 112, '%1', '77002', NULL, NULL, 1001, 2, 1, 2, 'm'),"
         " (9102, 150, '%1', '77001', '99999', 'kg', 1001, -1, 3, -3, ''),"
         " (9104, 112, NULL, '77002', '%6', '', 1001, 4, 1, 4, 'n'),"
-        " (9104, 112, NULL, '77001', '99999', '', 1001, 1, 1, 1, NULL);"
+        " (9104, 112, NULL, '77001', '99999', '', 1001, 1, 1, 1, NULL),"
+        " (9106, 119, '%1', '77001', '%6', '', 1002, -1, 1, -1, 'out'),"
+        " (9106, 119, '%1', '77002', '%6', '', 1001, 1, 1, 1, 'in'),"
+        " (9101, 112, '%1', '77002', '%6', '', 1002, 7, 1, 7, 'skip'),"
+        " (9998, 112, '%1', '77002', '%6', '', 1001, 7, 1, 7, 'none');"
         "INSERT INTO AAAAABB(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES"
         " (9103, 115, '%1', '77001', '%6', NULL, 1001, -2, 4, -8),"
         " (9103, 115, '%1', '77002', '', '', 1001, -1, 1, -1),"
@@ -589,8 +596,13 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
     const QVariantMap boxed = rowOf(byGoods, QStringLiteral("Number"), QStringLiteral("N-1"));
     EXPECT_EQ(boxed.value(QStringLiteral("UnitName")).toString(), u("箱"));
     EXPECT_EQ(rowOf(byGoods, QStringLiteral("Number"), QStringLiteral("N-2")).value(QStringLiteral("BillTypeLongName")).toString(), QString());
-    EXPECT_EQ(rowOf(analyse({QStringLiteral("4")}), QStringLiteral("Number"), QStringLiteral("N-1")).value(QStringLiteral("BranchLongName")).toString(),
+    const Result byPartner = analyse({QStringLiteral("4")});
+    EXPECT_EQ(rowOf(byPartner, QStringLiteral("Number"), QStringLiteral("N-1")).value(QStringLiteral("BranchLongName")).toString(),
               QStringLiteral("12"));
+    for (const char* memo : {"out", "in"})
+        EXPECT_FALSE(rowOf(byPartner, QStringLiteral("Memo"), QLatin1String(memo)).isEmpty()) << memo;
+    for (const char* memo : {"skip", "none"})
+        EXPECT_TRUE(rowOf(byPartner, QStringLiteral("Memo"), QLatin1String(memo)).isEmpty()) << memo;
 }
 
 } // namespace
