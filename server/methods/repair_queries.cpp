@@ -556,10 +556,11 @@ void queryRepairItems(Call& c)
     const QString itemFrom = QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                                             "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
                                             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID ");
-    const QString idFrom = orders.sql.contains(QLatin1String("CAR."))
-                               ? QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                                "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) ")
-                               : QLatin1String(kRqOrderOnlyFrom);
+    // The ids go through the extension rows, which carry the step, each bill found by its id.
+    const QString idFrom = QStringLiteral(" FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID ") +
+                           (orders.sql.contains(QLatin1String("CAR."))
+                                ? QStringLiteral("LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) ")
+                                : QString());
     const QString idWhere = QStringLiteral(" WHERE ") + QLatin1String(kRqLiveByDate) + orders.sql;
     store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) + itemFrom +
                                            orderWhere + byDate);
