@@ -633,21 +633,23 @@ void outInClassSummary(Call& c)
         std::vector<int> firstGroup(goodsRows.size(), -1);
         st.bindAll(binds);
         sqlite3_stmt* m = st.handle();
-        QByteArray ware, stock;
+        // The last goods and warehouse IDs, kept in buffers that are reused: the journal in its
+        // stored order changes goods on nearly every row.
+        std::string ware, stock;
         int goodsAt = -1, stockAt = -1;
         while (st.step()) {
             const QByteArrayView w = bytes(m, 0), k = bytes(m, 1);
-            if (w != ware) {
-                ware = w.toByteArray();
+            if (std::string_view(w.data(), size_t(w.size())) != ware) {
+                ware.assign(w.data(), size_t(w.size()));
                 // Journal rows of a goods that is gone are skipped.
-                const auto it = goodsOf.find(std::string_view(w.data(), size_t(w.size())));
+                const auto it = goodsOf.find(ware);
                 goodsAt = it == goodsOf.end() ? -1 : it->second;
             }
             if (goodsAt < 0)
                 continue;
-            if (k != stock) {
-                stock = k.toByteArray();
-                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), stock);
+            if (std::string_view(k.data(), size_t(k.size())) != stock) {
+                stock.assign(k.data(), size_t(k.size()));
+                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), k);
                 stockAt = it == stockIds.cend() ? -1 : int(it - stockIds.cbegin());
             }
             if (stockAt < 0)
