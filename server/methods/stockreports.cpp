@@ -342,22 +342,21 @@ void stockDistribution(Call& c)
     std::vector<int> lotCount(goodsCount + 1, 0);
     {
         sqlite3_stmt* m = st.handle();
-        std::string_view ware, stock;
-        QByteArray wareKept, stockKept; // the bytes the views above point into
+        // The last goods and warehouse IDs in reused buffers: in stored order the goods changes on
+        // nearly every lot.
+        std::string ware, stock;
         int g = -1, stockCol = -1;
         while (st.step()) {
             const std::string_view w = bytes(m, 0);
             if (w != ware) {
-                wareKept = copy(w);
-                ware = std::string_view(wareKept.constData(), size_t(wareKept.size()));
+                ware.assign(w);
                 g = goodsAt(ware);
             }
             if (g < 0)
                 continue;
             const std::string_view k = bytes(m, 1);
             if (k != stock) {
-                stockKept = copy(k);
-                stock = std::string_view(stockKept.constData(), size_t(stockKept.size()));
+                stock.assign(k);
                 const QByteArrayView key(k.data(), qsizetype(k.size()));
                 const auto col = std::lower_bound(columnById.cbegin(), columnById.cend(), key,
                                                   [](const auto& e, QByteArrayView id) { return QByteArrayView(e.first) < id; });
