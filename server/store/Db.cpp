@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <time.h>
 #include <unordered_map>
 #include <vector>
 
@@ -36,10 +37,14 @@ struct Watch {
 };
 thread_local Watch t_watch;
 
+// The monotonic clock at its tick (a few milliseconds): a statement's time is read around every
+// step, and the precise clock costs a tenth of a step where a row takes little. Summed over
+// many steps, the ticks that fall inside them still add up to the time spent there.
 qint64 nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 int onProgress(void*)
@@ -487,6 +492,10 @@ void setInterruptCheck(std::function<bool()> check)
 
 std::unique_ptr<Db> Db::open(const QString& path, QString* error)
 {
+    // No memory statistics: they take a global lock around every allocation of every
+    // connection. Takes effect only before SQLite's first use, which this usually is.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
