@@ -198,8 +198,9 @@ std::vector<StatSums> statRollUp(const std::vector<StatRecord>& recs, const Stat
         const QString& key = it.key();
         if (const auto f = index.constFind(key); f != index.cend())
             add(*f, it.value());
+        // The prefixes looked up in place, without a copy of each.
         for (int len = 5; len < key.size(); len += 5)
-            if (const auto f = index.constFind(key.left(len)); f != index.cend())
+            if (const auto f = index.constFind(QString::fromRawData(key.constData(), len)); f != index.cend())
                 add(*f, it.value());
     }
     return out;

@@ -476,3 +476,27 @@ TEST_F(StatMethods, SupplierGoodsSalesCarryTheGoodsFieldsAsTheirTextsRead)
 }
 
 } // namespace statmethodstest
+
+namespace statmethodstest {
+
+// A class row of the level sums the goods under it, at any depth; the goods of other classes
+// (one whose ID starts like the class's without being under it) stay out.
+TEST_F(StatMethods, ClassRowsSumTheGoodsUnderThem)
+{
+    QString cls, sub, a, b, other;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("类")}, {QStringLiteral("NodeSum"), 1}}, &cls);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), cls, {{QStringLiteral("LongName"), u("子类")}, {QStringLiteral("NodeSum"), 1}}, &sub);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), cls, {{QStringLiteral("LongName"), u("甲")}}, &a);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), sub, {{QStringLiteral("LongName"), u("乙")}}, &b);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("别类")}}, &other);
+    ASSERT_EQ(b.left(cls.size()), cls);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{a, 2, 5, 10}, {b, 3, 5, 15}, {other, 7, 1, 7}}).code, 0);
+    const Result r = run(*admin, 1109, trade(posttest::kAdmin, u("B"), {112}, today(), 0));
+    ASSERT_GE(r.code, 0) << r.error.toStdString();
+    EXPECT_DOUBLE_EQ(rowOf(r, cls).value(QStringLiteral("Quantity")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(rowOf(r, cls).value(QStringLiteral("SumTo")).toDouble(), 25);
+    EXPECT_DOUBLE_EQ(rowOf(r, other).value(QStringLiteral("Quantity")).toDouble(), 7);
+    EXPECT_TRUE(rowOf(r, a).isEmpty()) << "the level shows the class, not its goods";
+}
+
+} // namespace statmethodstest
