@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
@@ -655,9 +656,83 @@ struct FieldState {
     bool sawText = false, sawInteger = false, unmeasured = false;
 };
 
+// Cells written by pointer into one block grown by doubling, in CborOut's encoding: a year's
+// list writes millions of them.
+class Out {
+public:
+    void reserve(size_t n)
+    {
+        if (n > m_cap)
+            grow(n);
+    }
+    char* room(size_t n)
+    {
+        if (m_size + n > m_cap)
+            grow(std::max(m_cap * 2, m_size + n));
+        char* p = m_data.get() + m_size;
+        m_size += n;
+        return p;
+    }
+    void raw(const char* p, qsizetype n) { memcpy(room(size_t(n)), p, size_t(n)); }
+    void head(int major, quint64 v)
+    {
+        const char m = char(major << 5);
+        if (v < 24) {
+            *room(1) = char(m | char(v));
+        } else if (v <= 0xff) {
+            char* p = room(2);
+            p[0] = char(m | 24);
+            p[1] = char(v);
+        } else if (v <= 0xffff) {
+            char* p = room(3);
+            p[0] = char(m | 25);
+            qToBigEndian<quint16>(quint16(v), p + 1);
+        } else if (v <= 0xffffffffull) {
+            char* p = room(5);
+            p[0] = char(m | 26);
+            qToBigEndian<quint32>(quint32(v), p + 1);
+        } else {
+            char* p = room(9);
+            p[0] = char(m | 27);
+            qToBigEndian<quint64>(v, p + 1);
+        }
+    }
+    void null() { *room(1) = char(0xf6); }
+    void integer(qint64 v) { v >= 0 ? head(0, quint64(v)) : head(1, quint64(-1 - v)); }
+    void real(double d)
+    {
+        char* p = room(9);
+        p[0] = char(0xfb);
+        quint64 bits;
+        memcpy(&bits, &d, sizeof bits);
+        qToBigEndian<quint64>(bits, p + 1);
+    }
+    void text(QStringView s)
+    {
+        QByteArray item;
+        wire::CborOut w(&item);
+        w.text(s);
+        raw(item.constData(), item.size());
+    }
+    size_t size() const { return m_size; }
+    const char* data() const { return m_data.get(); }
+
+private:
+    void grow(size_t cap)
+    {
+        std::unique_ptr<char[]> d(new char[cap]);
+        if (m_size)
+            memcpy(d.get(), m_data.get(), m_size);
+        m_data = std::move(d);
+        m_cap = cap;
+    }
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0, m_cap = 0;
+};
+
 // One cell of statement column i, as the packet builder writes it for a field of that
 // declaration; the value's storage class returned.
-int writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, FieldState& f)
+int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
 {
     const int t = sqlite3_column_type(s, i);
     switch (t) {
@@ -751,7 +826,7 @@ int compareKeys(const Key& a, const Key& b, const std::string& arena)
 
 struct Bill {
     Key date, dim;
-    QByteArray cells;
+    Out cells;
     std::vector<quint32> starts; // per bill field, one past the end last
     std::vector<uchar> types;    // per undeclared bill field, its storage class
 };
@@ -819,12 +894,16 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                                            0, qint64(1) << 22);
     list.reserve(size_t(most));
     lineTypes.reserve(size_t(most) * lineUnknown.size());
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::min<qint64>(most * qint64(fields.size()) * 6, qint64(1) << 30)));
-    wire::CborOut w(&bytes);
+    Out w;
+    w.reserve(size_t(std::min<qint64>(most * qint64(fields.size()) * 6, qint64(1) << 30)));
     qint64 lastBill = 0;
     int last = -1;
     const int detailColumn = lines.lineColumn(0), dimColumn = lineDim ? lines.lineColumn(1) : -1;
+    // Per bill field, how many bill fields follow it without a line's between.
+    std::vector<int> billRun(state.size(), 0);
+    for (size_t f = state.size(); f-- > 0;)
+        if (state[f].bill)
+            billRun[f] = 1 + (f + 1 < state.size() ? billRun[f + 1] : 0);
     while (lines.next()) {
         Line line;
         line.detail = sqlite3_column_int64(ls, detailColumn);
@@ -843,7 +922,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                 sqlite3_stmt* bs = bill.handle();
                 if (!readKey(bs, 0, &arena, &b.date, &dateNumbers) || (!lineDim && !readKey(bs, 1, &arena, &b.dim, &dimNumbers)))
                     return false;
-                wire::CborOut bw(&b.cells);
+                Out& bw = b.cells;
                 b.types.resize(billUnknown.size());
                 for (int f : billFields) {
                     b.starts.push_back(quint32(b.cells.size()));
@@ -863,22 +942,26 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
         const Bill& b = bills[size_t(last)];
         if (!lineDim)
             line.dim = b.dim;
-        line.start = quint32(bytes.size());
+        line.start = quint32(w.size());
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
         int billField = 0;
-        for (FieldState& st : state) {
+        for (size_t f = 0; f < state.size(); ++f) {
+            FieldState& st = state[f];
             if (st.bill) {
-                w.raw(b.cells.constData() + b.starts[size_t(billField)], qsizetype(b.starts[size_t(billField) + 1] - b.starts[size_t(billField)]));
-                ++billField;
+                // The bill's fields side by side in one copy.
+                const size_t run = size_t(billRun[f]);
+                w.raw(b.cells.data() + b.starts[size_t(billField)], qsizetype(b.starts[size_t(billField) + run] - b.starts[size_t(billField)]));
+                billField += int(run);
+                f += run - 1;
                 continue;
             }
             const int t = writeCell(w, ls, st.column, st);
             if (st.slot >= 0)
                 lineTypes[typesAt + size_t(st.slot)] = uchar(t);
         }
-        line.end = quint32(bytes.size());
-        if (bytes.size() > qsizetype(0x7fffffff))
+        line.end = quint32(w.size());
+        if (w.size() > size_t(0x7fffffff))
             return false;
         list.push_back(line);
     }
@@ -930,10 +1013,10 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
         out->fields.append(field);
     }
     store::PacketRows packet(out->fields);
-    packet.reserve(bytes.size() + qsizetype(list.size()) * 3);
+    packet.reserve(qsizetype(w.size() + list.size() * 3));
     for (quint32 n : order) {
         packet.row();
-        packet.cbor().raw(bytes.constData() + list[n].start, qsizetype(list[n].end - list[n].start));
+        packet.cbor().raw(w.data() + list[n].start, qsizetype(list[n].end - list[n].start));
     }
     packet.finish(out);
     return true;
