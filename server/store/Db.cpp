@@ -371,7 +371,9 @@ bool plainUtf8(const uchar* p, qsizetype n)
 
 // Column i of storage class t for a field of kind k, as writeValue writes typedValue's result:
 // numbers, plain texts and blobs straight from SQLite's bytes, the rest through the variant.
-void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, Kind k, int t)
+// A cell read through its value: one call for the value, then plain reads of it, where the
+// statement's column calls check the statement and its connection again for every read.
+void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, sqlite3_value* v, Kind k, int t)
 {
     switch (t) {
     case SQLITE_NULL:
@@ -379,29 +381,29 @@ void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, Kind k, int t)
         return;
     case SQLITE_INTEGER:
         if (k == Kind::Float)
-            w.real(sqlite3_column_double(s, i));
+            w.real(sqlite3_value_double(v));
         else if (k == Kind::Boolean)
-            w.boolean(sqlite3_column_double(s, i) != 0);
+            w.boolean(sqlite3_value_double(v) != 0);
         else
-            w.integer(sqlite3_column_int64(s, i));
+            w.integer(sqlite3_value_int64(v));
         return;
     case SQLITE_FLOAT:
         if (k == Kind::Boolean)
-            w.boolean(sqlite3_column_double(s, i) != 0);
+            w.boolean(sqlite3_value_double(v) != 0);
         else
-            w.real(sqlite3_column_double(s, i));
+            w.real(sqlite3_value_double(v));
         return;
     case SQLITE_BLOB: {
-        const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-        const int n = sqlite3_column_bytes(s, i);
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        const int n = sqlite3_value_bytes(v);
         w.head(2, quint64(n));
         w.raw(p, n);
         return;
     }
     case SQLITE_TEXT:
         if (k != Kind::Boolean && k != Kind::DateTime) {
-            const uchar* p = sqlite3_column_text(s, i);
-            const int n = sqlite3_column_bytes(s, i);
+            const uchar* p = sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
             if (plainUtf8(p, n)) {
                 w.head(3, quint64(n));
                 w.raw(reinterpret_cast<const char*>(p), n);
@@ -420,7 +422,8 @@ void writeCell(wire::CborOut& w, sqlite3_stmt* s, int i, Kind k, int t)
 void PacketRows::column(const Stmt& st, int i)
 {
     sqlite3_stmt* s = st.handle();
-    writeCell(m_out, s, i, Kind::Unknown, sqlite3_column_type(s, i));
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    writeCell(m_out, s, i, v, Kind::Unknown, sqlite3_value_type(v));
 }
 
 namespace {
@@ -459,10 +462,11 @@ struct PacketColumns {
     }
 
     // Texts without a declared width report the widest value, for the client's columns.
-    void noteWidth(sqlite3_stmt* s, int i, Kind k)
+    void noteWidth(sqlite3_stmt* s, int i, Kind k) { noteWidth(sqlite3_column_value(s, i), i, k); }
+    void noteWidth(sqlite3_value* v, int i, Kind k)
     {
         if (k == Kind::Text && !declaredSize[size_t(i)]) {
-            const int len = sqlite3_column_bytes(s, i);
+            const int len = sqlite3_value_bytes(v);
             if (len > fields[i].size)
                 fields[i].size = len;
         }
@@ -902,11 +906,12 @@ bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
         [&] {
             rows.row();
             for (int i = 0; i < n; ++i) {
-                const int t = sqlite3_column_type(s, i);
+                sqlite3_value* v = sqlite3_column_value(s, i);
+                const int t = sqlite3_value_type(v);
                 const Kind k = t == SQLITE_NULL ? cols.kinds[size_t(i)] : cols.kindOf(i, t);
-                writeCell(w, s, i, k, t);
+                writeCell(w, s, i, v, k, t);
                 if (t != SQLITE_NULL)
-                    cols.noteWidth(s, i, k);
+                    cols.noteWidth(v, i, k);
             }
         },
         [&] { rows.finish(out); });
