@@ -207,6 +207,7 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
 {
     TfrmBaseQueryForm::LoadData();
     m_rows.clear();
+    m_goodsRows.reset();
     const QString company = GetSelectedCompanyID();
     const QString focus = IsBlank(FilterValue) ? QString() : FilterValue;
     TClientDataSet& goods = BaseBasicDataSet;
@@ -219,9 +220,11 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     const auto textOf = [](const TField* f) { return f ? f->AsString() : QString(); };
     static const char* const cols[] = {nullptr, "CodeName", "LongName", "ProducingArea", "UNITNAME", "STANDARD", "WareTYPE", "BarCode",
                                        "BrandName", "Memo"};
-    std::array<const TField*, 10> cellFields{};
-    for (int i = 1; i < 10; ++i)
-        cellFields[size_t(i)] = field(goods, cols[i]);
+    m_goodsRows = goods.Rows();
+    for (int i = 1; i < 10; ++i) {
+        const TField* f = field(goods, cols[i]);
+        m_cellColumns[i] = f ? f->Index() : -1;
+    }
     const TField* selfId = field(goods, "SelfID");
     const TField* parentId = field(goods, "ParentID");
     const TField* nodeSum = field(goods, "NodeSum");
@@ -230,8 +233,7 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     for (goods.First(); !goods.Eof(); goods.Next()) {
         // Made in place: a row is 1.7 KB, mostly figures, and ten thousand copies cost their pages twice.
         TRow& r = m_rows.emplace_back();
-        for (int i = 1; i < 10; ++i)
-            r.Cells[i] = textOf(cellFields[size_t(i)]);
+        r.Record = goods.CurrentRow();
         r.SelfID = textOf(selfId);
         r.ParentID = textOf(parentId);
         r.NodeSum = int(ParseInt(textOf(nodeSum)));
@@ -290,6 +292,12 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
     return true;
 }
 
+QString TfrmQueryWareSelAndBuyChangeList::cellText(const TRow& r, int col) const
+{
+    const int field = m_cellColumns[col];
+    return field < 0 || r.Record < 0 || !m_goodsRows ? QString() : TField::ValueText(m_goodsRows->cell(r.Record, field));
+}
+
 void TfrmQueryWareSelAndBuyChangeList::ShowLevel(const QString& classId)
 {
     MainGrid->BeginUpdate();
@@ -319,7 +327,7 @@ void TfrmQueryWareSelAndBuyChangeList::ShowLevel(const QString& classId)
         const int row = ++shown;
         MainGrid->SetCells(0, row, QString::number(row) + (TreeMode && r->NodeSum >= 1 ? QStringLiteral(" ↓") : QString()));
         for (int c = 1; c < 10; ++c)
-            MainGrid->SetGridCell(c, row, r->Cells[c]);
+            MainGrid->SetGridCell(c, row, cellText(*r, c));
         for (int c = 10; c < kColCount; ++c) {
             const bool amount = (c - 10) % 3 == 2;
             const double v = isOutColumn(c) ? -r->value(c) : r->value(c);

@@ -33,7 +33,7 @@ public:
 
     // One goods or class of the computed table; values by design column (10 to 183).
     struct TRow {
-        QString Cells[10];
+        int Record = -1; // in the goods list, whose texts fill columns 1 to 9 when the row is shown
         QString SelfID, ParentID;
         int NodeSum = 0;
         qint64 IndexID = 0;
@@ -60,7 +60,11 @@ public:
 
 private:
     void addToTree(int row, int firstCol, double qty, double refer, double sum, double sign);
+    QString cellText(const TRow& r, int col) const;
     std::vector<TRow> m_rows;
+    // The goods list the rows' texts are read from: a level shows a hundred of ten thousand goods.
+    std::shared_ptr<const wire::RowSet> m_goodsRows;
+    int m_cellColumns[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // per grid column 1 to 9; -1: no field
     QString m_shownClass = QStringLiteral("00000");
     struct Saved {
         int row = 1, top = 1;

@@ -197,7 +197,11 @@ protected:
             row.isClass = g->GetGridCell(0, r).contains(moveText("↓"));
             for (int c = 10; c < Movement::kColCount; ++c)
                 row.cells.insert(c, ParseFloat(g->GetGridCell(c, r)));
-            out.insert(g->LinkGrid()->Cells(1, r), row);
+            // A row's texts are its own record's, read from the goods list when shown.
+            const QString id = g->LinkGrid()->Cells(1, r);
+            EXPECT_EQ(g->GetGridCell(1, r), store::scalar(db->handle(), QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = ?"), {id}).toString());
+            EXPECT_EQ(g->GetGridCell(2, r), store::scalar(db->handle(), QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = ?"), {id}).toString());
+            out.insert(id, row);
         }
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
