@@ -135,6 +135,36 @@ void CellStore::SetRowRecord(int row, int record)
     }
 }
 
+void CellStore::SetRowRecords(int firstRow, const std::vector<int>& records)
+{
+    if (firstRow < 0 || firstRow >= int(rowMap_.size()))
+        return;
+    const size_t n = std::min(records.size(), rowMap_.size() - size_t(firstRow));
+    const uint32_t* rows = rowMap_.data() + firstRow;
+    for (size_t k = 0; k < n; ++k) {
+        record_[rows[k]] = records[k];
+        if (source_ && records[k] >= 0)
+            written_[rows[k]] = 1;
+    }
+    if (!source_)
+        return;
+    // Column by column: a hundred thousand rows by row touched every column's slots in turn.
+    for (auto& c : cols_) {
+        if (c->sourceCol < 0)
+            continue;
+        Slot* cells = c->cells.data();
+        for (size_t k = 0; k < n; ++k) {
+            if (records[k] < 0)
+                continue;
+            Slot& s = cells[rows[k]];
+            if (s.off < kMadeBit)
+                c->garbage += s.len;
+            s.off = kPending;
+            s.len = 0;
+        }
+    }
+}
+
 int CellStore::PendingCells() const
 {
     int n = 0;

@@ -58,6 +58,8 @@ public:
     // The row's cells come from `record`: each cell of a sourced column is replaced by one that
     // waits to be made.
     void SetRowRecord(int row, int record);
+    // The same for the rows from `firstRow` on, one record each, a column at a time.
+    void SetRowRecords(int firstRow, const std::vector<int>& records);
     // Cells still waiting to be made (a scan over the slots).
     int PendingCells() const;
 

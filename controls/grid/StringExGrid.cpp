@@ -554,6 +554,12 @@ void TStringExGrid::SetRowRecord(int row, int record)
     InvalidateTotals();
 }
 
+void TStringExGrid::SetRowRecords(int firstRow, const std::vector<int>& records)
+{
+    store_->SetRowRecords(firstRow, records);
+    InvalidateTotals();
+}
+
 QString TStringExGrid::GetEditText(int col, int row) const
 {
     QString v = GetCells(col, row);

@@ -115,6 +115,8 @@ public:
     void SetCellSource(std::shared_ptr<const TGridCellSource> source);
     void SetColumnSource(int col, int sourceCol);
     void SetRowRecord(int row, int record);
+    // Rows `firstRow`, `firstRow` + 1, ... from `records` in turn: a fill's rows at once.
+    void SetRowRecords(int firstRow, const std::vector<int>& records);
 
     void SortByCol(int col);
     void SortBillGridByCol(int col);

@@ -694,13 +694,22 @@ int TfrmBaseQueryForm::FillGrid()
             if (link)
                 link->SetCellSource(nullptr);
         }
+        if (lazy) {
+            // One record a row: every row's record given at once, before the rows are written.
+            std::vector<int> records;
+            records.reserve(size_t(ds->RecordCount()));
+            for (; !ds->Eof(); ds->Next())
+                records.push_back(ds->CurrentRow());
+            ds->First();
+            MainGrid->SetRowRecords(1, records);
+            if (link)
+                link->SetRowRecords(1, records);
+        }
         int row = 1;
         while (!ds->Eof()) {
             QString unitName;
             double rate = 1;
             if (link) {
-                if (lazy)
-                    link->SetRowRecord(row, ds->CurrentRow());
                 for (int i = 0; i < LinkColCount; ++i) {
                     if (lazyLink[size_t(i)])
                         continue;
@@ -725,8 +734,6 @@ int TfrmBaseQueryForm::FillGrid()
             if (nodeSum && ParseInt(nodeSum->AsString()) != 0)
                 rowNo += QStringLiteral(" ↓");
             MainGrid->SetCells(posZero, row, rowNo);
-            if (lazy)
-                MainGrid->SetRowRecord(row, ds->CurrentRow());
             for (int j = 1; j < DefColCount; ++j) {
                 if (lazyCol[size_t(j)])
                     continue;

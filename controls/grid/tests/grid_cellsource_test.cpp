@@ -247,3 +247,30 @@ TEST(GridCellSource, TheAutomaticFitMeasuresTheFirstRowsOfALongListAndTheUsersFi
     EXPECT_EQ(made, 5000);
     EXPECT_GT(fittedWidth(20, 20, false, &made), narrow);      // a short list is measured whole
 }
+
+// A fill's rows given at once read as the rows given one by one, over cells written, made and
+// waiting before, a row without a record, and more records than rows.
+TEST(GridCellSource, RowsGivenAtOnceReadAsRowsGivenOneByOne)
+{
+    using namespace gridcellsourcetest;
+    Twins byRow, atOnce;
+    for (Twins* t : {&byRow, &atOnce}) {
+        t->lazy.SetCells(1, 2, QStringLiteral("typed"));
+        t->lazy.Cells(2, 3);
+        t->lazy.Cells(3, 4);
+    }
+    std::vector<int> records;
+    for (int r = 1; r <= kRows + 5; ++r)
+        records.push_back(r == 6 ? -1 : 200 + r);
+    for (int r = 1; r < byRow.lazy.RowCount(); ++r)
+        byRow.lazy.SetRowRecord(r, records[size_t(r - 1)]);
+    atOnce.lazy.SetRowRecords(1, records);
+    EXPECT_EQ(atOnce.lazy.Store().PendingCells(), byRow.lazy.Store().PendingCells());
+    EXPECT_EQ(allCells(atOnce.lazy), allCells(byRow.lazy));
+    EXPECT_EQ(atOnce.lazy.GetColSumText(2), byRow.lazy.GetColSumText(2));
+    EXPECT_EQ(atOnce.lazy.Cells(1, 7), cellOf(0, 207));
+    // Out of range, nothing changes.
+    atOnce.lazy.SetRowRecords(atOnce.lazy.RowCount(), records);
+    atOnce.lazy.SetRowRecords(-1, records);
+    EXPECT_EQ(allCells(atOnce.lazy), allCells(byRow.lazy));
+}
