@@ -383,9 +383,15 @@ TEST_F(Access, RepeatedWrongPasswordsAreSlowedThenLockedARightOneIsNot)
     const QString guess = QStringLiteral("guess-7Qz");
     const qint64 minimumWait[] = {0, 0, 0, 150, 300};
     LogCapture log;
+    // A wait runs from the failure before it, which the previous try recorded after it began.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 previousStart = 0;
     for (qint64 wait : minimumWait) {
-        EXPECT_EQ(timedLogin(*ch, kClerk, guess, &ms), -1);
-        EXPECT_GE(ms, wait);
+        const qint64 start = clock.elapsed();
+        EXPECT_EQ(login(*ch, kClerk, guess), -1);
+        EXPECT_GE(clock.elapsed() - previousStart, wait);
+        previousStart = start;
     }
     // Locked: even the right password is refused, at once.
     EXPECT_EQ(timedLogin(*ch, kClerk, kClerkPassword, &ms), -1);
