@@ -162,9 +162,10 @@ qint64 TField::AsInteger() const
     }
 }
 
-double TField::AsFloat() const
+double TField::AsFloat() const { return ValueFloat(Value()); }
+
+double TField::ValueFloat(const QVariant& v)
 {
-    const QVariant& v = Value();
     if (isNullValue(v))
         return 0.0;
     if (v.typeId() == QMetaType::QString)

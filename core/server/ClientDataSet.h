@@ -39,6 +39,8 @@ public:
     QString AsString() const;
     // The text AsString gives for a value of this dataset (empty for a null).
     static QString ValueText(const QVariant& value);
+    // What AsFloat reads from a value.
+    static double ValueFloat(const QVariant& value);
     static bool ValueIsNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
     qint64 AsInteger() const;
     double AsFloat() const;

@@ -74,18 +74,7 @@ double fieldValue(TClientDataSet& ds, const QString& name)
 namespace analysisdetail {
 
 // A cell's number as TField::AsFloat reads it.
-double valueNumber(const QVariant& v)
-{
-    if (TField::ValueIsNull(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return double(QDateTime(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec()).msecsTo(dt)) / 86400000.0;
-    }
-    return v.toDouble();
-}
+double valueNumber(const QVariant& v) { return TField::ValueFloat(v); }
 
 // A cell's whole number as TField::AsInteger reads it (the bills' IDs and types are integers).
 qint64 valueInteger(const QVariant& v)

@@ -80,19 +80,7 @@ double TCachedFields::real(const char* name)
     return f ? f->AsFloat() : 0.0;
 }
 
-double ReceivableValueFloat(const QVariant& v)
-{
-    if (TField::ValueIsNull(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
-        return double(base.msecsTo(dt)) / 86400000.0;
-    }
-    return v.toDouble();
-}
+double ReceivableValueFloat(const QVariant& v) { return TField::ValueFloat(v); }
 
 int ReceivableValueInt(const QVariant& v)
 {

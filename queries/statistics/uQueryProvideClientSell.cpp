@@ -25,20 +25,6 @@
 namespace {
 constexpr int kSrvSupplierWareSale = 1321;
 
-// What TField::AsFloat reads from a value.
-double supplierSaleFloat(const QVariant& v)
-{
-    if (TField::ValueIsNull(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), dt.timeSpec());
-        return double(base.msecsTo(dt)) / 86400000.0;
-    }
-    return v.toDouble();
-}
 
 // The goods' own texts and their figures, made when first read from the rows as pulled: the
 // fill would round nine numbers of every row, most of them never shown.
@@ -54,7 +40,7 @@ protected:
     {
         if (sourceCol < kFigures)
             return TField::ValueText(rows->cell(record, plain[sourceCol]));
-        const auto value = [&](int field) { return supplierSaleFloat(rows->cell(record, field)); };
+        const auto value = [&](int field) { return TField::ValueFloat(rows->cell(record, field)); };
         const double q = value(quantity);
         switch (sourceCol - kFigures + 9) {
         case 9: return RoundByKindText(dkQuantity, value(rate));

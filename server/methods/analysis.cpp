@@ -597,53 +597,6 @@ Kind storageKind(int t)
     }
 }
 
-// UTF-8 that Qt gives back byte for byte (the packet builder's test): anything else is written
-// through a QString, as the builder does.
-bool plainUtf8(const uchar* p, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            quint64 w;
-            memcpy(&w, p + i, 8);
-            if (!(w & 0x8080808080808080ull)) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        uchar lo = 0x80, hi = 0xbf;
-        if (b >= 0xc2 && b <= 0xdf) {
-            more = 1;
-        } else if (b >= 0xe0 && b <= 0xee) {
-            more = 2;
-            if (b == 0xe0)
-                lo = 0xa0;
-            else if (b == 0xed)
-                hi = 0x9f;
-        } else if (b >= 0xf0 && b <= 0xf4) {
-            more = 3;
-            if (b == 0xf0)
-                lo = 0x90;
-            else if (b == 0xf4)
-                hi = 0x8f;
-        } else {
-            return false;
-        }
-        if (n - i <= more || p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (int k = 2; k <= more; ++k)
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
 
 // What a field's values tell its type and width.
 struct FieldState {
@@ -754,7 +707,7 @@ int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
     default: {
         const uchar* p = sqlite3_column_text(s, i);
         const int n = sqlite3_column_bytes(s, i);
-        if (plainUtf8(p, n)) {
+        if (store::plainUtf8(p, n)) {
             w.head(3, quint64(n));
             w.raw(reinterpret_cast<const char*>(p), n);
         } else {

@@ -321,53 +321,6 @@ QVariant typedValue(sqlite3_stmt* s, int i, Kind k, int t)
     return rawValueOf(s, i, t);
 }
 
-// Well-formed UTF-8 that Qt's decoder and encoder give back byte for byte. Anything else, and
-// the rare characters from U+F000 on (byte order mark, non-characters), take the general path.
-bool plainUtf8(const uchar* p, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            quint64 w;
-            memcpy(&w, p + i, 8);
-            if (!(w & 0x8080808080808080ull)) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        uchar lo = 0x80, hi = 0xbf;
-        if (b >= 0xc2 && b <= 0xdf) {
-            more = 1;
-        } else if (b >= 0xe0 && b <= 0xee) {
-            more = 2;
-            if (b == 0xe0)
-                lo = 0xa0;
-            else if (b == 0xed)
-                hi = 0x9f;
-        } else if (b >= 0xf0 && b <= 0xf4) {
-            more = 3;
-            if (b == 0xf0)
-                lo = 0x90;
-            else if (b == 0xf4)
-                hi = 0x8f;
-        } else {
-            return false;
-        }
-        if (n - i <= more || p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (int k = 2; k <= more; ++k)
-            if ((p[i + k] & 0xc0) != 0x80)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
 
 // Column i of storage class t for a field of kind k, as writeValue writes typedValue's result:
 // numbers, plain texts and blobs straight from SQLite's bytes, the rest through the variant.
@@ -990,6 +943,54 @@ QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds)
     if (!s.step())
         return QVariant();
     return s.value(0);
+}
+
+// Well-formed UTF-8 that Qt's decoder and encoder give back byte for byte. Anything else, and
+// the rare characters from U+F000 on (byte order mark, non-characters), take the general path.
+bool plainUtf8(const uchar* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            quint64 w;
+            memcpy(&w, p + i, 8);
+            if (!(w & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar lo = 0x80, hi = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            more = 1;
+        } else if (b >= 0xe0 && b <= 0xee) {
+            more = 2;
+            if (b == 0xe0)
+                lo = 0xa0;
+            else if (b == 0xed)
+                hi = 0x9f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            more = 3;
+            if (b == 0xf0)
+                lo = 0x90;
+            else if (b == 0xf4)
+                hi = 0x8f;
+        } else {
+            return false;
+        }
+        if (n - i <= more || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if ((p[i + k] & 0xc0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 } // namespace store

@@ -59,4 +59,8 @@ private:
     qsizetype m_rows = 0;
 };
 
+// Well-formed UTF-8 that Qt's decoder and encoder give back byte for byte: such a text is
+// written into a packet as it is, anything else through a QString.
+bool plainUtf8(const uchar* p, qsizetype n);
+
 } // namespace store
