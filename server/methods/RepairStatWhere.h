@@ -40,14 +40,24 @@ struct RepairWhere {
             add(QStringLiteral("CAST(%1 AS INTEGER) = ?").arg(QLatin1String(expr)), {value});
     }
     // A date, month or year as typed ("2024/05/01" reads as 2024-05-01).
-    void range(const char* expr, const QString& from, const QString& to)
+    void from(const QString& expr, const QString& value)
     {
-        const QString f = normalDate(from), t = normalDate(to);
-        if (!f.isEmpty())
-            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) >= ?").arg(QLatin1String(expr)).arg(f.size()), {f});
-        if (!t.isEmpty())
-            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) <= ?").arg(QLatin1String(expr)).arg(t.size()), {t});
+        const QString d = normalDate(value);
+        if (!d.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) >= ?").arg(expr).arg(d.size()), {d});
     }
+    void to(const QString& expr, const QString& value)
+    {
+        const QString d = normalDate(value);
+        if (!d.isEmpty())
+            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) <= ?").arg(expr).arg(d.size()), {d});
+    }
+    void range(const QString& expr, const QString& from, const QString& to)
+    {
+        this->from(expr, from);
+        this->to(expr, to);
+    }
+    void range(const char* expr, const QString& from, const QString& to) { range(QLatin1String(expr), from, to); }
     // The login company's orders; orders without a company belong to every one.
     void company(const QString& companyId)
     {

@@ -7,6 +7,7 @@
 // "2024-05-01" select a year, a month and a day alike.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/RepairStatWhere.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
@@ -59,64 +60,7 @@ const char* const kRqLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NUL
 const char* const kRqLiveByDate = "+B.BillType BETWEEN 251 AND 255 AND +B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
                                   "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
 
-struct RqWhere {
-    QString sql;
-    QVariantList binds;
-    void add(const QString& cond, const QVariantList& values = {})
-    {
-        sql += QStringLiteral(" AND ") + cond;
-        binds += values;
-    }
-    void text(const char* expr, const QString& value)
-    {
-        if (!value.trimmed().isEmpty())
-            add(QStringLiteral("IFNULL(%1, '') = ?").arg(QLatin1String(expr)), {value.trimmed()});
-    }
-    void like(const char* expr, const QString& value)
-    {
-        if (!value.trimmed().isEmpty())
-            add(QStringLiteral("IFNULL(%1, '') LIKE ?").arg(QLatin1String(expr)), {QStringLiteral("%") + value.trimmed() + QStringLiteral("%")});
-    }
-    void id(const char* expr, qint64 value)
-    {
-        if (value > 0)
-            add(QStringLiteral("CAST(%1 AS INTEGER) = ?").arg(QLatin1String(expr)), {value});
-    }
-    // A date, month or year condition as the client typed it ("2024/05/01" reads as 2024-05-01).
-    void from(const QString& expr, const QString& value)
-    {
-        const QString d = normalDate(value);
-        if (!d.isEmpty())
-            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) >= ?").arg(expr).arg(d.size()), {d});
-    }
-    void to(const QString& expr, const QString& value)
-    {
-        const QString d = normalDate(value);
-        if (!d.isEmpty())
-            add(QStringLiteral("substr(IFNULL(%1, ''), 1, %2) <= ?").arg(expr).arg(d.size()), {d});
-    }
-    void range(const QString& expr, const QString& f, const QString& t)
-    {
-        from(expr, f);
-        to(expr, t);
-    }
-    // The login company's orders; orders without a company belong to every one.
-    void company(const QString& companyId)
-    {
-        const QString id = companyId.trimmed();
-        if (!id.isEmpty() && id != md::kRoot)
-            add(QStringLiteral("(IFNULL(B.CompanyID, '') IN ('', ?))"), {id});
-    }
-    static QString normalDate(const QString& value)
-    {
-        QString d = value.trimmed();
-        d.replace(QLatin1Char('/'), QLatin1Char('-'));
-        d.remove(QLatin1Char(' '));
-        while (d.endsWith(QLatin1Char('-')))
-            d.chop(1);
-        return d.left(10);
-    }
-};
+using RqWhere = repairstat::RepairWhere;
 
 // The day an order came in: its in-date, else its bill date.
 const QString kRqInDay = QStringLiteral("COALESCE(NULLIF(Y.InDate, ''), B.Date)");
