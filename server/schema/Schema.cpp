@@ -318,6 +318,8 @@ const QList<Migration>& migrations()
         {56, QStringLiteral("order_stores"), QString::fromUtf8(sqltext::s0056_order_stores), QString::fromLatin1(kTabVersion)},
         {57, QStringLiteral("consignment_stock"), QString::fromUtf8(sqltext::s0057_consignment_stock),
          QString::fromLatin1(kTabVersion)},
+        {58, QStringLiteral("report_indexes"), QString::fromUtf8(sqltext::s0058_report_indexes),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
