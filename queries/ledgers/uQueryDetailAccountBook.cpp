@@ -20,6 +20,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QtEndian>
 #include <QtGui/QColor>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -30,13 +31,19 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 
+#include <bit>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace ledgerbook {
 namespace {
 
 enum : int { kSrvDetailLedger = 1107, kSrvLedgerQuery = 1066, kLedgerRight = 496, kCostRight = 529 };
+// The stock ledger's lines apart from its rows, as the server sends them: per row the quantity,
+// reference quantity and amount as little-endian doubles (as the cells read), then a byte per
+// row, 1 where its bill is red-reversed.
+constexpr qsizetype kStockLineBytes = 3 * 8 + 1;
 constexpr double kEps = 0.00001;
 constexpr int kMinRows = 28;
 
@@ -45,6 +52,11 @@ bool negative(double v) { return v < -kEps; }
 QString amountText(double v) { return RoundByKindText(3, v); }
 QString qtyText(double v) { return RoundByKindText(1, v); }
 QString priceText(double v) { return RoundByKindText(2, v); }
+
+double littleEndianDouble(const char* p)
+{
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(p));
+}
 
 // A column of a layout: caption, number type ('c' amount, 'q' quantity, 'p' price, else text)
 // and whether the footer sums it.
@@ -162,8 +174,8 @@ public:
             return NumberText(sourceCol - kFirstNumber, l);
         if (!rows || sourceCol >= int(fields_.size()) || l.record < 0 || l.record >= rows->size())
             return QString();
-        // One cell decoded, not the line's whole row of texts.
-        return TField::ValueText(rows->cell(l.record, fields_[size_t(sourceCol)]));
+        // The line's row decoded whole: a column read a cell at a time keeps room for every row.
+        return TField::ValueText(TClientDataSet::RowValue(rows->row(l.record), fields_[size_t(sourceCol)]));
     }
 
 private:
@@ -276,15 +288,18 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     MemoDataSet.Close();
     const TLedgerRequest& q = Request;
     // The stock ledger asks for the stock at the period end with its lines: the server sums it in
-    // the same pass over the journal, else it is asked for on its own (1066).
+    // the same pass over the journal, else it is asked for on its own (1066). It asks for the
+    // lines' amounts and red flags apart from the rows too, so that a long ledger's fill reads
+    // no cell of them.
     const bool stock = q.Kind == QLatin1Char('P');
     m_hasStockClosing = false;
+    m_stockLines.clear();
     const int r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), [&] {
         QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
                           q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
                           PeriodFrom, PeriodTo};
         if (stock)
-            args << QVariant() << QVariant() << QVariant();
+            args << QVariant() << QVariant() << QVariant() << QVariant();
         args << 0;
         const QVariantList out = CallServer(kSrvDetailLedger, args);
         // A number in each (the wire may carry a whole one as an integer), else left as sent.
@@ -296,12 +311,17 @@ bool TfrmQueryDetailAccountBook::LoadLines()
             m_hasStockClosing = true;
             m_stockClosing = {out.value(15).toDouble(), out.value(16).toDouble(), out.value(17).toDouble()};
         }
+        if (stock && out.size() == args.size() && out.value(18).typeId() == QMetaType::QByteArray)
+            m_stockLines = out.value(18).toByteArray();
         return ResultCode(out);
     });
     if (r < 0) {
         ShowResultCodeMessage(r);
         return false;
     }
+    // Amounts that are not one per row are not used: the fill reads the cells instead.
+    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(MemoDataSet.Rows()->size()) * kStockLineBytes)
+        m_stockLines.clear();
     return MemoDataSet.Active();
 }
 
@@ -320,8 +340,11 @@ void TfrmQueryDetailAccountBook::FillLines()
     TStringExGrid* g = MainGrid;
     TStringExGrid* link = g->LinkGrid();
     g->ClearAllRows();
-    if (link)
+    if (link) {
         link->ClearAllRows();
+        link->SetCellSource(nullptr);
+        link->SetColumnSource(1, -1);
+    }
     // Columns rebuilt from one hold no cells made on demand until a kind asks for them.
     g->SetCellSource(nullptr);
     g->SetColCount(1);
@@ -375,9 +398,11 @@ void TfrmQueryDetailAccountBook::FillLines()
             StockReportMessage(QStringLiteral("提示"), QStringLiteral("本明细显示的是合计账本, 请注意!"), QStringLiteral("info"));
     };
     // Every visible line of MemoDataSet in order; `write` fills a row, false skips the line.
-    // With `sourced` the row number, date and bill number are made when read, not written.
+    // With `sourced` the row number, date and bill number are made when read, not written, and
+    // so is the link grid's record number: a sourced fill writes every line, so that is the row.
+    // `redByRow`, when given, holds each loaded row's red flag.
     int rows = 0;
-    const auto eachLine = [&](const std::function<bool(int row)>& write, bool sourced = false) {
+    const auto eachLine = [&](const std::function<bool(int row)>& write, bool sourced = false, const char* redByRow = nullptr) {
         if (!MemoDataSet.Active())
             return;
         // Room for the rows at once: grown row by row, a ledger of all goods copies every column
@@ -398,6 +423,8 @@ void TfrmQueryDetailAccountBook::FillLines()
         bool haveBill = false, billRed = false;
         qint64 lastBill = 0;
         const auto red = [&] {
+            if (redByRow)
+                return redByRow[MemoDataSet.CurrentRow()] != 0;
             if (!abolished)
                 return false;
             static const QVariant none;
@@ -425,7 +452,7 @@ void TfrmQueryDetailAccountBook::FillLines()
                 g->SetCells(0, row, QString::number(row));
             if (red())
                 g->SetRowFont(row, g->font(), Qt::red);
-            if (link)
+            if (link && !sourced)
                 link->SetCells(1, row, QString::number(MemoDataSet.RecNo()));
         }
     };
@@ -725,16 +752,27 @@ void TfrmQueryDetailAccountBook::FillLines()
                 if (const TField* f = fields.field(name))
                     g->SetColumnSource(col, source->AddField(f->Index()));
         }
+        // The amounts and red flags that came apart from the rows, by loaded row: the fill then
+        // decodes no cell of the rows. A fill written at once reads the cells.
+        const char* amounts = lazy && !m_stockLines.isEmpty() ? m_stockLines.constData() : nullptr;
+        const char* redByRow = amounts ? amounts + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
         eachLine([&](int row) {
-            const double q = fq ? fq->AsFloat() : 0.0, r = fr ? fr->AsFloat() : 0.0;
-            const double sum = fs ? fs->AsFloat() : 0.0;
+            double q, r, sum;
+            if (amounts) {
+                const char* a = amounts + qsizetype(MemoDataSet.CurrentRow()) * 24;
+                q = littleEndianDouble(a);
+                r = littleEndianDouble(a + 8);
+                sum = littleEndianDouble(a + 16);
+            } else {
+                q = fq ? fq->AsFloat() : 0.0;
+                r = fr ? fr->AsFloat() : 0.0;
+                sum = fs ? fs->AsFloat() : 0.0;
+            }
             // The unit price of the move when the server leaves it out.
             const double price = fp ? fp->AsFloat() : std::abs(q) > kEps ? std::abs(sum / q) : 0.0;
             source->lines.push_back({MemoDataSet.CurrentRow(), q, r, sum, price});
-            if (lazy) {
-                g->SetRowRecord(row, row - 1);
+            if (lazy)
                 return true;
-            }
             for (size_t i = 0; i < texts.size(); ++i)
                 if (texts[i])
                     if (const QString t = texts[i]->AsString(); !t.isEmpty())
@@ -743,7 +781,18 @@ void TfrmQueryDetailAccountBook::FillLines()
                 if (const QString t = source->NumberText(col - 13, source->lines.back()); !t.isEmpty())
                     g->SetCells(col, row, t);
             return true;
-        }, lazy);
+        }, lazy, redByRow);
+        if (lazy) {
+            // Line i is row i + 1; the link grid's record number is made from it too.
+            std::vector<int> records(static_cast<size_t>(rows));
+            std::iota(records.begin(), records.end(), 0);
+            g->SetRowRecords(1, records);
+            if (link) {
+                link->SetCellSource(source);
+                link->SetColumnSource(1, StockLedgerCellSource::kRowNumber);
+                link->SetRowRecords(1, records);
+            }
+        }
         const Closing c = m_hasStockClosing ? m_stockClosing : ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
         if (!lazy)

@@ -72,6 +72,8 @@ private:
     // The stock at the period end that came with the stock ledger's lines, if it did.
     bool m_hasStockClosing = false;
     Closing m_stockClosing;
+    // The stock ledger's amounts and red flags of every row, when they came with the lines.
+    QByteArray m_stockLines;
     bool m_referenceRule = true;
     QString m_name1, m_name2;  // the main object's and the second object's names
 };

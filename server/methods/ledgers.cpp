@@ -15,10 +15,13 @@
 
 #include <QStringList>
 
+#include <QtEndian>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -667,8 +670,24 @@ private:
         p.fields = m_fields;
         store::PacketRows rows(p.fields);
         rows.reserve(size);
+        // The amounts as the window reads the cells (a null as 0), while every one is a number.
+        const auto number = [](const Cell& c) { return c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT || c.type == SQLITE_NULL; };
+        const bool lines = std::all_of(m_moves.begin(), m_moves.end(), [&](const Move& m) { return number(m.q) && number(m.r) && number(m.sum); });
+        m_lines.clear();
+        if (lines)
+            m_lines.resize(qsizetype(m_order.size()) * kLineBytes);
+        char* amounts = m_lines.data();
+        char* red = amounts + qsizetype(m_order.size()) * 24;
         for (const int i : m_order) {
             const Move& m = m_moves[size_t(i)];
+            if (lines) {
+                for (const Cell* c : {&m.q, &m.r, &m.sum}) {
+                    qToLittleEndian(std::bit_cast<quint64>(c->type == SQLITE_INTEGER ? double(c->i) : c->type == SQLITE_FLOAT ? c->d : 0.0), amounts);
+                    amounts += 8;
+                }
+                const Cell& flag = m_bills[size_t(m.bill)].cells[2];
+                *red++ = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == "T" ? 1 : 0;
+            }
             rows.row();
             rows.cells(m_bills[size_t(m.bill)].encoded);
             rows.cells(m_goods[size_t(m.goods)].encoded);
@@ -679,6 +698,7 @@ private:
             } else if (!writeCell(rows.cbor(), m.q, m_kinds[kFirstMove], m_texts) ||
                        !writeCell(rows.cbor(), m.r, m_kinds[kFirstMove + 1], m_texts) ||
                        !writeCell(rows.cbor(), m.sum, m_kinds[kFirstMove + 2], m_texts)) {
+                m_lines.clear();
                 return false;
             }
         }
@@ -687,6 +707,14 @@ private:
         return true;
     }
 
+public:
+    // Per line of the written packet, in its order: the quantity, reference quantity and amount
+    // as little-endian doubles, then a byte per line, 1 where its bill is red-reversed; empty
+    // where an amount is not a number.
+    static constexpr qsizetype kLineBytes = 3 * 8 + 1;
+    const QByteArray& lines() const { return m_lines; }
+
+private:
     sqlite3* m_h;
     const LedgerWhere& m_bill;
     const LedgerWhere& m_where;
@@ -702,6 +730,7 @@ private:
     QString m_closingDate;
     SqlSum m_closing[3];
     bool m_closingRead = false;
+    QByteArray m_lines;
 };
 
 } // namespace stockledger
@@ -849,11 +878,12 @@ QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)
 
 // A stock ledger (P) asked with three var arguments before the result gets the stock at the period
 // end in them, as the ledger form of 1066 gives it, when it comes out of the same pass; left as
-// sent otherwise.
-constexpr int kFirstClosingArg = 15, kClosingArgs = 19;
+// sent otherwise. With a fourth, that one gets the lines' amounts and red flags apart from the
+// rows (Reader::lines), when they were written so, for a window that then decodes no cell for them.
+constexpr int kFirstClosingArg = 15, kClosingArgs = 19, kLinesArg = 18, kLinesArgs = 20;
 
 // (user, company, kind, value, account, goods, partner, employee, warehouse, position,
-// department, selector 1, selector 2, from, to, [var d1, var d2, var d3,] var result)
+// department, selector 1, selector 2, from, to, [var d1, var d2, var d3, [var lines,]] var result)
 void detailLedger(Call& c)
 {
     md::requireArgs(c, 16, "SrvDetailLedger");
@@ -1215,6 +1245,8 @@ void detailLedger(Call& c)
             if (c.count() >= kClosingArgs && reader.closing(closing))
                 for (int i = 0; i < 3; ++i)
                     c.set(kFirstClosingArg + i, closing[i]);
+            if (c.count() >= kLinesArgs && !reader.lines().isEmpty())
+                c.set(kLinesArg, reader.lines());
             return c.setResult(0);
         }
     }

@@ -303,12 +303,14 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWritten
     EXPECT_GT(g->Store().PendingCells(), 0); // painting made the cells in view
     // A refill keeps the columns where the opening left them, so both fills are refills.
     w->FillLines();
-    const QStringList lazy = gridalltexts::allTexts(*g);
+    const QStringList lazy = gridalltexts::allTexts(*g, true);
     const QString lazyBefore = w->Tname_Label->text();
+    // Written at once, the amounts and red flags are read from the cells, not from what came
+    // apart from the rows.
     w->LazyCells = false;
     w->FillLines();
     EXPECT_EQ(g->Store().PendingCells(), 0);
-    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g), lazy), "");
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), lazy), "");
     EXPECT_EQ(w->Tname_Label->text(), lazyBefore);
     // The last balance is the stock at the period end, the first one after the first move.
     EXPECT_EQ(g->Cells(13, 1), RoundByKindText(1, 2.5));
@@ -316,7 +318,7 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWritten
     EXPECT_TRUE(g->Cells(13, 3).isEmpty());
     w->LazyCells = true;
     w->FillLines();
-    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g), lazy), "");
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), lazy), "");
     w->close();
 }
 

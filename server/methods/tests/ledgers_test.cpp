@@ -9,8 +9,10 @@
 
 #include <QCborStreamReader>
 #include <QDate>
+#include <QtEndian>
 
 #include <array>
+#include <bit>
 
 namespace {
 
@@ -724,6 +726,7 @@ protected:
         QString company, goods, stock, position, from, to;
         int rows;
         bool closingInPass = false; // the stock at the period end comes with the lines
+        bool linesApart = true;     // the lines' amounts and red flags come apart from the rows
     };
 
     // The ledger's packet, field by field and cell by cell, and the stock at the period end it
@@ -787,6 +790,32 @@ protected:
         const wire::Reply again = ch.call(pull);
         ASSERT_TRUE(again.packet);
         EXPECT_EQ(again.packet->rows, p.packet->rows);
+        // Asked for apart from the rows too: each line's amounts as its cells read (a null as 0),
+        // to the last bit, and its bill's red flag; the rows as they were.
+        const wire::Reply withLines = call(ch, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                                      QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                                      QStringLiteral("00000"), k.from, k.to, QVariant(), QVariant(), QVariant(), QVariant(), 0});
+        ASSERT_EQ(code(withLines), 0);
+        EXPECT_EQ(!withLines.args.value(15).isNull(), k.closingInPass);
+        const QVariant lines = withLines.args.value(18);
+        EXPECT_EQ(lines.typeId() == QMetaType::QByteArray, k.linesApart && k.rows > 0) << lines.typeName();
+        if (lines.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = lines.toByteArray();
+            ASSERT_EQ(b.size(), qsizetype(k.rows) * 25);
+            const int oldAbolish = want.fieldIndex(QStringLiteral("OldAbolish")), quantity = want.fieldIndex(QStringLiteral("Quantity"));
+            for (int row = 0; row < k.rows; ++row) {
+                for (int i = 0; i < 3; ++i) {
+                    const QVariant& cell = want.rows[row].value(quantity + i);
+                    const double got = std::bit_cast<double>(qFromLittleEndian<quint64>(b.constData() + row * 24 + i * 8));
+                    EXPECT_EQ(got, cell.isNull() ? 0.0 : cell.toDouble()) << "row " << row << " amount " << i;
+                }
+                EXPECT_EQ(b.at(qsizetype(k.rows) * 24 + row), want.rows[row].value(oldAbolish).toString() == QLatin1String("T") ? 1 : 0)
+                    << "row " << row;
+            }
+        }
+        const wire::Reply third = ch.call(pull);
+        ASSERT_TRUE(third.packet);
+        EXPECT_EQ(third.packet->rows, p.packet->rows);
     }
 };
 
@@ -814,8 +843,8 @@ TEST_F(StockLedgerRows, AGoodsIDOfBytesStillGivesTheJoinedRows)
                          &error))
         << error.toStdString();
     auto admin = login(posttest::kAdmin, QString());
-    for (const StockLedgerCase& k : QList<StockLedgerCase>{{"the year", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 15},
-                                                           {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 6}})
+    for (const StockLedgerCase& k : QList<StockLedgerCase>{{"the year", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 15, false, false},
+                                                           {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 6, false, false}})
         expectJoined(*admin, k);
 }
 
