@@ -1,7 +1,9 @@
 #include "queries/statistics/uSelectBuySaleVch.h"
 
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
+#include "core/util/IniFile.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -70,12 +72,18 @@ void TfrmSelectBuySaleVch::CloseActionExecute()
 
 void TfrmSelectBuySaleVch::done(int r)
 {
-    // Both ways out keep the boxes' state for the next time.
-    for (int i = 0; i < 9; ++i)
-        if (BoxTypes[size_t(i)] != 0)
-            WriteClientIni(QStringLiteral("SelectBillType%1").arg(i + 1),
-                           VchSelect_Box[size_t(i)]->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
-                           buysalevch::section(Mode));
+    // Both ways out keep the boxes' state for the next time. A state the file already holds is
+    // not written again: every write replaces the whole file on disk and waits for it.
+    TIniFile ini(GetClientIniPath());
+    const QString section = buysalevch::section(Mode);
+    for (int i = 0; i < 9; ++i) {
+        if (BoxTypes[size_t(i)] == 0)
+            continue;
+        const QString key = QStringLiteral("SelectBillType%1").arg(i + 1);
+        const QString value = VchSelect_Box[size_t(i)]->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+        if (!ini.ValueExists(section, key) || ini.ReadString(section, key) != value)
+            ini.WriteString(section, key, value);
+    }
     TfrmBaseForm::done(r);
 }
 

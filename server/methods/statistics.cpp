@@ -19,9 +19,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace server {
@@ -353,12 +356,14 @@ struct StatOrdered {
     }
 };
 
-// Per goods, its supplier: the partner of its latest posted receipt. The receipts are read once
-// and the lines in one pass of the table, with the bill found in a map, instead of a seek into
+// Per goods, its supplier: the partner of its latest posted receipt; `each` gets every goods'
+// ID (its bytes) and that partner. The receipts are read once and the lines in one pass of the
+// goods, warehouse, line and bill index, with the bill found in a map, instead of a seek into
 // the line table and the bill per line. A tie of dates goes to the line first in warehouse and
 // line order, a goods whose receipts carry no date to the last of them: what the grouped query
 // over the goods and warehouse index with max(Date) answered.
-QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
+template <typename Each>
+void statEachSupplier(sqlite3* h, const char* method, Each&& each)
 {
     struct Receipt {
         QString client;
@@ -387,18 +392,25 @@ QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
     if (!q.ok())
         statFail(method, q.error());
     sqlite3_stmt* s = q.handle();
+    // The index gives a goods' lines one after another: its entry is kept for the next line.
+    std::string ware;
+    Latest* kept = nullptr;
     while (q.step()) {
         const auto r = receipts.find(sqlite3_column_int64(s, 0));
         if (r == receipts.end())
             continue;
-        const std::string ware(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), size_t(sqlite3_column_bytes(s, 1)));
+        const char* wp = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const size_t wn = size_t(sqlite3_column_bytes(s, 1));
+        if (!kept || ware.size() != wn || std::memcmp(ware.data(), wp, wn) != 0) {
+            ware.assign(wp, wn);
+            kept = &latest[ware];
+        }
+        Latest& l = *kept;
         const StatOrdered stock = StatOrdered::of(s, 2);
         const qint64 line = sqlite3_column_int64(s, 3);
         const bool dated = r->second.date.rank != 0;
-        auto [it, added] = latest.try_emplace(ware);
-        Latest& l = it->second;
-        bool take = added;
-        if (!added) {
+        bool take = !l.receipt;
+        if (!take) {
             // Where this line stands against the kept one in warehouse and line order.
             const int byStock = stock.compare(l.stock);
             const int order = byStock != 0 ? byStock : (line < l.line ? -1 : 1);
@@ -415,10 +427,17 @@ QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
     }
     if (!q.done())
         statFail(method, q.error());
+    for (const auto& [id, l] : latest)
+        each(id, l.receipt->client);
+}
+
+// Per goods, its supplier.
+QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
+{
     QHash<QString, QString> out;
-    out.reserve(qsizetype(latest.size()));
-    for (const auto& [ware, l] : latest)
-        out.insert(QString::fromUtf8(ware.data(), qsizetype(ware.size())), l.receipt->client);
+    statEachSupplier(h, method, [&](const std::string& ware, const QString& client) {
+        out.insert(QString::fromUtf8(ware.data(), qsizetype(ware.size())), client);
+    });
     return out;
 }
 
@@ -1040,6 +1059,24 @@ void leastPriceList(Call& c)
 
 // --------------------------------------------------------------------------- supplier goods
 
+// A number column as its IFNULL(column, '') text reads as a number: SQLite writes a double with
+// 15 digits, so only a whole one (written exactly, a negative zero without its sign) is taken as
+// it is; anything else goes through the text.
+double statNumberAsText(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT:
+        if (const double d = sqlite3_column_double(s, i); std::abs(d) < 1e9 && d == std::trunc(d))
+            return d + 0.0;
+        break;
+    default: break;
+    }
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return QString::fromUtf8(p, p ? sqlite3_column_bytes(s, i) : 0).toDouble();
+}
+
 // user, company, grid mode, supplier, begin, end, var result: the sales of the goods the
 // supplier delivered, per goods, with the goods' deduction rate.
 void supplierWareSale(Call& c)
@@ -1056,11 +1093,34 @@ void supplierWareSale(Call& c)
     a.begin = c.text(4);
     a.end = c.text(5);
     const StatLineWhere w = statSideParts(a, QList<int>(std::begin(kStatSalesTypes), std::end(kStatSalesTypes)));
-    const QHash<QString, QString> suppliers = statSuppliers(h, "SrvSupplierWareSale");
-    StatSumMap sums;
-    statGather(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
-                                 "FROM %1 GROUP BY L.WareID").arg(w.ofBills(QStringLiteral("AAAAABB"))),
-               w.binds(), 5, &sums, "SrvSupplierWareSale", -1);
+    // The supplier's goods and the sales sums, keyed by the goods IDs' bytes as read.
+    std::unordered_set<std::string> supplied;
+    statEachSupplier(h, "SrvSupplierWareSale", [&](const std::string& ware, const QString& client) {
+        if (client == supplier)
+            supplied.insert(ware);
+    });
+    std::unordered_map<std::string, std::array<double, 5>> sums;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
+                                        "FROM %1 GROUP BY L.WareID").arg(w.ofBills(QStringLiteral("AAAAABB"))));
+        if (!q.ok())
+            statFail("SrvSupplierWareSale", q.error());
+        q.bindAll(w.binds());
+        sums.reserve(supplied.size());
+        sqlite3_stmt* s = q.handle();
+        std::string ware;
+        while (q.step()) {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            ware.assign(p ? p : "", p ? size_t(sqlite3_column_bytes(s, 0)) : 0);
+            if (!supplied.count(ware))
+                continue;
+            auto& v = sums.try_emplace(ware, std::array<double, 5>{}).first->second;
+            for (int i = 0; i < 5; ++i)
+                v[size_t(i)] += -1 * sqlite3_column_double(s, 1 + i);
+        }
+        if (!q.done())
+            statFail("SrvSupplierWareSale", q.error());
+    }
     // Only the fields the window reads (the list may hold every goods), written straight into
     // the packet's bytes from the goods statement: the fields and cells the goods records (the
     // level's leaves in IndexID order, their texts as read) gave.
@@ -1080,7 +1140,7 @@ void supplierWareSale(Call& c)
     const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &gb);
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.NodeSum, 0), IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), "
                                     "IFNULL(t.Standard, ''), IFNULL(t.WareType, ''), IFNULL(t.ProducingArea, ''), IFNULL(t.UnitName0, ''), "
-                                    "IFNULL(t.unit2, ''), IFNULL(t.unitRate1, ''), IFNULL(t.DeductRate, '') FROM AAAAAFT t "
+                                    "IFNULL(t.unit2, ''), t.unitRate1, t.DeductRate FROM AAAAAFT t "
                                     "WHERE t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0 AND IFNULL(t.NodeSum, 0) = 0 AND %1 ORDER BY t.IndexID")
                          .arg(visible));
     if (!q.ok())
@@ -1090,32 +1150,30 @@ void supplierWareSale(Call& c)
     wire::CborOut& out = rows.cbor();
     // A text as Stmt::text reads it, then as the packet writes it.
     const auto text = [&](int i) {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const uchar* p = sqlite3_column_text(s, i);
         const int n = p ? sqlite3_column_bytes(s, i) : 0;
-        bool ascii = true;
-        for (int k = 0; k < n && ascii; ++k)
-            ascii = uchar(p[k]) < 0x80;
-        if (ascii) {
+        if (store::plainUtf8(p, n)) {
             out.head(3, quint64(n));
-            out.raw(p, n);
+            out.raw(reinterpret_cast<const char*>(p), n);
         } else {
-            rows.text(QString::fromUtf8(p, n));
+            rows.text(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
         }
     };
+    std::string self;
     while (q.step()) {
-        const QString self = q.text(0);
-        const auto it = sums.constFind(self);
-        if (it == sums.cend() || suppliers.value(self) != supplier)
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        self.assign(p ? p : "", p ? size_t(sqlite3_column_bytes(s, 0)) : 0);
+        const auto it = sums.find(self);
+        if (it == sums.end())
             continue;
         rows.row();
-        rows.text(self);
+        text(0);
         rows.integer(int(q.integer(1)));
         for (int i = 2; i <= 8; ++i)
             text(i);
-        rows.real(q.text(9).toDouble());
-        rows.real(q.text(10).toDouble());
-        for (int i = 0; i < 5; ++i)
-            rows.real(it.value()[size_t(i)]);
+        rows.real(statNumberAsText(s, 9));
+        rows.real(statNumberAsText(s, 10));
+        rows.reals(it->second.data(), 5);
     }
     if (!q.done())
         statFail("SrvSupplierWareSale", q.error());

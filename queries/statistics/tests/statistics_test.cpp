@@ -10,6 +10,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +48,8 @@
 #include <QTreeWidget>
 
 #include <map>
+
+#include <sys/stat.h>
 
 namespace statstest {
 
@@ -520,6 +524,42 @@ TEST_F(StatWindows, GoodsSalesStatisticsCountTheChosenBillTypes)
     TfrmQueryWareSaleStatList* empty = openItem<TfrmQueryWareSaleStatList>("menu_bz_55");
     ASSERT_TRUE(empty);
     EXPECT_EQ(filledRows(*empty), 0);
+}
+
+// The bill-type picker keeps its boxes in the settings file, which a write replaces (a new file
+// takes its name): only a box whose kept state changes is written, a picker closed as it was
+// leaves the file alone, and the changed state is what the next picker shows.
+TEST_F(StatWindows, BillTypePickerWritesItsSettingsOnlyWhenABoxChanges)
+{
+    const auto fileId = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(GetClientIniPath()).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+    };
+    const auto pick = [](const QStringList& uncheck) {
+        StatAnswers answers;
+        answers.uncheckTypes = uncheck;
+        std::array<int, 9> types{};
+        EXPECT_TRUE(SelectStatBillTypes(QLatin1Char('S'), types));
+        return types;
+    };
+    const struct {
+        const char* what;
+        QStringList uncheck;
+        bool written;
+        int returns; // the type the 销售退货单 box gives
+    } steps[] = {
+        {"the first picker keeps its boxes", {}, true, 116},
+        {"closed as it was", {}, false, 116},
+        {"a box unchecked", {u("销售退货单")}, true, 0},
+        {"closed as it was again", {}, false, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qint64 before = fileId();
+        EXPECT_EQ(pick(step.uncheck)[1], step.returns);
+        ASSERT_GE(fileId(), 0);
+        EXPECT_EQ(fileId() != before, step.written);
+    }
 }
 
 // 单位销售统计: the partners with their sales and the number of bills; 商品销售月分析 asks no

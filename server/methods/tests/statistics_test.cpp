@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QSet>
 
+#include <cmath>
+
 namespace statmethodstest {
 
 using posttest::BillClient;
@@ -473,11 +475,85 @@ TEST_F(StatMethods, SupplierGoodsSalesCarryTheGoodsFieldsAsTheirTextsRead)
     }
     EXPECT_EQ(rowOf(r, md.goods[0]).value(QStringLiteral("UNITRATE1")).toDouble(), 0.3);
     EXPECT_EQ(rowOf(r, md.goods[0]).value(QStringLiteral("ProducingArea")).toString(), u("产地é"));
+    // A whole number is sent as it is stored, anything else as its text reads: each stored rate
+    // must come out as the number of its IFNULL(rate, '') text.
+    const char* const rates[] = {"NULL", "12", "-3", "12.0", "-0.0", "0.1 + 0.2", "1.0 / 3", "2.5e-7", "999999999.0", "1e9",
+                                 "123456789012.0", "1e20", "'12.5'", "'x'", "''", "9007199254740993"};
+    for (const char* rate : rates) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET unitRate1 = %1, DeductRate = %1 WHERE SelfID = '%2'")
+                                 .arg(QLatin1String(rate), md.goods[1])));
+        const Result again = run(*admin, 1321, {posttest::kAdmin, QString(), 1, md.supplier, today(), today(), 0});
+        const QVariantMap row = rowOf(again, md.goods[1]);
+        ASSERT_FALSE(row.isEmpty());
+        store::Stmt q(db->handle(), QStringLiteral("SELECT IFNULL(unitRate1, '') FROM AAAAAFT WHERE SelfID = ?"));
+        q.bindAll({md.goods[1]});
+        ASSERT_TRUE(q.step());
+        const double expected = q.text(0).toDouble();
+        for (const char* field : {"UNITRATE1", "DeductRate"}) {
+            const double got = row.value(QLatin1String(field)).toDouble();
+            EXPECT_EQ(got, expected) << field;
+            EXPECT_EQ(std::signbit(got), std::signbit(expected)) << field;
+        }
+    }
 }
 
 } // namespace statmethodstest
 
 namespace statmethodstest {
+
+// The goods sums add a goods' lines in its goods and warehouse index's order, warehouse by
+// warehouse and each warehouse's lines in the order they were written, whatever index the plan
+// takes. The lines below are written so that their bills' order is the reverse, with amounts
+// whose total depends on the order: the window's sums must equal the grouping over that index.
+TEST_F(StatMethods, GoodsSumsAddTheLinesInTheGoodsAndWarehouseIndexOrder)
+{
+    QString goods, second;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("次序")}}, &goods);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("二仓")}}, &second);
+    QList<qint64> bills;
+    for (int i = 0; i < 4; ++i) {
+        store::Stmt q(db->handle(), QStringLiteral("INSERT INTO AAAAABG (BillType, Date, ClientID, Draft) VALUES (112, ?, ?, 2)"));
+        q.bindAll({today(), md.supplier});
+        q.step();
+        ASSERT_TRUE(q.ok());
+        bills << store::scalar(db->handle(), QStringLiteral("SELECT max(BillID) FROM AAAAABG")).toLongLong();
+    }
+    // Written last bill first; the second warehouse's lines before the first's.
+    const struct {
+        int bill;
+        bool secondStock;
+        double qty, sum;
+    } lines[] = {{3, true, 0.1, 1e16}, {2, true, 0.7, 1},   {1, false, 1e16, 0.3}, {0, false, 1, -1e16},
+                 {3, false, -1e16, 1}, {2, false, 1, 0.1},  {1, true, 0.2, -1e16}, {0, true, 1, 1}};
+    for (const auto& l : lines) {
+        store::Stmt q(db->handle(), QStringLiteral("INSERT INTO AAAAAAP (BillID, BillType, WareID, StockID, Quantity, SumTo, TaxSumTo, Orientation) "
+                                                   "VALUES (?, 112, ?, ?, ?, ?, ?, 1001)"));
+        q.bindAll({bills[l.bill], goods, l.secondStock ? second : md.warehouse, l.qty, l.sum, l.sum});
+        q.step();
+        ASSERT_TRUE(q.ok());
+    }
+    store::Stmt ref(db->handle(), QStringLiteral("SELECT SUM(L.Quantity), SUM(L.SumTo) FROM AAAAAAP L INDEXED BY ix_AAAAAAP_WareStock "
+                                                 "WHERE L.WareID = ? GROUP BY L.WareID"));
+    ref.bindAll({goods});
+    ASSERT_TRUE(ref.step());
+    const double qty = ref.real(0), sum = ref.real(1);
+    const struct {
+        const char* what;
+        QString code;
+        const char* qty;
+        const char* sum;
+    } cases[] = {{"purchase bills", u("A"), "QuantityIn", "SumToIn"}, {"purchases", u("B"), "Quantity", "SumTo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(*admin, 1109, trade(posttest::kAdmin, c.code, {112}));
+        ASSERT_GE(r.code, 0) << r.error.toStdString();
+        const QVariantMap row = rowOf(r, goods);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_EQ(row.value(QLatin1String(c.qty)).toDouble(), qty);
+        EXPECT_EQ(row.value(QLatin1String(c.sum)).toDouble(), sum);
+    }
+}
 
 // A class row of the level sums the goods under it, at any depth; the goods of other classes
 // (one whose ID starts like the class's without being under it) stay out.
