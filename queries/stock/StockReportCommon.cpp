@@ -25,7 +25,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 bool AskGoodsSearch(TStockSearch& s, bool showSupplier)
 {
@@ -192,4 +194,34 @@ void OpenGoodsSerials(const QString& goodsId, const QString& companyId)
         return;
     if (const auto& open = StockReportLinks().ShowSerialNoSelect)
         open(QStringLiteral("StockWare"), goodsId, companyId, QStringLiteral("%"));
+}
+
+double FigureOfValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        // The text keeps fifteen digits: a double whose shortest digits are no more reads back
+        // as itself.
+        const double d = *static_cast<const double*>(value.constData());
+        if (d == 0)
+            return 0.0;
+        if (std::isfinite(d) && std::fabs(d) >= std::numeric_limits<double>::min()) {
+            char buf[40];
+            const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+            int digits = 0;
+            for (const char* p = buf; p < res.ptr && *p != 'e'; ++p)
+                digits += *p >= '0' && *p <= '9';
+            if (digits <= 15)
+                return d;
+        }
+    }
+    return ParseFloat(TField::ValueText(value));
+}
+
+int IntegerOfValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::LongLong) {
+        const qint64 n = *static_cast<const qint64*>(value.constData());
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    }
+    return ParseInt(TField::ValueText(value));
 }

@@ -5,6 +5,7 @@
 #include "core/forms/BaseForm.h"
 
 #include <QtCore/QList>
+#include <QtCore/QVariant>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
@@ -30,6 +31,10 @@ void OpenGoodsLedger(int rightNo, const QString& goodsId, const QString& stockId
 QString StockOwner();
 // A value for a report cell: empty for 0, else rounded by kind (0 quantity, 2 amount ...).
 QString ReportValueText(int kind, double value);
+// What ParseFloat and ParseInt read from a value's text (TField::AsString), without the text
+// where it is not needed: fills read tens of thousands of figures this way.
+double FigureOfValue(const QVariant& value);
+int IntegerOfValue(const QVariant& value);
 // The design index of the column of `grid` whose caption is `caption`, -1 when none.
 int ColumnOfCaption(const TStringExGrid& grid, const QString& caption);
 // The column at design index `designCol` wherever it stands now (hiding moves a column to the

@@ -169,7 +169,7 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
         // Each field found once, not by name for every record.
         const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
         const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
-        const auto value = [&text](const TField* f) { return ParseFloat(text(f)); };
+        const auto value = [](const TField* f) { return f ? FigureOfValue(f->Value()) : 0.0; };
         const TField* selfId = field("SelfID");
         const int textCols[] = {vCode, vName, vStandard, vModel, vBarcode};
         const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("BarCode")};
@@ -252,7 +252,7 @@ void TfrmQueryOrderStockRep::FillSalesDiscount()
         // Each field found once, not by name for every record.
         const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
         const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
-        const auto value = [&text](const TField* f) { return ParseFloat(text(f)); };
+        const auto value = [](const TField* f) { return f ? FigureOfValue(f->Value()) : 0.0; };
         const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("ProducingArea"),
                                  field("UnitName")};
         const TField *qtyField = field("Quantity"), *amountField = field("SumTo"), *discField = field("DiscountSumTo"),

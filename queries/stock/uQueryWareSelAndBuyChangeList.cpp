@@ -264,7 +264,9 @@ bool TfrmQueryWareSelAndBuyChangeList::LoadData()
             if (p == m_rows.size())
                 continue;
             pos = p;
-            apply(int(p), {ParseFloat(textOf(q)), ParseFloat(textOf(refer)), ParseFloat(textOf(sum)), int(ParseInt(textOf(type)))});
+            static const QVariant none;
+            const auto value = [](const TField* f) -> const QVariant& { return f ? f->Value() : none; };
+            apply(int(p), {FigureOfValue(value(q)), FigureOfValue(value(refer)), FigureOfValue(value(sum)), IntegerOfValue(value(type))});
         }
     };
     if (SrvLoadWareMovements(GetUserID(), company, 1, StartDate, EndDate, StockID, moves) >= 0 && moves.Active())

@@ -778,6 +778,171 @@ void outInClassSummary(Call& c)
     c.setResult(n);
 }
 
+// ---- the journal summed in memory
+
+// The stock journal's rows that `where` (on journal `m`) keeps, read in stored order and summed
+// per goods and `key` in memory, in the order a grouping over the goods and warehouse index adds
+// them: by goods, warehouse, then journal row. The index walk seeks the table for every row and a
+// grouping by anything more than the goods sorts all of them again. SQLite before 3.43 sums
+// doubles one after another, which this repeats; a figure that is not a double or an ID that is
+// not a text is left to SQL (false, nothing read), as is a later SQLite, whose SUM compensates.
+struct JournalSums {
+    struct Group {
+        qint64 key;
+        double q, r, s; // quantity, referenced quantity, amount
+    };
+    std::vector<QByteArray> goods; // in ID (byte) order
+    std::vector<size_t> first; // goods i's groups are [first[i], first[i + 1]), in key order
+    std::vector<Group> groups;
+};
+
+enum class JournalKey { None, BillTypeAndSign };
+
+bool sumJournal(sqlite3* h, const QString& where, const QVariantList& binds, JournalKey key, JournalSums* out, QString* error)
+{
+    if (sqlite3_libversion_number() >= 3043000)
+        return false;
+    store::Stmt st(h, QStringLiteral("SELECT m.WareID, m.StockID, m.BillType, m.Quantity, m.ReferQuantity, m.SumTo "
+                                     "FROM SRV_StockMove AS m NOT INDEXED WHERE %1")
+                          .arg(where));
+    if (!st.ok()) {
+        *error = st.error();
+        return false;
+    }
+    st.bindAll(binds);
+    struct Move {
+        int goods, stock;
+        qint64 key;
+        double q, r, s;
+    };
+    std::vector<Move> moves;
+    moves.reserve(size_t(qBound<qint64>(0, store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(),
+                                        qint64(1) << 22)));
+    // IDs by their bytes; a byte array keeps its bytes where they are when the list grows.
+    std::vector<QByteArray> goodsIds, stockIds;
+    std::unordered_map<std::string_view, int> goodsOf;
+    sqlite3_stmt* m = st.handle();
+    // In stored order the goods changes on nearly every row: the last IDs are kept to compare.
+    std::string ware, stock;
+    int goodsAt = -1, stockAt = -1;
+    sqlite3_value* v[6];
+    while (st.step()) {
+        // Each cell's value taken once: the column calls check the statement again for every read.
+        for (int i = 0; i < 6; ++i)
+            v[i] = sqlite3_column_value(m, i);
+        if (sqlite3_value_type(v[0]) != SQLITE_TEXT || sqlite3_value_type(v[1]) != SQLITE_TEXT
+            || (key != JournalKey::None && sqlite3_value_type(v[2]) != SQLITE_INTEGER))
+            return false;
+        for (int i = 3; i < 6; ++i)
+            if (sqlite3_value_type(v[i]) != SQLITE_FLOAT)
+                return false;
+        const auto bytes = [&](int i) {
+            return std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v[i])), size_t(sqlite3_value_bytes(v[i])));
+        };
+        const std::string_view w = bytes(0);
+        if (goodsAt < 0 || w != ware) {
+            ware.assign(w);
+            auto it = goodsOf.find(w);
+            if (it == goodsOf.end()) {
+                goodsIds.emplace_back(w.data(), qsizetype(w.size()));
+                it = goodsOf.emplace(std::string_view(goodsIds.back().constData(), w.size()), int(goodsIds.size()) - 1).first;
+            }
+            goodsAt = it->second;
+        }
+        const std::string_view k = bytes(1);
+        if (stockAt < 0 || k != stock) {
+            stock.assign(k);
+            const auto it = std::find_if(stockIds.cbegin(), stockIds.cend(),
+                                         [&](const QByteArray& id) { return std::string_view(id.constData(), size_t(id.size())) == k; });
+            stockAt = int(it - stockIds.cbegin());
+            if (it == stockIds.cend())
+                stockIds.emplace_back(k.data(), qsizetype(k.size()));
+        }
+        const double q = sqlite3_value_double(v[3]);
+        const qint64 type = sqlite3_value_int64(v[2]);
+        if (key != JournalKey::None && (type > (qint64(1) << 40) || type < -(qint64(1) << 40)))
+            return false;
+        // GROUP BY BillType, Quantity > 0 sorts a type's rows out of the warehouse first.
+        const qint64 g = key == JournalKey::None ? 0 : type * 2 + (q > 0 ? 1 : 0);
+        moves.push_back({goodsAt, stockAt, g, q, sqlite3_value_double(v[4]), sqlite3_value_double(v[5])});
+    }
+    if (!st.error().isEmpty()) {
+        *error = st.error();
+        return false;
+    }
+    // The goods and the warehouses ranked by their IDs' bytes, as the index orders them.
+    const auto byBytes = [](const std::vector<QByteArray>& ids) {
+        std::vector<int> order(ids.size()), rank(ids.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return std::string_view(ids[size_t(a)].constData(), size_t(ids[size_t(a)].size()))
+                   < std::string_view(ids[size_t(b)].constData(), size_t(ids[size_t(b)].size()));
+        });
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[size_t(order[i])] = int(i);
+        return std::make_pair(order, rank);
+    };
+    const auto [goodsOrder, goodsRank] = byBytes(goodsIds);
+    const std::vector<int> stockRank = byBytes(stockIds).second;
+    // The rows by goods in ID order, each goods' in stored order, then by warehouse.
+    std::vector<int> start(goodsIds.size() + 1, 0), order(moves.size());
+    for (const Move& mv : moves)
+        ++start[size_t(goodsRank[size_t(mv.goods)]) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < moves.size(); ++i)
+            order[size_t(next[size_t(goodsRank[size_t(moves[i].goods)])]++)] = int(i);
+    }
+    const auto byStock = [&](int a, int b) { return stockRank[size_t(moves[size_t(a)].stock)] < stockRank[size_t(moves[size_t(b)].stock)]; };
+    out->goods.clear();
+    out->first.clear();
+    out->groups.clear();
+    out->goods.reserve(goodsIds.size());
+    out->first.reserve(goodsIds.size() + 1);
+    for (size_t g = 0; g < goodsIds.size(); ++g) {
+        const auto from = order.begin() + start[g], to = order.begin() + start[g + 1];
+        if (!std::is_sorted(from, to, byStock))
+            std::stable_sort(from, to, byStock);
+        const size_t at = out->groups.size();
+        for (auto it = from; it != to; ++it) {
+            const Move& mv = moves[size_t(*it)];
+            auto grp = out->groups.begin() + qsizetype(at);
+            while (grp != out->groups.end() && grp->key != mv.key)
+                ++grp;
+            if (grp == out->groups.end()) {
+                out->groups.push_back({mv.key, 0.0, 0.0, 0.0});
+                grp = out->groups.end() - 1;
+            }
+            grp->q += mv.q;
+            grp->r += mv.r;
+            grp->s += mv.s;
+        }
+        std::sort(out->groups.begin() + qsizetype(at), out->groups.end(),
+                  [](const JournalSums::Group& a, const JournalSums::Group& b) { return a.key < b.key; });
+        out->goods.push_back(goodsIds[size_t(goodsOrder[g])]);
+        out->first.push_back(at);
+    }
+    out->first.push_back(out->groups.size());
+    return true;
+}
+
+// A text cell as the packet builder writes a column's text: its bytes as they are when Qt gives
+// them back unchanged, else through a QString.
+QByteArray textCell(const QByteArray& utf8)
+{
+    if (store::plainUtf8(reinterpret_cast<const uchar*>(utf8.constData()), utf8.size())) {
+        QByteArray b;
+        wire::CborOut w(&b);
+        w.head(3, quint64(utf8.size()));
+        w.raw(utf8);
+        return b;
+    }
+    return store::PacketRows::encodeTexts({QString::fromUtf8(utf8)});
+}
+
 // ---- 1122, 1128
 
 // user, company, grid mode, start date (or "9999999999": after the end date; empty: up to the
@@ -810,6 +975,35 @@ void loadWareMovements(Call& c)
     QString error;
     if (companyRefused(c, db.handle(), c.text(1).trimmed()))
         where += QStringLiteral(" AND 0");
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    JournalSums sums;
+    if (sumJournal(db.handle(), where, binds, JournalKey::BillTypeAndSign, &sums, &error)) {
+        // The fields as the grouping statement gives them: the sums' type is their values'.
+        const T figures = sums.groups.empty() ? T::Text : T::Float;
+        packet.fields = {{"WareID", T::Text, 0}, {"BILLTYPE", T::Integer, 0}, {"Quantity", figures, 0},
+                         {"ReferQuantity", figures, 0}, {"SumTo", figures, 0}};
+        store::PacketRows out(packet.fields);
+        int width = 0;
+        for (size_t g = 0; g < sums.goods.size(); ++g) {
+            const QByteArray id = textCell(sums.goods[g]);
+            width = std::max(width, int(sums.goods[g].size()));
+            for (size_t i = sums.first[g]; i < sums.first[g + 1]; ++i) {
+                const JournalSums::Group& s = sums.groups[i];
+                out.row();
+                out.cells(id);
+                out.integer(s.key >> 1);
+                const double v[3] = {s.q, s.r, seesCost ? s.s : 0.0};
+                out.reals(v, 3);
+            }
+        }
+        packet.fields[0].size = width;
+        const int n = int(out.rowCount());
+        out.finish(&packet);
+        c.prepare(md::kQueryProvider, std::move(packet));
+        return c.setResult(n);
+    }
+    if (!error.isEmpty())
+        return fail(c, md::kQueryProvider, QStringLiteral("movements"), error);
     if (!store::queryPacket(db.handle(),
                             QStringLiteral("SELECT m.WareID AS WareID, m.BillType AS BILLTYPE, SUM(m.Quantity) AS Quantity, "
                                            "SUM(m.ReferQuantity) AS ReferQuantity, %1 AS SumTo FROM SRV_StockMove m WHERE %2 "

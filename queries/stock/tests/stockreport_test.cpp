@@ -13,9 +13,11 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockLinks.h"
+#include "queries/stock/StockReportCommon.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uBasicInfoSearch.h"
@@ -38,6 +40,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -862,6 +867,24 @@ TEST(SelectOneDate, PresetAndWriteBack)
         EXPECT_EQ(text, c.out);
         EXPECT_EQ(caption, u("选择日期"));
         EXPECT_EQ(label, u("请选择日期："));
+    }
+}
+
+// The fills read figures and bill types straight from the values, as ParseFloat and ParseInt
+// read the texts the values give: the same number, also where the text's fifteen digits round
+// the double.
+TEST(StockReportFigures, ReadAsTheirTextsRead)
+{
+    const QVariant values[] = {QVariant(0.1 + 0.2), QVariant(1e17 + 8), QVariant(-0.0), QVariant(0.0), QVariant(123.25),
+                               QVariant(-7.5e-5), QVariant(1e300), QVariant(5e-324), QVariant(2.2250738585072014e-308),
+                               QVariant(std::numeric_limits<double>::infinity()), QVariant(1.0 / 3), QVariant(qint64(112)),
+                               QVariant(qint64(-2147483648LL)), QVariant(qint64(2147483648LL)), QVariant(QStringLiteral(" 12.5x")),
+                               QVariant(QStringLiteral("abc")), QVariant(), QVariant(true), QVariant(99999999999999.99)};
+    for (const QVariant& v : values) {
+        SCOPED_TRACE(TField::ValueText(v).toStdString());
+        const double want = ParseFloat(TField::ValueText(v)), got = FigureOfValue(v);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << want << ' ' << got;
+        EXPECT_EQ(IntegerOfValue(v), ParseInt(TField::ValueText(v)));
     }
 }
 

@@ -597,4 +597,136 @@ TEST_F(StockQuery, DistributionSumsTheLotsInTheirIndexOrder)
     EXPECT_EQ(want[1][qsizetype(stocks.size()) + 2].toDouble(), 0.0) << "the awkward order is in the data";
 }
 
+// The movement table's sums per goods, bill type and direction are made in memory from the
+// journal in stored order; they must be what the grouping statement over the goods and warehouse
+// index gave, to the last bit and with its field types. The rows are stored out of index order,
+// with figures whose sum depends on the order, both directions of one bill type, a zero
+// quantity, another company and stock kind, rows outside the dates or without one, and a goods
+// ID of several-byte characters.
+TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const QString co = posttest::kCompany;
+    const QString hi = second > md.warehouse ? second : md.warehouse, lo = second > md.warehouse ? md.warehouse : second;
+    const int year = QDate::currentDate().year();
+    const QString mar = QDate(year, 3, 10).toString(Qt::ISODate) + QStringLiteral(" 10:00:00"),
+                  jan = QDate(year, 1, 5).toString(Qt::ISODate), dec31 = QDate(year, 12, 31).toString(Qt::ISODate);
+    struct Move {
+        QString goods, stock, company;
+        int kind, type;
+        QVariant date;
+        double qty, refer, sum;
+    };
+    const QString wide = QStringLiteral("商品甲");
+    const QList<Move> moves{
+        {ware(1), hi, co, 0, 112, mar, 1e17, 0.1, 1e17},
+        {ware(1), hi, co, 0, 112, mar, -1e17, 0.2, -1e17}, // out: its own direction
+        {ware(1), hi, co, 0, 112, mar, 1e17, 0.3, 1e17},
+        {ware(1), lo, co, 0, 112, mar, 1, 0.7, 0.5}, // first in index order: 1 + 1e17 is 1e17
+        {ware(1), lo, co, 0, 112, mar, -1e17, 0, -1e17},
+        {ware(1), lo, co, 0, 115, jan, 0, 0, 0}, // zero: with the outs
+        {ware(1), lo, QStringLiteral("00002"), 0, 112, mar, 50, 0, 50},
+        {ware(1), lo, co, 1, 112, mar, 60, 0, 60},
+        {ware(0), hi, co, 0, 115, mar, 0.1, 0.1, 0.3},
+        {ware(0), lo, co, 0, 115, QVariant(), 0.2, 0.2, 0.7}, // undated: only in the closing stock
+        {ware(0), lo, co, 0, 115, dec31, 0.3, 0.3, -0.1},
+        {ware(0), hi, co, 0, 115, mar, 0.7, 0.3, -0.1},
+        {wide, lo, co, 0, 112, mar, 2.5, 0, 2.5},
+        {wide, hi, co, 0, 116, mar, -1.5, 0, -1.5},
+    };
+    for (const Move& m : moves) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(WareID, StockID, CompanyID, StockKind, BillType, Date, "
+                                                     "Quantity, ReferQuantity, SumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        ins.bindAll({m.goods, m.stock, m.company, m.kind, m.type, m.date, m.qty, m.refer, m.sum});
+        ins.step();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    // The statement the method ran before, with its conditions.
+    auto reference = [&](const QString& start, const QString& end, const QString& stock) {
+        QVariantList binds{co};
+        QString where = QStringLiteral("m.StockKind = 0 AND m.CompanyID = ?");
+        if (stock.isEmpty()) {
+            where += QStringLiteral(" AND 1");
+        } else {
+            where += QStringLiteral(" AND substr(m.StockID, 1, length(?)) = ?");
+            binds << stock << stock;
+        }
+        if (start == QLatin1String("9999999999")) {
+            where += QStringLiteral(" AND substr(m.Date, 1, 10) > ?");
+            binds << end;
+        } else if (start.isEmpty()) {
+            where += QStringLiteral(" AND IFNULL(substr(m.Date, 1, 10) <= ?, 1)");
+            binds << end;
+        } else {
+            where += QStringLiteral(" AND substr(m.Date, 1, 10) BETWEEN ? AND ?");
+            binds << start << end;
+        }
+        wire::Packet pk;
+        QString error;
+        EXPECT_TRUE(store::queryPacket(db->handle(),
+                                       QStringLiteral("SELECT m.WareID AS WareID, m.BillType AS BILLTYPE, SUM(m.Quantity) AS Quantity, "
+                                                      "SUM(m.ReferQuantity) AS ReferQuantity, SUM(m.SumTo) AS SumTo FROM SRV_StockMove m "
+                                                      "WHERE %1 GROUP BY m.WareID, m.BillType, m.Quantity > 0 ORDER BY m.WareID, m.BillType")
+                                           .arg(where),
+                                       binds, &pk, &error))
+            << error.toStdString();
+        return pk;
+    };
+    const QString from = QDate(year, 3, 1).toString(Qt::ISODate), to = QDate(year, 11, 30).toString(Qt::ISODate);
+    const struct {
+        const char* what;
+        QString start, end, stock;
+    } cases[] = {
+        {"the period", from, to, QString()},
+        {"up to the end day", QString(), to, QString()},
+        {"after the end day", QStringLiteral("9999999999"), to, QString()},
+        {"one warehouse", from, to, lo},
+        {"nothing", from, from, QStringLiteral("88888")},
+    };
+    auto compare = [&](const auto& k) {
+        SCOPED_TRACE(k.what);
+        const wire::Packet want = reference(k.start, k.end, k.stock);
+        ASSERT_EQ(code(call(*admin, 1122, {posttest::kAdmin, co, 1, k.start, k.end, k.stock, 1})), want.rows.size());
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = admin->call(pull);
+        ASSERT_TRUE(p.packet);
+        const wire::Packet& pk = *p.packet;
+        ASSERT_EQ(pk.fields.size(), want.fields.size());
+        for (qsizetype f = 0; f < pk.fields.size(); ++f) {
+            EXPECT_EQ(pk.fields[f].name, want.fields[f].name);
+            EXPECT_EQ(pk.fields[f].type, want.fields[f].type) << want.fields[f].name.toStdString();
+            EXPECT_EQ(pk.fields[f].size, want.fields[f].size) << want.fields[f].name.toStdString();
+        }
+        ASSERT_EQ(pk.rows.size(), want.rows.size());
+        for (qsizetype i = 0; i < want.rows.size(); ++i)
+            for (qsizetype f = 0; f < want.fields.size(); ++f) {
+                const QVariant &got = pk.rows[i][f], &exp = want.rows[i][f];
+                EXPECT_EQ(got.typeId(), exp.typeId()) << i << ' ' << f;
+                if (exp.typeId() == QMetaType::Double)
+                    EXPECT_EQ(got.toDouble(), exp.toDouble()) << i << ' ' << f;
+                else
+                    EXPECT_EQ(got.toString(), exp.toString()) << i << ' ' << f;
+            }
+    };
+    for (const auto& k : cases)
+        compare(k);
+    // A figure that is not a number is summed by SQL as it was.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SRV_StockMove(WareID, StockID, CompanyID, StockKind, BillType, Date, Quantity, SumTo) "
+                                        "VALUES('%1', '%2', '%3', 0, 112, '%4', NULL, 1)")
+                             .arg(ware(2), lo, co, mar)));
+    compare(cases[0]);
+    // The awkward order is in the data: in stored order goods 1's ins in the period come to 2e17.
+    const wire::Packet period = reference(from, to, QString());
+    bool seen = false;
+    for (const QVariantList& r : period.rows)
+        if (r[0].toString() == ware(1) && r[1].toInt() == 112 && r[2].toDouble() > 0) {
+            EXPECT_EQ(r[2].toDouble(), 2e17);
+            seen = true;
+        }
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
