@@ -116,70 +116,103 @@ class StockLedgerCellSource final : public TGridCellSource {
 public:
     static constexpr int kFirstNumber = 1000;
     static constexpr int kRowNumber = 999; // the line's number, from 1
-    struct Line {
-        int record; // the line's row in `rows`
-        double q, r, sum, price;
-        double balanceQ = 0, balanceR = 0, balanceAmount = 0;
+    // Lines between two balances kept: a line's balance is walked back from the next one kept,
+    // by the same steps as the walk over all lines, so to the same bits.
+    static constexpr int kBlock = 64;
+    struct Balance {
+        double q = 0, r = 0, amount = 0;
     };
     std::shared_ptr<const wire::RowSet> rows;
-    std::vector<Line> lines;
+    // By loaded row: the quantity, reference quantity and amount as little-endian doubles.
+    QByteArray amounts;
+    std::vector<int> records;   // each line's loaded row
+    std::vector<double> prices; // each line's price, where the rows give one
 
     int AddField(int field)
     {
         fields_.push_back(field);
         return int(fields_.size()) - 1;
     }
+    int LineCount() const { return int(records.size()); }
+    double Amount(int line, int i) const
+    {
+        return littleEndianDouble(amounts.constData() + qsizetype(records[size_t(line)]) * 24 + i * 8);
+    }
 
-    // Each line's balances from the closing ones, walked back once; returns the quantity before
-    // the first line.
+    // The balances from the closing ones, walked back once over every line (keeping the last
+    // line's of each block); returns the quantity before the first line.
     double WalkBack(double qty, double ref, double amount)
     {
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            it->balanceQ = qty;
-            it->balanceR = ref;
-            it->balanceAmount = amount;
-            qty -= it->q;
-            ref -= it->r;
-            amount -= it->sum;
+        const int n = LineCount();
+        kept_.assign(size_t((n + kBlock - 1) / kBlock), Balance());
+        for (int i = n - 1; i >= 0; --i) {
+            if (i == n - 1 || i % kBlock == kBlock - 1)
+                kept_[size_t(i / kBlock)] = {qty, ref, amount};
+            qty -= Amount(i, 0);
+            ref -= Amount(i, 1);
+            amount -= Amount(i, 2);
         }
         return qty;
     }
-
-    // The text of number column `k` (0 in, 1 in (reference), 2 out, 3 out (reference), 4 and 5
-    // the balances, 6 the price, 7 the average cost, 8 the amount); empty where the move writes none.
-    static QString NumberText(int k, const Line& l)
+    Balance BalanceAt(int line) const
     {
+        const int block = line / kBlock;
+        if (size_t(block) >= kept_.size())
+            return Balance(); // before the walk
+        Balance b = kept_[size_t(block)];
+        for (int j = std::min(LineCount() - 1, (block + 1) * kBlock - 1); j > line; --j) {
+            b.q -= Amount(j, 0);
+            b.r -= Amount(j, 1);
+            b.amount -= Amount(j, 2);
+        }
+        return b;
+    }
+
+    // The text of number column `k` of a line (0 in, 1 in (reference), 2 out, 3 out (reference),
+    // 4 and 5 the balances, 6 the price, 7 the average cost, 8 the amount); empty where the move
+    // writes none.
+    QString NumberText(int k, int line) const
+    {
+        const double q = Amount(line, 0), r = Amount(line, 1);
         switch (k) {
-        case 0: return positive(l.q) ? qtyText(std::abs(l.q)) : QString();
-        case 1: return positive(l.r) ? qtyText(std::abs(l.r)) : QString();
-        case 2: return positive(l.q) ? QString() : qtyText(std::abs(l.q));
-        case 3: return positive(l.r) ? QString() : qtyText(std::abs(l.r));
-        case 4: return qtyText(l.balanceQ);
-        case 5: return qtyText(l.balanceR);
-        case 6: return priceText(l.price);
-        case 7: return std::abs(l.balanceQ) > 0 ? priceText(l.balanceAmount / l.balanceQ) : QStringLiteral("0");
-        case 8: return amountText(l.balanceAmount);
+        case 0: return positive(q) ? qtyText(std::abs(q)) : QString();
+        case 1: return positive(r) ? qtyText(std::abs(r)) : QString();
+        case 2: return positive(q) ? QString() : qtyText(std::abs(q));
+        case 3: return positive(r) ? QString() : qtyText(std::abs(r));
+        case 4: return qtyText(BalanceAt(line).q);
+        case 5: return qtyText(BalanceAt(line).r);
+        case 6: {
+            // The unit price of the move when the rows leave it out.
+            const double sum = Amount(line, 2);
+            return priceText(!prices.empty() ? prices[size_t(line)] : std::abs(q) > kEps ? std::abs(sum / q) : 0.0);
+        }
+        case 7: {
+            const Balance b = BalanceAt(line);
+            return std::abs(b.q) > 0 ? priceText(b.amount / b.q) : QStringLiteral("0");
+        }
+        case 8: return amountText(BalanceAt(line).amount);
         default: return QString();
         }
     }
 
     QString CellText(int sourceCol, int record) const override
     {
-        if (record < 0 || record >= int(lines.size()) || sourceCol < 0)
+        if (record < 0 || record >= LineCount() || sourceCol < 0)
             return QString();
-        const Line& l = lines[size_t(record)];
         if (sourceCol == kRowNumber)
             return QString::number(record + 1);
         if (sourceCol >= kFirstNumber)
-            return NumberText(sourceCol - kFirstNumber, l);
-        if (!rows || sourceCol >= int(fields_.size()) || l.record < 0 || l.record >= rows->size())
+            return NumberText(sourceCol - kFirstNumber, record);
+        const int row = records[size_t(record)];
+        if (!rows || sourceCol >= int(fields_.size()) || row < 0 || row >= rows->size())
             return QString();
         // The line's row decoded whole: a column read a cell at a time keeps room for every row.
-        return TField::ValueText(TClientDataSet::RowValue(rows->row(l.record), fields_[size_t(sourceCol)]));
+        return TField::ValueText(TClientDataSet::RowValue(rows->row(row), fields_[size_t(sourceCol)]));
     }
 
 private:
     std::vector<int> fields_;
+    std::vector<Balance> kept_;
 };
 
 // The backward walk: each row's balance cell gets the current value, which then steps back
@@ -739,7 +772,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         const bool lazy = LazyCells;
         auto source = std::make_shared<StockLedgerCellSource>();
         source->rows = MemoDataSet.Rows();
-        source->lines.reserve(size_t(MemoDataSet.RecordCount()));
+        source->records.reserve(size_t(MemoDataSet.RecordCount()));
         g->SetCellSource(lazy ? source : nullptr);
         if (lazy) {
             for (size_t i = 0; i < texts.size(); ++i)
@@ -753,32 +786,33 @@ void TfrmQueryDetailAccountBook::FillLines()
                     g->SetColumnSource(col, source->AddField(f->Index()));
         }
         // The amounts and red flags that came apart from the rows, by loaded row: the fill then
-        // decodes no cell of the rows. A fill written at once reads the cells.
-        const char* amounts = lazy && !m_stockLines.isEmpty() ? m_stockLines.constData() : nullptr;
-        const char* redByRow = amounts ? amounts + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
+        // decodes no cell of the rows. A fill written at once reads the amounts from the cells.
+        const bool apart = lazy && !m_stockLines.isEmpty();
+        const char* redByRow = apart ? m_stockLines.constData() + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
+        if (apart)
+            source->amounts = m_stockLines;
+        else if (source->rows)
+            source->amounts = QByteArray(source->rows->size() * 24, '\0');
         eachLine([&](int row) {
-            double q, r, sum;
-            if (amounts) {
-                const char* a = amounts + qsizetype(MemoDataSet.CurrentRow()) * 24;
-                q = littleEndianDouble(a);
-                r = littleEndianDouble(a + 8);
-                sum = littleEndianDouble(a + 16);
-            } else {
-                q = fq ? fq->AsFloat() : 0.0;
-                r = fr ? fr->AsFloat() : 0.0;
-                sum = fs ? fs->AsFloat() : 0.0;
+            const int line = int(source->records.size());
+            source->records.push_back(MemoDataSet.CurrentRow());
+            if (!apart) {
+                char* a = source->amounts.data() + qsizetype(MemoDataSet.CurrentRow()) * 24;
+                for (const TField* f : {fq, fr, fs}) {
+                    qToLittleEndian(std::bit_cast<quint64>(f ? f->AsFloat() : 0.0), a);
+                    a += 8;
+                }
             }
-            // The unit price of the move when the server leaves it out.
-            const double price = fp ? fp->AsFloat() : std::abs(q) > kEps ? std::abs(sum / q) : 0.0;
-            source->lines.push_back({MemoDataSet.CurrentRow(), q, r, sum, price});
+            if (fp)
+                source->prices.push_back(fp->AsFloat());
             if (lazy)
                 return true;
             for (size_t i = 0; i < texts.size(); ++i)
                 if (texts[i])
                     if (const QString t = texts[i]->AsString(); !t.isEmpty())
                         g->SetCells(int(i < 10 ? 3 + i : 12 + i), row, t);
-            for (int col = 13; col <= 19; ++col)
-                if (const QString t = source->NumberText(col - 13, source->lines.back()); !t.isEmpty())
+            for (int col : {13, 14, 15, 16, 19})
+                if (const QString t = source->NumberText(col - 13, line); !t.isEmpty())
                     g->SetCells(col, row, t);
             return true;
         }, lazy, redByRow);
@@ -797,9 +831,8 @@ void TfrmQueryDetailAccountBook::FillLines()
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
         if (!lazy)
             for (int r = 1; r <= rows; ++r)
-                for (int col = 17; col <= 21; ++col)
-                    if (col != 19)
-                        g->SetCells(col, r, source->NumberText(col - 13, source->lines[size_t(r - 1)]));
+                for (int col : {17, 18, 20, 21})
+                    g->SetCells(col, r, source->NumberText(col - 13, r - 1));
         if (!CheckRight(kCostRight, 1, false))
             for (int col : {19, 20, 21})
                 MaskGridColumn(*g, col, 1);

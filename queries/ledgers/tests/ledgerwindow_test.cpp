@@ -37,6 +37,8 @@
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using posttest::GoodsLine;
@@ -319,6 +321,58 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWritten
     w->LazyCells = true;
     w->FillLines();
     EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), lazy), "");
+    w->close();
+}
+
+// A long ledger keeps a balance every so many lines and walks a line's back from the next one
+// kept: every row's balances, average cost and stock amount against one walk back over all the
+// lines from the stock at the period end, on inexact quantities and amounts across several blocks.
+TEST_F(LedgerWindow, AllGoodsStockLedgerBalancesAreThoseOfOneWalkOverAllLines)
+{
+    for (int b = 0; b < 2; ++b) {
+        const int type = b == 0 ? 112 : 115;
+        const qint64 id = bills->saveMaster(type, 3, md.customer, md.warehouse, 1, 0, day(1, 5 + b).toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        for (int i = 0; i < (b == 0 ? 97 : 71); ++i) {
+            const double qty = 0.1 * (i % 7 + 1) + (i % 3 == 0 ? 1e4 : 0.005), price = 0.3 + 0.01 * (i % 11);
+            ASSERT_GE(bills->saveGoodsLine(id, type, md.customer, md.warehouse, GoodsLine{md.goods[size_t(i % 2)], qty, price, qty * price}), 0);
+        }
+        ASSERT_EQ(bills->post(id, type).code, 0);
+    }
+    AnswerPeriod period(day(1, 1), day(1, 31));
+    TLedgerRequest q;
+    q.RightNo = 496;
+    q.Kind = QLatin1Char('P');
+    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    q.GoodsID = QStringLiteral("00000");
+    q.StockID = QStringLiteral("00000");
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    const int rows = lineCount(*w);
+    ASSERT_EQ(rows, 97 + 71);
+    // The reference columns may have moved to the end: the columns by their captions.
+    const auto col = [g](const char* caption) {
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (g->GridCol(c)->Caption() == u(caption))
+                return c;
+        ADD_FAILURE() << caption;
+        return 0;
+    };
+    const int balance = col("库存数量|库存余量"), refBalance = col("库存数量|库存余量（参考）"), cost = col("成本均价"), stock = col("库存金额");
+    const TfrmQueryDetailAccountBook::Closing closing = w->ClosingBalance(QStringLiteral("Ware"), q.AccountID);
+    double qty = closing.d1, ref = closing.d2, amount = closing.d3;
+    for (int r = rows; r >= 1; --r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->Cells(balance, r), RoundByKindText(1, qty));
+        EXPECT_EQ(g->Cells(refBalance, r), RoundByKindText(1, ref));
+        EXPECT_EQ(g->Cells(cost, r), std::abs(qty) > 0 ? RoundByKindText(2, amount / qty) : QStringLiteral("0"));
+        EXPECT_EQ(g->Cells(stock, r), RoundByKindText(3, amount));
+        w->MemoDataSet.SetRecNo(g->LinkGrid()->Cells(1, r).toInt());
+        qty -= w->MemoDataSet.FindField(QStringLiteral("Quantity"))->AsFloat();
+        ref -= w->MemoDataSet.FindField(QStringLiteral("ReferQuantity"))->AsFloat();
+        amount -= w->MemoDataSet.FindField(QStringLiteral("SumTo"))->AsFloat();
+    }
     w->close();
 }
 
