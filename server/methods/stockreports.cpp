@@ -929,6 +929,20 @@ bool sumJournal(sqlite3* h, const QString& where, const QVariantList& binds, Jou
     return true;
 }
 
+// Column i as Stmt::text reads it (a number as its text, null as empty), written as a text cell
+// without a QString where the bytes go out as they are.
+void textColumn(store::PacketRows& out, sqlite3_stmt* s, int i)
+{
+    const uchar* p = sqlite3_column_text(s, i);
+    const int n = sqlite3_column_bytes(s, i);
+    if (p && store::plainUtf8(p, n)) {
+        out.cbor().head(3, quint64(n));
+        out.cbor().raw(reinterpret_cast<const char*>(p), n);
+    } else {
+        out.text(p ? QString::fromUtf8(reinterpret_cast<const char*>(p), n) : QString());
+    }
+}
+
 // A text cell as the packet builder writes a column's text: its bytes as they are when Qt gives
 // them back unchanged, else through a QString.
 QByteArray textCell(const QByteArray& utf8)
@@ -1050,10 +1064,18 @@ void loadWareStockNow(Call& c)
 void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
 {
     static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+    // Every goods' stock: the journal summed in memory, else by the statement.
+    JournalSums stock;
+    QString error;
+    QVariantList journalBinds;
+    const bool inMemory = all && sumJournal(h, QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), company, &journalBinds),
+                                            journalBinds, JournalKey::None, &stock, &error);
+    if (!error.isEmpty())
+        return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), error);
     QVariantList binds;
     const QString cm = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
     const QString co = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
-    const QString cs = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    const QString cs = inMemory ? QString() : companyWhere(QStringLiteral("CompanyID"), company, &binds);
     // Without `all` only goods with drafts or orders are listed, so only theirs are summed.
     const QString sql = QStringLiteral(
         "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
@@ -1063,16 +1085,20 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         "o AS (SELECT l.WareID, SUM(CASE WHEN m.BillType = 111 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS JQ, "
         "SUM(CASE WHEN m.BillType = 114 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %3 ELSE 0 END) AS XQ "
         "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE m.BillType IN (111, 114) AND m.Draft = 0 "
-        "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID), "
-        "s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove WHERE StockKind = 0 AND %1%6 GROUP BY WareID) "
-        "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, IFNULL(s.Q, 0), IFNULL(s.R, 0), IFNULL(d.Q, 0), "
-        "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g "
-        "LEFT JOIN s ON s.WareID = g.SelfID LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
+        "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID)%1 "
+        "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, %6, IFNULL(d.Q, 0), "
+        "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g%7 "
+        "LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
         "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %5 "
         "ORDER BY g.SelfID")
-                            .arg(cs, cm, kRate, co,
+                            .arg(inMemory ? QString()
+                                          : QStringLiteral(", s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove "
+                                                           "WHERE StockKind = 0 AND %1%2 GROUP BY WareID)")
+                                                .arg(cs, all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)")),
+                                 cm, kRate, co,
                                  all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"),
-                                 all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)"));
+                                 inMemory ? QStringLiteral("0.0, 0.0") : QStringLiteral("IFNULL(s.Q, 0), IFNULL(s.R, 0)"),
+                                 inMemory ? QString() : QStringLiteral(" LEFT JOIN s ON s.WareID = g.SelfID"));
     wire::Packet packet;
     packet.fields = {{"CodeName", T::Text, 50},        {"LongName", T::Text, 250},         {"Standard", T::Text, 120},
                      {"WareType", T::Text, 120},       {"BarCode", T::Text, 120},          {"Quantity", T::Float, 0},
@@ -1084,18 +1110,35 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), st.error());
     st.bindAll(binds);
     const bills::Decimals dec = bills::Decimals::read(h);
+    sqlite3_stmt* s = st.handle();
+    store::PacketRows out(packet.fields);
+    size_t next = 0; // the goods of `stock` are met in the order of the rows, SelfID's
     while (st.step()) {
-        QVariantList row;
+        out.row();
         for (int i = 0; i < 5; ++i)
-            row << st.text(i);
+            textColumn(out, s, i);
+        double v[8];
         for (int i = 5; i < 13; ++i)
-            row << bills::roundTo(st.real(i), dec.qty);
-        row << st.integer(13) << st.text(14);
-        packet.rows.append(row);
+            v[i - 5] = bills::roundTo(sqlite3_column_double(s, i), dec.qty);
+        if (inMemory && sqlite3_column_type(s, 14) == SQLITE_TEXT) {
+            const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, 14)), size_t(sqlite3_column_bytes(s, 14)));
+            const auto at = [&](size_t i) { return std::string_view(stock.goods[i].constData(), size_t(stock.goods[i].size())); };
+            while (next < stock.goods.size() && at(next) < id)
+                ++next;
+            if (next < stock.goods.size() && at(next) == id) {
+                const JournalSums::Group& g = stock.groups[stock.first[next]];
+                v[0] = bills::roundTo(g.q, dec.qty);
+                v[1] = bills::roundTo(g.r, dec.qty);
+            }
+        }
+        out.reals(v, 8);
+        out.integer(sqlite3_column_int64(s, 13));
+        textColumn(out, s, 14);
     }
     if (!st.error().isEmpty())
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), st.error());
-    const int n = int(packet.rows.size());
+    const int n = int(out.rowCount());
+    out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }

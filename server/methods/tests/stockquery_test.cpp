@@ -68,6 +68,50 @@ protected:
 
     QString ware(int i) const { return md.goods[i]; }
 
+    // Journal rows stored out of the goods and warehouse index's order, with figures whose sum
+    // depends on the order, both directions of one bill type, a zero quantity, another company
+    // and stock kind, rows outside the dates or without one, and a goods ID of several-byte
+    // characters. Returns the warehouse that comes first in ID order.
+    QString addAwkwardJournal()
+    {
+        const QString co = posttest::kCompany;
+        const QString hi = second > md.warehouse ? second : md.warehouse, lo = second > md.warehouse ? md.warehouse : second;
+        const int year = QDate::currentDate().year();
+        const QString mar = QDate(year, 3, 10).toString(Qt::ISODate) + QStringLiteral(" 10:00:00"),
+                      jan = QDate(year, 1, 5).toString(Qt::ISODate), dec31 = QDate(year, 12, 31).toString(Qt::ISODate);
+        struct Move {
+            QString goods, stock, company;
+            int kind, type;
+            QVariant date;
+            double qty, refer, sum;
+        };
+        const QString wide = QStringLiteral("商品甲");
+        const QList<Move> moves{
+            {ware(1), hi, co, 0, 112, mar, 1e17, 0.1, 1e17},
+            {ware(1), hi, co, 0, 112, mar, -1e17, 0.2, -1e17}, // out: its own direction
+            {ware(1), hi, co, 0, 112, mar, 1e17, 0.3, 1e17},
+            {ware(1), lo, co, 0, 112, mar, 1, 0.7, 0.5}, // first in index order: 1 + 1e17 is 1e17
+            {ware(1), lo, co, 0, 112, mar, -1e17, 0, -1e17},
+            {ware(1), lo, co, 0, 115, jan, 0, 0, 0}, // zero: with the outs
+            {ware(1), lo, QStringLiteral("00002"), 0, 112, mar, 50, 0, 50},
+            {ware(1), lo, co, 1, 112, mar, 60, 0, 60},
+            {ware(0), hi, co, 0, 115, mar, 0.1, 0.1, 0.3},
+            {ware(0), lo, co, 0, 115, QVariant(), 0.2, 0.2, 0.7}, // undated: only in the closing stock
+            {ware(0), lo, co, 0, 115, dec31, 0.3, 0.3, -0.1},
+            {ware(0), hi, co, 0, 115, mar, 0.7, 0.3, -0.1},
+            {wide, lo, co, 0, 112, mar, 2.5, 0, 2.5},
+            {wide, hi, co, 0, 116, mar, -1.5, 0, -1.5},
+        };
+        for (const Move& m : moves) {
+            store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(WareID, StockID, CompanyID, StockKind, BillType, Date, "
+                                                         "Quantity, ReferQuantity, SumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            ins.bindAll({m.goods, m.stock, m.company, m.kind, m.type, m.date, m.qty, m.refer, m.sum});
+            ins.step();
+            EXPECT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+        }
+        return lo;
+    }
+
     static QVariantList args(const QString& classId, const QString& stock, const QString& company = posttest::kCompany,
                              const QString& name = QString(), const QString& history = QString())
     {
@@ -608,40 +652,9 @@ TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
     ASSERT_NO_FATAL_FAILURE(postBills());
     admin = login(posttest::kAdmin, QString());
     const QString co = posttest::kCompany;
-    const QString hi = second > md.warehouse ? second : md.warehouse, lo = second > md.warehouse ? md.warehouse : second;
+    const QString lo = addAwkwardJournal();
     const int year = QDate::currentDate().year();
-    const QString mar = QDate(year, 3, 10).toString(Qt::ISODate) + QStringLiteral(" 10:00:00"),
-                  jan = QDate(year, 1, 5).toString(Qt::ISODate), dec31 = QDate(year, 12, 31).toString(Qt::ISODate);
-    struct Move {
-        QString goods, stock, company;
-        int kind, type;
-        QVariant date;
-        double qty, refer, sum;
-    };
-    const QString wide = QStringLiteral("商品甲");
-    const QList<Move> moves{
-        {ware(1), hi, co, 0, 112, mar, 1e17, 0.1, 1e17},
-        {ware(1), hi, co, 0, 112, mar, -1e17, 0.2, -1e17}, // out: its own direction
-        {ware(1), hi, co, 0, 112, mar, 1e17, 0.3, 1e17},
-        {ware(1), lo, co, 0, 112, mar, 1, 0.7, 0.5}, // first in index order: 1 + 1e17 is 1e17
-        {ware(1), lo, co, 0, 112, mar, -1e17, 0, -1e17},
-        {ware(1), lo, co, 0, 115, jan, 0, 0, 0}, // zero: with the outs
-        {ware(1), lo, QStringLiteral("00002"), 0, 112, mar, 50, 0, 50},
-        {ware(1), lo, co, 1, 112, mar, 60, 0, 60},
-        {ware(0), hi, co, 0, 115, mar, 0.1, 0.1, 0.3},
-        {ware(0), lo, co, 0, 115, QVariant(), 0.2, 0.2, 0.7}, // undated: only in the closing stock
-        {ware(0), lo, co, 0, 115, dec31, 0.3, 0.3, -0.1},
-        {ware(0), hi, co, 0, 115, mar, 0.7, 0.3, -0.1},
-        {wide, lo, co, 0, 112, mar, 2.5, 0, 2.5},
-        {wide, hi, co, 0, 116, mar, -1.5, 0, -1.5},
-    };
-    for (const Move& m : moves) {
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(WareID, StockID, CompanyID, StockKind, BillType, Date, "
-                                                     "Quantity, ReferQuantity, SumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        ins.bindAll({m.goods, m.stock, m.company, m.kind, m.type, m.date, m.qty, m.refer, m.sum});
-        ins.step();
-        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
-    }
+    const QString mar = QDate(year, 3, 10).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
     // The statement the method ran before, with its conditions.
     auto reference = [&](const QString& start, const QString& end, const QString& stock) {
         QVariantList binds{co};
@@ -727,6 +740,71 @@ TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
             seen = true;
         }
     EXPECT_TRUE(seen);
+}
+
+// Every goods' stock in the virtual stock is summed in memory from the journal; the rows must be
+// what the statement that summed it gave.
+TEST_F(StockQuery, VirtualStockMatchesTheStatement)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    admin = login(posttest::kAdmin, QString());
+    const QString co = posttest::kCompany;
+    addAwkwardJournal();
+    store::Stmt odd(db->handle(), QStringLiteral("UPDATE AAAAAFT SET CodeName = 17, Standard = NULL WHERE SelfID = ?"));
+    odd.bindAll({ware(2)});
+    odd.step();
+    wire::Packet want;
+    {
+        const QString rate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+        store::Stmt q(db->handle(), QStringLiteral(
+            "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %1) AS Q, "
+            "SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.ReferQuantity)) AS R "
+            "FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID WHERE m.Draft = 1 "
+            "AND l.BillType IN (112, 113, 115, 116, 121, 122, 224, 225, 226, 227) AND m.CompanyID = ?1 GROUP BY l.WareID), "
+            "o AS (SELECT l.WareID, SUM(CASE WHEN m.BillType = 111 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %1 ELSE 0 END) AS JQ, "
+            "SUM(CASE WHEN m.BillType = 114 THEN MAX(ABS(l.Quantity) - IFNULL(l.ToQuantity, 0), 0) * %1 ELSE 0 END) AS XQ "
+            "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE m.BillType IN (111, 114) AND m.Draft = 0 "
+            "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND m.CompanyID = ?1 GROUP BY l.WareID), "
+            "s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove WHERE StockKind = 0 AND CompanyID = ?1 GROUP BY WareID) "
+            "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, IFNULL(s.Q, 0), IFNULL(s.R, 0), IFNULL(d.Q, 0), "
+            "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g "
+            "LEFT JOIN s ON s.WareID = g.SelfID LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
+            "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 "
+            "ORDER BY g.SelfID").arg(rate));
+        q.bindAll({co});
+        const server::bills::Decimals dec = server::bills::Decimals::read(db->handle());
+        while (q.step()) {
+            QVariantList row;
+            for (int i = 0; i < 5; ++i)
+                row << q.text(i);
+            for (int i = 5; i < 13; ++i)
+                row << server::bills::roundTo(q.real(i), dec.qty);
+            row << q.integer(13) << q.text(14);
+            want.rows.append(row);
+        }
+        ASSERT_TRUE(q.error().isEmpty()) << q.error().toStdString();
+    }
+    ASSERT_GE(want.rows.size(), 3);
+    const QString from = QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
+    ASSERT_EQ(code(call(*admin, 1155, {posttest::kAdmin, co, 1, from, from, QStringLiteral("VirtualInventory"), QString(), QString(),
+                                       QString(), QString(), 1, 0})),
+              want.rows.size());
+    wire::Request pull;
+    pull.kind = wire::Request::Kind::Pull;
+    pull.provider = QStringLiteral("QueryProvider");
+    const wire::Reply p = admin->call(pull);
+    ASSERT_TRUE(p.packet);
+    const wire::Packet& pk = *p.packet;
+    ASSERT_EQ(pk.rows.size(), want.rows.size());
+    for (qsizetype i = 0; i < want.rows.size(); ++i)
+        for (qsizetype f = 0; f < want.rows[i].size(); ++f) {
+            const QVariant &got = pk.rows[i][f], &exp = want.rows[i][f];
+            EXPECT_EQ(got.typeId(), exp.typeId()) << i << ' ' << f;
+            if (exp.typeId() == QMetaType::Double)
+                EXPECT_EQ(got.toDouble(), exp.toDouble()) << i << ' ' << f;
+            else
+                EXPECT_EQ(got.toString(), exp.toString()) << i << ' ' << f;
+        }
 }
 
 } // namespace
