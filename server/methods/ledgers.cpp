@@ -193,15 +193,33 @@ bool sqlSumExact() { return sqlite3_libversion_number() < 3043000; } // later SU
 // not a text) leaves it to the joined query.
 namespace stockledger {
 
-// A cell as SQLite gives it; a text's or blob's bytes are kept aside (`Texts`), so that the
-// moves, mostly numbers, are plain values.
-struct Cell {
-    int type = SQLITE_NULL;
-    int text = -1;
-    qint64 i = 0;
-    double d = 0;
+// The bytes of the texts and blobs read, one after the other in one buffer: ten thousand goods'
+// names are not as many allocations.
+class Texts {
+public:
+    int add(const char* p, int n)
+    {
+        m_spans.push_back({int(m_bytes.size()), n});
+        m_bytes.append(p, n);
+        return int(m_spans.size()) - 1;
+    }
+    QByteArrayView operator[](size_t i) const { return QByteArrayView(m_bytes.constData() + m_spans[i].first, m_spans[i].second); }
+
+private:
+    QByteArray m_bytes;
+    std::vector<std::pair<int, int>> m_spans; // offset, size
 };
-using Texts = std::vector<QByteArray>;
+
+// A cell as SQLite gives it; a text's or blob's bytes are kept aside (`Texts`, its index in
+// `text`), so that the moves, mostly numbers, are plain values.
+struct Cell {
+    union {
+        qint64 i = 0; // an integer
+        double d;     // a real
+        int text;     // a text or blob
+    };
+    int type = SQLITE_NULL;
+};
 
 Cell cellAt(sqlite3_stmt* s, int col, Texts* texts)
 {
@@ -210,14 +228,8 @@ Cell cellAt(sqlite3_stmt* s, int col, Texts* texts)
     switch (c.type) {
     case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, col); break;
     case SQLITE_FLOAT: c.d = sqlite3_column_double(s, col); break;
-    case SQLITE_TEXT:
-        c.text = int(texts->size());
-        texts->emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
-        break;
-    case SQLITE_BLOB:
-        c.text = int(texts->size());
-        texts->emplace_back(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
-        break;
+    case SQLITE_TEXT: c.text = texts->add(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col)); break;
+    case SQLITE_BLOB: c.text = texts->add(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col)); break;
     default: break;
     }
     return c;
@@ -235,9 +247,42 @@ struct Entry {
     bool used = false;
 };
 
+// A move's amounts packed (the values then their types), so that a journal of them takes less room.
 struct Move {
     int bill, goods, stock;
-    Cell q, r, sum;
+    qint8 type[3];
+    union Value {
+        qint64 i;
+        double d;
+        int text;
+    } value[3];
+
+    Move(int b, int g, int k, const Cell* cells) : bill(b), goods(g), stock(k)
+    {
+        for (int a = 0; a < 3; ++a) {
+            type[a] = qint8(cells[a].type);
+            value[a].i = 0;
+            if (cells[a].type == SQLITE_INTEGER)
+                value[a].i = cells[a].i;
+            else if (cells[a].type == SQLITE_FLOAT)
+                value[a].d = cells[a].d;
+            else if (cells[a].type == SQLITE_TEXT || cells[a].type == SQLITE_BLOB)
+                value[a].text = cells[a].text;
+        }
+    }
+    // Amount `a` (quantity, reference quantity, amount) as a cell again.
+    Cell amount(int a) const
+    {
+        Cell c;
+        c.type = type[a];
+        if (c.type == SQLITE_INTEGER)
+            c.i = value[a].i;
+        else if (c.type == SQLITE_FLOAT)
+            c.d = value[a].d;
+        else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB)
+            c.text = value[a].text;
+        return c;
+    }
 };
 
 struct StringHash {
@@ -356,7 +401,7 @@ bool writeCell(wire::CborOut& w, const Cell& c, Kind k, const Texts& texts)
         return true;
     case SQLITE_BLOB:
         w.head(2, quint64(texts[size_t(c.text)].size()));
-        w.raw(texts[size_t(c.text)]);
+        w.raw(texts[size_t(c.text)].data(), texts[size_t(c.text)].size());
         return true;
     case SQLITE_TEXT:
         if (k == Kind::Other)
@@ -525,7 +570,7 @@ private:
         };
         const auto take = [&](int bill, const Cell* cells) {
             sqlite3_stmt* s = q.handle();
-            const Move m{bill, goods.find(s, 1), stocks.find(s, 2), cells[0], cells[1], cells[2]};
+            const Move m(bill, goods.find(s, 1), stocks.find(s, 2), cells);
             if (m.goods < 0 || m.stock < 0) {
                 ok = false;
                 return;
@@ -558,7 +603,9 @@ private:
                 Cell cells[3];
                 amounts(cells);
                 for (int i = 0; closing && i < 3; ++i)
-                    closingOk = m_closing[i].add(cells[i].type, cells[i].i, cells[i].d) && closingOk;
+                    closingOk = m_closing[i].add(cells[i].type, cells[i].type == SQLITE_INTEGER ? cells[i].i : 0,
+                                                 cells[i].type == SQLITE_FLOAT ? cells[i].d : 0) &&
+                                closingOk;
                 if (it != m_billIds.end())
                     take(it->second, cells);
             }
@@ -591,11 +638,11 @@ private:
             m_bills[size_t(m.bill)].used = m_goods[size_t(m.goods)].used = m_stocks[size_t(m.stock)].used = true;
         const auto unknown = [&] { return std::find(std::begin(m_kinds), std::end(m_kinds), Kind::Unknown) != std::end(m_kinds); };
         for (auto i = m_order.begin(); i != m_order.end() && unknown(); ++i) {
-            const Cell* cells[kCols];
+            Cell cells[kCols];
             rowCells(m_moves[size_t(*i)], cells);
             for (int c = 0; c < kCols; ++c)
                 if (m_kinds[c] == Kind::Unknown)
-                    m_kinds[c] = kindOfStorage(cells[c]->type);
+                    m_kinds[c] = kindOfStorage(cells[c].type);
         }
         const auto widths = [&](const std::vector<Entry>& entries, int first) {
             for (const Entry& e : entries)
@@ -609,8 +656,9 @@ private:
             return false;
         if (std::any_of(m_kinds + kFirstMove, m_kinds + kCols, [](Kind k) { return k == Kind::Text; }))
             for (const Move& m : m_moves)
-                if (!noteWidth(kFirstMove, m.q) || !noteWidth(kFirstMove + 1, m.r) || !noteWidth(kFirstMove + 2, m.sum))
-                    return false;
+                for (int a = 0; a < 3; ++a)
+                    if (!noteWidth(kFirstMove + a, m.amount(a)))
+                        return false;
         for (int c = 0; c < kCols; ++c) {
             if (m_kinds[c] == Kind::Other)
                 return false;
@@ -631,18 +679,17 @@ private:
         return true;
     }
 
-    void rowCells(const Move& m, const Cell** cells) const
+    void rowCells(const Move& m, Cell* cells) const
     {
         const Entry& b = m_bills[size_t(m.bill)];
         const Entry& g = m_goods[size_t(m.goods)];
         for (int c = 0; c < kBillCols; ++c)
-            cells[c] = &b.cells[size_t(c)];
+            cells[c] = b.cells[size_t(c)];
         for (int c = 0; c < kGoodsCols; ++c)
-            cells[kFirstGoods + c] = &g.cells[size_t(c)];
-        cells[kStockCol] = &m_stocks[size_t(m.stock)].cells[0];
-        cells[kFirstMove] = &m.q;
-        cells[kFirstMove + 1] = &m.r;
-        cells[kFirstMove + 2] = &m.sum;
+            cells[kFirstGoods + c] = g.cells[size_t(c)];
+        cells[kStockCol] = m_stocks[size_t(m.stock)].cells[0];
+        for (int a = 0; a < 3; ++a)
+            cells[kFirstMove + a] = m.amount(a);
     }
 
     bool encode(std::vector<Entry>& entries, int first)
@@ -671,33 +718,39 @@ private:
         store::PacketRows rows(p.fields);
         rows.reserve(size);
         // The amounts as the window reads the cells (a null as 0), while every one is a number.
-        const auto number = [](const Cell& c) { return c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT || c.type == SQLITE_NULL; };
-        const bool lines = std::all_of(m_moves.begin(), m_moves.end(), [&](const Move& m) { return number(m.q) && number(m.r) && number(m.sum); });
+        const auto number = [](int type) { return type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL; };
+        const bool lines = std::all_of(m_moves.begin(), m_moves.end(),
+                                       [&](const Move& m) { return number(m.type[0]) && number(m.type[1]) && number(m.type[2]); });
         m_lines.clear();
         if (lines)
             m_lines.resize(qsizetype(m_order.size()) * kLineBytes);
         char* amounts = m_lines.data();
         char* red = amounts + qsizetype(m_order.size()) * 24;
+        std::vector<char> billRed(m_bills.size());
+        for (size_t b = 0; b < m_bills.size(); ++b) {
+            const Cell& flag = m_bills[b].cells[2];
+            billRed[b] = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == QByteArrayView("T") ? 1 : 0;
+        }
         for (const int i : m_order) {
             const Move& m = m_moves[size_t(i)];
             if (lines) {
-                for (const Cell* c : {&m.q, &m.r, &m.sum}) {
-                    qToLittleEndian(std::bit_cast<quint64>(c->type == SQLITE_INTEGER ? double(c->i) : c->type == SQLITE_FLOAT ? c->d : 0.0), amounts);
+                for (int a = 0; a < 3; ++a) {
+                    const double v = m.type[a] == SQLITE_INTEGER ? double(m.value[a].i) : m.type[a] == SQLITE_FLOAT ? m.value[a].d : 0.0;
+                    qToLittleEndian(std::bit_cast<quint64>(v), amounts);
                     amounts += 8;
                 }
-                const Cell& flag = m_bills[size_t(m.bill)].cells[2];
-                *red++ = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == "T" ? 1 : 0;
+                *red++ = billRed[size_t(m.bill)];
             }
             rows.row();
             rows.cells(m_bills[size_t(m.bill)].encoded);
             rows.cells(m_goods[size_t(m.goods)].encoded);
             rows.cells(m_stocks[size_t(m.stock)].encoded);
-            if (m.q.type == SQLITE_FLOAT && m.r.type == SQLITE_FLOAT && m.sum.type == SQLITE_FLOAT) {
-                const double d[3] = {m.q.d, m.r.d, m.sum.d}; // no column's kind is Other by now
+            if (m.type[0] == SQLITE_FLOAT && m.type[1] == SQLITE_FLOAT && m.type[2] == SQLITE_FLOAT) {
+                const double d[3] = {m.value[0].d, m.value[1].d, m.value[2].d}; // no column's kind is Other by now
                 rows.reals(d, 3);
-            } else if (!writeCell(rows.cbor(), m.q, m_kinds[kFirstMove], m_texts) ||
-                       !writeCell(rows.cbor(), m.r, m_kinds[kFirstMove + 1], m_texts) ||
-                       !writeCell(rows.cbor(), m.sum, m_kinds[kFirstMove + 2], m_texts)) {
+            } else if (!writeCell(rows.cbor(), m.amount(0), m_kinds[kFirstMove], m_texts) ||
+                       !writeCell(rows.cbor(), m.amount(1), m_kinds[kFirstMove + 1], m_texts) ||
+                       !writeCell(rows.cbor(), m.amount(2), m_kinds[kFirstMove + 2], m_texts)) {
                 m_lines.clear();
                 return false;
             }
