@@ -45,6 +45,10 @@ const int kStatCostTypes[] = {105, 106, 112, 113, 119, 122, 150, 224, 225, 131, 
 // Where a goods' supplier is read from: the partner of its latest posted receipt.
 const char* const kStatSupplyTypes = "112, 122, 155, 156, 163, 224";
 const char* const kStatPosted = "M.Draft = 2 AND M.StageID IS NULL";
+// A line with goods. The second half says the first again as the condition of the receipt
+// lines' goods sums index, which only the statements that say it read: the others keep their
+// plans and the order they read the lines in.
+const char* const kStatGoodsLine = "IFNULL(L.WareID, '') <> '' AND L.WareID > ''";
 
 template <size_t N>
 bool statIn(const int (&list)[N], int v)
@@ -388,7 +392,7 @@ void statEachSupplier(sqlite3* h, const char* method, Each&& each)
         bool dated = false;
     };
     std::unordered_map<std::string, Latest> latest;
-    store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.WareID, L.StockID, L.BillDetailID FROM AAAAAAP L WHERE IFNULL(L.WareID, '') <> ''"));
+    store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.WareID, L.StockID, L.BillDetailID FROM AAAAAAP L WHERE %1").arg(QLatin1String(kStatGoodsLine)));
     if (!q.ok())
         statFail(method, q.error());
     sqlite3_stmt* s = q.handle();
@@ -479,7 +483,7 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         p.lines = QStringLiteral("IFNULL(L.WareID, '') <> ''");
     } else {
         p.bills = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ?");
-        p.lines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+        p.lines = QLatin1String(kStatGoodsLine) + QStringLiteral(" AND L.Orientation IN (1001, 1002)");
     }
     p.billBinds << type;
     statPeriod(p.bills, p.billBinds, a.begin, a.end);
@@ -563,9 +567,10 @@ StatLineWhere statSideParts(const TradeAsk& a, const QList<int>& types)
     statPrefix(p.bills, p.billBinds, QStringLiteral("M.PersonID"), a.employee);
     statPrefix(p.bills, p.billBinds, QStringLiteral("M.BranchID"), a.department);
     const bool exchanges = types.contains(119) || types.contains(120);
-    p.lines = exchanges ? QStringLiteral("IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
-                                         "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType IN (119, 120))))")
-                        : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation = 1001");
+    p.lines = QLatin1String(kStatGoodsLine) +
+              (exchanges ? QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
+                                          "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType IN (119, 120))))")
+                         : QStringLiteral(" AND L.Orientation = 1001"));
     statPrefix(p.lines, p.lineBinds, QStringLiteral("L.WareID"), a.goods);
     statPrefix(p.lines, p.lineBinds, QStringLiteral("L.StockID"), a.stock);
     return p;

@@ -533,6 +533,14 @@ TEST_F(StatMethods, GoodsSumsAddTheLinesInTheGoodsAndWarehouseIndexOrder)
         q.step();
         ASSERT_TRUE(q.ok());
     }
+    // The goods sums' index is read only by the statements that ask for it: a walk over the same
+    // columns without its condition keeps the table's order.
+    {
+        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN SELECT L.BillID, L.WareID, L.StockID, L.Orientation, L.Quantity, "
+                                                      "L.SumTo FROM AAAAAAP L WHERE IFNULL(L.WareID, '') <> ''"));
+        while (plan.step())
+            EXPECT_FALSE(plan.text(3).contains(u("WareStockSums"))) << plan.text(3).toStdString();
+    }
     store::Stmt ref(db->handle(), QStringLiteral("SELECT SUM(L.Quantity), SUM(L.SumTo) FROM AAAAAAP L INDEXED BY ix_AAAAAAP_WareStock "
                                                  "WHERE L.WareID = ? GROUP BY L.WareID"));
     ref.bindAll({goods});
