@@ -683,19 +683,41 @@ private:
     size_t m_size = 0, m_cap = 0;
 };
 
+// What a cell of storage class t tells its field; `bytes` gives the length of its text, read only
+// when the width needs it. Texts report their widest value; a number in a text field counts as
+// its text. An undeclared field is a text one only if its first value in the list's order is: a
+// number met before any text is left unmeasured, and the list gives up if that field turns text.
+template <class Bytes>
+void noteCell(FieldState& f, int t, Bytes bytes)
+{
+    if (t == SQLITE_NULL)
+        return;
+    if (t == SQLITE_INTEGER)
+        f.sawInteger = true;
+    else if (t == SQLITE_TEXT)
+        f.sawText = true;
+    if (f.declared == Kind::Text && f.declaredSize == 0) {
+        f.width = std::max(f.width, bytes());
+    } else if (f.declared == Kind::Unknown) {
+        if (f.sawText)
+            f.width = std::max(f.width, bytes());
+        else
+            f.unmeasured = true;
+    }
+}
+
 // One cell of statement column i, as the packet builder writes it for a field of that
 // declaration; the value's storage class returned.
-int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
+int encodeCell(Out& w, sqlite3_stmt* s, int i, Kind declared)
 {
     const int t = sqlite3_column_type(s, i);
     switch (t) {
-    case SQLITE_NULL: w.null(); return t;
+    case SQLITE_NULL: w.null(); break;
     case SQLITE_INTEGER:
-        if (f.declared == Kind::Float)
+        if (declared == Kind::Float)
             w.real(sqlite3_column_double(s, i));
         else
             w.integer(sqlite3_column_int64(s, i));
-        f.sawInteger = true;
         break;
     case SQLITE_FLOAT: w.real(sqlite3_column_double(s, i)); break;
     case SQLITE_BLOB: {
@@ -713,21 +735,16 @@ int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
         } else {
             w.text(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
         }
-        f.sawText = true;
         break;
     }
     }
-    // Texts report their widest value; a number in a text field counts as its text. An
-    // undeclared field is a text one only if its first value in the list's order is: a number
-    // met before any text is left unmeasured, and the list gives up if that field turns text.
-    if (f.declared == Kind::Text && f.declaredSize == 0) {
-        f.width = std::max(f.width, sqlite3_column_bytes(s, i));
-    } else if (f.declared == Kind::Unknown) {
-        if (f.sawText)
-            f.width = std::max(f.width, sqlite3_column_bytes(s, i));
-        else
-            f.unmeasured = true;
-    }
+    return t;
+}
+
+int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
+{
+    const int t = encodeCell(w, s, i, f.declared);
+    noteCell(f, t, [&] { return sqlite3_column_bytes(s, i); });
     return t;
 }
 
@@ -736,59 +753,223 @@ struct Key {
     int rank = 0; // 0 null, 1 integer, 2 real, 3 text
     qint64 i = 0;
     double d = 0;
-    quint32 off = 0, len = 0;
+    std::string_view text;
 };
 
-// Reads column i as a key; false for a blob or a number type the key column has not had so far.
-bool readKey(sqlite3_stmt* s, int i, std::string* arena, Key* k, int* numberRank)
-{
-    switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: k->rank = 0; break;
-    case SQLITE_INTEGER: k->rank = 1, k->i = sqlite3_column_int64(s, i); break;
-    case SQLITE_FLOAT: k->rank = 2, k->d = sqlite3_column_double(s, i); break;
-    case SQLITE_TEXT: {
-        k->rank = 3;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        k->len = quint32(sqlite3_column_bytes(s, i));
-        k->off = quint32(arena->size());
-        arena->append(p, k->len);
-        return true;
-    }
-    default: return false;
-    }
-    // Integers and reals compare as numbers: one key column holding both is left to SQLite.
-    if (k->rank == 1 || k->rank == 2) {
-        if (*numberRank && *numberRank != k->rank)
-            return false;
-        *numberRank = k->rank;
-    }
-    return true;
-}
-
-int compareKeys(const Key& a, const Key& b, const std::string& arena)
+int compareKeys(const Key& a, const Key& b)
 {
     if (a.rank != b.rank)
         return (a.rank == 0 ? 0 : a.rank == 3 ? 2 : 1) < (b.rank == 0 ? 0 : b.rank == 3 ? 2 : 1) ? -1 : 1;
     switch (a.rank) {
     case 1: return a.i < b.i ? -1 : a.i > b.i;
     case 2: return a.d < b.d ? -1 : a.d > b.d;
-    case 3: return std::string_view(arena.data() + a.off, a.len).compare(std::string_view(arena.data() + b.off, b.len));
+    case 3: return a.text.compare(b.text);
     default: return 0;
     }
 }
 
+// The distinct values of one column, each kept once under an id: the lines sort by their keys'
+// ranks instead of comparing the keys, and the memos find their cells by the ids.
+class Keys {
+public:
+    // `sorted`: a sort key, whose integers and reals compare as numbers.
+    explicit Keys(bool sorted) : m_sorted(sorted) {}
+
+    // The id of column i's value; false for a blob, or in a sort key a number of another type
+    // than the numbers so far (such a key column is left to SQLite).
+    bool read(sqlite3_stmt* s, int i, quint32* id)
+    {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            if (m_null < 0)
+                m_null = add(Key());
+            *id = quint32(m_null);
+            return true;
+        case SQLITE_INTEGER: {
+            if (!number(1))
+                return false;
+            const qint64 v = sqlite3_column_int64(s, i);
+            const auto [it, fresh] = m_integers.try_emplace(v, quint32(m_keys.size()));
+            if (fresh)
+                add(Key{1, v, 0, {}});
+            *id = it->second;
+            return true;
+        }
+        case SQLITE_FLOAT: {
+            if (!number(2))
+                return false;
+            const double d = sqlite3_column_double(s, i);
+            quint64 bits;
+            memcpy(&bits, &d, sizeof bits);
+            const auto [it, fresh] = m_reals.try_emplace(bits, quint32(m_keys.size()));
+            if (fresh)
+                add(Key{2, 0, d, {}});
+            *id = it->second;
+            return true;
+        }
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const std::string_view t(p ? p : "", size_t(sqlite3_column_bytes(s, i)));
+            // A bill's lines often share their warehouse or unit.
+            if (m_lastText >= 0 && m_keys[size_t(m_lastText)].text == t) {
+                *id = quint32(m_lastText);
+                return true;
+            }
+            auto it = m_texts.find(t);
+            if (it == m_texts.end()) {
+                it = m_texts.emplace(std::string(t), quint32(m_keys.size())).first;
+                add(Key{3, 0, 0, it->first}); // the node's text stays where it is
+            }
+            m_lastText = it->second;
+            *id = it->second;
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    // Each id's place in the keys' order; equal keys share one.
+    std::vector<quint32> ranks() const
+    {
+        std::vector<quint32> byOrder(m_keys.size());
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            byOrder[i] = quint32(i);
+        std::sort(byOrder.begin(), byOrder.end(), [&](quint32 a, quint32 b) { return compareKeys(m_keys[a], m_keys[b]) < 0; });
+        std::vector<quint32> rank(m_keys.size());
+        quint32 r = 0;
+        for (size_t i = 0; i < byOrder.size(); ++i) {
+            if (i > 0 && compareKeys(m_keys[byOrder[i - 1]], m_keys[byOrder[i]]) != 0)
+                ++r;
+            rank[byOrder[i]] = r;
+        }
+        return rank;
+    }
+
+private:
+    qint64 add(const Key& k)
+    {
+        m_keys.push_back(k);
+        return qint64(m_keys.size()) - 1;
+    }
+    bool number(int rank)
+    {
+        if (!m_sorted)
+            return true;
+        if (m_numberRank && m_numberRank != rank)
+            return false;
+        m_numberRank = rank;
+        return true;
+    }
+
+    bool m_sorted;
+    std::vector<Key> m_keys;
+    std::unordered_map<std::string, quint32, Utf8KeyHash, std::equal_to<>> m_texts;
+    std::unordered_map<qint64, quint32> m_integers;
+    std::unordered_map<quint64, quint32> m_reals;
+    qint64 m_null = -1, m_lastText = -1;
+    int m_numberRank = 0;
+};
+
+// Line fields whose values follow from one or two of the line's own columns (the names found by
+// its goods, warehouse or unit): the lines statement reads those columns, and each distinct pair
+// of their values has its fields' cells made once, by the fields' own expressions.
+class Memo {
+public:
+    QStringList keys;            // the line's columns, as L.Name
+    std::vector<int> keyColumns; // their places in the lines statement
+    std::vector<int> keyIds;     // their places among the line's key ids
+    std::vector<int> fields;     // the fields it makes, in field order
+
+    // Prepares the fields' expressions with the line's columns as parameters.
+    bool prepare(sqlite3* h, const std::vector<OutField>& all)
+    {
+        static const QRegularExpression column(QStringLiteral("\\bL\\.(\\w+)\\b"));
+        QStringList exprs;
+        for (int f : fields) {
+            QString e = all[size_t(f)].expr;
+            for (QRegularExpressionMatch hit = column.match(e); hit.hasMatch(); hit = column.match(e, hit.capturedStart() + 1))
+                e.replace(hit.capturedStart(), hit.capturedLength(), QStringLiteral("?%1").arg(keys.indexOf(hit.captured(0)) + 1));
+            exprs << e;
+        }
+        m_eval = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")));
+        return m_eval->ok() && sqlite3_bind_parameter_count(m_eval->handle()) == int(keys.size());
+    }
+
+    // Finds (or makes) the cells of the current line, whose key columns have `ids`; false when
+    // the expressions fail.
+    bool find(sqlite3_stmt* ls, const quint32* ids)
+    {
+        const quint64 key = keyIds.size() > 1 ? quint64(ids[keyIds[0]]) | quint64(ids[keyIds[1]]) << 32 : ids[keyIds[0]];
+        if (m_current >= 0 && key == m_lastKey)
+            return true;
+        qint64* entry;
+        if (keyIds.size() > 1) {
+            entry = &m_byPair.try_emplace(key, -1).first->second;
+        } else {
+            if (key >= m_byId.size())
+                m_byId.resize(size_t(key) + 1, -1);
+            entry = &m_byId[size_t(key)];
+        }
+        if (*entry < 0) {
+            if (!make(ls))
+                return false;
+            *entry = qint64(m_parts.size() / fields.size()) - 1;
+        }
+        m_current = *entry;
+        m_lastKey = key;
+        return true;
+    }
+
+    // Field i of the memo for the current line: its cell bytes, storage class and text length.
+    struct Part {
+        quint32 start, end;
+        int type, bytes;
+    };
+    const Part& part(size_t i) const { return m_parts[size_t(m_current) * fields.size() + i]; }
+    const char* cells() const { return m_cells.data(); }
+
+private:
+    bool make(sqlite3_stmt* ls)
+    {
+        sqlite3_stmt* e = m_eval->handle();
+        m_eval->reset();
+        for (size_t i = 0; i < keyColumns.size(); ++i)
+            sqlite3_bind_value(e, int(i) + 1, sqlite3_column_value(ls, keyColumns[i]));
+        if (!m_eval->step())
+            return false;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            Part p;
+            p.start = quint32(m_cells.size());
+            p.type = encodeCell(m_cells, e, int(i), Kind::Unknown); // an expression declares no type
+            p.end = quint32(m_cells.size());
+            p.bytes = p.type == SQLITE_NULL ? 0 : sqlite3_column_bytes(e, int(i));
+            m_parts.push_back(p);
+        }
+        m_eval->reset();
+        return m_cells.size() < size_t(0x7fffffff);
+    }
+
+    std::unique_ptr<store::Stmt> m_eval;
+    Out m_cells;
+    std::vector<Part> m_parts;
+    std::vector<qint64> m_byId;
+    std::unordered_map<quint64, qint64> m_byPair;
+    quint64 m_lastKey = 0;
+    qint64 m_current = -1;
+};
+
 struct Bill {
-    Key date, dim;
+    qint64 id = 0;
+    quint32 date = 0, dim = 0; // key ids
     Out cells;
     std::vector<quint32> starts; // per bill field, one past the end last
     std::vector<uchar> types;    // per undeclared bill field, its storage class
 };
 
 struct Line {
-    Key dim;
-    qint64 bill = 0, detail = 0;
-    int billIndex = 0;
+    quint32 dim = 0, bill = 0; // the key id, the index in the bills
     quint32 start = 0, end = 0;
+    qint64 detail = 0;
 };
 
 // The lines of `lineTable` (lines L, masters M) that `where` leaves, with `fields` as the
@@ -798,22 +979,75 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
           const QString& billCondition, wire::Packet* out)
 {
     static const QRegularExpression lineRef(QStringLiteral("\\b(L|g|k)\\."));
+    static const QRegularExpression qualified(QStringLiteral("\\b([A-Za-z_]\\w*)\\.(\\w+)\\b"));
     std::vector<FieldState> state(fields.size());
     // The list's key by the line or by its bill.
     const bool lineDim = QLatin1String(dimKey).startsWith(QLatin1String("L."));
     QStringList lineSelect{QStringLiteral("L.BillDetailID")};
     QStringList billSelect{QStringLiteral("M.Date")};
     (lineDim ? lineSelect : billSelect) << QLatin1String(dimKey);
+    // A line's expression read once however many fields select it.
+    const auto lineColumnOf = [&](const QString& e) {
+        qsizetype at = lineSelect.indexOf(e);
+        if (at < 0) {
+            at = lineSelect.size();
+            lineSelect << e;
+        }
+        return int(at);
+    };
+    std::vector<Memo> memos;
+    std::vector<int> memoOf(fields.size(), -1), memoAt(fields.size(), -1);
     std::vector<int> billFields, lineUnknown, billUnknown;
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
-        st.bill = !fields[f].expr.contains(lineRef);
-        QStringList& select = st.bill ? billSelect : lineSelect;
-        st.column = int(select.size());
-        select << fields[f].expr;
-        if (st.bill)
+        const QString& e = fields[f].expr;
+        st.bill = !e.contains(lineRef);
+        if (st.bill) {
+            st.column = int(billSelect.size());
+            billSelect << e;
             billFields.push_back(int(f));
+            continue;
+        }
+        // A name looked up by the line's columns alone comes from a memo of those columns.
+        QStringList keys;
+        bool ownColumns = e.contains(QLatin1String("ycb_analysis_name("));
+        for (auto it = qualified.globalMatch(e); ownColumns && it.hasNext();) {
+            const QRegularExpressionMatch hit = it.next();
+            ownColumns = hit.captured(1) == QLatin1String("L");
+            if (!keys.contains(hit.captured(0)))
+                keys << hit.captured(0);
+        }
+        if (ownColumns && !keys.isEmpty() && keys.size() <= 2) {
+            keys.sort();
+            auto m = std::find_if(memos.begin(), memos.end(), [&](const Memo& x) { return x.keys == keys; });
+            if (m == memos.end()) {
+                memos.emplace_back();
+                m = memos.end() - 1;
+                m->keys = keys;
+            }
+            memoOf[f] = int(m - memos.begin());
+            memoAt[f] = int(m->fields.size());
+            m->fields.push_back(int(f));
+            st.column = -1;
+            continue;
+        }
+        st.column = lineColumnOf(e);
     }
+    for (Memo& m : memos)
+        for (const QString& k : std::as_const(m.keys))
+            m.keyColumns.push_back(lineColumnOf(k));
+    // The line's columns read as key ids: the list's key and the memos' keys, each column once.
+    std::vector<int> keyed;
+    const auto keyedOf = [&](int column) {
+        auto at = std::find(keyed.begin(), keyed.end(), column);
+        if (at == keyed.end())
+            at = keyed.insert(keyed.end(), column);
+        return int(at - keyed.begin());
+    };
+    const int dimKeyed = lineDim ? keyedOf(1) : -1;
+    for (Memo& m : memos)
+        for (int c : m.keyColumns)
+            m.keyIds.push_back(keyedOf(c));
     SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition);
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
@@ -823,11 +1057,21 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
         if (lines.lineColumn(i) < 0)
             return false; // an expression of the line that reads its bill
     for (FieldState& st : state)
-        if (!st.bill)
+        if (!st.bill && st.column >= 0)
             st.column = lines.lineColumn(st.column);
+    for (Memo& m : memos) {
+        for (int& c : m.keyColumns)
+            c = lines.lineColumn(c);
+        if (!m.prepare(h, fields))
+            return false;
+    }
+    for (int& c : keyed)
+        c = lines.lineColumn(c);
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
-        st.declared = declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
+        // A memo's fields are expressions: the statement would declare no type for them.
+        st.declared = memoOf[f] >= 0 ? Kind::Unknown
+                                     : declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
         if (st.declared == Kind::Other)
             return false;
         if (st.declared == Kind::Unknown) {
@@ -840,18 +1084,27 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     std::unordered_map<qint64, int> billIndex;
     std::vector<Line> list;
     std::vector<uchar> lineTypes; // per line, the storage class of each undeclared line field
-    std::string arena;
-    int dimNumbers = 0, dateNumbers = 0;
-    // Room for every line the table holds at most, so that no big buffer grows step by step.
-    const qint64 most = std::clamp<qint64>(store::scalar(h, QStringLiteral("SELECT max(rowid) - min(rowid) + 1 FROM %1").arg(lineTable(sales))).toLongLong(),
-                                           0, qint64(1) << 22);
+    std::vector<Keys> keyedIds;
+    for (size_t k = 0; k < keyed.size(); ++k)
+        keyedIds.emplace_back(int(k) == dimKeyed);
+    std::vector<quint32> ids(keyed.size());
+    Keys billDims(true), dates(true);
+    Keys& dims = lineDim ? keyedIds[size_t(dimKeyed)] : billDims;
+    // Room for every line the table holds at most, so that no big buffer grows step by step
+    // (each bound read from the rowid's end instead of a walk of the table).
+    const QString table = lineTable(sales);
+    const qint64 most = std::clamp<qint64>(
+        store::scalar(h, QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1").arg(table)).toLongLong(), 0,
+        qint64(1) << 22);
     list.reserve(size_t(most));
     lineTypes.reserve(size_t(most) * lineUnknown.size());
     Out w;
-    w.reserve(size_t(std::min<qint64>(most * qint64(fields.size()) * 6, qint64(1) << 30)));
+    // A real takes nine bytes: too small a block would be copied into one twice its size. Room
+    // never written costs nothing.
+    w.reserve(size_t(std::min<qint64>(most * qint64(fields.size()) * 12, qint64(1) << 30)));
     qint64 lastBill = 0;
     int last = -1;
-    const int detailColumn = lines.lineColumn(0), dimColumn = lineDim ? lines.lineColumn(1) : -1;
+    const int detailColumn = lines.lineColumn(0);
     // Per bill field, how many bill fields follow it without a line's between.
     std::vector<int> billRun(state.size(), 0);
     for (size_t f = state.size(); f-- > 0;)
@@ -860,20 +1113,22 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     while (lines.next()) {
         Line line;
         line.detail = sqlite3_column_int64(ls, detailColumn);
-        line.bill = sqlite3_column_int64(ls, 0); // the bill ID, an integer once its bill was found
-        if (lineDim && !readKey(ls, dimColumn, &arena, &line.dim, &dimNumbers))
-            return false;
-        if (last < 0 || line.bill != lastBill) {
-            const auto [it, fresh] = billIndex.try_emplace(line.bill, int(bills.size()));
+        const qint64 billId = sqlite3_column_int64(ls, 0); // an integer once its bill was found
+        for (size_t k = 0; k < keyed.size(); ++k)
+            if (!keyedIds[k].read(ls, keyed[k], &ids[k]))
+                return false;
+        if (last < 0 || billId != lastBill) {
+            const auto [it, fresh] = billIndex.try_emplace(billId, int(bills.size()));
             if (fresh) {
                 // The bill's own cells, once: the same for each of its lines.
                 bill.reset();
-                bill.bind(1, line.bill);
+                bill.bind(1, billId);
                 if (!bill.step())
                     return false;
                 Bill b;
+                b.id = billId;
                 sqlite3_stmt* bs = bill.handle();
-                if (!readKey(bs, 0, &arena, &b.date, &dateNumbers) || (!lineDim && !readKey(bs, 1, &arena, &b.dim, &dimNumbers)))
+                if (!dates.read(bs, 0, &b.date) || (!lineDim && !billDims.read(bs, 1, &b.dim)))
                     return false;
                 Out& bw = b.cells;
                 b.types.resize(billUnknown.size());
@@ -889,12 +1144,14 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                 bills.push_back(std::move(b));
             }
             last = it->second;
-            lastBill = line.bill;
+            lastBill = billId;
         }
-        line.billIndex = last;
+        line.bill = quint32(last);
         const Bill& b = bills[size_t(last)];
-        if (!lineDim)
-            line.dim = b.dim;
+        line.dim = lineDim ? ids[size_t(dimKeyed)] : b.dim;
+        for (Memo& m : memos)
+            if (!m.find(ls, ids.data()))
+                return false;
         line.start = quint32(w.size());
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
@@ -909,7 +1166,16 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                 f += run - 1;
                 continue;
             }
-            const int t = writeCell(w, ls, st.column, st);
+            int t;
+            if (memoOf[f] >= 0) {
+                const Memo& m = memos[size_t(memoOf[f])];
+                const Memo::Part& p = m.part(size_t(memoAt[f]));
+                w.raw(m.cells() + p.start, qsizetype(p.end - p.start));
+                t = p.type;
+                noteCell(st, t, [&] { return p.bytes; });
+            } else {
+                t = writeCell(w, ls, st.column, st);
+            }
             if (st.slot >= 0)
                 lineTypes[typesAt + size_t(st.slot)] = uchar(t);
         }
@@ -920,24 +1186,42 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     }
     if (!lines.done())
         return false;
+    // The order by key, the bill's date, the bill and the line: the lines counted into their
+    // keys' places, then each key's few lines sorted by their bill's place and their own ID.
+    const std::vector<quint32> dimRank = dims.ranks(), dateRank = dates.ranks();
+    std::vector<quint32> billRank(bills.size());
+    {
+        std::vector<quint32> byOrder(bills.size());
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            byOrder[i] = quint32(i);
+        std::sort(byOrder.begin(), byOrder.end(), [&](quint32 x, quint32 y) {
+            const quint32 dx = dateRank[bills[x].date], dy = dateRank[bills[y].date];
+            return dx != dy ? dx < dy : bills[x].id < bills[y].id;
+        });
+        for (size_t i = 0; i < byOrder.size(); ++i)
+            billRank[byOrder[i]] = quint32(i);
+    }
+    std::vector<quint32> firstOfRank(dimRank.empty() ? 1 : size_t(*std::max_element(dimRank.begin(), dimRank.end())) + 2, 0);
+    for (const Line& l : list)
+        ++firstOfRank[dimRank[l.dim] + 1];
+    for (size_t i = 1; i < firstOfRank.size(); ++i)
+        firstOfRank[i] += firstOfRank[i - 1];
     std::vector<quint32> order(list.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = quint32(i);
-    std::sort(order.begin(), order.end(), [&](quint32 x, quint32 y) {
-        const Line& a = list[x];
-        const Line& b = list[y];
-        if (const int c = compareKeys(a.dim, b.dim, arena))
-            return c < 0;
-        if (const int c = compareKeys(bills[size_t(a.billIndex)].date, bills[size_t(b.billIndex)].date, arena))
-            return c < 0;
-        if (a.bill != b.bill)
-            return a.bill < b.bill;
-        return a.detail < b.detail;
-    });
+    {
+        std::vector<quint32> next(firstOfRank.begin(), firstOfRank.end() - 1);
+        for (size_t i = 0; i < list.size(); ++i)
+            order[next[dimRank[list[i].dim]]++] = quint32(i);
+    }
+    for (size_t k = 0; k + 1 < firstOfRank.size(); ++k)
+        std::sort(order.begin() + firstOfRank[k], order.begin() + firstOfRank[k + 1], [&](quint32 x, quint32 y) {
+            const Line& a = list[x];
+            const Line& b = list[y];
+            return a.bill != b.bill ? billRank[a.bill] < billRank[b.bill] : a.detail < b.detail;
+        });
     // An undeclared field takes the type of its first value in the list's order.
     const auto firstType = [&](const FieldState& st) {
         for (quint32 n : order) {
-            const uchar t = st.bill ? bills[size_t(list[n].billIndex)].types[size_t(st.slot)] : lineTypes[size_t(n) * lineUnknown.size() + size_t(st.slot)];
+            const uchar t = st.bill ? bills[size_t(list[n].bill)].types[size_t(st.slot)] : lineTypes[size_t(n) * lineUnknown.size() + size_t(st.slot)];
             if (t != SQLITE_NULL)
                 return storageKind(t);
         }

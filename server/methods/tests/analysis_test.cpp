@@ -103,6 +103,31 @@ protected:
         return login(QStringLiteral("00001"), QStringLiteral("pw"));
     }
 
+    // The pulled packet of a detail list as text: each field with its type and size, each value
+    // with its type.
+    QStringList detailPacket(const char* kind, const QString& from, const QString& to)
+    {
+        QStringList out;
+        const wire::Reply r = call(*admin, 1273, {posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), from, to, QString(),
+                                                  QString(), QString(), QString(), 0, QString(), QString(), QString(), 0});
+        out << r.error;
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = admin->call(pull);
+        if (!p.packet)
+            return out << QStringLiteral("no packet");
+        for (const wire::Field& f : p.packet->fields)
+            out << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
+        for (const QVariantList& row : p.packet->rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
     posttest::MasterData md;
     QString g0, g1, g2, drinks, w2;
     std::unique_ptr<BillClient> client;
@@ -552,28 +577,7 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
                             .arg(day, company, u("箱"), md.supplier, md.customer, md.warehouse);
     QString error;
     ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
-    // The pulled packet as text: each field with its type and size, each value with its type.
-    const auto packet = [&](const char* kind, const QString& from, const QString& to) {
-        QStringList out;
-        const wire::Reply r = call(*admin, 1273, {posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), from, to, QString(),
-                                                  QString(), QString(), QString(), 0, QString(), QString(), QString(), 0});
-        out << r.error;
-        wire::Request pull;
-        pull.kind = wire::Request::Kind::Pull;
-        pull.provider = QStringLiteral("QueryProvider");
-        const wire::Reply p = admin->call(pull);
-        if (!p.packet)
-            return out << QStringLiteral("no packet");
-        for (const wire::Field& f : p.packet->fields)
-            out << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
-        for (const QVariantList& row : p.packet->rows) {
-            QStringList cells;
-            for (const QVariant& v : row)
-                cells << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    };
+    const auto packet = [&](const char* kind, const QString& from, const QString& to) { return detailPacket(kind, from, to); };
     // Without a period the bills without a date come first and the old one next, for the lines
     // sorted here as for the statement's sort; none of these lists is left to the statement.
     bool& maps = server::analysis::detailNameMaps();
@@ -603,6 +607,56 @@ TEST_F(Analysis, DetailListsReadTheirNamesAsTheJoinedTablesGiveThem)
         EXPECT_FALSE(rowOf(byPartner, QStringLiteral("Memo"), QLatin1String(memo)).isEmpty()) << memo;
     for (const char* memo : {"skip", "none"})
         EXPECT_TRUE(rowOf(byPartner, QStringLiteral("Memo"), QLatin1String(memo)).isEmpty()) << memo;
+}
+
+// The lines of one goods spread over bills whose IDs run against their dates, goods keys whose
+// texts sort otherwise than their numbers, and one goods line by line in the units and warehouses
+// whose names are made once per distinct value: the list sorted here and its names made once per
+// key give the packet of the sorted, joined statement.
+TEST_F(Analysis, DetailListsSortedHereAndNamedOncePerKeyMatchTheStatement)
+{
+    const QString company = scalar(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString();
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    QString sql = QStringLiteral(
+        "INSERT INTO AAAAAFT(SelfID, ParentID, LongName, CodeName, UnitName0) VALUES"
+        " ('9', '00000', 'nine', 'C9', 'u9'), ('10', '00000', 'ten', 'C10', NULL), ('a', '00000', 'lower', NULL, 'ua'),"
+        " ('B', '00000', NULL, 'CB', 'uB');"
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, ClientID, PersonID, BranchID, CompanyID) VALUES"
+        " (9201, 112, 2, 'S-1', '%1', '%3', '', '', '%2'), (9202, 112, 2, 'S-2', '%4', '%3', '', '', '%2'),"
+        " (9203, 113, 2, 'S-3', '%1 08:00:00', '%3', '', '', '%2'), (9204, 112, 2, 'S-4', '%4', '%3', '', '', '%2');")
+                      .arg(day, company, md.supplier, yesterday);
+    // Each bill holds every goods twice, in two units and two warehouses, in an order of its own.
+    const QStringList goods{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("B"), QStringLiteral("a")};
+    const QStringList units{QString(), QStringLiteral("kg"), QStringLiteral("NULL")};
+    QStringList lines;
+    int n = 0;
+    for (const int bill : {9204, 9201, 9203, 9202})
+        for (int i = 0; i < 8; ++i, ++n) {
+            const QString unit = units[(n + i / 4) % 3];
+            lines << QStringLiteral("(%1, 112, '%2', '%3', %4, %5, 1001, %6, 1, %6)")
+                         .arg(bill)
+                         .arg(day, goods[(n * 3 + i) % 4], i % 2 ? QStringLiteral("'%1'").arg(md.warehouse) : QStringLiteral("'%1'").arg(w2),
+                              unit == QLatin1String("NULL") ? unit : QLatin1Char('\'') + unit + QLatin1Char('\''))
+                         .arg(n + 1);
+        }
+    sql += QStringLiteral("INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES ") +
+           lines.join(QStringLiteral(", ")) + QLatin1Char(';');
+    QString error;
+    ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    bool& maps = server::analysis::detailNameMaps();
+    const int gaveUp = server::analysis::detailFastGaveUp();
+    for (const char* kind : {"0", "4", "9", "V"}) {
+        SCOPED_TRACE(kind);
+        maps = false;
+        const QStringList joined = detailPacket(kind, yesterday, day);
+        maps = true;
+        const QStringList here = detailPacket(kind, yesterday, day);
+        EXPECT_EQ(here, joined);
+        EXPECT_GT(joined.size(), 32);
+    }
+    EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
+    maps = true;
 }
 
 } // namespace
