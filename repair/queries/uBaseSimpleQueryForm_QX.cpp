@@ -87,6 +87,7 @@ protected:
 };
 
 const void* g_baseFormatSimpleCell = nullptr;
+const void* g_baseAfterFillSimpleRow = nullptr;
 
 } // namespace simplequery
 
@@ -103,6 +104,8 @@ TfrmBaseSimpleQueryForm_QX::TfrmBaseSimpleQueryForm_QX(QWidget* parent) : TfrmBa
     // The constructor's hook is this class's own: a list whose window keeps it needs no call per cell.
     if (!simplequery::g_baseFormatSimpleCell)
         simplequery::g_baseFormatSimpleCell = HookAddress(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell);
+    if (!simplequery::g_baseAfterFillSimpleRow)
+        simplequery::g_baseAfterFillSimpleRow = HookAddress(this, &TfrmBaseSimpleQueryForm_QX::AfterFillSimpleRow);
     pnlTitle->show();
     LoadCompanySelector(QString());
     QueryOptions = qoAskCondition;
@@ -241,6 +244,7 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
         for (int c = 0; c < linkGrid->ColCount(); ++c)
             linkGrid->SetColumnSource(c, -1);
         std::shared_ptr<simplequery::SimpleCellSource> lazySource;
+        bool given = false;
         if (lazy) {
             auto source = std::make_shared<simplequery::SimpleCellSource>();
             lazySource = source;
@@ -266,11 +270,34 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
             }
             linkGrid->SetCellSource(source);
             MainGrid->SetCellSource(std::move(source));
+            // Without a row hook of the window's own, every row's record is given at once, a
+            // column at a time: row by row a hundred thousand rows touch every column in turn.
+            if (!HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::AfterFillSimpleRow,
+                                simplequery::g_baseAfterFillSimpleRow)) {
+                std::vector<int> rowRecords;
+                rowRecords.reserve(size_t(qMax(records, 0)));
+                for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+                    const int record = QueryDataSet.CurrentRow();
+                    if (record >= 0 && record < int(lazySource->numbers.size()))
+                        lazySource->numbers[size_t(record)] = int(rowRecords.size()) + 1;
+                    rowRecords.push_back(record);
+                }
+                r += int(rowRecords.size());
+                if (MainGrid->RowCount() <= r)
+                    MainGrid->SetRowCount(r + 1);
+                if (linkGrid->RowCount() <= r)
+                    linkGrid->SetRowCount(r + 1);
+                MainGrid->SetRowRecords(1, rowRecords);
+                linkGrid->SetRowRecords(1, rowRecords);
+                given = true;
+            }
         } else {
             MainGrid->SetCellSource(nullptr);
             linkGrid->SetCellSource(nullptr);
         }
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
+        if (!given)
+            QueryDataSet.First();
+        for (; !given && !QueryDataSet.Eof(); QueryDataSet.Next(), ++r) {
             if (MainGrid->RowCount() <= r + 1)
                 MainGrid->SetRowCount(r + 2);
             if (linkGrid->RowCount() <= r + 1)

@@ -160,9 +160,8 @@ struct RqItemColumn {
     const char* name;
     bool line;
     const char* expr;
-    // A name from a catalogue by the line's id, looked up in memory when the line table is read
-    // through: the line's own column, and which catalogue (1 repair items, 2 account classes,
-    // 3 faults).
+    // A name from a catalogue by the line's id, looked up rather than joined: the line's own
+    // column, and which catalogue (1 repair items, 2 account classes, 3 faults).
     const char* own = nullptr;
     int catalogue = 0;
 };
@@ -305,18 +304,9 @@ public:
         for (size_t i = 0; i < m_kinds.size(); ++i)
             m_sized[i] = m_kinds[i] != 0;
     }
-    wire::CborOut& rows() { return m_rows.cbor(); }
     void row() { m_rows.row(); }
     void shared(const char* bytes, qsizetype n) { m_rows.cbor().raw(bytes, n); }
     void reserve(qsizetype bytes) { m_rows.reserve(bytes); }
-
-    // The kind of packet column `col` from column i, as though it were sent first.
-    void learn(sqlite3_stmt* s, int i, int col)
-    {
-        const int t = sqlite3_column_type(s, i);
-        if (!m_kinds[size_t(col)] && t != SQLITE_NULL)
-            m_kinds[size_t(col)] = t;
-    }
 
     // Column i of the statement into packet column `col`, through a CborOut or an RqBytes.
     template <class Out>
@@ -438,30 +428,63 @@ private:
     store::PacketRows m_rows;
 };
 
-// A catalogue's names by id (ids are the tables' row ids), read once per call; false when a name
-// is not a text, whose lines then keep the join.
-bool rqReadNames(sqlite3* h, const char* sql, QHash<qint64, QByteArray>* out)
-{
-    store::Stmt st(h, QString::fromLatin1(sql));
-    sqlite3_stmt* s = st.handle();
-    while (st.step()) {
-        const int t = sqlite3_column_type(s, 1);
-        if (t == SQLITE_NULL)
-            continue;
-        if (t != SQLITE_TEXT)
-            return false;
-        out->insert(sqlite3_column_int64(s, 0),
-                    QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1)));
+// A catalogue's name by id, as the line's join on the catalogue's row id would read it (null
+// reads as empty): each id is sought once per call and kept, so a line costs a lookup in memory,
+// and a list naming few ids reads few rows of a large catalogue.
+class RqCatalogue {
+public:
+    RqCatalogue(sqlite3* h, const char* sql) : m_stmt(h, QString::fromLatin1(sql)) {}
+    RqCatalogue(const RqCatalogue&) = delete;
+    RqCatalogue& operator=(const RqCatalogue&) = delete;
+    ~RqCatalogue()
+    {
+        for (sqlite3_value* v : std::as_const(m_names))
+            sqlite3_value_free(v);
     }
-    return st.ok() && st.error().isEmpty();
-}
+    const store::Stmt& stmt() const { return m_stmt; }
+
+    // The name for the id in `id`; null for none (the caller writes it as empty).
+    sqlite3_value* name(sqlite3_value* id)
+    {
+        if (sqlite3_value_type(id) != SQLITE_INTEGER)
+            return nullptr;
+        const qint64 key = sqlite3_value_int64(id);
+        if (m_hasLast && key == m_lastKey)
+            return m_last;
+        auto it = m_names.constFind(key);
+        if (it == m_names.constEnd()) {
+            sqlite3_value* v = nullptr;
+            m_stmt.reset();
+            sqlite3_bind_int64(m_stmt.handle(), 1, key);
+            if (m_stmt.step() && sqlite3_column_type(m_stmt.handle(), 0) != SQLITE_NULL) {
+                v = sqlite3_value_dup(sqlite3_column_value(m_stmt.handle(), 0));
+                if (!v)
+                    throw std::bad_alloc();
+            }
+            if (!m_stmt.error().isEmpty())
+                throw MethodError(m_stmt.error().toStdString());
+            it = m_names.insert(key, v);
+        }
+        m_hasLast = true;
+        m_lastKey = key;
+        m_last = it.value();
+        return m_last;
+    }
+
+private:
+    store::Stmt m_stmt;
+    QHash<qint64, sqlite3_value*> m_names;
+    bool m_hasLast = false;
+    qint64 m_lastKey = 0;
+    sqlite3_value* m_last = nullptr;
+};
 
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
 // in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
 // result: the repair-item lines of the orders still in the workshop, by the orders' date, then
-// the lines as saved. The orders are read once in date order and their lines put under them, so
-// an order's columns are read and encoded once, not once for every line. Many orders read the
-// line table through once and put each line under its order; a few seek their own lines.
+// the lines as saved. The orders are read once in date order, each order's columns encoded once
+// and copied into its lines, which are sought by the order from the lines' covering index: no
+// line is read twice, and no line of an order that is not listed is read at all.
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
@@ -483,51 +506,37 @@ void queryRepairItems(Call& c)
     QStringList orderCols, lineCols;
     QList<wire::Field> fields;
     for (const RqItemColumn& col : kRqItemColumns) {
-        (col.line ? lineCols : orderCols) << QStringLiteral("%1 AS %2").arg(QLatin1String(col.expr), QLatin1String(col.name));
+        if (!col.line)
+            orderCols << QStringLiteral("%1 AS %2").arg(QLatin1String(col.expr), QLatin1String(col.name));
+        // The catalogues' names are looked up by the line's ids, not joined.
+        else
+            lineCols << QLatin1String(col.own ? col.own : col.expr);
         wire::Field f;
         f.name = QLatin1String(col.name);
         fields << f;
     }
-    const QString lineJoins = QStringLiteral(" LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
-                                             "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                                             "LEFT JOIN AAAACAR F ON F.IndexID = L.TroubleID");
-    const QString orderWhere = QStringLiteral(" LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
-                               QLatin1String(kRqLiveByDate) + orders.sql;
-    const QString byDate = QStringLiteral(" ORDER BY B.Date, B.BillID");
     store::Db& db = md::requireDb(c);
-    // The items read the car, the clerk and the card, and no other person; the ids need the car
-    // only for a condition on it. Each join finds at most one row.
-    const QString itemFrom = QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                            "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                                            "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID ");
-    // The ids go through the extension rows, which carry the step, each bill found by its id.
-    const QString idFrom = QStringLiteral(" FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID ") +
-                           (orders.sql.contains(QLatin1String("CAR."))
-                                ? QStringLiteral("LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) ")
-                                : QString());
-    const QString idWhere = QStringLiteral(" WHERE ") + QLatin1String(kRqLiveByDate) + orders.sql;
-    store::Stmt orderStmt(db.handle(), QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) + itemFrom +
-                                           orderWhere + byDate);
-    // Which orders are listed, each under a number of its own: the rows follow the orders'
-    // statement, so the ids are read in the table's order.
-    store::Stmt idStmt(db.handle(), QStringLiteral("SELECT B.BillID") + idFrom + idWhere);
+    // The items read the car, the clerk and the card, and no other person. Each join finds at
+    // most one row.
+    store::Stmt orderStmt(db.handle(),
+                          QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                             "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
+                              QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
+    // The order's lines, with the repair item's id after the listed columns.
     store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                                          QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE L.BillID = ?") +
-                                          lines.sql + QStringLiteral(" ORDER BY L.BillDetailID"));
-    store::Stmt scanStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + lineCols.join(QStringLiteral(", ")) +
-                                          QStringLiteral(" FROM AAAABXQ L") + lineJoins + QStringLiteral(" WHERE 1") + lines.sql);
-    // The same lines with the catalogues' ids in place of their names, and the repair item's id.
-    QStringList ownCols;
-    for (const RqItemColumn& col : kRqItemColumns)
-        if (col.line)
-            ownCols << QLatin1String(col.own ? col.own : col.expr);
-    store::Stmt ownStmt(db.handle(), QStringLiteral("SELECT L.BillID, ") + ownCols.join(QStringLiteral(", ")) +
-                                         QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE 1") + lines.sql);
-    store::Stmt firstStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                                           itemFrom + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID") +
-                                           lineJoins + orderWhere + lines.sql + byDate +
-                                           QStringLiteral(", L.BillDetailID LIMIT 1"));
-    for (store::Stmt* st : {&orderStmt, &idStmt, &lineStmt, &scanStmt, &ownStmt, &firstStmt})
+                                          QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ?") + lines.sql +
+                                          QStringLiteral(" ORDER BY L.BillDetailID"));
+    // Catalogues 1 repair items, 2 account classes, 3 faults.
+    RqCatalogue repairItems(db.handle(), "SELECT LongName FROM AAAACAI WHERE IndexID = ?");
+    RqCatalogue accountClasses(db.handle(), "SELECT CodeName FROM AAAABXD WHERE IndexID = ?");
+    RqCatalogue faults(db.handle(), "SELECT LongName FROM AAAACAR WHERE IndexID = ?");
+    RqCatalogue* const catalogues[] = {nullptr, &repairItems, &accountClasses, &faults};
+    const store::Stmt* const statements[] = {&orderStmt, &lineStmt, &repairItems.stmt(), &accountClasses.stmt(),
+                                             &faults.stmt()};
+    for (const store::Stmt* st : statements)
         if (!st->ok())
             throw MethodError(st->error().toStdString());
     const auto failed = [](const store::Stmt& st) {
@@ -550,168 +559,83 @@ void queryRepairItems(Call& c)
         ++runs.back().count;
     }
     sqlite3_stmt* o = orderStmt.handle();
-    QByteArray orderCells;
-    std::vector<qsizetype> orderEnds;
+    sqlite3_stmt* l = lineStmt.handle();
+    const int repairId = sqlite3_column_count(l) - 1;
     // The current order's cells, in their runs, once it has a line to send.
+    RqBytes orderCells;
+    std::vector<qsizetype> orderEnds;
     const auto encodeOrder = [&] {
         orderCells.clear();
         orderEnds.clear();
-        wire::CborOut cells(&orderCells);
         int at = 0;
         for (const Run& r : runs) {
             if (!r.line)
                 for (int k = 0; k < r.count; ++k)
-                    packet.cell(cells, o, at++, r.first + k);
+                    packet.cell(orderCells, o, at++, r.first + k);
             orderEnds.push_back(orderCells.size());
         }
     };
-    // A row of the current order: its runs copied, the line's written by `lineRun(index, run)`.
-    const auto writeRow = [&](const auto& lineRun) {
-        packet.row();
-        int lineRuns = 0;
-        for (size_t r = 0; r < runs.size(); ++r) {
-            if (runs[r].line) {
-                lineRun(lineRuns++, runs[r]);
-            } else {
-                const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
-                packet.shared(orderCells.constData() + from, orderEnds[r] - from);
+    // Line column i into packet column `col`: a catalogue's name by the line's id, where the
+    // repair item's own name on the line comes first.
+    RqBytes rowCells;
+    const auto lineCell = [&](int i, int col) {
+        const int which = kRqItemColumns[col].catalogue;
+        sqlite3_value* v = sqlite3_column_value(l, i);
+        if (which == 1) {
+            const int t = sqlite3_value_type(v);
+            if (t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)) {
+                packet.cell(rowCells, v, col);
+                return;
             }
+            v = sqlite3_column_value(l, repairId);
+        }
+        if (which == 0) {
+            packet.cell(rowCells, v, col);
+        } else if (sqlite3_value* name = catalogues[which]->name(v)) {
+            packet.cell(rowCells, name, col);
+        } else {
+            packet.text(rowCells, "", 0, col);
         }
     };
     orderStmt.bindAll(orders.binds);
     // The first order holds the read open, so every statement below sees the books as it does.
     bool more = orderStmt.step();
-    QHash<qint64, int> orderAt;
-    if (more) {
-        idStmt.bindAll(orders.binds);
-        while (idStmt.step())
-            orderAt.insert(sqlite3_column_int64(idStmt.handle(), 0), int(orderAt.size()));
-        failed(idStmt);
-    }
-    const qint64 lastLine =
-        more ? store::scalar(db.handle(), QStringLiteral("SELECT MAX(BillDetailID) FROM AAAABXQ")).toLongLong() : 0;
-    if (more && qint64(orderAt.size()) * 32 < lastLine) {
-        sqlite3_stmt* l = lineStmt.handle();
-        for (; more; more = orderStmt.step()) {
-            lineStmt.reset();
-            lineStmt.bind(1, sqlite3_column_int64(o, 0));
-            for (int k = 0; k < lines.binds.size(); ++k)
-                lineStmt.bind(k + 2, lines.binds[k]);
-            for (bool first = true; lineStmt.step(); first = false) {
-                if (first)
-                    encodeOrder();
-                int at = 0;
-                writeRow([&](int, const Run& r) {
-                    for (int k = 0; k < r.count; ++k)
-                        packet.cell(packet.rows(), l, at++, r.first + k);
-                });
-            }
-            failed(lineStmt);
-        }
+    // The rows' bytes at once, by the first row's size for as many rows as there are lines: room
+    // that is never written costs no memory, and a packet grown by doubling is copied each time.
+    qint64 lineBound = 0;
+    if (more)
+        lineBound = qBound(qint64(1), store::scalar(db.handle(), QStringLiteral("SELECT MAX(BillDetailID) FROM AAAABXQ")).toLongLong(),
+                           qint64(1) << 20);
+    bool reserved = false;
+    for (; more; more = orderStmt.step()) {
         lineStmt.reset();
-    } else if (more) {
-        // The line columns take their kinds from the first line sent, as in the list's own order.
-        firstStmt.bindAll(orders.binds + lines.binds);
-        if (firstStmt.step()) {
+        sqlite3_bind_int64(l, 1, sqlite3_column_int64(o, 0));
+        for (int k = 0; k < lines.binds.size(); ++k)
+            lineStmt.bind(k + 2, lines.binds[k]);
+        for (bool first = true; lineStmt.step(); first = false) {
+            if (first)
+                encodeOrder();
+            rowCells.clear();
             int at = 0;
-            for (const Run& r : runs)
-                if (r.line)
-                    for (int k = 0; k < r.count; ++k)
-                        packet.learn(firstStmt.handle(), at++, r.first + k);
-        }
-        failed(firstStmt);
-        firstStmt.reset();
-        // Every line of a listed order, encoded as it is read; the ends of its runs after it.
-        RqBytes lineCells;
-        RqBytes& cells = lineCells;
-        lineCells.reserve(size_t(qBound(qint64(1), lastLine, qint64(1) << 20)) * 112);
-        struct Line {
-            int order;
-            qsizetype start;
-        };
-        std::vector<Line> read;
-        std::vector<qsizetype> lineEnds;
-        int lineRuns = 0;
-        for (const Run& r : runs)
-            lineRuns += r.line ? 1 : 0;
-        // The catalogues' names in memory spare three seeks a line.
-        QHash<qint64, QByteArray> names[4];
-        const bool own = rqReadNames(db.handle(), "SELECT IndexID, LongName FROM AAAACAI", &names[1]) &&
-                         rqReadNames(db.handle(), "SELECT IndexID, CodeName FROM AAAABXD", &names[2]) &&
-                         rqReadNames(db.handle(), "SELECT IndexID, LongName FROM AAAACAR", &names[3]);
-        store::Stmt& scan = own ? ownStmt : scanStmt;
-        sqlite3_stmt* sc = scan.handle();
-        const int repairId = sqlite3_column_count(sc) - 1;
-        // The name of catalogue `which` for the id in column i; empty for none.
-        const auto named = [&](int which, sqlite3_value* id, int col) {
-            const auto it = sqlite3_value_type(id) == SQLITE_INTEGER ? names[which].constFind(sqlite3_value_int64(id))
-                                                                     : names[which].constEnd();
-            if (it == names[which].constEnd())
-                packet.text(cells, "", 0, col);
-            else
-                packet.text(cells, it.value().constData(), int(it.value().size()), col);
-        };
-        scan.bindAll(lines.binds);
-        while (scan.step()) {
-            const auto it = orderAt.constFind(sqlite3_column_int64(sc, 0));
-            if (it == orderAt.constEnd())
-                continue;
-            read.push_back({it.value(), lineCells.size()});
-            int at = 1;
-            for (const Run& r : runs)
-                if (r.line) {
-                    for (int k = 0; k < r.count; ++k, ++at) {
-                        const int col = r.first + k;
-                        const int which = own ? kRqItemColumns[col].catalogue : 0;
-                        sqlite3_value* v = sqlite3_column_value(sc, at);
-                        const int t = which == 0 ? SQLITE_NULL : sqlite3_value_type(v);
-                        if (which == 0 || (which == 1 && t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)))
-                            packet.cell(cells, v, col); // a line's own repair name comes first
-                        else
-                            named(which, which == 1 ? sqlite3_column_value(sc, repairId) : v, col);
-                    }
-                    lineEnds.push_back(lineCells.size());
+            for (size_t r = 0; r < runs.size(); ++r) {
+                if (runs[r].line) {
+                    for (int k = 0; k < runs[r].count; ++k)
+                        lineCell(at++, runs[r].first + k);
+                } else {
+                    const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
+                    rowCells.raw(orderCells.data() + from, orderEnds[r] - from);
                 }
-        }
-        failed(scan);
-        scan.reset();
-        // Each order's lines together, in the order they were read (the order they were saved).
-        std::vector<int> firstOf(size_t(orderAt.size()) + 1, 0), byOrder(read.size());
-        for (const Line& line : read)
-            ++firstOf[size_t(line.order) + 1];
-        for (size_t i = 1; i < firstOf.size(); ++i)
-            firstOf[i] += firstOf[i - 1];
-        std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
-        for (int i = 0; i < int(read.size()); ++i)
-            byOrder[size_t(next[size_t(read[size_t(i)].order)]++)] = i;
-        // The rows' bytes at once: the lines' own and about as many again for their orders'.
-        packet.reserve(2 * lineCells.size() + qsizetype(read.size()) * 8);
-        // Each row put together here and appended whole.
-        RqBytes rowCells;
-        for (; more; more = orderStmt.step()) {
-            const int at = orderAt.value(sqlite3_column_int64(o, 0), -1);
-            if (at < 0 || firstOf[size_t(at)] == firstOf[size_t(at) + 1])
-                continue;
-            encodeOrder();
-            for (int n = firstOf[size_t(at)]; n < firstOf[size_t(at) + 1]; ++n) {
-                const int i = byOrder[size_t(n)];
-                rowCells.clear();
-                int lineRun = 0;
-                for (size_t r = 0; r < runs.size(); ++r) {
-                    if (runs[r].line) {
-                        const size_t end = size_t(i) * size_t(lineRuns) + size_t(lineRun++);
-                        const qsizetype from = end == size_t(i) * size_t(lineRuns) ? read[size_t(i)].start : lineEnds[end - 1];
-                        rowCells.raw(lineCells.data() + from, lineEnds[end] - from);
-                    } else {
-                        const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
-                        rowCells.raw(orderCells.constData() + from, orderEnds[r] - from);
-                    }
-                }
-                packet.row();
-                packet.shared(rowCells.data(), rowCells.size());
             }
+            if (!reserved) {
+                packet.reserve(qsizetype(qMin(lineBound * (rowCells.size() + rowCells.size() / 4 + 8), qint64(1) << 29)));
+                reserved = true;
+            }
+            packet.row();
+            packet.shared(rowCells.data(), rowCells.size());
         }
+        failed(lineStmt);
     }
+    lineStmt.reset();
     failed(orderStmt);
     orderStmt.reset();
     c.prepare(kRqProvider, packet.finish());

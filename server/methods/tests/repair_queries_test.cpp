@@ -200,7 +200,8 @@ QString rqItemsInOneStatement(const QString& where)
 // Awkward orders: the earliest has no date at all and a first line without quantity or name (its
 // name from the repair item), so the first row decides no kind; negative and fractional sums,
 // texts empty and not (a byte order mark, a character of four bytes), account classes and faults
-// found and not, an empty name of the line's own, two orders of one date, one with no car, one
+// found and not, a repair item without a name, an account code that is no text, a fault id that
+// is no number, an empty name of the line's own, two orders of one date, one with no car, one
 // without lines, a reversed one.
 // For each set of conditions the items carry every field, kind, width and value the single
 // statement gave.
@@ -229,6 +230,12 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     item(noCar, QStringLiteral("x"), rq("机修"), rq("一组"), 0.25, 7.125);
     repairseed::addLine(*db, 2, noCar, {{QStringLiteral("RepairName"), QString::fromLatin1("")}, {QStringLiteral("RepairID"), repairItem},
                                         {QStringLiteral("TroubleID"), fault}, {QStringLiteral("AccountTypeID"), account}});
+    // A repair item without a name, and an account class whose code is no text.
+    const qint64 unnamed = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("LongName"), QVariant()}});
+    const qint64 odd = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QByteArray("\x01K", 2)}});
+    repairseed::addLine(*db, 2, noCar, {{QStringLiteral("RepairName"), QVariant()}, {QStringLiteral("RepairID"), unnamed},
+                                        {QStringLiteral("AccountTypeID"), odd}, {QStringLiteral("TroubleID"), QStringLiteral("x")}});
+    repairseed::addLine(*db, 2, noCar, {{QStringLiteral("RepairID"), unnamed}, {QStringLiteral("AccountTypeID"), account}});
     order(251, "WX-6", carA, {{"BillStep", 2}, {"InDate", "2026-12-06 08:00:00"}}, 0);
     const qint64 reversed = repairseed::addOrder(*db, 251, {{QStringLiteral("Number"), QStringLiteral("WX-5")}, {QStringLiteral("Draft"), 2},
                                                             {QStringLiteral("Abolish"), QStringLiteral("T")}},
@@ -245,18 +252,18 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
         QVariantList binds;
         int rows;
     } cases[] = {
-        {"all", args(0, {}, {}, {}), QString(), {}, 8},
+        {"all", args(0, {}, {}, {}), QString(), {}, 10},
         {"car A", args(carA, {}, {}, {}), QStringLiteral("AND CAST(Y.CarID AS INTEGER) = ?"), {carA}, 3},
         {"group", args(0, rq("一组"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"), {rq("一组")}, 4},
         {"number", args(0, {}, QStringLiteral("WX-"), {}), QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"),
-         {QStringLiteral("%WX-%")}, 8},
+         {QStringLiteral("%WX-%")}, 10},
         {"from a day", args(0, {}, {}, QStringLiteral("2026-12-02")),
          QStringLiteral("AND substr(IFNULL(COALESCE(NULLIF(Y.InDate, ''), B.Date), ''), 1, 10) >= ?"),
-         {QStringLiteral("2026-12-02")}, 3},
+         {QStringLiteral("2026-12-02")}, 5},
         {"none", args(0, QStringLiteral("nobody"), {}, {}), QStringLiteral("AND IFNULL(L.GroupAName, '') = ?"),
          {QStringLiteral("nobody")}, 0},
     };
-    // Many orders for the lines read the line table through; a long line table, each order's own.
+    // Again after a line far down the table, of an order that is not listed.
     const auto compare = [&](const char* path) {
         for (const auto& c : cases) {
             SCOPED_TRACE(path);
@@ -286,9 +293,9 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
                 }
         }
     };
-    compare("the line table read through");
+    compare("the lines as written");
     repairseed::addLine(*db, 2, released, {{QStringLiteral("BillDetailID"), 100000}, {QStringLiteral("RepairName"), QStringLiteral("far")}});
-    compare("each order's lines");
+    compare("a line far down the table");
     // The undated order comes first; its first line has neither quantity nor a name of its own.
     const wire::Packet all = run(10130, args(0, {}, {}, {}));
     ASSERT_GE(all.rows.size(), 2);
