@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -592,9 +594,9 @@ void outInClassSummary(Call& c)
         double v[8]; // open, in, out, end: quantity and amount each
     };
     // The warehouses in ID order, found by their ID's bytes among a handful.
-    std::vector<QByteArray> stockIds;
+    std::vector<std::string> stockIds;
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s)
-        stockIds.push_back(s.key().toUtf8());
+        stockIds.push_back(s.key().toStdString());
     std::vector<Goods> goodsRows; // in SelfID order
     std::vector<Sums> groups;
     // Reserved at once: grown step by step, the hundred thousand groups cost more in fresh pages
@@ -648,7 +650,7 @@ void outInClassSummary(Call& c)
                 continue;
             if (std::string_view(k.data(), size_t(k.size())) != stock) {
                 stock.assign(k.data(), size_t(k.size()));
-                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), k);
+                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), stock);
                 stockAt = it == stockIds.cend() ? -1 : int(it - stockIds.cbegin());
             }
             if (stockAt < 0)
@@ -737,6 +739,24 @@ void outInClassSummary(Call& c)
             std::stable_sort(order.begin() + qsizetype(i), order.begin() + qsizetype(j), byBatch);
         i = j;
     }
+    // Each figure's last value and what it rounded to: neighbouring rows often carry the same
+    // figures, and rounding a dozen per row was a tenth of the method.
+    struct LastRounded {
+        quint64 bits = 0;
+        double out = 0;
+        bool set = false;
+        double round(double v, int decimals)
+        {
+            quint64 b;
+            memcpy(&b, &v, sizeof b);
+            if (!set || b != bits) {
+                bits = b;
+                out = rounded(v, decimals);
+                set = true;
+            }
+            return out;
+        }
+    } last[12];
     std::vector<QByteArray> stockCells, stockIdCells;
     std::vector<QByteArray> batchCells(batches.size()); // each batch's text encoded once, when first sent
     for (auto s = stockName.cbegin(); s != stockName.cend(); ++s) {
@@ -755,10 +775,10 @@ void outInClassSummary(Call& c)
         }
         double v[12];
         for (int k = 0; k < 4; ++k) {
-            const double qty = rounded(g.v[2 * k], dec.qty);
-            const double sum = seesCost ? rounded(g.v[2 * k + 1], dec.sum) : 0.0;
+            const double qty = last[3 * k].round(g.v[2 * k], dec.qty);
+            const double sum = seesCost ? last[3 * k + 2].round(g.v[2 * k + 1], dec.sum) : 0.0;
             v[3 * k] = qty;
-            v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? bills::roundTo(sum / qty, dec.price) : 0.0;
+            v[3 * k + 1] = seesCost && std::abs(qty) > 1e-12 ? last[3 * k + 1].round(sum / qty, dec.price) : 0.0;
             v[3 * k + 2] = seesCost ? sum : 0.0;
         }
         out.row();

@@ -8,3 +8,6 @@ CREATE INDEX IF NOT EXISTS "ix_AAAABXQ_WorkshopItems" ON AAAABXQ("BillID", "Bill
 -- the warehouse keeps the goods and warehouse index's order, in which the sums add the lines.
 -- Only statements that ask for a goods "WareID > ''" read it: the others keep their plans.
 CREATE INDEX IF NOT EXISTS "ix_AAAAAAP_WareStockSums" ON AAAAAAP("WareID", "StockID", "BillDetailID", "BillID", "Orientation", "Quantity", "ReferQuantity", "SumTo", "TaxAtion", "TaxSumTo") WHERE "WareID" > '';
+-- Stock reports: the in/out summary reads the lots that carry a batch number from here instead
+-- of every lot, in lot order; only a statement that asks "IFNULL(BlockNumber, '') <> ''" reads it.
+CREATE INDEX IF NOT EXISTS "ix_AAAAAEY_Batches" ON AAAAAEY("IndexID", "BlockNumber") WHERE IFNULL("BlockNumber", '') <> '';
