@@ -525,9 +525,11 @@ void queryRepairItems(Call& c)
                                              "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
                                              "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
                               QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
-    // The order's lines, with the repair item's id after the listed columns.
+    // The order's lines, with the repair item's id after the listed columns. An order's id is
+    // positive: saying so lets the lines' covering index, which holds only such lines, be read.
     store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                                          QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ?") + lines.sql +
+                                          QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ? AND L.BillID > 0") +
+                                          lines.sql +
                                           QStringLiteral(" ORDER BY L.BillDetailID"));
     // Catalogues 1 repair items, 2 account classes, 3 faults.
     RqCatalogue repairItems(db.handle(), "SELECT LongName FROM AAAACAI WHERE IndexID = ?");
