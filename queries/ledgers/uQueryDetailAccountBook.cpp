@@ -87,8 +87,10 @@ void setColumns(TStringExGrid* grid, const std::vector<Col>& cols)
         }
         c->ColSumFooter = cols[i].sum && cols[i].type != 't';
     }
+    // The link grid holds a line's record number and what the walk needs besides: four columns,
+    // not the ten it is made with, each a slot per row of a long ledger.
     if (TStringExGrid* link = grid->LinkGrid())
-        if (link->ColCount() < 4)
+        if (link->ColCount() != 4)
             link->SetColCount(4);
 }
 
