@@ -410,24 +410,26 @@ void statEachSupplier(sqlite3* h, const char* method, Each&& each)
             kept = &latest[ware];
         }
         Latest& l = *kept;
-        const StatOrdered stock = StatOrdered::of(s, 2);
         const qint64 line = sqlite3_column_int64(s, 3);
         const bool dated = r->second.date.rank != 0;
+        // Where this line stands against the kept one in warehouse and line order: read only
+        // where the dates leave it open.
+        const auto order = [&] {
+            const int byStock = StatOrdered::of(s, 2).compare(l.stock);
+            return byStock != 0 ? byStock : (line < l.line ? -1 : 1);
+        };
         bool take = !l.receipt;
         if (!take) {
-            // Where this line stands against the kept one in warehouse and line order.
-            const int byStock = stock.compare(l.stock);
-            const int order = byStock != 0 ? byStock : (line < l.line ? -1 : 1);
             if (dated && l.dated) {
                 const int byDate = r->second.date.compare(l.receipt->date);
-                take = byDate > 0 || (byDate == 0 && order < 0);
+                take = byDate > 0 || (byDate == 0 && order() < 0);
             } else {
                 // A dated receipt wins over the undated ones; among undated ones the last.
-                take = dated ? true : (!l.dated && order > 0);
+                take = dated ? true : (!l.dated && order() > 0);
             }
         }
         if (take)
-            l = Latest{&r->second, stock, line, dated};
+            l = Latest{&r->second, StatOrdered::of(s, 2), line, dated};
     }
     if (!q.done())
         statFail(method, q.error());
