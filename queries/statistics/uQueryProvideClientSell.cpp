@@ -26,13 +26,14 @@ namespace {
 constexpr int kSrvSupplierWareSale = 1321;
 
 
-// The goods' own texts and their figures, made when first read from the rows as pulled: the
-// fill would round nine numbers of every row, most of them never shown.
+// The goods' own texts (with the units and, for the link grid, the goods' ID and class flag)
+// and their figures, made when first read from the rows as pulled: the fill would round nine
+// numbers of every row, most of them never shown.
 class TSupplierSaleCellSource final : public TRowsCellSource {
 public:
     // The source columns: the plain fields first, then the figures of grid columns 9 to 17.
-    enum : int { kFigures = 5 };
-    int plain[kFigures] = {-1, -1, -1, -1, -1};
+    enum : int { kUnit1 = 5, kUnit2, kSelfId, kNodeSum, kFigures };
+    int plain[kFigures] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int quantity = -1, refer = -1, sum = -1, tax = -1, taxSum = -1, rate = -1;
 
 protected:
@@ -160,6 +161,23 @@ void TfrmQueryProvideClientSell::FillRows()
             if (pos[c] >= 0)
                 MainGrid->SetColumnSource(pos[c], c - 1);
         }
+        const struct {
+            int sourceCol;
+            const TField* field;
+        } more[] = {{TSupplierSaleCellSource::kUnit1, fUnit1},
+                    {TSupplierSaleCellSource::kUnit2, fUnit2},
+                    {TSupplierSaleCellSource::kSelfId, fSelfId},
+                    {TSupplierSaleCellSource::kNodeSum, fNodeSum}};
+        for (const auto& m : more)
+            source->plain[m.sourceCol] = m.field->Index();
+        for (int c : {6, 7})
+            if (pos[c] >= 0)
+                MainGrid->SetColumnSource(pos[c], c == 6 ? TSupplierSaleCellSource::kUnit1 : TSupplierSaleCellSource::kUnit2);
+        if (link) {
+            link->SetCellSource(source);
+            link->SetColumnSource(1, TSupplierSaleCellSource::kSelfId);
+            link->SetColumnSource(2, TSupplierSaleCellSource::kNodeSum);
+        }
         source->quantity = fQuantity->Index();
         source->refer = fReferQuantity->Index();
         source->sum = fSumTo->Index();
@@ -177,17 +195,13 @@ void TfrmQueryProvideClientSell::FillRows()
             const bool cls = fNodeSum->AsInteger() >= 1;
             const QString unit1 = fUnit1->AsString(), unit2 = fUnit2->AsString();
             MainGrid->SetRowRecord(row, QueryDataSet.CurrentRow());
-            const QString cells[9] = {
-                QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()),
-                QString(), QString(), QString(), QString(), QString(), unit1, unit2,
-                !cls && !unit1.isEmpty() && !unit2.isEmpty() ? QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1 : QString()};
-            for (int c = 0; c < 9; ++c)
-                if (pos[c] >= 0 && (c < 1 || c > 5))
-                    MainGrid->SetCells(pos[c], row, cells[c]);
+            if (pos[0] >= 0)
+                MainGrid->SetCells(pos[0], row, QString::number(row) + (cls ? QStringLiteral(" ↓") : QString()));
+            if (pos[8] >= 0 && !cls && !unit1.isEmpty() && !unit2.isEmpty())
+                MainGrid->SetCells(pos[8], row, QStringLiteral("1") + unit2 + QLatin1Char('=') + fUnitRate->AsString() + unit1);
             if (link) {
+                link->SetRowRecord(row, QueryDataSet.CurrentRow());
                 link->SetCells(0, row, QString::number(QueryDataSet.RecNo()));
-                link->SetCells(1, row, fSelfId->AsString());
-                link->SetCells(2, row, fNodeSum->AsString());
             }
         }
     }

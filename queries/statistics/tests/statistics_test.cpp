@@ -748,6 +748,8 @@ TEST_F(StatWindows, SalesRankingOrdersByAmountWithSharesOfTheWhole)
 // opening a row shows the supplier's goods sales (rows with a quantity first, then all).
 TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
 {
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName0 = '%1', unit2 = '%2', unitRate1 = 12 WHERE SelfID = '%3'")
+                             .arg(u("瓶"), u("箱"), md.goods[0])));
     StatAnswers answers;
     QPointer<TfrmQuerySalsOrderList> w = openItem<TfrmQuerySalsOrderList>("menu_bz_544");
     ASSERT_TRUE(w);
@@ -789,7 +791,14 @@ TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
         for (int c = 9; c <= 17; ++c)
             EXPECT_EQ(cell(*goods, c, r), expected[c - 9]) << c;
         EXPECT_EQ(cell(*goods, 2, r), ds.FieldByName(QStringLiteral("LongName")).AsString());
+        EXPECT_EQ(cell(*goods, 6, r), ds.FieldByName(QStringLiteral("UNIT1")).AsString());
+        EXPECT_EQ(cell(*goods, 7, r), ds.FieldByName(QStringLiteral("UNIT2")).AsString());
+        EXPECT_EQ(goods->MainGrid->LinkGrid()->Cells(2, r), ds.FieldByName(QStringLiteral("NodeSum")).AsString());
+        EXPECT_EQ(goods->MainGrid->LinkGrid()->Cells(0, r), QString::number(ds.RecNo()));
     }
+    EXPECT_EQ(cell(*goods, 6, own), u("瓶"));
+    EXPECT_EQ(cell(*goods, 7, own), u("箱"));
+    EXPECT_EQ(cell(*goods, 8, own), u("1箱=12瓶"));
     // 数量为0: soda sold nothing; 全部显示 would list the sold goods only as well.
     goods->cbxFilter->setCurrentIndex(1);
     emit goods->cbxFilter->activated(1);
