@@ -925,7 +925,9 @@ public:
         quint32 start, end;
         int type, bytes;
     };
-    const Part& part(size_t i) const { return m_parts[size_t(m_current) * fields.size() + i]; }
+    const Part& part(size_t i) const { return partOf(quint32(m_current), i); }
+    const Part& partOf(quint32 entry, size_t i) const { return m_parts[size_t(entry) * fields.size() + i]; }
+    quint32 current() const { return quint32(m_current); }
     const char* cells() const { return m_cells.data(); }
 
 private:
@@ -968,8 +970,18 @@ struct Bill {
 
 struct Line {
     quint32 dim = 0, bill = 0; // the key id, the index in the bills
-    quint32 start = 0, end = 0;
+    quint32 start = 0;         // its own cells in the block
     qint64 detail = 0;
+};
+
+// A run of a row's fields from one source: the line's own cells, its bill's or a memo's. A line
+// keeps only its own cells; the rows are put together as they are sent.
+struct Segment {
+    enum Source { Line, Bill, Memo } source;
+    int memo = -1;  // Memo: which
+    int field = 0;  // the run's first field
+    int at = 0;     // Bill: its first bill field; Memo: its first field in the memo
+    int count = 0;
 };
 
 // The lines of `lineTable` (lines L, masters M) that `where` leaves, with `fields` as the
@@ -1105,11 +1117,28 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     qint64 lastBill = 0;
     int last = -1;
     const int detailColumn = lines.lineColumn(0);
-    // Per bill field, how many bill fields follow it without a line's between.
-    std::vector<int> billRun(state.size(), 0);
-    for (size_t f = state.size(); f-- > 0;)
-        if (state[f].bill)
-            billRun[f] = 1 + (f + 1 < state.size() ? billRun[f + 1] : 0);
+    std::vector<Segment> segments;
+    int lineRuns = 0;
+    for (int f = 0, billField = 0; f < int(state.size()); ++f) {
+        const Segment::Source source = state[size_t(f)].bill ? Segment::Bill : memoOf[size_t(f)] >= 0 ? Segment::Memo : Segment::Line;
+        const int memo = source == Segment::Memo ? memoOf[size_t(f)] : -1;
+        const int at = source == Segment::Bill ? billField : source == Segment::Memo ? memoAt[size_t(f)] : 0;
+        if (source == Segment::Bill)
+            ++billField;
+        Segment* back = segments.empty() ? nullptr : &segments.back();
+        if (back && back->source == source && back->memo == memo && (source == Segment::Line || back->at + back->count == at)) {
+            ++back->count;
+            continue;
+        }
+        segments.push_back({source, memo, f, at, 1});
+        if (source == Segment::Line)
+            ++lineRuns;
+    }
+    // Per line, where each run of its own cells ends and the memos' entries it reads.
+    std::vector<quint32> runEnds, memoEntries;
+    runEnds.reserve(size_t(most) * size_t(lineRuns));
+    memoEntries.reserve(size_t(most) * memos.size());
+    qint64 rowBytes = 0;
     while (lines.next()) {
         Line line;
         line.detail = sqlite3_column_int64(ls, detailColumn);
@@ -1153,34 +1182,38 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             if (!m.find(ls, ids.data()))
                 return false;
         line.start = quint32(w.size());
+        qint64 bytes = 0; // of the bills' and memos' cells
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
-        int billField = 0;
-        for (size_t f = 0; f < state.size(); ++f) {
-            FieldState& st = state[f];
-            if (st.bill) {
-                // The bill's fields side by side in one copy.
-                const size_t run = size_t(billRun[f]);
-                w.raw(b.cells.data() + b.starts[size_t(billField)], qsizetype(b.starts[size_t(billField) + run] - b.starts[size_t(billField)]));
-                billField += int(run);
-                f += run - 1;
+        for (const Memo& m : memos)
+            memoEntries.push_back(m.current());
+        for (const Segment& g : segments) {
+            if (g.source == Segment::Bill) {
+                bytes += b.starts[size_t(g.at + g.count)] - b.starts[size_t(g.at)];
                 continue;
             }
-            int t;
-            if (memoOf[f] >= 0) {
-                const Memo& m = memos[size_t(memoOf[f])];
-                const Memo::Part& p = m.part(size_t(memoAt[f]));
-                w.raw(m.cells() + p.start, qsizetype(p.end - p.start));
-                t = p.type;
-                noteCell(st, t, [&] { return p.bytes; });
-            } else {
-                t = writeCell(w, ls, st.column, st);
+            for (int i = 0; i < g.count; ++i) {
+                FieldState& st = state[size_t(g.field + i)];
+                int t;
+                if (g.source == Segment::Memo) {
+                    const Memo::Part& p = memos[size_t(g.memo)].part(size_t(g.at + i));
+                    t = p.type;
+                    noteCell(st, t, [&] { return p.bytes; });
+                    bytes += p.end - p.start;
+                } else {
+                    t = writeCell(w, ls, st.column, st);
+                }
+                if (st.slot >= 0)
+                    lineTypes[typesAt + size_t(st.slot)] = uchar(t);
             }
-            if (st.slot >= 0)
-                lineTypes[typesAt + size_t(st.slot)] = uchar(t);
+            if (g.source == Segment::Line)
+                runEnds.push_back(quint32(w.size()));
         }
-        line.end = quint32(w.size());
         if (w.size() > size_t(0x7fffffff))
+            return false;
+        bytes += qint64(w.size() - line.start);
+        rowBytes += bytes;
+        if (rowBytes > qint64(0x7fffffff))
             return false;
         list.push_back(line);
     }
@@ -1250,10 +1283,33 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
         out->fields.append(field);
     }
     store::PacketRows packet(out->fields);
-    packet.reserve(qsizetype(w.size() + list.size() * 3));
+    packet.reserve(qsizetype(rowBytes + qint64(list.size()) * 3));
+    wire::CborOut& cbor = packet.cbor();
     for (quint32 n : order) {
         packet.row();
-        packet.cbor().raw(w.data() + list[n].start, qsizetype(list[n].end - list[n].start));
+        const Line& l = list[n];
+        const Bill& b = bills[size_t(l.bill)];
+        const quint32* ends = runEnds.data() + size_t(n) * size_t(lineRuns);
+        quint32 from = l.start;
+        const auto put = [&](const char* p, quint32 n) { cbor.raw(p, qsizetype(n)); };
+        for (const Segment& g : segments) {
+            switch (g.source) {
+            case Segment::Line:
+                put(w.data() + from, *ends - from);
+                from = *ends++;
+                break;
+            case Segment::Bill:
+                put(b.cells.data() + b.starts[size_t(g.at)], b.starts[size_t(g.at + g.count)] - b.starts[size_t(g.at)]);
+                break;
+            case Segment::Memo: {
+                const Memo& m = memos[size_t(g.memo)];
+                const quint32 entry = memoEntries[size_t(n) * memos.size() + size_t(g.memo)];
+                const quint32 start = m.partOf(entry, size_t(g.at)).start;
+                put(m.cells() + start, m.partOf(entry, size_t(g.at + g.count - 1)).end - start);
+                break;
+            }
+            }
+        }
     }
     packet.finish(out);
     return true;
