@@ -53,7 +53,7 @@ int firstFreeRow(const TStringExGrid* g)
     return -1;
 }
 
-QString fieldText(const TClientDataSet& ds, const char* name)
+QString itemFieldText(const TClientDataSet& ds, const char* name)
 {
     const TField& f = ds.FieldByName(QString::fromLatin1(name));
     return f.IsNull() ? QString() : f.AsString();
@@ -217,25 +217,25 @@ bool TfrmBasicInfoRepair_QX::LoadRecord()
 {
     TClientDataSet& ds = *ListDataSet;
     ds.SetRecNo(ListRecNo);
-    edtItemNO->setText(fieldText(ds, "CodeName"));
-    edtItemName->setText(fieldText(ds, "LongName"));
-    edtNameENG->setText(fieldText(ds, "ELongName"));
-    edtStructNO->setText(fieldText(ds, "StructCode"));
-    edtWorkerClass->setText(fieldText(ds, "WorkTypeName"));
-    edtWorkerClass->SetSelectedValue(fieldText(ds, "WorkTypeCode"));
-    edtPinyin->setText(fieldText(ds, "Bopomofo"));
-    TroubleID = fieldText(ds, "TroubleID");
-    if (!fieldText(ds, "TroubleName").isEmpty())
-        edtTroubleNO->setText(fieldText(ds, "TroubleName"));
-    edtClass1->setText(fieldText(ds, "ParentClassName"));
-    edtClass1->SetSelectedValue(fieldText(ds, "ParentClassCode"));
-    edtClass2->setText(fieldText(ds, "SonClassName"));
-    edtClass2->SetSelectedValue(fieldText(ds, "SonClassCode"));
-    edtAccountId->setText(fieldText(ds, "AccountName"));
+    edtItemNO->setText(itemFieldText(ds, "CodeName"));
+    edtItemName->setText(itemFieldText(ds, "LongName"));
+    edtNameENG->setText(itemFieldText(ds, "ELongName"));
+    edtStructNO->setText(itemFieldText(ds, "StructCode"));
+    edtWorkerClass->setText(itemFieldText(ds, "WorkTypeName"));
+    edtWorkerClass->SetSelectedValue(itemFieldText(ds, "WorkTypeCode"));
+    edtPinyin->setText(itemFieldText(ds, "Bopomofo"));
+    TroubleID = itemFieldText(ds, "TroubleID");
+    if (!itemFieldText(ds, "TroubleName").isEmpty())
+        edtTroubleNO->setText(itemFieldText(ds, "TroubleName"));
+    edtClass1->setText(itemFieldText(ds, "ParentClassName"));
+    edtClass1->SetSelectedValue(itemFieldText(ds, "ParentClassCode"));
+    edtClass2->setText(itemFieldText(ds, "SonClassName"));
+    edtClass2->SetSelectedValue(itemFieldText(ds, "SonClassCode"));
+    edtAccountId->setText(itemFieldText(ds, "AccountName"));
     edtAccountId->setToolTip(edtAccountId->text());
-    AccountID = fieldText(ds, "AccountId");
-    chkFitAll->setChecked(fieldText(ds, "AllFit") == QLatin1String("1"));
-    edtSummay->setText(fieldText(ds, "Memo"));
+    AccountID = itemFieldText(ds, "AccountId");
+    chkFitAll->setChecked(itemFieldText(ds, "AllFit") == QLatin1String("1"));
+    edtSummay->setText(itemFieldText(ds, "Memo"));
 
     const QString id = QString::number(RecordID);
     int code = PullPrepared(AttachToServer(QueryDataSet), QStringLiteral("QueryProvider"), [&] {
@@ -248,13 +248,13 @@ bool TfrmBasicInfoRepair_QX::LoadRecord()
     int r = 1;
     for (QueryDataSet.First(); !QueryDataSet.Eof() && r < gridRepair->RowCount(); QueryDataSet.Next(), ++r) {
         gridRepair->SetCells(0, r, QString::number(r));
-        setTwin(gridRepair, 0, r, fieldText(QueryDataSet, "IndexID"));
-        setTwin(gridRepair, 1, r, fieldText(QueryDataSet, "CarClassCode"));
+        setTwin(gridRepair, 0, r, itemFieldText(QueryDataSet, "IndexID"));
+        setTwin(gridRepair, 1, r, itemFieldText(QueryDataSet, "CarClassCode"));
         const char* columns[] = {nullptr,   "CarClassName", "CQuantity", "IQuantity", "WQuantity",  "PQuantity",
                                  "TQuantity", "Price",      "SumTo",     "PriceFlag", "Discount",   "IsDiscount",
                                  "ApplyCarType", "DisBDate", "DisEDate", "TimeRate",  "Memo"};
         for (int c = 1; c <= 16; ++c) {
-            QString v = fieldText(QueryDataSet, columns[c]);
+            QString v = itemFieldText(QueryDataSet, columns[c]);
             if ((c == 13 || c == 14) && !v.isEmpty())
                 v = ReformatDateTimeText(v, QStringLiteral("YYYY-MM-DD"));
             gridRepair->SetGridCell(c, r, v);
@@ -270,13 +270,13 @@ bool TfrmBasicInfoRepair_QX::LoadRecord()
     r = 1;
     for (QueryDataSet.First(); !QueryDataSet.Eof() && r < gridPartAll->RowCount(); QueryDataSet.Next(), ++r) {
         gridPartAll->SetCells(0, r, QString::number(r));
-        setTwin(gridPartAll, 0, r, fieldText(QueryDataSet, "IndexID"));
-        setTwin(gridPartAll, 1, r, fieldText(QueryDataSet, "PartID"));
-        setTwin(gridPartAll, 2, r, fieldText(QueryDataSet, "RepairTimeID"));
-        gridPartAll->SetGridCell(1, r, fieldText(QueryDataSet, "PartName"));
-        gridPartAll->SetGridCell(2, r, fieldText(QueryDataSet, "Quantity"));
-        gridPartAll->SetGridCell(3, r, fieldText(QueryDataSet, "Price"));
-        gridPartAll->SetGridCell(4, r, fieldText(QueryDataSet, "Memo"));
+        setTwin(gridPartAll, 0, r, itemFieldText(QueryDataSet, "IndexID"));
+        setTwin(gridPartAll, 1, r, itemFieldText(QueryDataSet, "PartID"));
+        setTwin(gridPartAll, 2, r, itemFieldText(QueryDataSet, "RepairTimeID"));
+        gridPartAll->SetGridCell(1, r, itemFieldText(QueryDataSet, "PartName"));
+        gridPartAll->SetGridCell(2, r, itemFieldText(QueryDataSet, "Quantity"));
+        gridPartAll->SetGridCell(3, r, itemFieldText(QueryDataSet, "Price"));
+        gridPartAll->SetGridCell(4, r, itemFieldText(QueryDataSet, "Memo"));
     }
     // The cell editor may stand on a cell filled just now: it must not write its old text back.
     for (TStringExGrid* g : {gridRepair, GridPart})

@@ -1,6 +1,7 @@
 // 编辑会员卡资料. Every check that guards the books is repeated by the server's card save; the
 // client's checks give the user the message first and store nothing.
 #include "members/manage/uEditBasicVIPCard.h"
+#include "members/manage/MemberMethods.h"
 #include "members/manage/uEditBasicVIPCard_QX.h"
 
 #include "members/cards/CardComponent.h"
@@ -62,7 +63,7 @@ namespace ycb::members {
 
 namespace cardeditor {
 
-enum : int { kSrvMemberCardLists = 1196, kSrvSaveMemberCard = 1027 };
+enum : int { kSrvSaveMemberCard = 1027 };
 
 void warn(const QString& caption, const QString& text)
 {

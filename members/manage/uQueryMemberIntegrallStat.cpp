@@ -20,7 +20,7 @@ namespace ycb::members {
 
 namespace {
 
-const std::pair<const char*, const char*> kPointsColumns[] = {
+const std::pair<const char*, const char*> kStatColumns[] = {
     {"会员卡号", "CardNO"},           {"卡类型", "MemberTypeName"},          {"会员名称", "HolderName"},
     {"会员单位", "LongName"},         {"联系电话", "HolderTel"},             {"会员地址", "HolderAdd"},
     {"处理基数", "BaseMoney"},        {"初始|积分", "IntegralFirst"},        {"初始|价值", "IntegralFirstMoney"},
@@ -46,13 +46,13 @@ TfrmQueryMemberIntegrallStat::TfrmQueryMemberIntegrallStat(int rightNo, QWidget*
     RightNo = rightNo;
     QueryOptions = 0;
     QueryTitle = QStringLiteral("会员卡积分查询");
-    for (int i = 0; i <= int(std::size(kPointsColumns)); ++i)
+    for (int i = 0; i <= int(std::size(kStatColumns)); ++i)
         ClearColumnDef(i);
-    for (int i = 0; i < int(std::size(kPointsColumns)); ++i) {
-        Columns[size_t(i + 1)].ColCaption = QString::fromUtf8(kPointsColumns[i].first);
+    for (int i = 0; i < int(std::size(kStatColumns)); ++i) {
+        Columns[size_t(i + 1)].ColCaption = QString::fromUtf8(kStatColumns[i].first);
         Columns[size_t(i + 1)].ColDataType = i + 1 >= 10 && i + 1 <= 17 ? dpDecimal : dpString;
     }
-    DefColCount = int(std::size(kPointsColumns)) + 1;
+    DefColCount = int(std::size(kStatColumns)) + 1;
     LinkColCount = 3;
     BuildGrid();
     MainGrid->SetHeaderHeight(36);
@@ -97,8 +97,8 @@ bool TfrmQueryMemberIntegrallStat::LoadPointsList()
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const int n = ++row;
             MainGrid->SetCells(0, n, QString::number(n));
-            for (int i = 0; i < int(std::size(kPointsColumns)); ++i) {
-                const TField* f = ds.FindField(QString::fromLatin1(kPointsColumns[i].second));
+            for (int i = 0; i < int(std::size(kStatColumns)); ++i) {
+                const TField* f = ds.FindField(QString::fromLatin1(kStatColumns[i].second));
                 MainGrid->SetGridCell(i + 1, n, f && !f->IsNull() ? f->AsString().trimmed() : QString());
             }
             if (link) {

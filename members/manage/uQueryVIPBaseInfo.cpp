@@ -1,4 +1,5 @@
 #include "members/manage/uQueryVIPBaseInfo.h"
+#include "members/manage/MemberMethods.h"
 
 #include "members/manage/CardTypeEditors.h"
 
@@ -263,7 +264,7 @@ int textNumber(const QString& text)
     return ok ? n : 0;
 }
 
-enum : int { kSrvMemberCardLists = 1196, kSrvStoredValueSummary = 1331, kSrvDeleteMemberRecord = 1058 };
+enum : int { kSrvStoredValueSummary = 1331, kSrvDeleteMemberRecord = 1058 };
 constexpr int kPointsInitRight = 326;
 
 } // namespace

@@ -50,7 +50,7 @@ QString nowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void tell(const QString& text)
+void tellStep(const QString& text)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
@@ -111,11 +111,11 @@ bool ShowBillCheckOver(int billId)
     bool done = false;
     QObject::connect(d.ok, &QPushButton::clicked, &d, [&] {
         if (StepDialog::idOf(chief).isEmpty()) {
-            tell(QStringLiteral("请选择总检负责人！"));
+            tellStep(QStringLiteral("请选择总检负责人！"));
             return;
         }
         if (StepDialog::idOf(tester).isEmpty()) {
-            tell(QStringLiteral("请选择试车员！"));
+            tellStep(QStringLiteral("请选择试车员！"));
             return;
         }
         QString answer;
@@ -233,7 +233,7 @@ bool ShowBillSettle(int billId, const TBillMasterRecord& m)
     QObject::connect(d.ok, &QPushButton::clicked, &d, [&] {
         recalc();
         if (StepDialog::idOf(settler).isEmpty()) {
-            tell(QStringLiteral("请选择结算人！"));
+            tellStep(QStringLiteral("请选择结算人！"));
             return;
         }
         const int code = ResultCode(CallServer(
@@ -704,7 +704,7 @@ protected:
         try {
             save();
         } catch (const std::exception& e) {
-            tell(QStringLiteral("收银失败：") + QString::fromUtf8(e.what()));
+            tellStep(QStringLiteral("收银失败：") + QString::fromUtf8(e.what()));
         }
     }
 
@@ -712,15 +712,15 @@ protected:
     {
         takeTypedRow();
         if (!isZero(m.CSumTo) && m.ClientID.isEmpty()) {
-            tell(QStringLiteral("请选择客户账往来单位！"));
+            tellStep(QStringLiteral("请选择客户账往来单位！"));
             return;
         }
         if (!isZero(m.ISumTo) && expense->text().trimmed().isEmpty()) {
-            tell(QStringLiteral("请选择内部账费用科目！"));
+            tellStep(QStringLiteral("请选择内部账费用科目！"));
             return;
         }
         if (StepDialog::idOf(cashier).isEmpty()) {
-            tell(QStringLiteral("请选择收银员！"));
+            tellStep(QStringLiteral("请选择收银员！"));
             cashier->setFocus();
             return;
         }
@@ -742,7 +742,7 @@ protected:
                 10027, {GetUserID(), GetCompanyID(), 0, m_billId, first ? 1 : 0, 0, letter, nowText(), acc,
                         letter == QLatin1String("C") ? m.ClientID : QString(), StepDialog::idOf(cashier), sum, m_billType, 9, 0}));
             if (code == -1) {
-                tell(QStringLiteral("数据库操作失败！"));
+                tellStep(QStringLiteral("数据库操作失败！"));
                 return;
             }
             first = false;
@@ -967,7 +967,7 @@ bool ShowBillOut(int billId, int billType, const TBillMasterRecord& m)
     bool done = false;
     QObject::connect(d.ok, &QPushButton::clicked, &d, [&] {
         if (StepDialog::idOf(outer).isEmpty()) {
-            tell(QStringLiteral("请选择操作员！"));
+            tellStep(QStringLiteral("请选择操作员！"));
             return;
         }
         // The stored-value part is taken from the card medium now and given back when refused.
