@@ -4,10 +4,11 @@ set(YCB_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash
     <QtCore/QByteArray> <QtCore/QStringList> <vector> <string> <memory> <functional>)
 set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>)
 
-# The default build keeps line tables only and compiles the tests at -O1: full debug info and
-# -O2 cost the tests' large sources about 40 % of their compile time. A Debug build has it all.
+# The default build keeps line tables only and compiles the tests unoptimised: full debug info
+# and -O2 cost the tests' large sources about 40 % of their compile time, and -O1 still a third
+# more than -O0 (the code under test is the libraries', built at -O2). A Debug build has it all.
 set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
-set(YCB_TEST_OPT -O1 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
+set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
 function(ycb_flags name)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
   if(YCB_DEBUG_INFO)
@@ -56,7 +57,7 @@ ycb_flags(ycb_pch_test_widgets TEST)
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
 # parsed once a batch instead of once a file.
 option(YCB_UNITY "Compile each library's sources in unity batches" ON)
-set(YCB_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(YCB_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 function(ycb_unity name)
   if(YCB_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YCB_UNITY_BATCH})
@@ -65,7 +66,7 @@ endfunction()
 
 # Tests too: a binary's test sources share gtest's and Qt Test's headers. 0 puts all in one batch,
 # which shows every name two of them both define.
-set(YCB_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+set(YCB_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
 
 # ycb_library(<name> [WIDGETS] [NO_UNITY] SOURCES ... [DEPS ...])
 function(ycb_library name)
