@@ -72,18 +72,23 @@ void TfrmSelectBuySaleVch::CloseActionExecute()
 
 void TfrmSelectBuySaleVch::done(int r)
 {
-    // Both ways out keep the boxes' state for the next time. A state the file already holds is
-    // not written again: every write replaces the whole file on disk and waits for it.
-    TIniFile ini(GetClientIniPath());
+    // Both ways out keep the boxes' state for the next time. Every write replaces the whole file
+    // on disk and waits for it: the boxes that changed are written at once, none if none did.
+    TIniFile ini(GetClientIniPath(), false);
     const QString section = buysalevch::section(Mode);
+    bool changed = false;
     for (int i = 0; i < 9; ++i) {
         if (BoxTypes[size_t(i)] == 0)
             continue;
         const QString key = QStringLiteral("SelectBillType%1").arg(i + 1);
         const QString value = VchSelect_Box[size_t(i)]->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-        if (!ini.ValueExists(section, key) || ini.ReadString(section, key) != value)
+        if (!ini.ValueExists(section, key) || ini.ReadString(section, key) != value) {
             ini.WriteString(section, key, value);
+            changed = true;
+        }
     }
+    if (changed)
+        ini.UpdateFile();
     TfrmBaseForm::done(r);
 }
 
