@@ -1192,11 +1192,12 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
         "FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT g ON g.SelfID = L.WareID WHERE %2 "
         "GROUP BY L.WareID ORDER BY g.SelfID")
                             .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), where);
+    // Ten thousand goods rows are only sent: written straight into the packet.
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(h, sql, binds, &packet, &error))
+    if (!store::queryEncodedPacket(h, sql, binds, &packet, &error))
         return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), error);
-    const int n = int(packet.rows.size());
+    const int n = int(packet.encodedRows);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }
