@@ -682,36 +682,48 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
     MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
     source->gridRow.assign(size_t(source->rows ? source->rows->size() : 0), 0);
     if (sourcedSums && groups > 0) {
-        // The subtotal and total rows take their sums from the source when shown.
+        // The subtotal and total rows take their sums from the source when shown. Every row's
+        // record is given at once; the titles' and sums' captions are written over them.
         source->subtotals.resize(size_t(groups));
         const int records = int(source->rows->size());
-        const auto sums = [&](int row, int record, const QString& caption) {
-            MainGrid->SetRowRecord(row, record);
-            MainGrid->SetGridCell(0, row, QString::number(row));
-            MainGrid->SetGridCell(2, row, caption);
+        std::vector<int> rowRecords, linkRecords;
+        rowRecords.reserve(walk.size() + 2 * size_t(groups) + 1);
+        if (link)
+            linkRecords.reserve(rowRecords.capacity());
+        const auto add = [&](int record, bool line) {
+            rowRecords.push_back(record);
+            if (link)
+                linkRecords.push_back(line ? record : -1);
         };
-        int row = 1;
         for (int g = 0; g < groups; ++g) {
-            const int first = walk[size_t(starts[size_t(g)])];
-            if (g > 0) {
-                sums(row, records + g - 1, QStringLiteral("小计"));
-                ++row;
-            }
-            MainGrid->SetGridCell(0, row, QString::number(row));
-            MainGrid->SetGridCell(2, row, source->text(first, title));
-            ++row;
+            if (g > 0)
+                add(records + g - 1, false);
+            add(-1, false);
             const size_t end = g + 1 < groups ? size_t(starts[size_t(g) + 1]) : walk.size();
             for (size_t i = size_t(starts[size_t(g)]); i < end; ++i) {
                 const int record = walk[i];
-                source->gridRow[size_t(record)] = row;
-                MainGrid->SetRowRecord(row, record);
-                if (link)
-                    link->SetRowRecord(row, record);
-                ++row;
+                source->gridRow[size_t(record)] = int(rowRecords.size()) + 1;
+                add(record, true);
             }
         }
-        sums(row, records + groups - 1, QStringLiteral("小计"));
-        sums(row + 1, records + groups, QStringLiteral("总计"));
+        add(records + groups - 1, false);
+        add(records + groups, false);
+        MainGrid->SetRowRecords(1, rowRecords);
+        if (link)
+            link->SetRowRecords(1, linkRecords);
+        const auto caption = [&](int row, const QString& text) {
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(2, row, text);
+        };
+        int row = 1;
+        for (int g = 0; g < groups; ++g) {
+            if (g > 0)
+                caption(row++, QStringLiteral("小计"));
+            caption(row++, source->text(walk[size_t(starts[size_t(g)])], title));
+            row += (g + 1 < groups ? starts[size_t(g) + 1] : int(walk.size())) - starts[size_t(g)];
+        }
+        caption(row, QStringLiteral("小计"));
+        caption(row + 1, QStringLiteral("总计"));
         return;
     }
     std::vector<double> subtotal(size_t(layout.summed.size()), 0.0), grand(subtotal.size(), 0.0);
