@@ -222,6 +222,9 @@ void TfrmScanCtrl::Button4Click()
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
+    f.close();
+    // The picture is kept in memory from here: no photo stays behind in the temporary folder.
+    QFile::remove(file);
     QImage photo;
     if (bytes.isEmpty() || !photo.loadFromData(bytes)) {
         QString answer;

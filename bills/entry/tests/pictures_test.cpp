@@ -237,11 +237,16 @@ TEST_F(PicturesTest, TheSimulatedCameraTakesAPhotoOfItsResolution)
         f->ComboBox1->setCurrentIndex(1);
         f->Button4->click();
     });
+    const auto photosLeft = [] {
+        return QDir(GetTempFolder()).entryList({QStringLiteral("Scan*.jpg")}, QDir::Files).size();
+    };
+    const qsizetype before = photosLeft();
     QImage photo;
     QByteArray bytes;
     ASSERT_TRUE(CaptureScanCtrlPicture(photo, &bytes));
     EXPECT_EQ(photo.size(), QSize(1280, 960));
     EXPECT_TRUE(bytes.startsWith("\xFF\xD8"));
+    EXPECT_EQ(photosLeft(), before) << "the photo's file is removed once read";
 }
 
 TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeightFirst)
