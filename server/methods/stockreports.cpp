@@ -638,8 +638,15 @@ void outInClassSummary(Call& c)
         // stored order changes goods on nearly every row.
         std::string ware, stock;
         int goodsAt = -1, stockAt = -1;
+        // Each cell's value taken once: the column calls check the statement again for every read.
+        sqlite3_value* cell[6];
+        const auto text = [&](int i) {
+            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(cell[i])), sqlite3_value_bytes(cell[i]));
+        };
         while (st.step()) {
-            const QByteArrayView w = bytes(m, 0), k = bytes(m, 1);
+            for (int i = 0; i < 6; ++i)
+                cell[i] = sqlite3_column_value(m, i);
+            const QByteArrayView w = text(0), k = text(1);
             if (std::string_view(w.data(), size_t(w.size())) != ware) {
                 ware.assign(w.data(), size_t(w.size()));
                 // Journal rows of a goods that is gone are skipped.
@@ -656,8 +663,8 @@ void outInClassSummary(Call& c)
             if (stockAt < 0)
                 continue;
             int batch = 0;
-            if (sqlite3_column_type(m, 2) != SQLITE_NULL) {
-                const qint64 lot = sqlite3_column_int64(m, 2);
+            if (sqlite3_value_type(cell[2]) != SQLITE_NULL) {
+                const qint64 lot = sqlite3_value_int64(cell[2]);
                 batch = lot >= 0 && size_t(lot) < batchByLot.size() ? batchByLot[size_t(lot)] : batchOf.value(lot);
             }
             // The goods' groups: a few warehouses and batches.
@@ -670,8 +677,8 @@ void outInClassSummary(Call& c)
                 groups.push_back({goodsAt, stockAt, batch, -1, {}});
             }
             Sums* at = &groups[size_t(found)];
-            const QByteArrayView date = bytes(m, 3);
-            const double qty = sqlite3_column_double(m, 4), sum = sqlite3_column_double(m, 5);
+            const QByteArrayView date = text(3);
+            const double qty = sqlite3_value_double(cell[4]), sum = sqlite3_value_double(cell[5]);
             if (date.first(qMin<qsizetype>(10, date.size())) < QByteArrayView(f)) {
                 at->v[0] += qty;
                 at->v[1] += sum;
