@@ -22,9 +22,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace server::ledgers {
@@ -290,6 +292,85 @@ struct StringHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// An ID of up to 15 bytes packed with its length into two words; `valid` false for a longer one.
+struct ShortKey {
+    quint64 a = 0, b = 0;
+    bool valid = false;
+    static ShortKey of(std::string_view id)
+    {
+        ShortKey k;
+        if (id.size() > 15)
+            return k;
+        char bytes[16] = {};
+        std::memcpy(bytes, id.data(), id.size());
+        bytes[15] = char(id.size());
+        std::memcpy(&k.a, bytes, 8);
+        std::memcpy(&k.b, bytes + 8, 8);
+        k.valid = true;
+        return k;
+    }
+};
+
+// The entries of short IDs in one open-addressed table: a lookup of ten thousand goods' IDs per
+// move then reads one slot, not a bucket and a node.
+class ShortKeys {
+public:
+    int find(const ShortKey& k) const
+    {
+        if (!k.valid || m_slots.empty())
+            return -1;
+        for (size_t i = hash(k) & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (s.entry < 0)
+                return -1;
+            if (s.a == k.a && s.b == k.b)
+                return s.entry;
+        }
+    }
+    void add(const ShortKey& k, int entry)
+    {
+        if (!k.valid || find(k) >= 0)
+            return;
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        place(k.a, k.b, entry);
+        ++m_count;
+    }
+
+private:
+    struct Slot {
+        quint64 a = 0, b = 0;
+        int entry = -1;
+    };
+    static size_t hash(const ShortKey& k)
+    {
+        quint64 h = (k.a ^ (k.b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return size_t(h ^ (h >> 31));
+    }
+    void place(quint64 a, quint64 b, int entry)
+    {
+        ShortKey k;
+        k.a = a;
+        k.b = b;
+        size_t i = hash(k) & m_mask;
+        while (m_slots[i].entry >= 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = {a, b, entry};
+    }
+    void grow()
+    {
+        const size_t size = std::max<size_t>(64, m_slots.size() * 2);
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = m_slots.size() - 1;
+        for (const Slot& s : old)
+            if (s.entry >= 0)
+                place(s.a, s.b, s.entry);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0, m_count = 0;
+};
+
 // Rows of a one-parameter statement, one per distinct ID (the parameter), numbered as first asked.
 class Lookup {
 public:
@@ -339,6 +420,9 @@ public:
         const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), size_t(sqlite3_column_bytes(s, col)));
         if (id == m_lastId && m_last >= 0)
             return m_last;
+        const ShortKey key = ShortKey::of(id);
+        if (const int known = m_short.find(key); known >= 0)
+            return known;
         auto it = m_ids.find(id);
         if (it == m_ids.end() && m_all)
             return m_null >= 0 ? m_null : (m_null = add(nullptr, 0));
@@ -348,6 +432,7 @@ public:
         if (e >= 0) {
             m_lastId = it->first;
             m_last = e;
+            m_short.add(key, e);
         }
         return e;
     }
@@ -376,6 +461,7 @@ private:
     Texts* m_texts;
     bool m_all = false;
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> m_ids;
+    ShortKeys m_short; // the IDs found so far of up to 15 bytes, before the map
     std::string_view m_lastId;
     int m_last = -1, m_null = -1;
     QString m_error;
@@ -590,15 +676,25 @@ private:
         } else {
             q.bindAll(withClosing ? QVariantList{m_closingDate} + m_where.binds : m_where.binds);
             sqlite3_stmt* s = q.handle();
+            // A bill's moves mostly follow each other: the last bill's lookups are kept.
+            qint64 lastBill = 0;
+            int lastIndex = -1;
+            bool lastPosted = false, haveLast = false;
             while (ok && q.step()) {
                 if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
                     continue;
                 const qint64 bill = sqlite3_column_int64(s, 0);
-                // An opening move (bill 0) is in no bill's lines.
-                const auto it = bill != 0 ? m_billIds.find(bill) : m_billIds.end();
-                const bool closing = withClosing && closingOk && sqlite3_column_type(s, 6) == SQLITE_INTEGER &&
-                                     sqlite3_column_int64(s, 6) != 0 && (bill == 0 || posted.count(bill));
-                if (it == m_billIds.end() && !closing)
+                if (!haveLast || bill != lastBill) {
+                    // An opening move (bill 0) is in no bill's lines.
+                    const auto it = bill != 0 ? m_billIds.find(bill) : m_billIds.end();
+                    lastIndex = it != m_billIds.end() ? it->second : -1;
+                    lastPosted = bill == 0 || posted.count(bill);
+                    lastBill = bill;
+                    haveLast = true;
+                }
+                // The comparison gives 1, 0 or null (read as 0).
+                const bool closing = withClosing && closingOk && lastPosted && sqlite3_column_int64(s, 6) != 0;
+                if (lastIndex < 0 && !closing)
                     continue;
                 Cell cells[3];
                 amounts(cells);
@@ -606,8 +702,8 @@ private:
                     closingOk = m_closing[i].add(cells[i].type, cells[i].type == SQLITE_INTEGER ? cells[i].i : 0,
                                                  cells[i].type == SQLITE_FLOAT ? cells[i].d : 0) &&
                                 closingOk;
-                if (it != m_billIds.end())
-                    take(it->second, cells);
+                if (lastIndex >= 0)
+                    take(lastIndex, cells);
             }
         }
         // Under their bills in ledger order, each bill's in the order read.
