@@ -847,7 +847,7 @@ bool sumJournal(sqlite3* h, const QString& where, const QVariantList& binds, Jou
                                         qint64(1) << 22)));
     // IDs by their bytes; a byte array keeps its bytes where they are when the list grows.
     std::vector<QByteArray> goodsIds, stockIds;
-    std::unordered_map<std::string_view, int> goodsOf;
+    std::unordered_map<std::string_view, int> goodsOf, stockOf;
     sqlite3_stmt* m = st.handle();
     // In stored order the goods changes on nearly every row: the last IDs are kept to compare.
     std::string ware, stock;
@@ -879,11 +879,13 @@ bool sumJournal(sqlite3* h, const QString& where, const QVariantList& binds, Jou
         const std::string_view k = bytes(1);
         if (stockAt < 0 || k != stock) {
             stock.assign(k);
-            const auto it = std::find_if(stockIds.cbegin(), stockIds.cend(),
-                                         [&](const QByteArray& id) { return std::string_view(id.constData(), size_t(id.size())) == k; });
-            stockAt = int(it - stockIds.cbegin());
-            if (it == stockIds.cend())
+            // Hashed too: the warehouse changes nearly as often as the goods.
+            auto it = stockOf.find(k);
+            if (it == stockOf.end()) {
                 stockIds.emplace_back(k.data(), qsizetype(k.size()));
+                it = stockOf.emplace(std::string_view(stockIds.back().constData(), k.size()), int(stockIds.size()) - 1).first;
+            }
+            stockAt = it->second;
         }
         const double q = sqlite3_value_double(v[3]);
         const qint64 type = sqlite3_value_int64(v[2]);
