@@ -420,6 +420,18 @@ TEST_F(LedgerWindow, RedReversedBillsShowRedOnEveryLineOfTheirOwn)
         red += reversed;
     }
     EXPECT_EQ(red, 2 + 1 + 1 + 2);
+    // Without the reversed bills the rows are a filtered view of the lines: each row's amounts,
+    // balances and colour still its own line's, as a fill written at once shows them.
+    w->ComboBoxSet->setCurrentIndex(1);
+    w->ApplyLineFilter();
+    ASSERT_EQ(lineCount(*w), expectedLines - red);
+    for (int r = 1; r <= expectedLines - red; ++r)
+        EXPECT_FALSE(g->HasRowFont(r) && g->GetRowFontColor(r) == QColor(Qt::red)) << r;
+    w->FillLines(); // a refill, as the one written at once
+    const QStringList filtered = gridalltexts::allTexts(*g, true);
+    w->LazyCells = false;
+    w->FillLines();
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), filtered), "");
     w->close();
 }
 
