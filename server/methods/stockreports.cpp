@@ -812,7 +812,7 @@ void outInClassSummary(Call& c)
 // them: by goods, warehouse, then journal row. The index walk seeks the table for every row and a
 // grouping by anything more than the goods sorts all of them again. SQLite before 3.43 sums
 // doubles one after another, which this repeats; a figure that is not a double or an ID that is
-// not a text is left to SQL (false, nothing read), as is a later SQLite, whose SUM compensates.
+// not a text is left to SQL (false without an error), as is a later SQLite, whose SUM compensates.
 struct JournalSums {
     struct Group {
         qint64 key;
