@@ -397,9 +397,16 @@ public:
             e.cells.reserve(size_t(n - 1));
             for (int c = 1; c < n; ++c)
                 e.cells.push_back(cellAt(q.handle(), c, m_texts));
-            const std::string id(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0)), size_t(sqlite3_column_bytes(q.handle(), 0)));
-            if (m_ids.emplace(id, int(entries.size())).second)
-                entries.push_back(std::move(e));
+            const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0)),
+                                      size_t(sqlite3_column_bytes(q.handle(), 0)));
+            // A short ID goes into the table alone: find() looks there first.
+            const ShortKey key = ShortKey::of(id);
+            const bool added = key.valid ? m_short.find(key) < 0 : m_ids.emplace(std::string(id), int(entries.size())).second;
+            if (!added)
+                continue;
+            if (key.valid)
+                m_short.add(key, int(entries.size()));
+            entries.push_back(std::move(e));
         }
         m_error = q.error();
         m_all = m_error.isEmpty();
