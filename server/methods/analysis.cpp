@@ -706,29 +706,31 @@ void noteCell(FieldState& f, int t, Bytes bytes)
     }
 }
 
-// One cell of statement column i, as the packet builder writes it for a field of that
-// declaration; the value's storage class returned.
-int encodeCell(Out& w, sqlite3_stmt* s, int i, Kind declared)
+// One cell of a column's value, as the packet builder writes it for a field of that declaration;
+// the value's storage class returned. The value is read through the column once (a value's
+// readers cost less than the statement's).
+int encodeCell(Out& w, sqlite3_value* v, Kind declared)
 {
-    const int t = sqlite3_column_type(s, i);
+    const int t = sqlite3_value_type(v);
     switch (t) {
     case SQLITE_NULL: w.null(); break;
     case SQLITE_INTEGER:
         if (declared == Kind::Float)
-            w.real(sqlite3_column_double(s, i));
+            w.real(sqlite3_value_double(v));
         else
-            w.integer(sqlite3_column_int64(s, i));
+            w.integer(sqlite3_value_int64(v));
         break;
-    case SQLITE_FLOAT: w.real(sqlite3_column_double(s, i)); break;
+    case SQLITE_FLOAT: w.real(sqlite3_value_double(v)); break;
     case SQLITE_BLOB: {
-        const int n = sqlite3_column_bytes(s, i);
+        const void* p = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         w.head(2, quint64(n));
-        w.raw(static_cast<const char*>(sqlite3_column_blob(s, i)), n);
+        w.raw(static_cast<const char*>(p), n);
         break;
     }
     default: {
-        const uchar* p = sqlite3_column_text(s, i);
-        const int n = sqlite3_column_bytes(s, i);
+        const uchar* p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
         if (store::plainUtf8(p, n)) {
             w.head(3, quint64(n));
             w.raw(reinterpret_cast<const char*>(p), n);
@@ -743,8 +745,9 @@ int encodeCell(Out& w, sqlite3_stmt* s, int i, Kind declared)
 
 int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
 {
-    const int t = encodeCell(w, s, i, f.declared);
-    noteCell(f, t, [&] { return sqlite3_column_bytes(s, i); });
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    const int t = encodeCell(w, v, f.declared);
+    noteCell(f, t, [&] { return sqlite3_value_bytes(v); });
     return t;
 }
 
@@ -779,7 +782,8 @@ public:
     // than the numbers so far (such a key column is left to SQLite).
     bool read(sqlite3_stmt* s, int i, quint32* id)
     {
-        switch (sqlite3_column_type(s, i)) {
+        sqlite3_value* v = sqlite3_column_value(s, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             if (m_null < 0)
                 m_null = add(Key());
@@ -788,17 +792,17 @@ public:
         case SQLITE_INTEGER: {
             if (!number(1))
                 return false;
-            const qint64 v = sqlite3_column_int64(s, i);
-            const auto [it, fresh] = m_integers.try_emplace(v, quint32(m_keys.size()));
+            const qint64 n = sqlite3_value_int64(v);
+            const auto [it, fresh] = m_integers.try_emplace(n, quint32(m_keys.size()));
             if (fresh)
-                add(Key{1, v, 0, {}});
+                add(Key{1, n, 0, {}});
             *id = it->second;
             return true;
         }
         case SQLITE_FLOAT: {
             if (!number(2))
                 return false;
-            const double d = sqlite3_column_double(s, i);
+            const double d = sqlite3_value_double(v);
             quint64 bits;
             memcpy(&bits, &d, sizeof bits);
             const auto [it, fresh] = m_reals.try_emplace(bits, quint32(m_keys.size()));
@@ -808,8 +812,8 @@ public:
             return true;
         }
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            const std::string_view t(p ? p : "", size_t(sqlite3_column_bytes(s, i)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const std::string_view t(p ? p : "", size_t(sqlite3_value_bytes(v)));
             // A bill's lines often share their warehouse or unit.
             if (m_lastText >= 0 && m_keys[size_t(m_lastText)].text == t) {
                 *id = quint32(m_lastText);
@@ -942,9 +946,10 @@ private:
         for (size_t i = 0; i < fields.size(); ++i) {
             Part p;
             p.start = quint32(m_cells.size());
-            p.type = encodeCell(m_cells, e, int(i), Kind::Unknown); // an expression declares no type
+            sqlite3_value* v = sqlite3_column_value(e, int(i));
+            p.type = encodeCell(m_cells, v, Kind::Unknown); // an expression declares no type
             p.end = quint32(m_cells.size());
-            p.bytes = p.type == SQLITE_NULL ? 0 : sqlite3_column_bytes(e, int(i));
+            p.bytes = p.type == SQLITE_NULL ? 0 : sqlite3_value_bytes(v);
             m_parts.push_back(p);
         }
         m_eval->reset();
