@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 void CellStore::SetColCount(int n)
 {
@@ -21,16 +22,19 @@ void CellStore::ReserveRows(int n)
         c->cells.reserve(size_t(n));
     rowMap_.reserve(size_t(n));
     written_.reserve(size_t(n));
+    sourced_.reserve(size_t(n));
     record_.reserve(size_t(n));
 }
 
 void CellStore::clearPhysicalRow(uint32_t p)
 {
+    // A cleared cell of a row with a record stays empty: untouched, it would wait again.
+    const Slot cleared = sourced_[p] ? Slot{kWritten, 0} : Slot();
     for (auto& c : cols_) {
         Slot& s = c->cells[p];
         if (s.off < kMadeBit)
             c->garbage += s.len;
-        s = Slot();
+        s = cleared;
         c->objects.erase(p);
     }
 }
@@ -41,6 +45,7 @@ void CellStore::SetRowCount(int n)
     while (int(rowMap_.size()) > n) {
         const uint32_t p = rowMap_.back();
         rowMap_.pop_back();
+        sourced_[p] = 0;
         clearPhysicalRow(p);
         record_[p] = -1;
         written_[p] = 0;
@@ -57,6 +62,7 @@ void CellStore::SetRowCount(int n)
         for (auto& c : cols_)
             c->cells.resize(target);
         written_.resize(target, 0);
+        sourced_.resize(target, 0);
         record_.resize(target, -1);
         rowMap_.reserve(size_t(n));
         for (size_t p = first; p < target; ++p)
@@ -71,7 +77,7 @@ QStringView CellStore::View(int col, int row) const
         return QStringView();
     Column& c = *cols_[size_t(col)];
     const uint32_t p = rowMap_[size_t(row)];
-    if (c.cells[p].off == kPending)
+    if (waiting(c, p))
         make(c, p);
     const Slot s = c.cells[p];
     if (s.len == 0)
@@ -86,7 +92,7 @@ void CellStore::make(Column& c, uint32_t p) const
     Slot& s = c.cells[p];
     const QString t = source_ ? source_->CellText(c.sourceCol, record_[p]) : QString();
     if (t.isEmpty()) {
-        s = Slot();
+        s = Slot{kWritten, 0};
         return;
     }
     c.made.push_back(t);
@@ -98,7 +104,7 @@ void CellStore::makeAll()
 {
     for (auto& c : cols_)
         for (uint32_t p = 0; p < uint32_t(c->cells.size()); ++p)
-            if (c->cells[p].off == kPending)
+            if (waiting(*c, p))
                 make(*c, p);
 }
 
@@ -111,8 +117,18 @@ void CellStore::SetSource(std::shared_ptr<const TGridCellSource> source)
 
 void CellStore::SetColumnSource(int col, int sourceCol)
 {
-    if (col >= 0 && col < int(cols_.size()))
-        cols_[size_t(col)]->sourceCol = sourceCol;
+    if (col < 0 || col >= int(cols_.size()))
+        return;
+    Column& c = *cols_[size_t(col)];
+    // Untouched slots of rows with records wait only while the column has a source: what they
+    // were when the records came is written out before that changes.
+    if ((c.sourceCol >= 0) != (sourceCol >= 0)) {
+        const Slot was = c.sourceCol >= 0 ? Slot{kPending, 0} : Slot{kWritten, 0};
+        for (size_t p = 0; p < sourced_.size(); ++p)
+            if (sourced_[p] && c.cells[p].untouched())
+                c.cells[p] = was;
+    }
+    c.sourceCol = sourceCol;
 }
 
 void CellStore::SetRowRecord(int row, int record)
@@ -123,7 +139,10 @@ void CellStore::SetRowRecord(int row, int record)
     record_[p] = record;
     if (!source_ || record < 0)
         return;
-    written_[p] = 1;
+    sourced_[p] = 1;
+    // A row never written has every slot untouched: it waits in the sourced columns as it is.
+    if (!std::exchange(written_[p], uint8_t(1)))
+        return;
     for (auto& c : cols_) {
         if (c->sourceCol < 0)
             continue;
@@ -141,22 +160,27 @@ void CellStore::SetRowRecords(int firstRow, const std::vector<int>& records)
         return;
     const size_t n = std::min(records.size(), rowMap_.size() - size_t(firstRow));
     const uint32_t* rows = rowMap_.data() + firstRow;
+    // Rows written before are marked waiting slot by slot; the others wait untouched, as a
+    // fill's fresh rows do.
+    std::vector<uint32_t> rewritten;
     for (size_t k = 0; k < n; ++k) {
-        record_[rows[k]] = records[k];
-        if (source_ && records[k] >= 0)
-            written_[rows[k]] = 1;
+        const uint32_t p = rows[k];
+        record_[p] = records[k];
+        if (!source_ || records[k] < 0)
+            continue;
+        sourced_[p] = 1;
+        if (std::exchange(written_[p], uint8_t(1)))
+            rewritten.push_back(p);
     }
-    if (!source_)
+    if (rewritten.empty())
         return;
     // Column by column: a hundred thousand rows by row touched every column's slots in turn.
     for (auto& c : cols_) {
         if (c->sourceCol < 0)
             continue;
         Slot* cells = c->cells.data();
-        for (size_t k = 0; k < n; ++k) {
-            if (records[k] < 0)
-                continue;
-            Slot& s = cells[rows[k]];
+        for (const uint32_t p : rewritten) {
+            Slot& s = cells[p];
             if (s.off < kMadeBit)
                 c->garbage += s.len;
             s.off = kPending;
@@ -169,8 +193,8 @@ int CellStore::PendingCells() const
 {
     int n = 0;
     for (const auto& c : cols_)
-        for (const Slot& s : c->cells)
-            n += s.off == kPending;
+        for (uint32_t p = 0; p < uint32_t(c->cells.size()); ++p)
+            n += waiting(*c, p);
     return n;
 }
 
@@ -192,7 +216,7 @@ void CellStore::SetText(int col, int row, QStringView text)
         c.garbage += s.len - len;
         s.len = len;
         if (len == 0)
-            s.off = 0;
+            s.off = kWritten;
         return;
     }
     c.garbage += s.len;
@@ -262,6 +286,7 @@ void CellStore::ClearAll()
         c->made.clear();
     }
     std::fill(record_.begin(), record_.end(), -1);
+    std::fill(sourced_.begin(), sourced_.end(), uint8_t(0));
 }
 
 void CellStore::ClearRowsFrom(int first)
@@ -292,8 +317,10 @@ void CellStore::ClearRowsFrom(int first)
         c->garbage = 0;
         c->made.clear();
     }
-    for (size_t r = size_t(first); r < rowMap_.size(); ++r)
+    for (size_t r = size_t(first); r < rowMap_.size(); ++r) {
         record_[rowMap_[r]] = -1;
+        sourced_[rowMap_[r]] = 0;
+    }
 }
 
 void CellStore::MoveRow(int from, int to)
@@ -328,7 +355,7 @@ void CellStore::PermuteRows(int first, const std::vector<int>& order)
 
 size_t CellStore::MemoryBytes() const
 {
-    size_t b = rowMap_.capacity() * 4 + written_.capacity() + record_.capacity() * 4;
+    size_t b = rowMap_.capacity() * 4 + written_.capacity() + sourced_.capacity() + record_.capacity() * 4;
     for (const auto& c : cols_) {
         b += c->cells.capacity() * sizeof(Slot) + c->pool.capacity() * 2;
         for (const QString& t : c->made)

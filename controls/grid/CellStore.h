@@ -6,11 +6,16 @@
 // A column may also take its texts from a cell source: such cells are made the first time they
 // are read and kept; a write replaces them. A made text is never moved, so a read leaves every
 // view taken before it valid.
+// A row given a record while the store has a source waits in each sourced column without its
+// slots being written: a slot never written reads as waiting there. The slot arrays come zeroed
+// from the allocator, so the slots of a long list that is never shown take no memory.
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -77,9 +82,9 @@ public:
             const Slot s = c.cells[p];
             if (p == skip)
                 continue;
-            if (s.off >= kMadeBit) {
+            if (s.off >= kMadeBit || (s.untouched() && c.sourceCol >= 0 && sourced_[p])) {
                 // A scan makes no texts to keep: a total needs each once.
-                if (s.off == kPending) {
+                if (s.off == kPending || s.untouched()) {
                     const QString t = source_->CellText(c.sourceCol, record_[p]);
                     if (!t.isEmpty())
                         f(QStringView(t));
@@ -99,12 +104,39 @@ private:
     // a cell waiting to be made from the source.
     static constexpr uint32_t kMadeBit = 0x80000000u;
     static constexpr uint32_t kPending = 0xFFFFFFFFu;
+    // An offset of kWritten with no length: a cell written or made empty, which never waits.
+    static constexpr uint32_t kWritten = 1;
     struct Slot {
         uint32_t off = 0;
         uint32_t len = 0;
+        bool untouched() const { return off == 0 && len == 0; }
+    };
+    // Zeroed memory for the slot arrays, whose elements start as zero bytes: growing an array
+    // leaves its new slots as the allocator gave them. The arrays only ever grow.
+    template <class T>
+    struct ZeroedAllocator {
+        using value_type = T;
+        ZeroedAllocator() = default;
+        template <class U>
+        ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+        T* allocate(size_t n)
+        {
+            if (void* p = std::calloc(n, sizeof(T)))
+                return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* p, size_t) noexcept { std::free(p); }
+        template <class U>
+        void construct(U*) noexcept {}
+        template <class U, class... A>
+        void construct(U* p, A&&... a)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+        bool operator==(const ZeroedAllocator&) const noexcept { return true; }
     };
     struct Column {
-        std::vector<Slot> cells;       // by physical row
+        std::vector<Slot, ZeroedAllocator<Slot>> cells; // by physical row
         std::vector<char16_t> pool;    // texts
         size_t garbage = 0;            // characters no slot refers to any more
         std::unordered_map<uint32_t, void*> objects;
@@ -112,6 +144,13 @@ private:
         int sourceCol = -1;
     };
     void compact(Column& c);
+    // The cell waits to be made: marked so, or never written in a sourced column of a row
+    // given its record with a source.
+    bool waiting(const Column& c, uint32_t p) const
+    {
+        const Slot s = c.cells[p];
+        return s.off == kPending || (s.untouched() && c.sourceCol >= 0 && sourced_[p]);
+    }
     void make(Column& c, uint32_t p) const;
     void makeAll();
     void clearPhysicalRow(uint32_t p);
@@ -121,7 +160,8 @@ private:
 
     std::vector<std::unique_ptr<Column>> cols_;
     std::vector<uint32_t> rowMap_;    // position -> physical row
-    std::vector<uint8_t> written_;    // by physical row
+    std::vector<uint8_t> written_;    // by physical row; 0: every slot of the row untouched
+    std::vector<uint8_t> sourced_;    // by physical row: its record was given with a source
     std::vector<uint32_t> free_;      // physical rows no position uses
     size_t physRows_ = 0;
 };
