@@ -142,6 +142,21 @@ protected:
         return out;
     }
 
+    // The stock ledger of every goods in every warehouse from January to the end of `lastMonth`.
+    QPointer<TfrmQueryDetailAccountBook> showAllGoodsStockLedger(int lastMonth, TLedgerRequest* request = nullptr)
+    {
+        AnswerPeriod period(day(1, 1), day(lastMonth, 31));
+        TLedgerRequest q;
+        q.RightNo = 496;
+        q.Kind = QLatin1Char('P');
+        q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+        q.GoodsID = QStringLiteral("00000");
+        q.StockID = QStringLiteral("00000");
+        if (request)
+            *request = q;
+        return ShowDetailAccountBook(q);
+    }
+
     static int lineCount(const TfrmQueryDetailAccountBook& w)
     {
         int n = 0;
@@ -291,14 +306,7 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerMadeWhenFirstReadReadsAsTheLedgerWritten
         ASSERT_GE(bills->saveGoodsLine(id, m.type, partner, md.warehouse, GoodsLine{md.goods[size_t(m.goods)], m.qty, m.price, amount}), 0);
         ASSERT_EQ(bills->post(id, m.type).code, 0);
     }
-    AnswerPeriod period(day(1, 1), day(3, 31));
-    TLedgerRequest q;
-    q.RightNo = 496;
-    q.Kind = QLatin1Char('P');
-    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
-    q.GoodsID = QStringLiteral("00000");
-    q.StockID = QStringLiteral("00000");
-    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(3);
     ASSERT_TRUE(w);
     ASSERT_EQ(lineCount(*w), int(std::size(ledgerAllMoves)));
     TStringExGrid* g = w->MainGrid;
@@ -339,14 +347,8 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerBalancesAreThoseOfOneWalkOverAllLines)
         }
         ASSERT_EQ(bills->post(id, type).code, 0);
     }
-    AnswerPeriod period(day(1, 1), day(1, 31));
     TLedgerRequest q;
-    q.RightNo = 496;
-    q.Kind = QLatin1Char('P');
-    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
-    q.GoodsID = QStringLiteral("00000");
-    q.StockID = QStringLiteral("00000");
-    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(1, &q);
     ASSERT_TRUE(w);
     TStringExGrid* g = w->MainGrid;
     const int rows = lineCount(*w);
@@ -399,14 +401,7 @@ TEST_F(LedgerWindow, RedReversedBillsShowRedOnEveryLineOfTheirOwn)
             ASSERT_TRUE(u.error().isEmpty());
         }
     }
-    AnswerPeriod period(day(1, 1), day(1, 31));
-    TLedgerRequest q;
-    q.RightNo = 496;
-    q.Kind = QLatin1Char('P');
-    q.AccountID = SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
-    q.GoodsID = QStringLiteral("00000");
-    q.StockID = QStringLiteral("00000");
-    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(1);
     ASSERT_TRUE(w);
     TStringExGrid* g = w->MainGrid;
     const int rows = lineCount(*w);

@@ -64,6 +64,17 @@ protected:
         return ch.call(q);
     }
 
+public:
+    // The rows prepared on a provider.
+    static wire::Reply pull(wire::Channel& ch, const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        return ch.call(q);
+    }
+
+protected:
     // The result code; fails the test on a wire error.
     static qint64 code(const wire::Reply& r)
     {

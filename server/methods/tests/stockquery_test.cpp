@@ -131,10 +131,7 @@ protected:
         const qint64 rc = code(r);
         if (result)
             *result = rc;
-        wire::Request pull;
-        pull.kind = wire::Request::Kind::Pull;
-        pull.provider = QStringLiteral("QueryProvider");
-        const wire::Reply p = ch.call(pull);
+        const wire::Reply p = pull(ch);
         QMap<QString, Row> out;
         if (!p.packet)
             return out;
@@ -344,6 +341,21 @@ qint64 buyIntoPosition(BillClient& client, const posttest::MasterData& md, const
     return client.post(id, 112).code;
 }
 
+// Every cell as the reference statement gave it: its type, and its value to the last bit.
+void expectSameRows(const wire::Packet& pk, const wire::Packet& want)
+{
+    ASSERT_EQ(pk.rows.size(), want.rows.size());
+    for (qsizetype i = 0; i < want.rows.size(); ++i)
+        for (qsizetype f = 0; f < want.rows[i].size(); ++f) {
+            const QVariant &got = pk.rows[i][f], &exp = want.rows[i][f];
+            EXPECT_EQ(got.typeId(), exp.typeId()) << i << ' ' << f;
+            if (exp.typeId() == QMetaType::Double)
+                EXPECT_EQ(got.toDouble(), exp.toDouble()) << i << ' ' << f;
+            else
+                EXPECT_EQ(got.toString(), exp.toString()) << i << ' ' << f;
+        }
+}
+
 // Rows of a tree read (1100, 1298) by SelfID: quantity and value.
 QMap<QString, QPair<double, double>> treeRows(wire::Channel& ch, int disp, const QVariantList& a)
 {
@@ -354,10 +366,7 @@ QMap<QString, QPair<double, double>> treeRows(wire::Channel& ch, int disp, const
     q.args = a;
     if (!ch.call(q).error.isEmpty())
         return out;
-    wire::Request pull;
-    pull.kind = wire::Request::Kind::Pull;
-    pull.provider = QStringLiteral("QueryProvider");
-    const wire::Reply p = ch.call(pull);
+    const wire::Reply p = methodtest::SessionTest::pull(ch);
     if (!p.packet)
         return out;
     const int self = p.packet->fieldIndex(QStringLiteral("SelfID")), qty = p.packet->fieldIndex(QStringLiteral("Quantity")),
@@ -503,10 +512,7 @@ TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
     }
     ASSERT_GE(want.size(), 6);
     ASSERT_EQ(code(call(*admin, 3401, {posttest::kAdmin, co, from, to, 0})), want.size());
-    wire::Request pull;
-    pull.kind = wire::Request::Kind::Pull;
-    pull.provider = QStringLiteral("QueryProvider");
-    const wire::Reply p = admin->call(pull);
+    const wire::Reply p = pull(*admin);
     ASSERT_TRUE(p.packet);
     const wire::Packet& pk = *p.packet;
     ASSERT_EQ(pk.rows.size(), want.size());
@@ -625,10 +631,7 @@ TEST_F(StockQuery, DistributionSumsTheLotsInTheirIndexOrder)
     }
     ASSERT_EQ(want.size(), 3);
     ASSERT_EQ(code(call(*admin, 1102, {posttest::kAdmin, co, QStringLiteral("AAAACGL('')"), QString(), 0})), want.size());
-    wire::Request pull;
-    pull.kind = wire::Request::Kind::Pull;
-    pull.provider = QStringLiteral("QueryProvider");
-    const wire::Reply p = admin->call(pull);
+    const wire::Reply p = pull(*admin);
     ASSERT_TRUE(p.packet);
     const wire::Packet& pk = *p.packet;
     ASSERT_EQ(pk.rows.size(), want.size());
@@ -701,10 +704,7 @@ TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
         SCOPED_TRACE(k.what);
         const wire::Packet want = reference(k.start, k.end, k.stock);
         ASSERT_EQ(code(call(*admin, 1122, {posttest::kAdmin, co, 1, k.start, k.end, k.stock, 1})), want.rows.size());
-        wire::Request pull;
-        pull.kind = wire::Request::Kind::Pull;
-        pull.provider = QStringLiteral("QueryProvider");
-        const wire::Reply p = admin->call(pull);
+        const wire::Reply p = pull(*admin);
         ASSERT_TRUE(p.packet);
         const wire::Packet& pk = *p.packet;
         ASSERT_EQ(pk.fields.size(), want.fields.size());
@@ -713,16 +713,7 @@ TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
             EXPECT_EQ(pk.fields[f].type, want.fields[f].type) << want.fields[f].name.toStdString();
             EXPECT_EQ(pk.fields[f].size, want.fields[f].size) << want.fields[f].name.toStdString();
         }
-        ASSERT_EQ(pk.rows.size(), want.rows.size());
-        for (qsizetype i = 0; i < want.rows.size(); ++i)
-            for (qsizetype f = 0; f < want.fields.size(); ++f) {
-                const QVariant &got = pk.rows[i][f], &exp = want.rows[i][f];
-                EXPECT_EQ(got.typeId(), exp.typeId()) << i << ' ' << f;
-                if (exp.typeId() == QMetaType::Double)
-                    EXPECT_EQ(got.toDouble(), exp.toDouble()) << i << ' ' << f;
-                else
-                    EXPECT_EQ(got.toString(), exp.toString()) << i << ' ' << f;
-            }
+        expectSameRows(pk, want);
     };
     for (const auto& k : cases)
         compare(k);
@@ -789,22 +780,10 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
     ASSERT_EQ(code(call(*admin, 1155, {posttest::kAdmin, co, 1, from, from, QStringLiteral("VirtualInventory"), QString(), QString(),
                                        QString(), QString(), 1, 0})),
               want.rows.size());
-    wire::Request pull;
-    pull.kind = wire::Request::Kind::Pull;
-    pull.provider = QStringLiteral("QueryProvider");
-    const wire::Reply p = admin->call(pull);
+    const wire::Reply p = pull(*admin);
     ASSERT_TRUE(p.packet);
     const wire::Packet& pk = *p.packet;
-    ASSERT_EQ(pk.rows.size(), want.rows.size());
-    for (qsizetype i = 0; i < want.rows.size(); ++i)
-        for (qsizetype f = 0; f < want.rows[i].size(); ++f) {
-            const QVariant &got = pk.rows[i][f], &exp = want.rows[i][f];
-            EXPECT_EQ(got.typeId(), exp.typeId()) << i << ' ' << f;
-            if (exp.typeId() == QMetaType::Double)
-                EXPECT_EQ(got.toDouble(), exp.toDouble()) << i << ' ' << f;
-            else
-                EXPECT_EQ(got.toString(), exp.toString()) << i << ' ' << f;
-        }
+    expectSameRows(pk, want);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 -- Indexes that the report queries read instead of the tables they cover.
-SELECT 1;
 -- Repair queries: the workshop items read the repair-item lines' listed columns from here, a
 -- bill's lines together and in the order they were saved, without decoding the wide line rows.
 -- Only statements that ask for a bill "BillID > 0" read it: the others keep their plans.
