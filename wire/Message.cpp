@@ -86,6 +86,7 @@ public:
 
     // One cell of a row as pullReply checked it.
     bool cell(QVariant* out) { return value(out, 1); }
+    bool cellNumber(double* out) { return number(out); }
 
     bool call(quint64* id, int* disp, QVariantList* args)
     {
@@ -318,6 +319,39 @@ private:
             }
             ++m_p;
             return true;
+        default:
+            return false;
+        }
+    }
+
+    // A number as value() would make it, read as a double; null as 0. False for anything else.
+    bool number(double* out)
+    {
+        if (m_p >= m_end)
+            return false;
+        const uchar b = *m_p;
+        switch (b >> 5) {
+        case 0:
+        case 1: {
+            qint64 v = 0;
+            if (!integer(&v))
+                return false;
+            *out = double(v);
+            return true;
+        }
+        case 7:
+            if (b == 0xf6 || b == 0xf7) {
+                *out = 0.0;
+                return true;
+            }
+            if (b == 0xfb && m_end - m_p >= 9) {
+                quint64 bits = 0;
+                for (int i = 1; i <= 8; ++i)
+                    bits = (bits << 8) | m_p[i];
+                memcpy(out, &bits, sizeof *out);
+                return true;
+            }
+            return false;
         default:
             return false;
         }
@@ -615,6 +649,14 @@ const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
         FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cell(&v);
     }
     return v;
+}
+
+bool RowSet::cellNumber(qsizetype i, qsizetype column, double* out) const
+{
+    if (!m_encoded || i < 0 || i >= m_rows.size() || m_whole[size_t(i)] || column < 0 || column >= m_columns)
+        return false;
+    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
+    return FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cellNumber(out);
 }
 
 void RowSet::decodeRow(qsizetype i) const

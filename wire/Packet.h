@@ -56,6 +56,10 @@ public:
         return decodeCell(i, column);
     }
 
+    // A cell holding a number, or null (read as 0), straight from the kept bytes: no value is
+    // made or kept. False for any other cell, and for rows held decoded: cell() reads those.
+    bool cellNumber(qsizetype i, qsizetype column, double* out) const;
+
 private:
     static const QVariant& nullCell();
     void decodeRow(qsizetype i) const;

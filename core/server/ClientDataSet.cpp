@@ -162,7 +162,15 @@ qint64 TField::AsInteger() const
     }
 }
 
-double TField::AsFloat() const { return ValueFloat(Value()); }
+double TField::AsFloat() const
+{
+    // A number read from a pulled reply's bytes makes no value: a fill summing every row of a
+    // long list would otherwise keep one per cell.
+    double d = 0.0;
+    if (m_dataSet->currentNumber(m_index, &d))
+        return d;
+    return ValueFloat(Value());
+}
 
 double TField::ValueFloat(const QVariant& v)
 {
@@ -391,6 +399,11 @@ const QVariant& TClientDataSet::currentValue(int index) const
     if (!m_active || m_pos < 0 || m_pos >= RecordCount())
         return nullValue();
     return m_rows->cell(rowIndexAt(m_pos), index);
+}
+
+bool TClientDataSet::currentNumber(int index, double* out) const
+{
+    return m_active && m_pos >= 0 && m_pos < RecordCount() && m_rows->cellNumber(rowIndexAt(m_pos), index, out);
 }
 
 int TClientDataSet::CurrentRow() const

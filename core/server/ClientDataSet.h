@@ -150,6 +150,7 @@ public:
 
     // The value at the current record of column `index` (used by TField).
     const QVariant& currentValue(int index) const;
+    bool currentNumber(int index, double* out) const;
 
 private:
     void clearData();

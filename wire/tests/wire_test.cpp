@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -629,6 +630,43 @@ TEST(WireChannel, BatchFailsAsAWholeWhenTheConnectionDrops)
 
 // A pull reply read with its rows on demand checks the whole packet at once, as the direct reader
 // does, and each row read later gives the direct reader's values.
+TEST(WirePackets, NumbersReadFromTheBytesAreTheCellsValues)
+{
+    Packet p = wirePacketOfEveryKind();
+    p.rows.append(QVariantList{QStringLiteral("12"), QString(), -0.0, std::numeric_limits<qint64>::min(), false, QVariant(),
+                               QByteArray()});
+    p.rows.append(QVariantList{QVariant(), QStringLiteral("x"), 1e300, std::numeric_limits<qint64>::max(), true,
+                               QVariant(), QByteArray("1")});
+    Reply reply;
+    reply.id = 3;
+    reply.hasPacket = true;
+    reply.packet = p;
+    const QByteArray bytes = reply.encode();
+    const Reply eager = Reply::decode(bytes);
+    const Reply lazy = Reply::decode(bytes, true);
+    const wire::RowSet& rows = *lazy.packet->rowsOnDemand;
+    int numbers = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (int c = 0; c <= int(p.fields.size()); ++c) {
+            const QVariant want = c < p.fields.size() ? eager.packet->rows[r][c] : QVariant(QMetaType::fromType<QString>());
+            const bool isNumber = want.typeId() == QMetaType::LongLong || want.typeId() == QMetaType::Double || !want.isValid();
+            double d = -1;
+            ASSERT_EQ(rows.cellNumber(r, c, &d), isNumber) << r << "," << c;
+            if (isNumber) {
+                ++numbers;
+                EXPECT_EQ(d, want.isValid() ? want.toDouble() : 0.0) << r << "," << c;
+                EXPECT_EQ(std::signbit(d), std::signbit(want.toDouble())) << r << "," << c;
+            }
+        }
+    EXPECT_GE(numbers, 8);
+    // A row held decoded is read through its values.
+    rows.row(0);
+    double d = 0;
+    EXPECT_FALSE(rows.cellNumber(0, 2, &d));
+    EXPECT_FALSE(rows.cellNumber(-1, 2, &d));
+    EXPECT_FALSE(rows.cellNumber(rows.size(), 2, &d));
+}
+
 TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
 {
     Packet p = wirePacketOfEveryKind();
