@@ -189,6 +189,17 @@ private:
         return argument(value);
     }
 
+    // The big-endian double after a float head byte.
+    static double float64After(const uchar* head)
+    {
+        quint64 bits = 0;
+        for (int i = 1; i <= 8; ++i)
+            bits = (bits << 8) | head[i];
+        double d;
+        memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+
     bool argument(quint64* value)
     {
         const int info = *m_p & 0x1f;
@@ -306,12 +317,7 @@ private:
             case 0xfb: {
                 if (m_end - m_p < 9)
                     return false;
-                quint64 bits = 0;
-                for (int i = 1; i <= 8; ++i)
-                    bits = (bits << 8) | m_p[i];
-                double d;
-                memcpy(&d, &bits, sizeof d);
-                *out = d;
+                *out = float64After(m_p);
                 m_p += 8;
                 break;
             }
@@ -345,10 +351,7 @@ private:
                 return true;
             }
             if (b == 0xfb && m_end - m_p >= 9) {
-                quint64 bits = 0;
-                for (int i = 1; i <= 8; ++i)
-                    bits = (bits << 8) | m_p[i];
-                memcpy(out, &bits, sizeof *out);
+                *out = float64After(m_p);
                 return true;
             }
             return false;

@@ -257,6 +257,16 @@ TEST(WireMessages, CallArgumentsReadTheSameWhateverTheirShape)
 namespace {
 // A packet with a cell of every kind a provider sends, to hold the direct paths to the reference
 // encoder's bytes and the general reader's values.
+// A pull reply carrying `p`, encoded.
+QByteArray pullReplyBytes(const Packet& p, quint64 id)
+{
+    Reply reply;
+    reply.id = id;
+    reply.hasPacket = true;
+    reply.packet = p;
+    return reply.encode();
+}
+
 Packet wirePacketOfEveryKind()
 {
     Packet p;
@@ -317,17 +327,13 @@ void expectSamePacket(const Packet& got, const Packet& want, const char* what)
 TEST(WirePackets, PullRepliesKeepTheirBytesAndValues)
 {
     const Packet p = wirePacketOfEveryKind();
-    Reply reply;
-    reply.id = 300;
-    reply.hasPacket = true;
-    reply.packet = p;
-    const QByteArray bytes = reply.encode();
+    const QByteArray bytes = pullReplyBytes(p, 300);
     const QByteArray reference = wirePullReplyBytes(300, wirePacketReferenceBytes(p));
     EXPECT_EQ(bytes.toHex(), reference.toHex());
 
     // The frame put around the reply in place carries the same bytes, and a reader holding just
     // that frame hands its payload over whole, then reads on as before.
-    const QByteArray framed = frame(reply.encode());
+    const QByteArray framed = frame(pullReplyBytes(p, 300));
     EXPECT_EQ(framed.toHex(), frame(static_cast<const QByteArray&>(bytes)).toHex());
     FrameReader reader;
     reader.append(framed);
@@ -409,17 +415,12 @@ TEST(WirePackets, OtherShapesReadAndFaultsAreRefused)
     Packet one;
     one.fields = {{QStringLiteral("A"), FieldType::Text, 0}, {QStringLiteral("B"), FieldType::Text, 0}};
     one.rows = {{QStringLiteral("ab"), QStringLiteral("cd")}};
-    Reply r;
-    r.id = 1;
-    r.hasPacket = true;
-    r.packet = one;
-    const QByteArray good = r.encode();
+    const QByteArray good = pullReplyBytes(one, 1);
     QByteArray badText = good;
     badText[badText.size() - 1] = char(0xff); // "c\xff": not UTF-8
     Packet shortRow = one;
     shortRow.rows[0].removeLast();
-    Reply shortReply = r;
-    shortReply.packet = shortRow;
+    const QByteArray shortBytes = pullReplyBytes(shortRow, 1);
     QByteArray badTypeBytes = good;
     badTypeBytes.replace(QByteArray("text"), QByteArray("txet"));
     const struct {
@@ -429,7 +430,7 @@ TEST(WirePackets, OtherShapesReadAndFaultsAreRefused)
         {"text not UTF-8", badText},
         {"cut short", good.left(good.size() - 1)},
         {"trailing byte", good + QByteArray(1, '\0')},
-        {"row shorter than the fields", shortReply.encode()},
+        {"row shorter than the fields", shortBytes},
         {"unknown field type", badTypeBytes},
     };
     for (const auto& c : cases)
@@ -637,11 +638,7 @@ TEST(WirePackets, NumbersReadFromTheBytesAreTheCellsValues)
                                QByteArray()});
     p.rows.append(QVariantList{QVariant(), QStringLiteral("x"), 1e300, std::numeric_limits<qint64>::max(), true,
                                QVariant(), QByteArray("1")});
-    Reply reply;
-    reply.id = 3;
-    reply.hasPacket = true;
-    reply.packet = p;
-    const QByteArray bytes = reply.encode();
+    const QByteArray bytes = pullReplyBytes(p, 3);
     const Reply eager = Reply::decode(bytes);
     const Reply lazy = Reply::decode(bytes, true);
     const wire::RowSet& rows = *lazy.packet->rowsOnDemand;
@@ -672,11 +669,7 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
     Packet p = wirePacketOfEveryKind();
     p.rows.append(QVariantList{QStringLiteral("X"), QString::fromUtf8("\xEF\xBF\xBF\xF4\x8F\xBF\xBF\xC2\x80"), 2.0,
                                qint64(-1), true, QVariant(), QByteArray("abc")});
-    Reply reply;
-    reply.id = 9;
-    reply.hasPacket = true;
-    reply.packet = p;
-    const QByteArray bytes = reply.encode();
+    const QByteArray bytes = pullReplyBytes(p, 9);
     const Reply eager = Reply::decode(bytes);
     const Reply lazy = Reply::decode(bytes, true);
     ASSERT_TRUE(eager.packet && lazy.packet);
@@ -727,11 +720,7 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
     Packet one;
     one.fields = {{QStringLiteral("A"), FieldType::Text, 0}};
     one.rows = {{QStringLiteral("abc")}};
-    Reply r;
-    r.id = 1;
-    r.hasPacket = true;
-    r.packet = one;
-    const QByteArray good = r.encode();
+    const QByteArray good = pullReplyBytes(one, 1);
     const char* texts[] = {"\xC0\xAF" "x", "\xE0\x80\xAF", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF4\x90\x80",
                            "\xEF\xBF\xBF", "\xE4\xB8\xAD", "a\xC3\xA9", "\xC3" "ab", "\x80" "ab", "\xFF" "ab"};
     for (const char* t : texts) {
@@ -786,8 +775,7 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
     // The faults of the usual shape are refused at once, not when a row is read.
     Packet shortRow = one;
     shortRow.rows[0].clear();
-    Reply shortReply = r;
-    shortReply.packet = shortRow;
-    for (const QByteArray& c : {good.left(good.size() - 1), good + QByteArray(1, '\0'), shortReply.encode()})
+    const QByteArray shortBytes = pullReplyBytes(shortRow, 1);
+    for (const QByteArray& c : {good.left(good.size() - 1), good + QByteArray(1, '\0'), shortBytes})
         EXPECT_THROW(Reply::decode(c, true), Error) << c.toHex().toStdString();
 }
