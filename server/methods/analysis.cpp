@@ -9,6 +9,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
+#include "server/store/CborBlock.h"
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
 #include "wire/Value.h"
@@ -609,79 +610,7 @@ struct FieldState {
     bool sawText = false, sawInteger = false, unmeasured = false;
 };
 
-// Cells written by pointer into one block grown by doubling, in CborOut's encoding: a year's
-// list writes millions of them.
-class Out {
-public:
-    void reserve(size_t n)
-    {
-        if (n > m_cap)
-            grow(n);
-    }
-    char* room(size_t n)
-    {
-        if (m_size + n > m_cap)
-            grow(std::max(m_cap * 2, m_size + n));
-        char* p = m_data.get() + m_size;
-        m_size += n;
-        return p;
-    }
-    void raw(const char* p, qsizetype n) { memcpy(room(size_t(n)), p, size_t(n)); }
-    void head(int major, quint64 v)
-    {
-        const char m = char(major << 5);
-        if (v < 24) {
-            *room(1) = char(m | char(v));
-        } else if (v <= 0xff) {
-            char* p = room(2);
-            p[0] = char(m | 24);
-            p[1] = char(v);
-        } else if (v <= 0xffff) {
-            char* p = room(3);
-            p[0] = char(m | 25);
-            qToBigEndian<quint16>(quint16(v), p + 1);
-        } else if (v <= 0xffffffffull) {
-            char* p = room(5);
-            p[0] = char(m | 26);
-            qToBigEndian<quint32>(quint32(v), p + 1);
-        } else {
-            char* p = room(9);
-            p[0] = char(m | 27);
-            qToBigEndian<quint64>(v, p + 1);
-        }
-    }
-    void null() { *room(1) = char(0xf6); }
-    void integer(qint64 v) { v >= 0 ? head(0, quint64(v)) : head(1, quint64(-1 - v)); }
-    void real(double d)
-    {
-        char* p = room(9);
-        p[0] = char(0xfb);
-        quint64 bits;
-        memcpy(&bits, &d, sizeof bits);
-        qToBigEndian<quint64>(bits, p + 1);
-    }
-    void text(QStringView s)
-    {
-        QByteArray item;
-        wire::CborOut w(&item);
-        w.text(s);
-        raw(item.constData(), item.size());
-    }
-    size_t size() const { return m_size; }
-    const char* data() const { return m_data.get(); }
-
-private:
-    void grow(size_t cap)
-    {
-        std::unique_ptr<char[]> d(new char[cap]);
-        if (m_size)
-            memcpy(d.get(), m_data.get(), m_size);
-        m_data = std::move(d);
-        m_cap = cap;
-    }
-    std::unique_ptr<char[]> m_data;
-    size_t m_size = 0, m_cap = 0;
-};
+using Out = store::CborBlock;
 
 // What a cell of storage class t tells its field; `bytes` gives the length of its text, read only
 // when the width needs it. Texts report their widest value; a number in a text field counts as

@@ -9,6 +9,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/RepairStatWhere.h"
 #include "server/posting/Posting.h"
+#include "server/store/CborBlock.h"
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
 
@@ -202,95 +203,7 @@ const RqItemColumn kRqItemColumns[] = {
     {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')"},
 };
 
-// CBOR items written as CborOut writes them into a buffer of its own: the lines' cells are many
-// small items, and each append to a QByteArray costs more than the item.
-class RqBytes {
-public:
-    RqBytes() = default;
-    RqBytes(const RqBytes&) = delete;
-    RqBytes& operator=(const RqBytes&) = delete;
-    ~RqBytes() { std::free(m_p); }
-    const char* data() const { return m_p; }
-    qsizetype size() const { return qsizetype(m_size); }
-    void clear() { m_size = 0; }
-    // Room that is never written costs no memory.
-    void reserve(size_t n)
-    {
-        if (n > m_cap)
-            grow(n);
-    }
-    char* room(size_t n)
-    {
-        if (m_size + n > m_cap)
-            grow(std::max(m_size + n, 2 * m_cap + 64));
-        char* at = m_p + m_size;
-        m_size += n;
-        return at;
-    }
-    void raw(const char* d, qsizetype n)
-    {
-        if (n > 0)
-            memcpy(room(size_t(n)), d, size_t(n));
-    }
-    void head(int major, quint64 value)
-    {
-        const char m = char(major << 5);
-        if (value < 24) {
-            *room(1) = char(m | char(value));
-        } else if (value <= 0xff) {
-            char* b = room(2);
-            b[0] = char(m | 24);
-            b[1] = char(value);
-        } else if (value <= 0xffff) {
-            char* b = room(3);
-            b[0] = char(m | 25);
-            qToBigEndian<quint16>(quint16(value), b + 1);
-        } else if (value <= 0xffffffffull) {
-            char* b = room(5);
-            b[0] = char(m | 26);
-            qToBigEndian<quint32>(quint32(value), b + 1);
-        } else {
-            char* b = room(9);
-            b[0] = char(m | 27);
-            qToBigEndian<quint64>(value, b + 1);
-        }
-    }
-    void integer(qint64 v)
-    {
-        if (v >= 0)
-            head(0, quint64(v));
-        else
-            head(1, quint64(-1 - v));
-    }
-    void real(double d)
-    {
-        char* b = room(9);
-        b[0] = char(0xfb);
-        quint64 bits;
-        memcpy(&bits, &d, sizeof bits);
-        qToBigEndian<quint64>(bits, b + 1);
-    }
-    void null() { *room(1) = char(0xf6); }
-    // A text that does not keep its bytes, as CborOut writes it.
-    void text(const QString& t)
-    {
-        QByteArray b;
-        wire::CborOut(&b).text(t);
-        raw(b.constData(), b.size());
-    }
-
-private:
-    void grow(size_t n)
-    {
-        char* q = static_cast<char*>(std::realloc(m_p, n));
-        if (!q)
-            throw std::bad_alloc();
-        m_p = q;
-        m_cap = n;
-    }
-    char* m_p = nullptr;
-    size_t m_size = 0, m_cap = 0;
-};
+using RqBytes = store::CborBlock;
 
 // The items' packet, each cell as a statement's packet would carry it: a column takes the kind
 // its declared type gives, else that of its first value that is not null; a text column without
