@@ -173,7 +173,7 @@ void TfrmEditTimePromotion::buildControls()
     // A cleared tick box stands for the start of the day.
     for (auto [check, time] : {std::pair{StartTimeCheck, StartTimeDTP}, std::pair{EndTimeCheck, EndTimeDTP}}) {
         check->setChecked(true);
-        connect(check, &QCheckBox::toggled, this, [time](bool on) {
+        connect(check, &QCheckBox::toggled, this, [time = time](bool on) {
             time->setEnabled(on);
             if (!on)
                 time->setTime(QTime(0, 0, 0));

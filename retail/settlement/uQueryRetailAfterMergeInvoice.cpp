@@ -273,11 +273,12 @@ bool TfrmQueryRetailAfterMergeInvoice::NumberSettledBills()
     const QString prefix = frame::BillNumberPrefix();
     const bool effect = GetSysParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt() == 1;
     struct Pending {
-        int id, type;
+        qint64 id;
+        int type;
     };
     QList<Pending> bills;
     for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next())
-        bills << Pending{SQLDataSet.FieldByName(QStringLiteral("BillID")).AsInteger(), SQLDataSet.FieldByName(QStringLiteral("BillType")).AsInteger()};
+        bills << Pending{SQLDataSet.FieldByName(QStringLiteral("BillID")).AsInteger(), int(SQLDataSet.FieldByName(QStringLiteral("BillType")).AsInteger())};
     for (const Pending& b : bills) {
         const QString number = ycb::FormatBillNumber(frame::LastBillCounter(prefix, b.type), frame::BillNumberFormat(b.type),
                                                      QDateTime(GetBusinessDate(), QTime()));

@@ -97,7 +97,7 @@ TEST(WireValues, DirectWriterMatchesQtsStreamWriter)
         {"text of 24", QString(24, u'a')},
         {"text of 300", QString(300, u'z')},
         {"Chinese text", QStringLiteral("该类单据不能在此过账！")},
-        {"text beyond the BMP", QString::fromUtf8("a\xF0\x9F\x98\x80b")},
+        {"text beyond the BMP", QString::fromUtf8("a\xF0\x9F\x98\x80" "b")},
         {"bytes", QByteArray("\x00\x01\xff", 3)},
         {"date-time", QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5, 120), QTimeZone(8 * 3600))},
         {"date", QDate(2026, 1, 2)},
@@ -166,7 +166,7 @@ TEST(WireMessages, MalformedPayloadsAreRejected)
         QByteArray("\xa1", 1),                      // map cut short
         QByteArray("\x01", 1),                      // not a map
         QByteArray("\xa1\x62id\x01\x00", 6),        // trailing byte
-        QByteArray("\xa2\x62id\x01\x64disp\x61x", 11), // disp is text
+        QByteArray("\xa2\x62id\x01\x64" "disp\x61x", 11), // disp is text
         QByteArray("\xa1\x62id\x01", 4),            // no method
     };
     for (const QByteArray& c : cases)
@@ -246,7 +246,7 @@ TEST(WireMessages, CallArgumentsReadTheSameWhateverTheirShape)
         badText,
         good.left(good.size() - 1),                 // the text cut short
         good + QByteArray(1, '\0'),                 // trailing byte
-        QByteArray("\xa3\x62id\x01\x64disp\x02\x64" "args\x99\x00\x10\x01", 19), // 16 items announced, 1 there
+        QByteArray("\xa3\x62id\x01\x64" "disp\x02\x64" "args\x99\x00\x10\x01", 19), // 16 items announced, 1 there
     };
     for (const QByteArray& c : cases) {
         EXPECT_THROW(Request::decode(c), Error) << c.toHex().toStdString();
