@@ -489,7 +489,7 @@ void RegisterMenuTargets()
     InstallPartsBills();
     for (const auto& [item, type] : {std::pair{"menu_qx_200A", 251}, {"menu_qx_2003", 252}, {"menu_qx_2008", 253},
                                       {"menu_qx_200I", 254}, {"menu_qx_4002", 255}})
-        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [type](TfrmMainWindow& main, const QString&) {
+        TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), [type = type](TfrmMainWindow& main, const QString&) {
             ycb::bills::NewBillProc(&main, type, 0);
         });
     // ShowOrderInquiry(right, mode, bill type, view, preset ID, flag, filter value); the menus pass
@@ -521,9 +521,9 @@ void RegisterMenuTargets()
     // The order query's 商品进货明细汇总表 is the sales and purchase analysis.
     SetSellAndBuyAnalyseOpener([](int rightNo, QChar kind, const QString& focus) { ShowSellAndBuyAnalyse(rightNo, kind, focus); });
     for (const auto& [name, open] : RepairQueryMenuTargets())
-        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
+        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open = open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const auto& [name, open] : RepairStatsMoreMenuTargets())
-        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open](TfrmMainWindow&, const QStringList& args) { open(args); });
+        TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open = open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());
