@@ -143,20 +143,19 @@ public:
             const uchar* base = reinterpret_cast<const uchar*>(kept->constData());
             if (quint64(kept->size()) > std::numeric_limits<quint32>::max())
                 return false;
-            std::vector<quint32> offsets;
-            offsets.reserve(size_t(rows * columns));
+            // Where each row's cells start; a cell's own place is found when its row is read.
+            std::vector<quint32> starts(static_cast<size_t>(rows));
             for (quint64 r = 0; r < rows; ++r) {
                 if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
                     return false;
-                for (quint64 i = 0; i < columns; ++i) {
-                    offsets.push_back(quint32(m_p - base));
+                starts[size_t(r)] = quint32(m_p - base);
+                for (quint64 i = 0; i < columns; ++i)
                     if (!skipValue())
                         return false;
-                }
             }
             if (m_p != m_end)
                 return false;
-            p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(offsets));
+            p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(starts));
             *packet = std::move(p);
             return true;
         }
@@ -372,7 +371,7 @@ private:
             quint64 len = 0;
             if (!head(major, &len) || quint64(m_end - m_p) < len)
                 return false;
-            if (major == 2 || isAscii(m_p, qsizetype(len)) || isWellFormedUtf8(m_p, qsizetype(len))) {
+            if (major == 2 || isWellFormedUtf8(m_p, qsizetype(len))) {
                 m_p += len;
                 return true;
             }
@@ -400,44 +399,46 @@ private:
     }
 
     // Well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF), which the
-    // decoder reads without an error.
+    // decoder reads without an error: the byte ranges of the Unicode standard's table of
+    // well-formed sequences, runs of ASCII stepped over eight bytes at a time.
     static bool isWellFormedUtf8(const uchar* p, qsizetype n)
     {
-        qsizetype i = 0;
-        while (i < n) {
-            const uchar c = p[i];
+        const uchar* end = p + n;
+        const auto cont = [](uchar b) { return (b & 0xc0) == 0x80; };
+        while (p < end) {
+            if (end - p >= 8) {
+                quint64 w;
+                memcpy(&w, p, 8);
+                if (!(w & 0x8080808080808080ull)) {
+                    p += 8;
+                    continue;
+                }
+            }
+            const uchar c = *p;
             if (c < 0x80) {
-                ++i;
+                ++p;
                 continue;
             }
-            int extra = 0;
-            uint cp = 0;
-            uint min = 0;
-            if ((c & 0xe0) == 0xc0) {
-                extra = 1;
-                cp = c & 0x1f;
-                min = 0x80;
-            } else if ((c & 0xf0) == 0xe0) {
-                extra = 2;
-                cp = c & 0x0f;
-                min = 0x800;
-            } else if ((c & 0xf8) == 0xf0) {
-                extra = 3;
-                cp = c & 0x07;
-                min = 0x10000;
+            const qsizetype left = end - p;
+            if (c >= 0xc2 && c <= 0xdf) {
+                if (left < 2 || !cont(p[1]))
+                    return false;
+                p += 2;
+            } else if (c >= 0xe0 && c <= 0xef) {
+                // E0 needs A0-BF after it (no overlong form), ED 80-9F (no surrogate).
+                const uchar lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
+                if (left < 3 || p[1] < lo || p[1] > hi || !cont(p[2]))
+                    return false;
+                p += 3;
+            } else if (c >= 0xf0 && c <= 0xf4) {
+                // F0 needs 90-BF (no overlong form), F4 80-8F (nothing above U+10FFFF).
+                const uchar lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
+                if (left < 4 || p[1] < lo || p[1] > hi || !cont(p[2]) || !cont(p[3]))
+                    return false;
+                p += 4;
             } else {
                 return false;
             }
-            if (n - i <= extra)
-                return false;
-            for (int k = 1; k <= extra; ++k) {
-                if ((p[i + k] & 0xc0) != 0x80)
-                    return false;
-                cp = (cp << 6) | (p[i + k] & 0x3f);
-            }
-            if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
-                return false;
-            i += extra + 1;
         }
         return true;
     }
@@ -620,7 +621,7 @@ QByteArray Reply::encode() const
 }
 
 std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
-                                              std::vector<quint32> cellOffsets)
+                                              std::vector<quint32> rowStarts)
 {
     auto s = std::make_shared<RowSet>();
     s->m_encoded = true;
@@ -628,9 +629,70 @@ std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, 
     s->m_whole.assign(size_t(rows), 0);
     s->m_bytes = std::move(bytes);
     s->m_columns = columns;
-    s->m_cellOffsets = std::move(cellOffsets);
+    s->m_rowStarts = std::move(rowStarts);
     s->m_byColumn.resize(size_t(columns));
     return s;
+}
+
+namespace {
+
+// Steps over an item the reply's check accepted.
+const uchar* skipChecked(const uchar* p)
+{
+    const uchar b = *p++;
+    const int info = b & 0x1f;
+    quint64 v = quint64(info);
+    if ((b >> 5) != 7 && info >= 24) {
+        const int bytes = 1 << (info - 24);
+        v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | p[i];
+        p += bytes;
+    }
+    switch (b >> 5) {
+    case 2:
+    case 3: return p + v;
+    case 4:
+        for (quint64 i = 0; i < v; ++i)
+            p = skipChecked(p);
+        return p;
+    case 6: return skipChecked(p); // the date-time tag's text
+    case 7: return b == 0xfb ? p + 8 : p;
+    default: return p;
+    }
+}
+
+} // namespace
+
+quint32 RowSet::cellOffset(qsizetype i, qsizetype column) const
+{
+    if (!m_cellOffsets.empty())
+        return m_cellOffsets[size_t(i * m_columns + column)];
+    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
+    if (i != m_walkedRow) {
+        // Rows read one after another walk each row once; reads that jump between rows more
+        // often than that get every cell's place at once.
+        if (++m_rowWalks > 2 * qint64(m_rowStarts.size()) + 16) {
+            m_cellOffsets.resize(m_rowStarts.size() * size_t(m_columns));
+            for (size_t r = 0; r < m_rowStarts.size(); ++r) {
+                const uchar* p = base + m_rowStarts[r];
+                for (qsizetype c = 0; c < m_columns; ++c) {
+                    m_cellOffsets[r * size_t(m_columns) + size_t(c)] = quint32(p - base);
+                    p = skipChecked(p);
+                }
+            }
+            m_walked.clear();
+            return m_cellOffsets[size_t(i * m_columns + column)];
+        }
+        m_walked.resize(size_t(m_columns));
+        m_walked[0] = m_rowStarts[size_t(i)];
+        m_walkedCells = 1;
+        m_walkedRow = i;
+    }
+    // The row is walked only as far as the cells read.
+    for (; m_walkedCells <= column; ++m_walkedCells)
+        m_walked[size_t(m_walkedCells)] = quint32(skipChecked(base + m_walked[size_t(m_walkedCells) - 1]) - base);
+    return m_walked[size_t(column)];
 }
 
 const QVariant& RowSet::nullCell()
@@ -649,7 +711,7 @@ const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
     if (!v.isValid()) {
         const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
         // The cells were checked when the reply was read.
-        FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cell(&v);
+        FastArgs(base + cellOffset(i, column), base + m_bytes.size()).cell(&v);
     }
     return v;
 }
@@ -659,7 +721,7 @@ bool RowSet::cellNumber(qsizetype i, qsizetype column, double* out) const
     if (!m_encoded || i < 0 || i >= m_rows.size() || m_whole[size_t(i)] || column < 0 || column >= m_columns)
         return false;
     const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
-    return FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cellNumber(out);
+    return FastArgs(base + cellOffset(i, column), base + m_bytes.size()).cellNumber(out);
 }
 
 void RowSet::decodeRow(qsizetype i) const
@@ -673,7 +735,7 @@ void RowSet::decodeRow(qsizetype i) const
         if (cells && cells[size_t(i)].isValid())
             row[c] = cells[size_t(i)];
         else
-            FastArgs(base + m_cellOffsets[size_t(i * m_columns + c)], base + m_bytes.size()).cell(&row[c]);
+            FastArgs(base + cellOffset(i, c), base + m_bytes.size()).cell(&row[c]);
     }
     m_rows[i] = std::move(row);
     m_whole[size_t(i)] = 1;

@@ -31,10 +31,10 @@ class RowSet {
 public:
     RowSet() = default;
     explicit RowSet(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
-    // Rows of `columns` cells kept in `bytes`: cell c of row i is the item starting at
-    // cellOffsets[i * columns + c].
+    // Rows of `columns` checked cells kept in `bytes`: row i's first cell is the item starting at
+    // rowStarts[i], its other cells the items after it.
     static std::shared_ptr<const RowSet> encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
-                                                 std::vector<quint32> cellOffsets);
+                                                 std::vector<quint32> rowStarts);
 
     qsizetype size() const { return m_rows.size(); }
     // The whole row, every cell decoded.
@@ -69,7 +69,13 @@ private:
     bool m_encoded = false;
     QByteArray m_bytes;
     qsizetype m_columns = 0;
-    std::vector<quint32> m_cellOffsets;
+    // Where a cell starts: taken from the row last walked, or from every cell's place once the
+    // reads jump between rows.
+    quint32 cellOffset(qsizetype i, qsizetype column) const;
+    std::vector<quint32> m_rowStarts;
+    mutable std::vector<quint32> m_cellOffsets, m_walked;
+    mutable qsizetype m_walkedRow = -1, m_walkedCells = 0;
+    mutable qint64 m_rowWalks = 0;
     mutable std::vector<char> m_whole;
     // Cells read one by one, kept by column: a fill reads a few columns of every row, and only
     // those columns take room.

@@ -1,6 +1,7 @@
 #include "wire/Channel.h"
 #include "wire/Value.h"
 
+#include <QStringDecoder>
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QDateTime>
@@ -662,6 +663,71 @@ TEST(WirePackets, NumbersReadFromTheBytesAreTheCellsValues)
     EXPECT_FALSE(rows.cellNumber(0, 2, &d));
     EXPECT_FALSE(rows.cellNumber(-1, 2, &d));
     EXPECT_FALSE(rows.cellNumber(rows.size(), 2, &d));
+}
+
+// Cells read down the columns, jumping from row to row, read as those read along the rows:
+// past a few jumps a row each, every cell's place is taken at once.
+TEST(WirePackets, RowsOnDemandReadDownTheColumnsAsAlongTheRows)
+{
+    Packet p = wirePacketOfEveryKind();
+    p.fields.append({QStringLiteral("List"), FieldType::Text, 0});
+    for (QVariantList& row : p.rows)
+        row.append(QVariant(QVariantList{qint64(1), QStringLiteral("x")}));
+    for (int i = 0; i < 40; ++i)
+        p.rows.append(p.rows[i % 3]);
+    const QByteArray bytes = pullReplyBytes(p, 4);
+    const Reply eager = Reply::decode(bytes);
+    for (const bool byColumn : {false, true}) {
+        SCOPED_TRACE(byColumn ? "down the columns" : "along the rows");
+        const Reply lazy = Reply::decode(bytes, true);
+        const wire::RowSet& rows = *lazy.packet->rowsOnDemand;
+        const qsizetype n = rows.size(), m = p.fields.size();
+        for (qsizetype k = 0; k < n * m; ++k) {
+            const qsizetype r = byColumn ? k % n : k / m, c = byColumn ? k / n : k % m;
+            double d = 0;
+            if (rows.cellNumber(r, c, &d))
+                EXPECT_EQ(d, eager.packet->rows[r][c].toDouble()) << r << "," << c;
+            EXPECT_EQ(rows.cell(r, c), eager.packet->rows[r][c]) << r << "," << c;
+        }
+    }
+}
+
+// The check of texts kept undecoded takes exactly the byte sequences the decoder takes: every
+// lead byte, with the bytes after it at the edges of the ranges that decide, at the start and
+// after eight ASCII bytes (the word-wise step).
+TEST(WirePackets, KeptTextsAreCheckedAsTheDecoderReadsThem)
+{
+    for (const int prefix : {0, 8}) {
+        Packet one;
+        one.fields = {{QStringLiteral("A"), FieldType::Text, 0}};
+        one.rows = {{QString(prefix + 4, u'a')}};
+        const QByteArray good = pullReplyBytes(one, 1);
+        const uchar seconds[] = {0x00, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xff};
+        int accepted = 0, refused = 0;
+        for (int lead = 0x80; lead <= 0xff; ++lead)
+            for (const uchar second : seconds)
+                for (const uchar third : {uchar(0x41), uchar(0x80), uchar(0xbf), uchar(0xc0)})
+                    for (const uchar fourth : {uchar(0x41), uchar(0x80), uchar(0xbf), uchar(0xc0)}) {
+                        QByteArray bad = good;
+                        const char t[4] = {char(lead), char(second), char(third), char(fourth)};
+                        bad.replace(bad.size() - 4, 4, QByteArray(t, 4));
+                        const bool decoderTakes = [&] {
+                            QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                            const QString text = d.decode(QByteArrayView(t, 4));
+                            return !d.hasError();
+                        }();
+                        bool keptTakes = true;
+                        try {
+                            (void)Reply::decode(bad, true);
+                        } catch (const Error&) {
+                            keptTakes = false;
+                        }
+                        ASSERT_EQ(keptTakes, decoderTakes) << QByteArray(t, 4).toHex().toStdString() << " after " << prefix;
+                        ++(keptTakes ? accepted : refused);
+                    }
+        EXPECT_GT(accepted, 400);
+        EXPECT_GT(refused, 400);
+    }
 }
 
 TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
