@@ -29,10 +29,12 @@ add_library(ycb_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_core PUBLIC Qt6::Core)
 target_precompile_headers(ycb_pch_core PRIVATE ${YCB_PCH_CORE})
 ycb_flags(ycb_pch_core)
+set_target_properties(ycb_pch_core PROPERTIES AUTOMOC OFF)
 add_library(ycb_pch_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_widgets PUBLIC Qt6::Widgets Qt6::Gui)
 target_precompile_headers(ycb_pch_widgets PRIVATE ${YCB_PCH_WIDGETS})
 ycb_flags(ycb_pch_widgets)
+set_target_properties(ycb_pch_widgets PROPERTIES AUTOMOC OFF)
 
 # The tests' own pair: the same plus gtest, Qt Test and the widgets most tests drive, which every
 # test source otherwise parses again (about 3 s a batch). Qt Test's per-directory path macros
@@ -44,6 +46,7 @@ target_link_libraries(ycb_pch_test_core PUBLIC Qt6::Core GTest::gtest)
 target_precompile_headers(ycb_pch_test_core PRIVATE ${YCB_PCH_CORE} <gtest/gtest.h>
   <QtCore/QDate> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
 ycb_flags(ycb_pch_test_core TEST)
+set_target_properties(ycb_pch_test_core PROPERTIES AUTOMOC OFF)
 add_library(ycb_pch_test_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_test_widgets PUBLIC Qt6::Widgets Qt6::Gui Qt6::Network Qt6::Test GTest::gtest)
 target_compile_options(ycb_pch_test_widgets PRIVATE ${YCB_TEST_NO_PATHS})
@@ -53,6 +56,7 @@ target_precompile_headers(ycb_pch_test_widgets PRIVATE ${YCB_PCH_WIDGETS} <gtest
   <QtWidgets/QDateEdit> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
   <QtWidgets/QPushButton> <QtWidgets/QToolButton>)
 ycb_flags(ycb_pch_test_widgets TEST)
+set_target_properties(ycb_pch_test_widgets PROPERTIES AUTOMOC OFF)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
 # parsed once a batch instead of once a file.
@@ -67,6 +71,51 @@ endfunction()
 # Tests too: a binary's test sources share gtest's and Qt Test's headers. 0 puts all in one batch,
 # which shows every name two of them both define.
 set(YCB_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per unity batch")
+
+# moc for a target's own sources, as AUTOMOC picks them (a header listed, a header beside a
+# source, a source itself) but run without the include paths: the declarations moc reads are
+# in the file itself, and following every include through the Qt headers cost half a second a
+# file, over 7 CPU-minutes of a clean build. The generated sources join the unity batches.
+get_target_property(YCB_MOC_EXECUTABLE Qt6::moc IMPORTED_LOCATION)
+function(ycb_moc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  get_target_property(_sources ${name} SOURCES)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+  set(_outs)
+  foreach(_src IN LISTS _sources)
+    get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(_ext ${_path} LAST_EXT)
+    get_filename_component(_base ${_path} NAME_WLE)
+    get_filename_component(_here ${_path} DIRECTORY)
+    if(_ext STREQUAL ".h")
+      set(_pairs "${_path}" "moc_${_base}.cpp")
+    elseif(_ext STREQUAL ".cpp")
+      set(_pairs "${_here}/${_base}.h" "moc_${_base}.cpp" "${_path}" "${_base}.moc")
+    else()
+      continue()
+    endif()
+    while(_pairs)
+      list(POP_FRONT _pairs _in _name)
+      set(_out ${_dir}/${_name})
+      if(NOT EXISTS ${_in} OR _out IN_LIST _outs)
+        continue()
+      endif()
+      file(STRINGS ${_in} _hits REGEX "^[ \t]*(Q_OBJECT|Q_GADGET|Q_NAMESPACE)")
+      if(NOT _hits)
+        continue()
+      endif()
+      add_custom_command(OUTPUT ${_out}
+        COMMAND ${YCB_MOC_EXECUTABLE} -o ${_out} ${_in}
+        DEPENDS ${_in} ${YCB_MOC_EXECUTABLE}
+        COMMENT "moc ${_name}" VERBATIM)
+      list(APPEND _outs ${_out})
+    endwhile()
+  endforeach()
+  if(_outs)
+    target_sources(${name} PRIVATE ${_outs})
+    target_include_directories(${name} PRIVATE ${_dir})
+  endif()
+endfunction()
 
 # ycb_library(<name> [WIDGETS] [NO_UNITY] SOURCES ... [DEPS ...])
 function(ycb_library name)
@@ -85,6 +134,7 @@ function(ycb_library name)
     ycb_unity(${name})
   endif()
   ycb_flags(${name})
+  ycb_moc(${name})
 endfunction()
 
 # ycb_test(<name> [GUI] SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
@@ -102,22 +152,7 @@ function(ycb_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
-  # Most test binaries declare no QObject of their own: without moc they skip a scan and a
-  # compiled unit each.
-  file(GLOB _local_headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(_needs_moc OFF)
-  foreach(_src IN LISTS A_SOURCES _local_headers)
-    get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(EXISTS ${_path})
-      file(STRINGS ${_path} _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
-      if(_hits)
-        set(_needs_moc ON)
-      endif()
-    endif()
-  endforeach()
-  if(NOT _needs_moc)
-    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-  endif()
+  ycb_moc(${name})
   if(YCB_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YCB_TEST_UNITY_BATCH})
   endif()
