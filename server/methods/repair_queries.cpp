@@ -401,6 +401,9 @@ private:
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
+    // The last call's rows go first: the new ones are then written into memory already in use,
+    // where fresh pages of a packet of many megabytes cost more than writing it.
+    c.clearPrepared(kRqProvider);
     RqWhere orders, lines;
     orders.add(QStringLiteral("IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8"));
     orders.company(c.text(1));
