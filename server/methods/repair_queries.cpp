@@ -433,13 +433,14 @@ void queryRepairItems(Call& c)
     }
     store::Db& db = md::requireDb(c);
     // The items read the car, the clerk and the card, and no other person. Each join finds at
-    // most one row.
+    // most one row. A bill's id is positive: saying so lets the orders' columns be read in date
+    // order from the bills' covering index, which holds only such bills.
     store::Stmt orderStmt(db.handle(),
                           QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
                               QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
                                              "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
-                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
+                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE B.BillID > 0 AND ") +
                               QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
     // The order's lines, with the repair item's id after the listed columns. An order's id is
     // positive: saying so lets the lines' covering index, which holds only such lines, be read.

@@ -3,6 +3,8 @@
 // refusals that prepare nothing.
 #include "RepairMethodsFixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kRqAdmin = QStringLiteral("00000");
@@ -302,6 +304,42 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     EXPECT_EQ(cell(all, 0, "RepairName"), rq("保养套餐"));
     EXPECT_EQ(cell(all, 0, "BillID").toLongLong(), undated);
     EXPECT_TRUE(all.rows[0][all.fieldIndex(QStringLiteral("InDate"))].isNull());
+}
+
+// The bills' workshop index is read by the statements that ask for a bill "BillID > 0" alone: the
+// workshop items' orders in date order read it without the bill rows; the lists in date order
+// without that condition, and a bill sought by its id, keep their plans.
+TEST_F(RepairQueryMethods, TheWorkshopOrdersIndexIsReadOnlyByStatementsAskingForABill)
+{
+    const QString from = QStringLiteral(
+        " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+        "WHERE %1+B.BillType BETWEEN 251 AND 255 AND +B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+        "AND IFNULL(B.OldAbolish, 'F') <> 'T' AND (IFNULL(B.CompanyID, '') IN ('', '00001')) ORDER BY B.Date, B.BillID");
+    const QString items = QStringLiteral("SELECT B.BillID, B.BillType, IFNULL(B.Number, ''), IFNULL(AD.LongName, ''), "
+                                         "COALESCE(NULLIF(Y.InDate, ''), B.Date)");
+    const struct {
+        const char* what;
+        QString sql;
+        const char* plan; // the line of the bills' plan
+    } cases[] = {
+        {"the workshop items' orders", items + from.arg(QStringLiteral("B.BillID > 0 AND ")),
+         "SCAN B USING COVERING INDEX ix_AAAAABG_WorkshopOrders"},
+        {"the same without the bill", items + from.arg(QString()), "SCAN B USING INDEX ix_AAAAABG_Date"},
+        {"a bill by its id", QStringLiteral("SELECT B.Number FROM AAAAABG B WHERE B.BillID = 5 AND B.BillID > 0"),
+         "SEARCH B USING INTEGER PRIMARY KEY (rowid=?)"},
+        {"the bills of a type by date", QStringLiteral("SELECT B.Number FROM AAAAABG B WHERE B.BillType = 251 ORDER BY B.Date"),
+         "SEARCH B USING INDEX ix_AAAAABG_BillTypeDate (BillType=?)"},
+    };
+    for (const auto& c : cases) {
+        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql);
+        ASSERT_TRUE(plan.ok()) << c.what << ": " << plan.error().toStdString();
+        QStringList lines;
+        while (plan.step())
+            lines << plan.text(3);
+        const QStringList bills = lines.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) B\\b")));
+        ASSERT_EQ(bills.size(), 1) << c.what << ": " << lines.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(bills[0].contains(QLatin1String(c.plan))) << c.what << ": " << bills[0].toStdString();
+    }
 }
 
 TEST_F(RepairQueryMethods, TheItemHistoryShowsTheCarsEarlierVisitsNewestFirst)
