@@ -161,10 +161,13 @@ struct RqItemColumn {
     const char* name;
     bool line;
     const char* expr;
-    // A name from a catalogue by the line's id, looked up rather than joined: the line's own
-    // column, and which catalogue (1 repair items, 2 account classes, 3 faults).
+    // A line's own column, read as it is: a name from a catalogue by the line's id, looked up
+    // rather than joined (which catalogue: 1 repair items, 2 account classes, 3 faults), or a
+    // value whose null is written as `expr`'s IFNULL gives it ('0' or '1' the integer, 'e' an
+    // empty text), which spares the statement an expression per cell.
     const char* own = nullptr;
     int catalogue = 0;
+    char null = 0;
 };
 const RqItemColumn kRqItemColumns[] = {
     {"BillID", false, "B.BillID"},
@@ -175,32 +178,32 @@ const RqItemColumn kRqItemColumns[] = {
     {"OwnNumber", false, "IFNULL(Y.OwnNumber, '')"},
     {"RepairName", true, "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')", "L.RepairName", 1},
     {"AccountCode", true, "IFNULL(AC.CodeName, '')", "L.AccountTypeID", 2},
-    {"Quantity", true, "IFNULL(L.Quantity, 0)"},
-    {"Price", true, "IFNULL(L.Price, 0)"},
-    {"Discount", true, "IFNULL(L.Discount, 1)"},
-    {"SumTo", true, "IFNULL(L.SumTo, 0)"},
-    {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)"},
-    {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)"},
-    {"RepairStep", true, "IFNULL(L.RepairStep, '')"},
+    {"Quantity", true, "IFNULL(L.Quantity, 0)", "L.Quantity", 0, '0'},
+    {"Price", true, "IFNULL(L.Price, 0)", "L.Price", 0, '0'},
+    {"Discount", true, "IFNULL(L.Discount, 1)", "L.Discount", 0, '1'},
+    {"SumTo", true, "IFNULL(L.SumTo, 0)", "L.SumTo", 0, '0'},
+    {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)", "L.PlanQuantity", 0, '0'},
+    {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)", "L.UseQuantity", 0, '0'},
+    {"RepairStep", true, "IFNULL(L.RepairStep, '')", "L.RepairStep", 0, 'e'},
     {"Trouble", true, "IFNULL(F.LongName, '')", "L.TroubleID", 3},
     {"CarTypeName", false, "IFNULL(CAR.CarTypeName, '')"},
     {"FactoryName", false, "IFNULL(CAR.FactoryName, '')"},
     {"AuditingMan", false, "IFNULL(AD.LongName, '')"},
-    {"GroupName", true, "IFNULL(L.GroupAName, '')"},
-    {"WorkMan1", true, "IFNULL(L.Work1ANAME, '')"},
-    {"WorkTypeName", true, "IFNULL(L.WorkTypeName, '')"},
+    {"GroupName", true, "IFNULL(L.GroupAName, '')", "L.GroupAName", 0, 'e'},
+    {"WorkMan1", true, "IFNULL(L.Work1ANAME, '')", "L.Work1ANAME", 0, 'e'},
+    {"WorkTypeName", true, "IFNULL(L.WorkTypeName, '')", "L.WorkTypeName", 0, 'e'},
     {"CarStep", false, "IFNULL(Y.RepairStep, '')"},
     {"InDate", false, "COALESCE(NULLIF(Y.InDate, ''), B.Date)"},
-    {"StartDate", true, "IFNULL(L.StartDate, '')"},
-    {"PlanOverDate", true, "IFNULL(L.PlanOverDate, '')"},
-    {"OverDate", true, "IFNULL(L.OverDate, '')"},
+    {"StartDate", true, "IFNULL(L.StartDate, '')", "L.StartDate", 0, 'e'},
+    {"PlanOverDate", true, "IFNULL(L.PlanOverDate, '')", "L.PlanOverDate", 0, 'e'},
+    {"OverDate", true, "IFNULL(L.OverDate, '')", "L.OverDate", 0, 'e'},
     {"CheckOutDate", false, "IFNULL(Y.CheckOutDate, '')"},
     {"Linkman", false, "IFNULL(CAR.LinkMan, '')"},
     {"Telephone", false, "IFNULL(CAR.Telephone, '')"},
     {"CardNo", false, "IFNULL(VC.CardNo, '')"},
-    {"WorkMan2", true, "IFNULL(L.Work2ANAME, '')"},
-    {"WorkMan3", true, "IFNULL(L.Work3ANAME, '')"},
-    {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')"},
+    {"WorkMan2", true, "IFNULL(L.Work2ANAME, '')", "L.Work2ANAME", 0, 'e'},
+    {"WorkMan3", true, "IFNULL(L.Work3ANAME, '')", "L.Work3ANAME", 0, 'e'},
+    {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')", "L.Work4ANAME", 0, 'e'},
 };
 
 using RqBytes = store::CborBlock;
@@ -237,13 +240,10 @@ public:
             w.null();
             return;
         case SQLITE_INTEGER:
-            if (!kind)
-                kind = SQLITE_INTEGER;
-            if (kind == SQLITE_FLOAT)
-                w.real(sqlite3_value_double(v));
-            else
-                w.integer(sqlite3_value_int64(v));
-            break;
+            integer(w, sqlite3_value_int64(v), col);
+            if (kind == SQLITE_TEXT)
+                noteWidth(col, sqlite3_value_bytes(v));
+            return;
         case SQLITE_FLOAT:
             if (!kind)
                 kind = SQLITE_FLOAT;
@@ -266,6 +266,33 @@ public:
         // A number in a text column reports the width of its text.
         if (kind == SQLITE_TEXT)
             noteWidth(col, sqlite3_value_bytes(v));
+    }
+
+    // An integer into packet column `col`, as a statement's integer value (the caller notes its
+    // width in a text column).
+    template <class Out>
+    void integer(Out& w, qint64 v, int col)
+    {
+        int& kind = m_kinds[size_t(col)];
+        if (!kind)
+            kind = SQLITE_INTEGER;
+        if (kind == SQLITE_FLOAT)
+            w.real(double(v));
+        else
+            w.integer(v);
+    }
+
+    // A line's null as its column's IFNULL would give it.
+    template <class Out>
+    void nullAs(Out& w, char as, int col)
+    {
+        if (as == 'e') {
+            text(w, "", 0, col);
+            return;
+        }
+        integer(w, as == '1' ? 1 : 0, col);
+        if (m_kinds[size_t(col)] == SQLITE_TEXT)
+            noteWidth(col, 1);
     }
 
     // A text value of `n` bytes of UTF-8 into packet column `col`.
@@ -509,7 +536,11 @@ void queryRepairItems(Call& c)
             v = sqlite3_column_value(l, repairId);
         }
         if (which == 0) {
-            packet.cell(rowCells, v, col);
+            const char as = kRqItemColumns[col].null;
+            if (as && sqlite3_value_type(v) == SQLITE_NULL)
+                packet.nullAs(rowCells, as, col);
+            else
+                packet.cell(rowCells, v, col);
         } else if (sqlite3_value* name = catalogues[which]->name(v)) {
             packet.cell(rowCells, name, col);
         } else {
