@@ -231,9 +231,12 @@ public:
     // A statement's column value into packet column `col`. Read through the value, a cell takes
     // the connection's lock once rather than for its type, its bytes and its text each.
     template <class Out>
-    void cell(Out& w, sqlite3_value* v, int col)
+    void cell(Out& w, sqlite3_value* v, int col) { cell(w, v, sqlite3_value_type(v), col); }
+
+    // The same with the value's storage class `t` already read.
+    template <class Out>
+    void cell(Out& w, sqlite3_value* v, int t, int col)
     {
-        const int t = sqlite3_value_type(v);
         int& kind = m_kinds[size_t(col)];
         switch (t) {
         case SQLITE_NULL:
@@ -527,20 +530,20 @@ void queryRepairItems(Call& c)
     const auto lineCell = [&](int i, int col) {
         const int which = kRqItemColumns[col].catalogue;
         sqlite3_value* v = sqlite3_column_value(l, i);
+        const int t = sqlite3_value_type(v);
         if (which == 1) {
-            const int t = sqlite3_value_type(v);
             if (t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)) {
-                packet.cell(rowCells, v, col);
+                packet.cell(rowCells, v, t, col);
                 return;
             }
             v = sqlite3_column_value(l, repairId);
         }
         if (which == 0) {
             const char as = kRqItemColumns[col].null;
-            if (as && sqlite3_value_type(v) == SQLITE_NULL)
+            if (as && t == SQLITE_NULL)
                 packet.nullAs(rowCells, as, col);
             else
-                packet.cell(rowCells, v, col);
+                packet.cell(rowCells, v, t, col);
         } else if (sqlite3_value* name = catalogues[which]->name(v)) {
             packet.cell(rowCells, name, col);
         } else {
