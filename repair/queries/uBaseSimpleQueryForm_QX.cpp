@@ -2,7 +2,6 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/HookOverride.h"
 #include "core/forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
@@ -86,9 +85,6 @@ protected:
     }
 };
 
-const void* g_baseFormatSimpleCell = nullptr;
-const void* g_baseAfterFillSimpleRow = nullptr;
-
 } // namespace simplequery
 
 TfrmBaseQueryForm_QX::TfrmBaseQueryForm_QX(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -101,11 +97,6 @@ TfrmBaseSimpleQueryForm_QX::TfrmBaseSimpleQueryForm_QX(QWidget* parent) : TfrmBa
 {
     setObjectName(QStringLiteral("frmBaseSimpleQueryForm_QX"));
     setWindowTitle(QStringLiteral("草稿单据查询"));
-    // The constructor's hook is this class's own: a list whose window keeps it needs no call per cell.
-    if (!simplequery::g_baseFormatSimpleCell)
-        simplequery::g_baseFormatSimpleCell = HookAddress(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell);
-    if (!simplequery::g_baseAfterFillSimpleRow)
-        simplequery::g_baseAfterFillSimpleRow = HookAddress(this, &TfrmBaseSimpleQueryForm_QX::AfterFillSimpleRow);
     pnlTitle->show();
     LoadCompanySelector(QString());
     QueryOptions = qoAskCondition;
@@ -233,8 +224,7 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
         MainGrid->SetRowCount(qMax(MainGrid->RowCount(), records + 3));
         MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
         // Without a hook of the window's own, the cells are made when first read.
-        bool lazy = LazyCells && !HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::FormatSimpleCell,
-                                                  simplequery::g_baseFormatSimpleCell);
+        bool lazy = LazyCells && !OnFormatSimpleCell;
         // A link column the grid lacks keeps the eager fill, which writes where it always did.
         for (int j = 0; j < LinkColumnCount && lazy; ++j)
             lazy = IsBlank(LinkFields[size_t(j)]) || MainGrid->LinkGrid()->GetColByColIndex(j) >= 0;
@@ -272,8 +262,7 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
             MainGrid->SetCellSource(std::move(source));
             // Without a row hook of the window's own, every row's record is given at once, a
             // column at a time: row by row a hundred thousand rows touch every column in turn.
-            if (!HookOverridden(this, &TfrmBaseSimpleQueryForm_QX::AfterFillSimpleRow,
-                                simplequery::g_baseAfterFillSimpleRow)) {
+            if (!OnAfterFillSimpleRow) {
                 std::vector<int> rowRecords;
                 rowRecords.reserve(size_t(qMax(records, 0)));
                 for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
@@ -308,14 +297,14 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                     lazySource->numbers[size_t(record)] = r;
                 MainGrid->SetRowRecord(r, record);
                 linkGrid->SetRowRecord(r, record);
-                AfterFillSimpleRow(r);
+                OnAfterFillSimpleRow(r);
                 continue;
             }
             if (positions[0] >= 0)
                 MainGrid->SetCells(positions[0], r, QString::number(r));
             for (int i = 1; i < ColumnCount && !lazy; ++i) {
                 const TField* f = fields[size_t(i)];
-                if (FormatSimpleCell(i, r, f) || positions[size_t(i)] < 0)
+                if ((OnFormatSimpleCell && OnFormatSimpleCell(i, r, f)) || positions[size_t(i)] < 0)
                     continue;
                 MainGrid->SetCells(positions[size_t(i)], r,
                                    simplequery::cellText(f, ColumnDataTypes[size_t(i)], ColumnControlTypes[size_t(i)]));
@@ -324,10 +313,11 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
                 if (IsBlank(LinkFields[size_t(j)]))
                     continue;
                 const TField* f = links[size_t(j)];
-                if (!FormatSimpleCell(j, r, f))
+                if (!OnFormatSimpleCell || !OnFormatSimpleCell(j, r, f))
                     MainGrid->LinkGrid()->SetGridCell(j, r, f ? f->AsString() : QString());
             }
-            AfterFillSimpleRow(r);
+            if (OnAfterFillSimpleRow)
+                OnAfterFillSimpleRow(r);
         }
     }
     FilledRows = r - 1;

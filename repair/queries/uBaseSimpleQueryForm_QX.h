@@ -9,6 +9,7 @@
 #include "repair/queries/uSimpleSelectForm_QX.h"
 
 #include <array>
+#include <functional>
 
 class TfrmBaseQueryForm_QX : public TfrmBaseQueryForm {
     Q_OBJECT
@@ -51,11 +52,13 @@ public:
     bool LoadData() override = 0;
     int FillGrid() override;
     void AfterFillGrid() override {}
+    // A window's own hooks of the fill, set in its constructor. Left unset, the cells are made
+    // when first read and the rows are given at once; set, the fill calls them as it goes.
     // After each row, while the dataset stands on its record.
-    virtual void AfterFillSimpleRow(int) {}
+    std::function<void(int row)> OnAfterFillSimpleRow;
     // May write the cell itself from the record's field (null when the dataset lacks it) and
     // answer true; link columns come with their own index.
-    virtual bool FormatSimpleCell(int, int, const TField*) { return false; }
+    std::function<bool(int col, int row, const TField* field)> OnFormatSimpleCell;
 
     // A column in one call: caption, field, data type, control type.
     void SetColumn(int i, const QString& caption, const QString& field, TDataTypePro type = dpString,

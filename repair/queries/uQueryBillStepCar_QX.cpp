@@ -26,6 +26,8 @@ TfrmQueryBillStepCar_QX::TfrmQueryBillStepCar_QX(QWidget* parent) : TfrmBaseSimp
     refresh->setVisible(true);
     disconnect(refresh, nullptr, this, nullptr);
     connect(refresh, &QAction::triggered, this, &TfrmQueryBillStepCar_QX::tbRefreshClick);
+    OnFormatSimpleCell = [this](int col, int row, const TField* field) { return FormatSimpleCell(col, row, field); };
+    OnAfterFillSimpleRow = [this](int row) { AfterFillSimpleRow(row); };
     MainGrid->OnDblClick = [this](QObject*) { MainGridDblClick(); };
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         if (PickMode && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

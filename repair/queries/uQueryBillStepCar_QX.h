@@ -14,8 +14,9 @@ public:
 
     void DefineColumns() override;
     bool LoadData() override;
-    bool FormatSimpleCell(int col, int row, const TField* field) override;
-    void AfterFillSimpleRow(int row) override;
+    // The step column by its name; the row's links from its record.
+    bool FormatSimpleCell(int col, int row, const TField* field);
+    void AfterFillSimpleRow(int row);
     void MainGridDblClick();
     void tbRefreshClick();
     // In pick mode: the current row is chosen and the list closes.

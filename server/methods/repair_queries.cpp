@@ -161,10 +161,13 @@ struct RqItemColumn {
     const char* name;
     bool line;
     const char* expr;
-    // A name from a catalogue by the line's id, looked up rather than joined: the line's own
-    // column, and which catalogue (1 repair items, 2 account classes, 3 faults).
+    // A line's own column, read as it is: a name from a catalogue by the line's id, looked up
+    // rather than joined (which catalogue: 1 repair items, 2 account classes, 3 faults), or a
+    // value whose null is written as `expr`'s IFNULL gives it ('0' or '1' the integer, 'e' an
+    // empty text), which spares the statement an expression per cell.
     const char* own = nullptr;
     int catalogue = 0;
+    char null = 0;
 };
 const RqItemColumn kRqItemColumns[] = {
     {"BillID", false, "B.BillID"},
@@ -175,32 +178,32 @@ const RqItemColumn kRqItemColumns[] = {
     {"OwnNumber", false, "IFNULL(Y.OwnNumber, '')"},
     {"RepairName", true, "COALESCE(NULLIF(L.RepairName, ''), R.LongName, '')", "L.RepairName", 1},
     {"AccountCode", true, "IFNULL(AC.CodeName, '')", "L.AccountTypeID", 2},
-    {"Quantity", true, "IFNULL(L.Quantity, 0)"},
-    {"Price", true, "IFNULL(L.Price, 0)"},
-    {"Discount", true, "IFNULL(L.Discount, 1)"},
-    {"SumTo", true, "IFNULL(L.SumTo, 0)"},
-    {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)"},
-    {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)"},
-    {"RepairStep", true, "IFNULL(L.RepairStep, '')"},
+    {"Quantity", true, "IFNULL(L.Quantity, 0)", "L.Quantity", 0, '0'},
+    {"Price", true, "IFNULL(L.Price, 0)", "L.Price", 0, '0'},
+    {"Discount", true, "IFNULL(L.Discount, 1)", "L.Discount", 0, '1'},
+    {"SumTo", true, "IFNULL(L.SumTo, 0)", "L.SumTo", 0, '0'},
+    {"PlanQuantity", true, "IFNULL(L.PlanQuantity, 0)", "L.PlanQuantity", 0, '0'},
+    {"UseQuantity", true, "IFNULL(L.UseQuantity, 0)", "L.UseQuantity", 0, '0'},
+    {"RepairStep", true, "IFNULL(L.RepairStep, '')", "L.RepairStep", 0, 'e'},
     {"Trouble", true, "IFNULL(F.LongName, '')", "L.TroubleID", 3},
     {"CarTypeName", false, "IFNULL(CAR.CarTypeName, '')"},
     {"FactoryName", false, "IFNULL(CAR.FactoryName, '')"},
     {"AuditingMan", false, "IFNULL(AD.LongName, '')"},
-    {"GroupName", true, "IFNULL(L.GroupAName, '')"},
-    {"WorkMan1", true, "IFNULL(L.Work1ANAME, '')"},
-    {"WorkTypeName", true, "IFNULL(L.WorkTypeName, '')"},
+    {"GroupName", true, "IFNULL(L.GroupAName, '')", "L.GroupAName", 0, 'e'},
+    {"WorkMan1", true, "IFNULL(L.Work1ANAME, '')", "L.Work1ANAME", 0, 'e'},
+    {"WorkTypeName", true, "IFNULL(L.WorkTypeName, '')", "L.WorkTypeName", 0, 'e'},
     {"CarStep", false, "IFNULL(Y.RepairStep, '')"},
     {"InDate", false, "COALESCE(NULLIF(Y.InDate, ''), B.Date)"},
-    {"StartDate", true, "IFNULL(L.StartDate, '')"},
-    {"PlanOverDate", true, "IFNULL(L.PlanOverDate, '')"},
-    {"OverDate", true, "IFNULL(L.OverDate, '')"},
+    {"StartDate", true, "IFNULL(L.StartDate, '')", "L.StartDate", 0, 'e'},
+    {"PlanOverDate", true, "IFNULL(L.PlanOverDate, '')", "L.PlanOverDate", 0, 'e'},
+    {"OverDate", true, "IFNULL(L.OverDate, '')", "L.OverDate", 0, 'e'},
     {"CheckOutDate", false, "IFNULL(Y.CheckOutDate, '')"},
     {"Linkman", false, "IFNULL(CAR.LinkMan, '')"},
     {"Telephone", false, "IFNULL(CAR.Telephone, '')"},
     {"CardNo", false, "IFNULL(VC.CardNo, '')"},
-    {"WorkMan2", true, "IFNULL(L.Work2ANAME, '')"},
-    {"WorkMan3", true, "IFNULL(L.Work3ANAME, '')"},
-    {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')"},
+    {"WorkMan2", true, "IFNULL(L.Work2ANAME, '')", "L.Work2ANAME", 0, 'e'},
+    {"WorkMan3", true, "IFNULL(L.Work3ANAME, '')", "L.Work3ANAME", 0, 'e'},
+    {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')", "L.Work4ANAME", 0, 'e'},
 };
 
 using RqBytes = store::CborBlock;
@@ -228,22 +231,22 @@ public:
     // A statement's column value into packet column `col`. Read through the value, a cell takes
     // the connection's lock once rather than for its type, its bytes and its text each.
     template <class Out>
-    void cell(Out& w, sqlite3_value* v, int col)
+    void cell(Out& w, sqlite3_value* v, int col) { cell(w, v, sqlite3_value_type(v), col); }
+
+    // The same with the value's storage class `t` already read.
+    template <class Out>
+    void cell(Out& w, sqlite3_value* v, int t, int col)
     {
-        const int t = sqlite3_value_type(v);
         int& kind = m_kinds[size_t(col)];
         switch (t) {
         case SQLITE_NULL:
             w.null();
             return;
         case SQLITE_INTEGER:
-            if (!kind)
-                kind = SQLITE_INTEGER;
-            if (kind == SQLITE_FLOAT)
-                w.real(sqlite3_value_double(v));
-            else
-                w.integer(sqlite3_value_int64(v));
-            break;
+            integer(w, sqlite3_value_int64(v), col);
+            if (kind == SQLITE_TEXT)
+                noteWidth(col, sqlite3_value_bytes(v));
+            return;
         case SQLITE_FLOAT:
             if (!kind)
                 kind = SQLITE_FLOAT;
@@ -266,6 +269,33 @@ public:
         // A number in a text column reports the width of its text.
         if (kind == SQLITE_TEXT)
             noteWidth(col, sqlite3_value_bytes(v));
+    }
+
+    // An integer into packet column `col`, as a statement's integer value (the caller notes its
+    // width in a text column).
+    template <class Out>
+    void integer(Out& w, qint64 v, int col)
+    {
+        int& kind = m_kinds[size_t(col)];
+        if (!kind)
+            kind = SQLITE_INTEGER;
+        if (kind == SQLITE_FLOAT)
+            w.real(double(v));
+        else
+            w.integer(v);
+    }
+
+    // A line's null as its column's IFNULL would give it.
+    template <class Out>
+    void nullAs(Out& w, char as, int col)
+    {
+        if (as == 'e') {
+            text(w, "", 0, col);
+            return;
+        }
+        integer(w, as == '1' ? 1 : 0, col);
+        if (m_kinds[size_t(col)] == SQLITE_TEXT)
+            noteWidth(col, 1);
     }
 
     // A text value of `n` bytes of UTF-8 into packet column `col`.
@@ -401,6 +431,9 @@ private:
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
+    // The last call's rows go first: the new ones are then written into memory already in use,
+    // where fresh pages of a packet of many megabytes cost more than writing it.
+    c.clearPrepared(kRqProvider);
     RqWhere orders, lines;
     orders.add(QStringLiteral("IFNULL(Y.BillStep, 0) BETWEEN 1 AND 8"));
     orders.company(c.text(1));
@@ -430,13 +463,14 @@ void queryRepairItems(Call& c)
     }
     store::Db& db = md::requireDb(c);
     // The items read the car, the clerk and the card, and no other person. Each join finds at
-    // most one row.
+    // most one row. A bill's id is positive: saying so lets the orders' columns be read in date
+    // order from the bills' covering index, which holds only such bills.
     store::Stmt orderStmt(db.handle(),
                           QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
                               QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
                                              "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
-                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE ") +
+                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE B.BillID > 0 AND ") +
                               QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
     // The order's lines, with the repair item's id after the listed columns. An order's id is
     // positive: saying so lets the lines' covering index, which holds only such lines, be read.
@@ -496,16 +530,20 @@ void queryRepairItems(Call& c)
     const auto lineCell = [&](int i, int col) {
         const int which = kRqItemColumns[col].catalogue;
         sqlite3_value* v = sqlite3_column_value(l, i);
+        const int t = sqlite3_value_type(v);
         if (which == 1) {
-            const int t = sqlite3_value_type(v);
             if (t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)) {
-                packet.cell(rowCells, v, col);
+                packet.cell(rowCells, v, t, col);
                 return;
             }
             v = sqlite3_column_value(l, repairId);
         }
         if (which == 0) {
-            packet.cell(rowCells, v, col);
+            const char as = kRqItemColumns[col].null;
+            if (as && t == SQLITE_NULL)
+                packet.nullAs(rowCells, as, col);
+            else
+                packet.cell(rowCells, v, t, col);
         } else if (sqlite3_value* name = catalogues[which]->name(v)) {
             packet.cell(rowCells, name, col);
         } else {

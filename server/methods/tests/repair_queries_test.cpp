@@ -3,6 +3,8 @@
 // refusals that prepare nothing.
 #include "RepairMethodsFixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kRqAdmin = QStringLiteral("00000");
@@ -91,6 +93,10 @@ protected:
             *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
         return pulled(ch ? *ch : *admin, QStringLiteral("QueryProvider"));
     }
+    // The workshop items for `args` carry every field, kind, width and value that the single
+    // statement of rqItemsInOneStatement(where) gives, in `rows` rows.
+    void expectItemsOfOneStatement(const char* what, const QVariantList& args, const QString& where, const QVariantList& binds,
+                                   int rows);
     static QStringList column(const wire::Packet& p, const char* field)
     {
         QStringList out;
@@ -197,6 +203,22 @@ QString rqItemsInOneStatement(const QString& where)
         .arg(where);
 }
 
+void expectSamePacket(const wire::Packet& after, const wire::Packet& before, const std::string& what);
+
+void RepairQueryMethods::expectItemsOfOneStatement(const char* what, const QVariantList& args, const QString& where,
+                                                   const QVariantList& binds, int rows)
+{
+    wire::Packet before;
+    QString error;
+    ASSERT_TRUE(store::queryPacket(db->handle(), rqItemsInOneStatement(where), QVariantList{kRqCompany} + binds, &before, &error))
+        << error.toStdString();
+    qint64 result = -1;
+    const wire::Packet after = run(10130, args, &result);
+    EXPECT_EQ(result, 0) << what;
+    EXPECT_EQ(after.rows.size(), rows) << what << " " << column(after, "Number").join(QLatin1Char(',')).toStdString();
+    expectSamePacket(after, before, what);
+}
+
 // Awkward orders: the earliest has no date at all and a first line without quantity or name (its
 // name from the repair item), so the first row decides no kind; negative and fractional sums,
 // texts empty and not (a byte order mark, a character of four bytes), account classes and faults
@@ -267,30 +289,7 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     const auto compare = [&](const char* path) {
         for (const auto& c : cases) {
             SCOPED_TRACE(path);
-            wire::Packet before;
-            QString error;
-            ASSERT_TRUE(store::queryPacket(db->handle(), rqItemsInOneStatement(c.where), QVariantList{kRqCompany} + c.binds,
-                                           &before, &error))
-                << error.toStdString();
-            qint64 result = -1;
-            const wire::Packet after = run(10130, c.args, &result);
-            EXPECT_EQ(result, 0) << c.what;
-            EXPECT_EQ(after.rows.size(), c.rows) << c.what << " " << column(after, "Number").join(QLatin1Char(',')).toStdString();
-            ASSERT_EQ(after.fields.size(), before.fields.size()) << c.what;
-            for (int f = 0; f < before.fields.size(); ++f) {
-                EXPECT_EQ(after.fields[f].name, before.fields[f].name) << c.what;
-                EXPECT_EQ(int(after.fields[f].type), int(before.fields[f].type)) << c.what << " " << before.fields[f].name.toStdString();
-                EXPECT_EQ(after.fields[f].size, before.fields[f].size) << c.what << " " << before.fields[f].name.toStdString();
-            }
-            ASSERT_EQ(after.rows.size(), before.rows.size()) << c.what;
-            for (int r = 0; r < before.rows.size(); ++r)
-                for (int f = 0; f < before.fields.size(); ++f) {
-                    const QVariant& a = after.rows[r][f];
-                    const QVariant& b = before.rows[r][f];
-                    EXPECT_TRUE(a.metaType() == b.metaType() && a == b)
-                        << c.what << " row " << r << " " << before.fields[f].name.toStdString() << ": "
-                        << a.toString().toStdString() << " / " << b.toString().toStdString();
-                }
+            expectItemsOfOneStatement(c.what, c.args, c.where, c.binds, c.rows);
         }
     };
     compare("the lines as written");
@@ -302,6 +301,79 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     EXPECT_EQ(cell(all, 0, "RepairName"), rq("保养套餐"));
     EXPECT_EQ(cell(all, 0, "BillID").toLongLong(), undated);
     EXPECT_TRUE(all.rows[0][all.fieldIndex(QStringLiteral("InDate"))].isNull());
+}
+
+// A line's empty cells are written as the single statement's IFNULL gives them, whichever kind
+// the column has taken by then: nulls before and after numbers, in a number column that holds a
+// text, and in a text column that holds numbers. Each order is listed alone, so that its lines
+// alone decide the kinds.
+TEST_F(RepairQueryMethods, TheLinesEmptyCellsAreThoseOfTheSingleStatementWhateverTheColumnsKind)
+{
+    const QVariant null;
+    const struct {
+        const char* what;
+        QList<QVariantMap> lines;
+    } cases[] = {
+        {"nulls before numbers", {{{QStringLiteral("Quantity"), null}, {QStringLiteral("Discount"), null}, {QStringLiteral("Price"), null}},
+                                  {{QStringLiteral("Quantity"), 2.5}, {QStringLiteral("Discount"), 0.9}, {QStringLiteral("Price"), 40}}}},
+        {"nulls after numbers", {{{QStringLiteral("Quantity"), 1.5}, {QStringLiteral("Discount"), 2}, {QStringLiteral("UseQuantity"), 3}},
+                                 {{QStringLiteral("Quantity"), null}, {QStringLiteral("Discount"), null}, {QStringLiteral("UseQuantity"), null}}}},
+        {"a text in a number column", {{{QStringLiteral("Quantity"), QStringLiteral("abc")}, {QStringLiteral("PlanQuantity"), QStringLiteral("-")}},
+                                       {{QStringLiteral("Quantity"), null}, {QStringLiteral("PlanQuantity"), null}},
+                                       {{QStringLiteral("SumTo"), QStringLiteral("x")}, {QStringLiteral("Discount"), QStringLiteral("")}}}},
+        {"numbers in a text column", {{{QStringLiteral("RepairStep"), 7}, {QStringLiteral("StartDate"), null}},
+                                      {{QStringLiteral("RepairStep"), null}, {QStringLiteral("StartDate"), 20261201}},
+                                      {{QStringLiteral("RepairStep"), 1.25}, {QStringLiteral("Work2ANAME"), 0}}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString number = QStringLiteral("NQ-%1").arg(++n);
+        const qint64 bill = order(251, number.toLatin1().constData(), carA, {{"BillStep", 3}, {"InDate", "2026-12-07 08:00:00"}}, 0);
+        for (QVariantMap line : c.lines) {
+            line.insert(QStringLiteral("RepairName"), QStringLiteral("x"));
+            repairseed::addLine(*db, 2, bill, line);
+        }
+        const QVariantList args{QString(), QString(), QString(), number, QString(), QString(), QString(), QString(),
+                                QString(), QString(), QString(), QString(), 0, QString(), QString()};
+        expectItemsOfOneStatement(c.what, args, QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"), {QStringLiteral("%") + number + QStringLiteral("%")},
+                                  int(c.lines.size()));
+    }
+}
+
+// The bills' workshop index is read by the statements that ask for a bill "BillID > 0" alone: the
+// workshop items' orders in date order read it without the bill rows; the lists in date order
+// without that condition, and a bill sought by its id, keep their plans.
+TEST_F(RepairQueryMethods, TheWorkshopOrdersIndexIsReadOnlyByStatementsAskingForABill)
+{
+    const QString from = QStringLiteral(
+        " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+        "WHERE %1+B.BillType BETWEEN 251 AND 255 AND +B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+        "AND IFNULL(B.OldAbolish, 'F') <> 'T' AND (IFNULL(B.CompanyID, '') IN ('', '00001')) ORDER BY B.Date, B.BillID");
+    const QString items = QStringLiteral("SELECT B.BillID, B.BillType, IFNULL(B.Number, ''), IFNULL(AD.LongName, ''), "
+                                         "COALESCE(NULLIF(Y.InDate, ''), B.Date)");
+    const struct {
+        const char* what;
+        QString sql;
+        const char* plan; // the line of the bills' plan
+    } cases[] = {
+        {"the workshop items' orders", items + from.arg(QStringLiteral("B.BillID > 0 AND ")),
+         "SCAN B USING COVERING INDEX ix_AAAAABG_WorkshopOrders"},
+        {"the same without the bill", items + from.arg(QString()), "SCAN B USING INDEX ix_AAAAABG_Date"},
+        {"a bill by its id", QStringLiteral("SELECT B.Number FROM AAAAABG B WHERE B.BillID = 5 AND B.BillID > 0"),
+         "SEARCH B USING INTEGER PRIMARY KEY (rowid=?)"},
+        {"the bills of a type by date", QStringLiteral("SELECT B.Number FROM AAAAABG B WHERE B.BillType = 251 ORDER BY B.Date"),
+         "SEARCH B USING INDEX ix_AAAAABG_BillTypeDate (BillType=?)"},
+    };
+    for (const auto& c : cases) {
+        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + c.sql);
+        ASSERT_TRUE(plan.ok()) << c.what << ": " << plan.error().toStdString();
+        QStringList lines;
+        while (plan.step())
+            lines << plan.text(3);
+        const QStringList bills = lines.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) B\\b")));
+        ASSERT_EQ(bills.size(), 1) << c.what << ": " << lines.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(bills[0].contains(QLatin1String(c.plan))) << c.what << ": " << bills[0].toStdString();
+    }
 }
 
 TEST_F(RepairQueryMethods, TheItemHistoryShowsTheCarsEarlierVisitsNewestFirst)
