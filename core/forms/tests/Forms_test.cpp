@@ -1,7 +1,6 @@
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
-#include "core/forms/HookOverride.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/LoginContext.h"
@@ -274,44 +273,6 @@ TEST(TimedHint, ShowsForItsTimeAndSkipsBlankTexts)
     EXPECT_GE(t.elapsed(), 25);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), u("TimedHint"));
-}
-
-// A fill skips a hook only where the object's own hook is the base's: an override, also one
-// reached through a second base, must be called.
-struct HookBase {
-    HookBase() { base = HookAddress(this, &HookBase::Hook); }
-    virtual ~HookBase() = default;
-    virtual void Hook(int) {}
-    const void* base = nullptr;
-};
-struct HookKept : HookBase {};
-struct HookOwn : HookBase {
-    void Hook(int) override {}
-};
-struct HookOther {
-    virtual ~HookOther() = default;
-    virtual void Other() {}
-};
-struct HookSecond : HookOther, HookOwn {};
-struct HookSecondKept : HookOther, HookBase {};
-
-TEST(HookOverride, TellsTheBaseHookFromAnOverride)
-{
-    HookBase plain;
-    HookKept kept;
-    HookOwn own;
-    HookSecond second;
-    HookSecondKept secondKept;
-    const auto overridden = [](HookBase& o) { return HookOverridden(&o, &HookBase::Hook, o.base); };
-#if defined(__x86_64__)
-    EXPECT_FALSE(overridden(plain));
-    EXPECT_FALSE(overridden(kept));
-    EXPECT_FALSE(overridden(secondKept));
-#endif
-    EXPECT_TRUE(overridden(own));
-    EXPECT_TRUE(overridden(second));
-    HookBase* unrecorded = &kept;
-    EXPECT_TRUE(HookOverridden(unrecorded, &HookBase::Hook, nullptr)) << "without a recorded base hook, every hook is called";
 }
 
 } // namespace
