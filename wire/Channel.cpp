@@ -17,7 +17,7 @@ Reply Channel::call(Request request)
         case FrameReader::Status::Frame: {
             Reply reply;
             try {
-                reply = Reply::decode(payload, request.rowsOnDemand);
+                reply = Reply::decode(payload, request.rowsOnDemand, peerInProcess());
             } catch (const Error&) {
                 close();
                 throw;

@@ -37,6 +37,9 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
 protected:
+    // The peer is this process's own server, whose packets' texts were checked as they were
+    // written: their rows read on demand are not checked again.
+    virtual bool peerInProcess() const { return false; }
     virtual void sendBytes(const QByteArray& bytes) = 0;
     // Returns at least one byte, or throws after closing the channel.
     virtual QByteArray receiveSome(int timeoutMs) = 0;
@@ -72,6 +75,7 @@ public:
     void close() override;
 
 protected:
+    bool peerInProcess() const override { return true; }
     void sendBytes(const QByteArray& bytes) override;
     QByteArray receiveSome(int timeoutMs) override;
 

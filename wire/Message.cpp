@@ -1,4 +1,6 @@
 #include "wire/Message.h"
+
+#include "wire/Buffers.h"
 #include "wire/Value.h"
 
 #include <QCborStreamReader>
@@ -108,8 +110,9 @@ public:
 
     // A pull reply as this side writes it: id, then the packet (null, or its fields with name,
     // type and size in that order, then its rows, each as long as the fields).
-    // With `kept`, the rows are checked as value() would read them and kept undecoded.
-    bool pullReply(quint64* id, std::optional<Packet>* packet, const QByteArray* kept = nullptr)
+    // With `kept`, the rows are checked as value() would read them and kept undecoded; with
+    // `trustTexts` their texts are taken as well-formed.
+    bool pullReply(quint64* id, std::optional<Packet>* packet, const QByteArray* kept = nullptr, bool trustTexts = false)
     {
         quint64 n = 0;
         if (!head(5, &n) || n != 2 || !key("id") || !head(0, id) || !key("packet"))
@@ -140,6 +143,7 @@ public:
             return false;
         const quint64 columns = quint64(p.fields.size());
         if (kept) {
+            m_trustTexts = trustTexts;
             const uchar* base = reinterpret_cast<const uchar*>(kept->constData());
             if (quint64(kept->size()) > std::numeric_limits<quint32>::max())
                 return false;
@@ -371,7 +375,7 @@ private:
             quint64 len = 0;
             if (!head(major, &len) || quint64(m_end - m_p) < len)
                 return false;
-            if (major == 2 || isWellFormedUtf8(m_p, qsizetype(len))) {
+            if (major == 2 || m_trustTexts || isWellFormedUtf8(m_p, qsizetype(len))) {
                 m_p += len;
                 return true;
             }
@@ -477,6 +481,7 @@ private:
 
     const uchar* m_p;
     const uchar* m_end;
+    bool m_trustTexts = false;
 };
 
 } // namespace
@@ -587,7 +592,11 @@ QByteArray Reply::encode() const
 {
     // Four bytes before the payload stay free, so that frame() can put the length there
     // instead of copying a reply of many rows.
-    QByteArray out(4, '\0');
+    QByteArray out;
+    if (hasPacket && packet && !packet->encoded.isEmpty())
+        out = takeBuffer(68 + packet->encoded.size());
+    out.resize(4);
+    memset(out.data(), 0, 4);
     CborOut w(&out);
     const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty());
     if (hasArgs)
@@ -602,7 +611,8 @@ QByteArray Reply::encode() const
     if (hasPacket) {
         w.key("packet");
         if (packet) {
-            out.reserve(68 + packet->encoded.size() + packet->rows.size() * (packet->fields.size() * 8 + 2));
+            if (packet->encoded.isEmpty())
+                out.reserve(68 + packet->rows.size() * (packet->fields.size() * 8 + 2));
             packet->write(w);
         } else {
             w.null();
@@ -695,6 +705,12 @@ quint32 RowSet::cellOffset(qsizetype i, qsizetype column) const
     return m_walked[size_t(column)];
 }
 
+RowSet::~RowSet()
+{
+    // The reply's bytes serve the next reply of the size.
+    keepBuffer(std::move(m_bytes));
+}
+
 const QVariant& RowSet::nullCell()
 {
     static const QVariant v;
@@ -741,7 +757,7 @@ void RowSet::decodeRow(qsizetype i) const
     m_whole[size_t(i)] = 1;
 }
 
-Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand)
+Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand, bool trustedTexts)
 {
     Reply p;
     if (FastArgs(payload).reply(&p.id, &p.args)) {
@@ -749,7 +765,7 @@ Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand)
         return p;
     }
     p = Reply();
-    if (FastArgs(payload).pullReply(&p.id, &p.packet, rowsOnDemand ? &payload : nullptr)) {
+    if (FastArgs(payload).pullReply(&p.id, &p.packet, rowsOnDemand ? &payload : nullptr, trustedTexts)) {
         p.hasPacket = true;
         return p;
     }

@@ -39,8 +39,10 @@ struct Reply {
     QString error;                // non-empty: the call was not carried out
 
     QByteArray encode() const;
-    // With `rowsOnDemand`, a pull reply's rows are checked and kept as bytes (Packet::rowsOnDemand).
-    static Reply decode(const QByteArray& payload, bool rowsOnDemand = false);
+    // With `rowsOnDemand`, a pull reply's rows are checked and kept as bytes (Packet::rowsOnDemand);
+    // `trustedTexts` takes their texts as well-formed UTF-8 unchecked, for a peer that wrote them
+    // from text it checked itself (the server in this process).
+    static Reply decode(const QByteArray& payload, bool rowsOnDemand = false, bool trustedTexts = false);
 };
 
 // Prefixes the 4-byte big-endian length.

@@ -30,6 +30,9 @@ struct Field {
 class RowSet {
 public:
     RowSet() = default;
+    ~RowSet();
+    RowSet(const RowSet&) = delete;
+    RowSet& operator=(const RowSet&) = delete;
     explicit RowSet(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
     // Rows of `columns` checked cells kept in `bytes`: row i's first cell is the item starting at
     // rowStarts[i], its other cells the items after it.

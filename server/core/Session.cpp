@@ -4,6 +4,7 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
+#include "wire/Buffers.h"
 
 #include <mutex>
 #include <vector>
@@ -188,12 +189,18 @@ QString Session::adoptLoginTag(const QString& tag)
 
 void Session::setPrepared(const QString& provider, wire::Packet packet)
 {
+    clearPrepared(provider);
     m_prepared.insert(provider, std::move(packet));
 }
 
 void Session::clearPrepared(const QString& provider)
 {
-    m_prepared.remove(provider);
+    const auto it = m_prepared.find(provider);
+    if (it == m_prepared.end())
+        return;
+    // A packet of many rows leaves its memory for the next one written.
+    wire::keepBuffer(std::move(it->encoded));
+    m_prepared.erase(it);
 }
 
 const wire::Packet* Session::prepared(const QString& provider) const

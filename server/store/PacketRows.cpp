@@ -1,5 +1,7 @@
 #include "server/store/PacketRows.h"
 
+#include "wire/Buffers.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -23,6 +25,17 @@ PacketRows::PacketRows(const QList<wire::Field>& fields)
     : m_out(&m_bytes), m_headRoom(packetRowsHeadRoom(fields)), m_width(quint64(fields.size()))
 {
     m_bytes.resize(m_headRoom);
+}
+
+void PacketRows::reserve(qsizetype bytes)
+{
+    const qsizetype want = m_bytes.size() + bytes;
+    if (m_bytes.capacity() - m_bytes.data_ptr().freeSpaceAtBegin() >= want)
+        return;
+    // A buffer of an earlier packet where one is kept: its pages are in use already.
+    QByteArray b = wire::takeBuffer(want);
+    b.append(m_bytes);
+    m_bytes = std::move(b);
 }
 
 void PacketRows::reals(const double* d, int n)

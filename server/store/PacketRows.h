@@ -42,7 +42,7 @@ public:
     static QByteArray encodeTexts(std::initializer_list<QStringView> texts);
     // Room for this many more bytes of rows, when the caller can tell: growth by doubling copies
     // a packet of tens of megabytes several times.
-    void reserve(qsizetype bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
+    void reserve(qsizetype bytes);
     // For cells written another way (one complete item per cell).
     wire::CborOut& cbor() { return m_out; }
     qsizetype rowCount() const { return m_rows; }

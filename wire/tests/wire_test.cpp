@@ -1,3 +1,4 @@
+#include "wire/Buffers.h"
 #include "wire/Channel.h"
 #include "wire/Value.h"
 
@@ -663,6 +664,55 @@ TEST(WirePackets, NumbersReadFromTheBytesAreTheCellsValues)
     EXPECT_FALSE(rows.cellNumber(0, 2, &d));
     EXPECT_FALSE(rows.cellNumber(-1, 2, &d));
     EXPECT_FALSE(rows.cellNumber(rows.size(), 2, &d));
+}
+
+// A large buffer given back is handed to the next writer that fits in it, with its memory; one
+// still shared, or a small one, is not kept, and at most a few are.
+TEST(WireBuffers, ALargeBufferGivenBackServesTheNextRequestThatFits)
+{
+    const qsizetype mb = qsizetype(1) << 20;
+    ASSERT_EQ(wire::keptBufferBytes(), 0);
+    QByteArray big = wire::takeBuffer(8 * mb);
+    big.append(QByteArray(100, 'x'));
+    const char* memory = big.constData();
+    wire::keepBuffer(std::move(big));
+    EXPECT_TRUE(big.isEmpty());
+    EXPECT_GE(wire::keptBufferBytes(), 8 * mb);
+    const QByteArray tooLarge = wire::takeBuffer(16 * mb);
+    EXPECT_NE(tooLarge.constData(), memory);
+    QByteArray again = wire::takeBuffer(4 * mb);
+    EXPECT_EQ(again.constData(), memory) << "the kept memory, not a new block";
+    EXPECT_TRUE(again.isEmpty());
+    EXPECT_EQ(wire::keptBufferBytes(), 0);
+
+    QByteArray shared = wire::takeBuffer(4 * mb);
+    shared.append('y');
+    const QByteArray other = shared;
+    wire::keepBuffer(std::move(shared));
+    EXPECT_EQ(wire::keptBufferBytes(), 0) << "another holder still reads it";
+    EXPECT_EQ(other, QByteArray("y"));
+    wire::keepBuffer(QByteArray(1000, 'z'));
+    EXPECT_EQ(wire::keptBufferBytes(), 0) << "a small one is the allocator's business";
+
+    for (int i = 1; i <= 6; ++i)
+        wire::keepBuffer(wire::takeBuffer(i * 2 * mb));
+    EXPECT_LE(wire::keptBufferBytes(), 40 * mb) << "a few are kept, the largest";
+    EXPECT_GE(wire::keptBufferBytes(), 30 * mb);
+    while (wire::keptBufferBytes() > 0)
+        (void)wire::takeBuffer(1);
+}
+
+// Rows of a peer in this process are read without their texts being checked again: well-formed
+// texts read as the checked read gives them.
+TEST(WirePackets, TrustedTextsReadAsCheckedOnes)
+{
+    const Packet p = wirePacketOfEveryKind();
+    const QByteArray bytes = pullReplyBytes(p, 5);
+    const Reply checked = Reply::decode(bytes, true);
+    const Reply trusted = Reply::decode(bytes, true, true);
+    ASSERT_TRUE(checked.packet && trusted.packet);
+    for (qsizetype r = 0; r < p.rows.size(); ++r)
+        EXPECT_EQ(trusted.packet->rowsOnDemand->row(r), checked.packet->rowsOnDemand->row(r)) << r;
 }
 
 // Cells read down the columns, jumping from row to row, read as those read along the rows:

@@ -1,0 +1,66 @@
+#include "wire/Buffers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace wire {
+
+namespace {
+
+constexpr qsizetype kSmallest = qsizetype(1) << 20;
+constexpr qsizetype kMostKept = qsizetype(256) << 20;
+constexpr size_t kMostBuffers = 3;
+
+std::vector<QByteArray>& kept()
+{
+    thread_local std::vector<QByteArray> buffers;
+    return buffers;
+}
+
+} // namespace
+
+QByteArray takeBuffer(qsizetype capacity)
+{
+    std::vector<QByteArray>& k = kept();
+    // The smallest that is large enough, so that a large one stays for a large request.
+    auto best = k.end();
+    for (auto it = k.begin(); it != k.end(); ++it)
+        if (it->capacity() >= capacity && (best == k.end() || it->capacity() < best->capacity()))
+            best = it;
+    QByteArray out;
+    if (best != k.end()) {
+        out = std::move(*best);
+        k.erase(best);
+    }
+    // A kept array that starts a little into its block grows by those bytes in place.
+    out.reserve(capacity);
+    return out;
+}
+
+void keepBuffer(QByteArray&& b)
+{
+    QByteArray taken = std::move(b);
+    b = QByteArray();
+    if (taken.capacity() < kSmallest || !taken.isDetached())
+        return;
+    taken.resize(0); // the memory stays with the array
+    std::vector<QByteArray>& k = kept();
+    k.push_back(std::move(taken));
+    // Over the bounds the smallest go first.
+    std::sort(k.begin(), k.end(), [](const QByteArray& x, const QByteArray& y) { return x.capacity() > y.capacity(); });
+    qsizetype total = 0;
+    size_t keep = 0;
+    while (keep < k.size() && keep < kMostBuffers && total + k[keep].capacity() <= kMostKept)
+        total += k[keep++].capacity();
+    k.resize(keep);
+}
+
+qsizetype keptBufferBytes()
+{
+    qsizetype total = 0;
+    for (const QByteArray& b : kept())
+        total += b.capacity();
+    return total;
+}
+
+} // namespace wire
