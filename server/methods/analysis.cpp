@@ -211,7 +211,8 @@ bool& billsTestedOnce()
 // one that reads both, is made of a flag from each. `exprs` name columns of L or of M.
 class SideLines {
 public:
-    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString())
+    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString(),
+              const QString& lineCondition = QString())
     {
         QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
         QString line = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
@@ -247,6 +248,7 @@ public:
             billBinds << r.cardNo.trimmed();
         }
         bill += billCondition;
+        line += lineCondition;
         QStringList lineSelect{QStringLiteral("L.BillID"), QStringLiteral("L.Orientation = 1001")};
         QStringList billSelect{QStringLiteral("M.BillType IN (119, 120)")};
         for (const QString& e : exprs) {
@@ -994,7 +996,9 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (Memo& m : memos)
         for (int c : m.keyColumns)
             m.keyIds.push_back(keyedOf(c));
-    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition);
+    // The purchase lines' covering index (ix_AAAAAAP_AnalysisLines) is read only by a statement
+    // that asks for its condition; for a text column it leaves the same lines as the IFNULL test.
+    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition, sales ? QString() : QStringLiteral(" AND L.WareID > ''"));
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
