@@ -379,6 +379,92 @@ private:
     qint64 m_currentId = 0;
 };
 
+// Byte strings interned under dense ids 0, 1, ...: an open-addressed table over one block of
+// bytes, for the tens of thousands of IDs a list meets (a node per key costs more than the key).
+class ByteKeys {
+public:
+    // The id of `key`, or -1.
+    qint64 find(std::string_view key) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const quint32 h = hash(key);
+        for (size_t at = h & m_mask;; at = (at + 1) & m_mask) {
+            const quint32 e = m_slots[at];
+            if (e == 0)
+                return -1;
+            if (m_hashes[e - 1] == h && view(e - 1) == key)
+                return qint64(e - 1);
+        }
+    }
+    // The id of `key`, added when new; `fresh` says which.
+    quint32 add(std::string_view key, bool* fresh)
+    {
+        if ((m_hashes.size() + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const quint32 h = hash(key);
+        size_t at = h & m_mask;
+        for (;; at = (at + 1) & m_mask) {
+            const quint32 e = m_slots[at];
+            if (e == 0)
+                break;
+            if (m_hashes[e - 1] == h && view(e - 1) == key) {
+                *fresh = false;
+                return e - 1;
+            }
+        }
+        m_bytes.append(key.data(), key.size());
+        m_ends.push_back(quint32(m_bytes.size()));
+        m_hashes.push_back(h);
+        m_slots[at] = quint32(m_hashes.size());
+        *fresh = true;
+        return quint32(m_hashes.size() - 1);
+    }
+    // Valid until the next add.
+    std::string_view view(quint32 id) const
+    {
+        const quint32 from = id == 0 ? 0 : m_ends[id - 1];
+        return std::string_view(m_bytes.data() + from, m_ends[id] - from);
+    }
+    size_t size() const { return m_hashes.size(); }
+
+private:
+    static quint32 hash(std::string_view k)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ k.size();
+        size_t i = 0;
+        for (; i + 8 <= k.size(); i += 8) {
+            quint64 w;
+            memcpy(&w, k.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (i < k.size()) {
+            quint64 w = 0;
+            memcpy(&w, k.data() + i, k.size() - i);
+            h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        }
+        h ^= h >> 29;
+        h *= 0xFF51AFD7ED558CCDull;
+        return quint32(h ^ (h >> 32));
+    }
+    void grow()
+    {
+        const size_t n = m_slots.empty() ? 64 : m_slots.size() * 2;
+        m_slots.assign(n, 0);
+        m_mask = n - 1;
+        for (quint32 e = 0; e < m_hashes.size(); ++e) {
+            size_t at = m_hashes[e] & m_mask;
+            while (m_slots[at] != 0)
+                at = (at + 1) & m_mask;
+            m_slots[at] = e + 1;
+        }
+    }
+    std::string m_bytes;
+    std::vector<quint32> m_ends, m_hashes, m_slots;
+    size_t m_mask = 0;
+};
+
 struct Utf8KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -441,29 +527,39 @@ int& detailFastGaveUp()
 // Values are kept as SQLite's own, so a name reads exactly as the join would give it.
 namespace detailnames {
 
-struct ValueFree {
-    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+// A value as SQLite gave it: its storage class, its number or the place of its bytes, and the
+// length of its text (a number's as SQLite writes it).
+struct Stored {
+    int type = SQLITE_NULL;
+    int bytes = 0;
+    qint64 i = 0;
+    double d = 0;
+    quint32 at = 0; // text and blob: in the table's bytes
 };
-using Value = std::unique_ptr<sqlite3_value, ValueFree>;
 
 // One table's rows by their key, each row's values in slot order.
 struct Table {
-    std::unordered_map<std::string, std::vector<Value>, Utf8KeyHash, std::equal_to<>> rows;
+    ByteKeys keys;
+    int columns = 0;
+    std::vector<Stored> values; // row by row
+    std::string bytes;
     // The last row found: a bill's lines share their partner, employee, branch and type.
     std::string lastKey;
-    const std::vector<Value>* last = nullptr;
+    qint64 last = -1;
     bool lastSet = false;
 
-    const std::vector<Value>* find(std::string_view key)
+    // The row of `key`, -1 for none.
+    qint64 find(std::string_view key)
     {
         if (lastSet && key == lastKey)
             return last;
-        const auto it = rows.find(key);
-        last = it == rows.end() ? nullptr : &it->second;
+        last = keys.find(key);
         lastKey.assign(key);
         lastSet = true;
         return last;
     }
+    const Stored& value(qint64 row, int column) const { return values[size_t(row) * size_t(columns) + size_t(column)]; }
+    const char* data(const Stored& v) const { return bytes.data() + v.at; }
 };
 
 struct Slot {
@@ -478,24 +574,35 @@ struct Names {
 
 thread_local Names* t_names = nullptr;
 
+// Whether a key can equal a table's: a null equals nothing, nor does a blob equal a text.
+bool joinable(sqlite3_value* key)
+{
+    const int t = sqlite3_value_type(key);
+    return t != SQLITE_NULL && t != SQLITE_BLOB;
+}
+
 void nameOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     Names* n = t_names;
     const int slot = sqlite3_value_int(argv[0]);
-    if (!n || slot < 0 || slot >= int(n->lookups.size()) || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (!n || slot < 0 || slot >= int(n->lookups.size()) || !joinable(argv[1])) {
         sqlite3_result_null(ctx);
         return;
     }
     const Slot& s = n->lookups[size_t(slot)];
-    const auto* key = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const std::vector<Value>* row = n->tables[size_t(s.table)].find(std::string_view(key ? key : "", size_t(sqlite3_value_bytes(argv[1]))));
-    sqlite3_value* v = row ? (*row)[size_t(s.column)].get() : nullptr;
-    if (!v)
-        sqlite3_result_null(ctx);
-    else if (sqlite3_value_type(v) == SQLITE_TEXT) // the map outlives the statement: no copy
-        sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), SQLITE_STATIC);
-    else
-        sqlite3_result_value(ctx, v);
+    Table& t = n->tables[size_t(s.table)];
+    const qint64 row = t.find(utf8Of(argv[1]));
+    if (row < 0)
+        return sqlite3_result_null(ctx);
+    const Stored& v = t.value(row, s.column);
+    switch (v.type) {
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, v.i);
+    case SQLITE_FLOAT: return sqlite3_result_double(ctx, v.d);
+    // The map outlives the statement: no copy.
+    case SQLITE_TEXT: return sqlite3_result_text(ctx, t.data(v), v.bytes, SQLITE_STATIC);
+    case SQLITE_BLOB: return sqlite3_result_blob(ctx, t.data(v), v.bytes, SQLITE_STATIC);
+    default: return sqlite3_result_null(ctx);
+    }
 }
 
 // The function once per connection; it reads the names of the call running on this thread.
@@ -520,15 +627,37 @@ bool loadTable(sqlite3* h, const char* table, const char* key, const QStringList
     sqlite3_stmt* s = st.handle();
     if (!s)
         return false;
+    out->columns = int(columns.size());
     while (st.step()) {
-        if (sqlite3_column_type(s, 0) == SQLITE_NULL)
-            continue; // a null key is never equal to a line's
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        std::vector<Value> values;
-        values.reserve(size_t(columns.size()));
-        for (int i = 0; i < columns.size(); ++i)
-            values.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i + 1)));
-        if (!out->rows.emplace(std::string(k ? k : "", size_t(sqlite3_column_bytes(s, 0))), std::move(values)).second)
+        if (!detailnames::joinable(sqlite3_column_value(s, 0)))
+            continue; // never equal to a line's
+        bool fresh = false;
+        out->keys.add(utf8At(s, 0), &fresh);
+        if (!fresh)
+            return false;
+        for (int i = 0; i < columns.size(); ++i) {
+            Stored v;
+            v.type = sqlite3_column_type(s, i + 1); // before any conversion
+            if (v.type == SQLITE_INTEGER)
+                v.i = sqlite3_column_int64(s, i + 1);
+            else if (v.type == SQLITE_FLOAT)
+                v.d = sqlite3_column_double(s, i + 1);
+            if (v.type == SQLITE_BLOB) {
+                v.bytes = sqlite3_column_bytes(s, i + 1);
+                v.at = quint32(out->bytes.size());
+                if (v.bytes > 0)
+                    out->bytes.append(static_cast<const char*>(sqlite3_column_blob(s, i + 1)), size_t(v.bytes));
+            } else if (v.type != SQLITE_NULL) {
+                const std::string_view text = utf8At(s, i + 1);
+                v.bytes = int(text.size());
+                if (v.type == SQLITE_TEXT) {
+                    v.at = quint32(out->bytes.size());
+                    out->bytes.append(text);
+                }
+            }
+            out->values.push_back(v);
+        }
+        if (out->bytes.size() > size_t(0x7fffffff))
             return false;
     }
     return st.ok() && st.error().isEmpty();
@@ -743,20 +872,20 @@ public:
             return true;
         }
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const std::string_view t(p ? p : "", size_t(sqlite3_value_bytes(v)));
-            // A bill's lines often share their warehouse or unit.
-            if (m_lastText >= 0 && m_keys[size_t(m_lastText)].text == t) {
+            const std::string_view t = utf8Of(v);
+            // A bill's lines often share their warehouse or unit, a goods' lines their goods.
+            if (m_lastText >= 0 && m_texts.view(quint32(m_keys[size_t(m_lastText)].i)) == t) {
                 *id = quint32(m_lastText);
                 return true;
             }
-            auto it = m_texts.find(t);
-            if (it == m_texts.end()) {
-                it = m_texts.emplace(std::string(t), quint32(m_keys.size())).first;
-                add(Key{3, 0, 0, it->first}); // the node's text stays where it is
+            bool fresh = false;
+            const quint32 text = m_texts.add(t, &fresh);
+            if (fresh) {
+                m_textIds.push_back(quint32(m_keys.size()));
+                add(Key{3, qint64(text), 0, {}}); // the text's place among the texts; its view once all are in
             }
-            m_lastText = it->second;
-            *id = it->second;
+            m_lastText = m_textIds[text];
+            *id = quint32(m_lastText);
             return true;
         }
         default: return false;
@@ -764,8 +893,11 @@ public:
     }
 
     // Each id's place in the keys' order; equal keys share one.
-    std::vector<quint32> ranks() const
+    std::vector<quint32> ranks()
     {
+        for (Key& k : m_keys)
+            if (k.rank == 3)
+                k.text = m_texts.view(quint32(k.i));
         std::vector<quint32> byOrder(m_keys.size());
         for (size_t i = 0; i < byOrder.size(); ++i)
             byOrder[i] = quint32(i);
@@ -798,7 +930,8 @@ private:
 
     bool m_sorted;
     std::vector<Key> m_keys;
-    std::unordered_map<std::string, quint32, Utf8KeyHash, std::equal_to<>> m_texts;
+    ByteKeys m_texts;
+    std::vector<quint32> m_textIds; // per text, its key id
     std::unordered_map<qint64, quint32> m_integers;
     std::unordered_map<quint64, quint32> m_reals;
     qint64 m_null = -1, m_lastText = -1;
@@ -815,9 +948,22 @@ public:
     std::vector<int> keyIds;     // their places among the line's key ids
     std::vector<int> fields;     // the fields it makes, in field order
 
-    // Prepares the fields' expressions with the line's columns as parameters.
-    bool prepare(sqlite3* h, const std::vector<OutField>& all)
+    // Prepares the fields' expressions with the line's columns as parameters; `names` the maps
+    // of the running call, whose plain lookups the memo then makes without SQL.
+    bool prepare(sqlite3* h, const std::vector<OutField>& all, detailnames::Names* names)
     {
+        m_names = names;
+        m_native.clear();
+        for (int f : fields) {
+            const Native n = nativeOf(all[size_t(f)].expr);
+            if (!names || n.slot < 0 || n.slot >= int(names->lookups.size()) || n.key < 0 || n.own == -2) {
+                m_native.clear();
+                break;
+            }
+            m_native.push_back(n);
+        }
+        if (!m_native.empty())
+            return true;
         static const QRegularExpression column(QStringLiteral("\\bL\\.(\\w+)\\b"));
         QStringList exprs;
         for (int f : fields) {
@@ -866,8 +1012,86 @@ public:
     const char* cells() const { return m_cells.data(); }
 
 private:
+    // A field's expression of one of the two forms the detail list names its line's columns by:
+    // IFNULL(name, '') or COALESCE(NULLIF(own, ''), name, ''), `name` a map lookup by a key column.
+    struct Native {
+        int slot = -1; // the lookup
+        int key = -1;  // its key column, among `keys`
+        int own = -1;  // the column shown before the name, -1 for none
+    };
+    Native nativeOf(const QString& e) const
+    {
+        static const QRegularExpression plain(QStringLiteral("^IFNULL\\(ycb_analysis_name\\((\\d+), (L\\.\\w+)\\), ''\\)$"));
+        static const QRegularExpression own(
+            QStringLiteral("^COALESCE\\(NULLIF\\((L\\.\\w+), ''\\), ycb_analysis_name\\((\\d+), (L\\.\\w+)\\), ''\\)$"));
+        Native n;
+        if (const QRegularExpressionMatch m = plain.match(e); m.hasMatch()) {
+            n.slot = m.captured(1).toInt();
+            n.key = int(keys.indexOf(m.captured(2)));
+        } else if (const QRegularExpressionMatch m = own.match(e); m.hasMatch()) {
+            n.own = int(keys.indexOf(m.captured(1)));
+            if (n.own < 0)
+                n.own = -2;
+            n.slot = m.captured(2).toInt();
+            n.key = int(keys.indexOf(m.captured(3)));
+        }
+        return n;
+    }
+
+    // The cells of the forms above as their statement would give them: the own column unless null
+    // or '', else the name found unless null, else ''.
+    bool makeNative(sqlite3_stmt* ls)
+    {
+        for (const Native& n : m_native) {
+            Part p;
+            p.start = quint32(m_cells.size());
+            sqlite3_value* own = n.own >= 0 ? sqlite3_column_value(ls, keyColumns[size_t(n.own)]) : nullptr;
+            const int ownType = own ? sqlite3_value_type(own) : SQLITE_NULL;
+            if (ownType != SQLITE_NULL && !(ownType == SQLITE_TEXT && sqlite3_value_bytes(own) == 0)) {
+                // A text or a blob in a text column: NULLIF left it.
+                p.type = encodeCell(m_cells, own, Kind::Unknown);
+                p.bytes = sqlite3_value_bytes(own);
+            } else {
+                const detailnames::Slot& slot = m_names->lookups[size_t(n.slot)];
+                detailnames::Table& t = m_names->tables[size_t(slot.table)];
+                sqlite3_value* key = sqlite3_column_value(ls, keyColumns[size_t(n.key)]);
+                const qint64 row = detailnames::joinable(key) ? t.find(utf8Of(key)) : -1;
+                const detailnames::Stored* v = row < 0 ? nullptr : &t.value(row, slot.column);
+                p.type = v ? v->type : SQLITE_NULL;
+                p.bytes = v ? v->bytes : 0;
+                switch (p.type) {
+                case SQLITE_INTEGER: m_cells.integer(v->i); break;
+                case SQLITE_FLOAT: m_cells.real(v->d); break;
+                case SQLITE_BLOB:
+                    m_cells.head(2, quint64(v->bytes));
+                    m_cells.raw(t.data(*v), v->bytes);
+                    break;
+                case SQLITE_TEXT: {
+                    const char* text = t.data(*v);
+                    if (store::plainUtf8(reinterpret_cast<const uchar*>(text), v->bytes)) {
+                        m_cells.head(3, quint64(v->bytes));
+                        m_cells.raw(text, v->bytes);
+                    } else {
+                        m_cells.text(QString::fromUtf8(text, v->bytes));
+                    }
+                    break;
+                }
+                default: // no name: ''
+                    p.type = SQLITE_TEXT;
+                    m_cells.head(3, 0);
+                    break;
+                }
+            }
+            p.end = quint32(m_cells.size());
+            m_parts.push_back(p);
+        }
+        return m_cells.size() < size_t(0x7fffffff);
+    }
+
     bool make(sqlite3_stmt* ls)
     {
+        if (!m_native.empty())
+            return makeNative(ls);
         sqlite3_stmt* e = m_eval->handle();
         m_eval->reset();
         for (size_t i = 0; i < keyColumns.size(); ++i)
@@ -888,6 +1112,8 @@ private:
     }
 
     std::unique_ptr<store::Stmt> m_eval;
+    detailnames::Names* m_names = nullptr;
+    std::vector<Native> m_native; // per field, when every field has a native form
     Out m_cells;
     std::vector<Part> m_parts;
     std::vector<qint64> m_byId;
@@ -1012,7 +1238,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (Memo& m : memos) {
         for (int& c : m.keyColumns)
             c = lines.lineColumn(c);
-        if (!m.prepare(h, fields))
+        if (!m.prepare(h, fields, detailnames::t_names))
             return false;
     }
     for (int& c : keyed)
