@@ -278,13 +278,21 @@ public:
             if (t == SQLITE_INTEGER) {
                 const qint64 id = sqlite3_column_int64(ls, 0);
                 if (!m_current || id != m_currentId) {
-                    auto it = m_bills.find(id);
-                    if (it == m_bills.end()) {
-                        it = m_bills.emplace(id, BillRow()).first;
-                        if (!readBill(ls, &it->second))
-                            return false;
+                    // Lines read in goods order take their bills in turn: the bills met lately
+                    // are found without the map.
+                    Recent& recent = m_recent[size_t(id) & (std::size(m_recent) - 1)];
+                    if (recent.row && recent.id == id) {
+                        m_current = recent.row;
+                    } else {
+                        auto it = m_bills.find(id);
+                        if (it == m_bills.end()) {
+                            it = m_bills.emplace(id, BillRow()).first;
+                            if (!readBill(ls, &it->second))
+                                return false;
+                        }
+                        m_current = &it->second; // a node of the map stays where it is
+                        recent = {id, m_current};
                     }
-                    m_current = &it->second;
                     m_currentId = id;
                 }
             } else if (t == SQLITE_FLOAT) {
@@ -374,6 +382,10 @@ private:
     std::unique_ptr<store::Stmt> m_lines, m_bill;
     QVariantList m_billBinds;
     std::unordered_map<qint64, BillRow> m_bills;
+    struct Recent {
+        qint64 id = 0;
+        const BillRow* row = nullptr;
+    } m_recent[64];
     BillRow m_uncached;
     const BillRow* m_current = nullptr;
     qint64 m_currentId = 0;
@@ -1258,6 +1270,9 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     }
     std::vector<Bill> bills;
     std::unordered_map<qint64, int> billIndex;
+    std::pair<qint64, int> recentBills[64];
+    for (auto& r : recentBills)
+        r = {0, -1};
     std::vector<Line> list;
     std::vector<uchar> lineTypes; // per line, the storage class of each undeclared line field
     std::vector<Keys> keyedIds;
@@ -1311,32 +1326,39 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             if (!keyedIds[k].read(ls, keyed[k], &ids[k]))
                 return false;
         if (last < 0 || billId != lastBill) {
-            const auto [it, fresh] = billIndex.try_emplace(billId, int(bills.size()));
-            if (fresh) {
-                // The bill's own cells, once: the same for each of its lines.
-                bill.reset();
-                bill.bind(1, billId);
-                if (!bill.step())
-                    return false;
-                Bill b;
-                b.id = billId;
-                sqlite3_stmt* bs = bill.handle();
-                if (!dates.read(bs, 0, &b.date) || (!lineDim && !billDims.read(bs, 1, &b.dim)))
-                    return false;
-                Out& bw = b.cells;
-                b.types.resize(billUnknown.size());
-                for (int f : billFields) {
+            // The bills met lately found without the map, as in SideLines.
+            std::pair<qint64, int>& recent = recentBills[size_t(billId) & (std::size(recentBills) - 1)];
+            if (recent.second >= 0 && recent.first == billId) {
+                last = recent.second;
+            } else {
+                const auto [it, fresh] = billIndex.try_emplace(billId, int(bills.size()));
+                if (fresh) {
+                    // The bill's own cells, once: the same for each of its lines.
+                    bill.reset();
+                    bill.bind(1, billId);
+                    if (!bill.step())
+                        return false;
+                    Bill b;
+                    b.id = billId;
+                    sqlite3_stmt* bs = bill.handle();
+                    if (!dates.read(bs, 0, &b.date) || (!lineDim && !billDims.read(bs, 1, &b.dim)))
+                        return false;
+                    Out& bw = b.cells;
+                    b.types.resize(billUnknown.size());
+                    for (int f : billFields) {
+                        b.starts.push_back(quint32(b.cells.size()));
+                        const int t = writeCell(bw, bs, state[size_t(f)].column, state[size_t(f)]);
+                        if (state[size_t(f)].slot >= 0)
+                            b.types[size_t(state[size_t(f)].slot)] = uchar(t);
+                    }
                     b.starts.push_back(quint32(b.cells.size()));
-                    const int t = writeCell(bw, bs, state[size_t(f)].column, state[size_t(f)]);
-                    if (state[size_t(f)].slot >= 0)
-                        b.types[size_t(state[size_t(f)].slot)] = uchar(t);
+                    if (bill.step() || !bill.error().isEmpty())
+                        return false; // a card joined twice would repeat the line
+                    bills.push_back(std::move(b));
                 }
-                b.starts.push_back(quint32(b.cells.size()));
-                if (bill.step() || !bill.error().isEmpty())
-                    return false; // a card joined twice would repeat the line
-                bills.push_back(std::move(b));
+                last = it->second;
+                recent = {billId, last};
             }
-            last = it->second;
             lastBill = billId;
         }
         line.bill = quint32(last);
