@@ -1471,13 +1471,16 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     store::PacketRows packet(out->fields);
     packet.reserve(qsizetype(rowBytes + qint64(list.size()) * 3));
     wire::CborOut& cbor = packet.cbor();
+    // A row's runs put together here and appended at once: one append per row, not per run.
+    Out oneRow;
     for (quint32 n : order) {
         packet.row();
         const Line& l = list[n];
         const Bill& b = bills[size_t(l.bill)];
         const quint32* ends = runEnds.data() + size_t(n) * size_t(lineRuns);
         quint32 from = l.start;
-        const auto put = [&](const char* p, quint32 n) { cbor.raw(p, qsizetype(n)); };
+        oneRow.clear();
+        const auto put = [&](const char* p, quint32 n) { oneRow.raw(p, qsizetype(n)); };
         for (const Segment& g : segments) {
             switch (g.source) {
             case Segment::Line:
@@ -1496,6 +1499,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             }
             }
         }
+        cbor.raw(oneRow.data(), oneRow.size());
     }
     packet.finish(out);
     return true;
@@ -1589,7 +1593,13 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     } mapped[] = {{"g", "AAAAAFT", "SelfID", "L.WareID"},  {"p", "AAAAABY", "SelfID", "M.ClientID"},
                   {"e", "AAAAADG", "SelfID", "M.PersonID"}, {"k", "AAAAAEO", "SelfID", "L.StockID"},
                   {"d", "AAAAABS", "SelfID", "M.BranchID"}, {"bq", "AAAAABQ", "BillType", "M.BillType"}};
-    const auto refOf = [](const char* alias) { return QRegularExpression(QStringLiteral("\\b%1\\.(\\w+)").arg(QLatin1String(alias))); };
+    // Compiled once: a pattern costs more to compile than the fields take to scan.
+    static const std::vector<QRegularExpression> refs = [] {
+        std::vector<QRegularExpression> out;
+        for (const auto& m : mapped)
+            out.emplace_back(QStringLiteral("\\b%1\\.(\\w+)").arg(QLatin1String(m.alias)));
+        return out;
+    }();
     detailnames::Names names;
     QStringList mappedAliases;
     std::vector<QStringList> mappedColumns(std::size(mapped));
@@ -1598,7 +1608,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         for (size_t t = 0; t < std::size(mapped); ++t) {
             if (!joins.contains(QLatin1String(mapped[t].alias)))
                 continue;
-            const QRegularExpression ref = refOf(mapped[t].alias);
+            const QRegularExpression& ref = refs[t];
             for (const Field& f : fields) {
                 if (!needed.contains(QLatin1String(f.name)))
                     continue;
@@ -1621,7 +1631,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         for (size_t t = 0; t < std::size(mapped); ++t) {
             if (!mappedAliases.contains(QLatin1String(mapped[t].alias)))
                 continue;
-            const QRegularExpression ref = refOf(mapped[t].alias);
+            const QRegularExpression& ref = refs[t];
             for (QRegularExpressionMatch hit = ref.match(expr); hit.hasMatch(); hit = ref.match(expr)) {
                 names.lookups.push_back({int(t), int(mappedColumns[t].indexOf(hit.captured(1)))});
                 expr.replace(hit.capturedStart(), hit.capturedLength(),
