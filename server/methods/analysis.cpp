@@ -211,11 +211,15 @@ bool& billsTestedOnce()
 // one that reads both, is made of a flag from each. `exprs` name columns of L or of M.
 class SideLines {
 public:
+    // `wareRange`: the goods tested as `L.WareID > ''`, which in a text column leaves the same
+    // lines as the IFNULL test and is the condition of the purchase lines' covering index
+    // (ix_AAAAAAP_AnalysisLines), so that only such a statement reads it.
     SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString(),
-              const QString& lineCondition = QString())
+              bool wareRange = false)
     {
         QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
-        QString line = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+        QString line = wareRange ? QStringLiteral("L.WareID > '' AND L.Orientation IN (1001, 1002)")
+                                 : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
         QVariantList billBinds, lineBinds;
         const auto bound = [&](const QString& text, const char* op) {
             const QString t = text.trimmed();
@@ -248,7 +252,6 @@ public:
             billBinds << r.cardNo.trimmed();
         }
         bill += billCondition;
-        line += lineCondition;
         QStringList lineSelect{QStringLiteral("L.BillID"), QStringLiteral("L.Orientation = 1001")};
         QStringList billSelect{QStringLiteral("M.BillType IN (119, 120)")};
         for (const QString& e : exprs) {
@@ -1234,9 +1237,8 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (Memo& m : memos)
         for (int c : m.keyColumns)
             m.keyIds.push_back(keyedOf(c));
-    // The purchase lines' covering index (ix_AAAAAAP_AnalysisLines) is read only by a statement
-    // that asks for its condition; for a text column it leaves the same lines as the IFNULL test.
-    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition, sales ? QString() : QStringLiteral(" AND L.WareID > ''"));
+    // The purchase lines from their covering index; the sales lines have none.
+    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition, !sales);
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
