@@ -277,9 +277,10 @@ public:
         sqlite3_stmt* ls = m_lines->handle();
         while (m_lines->step()) {
             // A line without a bill (or a bill ID of another type) finds none, as in the join.
-            const int t = sqlite3_column_type(ls, 0);
+            sqlite3_value* billId = sqlite3_column_value(ls, 0); // read once: a value's readers cost less
+            const int t = sqlite3_value_type(billId);
             if (t == SQLITE_INTEGER) {
-                const qint64 id = sqlite3_column_int64(ls, 0);
+                const qint64 id = sqlite3_value_int64(billId);
                 if (!m_current || id != m_currentId) {
                     // Lines read in goods order take their bills in turn: the bills met lately
                     // are found without the map.
@@ -821,6 +822,15 @@ int encodeCell(Out& w, sqlite3_value* v, Kind declared)
 int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
 {
     sqlite3_value* v = sqlite3_column_value(s, i);
+    // Most of a line's cells: a number of a declared number field, which tells the field no width.
+    if (f.declared == Kind::Float) {
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) {
+            w.real(sqlite3_value_double(v));
+            f.sawInteger = f.sawInteger || t == SQLITE_INTEGER;
+            return t;
+        }
+    }
     const int t = encodeCell(w, v, f.declared);
     noteCell(f, t, [&] { return sqlite3_value_bytes(v); });
     return t;
