@@ -1308,6 +1308,16 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     qint64 lastBill = 0;
     int last = -1;
     const int detailColumn = lines.lineColumn(0);
+    // The field showing the list's own key by the line (its goods or warehouse) has the same
+    // cell for every line of a key: made once per key id, then copied.
+    int keyField = -1;
+    if (lineDim)
+        for (size_t f = 0; f < fields.size() && keyField < 0; ++f)
+            if (!state[f].bill && memoOf[f] < 0 && state[f].column == keyed[size_t(dimKeyed)])
+                keyField = int(f);
+    Out keyCells;
+    std::vector<quint32> keyCellEnd; // per key id, one past its cell; 0 before it is made
+    std::vector<uchar> keyCellType;
     std::vector<Segment> segments;
     int lineRuns = 0;
     for (int f = 0, billField = 0; f < int(state.size()); ++f) {
@@ -1399,7 +1409,22 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                     noteCell(st, t, [&] { return p.bytes; });
                     bytes += p.end - p.start;
                 } else {
-                    t = writeCell(w, ls, st.column, st);
+                    const bool keyCell = g.field + i == keyField;
+                    const quint32 key = keyCell ? ids[size_t(dimKeyed)] : 0;
+                    if (keyCell && key < keyCellEnd.size()) {
+                        const quint32 from = key == 0 ? 0 : keyCellEnd[key - 1];
+                        w.raw(keyCells.data() + from, qsizetype(keyCellEnd[key] - from));
+                        t = keyCellType[key]; // the same value told its field all it tells
+                    } else {
+                        const qsizetype at = w.size();
+                        t = writeCell(w, ls, st.column, st);
+                        // Key ids come in the order first met: a new one is the next.
+                        if (keyCell && key == keyCellEnd.size()) {
+                            keyCells.raw(w.data() + at, w.size() - at);
+                            keyCellEnd.push_back(quint32(keyCells.size()));
+                            keyCellType.push_back(uchar(t));
+                        }
+                    }
                 }
                 if (st.slot >= 0)
                     lineTypes[typesAt + size_t(st.slot)] = uchar(t);
