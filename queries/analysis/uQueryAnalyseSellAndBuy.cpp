@@ -693,13 +693,21 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
     std::vector<int>& starts = source->groupStart;
     walk.reserve(size_t(source->rows ? source->rows->size() : 0));
     {
-        QString last;
+        // The cells compared where they are kept (they live as long as the rows): a text cell's
+        // string as it is, any other cell by its text.
+        const QVariant* last = nullptr;
+        const auto sameGroup = [](const QVariant& a, const QVariant& b) {
+            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+                return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+            return TField::ValueText(a) == TField::ValueText(b);
+        };
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const int record = QueryDataSet.CurrentRow();
-            QString object = source->text(record, group);
-            if (walk.empty() || object != last)
+            static const QVariant none;
+            const QVariant& object = group < 0 ? none : source->rows->cell(record, group);
+            if (!last || !sameGroup(object, *last))
                 starts.push_back(int(walk.size()));
-            last = std::move(object);
+            last = &object;
             walk.push_back(record);
         }
     }
