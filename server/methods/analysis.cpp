@@ -753,11 +753,53 @@ struct FieldState {
     bool bill = false; // made once per bill
     int column = 0;    // in its statement
     int slot = -1;     // undeclared: its place among the undeclared fields of its side
+    int packed = -1;   // a line's number read through ycb_analysis_reals: its place there
     int width = 0;
     bool sawText = false, sawInteger = false, unmeasured = false;
 };
 
 using Out = store::CborBlock;
+
+// The numbers of a line's declared number columns in one value: the API's readers cost more per
+// column than the statement's own evaluation. A blob of an 8-byte mask of the integers among them,
+// then each as the packet writes a number of a number field (0xfb and its bits); null when any is
+// not a number, and the line's columns are then read one by one. The blob lives until the next
+// call on this thread: the reader takes it before the next step.
+void packReals(sqlite3_context* ctx, int n, sqlite3_value** argv)
+{
+    thread_local std::vector<char> buf;
+    if (n > 64)
+        return sqlite3_result_null(ctx);
+    buf.resize(8 + 9 * size_t(n));
+    quint64 integers = 0;
+    char* p = buf.data() + 8;
+    for (int i = 0; i < n; ++i, p += 9) {
+        const int t = sqlite3_value_type(argv[i]);
+        if (t != SQLITE_FLOAT && t != SQLITE_INTEGER)
+            return sqlite3_result_null(ctx);
+        if (t == SQLITE_INTEGER)
+            integers |= quint64(1) << i;
+        const double d = sqlite3_value_double(argv[i]);
+        quint64 bits;
+        memcpy(&bits, &d, sizeof bits);
+        p[0] = char(0xfb);
+        qToBigEndian<quint64>(bits, p + 1);
+    }
+    memcpy(buf.data(), &integers, 8);
+    sqlite3_result_blob(ctx, buf.data(), int(buf.size()), SQLITE_STATIC);
+}
+
+bool ensureReals(sqlite3* h)
+{
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT ycb_analysis_reals(1.0)", -1, &probe, nullptr) == SQLITE_OK) {
+        sqlite3_finalize(probe);
+        return true;
+    }
+    sqlite3_finalize(probe);
+    return sqlite3_create_function_v2(h, "ycb_analysis_reals", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &packReals, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
 
 // What a cell of storage class t tells its field; `bytes` gives the length of its text, read only
 // when the width needs it. Texts report their widest value; a number in a text field counts as
@@ -1247,15 +1289,58 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (Memo& m : memos)
         for (int c : m.keyColumns)
             m.keyIds.push_back(keyedOf(c));
+    // The line's declared number columns, each read by one field and by no key, are read packed
+    // (packReals) when there are several: their places in lineSelect and their declared widths.
+    std::vector<int> packedOf(size_t(lineSelect.size()), -1), packedSize;
+    QStringList packedExprs;
+    {
+        SideLines probe(h, r, sales, lineSelect, Dim::None, billCondition, !sales);
+        if (probe.ok() && ensureReals(h)) {
+            std::vector<int> uses(size_t(lineSelect.size()), 0);
+            for (size_t f = 0; f < fields.size(); ++f)
+                if (!state[f].bill && memoOf[f] < 0 && state[f].column >= 0)
+                    ++uses[size_t(state[f].column)];
+            for (const Memo& m : memos)
+                for (int c : m.keyColumns)
+                    uses[size_t(c)] += 2;
+            for (int c : keyed)
+                uses[size_t(c)] += 2;
+            for (int i = 1; i < lineSelect.size() && packedExprs.size() < 64; ++i) {
+                int size = 0;
+                if (uses[size_t(i)] == 1 && probe.lineColumn(i) >= 0 &&
+                    declaredKind(sqlite3_column_decltype(probe.lineStmt(), probe.lineColumn(i)), &size) == Kind::Float) {
+                    packedOf[size_t(i)] = int(packedExprs.size());
+                    packedSize.push_back(size);
+                    packedExprs << lineSelect[i];
+                }
+            }
+        }
+    }
+    QStringList select = lineSelect;
+    if (packedExprs.size() >= 2) {
+        for (int i = 0; i < lineSelect.size(); ++i)
+            if (packedOf[size_t(i)] >= 0)
+                select[i] = QStringLiteral("NULL"); // keeps the other columns' places
+        select << QStringLiteral("ycb_analysis_reals(%1)").arg(packedExprs.join(QStringLiteral(", ")));
+    } else {
+        packedExprs.clear();
+        std::fill(packedOf.begin(), packedOf.end(), -1);
+    }
+    for (FieldState& st : state)
+        if (!st.bill && st.column >= 0)
+            st.packed = packedOf[size_t(st.column)];
     // The purchase lines from their covering index; the sales lines have none.
-    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition, !sales);
+    SideLines lines(h, r, sales, select, Dim::None, billCondition, !sales);
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
     sqlite3_stmt* ls = lines.lineStmt();
-    for (int i = 0; i < lineSelect.size(); ++i)
+    for (int i = 0; i < select.size(); ++i)
         if (lines.lineColumn(i) < 0)
             return false; // an expression of the line that reads its bill
+    const int packedColumn = packedExprs.isEmpty() ? -1 : lines.lineColumn(int(select.size()) - 1);
+    // A line whose numbers are not all numbers reads them by its ID.
+    std::unique_ptr<store::Stmt> unpacked;
     for (FieldState& st : state)
         if (!st.bill && st.column >= 0)
             st.column = lines.lineColumn(st.column);
@@ -1270,8 +1355,13 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
         // A memo's fields are expressions: the statement would declare no type for them.
-        st.declared = memoOf[f] >= 0 ? Kind::Unknown
-                                     : declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
+        if (st.packed >= 0) {
+            st.declared = Kind::Float;
+            st.declaredSize = packedSize[size_t(st.packed)];
+        } else {
+            st.declared = memoOf[f] >= 0 ? Kind::Unknown
+                                         : declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
+        }
         if (st.declared == Kind::Other)
             return false;
         if (st.declared == Kind::Unknown) {
@@ -1390,6 +1480,26 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             if (!m.find(ls, ids.data()))
                 return false;
         line.start = quint32(w.size());
+        const char* packed = nullptr;
+        quint64 integers = 0;
+        sqlite3_stmt* unpackedLine = nullptr;
+        if (packedColumn >= 0) {
+            sqlite3_value* v = sqlite3_column_value(ls, packedColumn);
+            if (sqlite3_value_type(v) == SQLITE_BLOB && sqlite3_value_bytes(v) == 8 + 9 * int(packedExprs.size())) {
+                packed = static_cast<const char*>(sqlite3_value_blob(v));
+                memcpy(&integers, packed, 8);
+                packed += 8;
+            } else {
+                if (!unpacked)
+                    unpacked = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM %2 L WHERE L.BillDetailID = ?")
+                                                                    .arg(packedExprs.join(QStringLiteral(", ")), table));
+                unpacked->reset();
+                unpacked->bind(1, line.detail);
+                if (!unpacked->step())
+                    return false;
+                unpackedLine = unpacked->handle();
+            }
+        }
         qint64 bytes = 0; // of the bills' and memos' cells
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
@@ -1411,7 +1521,14 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                 } else {
                     const bool keyCell = g.field + i == keyField;
                     const quint32 key = keyCell ? ids[size_t(dimKeyed)] : 0;
-                    if (keyCell && key < keyCellEnd.size()) {
+                    if (st.packed >= 0 && packed) {
+                        w.raw(packed + 9 * st.packed, 9);
+                        const bool integer = (integers >> st.packed) & 1;
+                        st.sawInteger = st.sawInteger || integer;
+                        t = integer ? SQLITE_INTEGER : SQLITE_FLOAT;
+                    } else if (st.packed >= 0) {
+                        t = writeCell(w, unpackedLine, st.packed, st);
+                    } else if (keyCell && key < keyCellEnd.size()) {
                         const quint32 from = key == 0 ? 0 : keyCellEnd[key - 1];
                         w.raw(keyCells.data() + from, qsizetype(keyCellEnd[key] - from));
                         t = keyCellType[key]; // the same value told its field all it tells

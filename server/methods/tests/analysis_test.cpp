@@ -662,7 +662,7 @@ TEST_F(Analysis, DetailListsSortedHereAndNamedOncePerKeyMatchTheStatement)
 // The goods, warehouse and unit names of a line are made once per key from the maps without SQL:
 // names that are empty, null, blobs, texts that are not UTF-8 or numbers written as text, goods
 // and warehouses missing, units null, '' or their own, give the cells of the joined statement on
-// both sides.
+// both sides; so do the lines' numbers, read together, when one of them is null or a text.
 TEST_F(Analysis, DetailListsMakeTheLinesNamesAsTheStatementGivesThem)
 {
     const QString company = scalar(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString();
@@ -693,10 +693,11 @@ TEST_F(Analysis, DetailListsMakeTheLinesNamesAsTheStatementGivesThem)
                        .arg(goods, QLatin1String(c.longName), QLatin1String(c.unitName), stock, QLatin1String(c.stockName));
         for (const char* table : {"AAAAAAP", "AAAAABB"})
             sql += QStringLiteral("INSERT INTO %1(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES"
-                                  " (%2, %3, '%4', '%5', '%6', %7, 1001, %8, 1, %8), (%2, %3, '%4', '%5', '%6', %7, 1001, 1, 2, 2);")
+                                  " (%2, %3, '%4', '%5', '%6', %7, 1001, %8, 1, %8), (%2, %3, '%4', '%5', '%6', %7, 1001, 1, %9, 2);")
                        .arg(QLatin1String(table), QLatin1String(table[5] == 'A' ? "9301" : "9302"), QLatin1String(table[5] == 'A' ? "112" : "115"),
                             day, goods, stock, QLatin1String(c.unit))
-                       .arg(i + 1);
+                       .arg(i + 1)
+                       .arg(QLatin1String(i % 3 == 0 ? "2" : i % 3 == 1 ? "NULL" : "'n/a'"));
     }
     QString error;
     ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
