@@ -299,11 +299,13 @@ public:
                     }
                     m_currentId = id;
                 }
+                m_lineBillId = id;
             } else if (t == SQLITE_FLOAT) {
                 if (!readBill(ls, &m_uncached))
                     return false;
                 m_current = &m_uncached;
                 m_currentId = 0;
+                m_lineBillId = sqlite3_value_int64(billId);
             } else {
                 continue;
             }
@@ -317,6 +319,8 @@ public:
         return false;
     }
     bool done() const { return m_lines->done() && m_bill->error().isEmpty(); }
+    // The line's bill ID as an integer, as sqlite3_column_int64 reads it.
+    qint64 billId() const { return m_lineBillId; }
 
     // The statement of the lines and where a line's expression stands in it.
     sqlite3_stmt* lineStmt() const { return m_lines->handle(); }
@@ -393,6 +397,7 @@ private:
     BillRow m_uncached;
     const BillRow* m_current = nullptr;
     qint64 m_currentId = 0;
+    qint64 m_lineBillId = 0;
 };
 
 // Byte strings interned under dense ids 0, 1, ...: an open-addressed table over one block of
@@ -1433,7 +1438,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     while (lines.next()) {
         Line line;
         line.detail = sqlite3_column_int64(ls, detailColumn);
-        const qint64 billId = sqlite3_column_int64(ls, 0); // an integer once its bill was found
+        const qint64 billId = lines.billId();
         for (size_t k = 0; k < keyed.size(); ++k)
             if (!keyedIds[k].read(ls, keyed[k], &ids[k]))
                 return false;
