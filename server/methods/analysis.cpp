@@ -973,6 +973,12 @@ public:
         std::vector<quint32> byOrder(m_keys.size());
         for (size_t i = 0; i < byOrder.size(); ++i)
             byOrder[i] = quint32(i);
+        // Lines read in their key's index order met their keys in order: each key its own rank.
+        bool ascending = true;
+        for (size_t i = 1; ascending && i < m_keys.size(); ++i)
+            ascending = compareKeys(m_keys[i - 1], m_keys[i]) < 0;
+        if (ascending)
+            return byOrder;
         std::sort(byOrder.begin(), byOrder.end(), [&](quint32 a, quint32 b) { return compareKeys(m_keys[a], m_keys[b]) < 0; });
         std::vector<quint32> rank(m_keys.size());
         quint32 r = 0;
