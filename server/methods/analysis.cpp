@@ -1327,21 +1327,27 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             }
         }
     }
-    QStringList select = lineSelect;
-    if (packedExprs.size() >= 2) {
-        for (int i = 0; i < lineSelect.size(); ++i)
-            if (packedOf[size_t(i)] >= 0)
-                select[i] = QStringLiteral("NULL"); // keeps the other columns' places
-        select << QStringLiteral("ycb_analysis_reals(%1)").arg(packedExprs.join(QStringLiteral(", ")));
-    } else {
+    if (packedExprs.size() < 2) {
         packedExprs.clear();
         std::fill(packedOf.begin(), packedOf.end(), -1);
     }
+    // The statement's expressions without the packed ones; selectAt gives each lineSelect
+    // expression's place among them (-1 for a packed one).
+    QStringList select;
+    std::vector<int> selectAt(size_t(lineSelect.size()), -1);
+    for (int i = 0; i < lineSelect.size(); ++i)
+        if (packedOf[size_t(i)] < 0) {
+            selectAt[size_t(i)] = int(select.size());
+            select << lineSelect[i];
+        }
+    if (!packedExprs.isEmpty())
+        select << QStringLiteral("ycb_analysis_reals(%1)").arg(packedExprs.join(QStringLiteral(", ")));
     for (FieldState& st : state)
         if (!st.bill && st.column >= 0)
             st.packed = packedOf[size_t(st.column)];
     // The purchase lines from their covering index; the sales lines have none.
     SideLines lines(h, r, sales, select, Dim::None, billCondition, !sales);
+    const auto columnOf = [&](int i) { return selectAt[size_t(i)] < 0 ? -1 : lines.lineColumn(selectAt[size_t(i)]); };
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
@@ -1354,15 +1360,15 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     std::unique_ptr<store::Stmt> unpacked;
     for (FieldState& st : state)
         if (!st.bill && st.column >= 0)
-            st.column = lines.lineColumn(st.column);
+            st.column = columnOf(st.column);
     for (Memo& m : memos) {
         for (int& c : m.keyColumns)
-            c = lines.lineColumn(c);
+            c = columnOf(c);
         if (!m.prepare(h, fields, detailnames::t_names))
             return false;
     }
     for (int& c : keyed)
-        c = lines.lineColumn(c);
+        c = columnOf(c);
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
         // A memo's fields are expressions: the statement would declare no type for them.
@@ -1408,7 +1414,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     w.reserve(size_t(std::min<qint64>(most * qint64(fields.size()) * 12, qint64(1) << 30)));
     qint64 lastBill = 0;
     int last = -1;
-    const int detailColumn = lines.lineColumn(0);
+    const int detailColumn = columnOf(0);
     // The field showing the list's own key by the line (its goods or warehouse) has the same
     // cell for every line of a key: made once per key id, then copied.
     int keyField = -1;
