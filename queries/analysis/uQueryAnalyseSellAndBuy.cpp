@@ -181,10 +181,28 @@ public:
         return RoundByKindText(rounds[size_t(slot)], grand[size_t(slot)]);
     }
 
+    // The caption rows given records after the total's: per caption record (a group's subtotal,
+    // the total, then each group's title), its grid row; `captionSource` the source column of
+    // grid column 2, which shows 小计, 总计 and the titles (-1: the fill writes the captions).
+    std::vector<int> captionRow;
+    int rowNoSource = -1, captionSource = -1, titleField = -1;
+
+    QString captionText(int sourceCol, int caption) const
+    {
+        const int groups = int(groupStart.size());
+        if (sourceCol == rowNoSource)
+            return caption < int(captionRow.size()) ? QString::number(captionRow[size_t(caption)]) : QString();
+        if (sourceCol == captionSource)
+            return caption < groups ? QStringLiteral("小计")
+                   : caption == groups ? QStringLiteral("总计")
+                                       : text(walk[size_t(groupStart[size_t(caption - groups - 1)])], titleField);
+        return caption <= groups ? sumText(sourceCol, int(rows->size()) + caption) : QString();
+    }
+
     QString CellText(int sourceCol, int record) const override
     {
         if (rows && record >= rows->size() && sourceCol >= 0)
-            return sumText(sourceCol, int(record));
+            return captionSource >= 0 ? captionText(sourceCol, int(record - rows->size())) : sumText(sourceCol, int(record));
         if (!rows || record < 0 || record >= rows->size() || sourceCol < 0 || sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
@@ -627,8 +645,15 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
     const int group = index(layout.groupField), title = index(layout.titleField);
     for (int c = 0; c < MainGrid->ColCount(); ++c)
         MainGrid->SetColumnSource(c, -1);
+    // Which source column each grid column shows, for the captions made when first read.
+    std::vector<int> sourceAt(size_t(MainGrid->ColCount()), -1);
+    const auto setSource = [&](int pos, int sourceCol) {
+        MainGrid->SetColumnSource(pos, sourceCol);
+        if (pos < int(sourceAt.size()))
+            sourceAt[size_t(pos)] = sourceCol;
+    };
     if (const int pos = MainGrid->GetColByColIndex(0); pos >= 0)
-        MainGrid->SetColumnSource(pos, source->Add({LineCells::RowNo}));
+        setSource(pos, source->Add({LineCells::RowNo}));
     std::vector<LineCells::Summed>& summed = source->summed;
     bool sourcedSums = true; // every summed column shows in the grid, from the source
     for (int i = 0; i < layout.columns.size(); ++i) {
@@ -643,7 +668,7 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
             summed.push_back({col, slot});
         if (const int pos = MainGrid->GetColByColIndex(i + 1); pos >= 0) {
             const int sourceCol = source->Add(col);
-            MainGrid->SetColumnSource(pos, sourceCol);
+            setSource(pos, sourceCol);
             source->slotOfSource.resize(source->columns.size(), -1);
             source->slotOfSource[size_t(sourceCol)] = slot;
         } else if (slot >= 0) {
@@ -668,13 +693,21 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
     std::vector<int>& starts = source->groupStart;
     walk.reserve(size_t(source->rows ? source->rows->size() : 0));
     {
-        QString last;
+        // The cells compared where they are kept (they live as long as the rows): a text cell's
+        // string as it is, any other cell by its text.
+        const QVariant* last = nullptr;
+        const auto sameGroup = [](const QVariant& a, const QVariant& b) {
+            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+                return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+            return TField::ValueText(a) == TField::ValueText(b);
+        };
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const int record = QueryDataSet.CurrentRow();
-            QString object = source->text(record, group);
-            if (walk.empty() || object != last)
+            static const QVariant none;
+            const QVariant& object = group < 0 ? none : source->rows->cell(record, group);
+            if (!last || !sameGroup(object, *last))
                 starts.push_back(int(walk.size()));
-            last = std::move(object);
+            last = &object;
             walk.push_back(record);
         }
     }
@@ -686,11 +719,23 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         // record is given at once; the titles' and sums' captions are written over them.
         source->subtotals.resize(size_t(groups));
         const int records = int(source->rows->size());
+        // The captions too are made when first read when grid column 0 shows the row numbers and
+        // column 2 a source column: the titles' records follow the total's.
+        const bool lazyCaptions = sourceAt.size() > 2 && sourceAt[0] >= 0 && source->columns[size_t(sourceAt[0])].what == LineCells::RowNo &&
+                                  sourceAt[2] >= 0;
+        if (lazyCaptions) {
+            source->rowNoSource = sourceAt[0];
+            source->captionSource = sourceAt[2];
+            source->titleField = title;
+            source->captionRow.assign(size_t(2 * groups + 1), 0);
+        }
         std::vector<int> rowRecords, linkRecords;
         rowRecords.reserve(walk.size() + 2 * size_t(groups) + 1);
         if (link)
             linkRecords.reserve(rowRecords.capacity());
         const auto add = [&](int record, bool line) {
+            if (lazyCaptions && record >= records)
+                source->captionRow[size_t(record - records)] = int(rowRecords.size()) + 1;
             rowRecords.push_back(record);
             if (link)
                 linkRecords.push_back(line ? record : -1);
@@ -698,7 +743,7 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         for (int g = 0; g < groups; ++g) {
             if (g > 0)
                 add(records + g - 1, false);
-            add(-1, false);
+            add(lazyCaptions ? records + groups + 1 + g : -1, false);
             const size_t end = g + 1 < groups ? size_t(starts[size_t(g) + 1]) : walk.size();
             for (size_t i = size_t(starts[size_t(g)]); i < end; ++i) {
                 const int record = walk[i];
@@ -711,6 +756,8 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
         MainGrid->SetRowRecords(1, rowRecords);
         if (link)
             link->SetRowRecords(1, linkRecords);
+        if (lazyCaptions)
+            return;
         const auto caption = [&](int row, const QString& text) {
             MainGrid->SetGridCell(0, row, QString::number(row));
             MainGrid->SetGridCell(2, row, text);

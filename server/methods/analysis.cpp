@@ -211,10 +211,15 @@ bool& billsTestedOnce()
 // one that reads both, is made of a flag from each. `exprs` name columns of L or of M.
 class SideLines {
 public:
-    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString())
+    // `wareRange`: the goods tested as `L.WareID > ''`, which in a text column leaves the same
+    // lines as the IFNULL test and is the condition of the purchase lines' covering index
+    // (ix_AAAAAAP_AnalysisLines), so that only such a statement reads it.
+    SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString(),
+              bool wareRange = false)
     {
         QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
-        QString line = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+        QString line = wareRange ? QStringLiteral("L.WareID > '' AND L.Orientation IN (1001, 1002)")
+                                 : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
         QVariantList billBinds, lineBinds;
         const auto bound = [&](const QString& text, const char* op) {
             const QString t = text.trimmed();
@@ -272,24 +277,35 @@ public:
         sqlite3_stmt* ls = m_lines->handle();
         while (m_lines->step()) {
             // A line without a bill (or a bill ID of another type) finds none, as in the join.
-            const int t = sqlite3_column_type(ls, 0);
+            sqlite3_value* billId = sqlite3_column_value(ls, 0); // read once: a value's readers cost less
+            const int t = sqlite3_value_type(billId);
             if (t == SQLITE_INTEGER) {
-                const qint64 id = sqlite3_column_int64(ls, 0);
+                const qint64 id = sqlite3_value_int64(billId);
                 if (!m_current || id != m_currentId) {
-                    auto it = m_bills.find(id);
-                    if (it == m_bills.end()) {
-                        it = m_bills.emplace(id, BillRow()).first;
-                        if (!readBill(ls, &it->second))
-                            return false;
+                    // Lines read in goods order take their bills in turn: the bills met lately
+                    // are found without the map.
+                    Recent& recent = m_recent[size_t(id) & (std::size(m_recent) - 1)];
+                    if (recent.row && recent.id == id) {
+                        m_current = recent.row;
+                    } else {
+                        auto it = m_bills.find(id);
+                        if (it == m_bills.end()) {
+                            it = m_bills.emplace(id, BillRow()).first;
+                            if (!readBill(ls, &it->second))
+                                return false;
+                        }
+                        m_current = &it->second; // a node of the map stays where it is
+                        recent = {id, m_current};
                     }
-                    m_current = &it->second;
                     m_currentId = id;
                 }
+                m_lineBillId = id;
             } else if (t == SQLITE_FLOAT) {
                 if (!readBill(ls, &m_uncached))
                     return false;
                 m_current = &m_uncached;
                 m_currentId = 0;
+                m_lineBillId = sqlite3_value_int64(billId);
             } else {
                 continue;
             }
@@ -303,6 +319,8 @@ public:
         return false;
     }
     bool done() const { return m_lines->done() && m_bill->error().isEmpty(); }
+    // The line's bill ID as an integer, as sqlite3_column_int64 reads it.
+    qint64 billId() const { return m_lineBillId; }
 
     // The statement of the lines and where a line's expression stands in it.
     sqlite3_stmt* lineStmt() const { return m_lines->handle(); }
@@ -372,9 +390,100 @@ private:
     std::unique_ptr<store::Stmt> m_lines, m_bill;
     QVariantList m_billBinds;
     std::unordered_map<qint64, BillRow> m_bills;
+    struct Recent {
+        qint64 id = 0;
+        const BillRow* row = nullptr;
+    } m_recent[64];
     BillRow m_uncached;
     const BillRow* m_current = nullptr;
     qint64 m_currentId = 0;
+    qint64 m_lineBillId = 0;
+};
+
+// Byte strings interned under dense ids 0, 1, ...: an open-addressed table over one block of
+// bytes, for the tens of thousands of IDs a list meets (a node per key costs more than the key).
+class ByteKeys {
+public:
+    // The id of `key`, or -1.
+    qint64 find(std::string_view key) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const quint32 h = hash(key);
+        for (size_t at = h & m_mask;; at = (at + 1) & m_mask) {
+            const quint32 e = m_slots[at];
+            if (e == 0)
+                return -1;
+            if (m_hashes[e - 1] == h && view(e - 1) == key)
+                return qint64(e - 1);
+        }
+    }
+    // The id of `key`, added when new; `fresh` says which.
+    quint32 add(std::string_view key, bool* fresh)
+    {
+        if ((m_hashes.size() + 1) * 4 > m_slots.size() * 3)
+            grow();
+        const quint32 h = hash(key);
+        size_t at = h & m_mask;
+        for (;; at = (at + 1) & m_mask) {
+            const quint32 e = m_slots[at];
+            if (e == 0)
+                break;
+            if (m_hashes[e - 1] == h && view(e - 1) == key) {
+                *fresh = false;
+                return e - 1;
+            }
+        }
+        m_bytes.append(key.data(), key.size());
+        m_ends.push_back(quint32(m_bytes.size()));
+        m_hashes.push_back(h);
+        m_slots[at] = quint32(m_hashes.size());
+        *fresh = true;
+        return quint32(m_hashes.size() - 1);
+    }
+    // Valid until the next add.
+    std::string_view view(quint32 id) const
+    {
+        const quint32 from = id == 0 ? 0 : m_ends[id - 1];
+        return std::string_view(m_bytes.data() + from, m_ends[id] - from);
+    }
+    size_t size() const { return m_hashes.size(); }
+
+private:
+    static quint32 hash(std::string_view k)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ k.size();
+        size_t i = 0;
+        for (; i + 8 <= k.size(); i += 8) {
+            quint64 w;
+            memcpy(&w, k.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        if (i < k.size()) {
+            quint64 w = 0;
+            memcpy(&w, k.data() + i, k.size() - i);
+            h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        }
+        h ^= h >> 29;
+        h *= 0xFF51AFD7ED558CCDull;
+        return quint32(h ^ (h >> 32));
+    }
+    void grow()
+    {
+        const size_t n = m_slots.empty() ? 64 : m_slots.size() * 2;
+        m_slots.assign(n, 0);
+        m_mask = n - 1;
+        for (quint32 e = 0; e < m_hashes.size(); ++e) {
+            size_t at = m_hashes[e] & m_mask;
+            while (m_slots[at] != 0)
+                at = (at + 1) & m_mask;
+            m_slots[at] = e + 1;
+        }
+    }
+    std::string m_bytes;
+    std::vector<quint32> m_ends, m_hashes, m_slots;
+    size_t m_mask = 0;
 };
 
 struct Utf8KeyHash {
@@ -439,29 +548,39 @@ int& detailFastGaveUp()
 // Values are kept as SQLite's own, so a name reads exactly as the join would give it.
 namespace detailnames {
 
-struct ValueFree {
-    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+// A value as SQLite gave it: its storage class, its number or the place of its bytes, and the
+// length of its text (a number's as SQLite writes it).
+struct Stored {
+    int type = SQLITE_NULL;
+    int bytes = 0;
+    qint64 i = 0;
+    double d = 0;
+    quint32 at = 0; // text and blob: in the table's bytes
 };
-using Value = std::unique_ptr<sqlite3_value, ValueFree>;
 
 // One table's rows by their key, each row's values in slot order.
 struct Table {
-    std::unordered_map<std::string, std::vector<Value>, Utf8KeyHash, std::equal_to<>> rows;
+    ByteKeys keys;
+    int columns = 0;
+    std::vector<Stored> values; // row by row
+    std::string bytes;
     // The last row found: a bill's lines share their partner, employee, branch and type.
     std::string lastKey;
-    const std::vector<Value>* last = nullptr;
+    qint64 last = -1;
     bool lastSet = false;
 
-    const std::vector<Value>* find(std::string_view key)
+    // The row of `key`, -1 for none.
+    qint64 find(std::string_view key)
     {
         if (lastSet && key == lastKey)
             return last;
-        const auto it = rows.find(key);
-        last = it == rows.end() ? nullptr : &it->second;
+        last = keys.find(key);
         lastKey.assign(key);
         lastSet = true;
         return last;
     }
+    const Stored& value(qint64 row, int column) const { return values[size_t(row) * size_t(columns) + size_t(column)]; }
+    const char* data(const Stored& v) const { return bytes.data() + v.at; }
 };
 
 struct Slot {
@@ -476,24 +595,35 @@ struct Names {
 
 thread_local Names* t_names = nullptr;
 
+// Whether a key can equal a table's: a null equals nothing, nor does a blob equal a text.
+bool joinable(sqlite3_value* key)
+{
+    const int t = sqlite3_value_type(key);
+    return t != SQLITE_NULL && t != SQLITE_BLOB;
+}
+
 void nameOf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     Names* n = t_names;
     const int slot = sqlite3_value_int(argv[0]);
-    if (!n || slot < 0 || slot >= int(n->lookups.size()) || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    if (!n || slot < 0 || slot >= int(n->lookups.size()) || !joinable(argv[1])) {
         sqlite3_result_null(ctx);
         return;
     }
     const Slot& s = n->lookups[size_t(slot)];
-    const auto* key = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const std::vector<Value>* row = n->tables[size_t(s.table)].find(std::string_view(key ? key : "", size_t(sqlite3_value_bytes(argv[1]))));
-    sqlite3_value* v = row ? (*row)[size_t(s.column)].get() : nullptr;
-    if (!v)
-        sqlite3_result_null(ctx);
-    else if (sqlite3_value_type(v) == SQLITE_TEXT) // the map outlives the statement: no copy
-        sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), SQLITE_STATIC);
-    else
-        sqlite3_result_value(ctx, v);
+    Table& t = n->tables[size_t(s.table)];
+    const qint64 row = t.find(utf8Of(argv[1]));
+    if (row < 0)
+        return sqlite3_result_null(ctx);
+    const Stored& v = t.value(row, s.column);
+    switch (v.type) {
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, v.i);
+    case SQLITE_FLOAT: return sqlite3_result_double(ctx, v.d);
+    // The map outlives the statement: no copy.
+    case SQLITE_TEXT: return sqlite3_result_text(ctx, t.data(v), v.bytes, SQLITE_STATIC);
+    case SQLITE_BLOB: return sqlite3_result_blob(ctx, t.data(v), v.bytes, SQLITE_STATIC);
+    default: return sqlite3_result_null(ctx);
+    }
 }
 
 // The function once per connection; it reads the names of the call running on this thread.
@@ -518,15 +648,37 @@ bool loadTable(sqlite3* h, const char* table, const char* key, const QStringList
     sqlite3_stmt* s = st.handle();
     if (!s)
         return false;
+    out->columns = int(columns.size());
     while (st.step()) {
-        if (sqlite3_column_type(s, 0) == SQLITE_NULL)
-            continue; // a null key is never equal to a line's
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        std::vector<Value> values;
-        values.reserve(size_t(columns.size()));
-        for (int i = 0; i < columns.size(); ++i)
-            values.emplace_back(sqlite3_value_dup(sqlite3_column_value(s, i + 1)));
-        if (!out->rows.emplace(std::string(k ? k : "", size_t(sqlite3_column_bytes(s, 0))), std::move(values)).second)
+        if (!detailnames::joinable(sqlite3_column_value(s, 0)))
+            continue; // never equal to a line's
+        bool fresh = false;
+        out->keys.add(utf8At(s, 0), &fresh);
+        if (!fresh)
+            return false;
+        for (int i = 0; i < columns.size(); ++i) {
+            Stored v;
+            v.type = sqlite3_column_type(s, i + 1); // before any conversion
+            if (v.type == SQLITE_INTEGER)
+                v.i = sqlite3_column_int64(s, i + 1);
+            else if (v.type == SQLITE_FLOAT)
+                v.d = sqlite3_column_double(s, i + 1);
+            if (v.type == SQLITE_BLOB) {
+                v.bytes = sqlite3_column_bytes(s, i + 1);
+                v.at = quint32(out->bytes.size());
+                if (v.bytes > 0)
+                    out->bytes.append(static_cast<const char*>(sqlite3_column_blob(s, i + 1)), size_t(v.bytes));
+            } else if (v.type != SQLITE_NULL) {
+                const std::string_view text = utf8At(s, i + 1);
+                v.bytes = int(text.size());
+                if (v.type == SQLITE_TEXT) {
+                    v.at = quint32(out->bytes.size());
+                    out->bytes.append(text);
+                }
+            }
+            out->values.push_back(v);
+        }
+        if (out->bytes.size() > size_t(0x7fffffff))
             return false;
     }
     return st.ok() && st.error().isEmpty();
@@ -606,11 +758,53 @@ struct FieldState {
     bool bill = false; // made once per bill
     int column = 0;    // in its statement
     int slot = -1;     // undeclared: its place among the undeclared fields of its side
+    int packed = -1;   // a line's number read through ycb_analysis_reals: its place there
     int width = 0;
     bool sawText = false, sawInteger = false, unmeasured = false;
 };
 
 using Out = store::CborBlock;
+
+// The numbers of a line's declared number columns in one value: the API's readers cost more per
+// column than the statement's own evaluation. A blob of an 8-byte mask of the integers among them,
+// then each as the packet writes a number of a number field (0xfb and its bits); null when any is
+// not a number, and the line's columns are then read one by one. The blob lives until the next
+// call on this thread: the reader takes it before the next step.
+void packReals(sqlite3_context* ctx, int n, sqlite3_value** argv)
+{
+    thread_local std::vector<char> buf;
+    if (n > 64)
+        return sqlite3_result_null(ctx);
+    buf.resize(8 + 9 * size_t(n));
+    quint64 integers = 0;
+    char* p = buf.data() + 8;
+    for (int i = 0; i < n; ++i, p += 9) {
+        const int t = sqlite3_value_type(argv[i]);
+        if (t != SQLITE_FLOAT && t != SQLITE_INTEGER)
+            return sqlite3_result_null(ctx);
+        if (t == SQLITE_INTEGER)
+            integers |= quint64(1) << i;
+        const double d = sqlite3_value_double(argv[i]);
+        quint64 bits;
+        memcpy(&bits, &d, sizeof bits);
+        p[0] = char(0xfb);
+        qToBigEndian<quint64>(bits, p + 1);
+    }
+    memcpy(buf.data(), &integers, 8);
+    sqlite3_result_blob(ctx, buf.data(), int(buf.size()), SQLITE_STATIC);
+}
+
+bool ensureReals(sqlite3* h)
+{
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT ycb_analysis_reals(1.0)", -1, &probe, nullptr) == SQLITE_OK) {
+        sqlite3_finalize(probe);
+        return true;
+    }
+    sqlite3_finalize(probe);
+    return sqlite3_create_function_v2(h, "ycb_analysis_reals", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &packReals, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
 
 // What a cell of storage class t tells its field; `bytes` gives the length of its text, read only
 // when the width needs it. Texts report their widest value; a number in a text field counts as
@@ -675,6 +869,15 @@ int encodeCell(Out& w, sqlite3_value* v, Kind declared)
 int writeCell(Out& w, sqlite3_stmt* s, int i, FieldState& f)
 {
     sqlite3_value* v = sqlite3_column_value(s, i);
+    // Most of a line's cells: a number of a declared number field, which tells the field no width.
+    if (f.declared == Kind::Float) {
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) {
+            w.real(sqlite3_value_double(v));
+            f.sawInteger = f.sawInteger || t == SQLITE_INTEGER;
+            return t;
+        }
+    }
     const int t = encodeCell(w, v, f.declared);
     noteCell(f, t, [&] { return sqlite3_value_bytes(v); });
     return t;
@@ -741,20 +944,20 @@ public:
             return true;
         }
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const std::string_view t(p ? p : "", size_t(sqlite3_value_bytes(v)));
-            // A bill's lines often share their warehouse or unit.
-            if (m_lastText >= 0 && m_keys[size_t(m_lastText)].text == t) {
+            const std::string_view t = utf8Of(v);
+            // A bill's lines often share their warehouse or unit, a goods' lines their goods.
+            if (m_lastText >= 0 && m_texts.view(quint32(m_keys[size_t(m_lastText)].i)) == t) {
                 *id = quint32(m_lastText);
                 return true;
             }
-            auto it = m_texts.find(t);
-            if (it == m_texts.end()) {
-                it = m_texts.emplace(std::string(t), quint32(m_keys.size())).first;
-                add(Key{3, 0, 0, it->first}); // the node's text stays where it is
+            bool fresh = false;
+            const quint32 text = m_texts.add(t, &fresh);
+            if (fresh) {
+                m_textIds.push_back(quint32(m_keys.size()));
+                add(Key{3, qint64(text), 0, {}}); // the text's place among the texts; its view once all are in
             }
-            m_lastText = it->second;
-            *id = it->second;
+            m_lastText = m_textIds[text];
+            *id = quint32(m_lastText);
             return true;
         }
         default: return false;
@@ -762,11 +965,20 @@ public:
     }
 
     // Each id's place in the keys' order; equal keys share one.
-    std::vector<quint32> ranks() const
+    std::vector<quint32> ranks()
     {
+        for (Key& k : m_keys)
+            if (k.rank == 3)
+                k.text = m_texts.view(quint32(k.i));
         std::vector<quint32> byOrder(m_keys.size());
         for (size_t i = 0; i < byOrder.size(); ++i)
             byOrder[i] = quint32(i);
+        // Lines read in their key's index order met their keys in order: each key its own rank.
+        bool ascending = true;
+        for (size_t i = 1; ascending && i < m_keys.size(); ++i)
+            ascending = compareKeys(m_keys[i - 1], m_keys[i]) < 0;
+        if (ascending)
+            return byOrder;
         std::sort(byOrder.begin(), byOrder.end(), [&](quint32 a, quint32 b) { return compareKeys(m_keys[a], m_keys[b]) < 0; });
         std::vector<quint32> rank(m_keys.size());
         quint32 r = 0;
@@ -796,7 +1008,8 @@ private:
 
     bool m_sorted;
     std::vector<Key> m_keys;
-    std::unordered_map<std::string, quint32, Utf8KeyHash, std::equal_to<>> m_texts;
+    ByteKeys m_texts;
+    std::vector<quint32> m_textIds; // per text, its key id
     std::unordered_map<qint64, quint32> m_integers;
     std::unordered_map<quint64, quint32> m_reals;
     qint64 m_null = -1, m_lastText = -1;
@@ -813,9 +1026,22 @@ public:
     std::vector<int> keyIds;     // their places among the line's key ids
     std::vector<int> fields;     // the fields it makes, in field order
 
-    // Prepares the fields' expressions with the line's columns as parameters.
-    bool prepare(sqlite3* h, const std::vector<OutField>& all)
+    // Prepares the fields' expressions with the line's columns as parameters; `names` the maps
+    // of the running call, whose plain lookups the memo then makes without SQL.
+    bool prepare(sqlite3* h, const std::vector<OutField>& all, detailnames::Names* names)
     {
+        m_names = names;
+        m_native.clear();
+        for (int f : fields) {
+            const Native n = nativeOf(all[size_t(f)].expr);
+            if (!names || n.slot < 0 || n.slot >= int(names->lookups.size()) || n.key < 0 || n.own == -2) {
+                m_native.clear();
+                break;
+            }
+            m_native.push_back(n);
+        }
+        if (!m_native.empty())
+            return true;
         static const QRegularExpression column(QStringLiteral("\\bL\\.(\\w+)\\b"));
         QStringList exprs;
         for (int f : fields) {
@@ -864,8 +1090,86 @@ public:
     const char* cells() const { return m_cells.data(); }
 
 private:
+    // A field's expression of one of the two forms the detail list names its line's columns by:
+    // IFNULL(name, '') or COALESCE(NULLIF(own, ''), name, ''), `name` a map lookup by a key column.
+    struct Native {
+        int slot = -1; // the lookup
+        int key = -1;  // its key column, among `keys`
+        int own = -1;  // the column shown before the name, -1 for none
+    };
+    Native nativeOf(const QString& e) const
+    {
+        static const QRegularExpression plain(QStringLiteral("^IFNULL\\(ycb_analysis_name\\((\\d+), (L\\.\\w+)\\), ''\\)$"));
+        static const QRegularExpression own(
+            QStringLiteral("^COALESCE\\(NULLIF\\((L\\.\\w+), ''\\), ycb_analysis_name\\((\\d+), (L\\.\\w+)\\), ''\\)$"));
+        Native n;
+        if (const QRegularExpressionMatch m = plain.match(e); m.hasMatch()) {
+            n.slot = m.captured(1).toInt();
+            n.key = int(keys.indexOf(m.captured(2)));
+        } else if (const QRegularExpressionMatch m = own.match(e); m.hasMatch()) {
+            n.own = int(keys.indexOf(m.captured(1)));
+            if (n.own < 0)
+                n.own = -2;
+            n.slot = m.captured(2).toInt();
+            n.key = int(keys.indexOf(m.captured(3)));
+        }
+        return n;
+    }
+
+    // The cells of the forms above as their statement would give them: the own column unless null
+    // or '', else the name found unless null, else ''.
+    bool makeNative(sqlite3_stmt* ls)
+    {
+        for (const Native& n : m_native) {
+            Part p;
+            p.start = quint32(m_cells.size());
+            sqlite3_value* own = n.own >= 0 ? sqlite3_column_value(ls, keyColumns[size_t(n.own)]) : nullptr;
+            const int ownType = own ? sqlite3_value_type(own) : SQLITE_NULL;
+            if (ownType != SQLITE_NULL && !(ownType == SQLITE_TEXT && sqlite3_value_bytes(own) == 0)) {
+                // A text or a blob in a text column: NULLIF left it.
+                p.type = encodeCell(m_cells, own, Kind::Unknown);
+                p.bytes = sqlite3_value_bytes(own);
+            } else {
+                const detailnames::Slot& slot = m_names->lookups[size_t(n.slot)];
+                detailnames::Table& t = m_names->tables[size_t(slot.table)];
+                sqlite3_value* key = sqlite3_column_value(ls, keyColumns[size_t(n.key)]);
+                const qint64 row = detailnames::joinable(key) ? t.find(utf8Of(key)) : -1;
+                const detailnames::Stored* v = row < 0 ? nullptr : &t.value(row, slot.column);
+                p.type = v ? v->type : SQLITE_NULL;
+                p.bytes = v ? v->bytes : 0;
+                switch (p.type) {
+                case SQLITE_INTEGER: m_cells.integer(v->i); break;
+                case SQLITE_FLOAT: m_cells.real(v->d); break;
+                case SQLITE_BLOB:
+                    m_cells.head(2, quint64(v->bytes));
+                    m_cells.raw(t.data(*v), v->bytes);
+                    break;
+                case SQLITE_TEXT: {
+                    const char* text = t.data(*v);
+                    if (store::plainUtf8(reinterpret_cast<const uchar*>(text), v->bytes)) {
+                        m_cells.head(3, quint64(v->bytes));
+                        m_cells.raw(text, v->bytes);
+                    } else {
+                        m_cells.text(QString::fromUtf8(text, v->bytes));
+                    }
+                    break;
+                }
+                default: // no name: ''
+                    p.type = SQLITE_TEXT;
+                    m_cells.head(3, 0);
+                    break;
+                }
+            }
+            p.end = quint32(m_cells.size());
+            m_parts.push_back(p);
+        }
+        return m_cells.size() < size_t(0x7fffffff);
+    }
+
     bool make(sqlite3_stmt* ls)
     {
+        if (!m_native.empty())
+            return makeNative(ls);
         sqlite3_stmt* e = m_eval->handle();
         m_eval->reset();
         for (size_t i = 0; i < keyColumns.size(); ++i)
@@ -886,6 +1190,8 @@ private:
     }
 
     std::unique_ptr<store::Stmt> m_eval;
+    detailnames::Names* m_names = nullptr;
+    std::vector<Native> m_native; // per field, when every field has a native form
     Out m_cells;
     std::vector<Part> m_parts;
     std::vector<qint64> m_byId;
@@ -994,30 +1300,85 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     for (Memo& m : memos)
         for (int c : m.keyColumns)
             m.keyIds.push_back(keyedOf(c));
-    SideLines lines(h, r, sales, lineSelect, Dim::None, billCondition);
+    // The line's declared number columns, each read by one field and by no key, are read packed
+    // (packReals) when there are several: their places in lineSelect and their declared widths.
+    std::vector<int> packedOf(size_t(lineSelect.size()), -1), packedSize;
+    QStringList packedExprs;
+    {
+        SideLines probe(h, r, sales, lineSelect, Dim::None, billCondition, !sales);
+        if (probe.ok() && ensureReals(h)) {
+            std::vector<int> uses(size_t(lineSelect.size()), 0);
+            for (size_t f = 0; f < fields.size(); ++f)
+                if (!state[f].bill && memoOf[f] < 0 && state[f].column >= 0)
+                    ++uses[size_t(state[f].column)];
+            for (const Memo& m : memos)
+                for (int c : m.keyColumns)
+                    uses[size_t(c)] += 2;
+            for (int c : keyed)
+                uses[size_t(c)] += 2;
+            for (int i = 1; i < lineSelect.size() && packedExprs.size() < 64; ++i) {
+                int size = 0;
+                if (uses[size_t(i)] == 1 && probe.lineColumn(i) >= 0 &&
+                    declaredKind(sqlite3_column_decltype(probe.lineStmt(), probe.lineColumn(i)), &size) == Kind::Float) {
+                    packedOf[size_t(i)] = int(packedExprs.size());
+                    packedSize.push_back(size);
+                    packedExprs << lineSelect[i];
+                }
+            }
+        }
+    }
+    if (packedExprs.size() < 2) {
+        packedExprs.clear();
+        std::fill(packedOf.begin(), packedOf.end(), -1);
+    }
+    // The statement's expressions without the packed ones; selectAt gives each lineSelect
+    // expression's place among them (-1 for a packed one).
+    QStringList select;
+    std::vector<int> selectAt(size_t(lineSelect.size()), -1);
+    for (int i = 0; i < lineSelect.size(); ++i)
+        if (packedOf[size_t(i)] < 0) {
+            selectAt[size_t(i)] = int(select.size());
+            select << lineSelect[i];
+        }
+    if (!packedExprs.isEmpty())
+        select << QStringLiteral("ycb_analysis_reals(%1)").arg(packedExprs.join(QStringLiteral(", ")));
+    for (FieldState& st : state)
+        if (!st.bill && st.column >= 0)
+            st.packed = packedOf[size_t(st.column)];
+    // The purchase lines from their covering index; the sales lines have none.
+    SideLines lines(h, r, sales, select, Dim::None, billCondition, !sales);
+    const auto columnOf = [&](int i) { return selectAt[size_t(i)] < 0 ? -1 : lines.lineColumn(selectAt[size_t(i)]); };
     store::Stmt bill(h, QStringLiteral("SELECT %1 FROM AAAAABG M%2 WHERE M.BillID = ?").arg(billSelect.join(QStringLiteral(", ")), billJoin));
     if (!lines.ok() || !bill.ok())
         return false;
     sqlite3_stmt* ls = lines.lineStmt();
-    for (int i = 0; i < lineSelect.size(); ++i)
+    for (int i = 0; i < select.size(); ++i)
         if (lines.lineColumn(i) < 0)
             return false; // an expression of the line that reads its bill
+    const int packedColumn = packedExprs.isEmpty() ? -1 : lines.lineColumn(int(select.size()) - 1);
+    // A line whose numbers are not all numbers reads them by its ID.
+    std::unique_ptr<store::Stmt> unpacked;
     for (FieldState& st : state)
         if (!st.bill && st.column >= 0)
-            st.column = lines.lineColumn(st.column);
+            st.column = columnOf(st.column);
     for (Memo& m : memos) {
         for (int& c : m.keyColumns)
-            c = lines.lineColumn(c);
-        if (!m.prepare(h, fields))
+            c = columnOf(c);
+        if (!m.prepare(h, fields, detailnames::t_names))
             return false;
     }
     for (int& c : keyed)
-        c = lines.lineColumn(c);
+        c = columnOf(c);
     for (size_t f = 0; f < fields.size(); ++f) {
         FieldState& st = state[f];
         // A memo's fields are expressions: the statement would declare no type for them.
-        st.declared = memoOf[f] >= 0 ? Kind::Unknown
-                                     : declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
+        if (st.packed >= 0) {
+            st.declared = Kind::Float;
+            st.declaredSize = packedSize[size_t(st.packed)];
+        } else {
+            st.declared = memoOf[f] >= 0 ? Kind::Unknown
+                                         : declaredKind(sqlite3_column_decltype(st.bill ? bill.handle() : ls, st.column), &st.declaredSize);
+        }
         if (st.declared == Kind::Other)
             return false;
         if (st.declared == Kind::Unknown) {
@@ -1028,6 +1389,9 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     }
     std::vector<Bill> bills;
     std::unordered_map<qint64, int> billIndex;
+    std::pair<qint64, int> recentBills[64];
+    for (auto& r : recentBills)
+        r = {0, -1};
     std::vector<Line> list;
     std::vector<uchar> lineTypes; // per line, the storage class of each undeclared line field
     std::vector<Keys> keyedIds;
@@ -1050,7 +1414,17 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     w.reserve(size_t(std::min<qint64>(most * qint64(fields.size()) * 12, qint64(1) << 30)));
     qint64 lastBill = 0;
     int last = -1;
-    const int detailColumn = lines.lineColumn(0);
+    const int detailColumn = columnOf(0);
+    // The field showing the list's own key by the line (its goods or warehouse) has the same
+    // cell for every line of a key: made once per key id, then copied.
+    int keyField = -1;
+    if (lineDim)
+        for (size_t f = 0; f < fields.size() && keyField < 0; ++f)
+            if (!state[f].bill && memoOf[f] < 0 && state[f].column == keyed[size_t(dimKeyed)])
+                keyField = int(f);
+    Out keyCells;
+    std::vector<quint32> keyCellEnd; // per key id, one past its cell; 0 before it is made
+    std::vector<uchar> keyCellType;
     std::vector<Segment> segments;
     int lineRuns = 0;
     for (int f = 0, billField = 0; f < int(state.size()); ++f) {
@@ -1076,37 +1450,44 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     while (lines.next()) {
         Line line;
         line.detail = sqlite3_column_int64(ls, detailColumn);
-        const qint64 billId = sqlite3_column_int64(ls, 0); // an integer once its bill was found
+        const qint64 billId = lines.billId();
         for (size_t k = 0; k < keyed.size(); ++k)
             if (!keyedIds[k].read(ls, keyed[k], &ids[k]))
                 return false;
         if (last < 0 || billId != lastBill) {
-            const auto [it, fresh] = billIndex.try_emplace(billId, int(bills.size()));
-            if (fresh) {
-                // The bill's own cells, once: the same for each of its lines.
-                bill.reset();
-                bill.bind(1, billId);
-                if (!bill.step())
-                    return false;
-                Bill b;
-                b.id = billId;
-                sqlite3_stmt* bs = bill.handle();
-                if (!dates.read(bs, 0, &b.date) || (!lineDim && !billDims.read(bs, 1, &b.dim)))
-                    return false;
-                Out& bw = b.cells;
-                b.types.resize(billUnknown.size());
-                for (int f : billFields) {
+            // The bills met lately found without the map, as in SideLines.
+            std::pair<qint64, int>& recent = recentBills[size_t(billId) & (std::size(recentBills) - 1)];
+            if (recent.second >= 0 && recent.first == billId) {
+                last = recent.second;
+            } else {
+                const auto [it, fresh] = billIndex.try_emplace(billId, int(bills.size()));
+                if (fresh) {
+                    // The bill's own cells, once: the same for each of its lines.
+                    bill.reset();
+                    bill.bind(1, billId);
+                    if (!bill.step())
+                        return false;
+                    Bill b;
+                    b.id = billId;
+                    sqlite3_stmt* bs = bill.handle();
+                    if (!dates.read(bs, 0, &b.date) || (!lineDim && !billDims.read(bs, 1, &b.dim)))
+                        return false;
+                    Out& bw = b.cells;
+                    b.types.resize(billUnknown.size());
+                    for (int f : billFields) {
+                        b.starts.push_back(quint32(b.cells.size()));
+                        const int t = writeCell(bw, bs, state[size_t(f)].column, state[size_t(f)]);
+                        if (state[size_t(f)].slot >= 0)
+                            b.types[size_t(state[size_t(f)].slot)] = uchar(t);
+                    }
                     b.starts.push_back(quint32(b.cells.size()));
-                    const int t = writeCell(bw, bs, state[size_t(f)].column, state[size_t(f)]);
-                    if (state[size_t(f)].slot >= 0)
-                        b.types[size_t(state[size_t(f)].slot)] = uchar(t);
+                    if (bill.step() || !bill.error().isEmpty())
+                        return false; // a card joined twice would repeat the line
+                    bills.push_back(std::move(b));
                 }
-                b.starts.push_back(quint32(b.cells.size()));
-                if (bill.step() || !bill.error().isEmpty())
-                    return false; // a card joined twice would repeat the line
-                bills.push_back(std::move(b));
+                last = it->second;
+                recent = {billId, last};
             }
-            last = it->second;
             lastBill = billId;
         }
         line.bill = quint32(last);
@@ -1116,6 +1497,26 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             if (!m.find(ls, ids.data()))
                 return false;
         line.start = quint32(w.size());
+        const char* packed = nullptr;
+        quint64 integers = 0;
+        sqlite3_stmt* unpackedLine = nullptr;
+        if (packedColumn >= 0) {
+            sqlite3_value* v = sqlite3_column_value(ls, packedColumn);
+            if (sqlite3_value_type(v) == SQLITE_BLOB && sqlite3_value_bytes(v) == 8 + 9 * int(packedExprs.size())) {
+                packed = static_cast<const char*>(sqlite3_value_blob(v));
+                memcpy(&integers, packed, 8);
+                packed += 8;
+            } else {
+                if (!unpacked)
+                    unpacked = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM %2 L WHERE L.BillDetailID = ?")
+                                                                    .arg(packedExprs.join(QStringLiteral(", ")), table));
+                unpacked->reset();
+                unpacked->bind(1, line.detail);
+                if (!unpacked->step())
+                    return false;
+                unpackedLine = unpacked->handle();
+            }
+        }
         qint64 bytes = 0; // of the bills' and memos' cells
         const size_t typesAt = lineTypes.size();
         lineTypes.resize(typesAt + lineUnknown.size());
@@ -1135,7 +1536,29 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
                     noteCell(st, t, [&] { return p.bytes; });
                     bytes += p.end - p.start;
                 } else {
-                    t = writeCell(w, ls, st.column, st);
+                    const bool keyCell = g.field + i == keyField;
+                    const quint32 key = keyCell ? ids[size_t(dimKeyed)] : 0;
+                    if (st.packed >= 0 && packed) {
+                        w.raw(packed + 9 * st.packed, 9);
+                        const bool integer = (integers >> st.packed) & 1;
+                        st.sawInteger = st.sawInteger || integer;
+                        t = integer ? SQLITE_INTEGER : SQLITE_FLOAT;
+                    } else if (st.packed >= 0) {
+                        t = writeCell(w, unpackedLine, st.packed, st);
+                    } else if (keyCell && key < keyCellEnd.size()) {
+                        const quint32 from = key == 0 ? 0 : keyCellEnd[key - 1];
+                        w.raw(keyCells.data() + from, qsizetype(keyCellEnd[key] - from));
+                        t = keyCellType[key]; // the same value told its field all it tells
+                    } else {
+                        const qsizetype at = w.size();
+                        t = writeCell(w, ls, st.column, st);
+                        // Key ids come in the order first met: a new one is the next.
+                        if (keyCell && key == keyCellEnd.size()) {
+                            keyCells.raw(w.data() + at, w.size() - at);
+                            keyCellEnd.push_back(quint32(keyCells.size()));
+                            keyCellType.push_back(uchar(t));
+                        }
+                    }
                 }
                 if (st.slot >= 0)
                     lineTypes[typesAt + size_t(st.slot)] = uchar(t);
@@ -1219,13 +1642,16 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
     store::PacketRows packet(out->fields);
     packet.reserve(qsizetype(rowBytes + qint64(list.size()) * 3));
     wire::CborOut& cbor = packet.cbor();
+    // A row's runs put together here and appended at once: one append per row, not per run.
+    Out oneRow;
     for (quint32 n : order) {
         packet.row();
         const Line& l = list[n];
         const Bill& b = bills[size_t(l.bill)];
         const quint32* ends = runEnds.data() + size_t(n) * size_t(lineRuns);
         quint32 from = l.start;
-        const auto put = [&](const char* p, quint32 n) { cbor.raw(p, qsizetype(n)); };
+        oneRow.clear();
+        const auto put = [&](const char* p, quint32 n) { oneRow.raw(p, qsizetype(n)); };
         for (const Segment& g : segments) {
             switch (g.source) {
             case Segment::Line:
@@ -1244,6 +1670,7 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
             }
             }
         }
+        cbor.raw(oneRow.data(), oneRow.size());
     }
     packet.finish(out);
     return true;
@@ -1337,7 +1764,13 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     } mapped[] = {{"g", "AAAAAFT", "SelfID", "L.WareID"},  {"p", "AAAAABY", "SelfID", "M.ClientID"},
                   {"e", "AAAAADG", "SelfID", "M.PersonID"}, {"k", "AAAAAEO", "SelfID", "L.StockID"},
                   {"d", "AAAAABS", "SelfID", "M.BranchID"}, {"bq", "AAAAABQ", "BillType", "M.BillType"}};
-    const auto refOf = [](const char* alias) { return QRegularExpression(QStringLiteral("\\b%1\\.(\\w+)").arg(QLatin1String(alias))); };
+    // Compiled once: a pattern costs more to compile than the fields take to scan.
+    static const std::vector<QRegularExpression> refs = [] {
+        std::vector<QRegularExpression> out;
+        for (const auto& m : mapped)
+            out.emplace_back(QStringLiteral("\\b%1\\.(\\w+)").arg(QLatin1String(m.alias)));
+        return out;
+    }();
     detailnames::Names names;
     QStringList mappedAliases;
     std::vector<QStringList> mappedColumns(std::size(mapped));
@@ -1346,7 +1779,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         for (size_t t = 0; t < std::size(mapped); ++t) {
             if (!joins.contains(QLatin1String(mapped[t].alias)))
                 continue;
-            const QRegularExpression ref = refOf(mapped[t].alias);
+            const QRegularExpression& ref = refs[t];
             for (const Field& f : fields) {
                 if (!needed.contains(QLatin1String(f.name)))
                     continue;
@@ -1369,7 +1802,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         for (size_t t = 0; t < std::size(mapped); ++t) {
             if (!mappedAliases.contains(QLatin1String(mapped[t].alias)))
                 continue;
-            const QRegularExpression ref = refOf(mapped[t].alias);
+            const QRegularExpression& ref = refs[t];
             for (QRegularExpressionMatch hit = ref.match(expr); hit.hasMatch(); hit = ref.match(expr)) {
                 names.lookups.push_back({int(t), int(mappedColumns[t].indexOf(hit.captured(1)))});
                 expr.replace(hit.capturedStart(), hit.capturedLength(),

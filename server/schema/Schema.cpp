@@ -320,6 +320,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {58, QStringLiteral("report_indexes"), QString::fromUtf8(sqltext::s0058_report_indexes),
          QString::fromLatin1(kTabVersion)},
+        {59, QStringLiteral("analysis_indexes"), QString::fromUtf8(sqltext::s0059_analysis_indexes),
+         QString::fromLatin1(kTabVersion)},
         {60, QStringLiteral("workshop_indexes"), QString::fromUtf8(sqltext::s0060_workshop_indexes),
          QString::fromLatin1(kTabVersion)},
     };

@@ -41,6 +41,7 @@ extern const char* const s0053_line_account_types;
 extern const char* const s0056_order_stores;
 extern const char* const s0057_consignment_stock;
 extern const char* const s0058_report_indexes;
+extern const char* const s0059_analysis_indexes;
 extern const char* const s0060_workshop_indexes;
 extern const char* const sseed;
 

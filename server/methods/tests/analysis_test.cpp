@@ -659,4 +659,61 @@ TEST_F(Analysis, DetailListsSortedHereAndNamedOncePerKeyMatchTheStatement)
     maps = true;
 }
 
+// The goods, warehouse and unit names of a line are made once per key from the maps without SQL:
+// names that are empty, null, blobs, texts that are not UTF-8 or numbers written as text, goods
+// and warehouses missing, units null, '' or their own, give the cells of the joined statement on
+// both sides; so do the lines' numbers, read together, when one of them is null or a text.
+TEST_F(Analysis, DetailListsMakeTheLinesNamesAsTheStatementGivesThem)
+{
+    const QString company = scalar(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString();
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char *longName, *unitName, *stockName, *unit; // SQL values; a null goods name leaves the goods out
+        bool goods;
+    } cases[] = {
+        {"''", "''", "''", "NULL", true},
+        {"NULL", "NULL", "NULL", "''", true},
+        {"x'6869'", "x''", "x'00'", "NULL", true},
+        {"CAST(x'ff41' AS TEXT)", "CAST(x'c0' AS TEXT)", "CAST(x'e4b8' AS TEXT)", "''", true},
+        {"12.5", "7", "3", "''", true},
+        {"'箱装'", "'件'", "'库'", "'kg'", true},
+        {"'x'", "'u'", "'s'", "''", false},
+        {"'y'", "NULL", "'t'", "'盒'", false},
+    };
+    QString sql = QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, ClientID, PersonID, BranchID, CompanyID) VALUES"
+                                 " (9301, 112, 2, 'P-1', '%1', '%2', '', '', '%3'), (9302, 115, 2, 'S-1', '%1', '%4', '', '', '%3');")
+                      .arg(day, md.supplier, company, md.customer);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const QString goods = QStringLiteral("9%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        const QString stock = QStringLiteral("8%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        if (c.goods)
+            sql += QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, LongName, CodeName, UnitName0) VALUES('%1', '00000', %2, 'C', %3);"
+                                  "INSERT INTO AAAAAEO(SelfID, ParentID, LongName) VALUES('%4', '00000', %5);")
+                       .arg(goods, QLatin1String(c.longName), QLatin1String(c.unitName), stock, QLatin1String(c.stockName));
+        for (const char* table : {"AAAAAAP", "AAAAABB"})
+            sql += QStringLiteral("INSERT INTO %1(BillID, BillType, Date, WareID, StockID, UnitID, Orientation, Quantity, Price, SumTo) VALUES"
+                                  " (%2, %3, '%4', '%5', '%6', %7, 1001, %8, 1, %8), (%2, %3, '%4', '%5', '%6', %7, 1001, 1, %9, 2);")
+                       .arg(QLatin1String(table), QLatin1String(table[5] == 'A' ? "9301" : "9302"), QLatin1String(table[5] == 'A' ? "112" : "115"),
+                            day, goods, stock, QLatin1String(c.unit))
+                       .arg(i + 1)
+                       .arg(QLatin1String(i % 3 == 0 ? "2" : i % 3 == 1 ? "NULL" : "'n/a'"));
+    }
+    QString error;
+    ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    bool& maps = server::analysis::detailNameMaps();
+    const int gaveUp = server::analysis::detailFastGaveUp();
+    for (const char* kind : {"0", "4", "9", "V", "M", "N", "6", "7"}) {
+        SCOPED_TRACE(kind);
+        maps = false;
+        const QStringList joined = detailPacket(kind, day, day);
+        maps = true;
+        const QStringList here = detailPacket(kind, day, day);
+        EXPECT_EQ(here, joined);
+        EXPECT_GT(joined.size(), int(2 * std::size(cases)));
+    }
+    EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
+    maps = true;
+}
+
 } // namespace
