@@ -4,33 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include <sys/mman.h>
-
-namespace {
-constexpr size_t kMappedBytes = 256 * 1024;
-}
-
-void* CellStore::zeroedAllocate(size_t bytes)
-{
-    if (bytes < kMappedBytes)
-        return std::calloc(bytes ? bytes : 1, 1);
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
-    madvise(p, bytes, MADV_NOHUGEPAGE);
-    return p;
-}
-
-void CellStore::zeroedFree(void* p, size_t bytes) noexcept
-{
-    if (!p)
-        return;
-    if (bytes < kMappedBytes)
-        std::free(p);
-    else
-        munmap(p, bytes);
-}
-
 void CellStore::SetColCount(int n)
 {
     n = std::max(n, 0);

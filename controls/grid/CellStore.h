@@ -112,12 +112,7 @@ private:
         bool untouched() const { return off == 0 && len == 0; }
     };
     // Zeroed memory for the slot arrays, whose elements start as zero bytes: growing an array
-    // leaves its new slots as the allocator gave them. The arrays only ever grow. A large array
-    // is mapped by itself in small pages: a list shows a screen of its rows, and in the
-    // allocator's heap (huge pages, or memory cleared for reuse) each column's first rows would
-    // clear megabytes.
-    static void* zeroedAllocate(size_t bytes);
-    static void zeroedFree(void* p, size_t bytes) noexcept;
+    // leaves its new slots as the allocator gave them. The arrays only ever grow.
     template <class T>
     struct ZeroedAllocator {
         using value_type = T;
@@ -126,11 +121,11 @@ private:
         ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
         T* allocate(size_t n)
         {
-            if (void* p = zeroedAllocate(n * sizeof(T)))
+            if (void* p = std::calloc(n, sizeof(T)))
                 return static_cast<T*>(p);
             throw std::bad_alloc();
         }
-        void deallocate(T* p, size_t n) noexcept { zeroedFree(p, n * sizeof(T)); }
+        void deallocate(T* p, size_t) noexcept { std::free(p); }
         template <class U>
         void construct(U*) noexcept {}
         template <class U, class... A>

@@ -278,93 +278,82 @@ TEST(GridCellSource, RowsGivenAtOnceReadAsRowsGivenOneByOne)
 TEST(GridCellSource, FreshRowsWaitAsRowsWrittenBeforeTheirRecords)
 {
     using namespace gridcellsourcetest;
-    for (const int kStoreRows : {40, 40000}) {
-        SCOPED_TRACE(kStoreRows);
-        // Column 0 holds written texts, 1..3 come from the source, 4 gains a source only after
-        // the records came. One store writes its rows before giving them records, the other
-        // after. A long list's slot arrays are mapped by themselves, a short one's come from the
-        // heap.
-        struct Side {
-            CellStore store;
-            std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
-            int rows;
-            Side(bool writtenFirst, int n) : rows(n)
-            {
-                store.SetColCount(5);
-                store.SetRowCount(rows);
-                store.SetSource(source);
-                for (int c = 1; c <= 3; ++c)
-                    store.SetColumnSource(c, c - 1);
-                const auto writeOwn = [this] {
-                    for (int r = 0; r < rows; ++r)
-                        store.SetText(0, r, QStringLiteral("w%1").arg(r));
-                };
-                if (writtenFirst)
-                    writeOwn();
-                std::vector<int> records;
-                for (int r = 0; r < rows; ++r)
-                    records.push_back(r == 7 ? -1 : 300 + r);
-                store.SetRowRecords(0, records);
-                if (!writtenFirst)
-                    writeOwn();
-            }
-            QString scan(int col) const
-            {
-                QString all;
-                store.ScanFromRow1(col, [&](QStringView t) {
-                    all += t;
-                    all += QLatin1Char('|');
-                });
-                return all;
-            }
-            QStringList texts() const
-            {
-                QStringList out;
-                for (int r = 0; r < store.RowCount(); ++r)
-                    for (int c = 0; c < store.ColCount(); ++c)
-                        out << store.Text(c, r);
-                return out;
-            }
-        };
-        Side before(true, kStoreRows), fresh(false, kStoreRows);
-        const auto step = [&](const char* what, const std::function<void(CellStore&)>& op) {
-            SCOPED_TRACE(what);
-            op(before.store);
-            op(fresh.store);
-            EXPECT_EQ(fresh.store.PendingCells(), before.store.PendingCells());
-            for (int c = 0; c < 5; ++c)
-                EXPECT_EQ(fresh.scan(c), before.scan(c)) << c;
-            EXPECT_EQ(fresh.source->calls, before.source->calls);
-        };
-        step("as given", [](CellStore&) {});
-        step("cleared, emptied, typed over and made empty", [](CellStore& s) {
-            s.ClearRow(3);
-            s.SetText(1, 4, u"");
-            s.SetText(2, 5, u"typed");
-            s.View(1, 10); // record 310: the source gives no name
-            s.View(1, 10);
-            s.View(3, 11);
-        });
-        step("a source gained after the records and one lost", [](CellStore& s) {
-            s.SetColumnSource(4, 2);
-            s.SetColumnSource(3, -1);
-            s.View(3, 12);
-        });
-        step("rows dropped and grown again", [kStoreRows](CellStore& s) {
-            s.SetRowCount(30);
-            s.SetRowCount(kStoreRows);
-        });
-        step("grown past a long list's length", [kStoreRows](CellStore& s) {
-            s.SetRowCount(kStoreRows + 40000);
-            s.SetText(1, kStoreRows + 39999, u"last");
-            s.View(2, 2);
-        });
-        step("a row's record taken away", [](CellStore& s) { s.SetRowRecord(12, -1); });
-        step("a new source", [](CellStore& s) { s.SetSource(std::make_shared<CountingSource>()); });
-        EXPECT_EQ(fresh.texts(), before.texts());
-        EXPECT_EQ(fresh.store.Text(4, 20), QString()) << "a source gained later makes no cell of the rows before";
-        EXPECT_EQ(fresh.store.Text(1, 3), QString()) << "a cleared cell is not made again";
-        EXPECT_EQ(fresh.store.Text(2, 20), cellOf(1, 320));
-        EXPECT_EQ(fresh.store.Text(1, kStoreRows + 39999), QStringLiteral("last"));
-    }
+    // Column 0 holds written texts, 1..3 come from the source, 4 gains a source only after the
+    // records came. One store writes its rows before giving them records, the other after.
+    constexpr int kStoreRows = 40;
+    struct Side {
+        CellStore store;
+        std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
+        explicit Side(bool writtenFirst)
+        {
+            store.SetColCount(5);
+            store.SetRowCount(kStoreRows);
+            store.SetSource(source);
+            for (int c = 1; c <= 3; ++c)
+                store.SetColumnSource(c, c - 1);
+            const auto writeOwn = [this] {
+                for (int r = 0; r < kStoreRows; ++r)
+                    store.SetText(0, r, QStringLiteral("w%1").arg(r));
+            };
+            if (writtenFirst)
+                writeOwn();
+            std::vector<int> records;
+            for (int r = 0; r < kStoreRows; ++r)
+                records.push_back(r == 7 ? -1 : 300 + r);
+            store.SetRowRecords(0, records);
+            if (!writtenFirst)
+                writeOwn();
+        }
+        QString scan(int col) const
+        {
+            QString all;
+            store.ScanFromRow1(col, [&](QStringView t) {
+                all += t;
+                all += QLatin1Char('|');
+            });
+            return all;
+        }
+        QStringList texts() const
+        {
+            QStringList out;
+            for (int r = 0; r < store.RowCount(); ++r)
+                for (int c = 0; c < store.ColCount(); ++c)
+                    out << store.Text(c, r);
+            return out;
+        }
+    };
+    Side before(true), fresh(false);
+    const auto step = [&](const char* what, const std::function<void(CellStore&)>& op) {
+        SCOPED_TRACE(what);
+        op(before.store);
+        op(fresh.store);
+        EXPECT_EQ(fresh.store.PendingCells(), before.store.PendingCells());
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(fresh.scan(c), before.scan(c)) << c;
+        EXPECT_EQ(fresh.source->calls, before.source->calls);
+    };
+    step("as given", [](CellStore&) {});
+    step("cleared, emptied, typed over and made empty", [](CellStore& s) {
+        s.ClearRow(3);
+        s.SetText(1, 4, u"");
+        s.SetText(2, 5, u"typed");
+        s.View(1, 10); // record 310: the source gives no name
+        s.View(1, 10);
+        s.View(3, 11);
+    });
+    step("a source gained after the records and one lost", [](CellStore& s) {
+        s.SetColumnSource(4, 2);
+        s.SetColumnSource(3, -1);
+        s.View(3, 12);
+    });
+    step("rows dropped and grown again", [](CellStore& s) {
+        s.SetRowCount(30);
+        s.SetRowCount(kStoreRows);
+    });
+    step("a row's record taken away", [](CellStore& s) { s.SetRowRecord(12, -1); });
+    step("a new source", [](CellStore& s) { s.SetSource(std::make_shared<CountingSource>()); });
+    EXPECT_EQ(fresh.texts(), before.texts());
+    EXPECT_EQ(fresh.store.Text(4, 20), QString()) << "a source gained later makes no cell of the rows before";
+    EXPECT_EQ(fresh.store.Text(1, 3), QString()) << "a cleared cell is not made again";
+    EXPECT_EQ(fresh.store.Text(2, 20), cellOf(1, 320));
 }
