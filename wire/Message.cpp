@@ -148,18 +148,20 @@ public:
             if (quint64(kept->size()) > std::numeric_limits<quint32>::max())
                 return false;
             // Where each row's cells start; a cell's own place is found when its row is read.
-            std::vector<quint32> starts(static_cast<size_t>(rows));
+            std::vector<quint32> cells;
+            cells.reserve(size_t(rows * columns));
             for (quint64 r = 0; r < rows; ++r) {
                 if (!head(4, &n) || n != columns || n > quint64(m_end - m_p))
                     return false;
-                starts[size_t(r)] = quint32(m_p - base);
-                for (quint64 i = 0; i < columns; ++i)
+                for (quint64 i = 0; i < columns; ++i) {
+                    cells.push_back(quint32(m_p - base));
                     if (!skipValue())
                         return false;
+                }
             }
             if (m_p != m_end)
                 return false;
-            p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(starts));
+            p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(cells));
             *packet = std::move(p);
             return true;
         }
@@ -631,7 +633,7 @@ QByteArray Reply::encode() const
 }
 
 std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
-                                              std::vector<quint32> rowStarts)
+                                              std::vector<quint32> cellOffsets)
 {
     auto s = std::make_shared<RowSet>();
     s->m_encoded = true;
@@ -639,70 +641,9 @@ std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, 
     s->m_whole.assign(size_t(rows), 0);
     s->m_bytes = std::move(bytes);
     s->m_columns = columns;
-    s->m_rowStarts = std::move(rowStarts);
+    s->m_cellOffsets = std::move(cellOffsets);
     s->m_byColumn.resize(size_t(columns));
     return s;
-}
-
-namespace {
-
-// Steps over an item the reply's check accepted.
-const uchar* skipChecked(const uchar* p)
-{
-    const uchar b = *p++;
-    const int info = b & 0x1f;
-    quint64 v = quint64(info);
-    if ((b >> 5) != 7 && info >= 24) {
-        const int bytes = 1 << (info - 24);
-        v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v = (v << 8) | p[i];
-        p += bytes;
-    }
-    switch (b >> 5) {
-    case 2:
-    case 3: return p + v;
-    case 4:
-        for (quint64 i = 0; i < v; ++i)
-            p = skipChecked(p);
-        return p;
-    case 6: return skipChecked(p); // the date-time tag's text
-    case 7: return b == 0xfb ? p + 8 : p;
-    default: return p;
-    }
-}
-
-} // namespace
-
-quint32 RowSet::cellOffset(qsizetype i, qsizetype column) const
-{
-    if (!m_cellOffsets.empty())
-        return m_cellOffsets[size_t(i * m_columns + column)];
-    const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
-    if (i != m_walkedRow) {
-        // Rows read one after another walk each row once; reads that jump between rows more
-        // often than that get every cell's place at once.
-        if (++m_rowWalks > 2 * qint64(m_rowStarts.size()) + 16) {
-            m_cellOffsets.resize(m_rowStarts.size() * size_t(m_columns));
-            for (size_t r = 0; r < m_rowStarts.size(); ++r) {
-                const uchar* p = base + m_rowStarts[r];
-                for (qsizetype c = 0; c < m_columns; ++c) {
-                    m_cellOffsets[r * size_t(m_columns) + size_t(c)] = quint32(p - base);
-                    p = skipChecked(p);
-                }
-            }
-            m_walked.clear();
-            return m_cellOffsets[size_t(i * m_columns + column)];
-        }
-        m_walked.resize(size_t(m_columns));
-        m_walked[0] = m_rowStarts[size_t(i)];
-        m_walkedCells = 1;
-        m_walkedRow = i;
-    }
-    // The row is walked only as far as the cells read.
-    for (; m_walkedCells <= column; ++m_walkedCells)
-        m_walked[size_t(m_walkedCells)] = quint32(skipChecked(base + m_walked[size_t(m_walkedCells) - 1]) - base);
-    return m_walked[size_t(column)];
 }
 
 RowSet::~RowSet()
@@ -727,7 +668,7 @@ const QVariant& RowSet::decodeCell(qsizetype i, qsizetype column) const
     if (!v.isValid()) {
         const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
         // The cells were checked when the reply was read.
-        FastArgs(base + cellOffset(i, column), base + m_bytes.size()).cell(&v);
+        FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cell(&v);
     }
     return v;
 }
@@ -737,7 +678,7 @@ bool RowSet::cellNumber(qsizetype i, qsizetype column, double* out) const
     if (!m_encoded || i < 0 || i >= m_rows.size() || m_whole[size_t(i)] || column < 0 || column >= m_columns)
         return false;
     const uchar* base = reinterpret_cast<const uchar*>(m_bytes.constData());
-    return FastArgs(base + cellOffset(i, column), base + m_bytes.size()).cellNumber(out);
+    return FastArgs(base + m_cellOffsets[size_t(i * m_columns + column)], base + m_bytes.size()).cellNumber(out);
 }
 
 void RowSet::decodeRow(qsizetype i) const
@@ -751,7 +692,7 @@ void RowSet::decodeRow(qsizetype i) const
         if (cells && cells[size_t(i)].isValid())
             row[c] = cells[size_t(i)];
         else
-            FastArgs(base + cellOffset(i, c), base + m_bytes.size()).cell(&row[c]);
+            FastArgs(base + m_cellOffsets[size_t(i * m_columns + c)], base + m_bytes.size()).cell(&row[c]);
     }
     m_rows[i] = std::move(row);
     m_whole[size_t(i)] = 1;

@@ -34,10 +34,10 @@ public:
     RowSet(const RowSet&) = delete;
     RowSet& operator=(const RowSet&) = delete;
     explicit RowSet(QList<QVariantList> rows) : m_rows(std::move(rows)) {}
-    // Rows of `columns` checked cells kept in `bytes`: row i's first cell is the item starting at
-    // rowStarts[i], its other cells the items after it.
+    // Rows of `columns` checked cells kept in `bytes`: cell c of row i is the item starting at
+    // cellOffsets[i * columns + c].
     static std::shared_ptr<const RowSet> encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
-                                                 std::vector<quint32> rowStarts);
+                                                 std::vector<quint32> cellOffsets);
 
     qsizetype size() const { return m_rows.size(); }
     // The whole row, every cell decoded.
@@ -72,13 +72,7 @@ private:
     bool m_encoded = false;
     QByteArray m_bytes;
     qsizetype m_columns = 0;
-    // Where a cell starts: taken from the row last walked, or from every cell's place once the
-    // reads jump between rows.
-    quint32 cellOffset(qsizetype i, qsizetype column) const;
-    std::vector<quint32> m_rowStarts;
-    mutable std::vector<quint32> m_cellOffsets, m_walked;
-    mutable qsizetype m_walkedRow = -1, m_walkedCells = 0;
-    mutable qint64 m_rowWalks = 0;
+    std::vector<quint32> m_cellOffsets;
     mutable std::vector<char> m_whole;
     // Cells read one by one, kept by column: a fill reads a few columns of every row, and only
     // those columns take room.

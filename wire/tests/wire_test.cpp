@@ -715,8 +715,8 @@ TEST(WirePackets, TrustedTextsReadAsCheckedOnes)
         EXPECT_EQ(trusted.packet->rowsOnDemand->row(r), checked.packet->rowsOnDemand->row(r)) << r;
 }
 
-// Cells read down the columns, jumping from row to row, read as those read along the rows:
-// past a few jumps a row each, every cell's place is taken at once.
+// Cells read down the columns, jumping from row to row, read as those read along the rows, a
+// list of values among them.
 TEST(WirePackets, RowsOnDemandReadDownTheColumnsAsAlongTheRows)
 {
     Packet p = wirePacketOfEveryKind();
