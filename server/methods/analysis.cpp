@@ -626,18 +626,20 @@ void nameOf(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
-// The function once per connection; it reads the names of the call running on this thread.
-bool ensureFunction(sqlite3* h)
+// A SQL function of the analysis, registered once per connection: `probe` calls it, and fails
+// to prepare while it is missing.
+bool ensureSqlFunction(sqlite3* h, const char* probe, const char* name, int args,
+                       void (*fn)(sqlite3_context*, int, sqlite3_value**))
 {
-    sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT ycb_analysis_name(0, NULL)", -1, &probe, nullptr) == SQLITE_OK) {
-        sqlite3_finalize(probe);
-        return true;
-    }
-    sqlite3_finalize(probe);
-    return sqlite3_create_function_v2(h, "ycb_analysis_name", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &nameOf, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* st = nullptr;
+    const bool known = sqlite3_prepare_v2(h, probe, -1, &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    return known || sqlite3_create_function_v2(h, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr,
+                                               nullptr) == SQLITE_OK;
 }
+
+// The function once per connection; it reads the names of the call running on this thread.
+bool ensureFunction(sqlite3* h) { return ensureSqlFunction(h, "SELECT ycb_analysis_name(0, NULL)", "ycb_analysis_name", 2, &nameOf); }
 
 // Reads `columns` of `table` by `key`; false when the key is not unique (the join would repeat
 // a line) or the read fails, and the join is kept.
@@ -794,17 +796,7 @@ void packReals(sqlite3_context* ctx, int n, sqlite3_value** argv)
     sqlite3_result_blob(ctx, buf.data(), int(buf.size()), SQLITE_STATIC);
 }
 
-bool ensureReals(sqlite3* h)
-{
-    sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT ycb_analysis_reals(1.0)", -1, &probe, nullptr) == SQLITE_OK) {
-        sqlite3_finalize(probe);
-        return true;
-    }
-    sqlite3_finalize(probe);
-    return sqlite3_create_function_v2(h, "ycb_analysis_reals", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &packReals, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK;
-}
+bool ensureReals(sqlite3* h) { return detailnames::ensureSqlFunction(h, "SELECT ycb_analysis_reals(1.0)", "ycb_analysis_reals", -1, &packReals); }
 
 // What a cell of storage class t tells its field; `bytes` gives the length of its text, read only
 // when the width needs it. Texts report their widest value; a number in a text field counts as

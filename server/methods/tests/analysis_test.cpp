@@ -103,6 +103,25 @@ protected:
         return login(QStringLiteral("00001"), QStringLiteral("pw"));
     }
 
+    // Each kind's detail list with its names read from the maps gives the packet of the joined
+    // statement, at least `lines` long, and the fast read never gives up.
+    void expectNamesFromMapsAsJoined(std::initializer_list<const char*> kinds, const QString& from, const QString& to, int lines)
+    {
+        bool& maps = server::analysis::detailNameMaps();
+        const int gaveUp = server::analysis::detailFastGaveUp();
+        for (const char* kind : kinds) {
+            SCOPED_TRACE(kind);
+            maps = false;
+            const QStringList joined = detailPacket(kind, from, to);
+            maps = true;
+            const QStringList here = detailPacket(kind, from, to);
+            EXPECT_EQ(here, joined);
+            EXPECT_GT(joined.size(), lines);
+        }
+        EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
+        maps = true;
+    }
+
     // The pulled packet of a detail list as text: each field with its type and size, each value
     // with its type.
     QStringList detailPacket(const char* kind, const QString& from, const QString& to)
@@ -644,19 +663,7 @@ TEST_F(Analysis, DetailListsSortedHereAndNamedOncePerKeyMatchTheStatement)
            lines.join(QStringLiteral(", ")) + QLatin1Char(';');
     QString error;
     ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
-    bool& maps = server::analysis::detailNameMaps();
-    const int gaveUp = server::analysis::detailFastGaveUp();
-    for (const char* kind : {"0", "4", "9", "V"}) {
-        SCOPED_TRACE(kind);
-        maps = false;
-        const QStringList joined = detailPacket(kind, yesterday, day);
-        maps = true;
-        const QStringList here = detailPacket(kind, yesterday, day);
-        EXPECT_EQ(here, joined);
-        EXPECT_GT(joined.size(), 32);
-    }
-    EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
-    maps = true;
+    expectNamesFromMapsAsJoined({"0", "4", "9", "V"}, yesterday, day, 32);
 }
 
 // The goods, warehouse and unit names of a line are made once per key from the maps without SQL:
@@ -701,19 +708,7 @@ TEST_F(Analysis, DetailListsMakeTheLinesNamesAsTheStatementGivesThem)
     }
     QString error;
     ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
-    bool& maps = server::analysis::detailNameMaps();
-    const int gaveUp = server::analysis::detailFastGaveUp();
-    for (const char* kind : {"0", "4", "9", "V", "M", "N", "6", "7"}) {
-        SCOPED_TRACE(kind);
-        maps = false;
-        const QStringList joined = detailPacket(kind, day, day);
-        maps = true;
-        const QStringList here = detailPacket(kind, day, day);
-        EXPECT_EQ(here, joined);
-        EXPECT_GT(joined.size(), int(2 * std::size(cases)));
-    }
-    EXPECT_EQ(server::analysis::detailFastGaveUp(), gaveUp);
-    maps = true;
+    expectNamesFromMapsAsJoined({"0", "4", "9", "V", "M", "N", "6", "7"}, day, day, int(2 * std::size(cases)));
 }
 
 } // namespace
