@@ -8,8 +8,10 @@ namespace wire {
 namespace {
 
 constexpr qsizetype kSmallest = qsizetype(1) << 20;
-constexpr qsizetype kMostKept = qsizetype(256) << 20;
-constexpr size_t kMostBuffers = 3;
+// Per thread: a server keeps a thread per connection, and a client window needs two, its packet
+// and its reply.
+constexpr qsizetype kMostKept = qsizetype(64) << 20;
+constexpr size_t kMostBuffers = 2;
 
 std::vector<QByteArray>& kept()
 {

@@ -2,7 +2,7 @@
 // Large byte buffers kept for reuse on the thread that freed them. A packet or a pull reply of
 // many megabytes written into fresh memory costs more in page clearing than in writing: the
 // allocator maps each block larger than any freed before anew, so a report opened again would
-// never find its memory. A buffer given back is kept (a few, bounded in total) and taken by the
+// never find its memory. A buffer given back is kept (two at most, 64 MB in all) and taken by the
 // next writer that asks for room enough.
 #include <QByteArray>
 

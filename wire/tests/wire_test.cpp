@@ -696,8 +696,8 @@ TEST(WireBuffers, ALargeBufferGivenBackServesTheNextRequestThatFits)
 
     for (int i = 1; i <= 6; ++i)
         wire::keepBuffer(wire::takeBuffer(i * 2 * mb));
-    EXPECT_LE(wire::keptBufferBytes(), 40 * mb) << "a few are kept, the largest";
-    EXPECT_GE(wire::keptBufferBytes(), 30 * mb);
+    EXPECT_LT(wire::keptBufferBytes(), 30 * mb) << "two are kept, the largest";
+    EXPECT_GE(wire::keptBufferBytes(), 22 * mb);
     while (wire::keptBufferBytes() > 0)
         (void)wire::takeBuffer(1);
 }
