@@ -60,9 +60,10 @@ bool addDialogAnswer(DialogAnswer answer);
 // filter dialogs' 确定), then the areas' answers; anything else is rejected.
 ScopedModalHook answerDialogs();
 
-// Opens the window `open` returns, paints it once, closes it; the counters say how many grid
-// rows it filled and how its time compares with the plain read, run untimed before each
-// opening so that a machine whose speed drifts during the run still gives a fair ratio.
+// Opens the window `open` returns and paints it once, then closes it untimed; the counters say
+// how many grid rows it filled and how its time compares with the plain read, run untimed
+// before each opening so that a machine whose speed drifts during the run still gives a fair
+// ratio.
 template <typename Open>
 void runWindow(benchmark::State& state, Open open)
 {
@@ -86,10 +87,15 @@ void runWindow(benchmark::State& state, Open open)
         }
         w->resize(1024, 693);
         w->MainGrid->viewport()->repaint();
+        windowMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rows = w->MainGrid->RowCount();
+        // Closing is not part of the opening. The program's frame deletes a window closed in it,
+        // which gives its memory to the next one; a window here has no frame.
+        state.PauseTiming();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        windowMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        delete w.data();
+        state.ResumeTiming();
     }
     state.counters["gridRows"] = rows;
     if (scanMs > 0)

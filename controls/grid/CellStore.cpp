@@ -122,7 +122,10 @@ void CellStore::SetColumnSource(int col, int sourceCol)
     Column& c = *cols_[size_t(col)];
     // Untouched slots of rows with records wait only while the column has a source: what they
     // were when the records came is written out before that changes.
-    if ((c.sourceCol >= 0) != (sourceCol >= 0)) {
+    // A list being filled names its columns' sources before any row has a record: nothing waits
+    // then, and one quick look over the flags spares a walk through every slot of the column.
+    if ((c.sourceCol >= 0) != (sourceCol >= 0) && !sourced_.empty()
+        && std::memchr(sourced_.data(), 1, sourced_.size())) {
         const Slot was = c.sourceCol >= 0 ? Slot{kPending, 0} : Slot{kWritten, 0};
         for (size_t p = 0; p < sourced_.size(); ++p)
             if (sourced_[p] && c.cells[p].untouched())
