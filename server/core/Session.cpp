@@ -108,9 +108,23 @@ bool Session::openAccountSet(const QString& name, QString* error)
     m_userId.clear();
     m_loginTag.clear();
     m_prepared.clear();
+    m_spares.clear();
     m_db = std::move(db);
     m_accountSet = name;
     return true;
+}
+
+store::Db* Session::spareDb(int i)
+{
+    if (!m_db || i < 0 || i >= 8)
+        return nullptr;
+    if (size_t(i) >= m_spares.size())
+        m_spares.resize(size_t(i) + 1);
+    if (!m_spares[size_t(i)]) {
+        QString error;
+        m_spares[size_t(i)] = m_store.open(m_accountSet, &error);
+    }
+    return m_spares[size_t(i)].get();
 }
 
 bool Session::login(const QString& personId, const QString& password)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace store {
 class Db;
@@ -32,6 +33,10 @@ public:
     // Opens the account set for this session; the operator of an earlier set is logged out.
     bool openAccountSet(const QString& name, QString* error);
     store::Db* db() const { return m_db.get(); }
+    // Further connections to the open account set, for reading one large result in parts at
+    // once: opened when first asked for and kept while the set stays open; null when one
+    // cannot be opened.
+    store::Db* spareDb(int i);
     const QString& accountSet() const { return m_accountSet; }
 
     // Checks the operator's password on the open account set. A failed login leaves the
@@ -77,6 +82,7 @@ private:
     Tokens* m_tokens;
     QString m_peer;
     std::unique_ptr<store::Db> m_db;
+    std::vector<std::unique_ptr<store::Db>> m_spares;
     QString m_accountSet;
     QString m_userId;
     QString m_loginTag;

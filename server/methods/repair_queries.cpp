@@ -5,6 +5,7 @@
 // QueryProvider. Conditions are bound values; an empty text or a zero id leaves its condition
 // out. Dates compare by as many characters as the condition has, so "2024", "2024-05" and
 // "2024-05-01" select a year, a month and a day alike.
+#include "server/methods/repair_queries.h"
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/RepairStatWhere.h"
@@ -21,7 +22,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace server {
 
@@ -206,6 +211,17 @@ const RqItemColumn kRqItemColumns[] = {
     {"WorkMan4", true, "IFNULL(L.Work4ANAME, '')", "L.Work4ANAME", 0, 'e'},
 };
 
+// An order's column value as read, kept for a part that writes the order's lines on another
+// connection: what RqItemPacket::cell reads of a statement's value. Texts and blobs sit in the
+// orders' arena.
+struct RqValue {
+    int type = SQLITE_NULL;
+    int bytes = 0; // a text's or blob's length; a number's as text
+    qint64 i = 0;
+    double d = 0;
+    qsizetype at = 0;
+};
+
 using RqBytes = store::CborBlock;
 
 // The items' packet, each cell as a statement's packet would carry it: a column takes the kind
@@ -269,6 +285,56 @@ public:
         // A number in a text column reports the width of its text.
         if (kind == SQLITE_TEXT)
             noteWidth(col, sqlite3_value_bytes(v));
+    }
+
+    // A value kept from a statement, as the statement's value would be written.
+    template <class Out>
+    void cell(Out& w, const RqValue& v, const char* arena, int col)
+    {
+        int& kind = m_kinds[size_t(col)];
+        switch (v.type) {
+        case SQLITE_NULL:
+            w.null();
+            return;
+        case SQLITE_INTEGER:
+            integer(w, v.i, col);
+            if (kind == SQLITE_TEXT)
+                noteWidth(col, v.bytes);
+            return;
+        case SQLITE_FLOAT:
+            if (!kind)
+                kind = SQLITE_FLOAT;
+            w.real(v.d);
+            break;
+        case SQLITE_BLOB:
+            if (!kind)
+                kind = SQLITE_BLOB;
+            w.head(2, quint64(v.bytes));
+            w.raw(arena + v.at, v.bytes);
+            break;
+        default:
+            text(w, arena + v.at, v.bytes, col);
+            return;
+        }
+        if (kind == SQLITE_TEXT)
+            noteWidth(col, v.bytes);
+    }
+
+    // The rows of `later`, written from the same start for the rows after these, put after
+    // them. A column's kind decides how its later numbers are written, so the two must not have
+    // given one column two kinds; false, with nothing changed, where they did.
+    bool absorb(const RqItemPacket& later)
+    {
+        for (size_t i = 0; i < m_kinds.size(); ++i)
+            if (!m_sized[i] && m_kinds[i] && later.m_kinds[i] && m_kinds[i] != later.m_kinds[i])
+                return false;
+        for (size_t i = 0; i < m_kinds.size(); ++i) {
+            if (!m_kinds[i])
+                m_kinds[i] = later.m_kinds[i];
+            m_widths[i] = qMax(m_widths[i], later.m_widths[i]);
+        }
+        m_rows.append(later.m_rows);
+        return true;
     }
 
     // An integer into packet column `col`, as a statement's integer value (the caller notes its
@@ -422,12 +488,336 @@ private:
     sqlite3_value* m_last = nullptr;
 };
 
+struct RqOrders {
+    int width = 0; // order columns
+    std::vector<qint64> ids;
+    std::vector<RqValue> values; // width per order
+    QByteArray arena;
+};
+
+// What method 10130 reads: the orders, then each order's lines, and how the packet's columns
+// come from them.
+struct RqItemsPlan {
+    QString orderSql, lineSql;
+    QVariantList orderBinds, lineBinds;
+    QList<wire::Field> fields;
+    std::vector<int> kinds;
+    // Runs of order columns and of line columns, in the packet's order.
+    struct Run {
+        bool line;
+        int first, count;
+    };
+    std::vector<Run> runs;
+};
+
+// Steps once: false at the end; a failed step throws.
+bool rqStep(store::Stmt& st)
+{
+    if (st.step())
+        return true;
+    if (!st.error().isEmpty())
+        throw MethodError(st.error().toStdString());
+    return false;
+}
+
+// The lines of orders on one connection, with the catalogues their names come from.
+class RqLineReader {
+public:
+    RqLineReader(sqlite3* h, const RqItemsPlan& plan)
+        : m_plan(plan), m_lines(h, plan.lineSql),
+          m_repairItems(h, "SELECT LongName FROM AAAACAI WHERE IndexID = ?"),
+          m_accountClasses(h, "SELECT CodeName FROM AAAABXD WHERE IndexID = ?"),
+          m_faults(h, "SELECT LongName FROM AAAACAR WHERE IndexID = ?")
+    {
+        const store::Stmt* const statements[] = {&m_lines, &m_repairItems.stmt(), &m_accountClasses.stmt(), &m_faults.stmt()};
+        for (const store::Stmt* st : statements)
+            if (!st->ok())
+                throw MethodError(st->error().toStdString());
+        m_repairId = sqlite3_column_count(m_lines.handle()) - 1;
+    }
+
+    // Starts the lines of the order.
+    void order(qint64 id)
+    {
+        m_lines.reset();
+        sqlite3_bind_int64(m_lines.handle(), 1, id);
+        for (int k = 0; k < m_plan.lineBinds.size(); ++k)
+            m_lines.bind(k + 2, m_plan.lineBinds[k]);
+    }
+    bool next() { return rqStep(m_lines); }
+    void finish() { m_lines.reset(); }
+
+    // Line column i into packet column `col`: a catalogue's name by the line's id, where the
+    // repair item's own name on the line comes first.
+    void cell(RqItemPacket& packet, RqBytes& out, int i, int col)
+    {
+        sqlite3_stmt* l = m_lines.handle();
+        const int which = kRqItemColumns[col].catalogue;
+        sqlite3_value* v = sqlite3_column_value(l, i);
+        const int t = sqlite3_value_type(v);
+        if (which == 1) {
+            if (t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)) {
+                packet.cell(out, v, t, col);
+                return;
+            }
+            v = sqlite3_column_value(l, m_repairId);
+        }
+        if (which == 0) {
+            const char as = kRqItemColumns[col].null;
+            if (as && t == SQLITE_NULL)
+                packet.nullAs(out, as, col);
+            else
+                packet.cell(out, v, t, col);
+            return;
+        }
+        RqCatalogue* const catalogues[] = {nullptr, &m_repairItems, &m_accountClasses, &m_faults};
+        if (sqlite3_value* name = catalogues[which]->name(v))
+            packet.cell(out, name, col);
+        else
+            packet.text(out, "", 0, col);
+    }
+
+private:
+    const RqItemsPlan& m_plan;
+    store::Stmt m_lines;
+    RqCatalogue m_repairItems, m_accountClasses, m_faults;
+    int m_repairId = 0;
+};
+
+// The rows of the orders `orders` gives, each line with its order's cells, into `packet`. Each
+// order's cells are encoded once it has a line and copied into each of its lines. With
+// `reserveRows`, room for that many rows is reserved by the first row's size.
+template <class Orders>
+void rqWriteItems(const RqItemsPlan& plan, Orders& orders, RqLineReader& lines, RqItemPacket& packet, qint64 reserveRows)
+{
+    RqBytes orderCells, rowCells;
+    std::vector<qsizetype> orderEnds;
+    bool reserved = reserveRows <= 0;
+    while (orders.next()) {
+        lines.order(orders.id());
+        for (bool first = true; lines.next(); first = false) {
+            if (first) {
+                orderCells.clear();
+                orderEnds.clear();
+                int at = 0;
+                for (const RqItemsPlan::Run& r : plan.runs) {
+                    if (!r.line)
+                        for (int k = 0; k < r.count; ++k)
+                            orders.cell(packet, orderCells, at++, r.first + k);
+                    orderEnds.push_back(orderCells.size());
+                }
+            }
+            rowCells.clear();
+            int at = 0;
+            for (size_t r = 0; r < plan.runs.size(); ++r) {
+                if (plan.runs[r].line) {
+                    for (int k = 0; k < plan.runs[r].count; ++k)
+                        lines.cell(packet, rowCells, at++, plan.runs[r].first + k);
+                } else {
+                    const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
+                    rowCells.raw(orderCells.data() + from, orderEnds[r] - from);
+                }
+            }
+            if (!reserved) {
+                packet.reserve(qsizetype(qMin(reserveRows * (rowCells.size() + rowCells.size() / 4 + 8), qint64(1) << 29)));
+                reserved = true;
+            }
+            packet.row();
+            packet.shared(rowCells.data(), rowCells.size());
+        }
+    }
+    lines.finish();
+}
+
+// The orders as the order statement steps them.
+class RqStmtOrders {
+public:
+    explicit RqStmtOrders(store::Stmt& st) : m_st(st) {}
+    bool next() { return rqStep(m_st); }
+    qint64 id() const { return sqlite3_column_int64(m_st.handle(), 0); }
+    void cell(RqItemPacket& packet, RqBytes& out, int i, int col) { packet.cell(out, m_st.handle(), i, col); }
+
+private:
+    store::Stmt& m_st;
+};
+
+// Orders first..end-1 of those read before.
+class RqKeptOrders {
+public:
+    RqKeptOrders(const RqOrders& all, size_t first, size_t end) : m_all(all), m_next(first), m_end(end) {}
+    bool next()
+    {
+        if (m_next >= m_end)
+            return false;
+        m_at = m_next++;
+        return true;
+    }
+    qint64 id() const { return m_all.ids[m_at]; }
+    void cell(RqItemPacket& packet, RqBytes& out, int i, int col)
+    {
+        packet.cell(out, m_all.values[m_at * size_t(m_all.width) + size_t(i)], m_all.arena.constData(), col);
+    }
+
+private:
+    const RqOrders& m_all;
+    size_t m_next, m_end, m_at = 0;
+};
+
+// Reads every order's columns as the statement gives them.
+RqOrders rqReadOrders(store::Stmt& st)
+{
+    RqOrders out;
+    sqlite3_stmt* o = st.handle();
+    out.width = sqlite3_column_count(o);
+    while (rqStep(st)) {
+        out.ids.push_back(sqlite3_column_int64(o, 0));
+        for (int i = 0; i < out.width; ++i) {
+            sqlite3_value* v = sqlite3_column_value(o, i);
+            RqValue r;
+            r.type = sqlite3_value_type(v);
+            switch (r.type) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                r.i = sqlite3_value_int64(v);
+                r.bytes = sqlite3_value_bytes(v);
+                break;
+            case SQLITE_FLOAT:
+                r.d = sqlite3_value_double(v);
+                r.bytes = sqlite3_value_bytes(v);
+                break;
+            case SQLITE_BLOB: {
+                const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+                r.bytes = sqlite3_value_bytes(v);
+                r.at = out.arena.size();
+                out.arena.append(p, r.bytes);
+                break;
+            }
+            default: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                r.bytes = sqlite3_value_bytes(v);
+                r.at = out.arena.size();
+                out.arena.append(p, r.bytes);
+                break;
+            }
+            }
+            out.values.push_back(r);
+        }
+    }
+    st.reset();
+    return out;
+}
+
+std::atomic<int> g_rqOrdersInParts{kRepairItemsInPartsFrom};
+
+// Reads the items in parts on the session's spare connections, each part a range of the orders
+// on a thread of its own, and merges them in order into `packet`. Every part reads the books as
+// they were at one moment: the session's connection holds the write lock while the spares begin
+// their reads. False, with nothing written, where that cannot be had or where the parts' cells
+// would not come out as one loop writes them; the caller then reads in one loop.
+bool rqItemsInParts(Call& c, const RqItemsPlan& plan, RqItemPacket& packet, qint64 lineBound)
+{
+    const int parts = int(qBound(1u, std::thread::hardware_concurrency(), 3u));
+    // A set with fewer lines in all cannot fill a list that long.
+    if (parts < 2 || lineBound < g_rqOrdersInParts.load())
+        return false;
+    store::Db& mainDb = md::requireDb(c);
+    sqlite3* main = mainDb.handle();
+    if (!sqlite3_get_autocommit(main))
+        return false;
+    std::vector<store::Db*> spares;
+    for (int i = 0; i < parts; ++i) {
+        store::Db* d = c.session().spareDb(i);
+        if (!d || !sqlite3_get_autocommit(d->handle()))
+            return false;
+        spares.push_back(d);
+    }
+    // A writer at work is not waited for: the list is then read in one loop.
+    if (!mainDb.beginImmediateNoWait())
+        return false;
+    int begun = 0;
+    for (; begun < parts; ++begun) {
+        sqlite3* h = spares[size_t(begun)]->handle();
+        if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            break;
+        // The read begins with its first page, here the schema's.
+        if (sqlite3_exec(h, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
+    }
+    sqlite3_exec(main, "COMMIT", nullptr, nullptr, nullptr);
+    const auto endReads = [&] {
+        for (int i = 0; i < begun; ++i)
+            sqlite3_exec(spares[size_t(i)]->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    if (begun < parts) {
+        endReads();
+        return false;
+    }
+    try {
+        store::Stmt orderStmt(spares[0]->handle(), plan.orderSql);
+        if (!orderStmt.ok())
+            throw MethodError(orderStmt.error().toStdString());
+        orderStmt.bindAll(plan.orderBinds);
+        const RqOrders orders = rqReadOrders(orderStmt);
+        if (orders.ids.size() < size_t(g_rqOrdersInParts.load())) {
+            RqLineReader lines(spares[0]->handle(), plan);
+            RqKeptOrders all(orders, 0, orders.ids.size());
+            rqWriteItems(plan, all, lines, packet, lineBound);
+            endReads();
+            return true;
+        }
+        const size_t n = orders.ids.size();
+        std::vector<std::unique_ptr<RqItemPacket>> later;
+        std::vector<std::string> errors(static_cast<size_t>(parts));
+        std::vector<std::thread> threads;
+        for (int p = 1; p < parts; ++p)
+            later.push_back(std::make_unique<RqItemPacket>(plan.fields, plan.kinds));
+        const auto run = [&](int p) {
+            try {
+                RqLineReader lines(spares[size_t(p)]->handle(), plan);
+                RqKeptOrders range(orders, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts));
+                rqWriteItems(plan, range, lines, p == 0 ? packet : *later[size_t(p - 1)],
+                             p == 0 ? lineBound : lineBound / parts + 1);
+            } catch (const std::exception& e) {
+                errors[size_t(p)] = e.what();
+            }
+        };
+        int started = 1;
+        try {
+            for (; started < parts; ++started)
+                threads.emplace_back(run, started);
+        } catch (const std::system_error&) {
+            // No thread to be had: the parts left are read here.
+        }
+        run(0);
+        for (int p = started; p < parts; ++p)
+            run(p);
+        for (std::thread& t : threads)
+            t.join();
+        endReads();
+        begun = 0;
+        for (const std::string& e : errors)
+            if (!e.empty())
+                throw MethodError(e);
+        for (const auto& more : later)
+            if (!packet.absorb(*more))
+                return false;
+        return true;
+    } catch (...) {
+        endReads();
+        throw;
+    }
+}
+
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
 // in-date from, to, two unused texts, own number, car id, reception clerk, item progress, var
 // result: the repair-item lines of the orders still in the workshop, by the orders' date, then
 // the lines as saved. The orders are read once in date order, each order's columns encoded once
 // and copied into its lines, which are sought by the order from the lines' covering index: no
-// line is read twice, and no line of an order that is not listed is read at all.
+// line is read twice, and no line of an order that is not listed is read at all. A long list is
+// read in parts at once.
 void queryRepairItems(Call& c)
 {
     rqBegin(c, 18, "SrvQueryRepairItems", kRightItemsInWorkshop);
@@ -449,8 +839,8 @@ void queryRepairItems(Call& c)
     orders.id("Y.CarID", c.integer(14));
     orders.text("B.PersonID", c.text(15));
     lines.text("L.RepairStep", c.text(16));
+    RqItemsPlan plan;
     QStringList orderCols, lineCols;
-    QList<wire::Field> fields;
     for (const RqItemColumn& col : kRqItemColumns) {
         if (!col.line)
             orderCols << QStringLiteral("%1 AS %2").arg(QLatin1String(col.expr), QLatin1String(col.name));
@@ -459,139 +849,52 @@ void queryRepairItems(Call& c)
             lineCols << QLatin1String(col.own ? col.own : col.expr);
         wire::Field f;
         f.name = QLatin1String(col.name);
-        fields << f;
+        plan.fields << f;
     }
-    store::Db& db = md::requireDb(c);
     // The items read the car, the clerk and the card, and no other person. Each join finds at
     // most one row. A bill's id is positive: saying so lets the orders' columns be read in date
     // order from the bills' covering index, which holds only such bills.
-    store::Stmt orderStmt(db.handle(),
-                          QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
-                              QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                             "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                                             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
-                                             "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE B.BillID > 0 AND ") +
-                              QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
+    plan.orderSql = QStringLiteral("SELECT ") + orderCols.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                   "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                   "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+                                   "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE B.BillID > 0 AND ") +
+                    QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID");
+    plan.orderBinds = orders.binds;
     // The order's lines, with the repair item's id after the listed columns. An order's id is
     // positive: saying so lets the lines' covering index, which holds only such lines, be read.
-    store::Stmt lineStmt(db.handle(), QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
-                                          QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ? AND L.BillID > 0") +
-                                          lines.sql +
-                                          QStringLiteral(" ORDER BY L.BillDetailID"));
-    // Catalogues 1 repair items, 2 account classes, 3 faults.
-    RqCatalogue repairItems(db.handle(), "SELECT LongName FROM AAAACAI WHERE IndexID = ?");
-    RqCatalogue accountClasses(db.handle(), "SELECT CodeName FROM AAAABXD WHERE IndexID = ?");
-    RqCatalogue faults(db.handle(), "SELECT LongName FROM AAAACAR WHERE IndexID = ?");
-    RqCatalogue* const catalogues[] = {nullptr, &repairItems, &accountClasses, &faults};
-    const store::Stmt* const statements[] = {&orderStmt, &lineStmt, &repairItems.stmt(), &accountClasses.stmt(),
-                                             &faults.stmt()};
-    for (const store::Stmt* st : statements)
-        if (!st->ok())
-            throw MethodError(st->error().toStdString());
-    const auto failed = [](const store::Stmt& st) {
-        if (!st.error().isEmpty())
-            throw MethodError(st.error().toStdString());
-    };
+    plan.lineSql = QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
+                   QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ? AND L.BillID > 0") + lines.sql +
+                   QStringLiteral(" ORDER BY L.BillDetailID");
+    plan.lineBinds = lines.binds;
     // The ids are the bill row's own columns, declared integers.
-    std::vector<int> kinds(fields.size(), 0);
-    kinds[0] = kinds[1] = SQLITE_INTEGER;
-    RqItemPacket packet(fields, std::move(kinds));
-    // Runs of order columns and of line columns, in the packet's order.
-    struct Run {
-        bool line;
-        int first, count;
-    };
-    std::vector<Run> runs;
+    plan.kinds.assign(size_t(plan.fields.size()), 0);
+    plan.kinds[0] = plan.kinds[1] = SQLITE_INTEGER;
     for (int i = 0; i < int(std::size(kRqItemColumns)); ++i) {
-        if (runs.empty() || runs.back().line != kRqItemColumns[i].line)
-            runs.push_back({kRqItemColumns[i].line, i, 0});
-        ++runs.back().count;
+        if (plan.runs.empty() || plan.runs.back().line != kRqItemColumns[i].line)
+            plan.runs.push_back({kRqItemColumns[i].line, i, 0});
+        ++plan.runs.back().count;
     }
-    sqlite3_stmt* o = orderStmt.handle();
-    sqlite3_stmt* l = lineStmt.handle();
-    const int repairId = sqlite3_column_count(l) - 1;
-    // The current order's cells, in their runs, once it has a line to send.
-    RqBytes orderCells;
-    std::vector<qsizetype> orderEnds;
-    const auto encodeOrder = [&] {
-        orderCells.clear();
-        orderEnds.clear();
-        int at = 0;
-        for (const Run& r : runs) {
-            if (!r.line)
-                for (int k = 0; k < r.count; ++k)
-                    packet.cell(orderCells, o, at++, r.first + k);
-            orderEnds.push_back(orderCells.size());
-        }
-    };
-    // Line column i into packet column `col`: a catalogue's name by the line's id, where the
-    // repair item's own name on the line comes first.
-    RqBytes rowCells;
-    const auto lineCell = [&](int i, int col) {
-        const int which = kRqItemColumns[col].catalogue;
-        sqlite3_value* v = sqlite3_column_value(l, i);
-        const int t = sqlite3_value_type(v);
-        if (which == 1) {
-            if (t != SQLITE_NULL && !(t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)) {
-                packet.cell(rowCells, v, t, col);
-                return;
-            }
-            v = sqlite3_column_value(l, repairId);
-        }
-        if (which == 0) {
-            const char as = kRqItemColumns[col].null;
-            if (as && t == SQLITE_NULL)
-                packet.nullAs(rowCells, as, col);
-            else
-                packet.cell(rowCells, v, t, col);
-        } else if (sqlite3_value* name = catalogues[which]->name(v)) {
-            packet.cell(rowCells, name, col);
-        } else {
-            packet.text(rowCells, "", 0, col);
-        }
-    };
-    orderStmt.bindAll(orders.binds);
-    // The first order holds the read open, so every statement below sees the books as it does.
-    bool more = orderStmt.step();
+    store::Db& db = md::requireDb(c);
     // The rows' bytes at once, by the first row's size for as many rows as there are lines: room
     // that is never written costs no memory, and a packet grown by doubling is copied each time.
-    qint64 lineBound = 0;
-    if (more)
-        lineBound = qBound(qint64(1), store::scalar(db.handle(), QStringLiteral("SELECT MAX(BillDetailID) FROM AAAABXQ")).toLongLong(),
-                           qint64(1) << 20);
-    bool reserved = false;
-    for (; more; more = orderStmt.step()) {
-        lineStmt.reset();
-        sqlite3_bind_int64(l, 1, sqlite3_column_int64(o, 0));
-        for (int k = 0; k < lines.binds.size(); ++k)
-            lineStmt.bind(k + 2, lines.binds[k]);
-        for (bool first = true; lineStmt.step(); first = false) {
-            if (first)
-                encodeOrder();
-            rowCells.clear();
-            int at = 0;
-            for (size_t r = 0; r < runs.size(); ++r) {
-                if (runs[r].line) {
-                    for (int k = 0; k < runs[r].count; ++k)
-                        lineCell(at++, runs[r].first + k);
-                } else {
-                    const qsizetype from = r == 0 ? 0 : orderEnds[r - 1];
-                    rowCells.raw(orderCells.data() + from, orderEnds[r] - from);
-                }
-            }
-            if (!reserved) {
-                packet.reserve(qsizetype(qMin(lineBound * (rowCells.size() + rowCells.size() / 4 + 8), qint64(1) << 29)));
-                reserved = true;
-            }
-            packet.row();
-            packet.shared(rowCells.data(), rowCells.size());
-        }
-        failed(lineStmt);
+    const qint64 lineBound =
+        qBound(qint64(1), store::scalar(db.handle(), QStringLiteral("SELECT MAX(BillDetailID) FROM AAAABXQ")).toLongLong(),
+               qint64(1) << 20);
+    auto packet = std::make_unique<RqItemPacket>(plan.fields, plan.kinds);
+    if (!rqItemsInParts(c, plan, *packet, lineBound)) {
+        packet = std::make_unique<RqItemPacket>(plan.fields, plan.kinds);
+        store::Stmt orderStmt(db.handle(), plan.orderSql);
+        if (!orderStmt.ok())
+            throw MethodError(orderStmt.error().toStdString());
+        orderStmt.bindAll(plan.orderBinds);
+        // The first order holds the read open, so every line read below sees the books as it does.
+        RqLineReader lineReader(db.handle(), plan);
+        RqStmtOrders all(orderStmt);
+        rqWriteItems(plan, all, lineReader, *packet, lineBound);
+        orderStmt.reset();
     }
-    lineStmt.reset();
-    failed(orderStmt);
-    orderStmt.reset();
-    c.prepare(kRqProvider, packet.finish());
+    c.prepare(kRqProvider, packet->finish());
     c.setResult(0);
 }
 
@@ -1087,5 +1390,7 @@ void registerMethods()
 } // namespace repairqueries
 
 void registerRepairQueryMethods() { repairqueries::registerMethods(); }
+
+void setRepairItemsInPartsFrom(int orders) { repairqueries::g_rqOrdersInParts = qMax(1, orders); }
 
 } // namespace server

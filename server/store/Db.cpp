@@ -484,6 +484,14 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     return db;
 }
 
+bool Db::beginImmediateNoWait()
+{
+    sqlite3_busy_timeout(m_db, 0);
+    const bool ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    return ok;
+}
+
 size_t TextHash::operator()(const QString& s) const noexcept
 {
     static const quint64 seed = QRandomGenerator::system()->generate64() | 1;

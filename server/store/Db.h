@@ -37,6 +37,8 @@ public:
     QString lastError() const;
     qint64 lastInsertRowId() const;
     int changes() const;
+    // BEGIN IMMEDIATE without waiting: false at once while another connection writes.
+    bool beginImmediateNoWait();
 
     // A statement prepared once for this connection and kept until it closes, handed out reset
     // with its bindings cleared: for texts that run again and again, whose preparation costs

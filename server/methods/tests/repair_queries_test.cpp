@@ -2,6 +2,7 @@
 // carries, the groups of the statistics, that the days of a month add up to the month, and the
 // refusals that prepare nothing.
 #include "RepairMethodsFixture.h"
+#include "server/methods/repair_queries.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +13,12 @@ const QString kRqClerkOp = QStringLiteral("00001");
 const QString kRqCompany = QStringLiteral("00001");
 
 QString rq(const char* s) { return QString::fromUtf8(s); }
+
+// Reads every list of workshop items in parts, however short, while it lives.
+struct ItemsInParts {
+    ItemsInParts() { server::setRepairItemsInPartsFrom(1); }
+    ~ItemsInParts() { server::setRepairItemsInPartsFrom(server::kRepairItemsInPartsFrom); }
+};
 
 class RepairQueryMethods : public repairmethodtest::RepairMethodsTest {
 protected:
@@ -295,6 +302,10 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     compare("the lines as written");
     repairseed::addLine(*db, 2, released, {{QStringLiteral("BillDetailID"), 100000}, {QStringLiteral("RepairName"), QStringLiteral("far")}});
     compare("a line far down the table");
+    {
+        const ItemsInParts parts;
+        compare("read in parts");
+    }
     // The undated order comes first; its first line has neither quantity nor a name of its own.
     const wire::Packet all = run(10130, args(0, {}, {}, {}));
     ASSERT_GE(all.rows.size(), 2);
@@ -325,8 +336,9 @@ TEST_F(RepairQueryMethods, TheLinesEmptyCellsAreThoseOfTheSingleStatementWhateve
                                       {{QStringLiteral("RepairStep"), null}, {QStringLiteral("StartDate"), 20261201}},
                                       {{QStringLiteral("RepairStep"), 1.25}, {QStringLiteral("Work2ANAME"), 0}}}},
     };
-    int n = 0;
+    int n = 0, lines = 0;
     for (const auto& c : cases) {
+        lines += int(c.lines.size());
         const QString number = QStringLiteral("NQ-%1").arg(++n);
         const qint64 bill = order(251, number.toLatin1().constData(), carA, {{"BillStep", 3}, {"InDate", "2026-12-07 08:00:00"}}, 0);
         for (QVariantMap line : c.lines) {
@@ -338,6 +350,12 @@ TEST_F(RepairQueryMethods, TheLinesEmptyCellsAreThoseOfTheSingleStatementWhateve
         expectItemsOfOneStatement(c.what, args, QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"), {QStringLiteral("%") + number + QStringLiteral("%")},
                                   int(c.lines.size()));
     }
+    // All at once, read in parts: the parts give columns other kinds than one loop does, and the
+    // list is still the statement's.
+    const ItemsInParts parts;
+    const QVariantList all{QString(), QString(), QString(), QStringLiteral("NQ-"), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), 0, QString(), QString()};
+    expectItemsOfOneStatement("all in parts", all, QStringLiteral("AND IFNULL(B.Number, '') LIKE ?"), {QStringLiteral("%NQ-%")}, lines);
 }
 
 // The bills' workshop index is read by the statements that ask for a bill "BillID > 0" alone: the
