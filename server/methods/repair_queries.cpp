@@ -14,6 +14,7 @@
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
 
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <QHash>
@@ -710,6 +711,17 @@ RqOrders rqReadOrders(store::Stmt& st)
 
 std::atomic<int> g_rqOrdersInParts{kRepairItemsInPartsFrom};
 
+// The cores this process may run on: a server pinned to two of many gains nothing from a third
+// part.
+int rqCoresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
+}
+
 // Reads the items in parts on the session's spare connections, each part a range of the orders
 // on a thread of its own, and merges them in order into `packet`. Every part reads the books as
 // they were at one moment: the session's connection holds the write lock while the spares begin
@@ -717,7 +729,7 @@ std::atomic<int> g_rqOrdersInParts{kRepairItemsInPartsFrom};
 // would not come out as one loop writes them; the caller then reads in one loop.
 bool rqItemsInParts(Call& c, const RqItemsPlan& plan, RqItemPacket& packet, qint64 lineBound)
 {
-    const int parts = int(qBound(1u, std::thread::hardware_concurrency(), 3u));
+    const int parts = qBound(1, rqCoresToRunOn(), 3);
     // A set with fewer lines in all cannot fill a list that long.
     if (parts < 2 || lineBound < g_rqOrdersInParts.load())
         return false;
@@ -774,8 +786,13 @@ bool rqItemsInParts(Call& c, const RqItemsPlan& plan, RqItemPacket& packet, qint
         std::vector<std::thread> threads;
         for (int p = 1; p < parts; ++p)
             later.push_back(std::make_unique<RqItemPacket>(plan.fields, plan.kinds));
+        // The parts' statements stop as this thread's would, when the client goes or the
+        // server stops.
+        const std::function<bool()> check = store::interruptCheck();
         const auto run = [&](int p) {
             try {
+                if (p > 0)
+                    store::setInterruptCheck(check);
                 RqLineReader lines(spares[size_t(p)]->handle(), plan);
                 RqKeptOrders range(orders, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts));
                 rqWriteItems(plan, range, lines, p == 0 ? packet : *later[size_t(p - 1)],

@@ -445,6 +445,8 @@ void setInterruptCheck(std::function<bool()> check)
     t_watch.nextCheckNs = 0;
 }
 
+std::function<bool()> interruptCheck() { return t_watch.check; }
+
 // ---- Db ---------------------------------------------------------------------------------------
 
 std::unique_ptr<Db> Db::open(const QString& path, QString* error)

@@ -21,6 +21,8 @@ void setStatementTimeLimit(int ms);
 // Asked about every 100 ms while a statement runs on this thread; true stops the statement (its
 // client went away, the server stops). An empty function asks nothing.
 void setInterruptCheck(std::function<bool()> check);
+// The check set on this thread, for the threads that read a part of its work.
+std::function<bool()> interruptCheck();
 
 class Db {
 public:
