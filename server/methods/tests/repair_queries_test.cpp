@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+
 namespace {
 
 const QString kRqAdmin = QStringLiteral("00000");
@@ -312,6 +314,26 @@ TEST_F(RepairQueryMethods, TheWorkshopItemsReadByOrderAreThoseOfTheSingleStateme
     EXPECT_EQ(cell(all, 0, "RepairName"), rq("保养套餐"));
     EXPECT_EQ(cell(all, 0, "BillID").toLongLong(), undated);
     EXPECT_TRUE(all.rows[0][all.fieldIndex(QStringLiteral("InDate"))].isNull());
+}
+
+// A list asked for while another connection writes is read in one loop at once: it neither
+// waits for the writer nor holds what the writer has not committed.
+TEST_F(RepairQueryMethods, TheWorkshopItemsReadInPartsDoNotWaitForAWriter)
+{
+    const ItemsInParts parts;
+    const QVariantList args{QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                            QString(), QString(), QString(), QString(), 0, QString(), QString()};
+    const int rows = int(run(10130, args).rows.size());
+    ASSERT_GT(rows, 0);
+    QString error;
+    const std::unique_ptr<store::Db> writer = store::Db::open(db->path(), &error);
+    ASSERT_TRUE(writer) << error.toStdString();
+    ASSERT_TRUE(writer->exec(QStringLiteral("BEGIN IMMEDIATE"), &error)) << error.toStdString();
+    repairseed::addLine(*writer, 2, inShop, {{QStringLiteral("RepairName"), QStringLiteral("uncommitted")}});
+    const auto start = std::chrono::steady_clock::now();
+    expectItemsOfOneStatement("beside a writer", args, QString(), {}, rows);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    writer->exec(QStringLiteral("ROLLBACK"));
 }
 
 // A line's empty cells are written as the single statement's IFNULL gives them, whichever kind
