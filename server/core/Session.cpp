@@ -6,6 +6,7 @@
 #include "server/store/Store.h"
 #include "wire/Buffers.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -92,6 +93,7 @@ Session::Session(store::Store& store, Tokens* tokens, QString peer)
 Session::~Session()
 {
     runLeaveHooks(*this);
+    dropSpares();
 }
 
 bool Session::isProvider(const QString& name)
@@ -108,11 +110,18 @@ bool Session::openAccountSet(const QString& name, QString* error)
     m_userId.clear();
     m_loginTag.clear();
     m_prepared.clear();
-    m_spares.clear();
+    dropSpares();
     m_db = std::move(db);
     m_accountSet = name;
     return true;
 }
+
+namespace {
+// Spare connections of all sessions: each holds a few file descriptors, and a server of many
+// sessions must keep those for its clients.
+constexpr int kMostSpares = 32;
+std::atomic<int> g_spares{0};
+} // namespace
 
 store::Db* Session::spareDb(int i)
 {
@@ -120,11 +129,24 @@ store::Db* Session::spareDb(int i)
         return nullptr;
     if (size_t(i) >= m_spares.size())
         m_spares.resize(size_t(i) + 1);
-    if (!m_spares[size_t(i)]) {
+    std::unique_ptr<store::Db>& spare = m_spares[size_t(i)];
+    if (spare)
+        return spare.get();
+    if (g_spares.fetch_add(1) < kMostSpares) {
         QString error;
-        m_spares[size_t(i)] = m_store.open(m_accountSet, &error);
+        spare = m_store.open(m_accountSet, &error);
     }
-    return m_spares[size_t(i)].get();
+    if (!spare)
+        --g_spares;
+    return spare.get();
+}
+
+void Session::dropSpares()
+{
+    for (const std::unique_ptr<store::Db>& spare : m_spares)
+        if (spare)
+            --g_spares;
+    m_spares.clear();
 }
 
 bool Session::login(const QString& personId, const QString& password)

@@ -35,7 +35,7 @@ public:
     store::Db* db() const { return m_db.get(); }
     // Further connections to the open account set, for reading one large result in parts at
     // once: opened when first asked for and kept while the set stays open; null when one
-    // cannot be opened.
+    // cannot be opened, or while the server's sessions hold as many as it allows.
     store::Db* spareDb(int i);
     const QString& accountSet() const { return m_accountSet; }
 
@@ -78,6 +78,8 @@ public:
     static void onLeaveAccountSet(std::function<void(Session&)> hook);
 
 private:
+    void dropSpares();
+
     store::Store& m_store;
     Tokens* m_tokens;
     QString m_peer;
