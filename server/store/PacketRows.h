@@ -52,8 +52,6 @@ public:
         m_out.raw(more.m_bytes.constData() + more.m_headRoom, more.m_bytes.size() - more.m_headRoom);
         m_rows += more.m_rows;
     }
-    // The bytes of the rows written so far.
-    qsizetype rowBytes() const { return m_bytes.size() - m_headRoom; }
 
     // Writes the head from `out->fields` and hands the bytes over: `out->encoded` and
     // `out->encodedRows` set, `out->rows` cleared. The writer is empty afterwards.
