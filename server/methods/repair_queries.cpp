@@ -21,9 +21,9 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -571,8 +571,7 @@ public:
                 packet.cell(out, v, t, col);
             return;
         }
-        RqCatalogue* const catalogues[] = {nullptr, &m_repairItems, &m_accountClasses, &m_faults};
-        if (sqlite3_value* name = catalogues[which]->name(v))
+        if (sqlite3_value* name = m_catalogues[which]->name(v))
             packet.cell(out, name, col);
         else
             packet.text(out, "", 0, col);
@@ -582,6 +581,8 @@ private:
     const RqItemsPlan& m_plan;
     store::Stmt m_lines;
     RqCatalogue m_repairItems, m_accountClasses, m_faults;
+    // By a column's catalogue number: 1 repair items, 2 account classes, 3 faults.
+    RqCatalogue* const m_catalogues[4] = {nullptr, &m_repairItems, &m_accountClasses, &m_faults};
     int m_repairId = 0;
 };
 
