@@ -38,6 +38,7 @@
 #include "shell/ShellCalls.h"
 #include "shell/uLogin.h"
 
+#include <QAction>
 #include <QMap>
 #include <QCloseEvent>
 #include <QApplication>
@@ -46,12 +47,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSet>
 #include <QShortcut>
@@ -83,6 +86,49 @@ QString showMessage(const QString& caption, const QString& text, const QString& 
     ShowMessageForm(caption, text, buttons, answer, icon);
     return answer;
 }
+
+// The menu bar takes Alt and its items' letters, and so do the windows' commands (保存 Alt+S,
+// 退出 Alt+X). A frame of windows leaves such a key to the window at work: the key is claimed
+// for it before the shortcuts are sought, and runs its enabled command as the key arrives.
+class TActiveWindowKeys : public QObject {
+public:
+    TActiveWindowKeys(QMdiArea* area, QObject* parent) : QObject(parent), m_area(area) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (QAction* command = activeWindowsCommand(key)) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                    command->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The enabled command of the active window that Alt and the key name, while the window
+    // holds the keyboard focus.
+    QAction* activeWindowsCommand(const QKeyEvent* key) const
+    {
+        if (!m_area || !(key->modifiers() & Qt::AltModifier))
+            return nullptr;
+        const QMdiSubWindow* sub = m_area->activeSubWindow();
+        const QWidget* focus = QApplication::focusWidget();
+        if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
+            return nullptr;
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* a : sub->widget()->findChildren<QAction*>())
+            if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed))
+                return a;
+        return nullptr;
+    }
+
+    QPointer<QMdiArea> m_area;
+};
 
 } // namespace
 
@@ -179,6 +225,7 @@ void TfrmMainWindow::FormCreate()
     buildLayout();
     // The windows the menus open (bills, reports) are children of this window's MDI area.
     SetMainMdiArea(m_mdi);
+    qApp->installEventFilter(new TActiveWindowKeys(m_mdi, this));
     // The new-bill routine reports its refusals and tests the rights and the shop mode here.
     ycb::bills::BillOpenerHooks& opener = ycb::bills::OpenerHooks();
     if (!opener.showMessage)

@@ -35,6 +35,8 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -650,6 +652,39 @@ TEST_F(ShellFlow, ACancelledLoginClosesWithoutQuestionsOrExitLine)
     EXPECT_EQ(logins, 0);
     EXPECT_TRUE(window->SkipCloseQuery);
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// Alt and a letter in a window of the frame runs the window's command of that key (保存 Alt+S),
+// though the menu bar names 统计分析(&S) by the same letter; without that command the letter is
+// the menu bar's again.
+TEST_F(ShellFlow, TheActiveWindowsAltShortcutComesBeforeTheMenuBarsLetter)
+{
+    startUp({[](TfrmLogin& w) { loginBy(0, {QStringLiteral("00000"), QString()})(w); }});
+    ASSERT_EQ(logins, 1);
+    window->show();
+    auto* form = new QWidget;
+    auto* edit = new QLineEdit(form);
+    auto* save = new QAction(QStringLiteral("保存"), form);
+    save->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    form->addAction(save);
+    int saved = 0;
+    QObject::connect(save, &QAction::triggered, [&] { ++saved; });
+    QMdiSubWindow* sub = window->MdiArea()->addSubWindow(form);
+    sub->show();
+    window->MdiArea()->setActiveSubWindow(sub);
+    QApplication::setActiveWindow(window.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stays shut";
+    save->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(saved, 1);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    delete sub;
 }
 
 TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
