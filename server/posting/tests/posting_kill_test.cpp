@@ -67,7 +67,13 @@ TEST(PostingUnderKill, EveryBillIsWhollyPostedOrAbsentAfterSigkill)
         ASSERT_TRUE(proc.waitForStarted(5000));
         std::mutex mu;
         std::atomic<bool> connected{false};
+        std::atomic<bool> acknowledged{false};
+        std::atomic<bool> finished{false};
         std::thread poster([&] {
+            struct Done {
+                std::atomic<bool>& flag;
+                ~Done() { flag = true; }
+            } done{finished};
             // The socket lives on the thread that uses it.
             auto ch = connectTo(port);
             if (!ch)
@@ -87,13 +93,19 @@ TEST(PostingUnderKill, EveryBillIsWhollyPostedOrAbsentAfterSigkill)
                     if (r.code == 0) {
                         std::lock_guard<std::mutex> lock(mu);
                         confirmed.insert(id);
+                        acknowledged = true;
                     }
                 }
             } catch (const std::exception&) {
                 // The server died under the call.
             }
         });
-        QThread::msleep(150 + rng.bounded(900));
+        // The kill comes at a random moment of the posting, which on a busy machine may begin
+        // seconds after the start: the clock starts with the first acknowledged bill.
+        for (int i = 0; i < 6000 && !acknowledged && !finished; ++i)
+            QThread::msleep(10);
+        EXPECT_TRUE(acknowledged.load()) << "no bill was posted before the kill";
+        QThread::msleep(rng.bounded(900));
         proc.kill();
         proc.waitForFinished(5000);
         poster.join();
