@@ -1027,7 +1027,7 @@ TEST_F(MenusE2E, TheWindowCommandsAndTheWebPage)
 
 } // namespace
 
-#include "menus_e2e_test.moc"
+#include "menus_test.moc"
 
 // 短信平台设置: the administrator enters the gateway's account and password and saves; the
 // parameters are the server's, the password among its secrets and never shown again.

@@ -1,0 +1,454 @@
+// The newcomer's driver: the program as ./run starts it, on an empty workstation folder, driven by
+// key and mouse events into the windows its menus open; message boxes answer through the dialog
+// hook. Nothing is set behind the windows: a stage may read a database, never write one.
+#pragma once
+
+#include "admin/period/uEditInitOver.h"
+#include "bills/trade/uBill_SellBuy.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/server/DataModule.h"
+#include "masterdata/BasicInfoList.h"
+#include "masterdata/EditDialogBase.h"
+#include "queries/stock/StockStatus.h"
+#include "queries/stock/uQueryStockWare.h"
+#include "shell/MainWindow.h"
+#include "shell/uCreateDataBase.h"
+#include "shell/uLogin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+int yichebao_main(int argc, char** argv);
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace newcomer {
+
+
+using Script = std::function<void(QDialog&)>;
+
+// Types text into the focused widget key by key, as a keyboard does (also CJK text).
+inline void typeKeys(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Clicks into a field, empties it and types the text.
+inline void fill(QWidget* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeKeys(field, text);
+}
+
+inline void click(QWidget* button)
+{
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+template <class T>
+T* child(QWidget& parent, const char* name)
+{
+    return parent.findChild<T*>(QLatin1String(name));
+}
+
+class NewcomerDriver {
+public:
+
+    // Every modal dialog of the day comes here: message boxes are recorded and answered (OK unless
+    // an answer is queued for their text), the others go to the next script.
+    void dialog(QDialog& d)
+    {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            const QString answer = answers.take(box->Text());
+            if (answer == QLatin1String("mycancel"))
+                click(box->CancelBtn);
+            else
+                click(box->OkBtn);
+            return;
+        }
+        if (closing) {
+            d.reject();
+            return;
+        }
+        if (scripts.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << d.windowTitle().toStdString();
+            d.reject();
+            return;
+        }
+        Script script = std::move(scripts.front());
+        scripts.pop_front();
+        script(d);
+    }
+
+    TfrmMainWindow* mainWindow() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TfrmMainWindow*>(w))
+                return m;
+        return nullptr;
+    }
+
+    // Runs a menu item as its click does: it must be there, visible and enabled.
+    void menu(const char* item)
+    {
+        QAction* a = main->FindItem(QLatin1String(item));
+        ASSERT_TRUE(a) << item;
+        ASSERT_TRUE(a->isEnabled()) << item << " " << a->text().toStdString();
+        a->trigger();
+    }
+
+    template <class T>
+    T* lastWindow()
+    {
+        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<T*>(subs.last()->widget());
+    }
+
+    void clickTool(TfrmBasicInfo& list, QAction* a)
+    {
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        click(list.ToolBar->widgetForAction(a));
+    }
+    void clickCell(TStringExGrid& grid, int col, int row, bool twice = false)
+    {
+        const QRect r = grid.CellRect(col, row);
+        ASSERT_FALSE(r.isEmpty()) << col << "," << row;
+        // A double click as the mouse gives it: QTest's double click on a widget sends the last event only.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+        if (twice)
+            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // A master-data dialog script: types the fields, optionally picks a list entry by key, saves.
+    Script saveRecord(std::vector<std::pair<const char*, QString>> fields, std::function<void(QDialog&)> extra = {})
+    {
+        return [this, fields, extra](QDialog& d) {
+            titles << d.windowTitle();
+            for (const auto& [name, text] : fields)
+                fill(child<QLineEdit>(d, name), text);
+            if (extra)
+                extra(d);
+            click(child<QPushButton>(d, "Ok_Button"));
+        };
+    }
+    Script cancel()
+    {
+        return [](QDialog& d) { click(child<QPushButton>(d, "Cancel_Button")); };
+    }
+
+    // The list window a menu item opens, with its records added through 增加 (the add loop ends
+    // with the cancelled next dialog); it checks the commands and the double click on the first row.
+    void addRecords(const char* item, std::vector<Script> dialogs)
+    {
+        const int before = int(main->MdiArea()->subWindowList().size());
+        ASSERT_NO_FATAL_FAILURE(menu(item));
+        ASSERT_EQ(int(main->MdiArea()->subWindowList().size()), before + 1) << item;
+        TfrmBasicInfo* list = lastWindow<TfrmBasicInfo>();
+        ASSERT_TRUE(list) << item;
+        const int saved = int(dialogs.size());
+        // In an empty list 增加 is the first entry, one dialog; then it adds until cancelled.
+        ASSERT_EQ(list->FilledRows(), 0) << item;
+        scripts.push_back(std::move(dialogs.front()));
+        clickTool(*list, list->tbAdd);
+        EXPECT_TRUE(scripts.empty()) << item;
+        if (saved > 1) {
+            for (size_t i = 1; i < dialogs.size(); ++i)
+                scripts.push_back(std::move(dialogs[i]));
+            scripts.push_back(cancel());
+            clickTool(*list, list->tbAdd);
+            EXPECT_TRUE(scripts.empty()) << item;
+        }
+        scripts.clear();
+        EXPECT_EQ(list->FilledRows(), saved) << item;
+
+        // A row with its record: its commands are on, also after clicking it, and a double click
+        // opens it for a change.
+        for (QAction* a : {list->tbEdit, list->tbDel, list->tbCommit})
+            EXPECT_TRUE(a->isEnabled()) << item << " after the save: " << a->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickCell(*list->MainGrid, 2, 1));
+        for (QAction* a : {list->tbEdit, list->tbDel, list->tbCommit})
+            EXPECT_TRUE(a->isEnabled()) << item << " with row 1 clicked: " << a->text().toStdString();
+        QString opened;
+        scripts.push_back([&opened, this](QDialog& d) {
+            opened = d.windowTitle();
+            click(child<QPushButton>(d, "Cancel_Button"));
+        });
+        ASSERT_NO_FATAL_FAILURE(clickCell(*list->MainGrid, 2, 1, true));
+        EXPECT_FALSE(opened.isEmpty()) << item << ": the double click opened nothing";
+        scripts.clear();
+        list->parentWidget()->close();
+    }
+
+    // The wizard driven as the user drives it; `create` makes a new account set on the way.
+    Script wizard(bool create)
+    {
+        return [this, create](QDialog& d) {
+            auto& w = static_cast<TfrmLogin&>(d);
+            EXPECT_EQ(w.cbxServerName->currentText(), QStringLiteral("本地计算机"));
+            QTest::keyClick(&w, Qt::Key_Return);
+            ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage) << w.lblErrMsg->text().toStdString();
+            if (create) {
+                scripts.push_front([this](QDialog& cd) {
+                    auto& c = static_cast<TfrmCreateDataBase&>(cd);
+                    fill(c.ztname_Edit, QStringLiteral("试用账套"));
+                    EXPECT_EQ(c.dbname_edit->text(), QStringLiteral("试用账套")) << "the database name follows the caption";
+                    // A name of one's own replaces the followed one; the caption no longer leads it.
+                    QTest::mouseClick(c.dbname_edit, Qt::LeftButton);
+                    QApplication::processEvents();
+                    typeKeys(c.dbname_edit, QStringLiteral("trialdb"));
+                    EXPECT_EQ(c.dbname_edit->text(), QStringLiteral("trialdb"));
+                    QTest::mouseClick(c.ztname_Edit, Qt::LeftButton);
+                    QTest::keyClick(c.ztname_Edit, Qt::Key_End);
+                    typeKeys(c.ztname_Edit, QStringLiteral("一"));
+                    EXPECT_EQ(c.dbname_edit->text(), QStringLiteral("trialdb"));
+                    click(c.bbYes);
+                });
+                click(w.btnCreate);
+                EXPECT_TRUE(messages.contains(QStringLiteral("创建账套成功!"))) << messages.join(u'|').toStdString();
+                int row = -1;
+                for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+                    if (w.MainGrid->item(r, 2) && w.MainGrid->item(r, 2)->text() == QLatin1String("trialdb"))
+                        row = r;
+                ASSERT_GE(row, 0) << "the new set is listed";
+                QTest::mouseClick(w.MainGrid->viewport(), Qt::LeftButton, {},
+                                  w.MainGrid->visualItemRect(w.MainGrid->item(row, 1)).center());
+            } else {
+                const int row = w.MainGrid->currentRow();
+                ASSERT_GE(row, 0);
+                EXPECT_EQ(w.MainGrid->item(row, 2)->text(), QStringLiteral("trialdb")) << "the last set is remembered";
+            }
+            click(w.btnNext);
+            ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage) << w.lblErrMsg->text().toStdString();
+            EXPECT_EQ(w.cbxUserList->currentText(), QStringLiteral("系统管理员"));
+            QTest::keyClick(w.edtPassword, Qt::Key_Return);
+        };
+    }
+
+    // Keys to whatever has the focus, one at a time, as a keyboard sends them.
+    void keys(const QString& text)
+    {
+        for (const QChar ch : text) {
+            typeKeys(QApplication::focusWidget() ? QApplication::focusWidget() : main, QString(ch));
+            QApplication::processEvents();
+        }
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, k);
+        QApplication::processEvents();
+    }
+    void clickBillCell(TfrmBillSellBuy& f, int col, int row)
+    {
+        TStringExGrid* g = f.MainGrid;
+        ASSERT_NO_FATAL_FAILURE(clickCell(*g, g->GetColByColIndex(col), row));
+        QApplication::processEvents();
+    }
+    // A header field: clicked, its code typed, Enter takes the one record of that code.
+    void pickByCode(TExEdit* edit, const QString& code)
+    {
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->setFocus();
+        QApplication::processEvents(); // what the click starts runs before the first key, as for a user
+        keys(code);
+        key(Qt::Key_Return);
+    }
+    struct Line {
+        QString code, qty, price;
+    };
+    // A trading bill from its menu item, typed as the user types it.
+    TfrmBillSellBuy* typeBill(const char* item, int type, const QString& partner, const QList<Line>& lines)
+    {
+        // Keys go where the focus is, as on a desktop: the main window is the active one again
+        // after the dialogs before.
+        QApplication::setActiveWindow(main);
+        [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(main)); }();
+        [&] { ASSERT_NO_FATAL_FAILURE(menu(item)); }();
+        TfrmBillSellBuy* f = lastWindow<TfrmBillSellBuy>();
+        if (!f || f->BillType != type) {
+            ADD_FAILURE() << item << " opened no bill of type " << type;
+            return nullptr;
+        }
+        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(pickByCode(f->Client_Edit, partner));
+            ASSERT_NO_FATAL_FAILURE(pickByCode(f->stock_edit, QStringLiteral("01")));
+            EXPECT_FALSE(f->ClientID.isEmpty()) << item << ": the partner was taken";
+            for (int i = 0; i < lines.size(); ++i) {
+                const int row = i + 1;
+                const Line& l = lines[i];
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Code, row));
+                keys(l.code);
+                key(Qt::Key_Return);
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Qty, row));
+                keys(l.qty);
+                key(Qt::Key_Tab);
+                ASSERT_NO_FATAL_FAILURE(clickBillCell(*f, sbcol::Price, row));
+                keys(l.price);
+                key(Qt::Key_Tab);
+                EXPECT_EQ(f->Cell(sbcol::Qty, row).toDouble(), l.qty.toDouble()) << item << " row " << row;
+                EXPECT_EQ(f->Cell(sbcol::Price, row).toDouble(), l.price.toDouble()) << item << " row " << row;
+            }
+        }();
+        return f;
+    }
+    // Clicks the bill's 审核 button; the messages it gave.
+    QStringList post(TfrmBillSellBuy& f)
+    {
+        main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f.parentWidget()));
+        const int before = int(messages.size());
+        QWidget* button = nullptr;
+        for (QObject* o : f.tbSave->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != &f && !qobject_cast<QMenu*>(w))
+                button = w;
+        [&] { ASSERT_NO_FATAL_FAILURE(click(button)); }();
+        return messages.mid(before);
+    }
+
+    // The purchase typed before the books are opened: its 审核 points to 期初建账开账.
+    void purchaseBeforeTheOpening()
+    {
+        purchase = typeBill("menu_qx_3201", 112, QStringLiteral("S01"),
+                            {{QStringLiteral("P01"), QStringLiteral("10"), QStringLiteral("8")},
+                             {QStringLiteral("P02"), QStringLiteral("20"), QStringLiteral("3.5")}});
+        ASSERT_TRUE(purchase);
+        const QStringList refused = post(*purchase);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused[0].endsWith(QStringLiteral("期初建账没有完成，请到期初建账..开账中进行“开账”处理，再过账!")))
+            << refused[0].toStdString();
+    }
+
+    // After the opening the same purchase posts, and a sale after it.
+    void bills()
+    {
+        ASSERT_TRUE(purchase);
+        EXPECT_EQ(post(*purchase), QStringList()) << "the purchase posts once the books are open";
+        TfrmBillSellBuy* sale = typeBill("menu_qx_3307", 115, QStringLiteral("C01"),
+                                         {{QStringLiteral("P01"), QStringLiteral("4"), QStringLiteral("15")},
+                                          {QStringLiteral("P02"), QStringLiteral("6"), QStringLiteral("6")}});
+        ASSERT_TRUE(sale);
+        EXPECT_EQ(post(*sale), QStringList());
+        // The stock status report: what came in less what went out.
+        ASSERT_NO_FATAL_FAILURE(menu("menu_bz_50"));
+        TfrmQueryStockWare* report = lastWindow<TfrmQueryStockWare>();
+        ASSERT_TRUE(report);
+        QHash<QString, double> stock;
+        for (const TStockStatusRow& r : StockStatusRows(*report))
+            if (!r.IsClass)
+                stock.insert(r.Cell(swName), r.Quantity());
+        EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 6);
+        EXPECT_EQ(stock.value(QStringLiteral("刹车片"), -1), 14);
+    }
+
+    // The day after the login, run from the message loop.
+    void day()
+    {
+        main = mainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_EQ(GetAccountDBName(), QStringLiteral("trialdb"));
+
+        ASSERT_NO_FATAL_FAILURE(addRecords("menu_bz_19", {saveRecord({{"EditFull", QStringLiteral("主仓库")},
+                                                                      {"EditCode", QStringLiteral("01")}})}));
+        const auto unitType = [](int downs) {
+            return [downs](QDialog& d) {
+                auto* type = child<QComboBox>(d, "cbxUnitType");
+                type->setFocus();
+                for (int i = 0; i < downs; ++i)
+                    QTest::keyClick(type, Qt::Key_Down);
+            };
+        };
+        ASSERT_NO_FATAL_FAILURE(addRecords(
+            "menu_bz_470",
+            {saveRecord({{"LongNameEdit", QStringLiteral("恒通配件")}, {"CodeNameEdit", QStringLiteral("S01")}}, unitType(2)),
+             saveRecord({{"LongNameEdit", QStringLiteral("张先生")}, {"CodeNameEdit", QStringLiteral("C01")}}, unitType(1))}));
+
+        // Two goods: each new form starts empty, with its numbers at 0.
+        QList<QMap<QString, QString>> forms;
+        const auto goods = [this, &forms](const QString& name, const QString& code) {
+            return [this, &forms, name, code](QDialog& d) {
+                QMap<QString, QString> shown;
+                for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                    if (!e->objectName().isEmpty())
+                        shown.insert(e->objectName(), e->text());
+                forms << shown;
+                saveRecord({{"LongNameEdit", name}, {"CodeNameEdit", code}})(d);
+            };
+        };
+        ASSERT_NO_FATAL_FAILURE(addRecords("menu_qx_0100", {goods(QStringLiteral("机油滤清器"), QStringLiteral("P01")),
+                                                            goods(QStringLiteral("刹车片"), QStringLiteral("P02"))}));
+        ASSERT_EQ(forms.size(), 2);
+        EXPECT_EQ(forms[0].value(QStringLiteral("LongNameEdit")), QString()) << "a new goods has no name yet";
+        EXPECT_NE(forms[0].value(QStringLiteral("CodeNameEdit")), QStringLiteral("00000"));
+        EXPECT_EQ(forms[0].value(QStringLiteral("DayEdit")), QStringLiteral("0"));
+        for (auto it = forms[0].cbegin(); it != forms[0].cend(); ++it)
+            if (it.key() != QLatin1String("CodeNameEdit"))
+                EXPECT_EQ(forms[1].value(it.key()), it.value()) << "second form, " << it.key().toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(purchaseBeforeTheOpening());
+
+        // The books are opened from their menu item.
+        scripts.push_back([](QDialog& d) {
+            auto& open = static_cast<TfrmEditInitOver&>(d);
+            EXPECT_TRUE(open.bbOpen->isEnabled());
+            click(open.bbOpen);
+        });
+        ASSERT_NO_FATAL_FAILURE(menu("menu_bz_164"));
+        EXPECT_TRUE(messages.contains(QStringLiteral("系统期初建账已经结束，可以开始过账了！"))) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(scripts.empty());
+        scripts.clear();
+
+        ASSERT_NO_FATAL_FAILURE(bills());
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            sub->close();
+
+        // Another login through 更换账套: the wizard offers the set and the operator of the last one.
+        scripts.push_back(wizard(false));
+        ASSERT_NO_FATAL_FAILURE(menu("menu_bz_177"));
+        // The wizard comes on the main window's timer, as at start-up.
+        for (int i = 0; i < 200 && !scripts.empty(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(scripts.empty());
+        EXPECT_EQ(GetAccountDBName(), QStringLiteral("trialdb"));
+    }
+
+    QTemporaryDir home;
+    TfrmMainWindow* main = nullptr;
+    TfrmBillSellBuy* purchase = nullptr;
+    bool closing = false; // the questions at exit are not the day's
+    std::deque<Script> scripts;
+    QHash<QString, QString> answers;
+    QStringList messages;
+    QStringList titles;
+};
+
+// Runs the program from an empty workstation folder: the wizard creates the set and logs in, then
+// `work` runs from the message loop once the main window has finished its start-up.
+void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work);
+
+} // namespace newcomer

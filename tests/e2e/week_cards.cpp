@@ -1,0 +1,8 @@
+#include "NewcomerDriver.h"
+#include "WeekStages.h"
+
+namespace newcomer {
+
+void WeekCards(NewcomerDriver&) {}
+
+} // namespace newcomer
