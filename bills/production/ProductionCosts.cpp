@@ -2,6 +2,7 @@
 
 #include "core/util/NumberUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ycb::production {
@@ -41,15 +42,15 @@ int FirstProductWithQuantity(const std::vector<ProductRow>& products)
 
 double MaxProducibleSets(const std::vector<std::pair<double, double>>& perSetAndStock)
 {
+    // Every component a set needs bounds the sets: one without stock (or below zero) allows none.
+    bool any = false;
     double r = 0;
     for (const auto& [perSet, stock] : perSetAndStock) {
-        if (perSet == 0)
+        if (!(perSet > 0))
             continue;
-        const double ratio = stock / perSet;
-        if (r == 0)
-            r = ratio;
-        else if (ratio > 0)
-            r = std::min(r, ratio);
+        const double ratio = std::max(stock, 0.0) / perSet;
+        r = any ? std::min(r, ratio) : ratio;
+        any = true;
     }
     return r;
 }

@@ -23,8 +23,8 @@ void AllotMaterialAmount(double materialAmount, std::vector<ProductRow>& product
 int FirstProductWithQuantity(const std::vector<ProductRow>& products);
 
 // 最大生产数量 over (quantity per set, stock) rows: the smallest ratio of stock to quantity per
-// set, rows without a quantity per set skipped and later rows without stock passed over; the
-// first ratio stands whatever its sign. Not rounded down to whole sets.
+// set over the rows a set needs (quantity per set above 0); a component without stock makes it
+// 0, and it is never negative. Not rounded down to whole sets.
 double MaxProducibleSets(const std::vector<std::pair<double, double>>& perSetAndStock);
 
 } // namespace ycb::production

@@ -82,10 +82,12 @@ TEST_F(ProductionCostsTest, LargestNumberOfSetsTheStockAllows)
         double sets;
     } cases[] = {
         {{{2, 10}, {1, 3}}, 3},
-        {{{2, 0}, {1, 5}}, 5},     // a first ratio of 0 gives way to the next
-        {{{1, -3}, {1, 5}}, -3},   // a negative first ratio stands
+        {{{2, 0}, {1, 5}}, 0},     // a component without stock allows no set, first or later
+        {{{1, 4}, {1, 0}}, 0},
+        {{{1, -3}, {1, 5}}, 0},    // stock below zero allows none, never a negative count
+        {{{1, 5}, {1, -3}}, 0},
         {{{0, 9}, {4, 10}}, 2.5},  // no quantity per set: skipped; not rounded to whole sets
-        {{{1, 4}, {1, 0}}, 4},     // later rows without stock are passed over
+        {{{-1, 9}, {4, 10}}, 2.5}, // nor a row that gives back rather than takes
         {{}, 0},
     };
     for (const auto& c : cases)
