@@ -107,9 +107,11 @@ TillRowValues RecalcTillRow(const TillRowInput& in)
 {
     TillRowValues v;
     const double t = in.hasTax ? RoundByKind(5, in.taxRatePercent / 100) : 0;
+    // A row without a discount (0 or below, which entry refuses) sells at its price, never at a
+    // made-up 1 %.
     double k = in.hasDiscount ? RoundByKind(4, in.discount) : 1;
     if (k < 0.00001)
-        k = 0.01;
+        k = 1;
     const double q = in.quantity;
     if (std::abs(q) < 0.00001) {
         v.cleared = true;

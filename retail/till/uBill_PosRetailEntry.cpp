@@ -624,6 +624,14 @@ void TfrmBillPosRetail::EditBoxEnter(TExEdit* box)
         box->setFocus();
         return;
     }
+    // A discount of 0 would sell the goods for nothing: refused as for a new goods, the row kept.
+    const auto refuseZeroDiscount = [&] {
+        tillStandardBox(QStringLiteral("商品折扣不能为零，请配置折扣。"), QStringLiteral("stop"));
+        LoadRowIntoEntryBoxes(row);
+        if (box == pnlSumTo)
+            pnlSumTo->setText(cell(24, row));
+        box->setFocus();
+    };
     bool byDiscountedPrice = false;
     if (box == EditQuantity) {
         setCell(17, row, RoundByKindText(1, value));
@@ -640,6 +648,10 @@ void TfrmBillPosRetail::EditBoxEnter(TExEdit* box)
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("该商品是特价商品，特价商品不能修改折扣！"), QStringLiteral("myok"), answer);
             box->clear();
+            return;
+        }
+        if (RoundByKind(4, value / 100) < 0.00001) {
+            refuseZeroDiscount();
             return;
         }
         setCell(22, row, RoundByKindText(4, value / 100));
@@ -661,6 +673,10 @@ void TfrmBillPosRetail::EditBoxEnter(TExEdit* box)
         const double base = num(17, row) * num(20, row);
         if (base != 0) {
             const double r = value / base * 100;
+            if (RoundByKind(4, r / 100) < 0.00001) {
+                refuseZeroDiscount();
+                return;
+            }
             EditDisPrice->setText(RoundByKindText(2, num(20, row) * r / 100));
             EditDiscount->setText(RoundByKindText(4, r));
             setCell(23, row, EditDisPrice->text());
@@ -774,7 +790,15 @@ void TfrmBillPosRetail::tbiCancelRightCardPasswordClick()
 void TfrmBillPosRetail::WholeBillDiscountEnter()
 {
     const double second = RoundByKind(4, ParseFloat(edt_DefDiscount->text()));
+    if (second < 0.00001) {
+        tillStandardBox(QStringLiteral("商品折扣不能为零，请配置折扣。"), QStringLiteral("stop"));
+        const QVariant applied = edt_DefDiscount->property("tillApplied");
+        edt_DefDiscount->setText(RoundByKindText(4, applied.isValid() ? applied.toDouble() : 1.0));
+        edt_DefDiscount->setFocus();
+        return;
+    }
     edt_DefDiscount->setText(RoundByKindText(4, second));
+    edt_DefDiscount->setProperty("tillApplied", second);
     // The whole-bill discount only lowers a row's discount; special-price rows keep theirs.
     ApplyTillMemberPrices(CurrentDiscount / 100.0, second);
     edtRasureChiao->setFocus();
