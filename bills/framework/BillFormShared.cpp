@@ -1,5 +1,6 @@
 // The steps every bill window repeats, kept once in the base form; the windows pass what differs.
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -346,4 +347,13 @@ bool TfrmBaseBillForm::RunChosenSave(int chosen, const std::function<bool()>& po
         backToEdit();
         return false;
     }
+}
+
+bool ycb::bills::AskNegativeStock(const QList<TStockOutLine>& lines)
+{
+    return ConfirmNegativeStock(lines, [](const QString& question) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), question, QStringLiteral("myokcancel"), answer);
+        return answer == QLatin1String("myok");
+    });
 }

@@ -6,6 +6,7 @@
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/journal/JournalCalls.h"
 #include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryBillMasterEdit.h"
@@ -29,6 +30,8 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "members/cards/CardReader.h"
+
+#include <cmath>
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -54,6 +57,21 @@ const char* const kLinkFields[14] = {nullptr,   "BillID",    "BillType", "Person
                                      "ABillID", "ShopID",    "Class",    "IsRetailBill", "BackBillID", "FreightID",
                                      "ShopBgState"};
 enum : int { cDate = 1, cNumber = 3, cSummary = 6, cAmount = 11, cDone = 22 };
+
+// What the red reversal of `billId` takes back out of own stock, as the server reads it.
+QList<ycb::bills::TStockOutLine> reversalStockOut(int billId)
+{
+    QList<ycb::bills::TStockOutLine> out;
+    const QVariantList r = CallServerByName(QStringLiteral("SrvReversalStockOut"), {GetUserID(), GetCompanyID(), billId, QString(), 0});
+    if (ResultCode(r) <= 0)
+        return out;
+    for (const QString& line : r.value(3).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() >= 6)
+            out << ycb::bills::TStockOutLine{f[4], f[5], f[0], f[1], QString(), ParseFloat(f[2]), 0, f[3].toInt()};
+    }
+    return out;
+}
 
 QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 bool isNeverReversed(int type) { return type == 139 || type == 140 || type == 231 || type == 232; }
@@ -680,6 +698,7 @@ void TfrmQueryFareCourse::tbRedClick()
     QList<int> rows = markedRows();
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     int reversed = 0, last = 0;
+    bool cancelled = false;
     QString goods, lastNumber;
     for (int r : rows) {
         const int billId = rowBillId(r), type = linkCell(lType, r).toInt();
@@ -706,26 +725,42 @@ void TfrmQueryFareCourse::tbRedClick()
             refuse(QStringLiteral("此单据为汽修单据，不能红冲！"));
             return;
         }
-        // A bill settled with stored card value gives the value back to the member's IC card first.
-        if (PrepareSQLInto(SQLDataSet,
-                           QStringLiteral("SELECT ISNULL(C.CardNo, '') CardNo, ISNULL(B.SumTo, 0) SaveSumTo FROM AAAAABG A LEFT JOIN "
-                                          "AAAAAAN B ON A.BillID = B.BillID AND B.Orientation = 1010 AND B.AccountID = %1 LEFT JOIN "
-                                          "AAAAACW C ON A.VipCardID = C.CardID WHERE A.BillID = %2 AND A.VipCardID <> 0 AND A.VipSaveFlag <> 0")
-                               .arg(QuotedSql(ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"))))
-                               .arg(billId))
+        // A bill paid from a stored-value card: the server's reversal gives the value back to the
+        // card table in its own transaction; the card in the reader takes what the server booked,
+        // and only once the server has answered 0.
+        QString cardNo;
+        if (PrepareSQLInto(SQLDataSet, QStringLiteral("SELECT ISNULL(C.CardNo, '') CardNo FROM AAAAABG A JOIN AAAAACW C ON "
+                                                      "A.VipCardID = C.CardID WHERE A.BillID = %1 AND A.VipCardID <> 0 AND "
+                                                      "A.VipSaveFlag <> 0")
+                                           .arg(billId))
                 != -2
             && SQLDataSet.Active() && !SQLDataSet.IsEmpty()) {
             SQLDataSet.First();
-            const QString cardNo = FieldText(SQLDataSet, "CardNo");
-            if (!cardNo.isEmpty())
-                ycb::members::ApplyIcCardPayment(cardNo, -ParseFloat(FieldText(SQLDataSet, "SaveSumTo")));
+            cardNo = FieldText(SQLDataSet, "CardNo").trimmed();
+        }
+        // Taking back what the bill brought in follows the negative-stock option as a sale does.
+        if (SysOption(83) && !ycb::bills::AskNegativeStock(farecourse::reversalStockOut(billId))) {
+            cancelled = true;
+            break;
         }
         last = ycb::journal::SrvRedReverseBill(GetSelectedCompanyID(), billId, goods);
+        if (last == 0 && !cardNo.isEmpty()
+            && PrepareSQLInto(SQLDataSet, QStringLiteral("SELECT ISNULL(SUM(SaveSumTo), 0) CardChange FROM AAAAABV WHERE BillID = "
+                                                         "(SELECT MAX(BillID) FROM AAAAABG WHERE RedOfBillID = %1)")
+                                              .arg(billId))
+                   != -2
+            && SQLDataSet.Active() && !SQLDataSet.IsEmpty()) {
+            SQLDataSet.First();
+            if (const double change = ParseFloat(FieldText(SQLDataSet, "CardChange")); std::fabs(change) > 0.00001)
+                ycb::members::WriteIcCardReversal(cardNo, change);
+        }
         lastNumber = MainGrid->GetGridCell(farecourse::cNumber, r);
         if (last >= 0)
             ++reversed;
     }
     if (reversed == 0) {
+        if (cancelled)
+            return;
         QString name = goods;
         if (!goods.isEmpty()) {
             QString account, client, employee, branch, stock;

@@ -8,6 +8,7 @@
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillSummary.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/framework/BillWareLookup.h"
 #include "bills/production/ProductionCalls.h"
 #include "bills/production/ProductionCosts.h"
@@ -346,7 +347,23 @@ bool TfrmBillProduce::sendLines(qint64 billId, bool post)
 
 bool TfrmBillProduce::CheckOutgoingStock()
 {
+    // The grid whose goods leave the stock: the materials of a production bill (120), the first
+    // grid of the others.
     const int g = BillType == 120 ? 2 : 1;
+    if (SysOption(83)) {
+        QList<ycb::bills::TStockOutLine> out;
+        for (int row = 1; row < GridOf(g)->RowCount(); ++row) {
+            if (!GridRowUsed(g, row) || RowsOf(g)[size_t(row)].IsServiceWare == 1)
+                continue;
+            const BillRow& r = RowsOf(g)[size_t(row)];
+            out << ycb::bills::TStockOutLine{GridCell(g, prdcol::Code, row), GridCell(g, prdcol::Name, row), r.SelfID, r.StockID,
+                                             r.PositionID, std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
+        }
+        if (!ycb::bills::AskNegativeStock(out))
+            return false;
+    }
+    if (!SysOption(84) || BillType != 120)
+        return true;
     for (int row = 1; row < GridOf(g)->RowCount(); ++row) {
         if (!GridRowUsed(g, row))
             continue;
@@ -355,22 +372,9 @@ bool TfrmBillProduce::CheckOutgoingStock()
             continue;
         const QString code = GridCell(g, prdcol::Code, row), name = GridCell(g, prdcol::Name, row);
         double value = 0;
-        if (SysOption(83)
-            && SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999999"), r.CostingMode,
-                              value)
-                   == -1) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示"),
-                            QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：") + code + QStringLiteral("\r商品全名：")
-                                + name + QStringLiteral("\r当前库存：") + RoundByKindText(dkQuantity, value),
-                            QStringLiteral("myokcancel"), answer);
-            if (answer != QLatin1String("myok"))
-                return false;
-        }
-        if (SysOption(84)
-            && SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999998"), r.CostingMode,
-                              value)
-                   == -2) {
+        if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999998"), r.CostingMode,
+                           value)
+            == -2) {
             const double cost = r.UnitNo > 0 ? value * r.UnitRate : value;
             const bool sees = CheckRight(529, 1, false);
             QString answer;
@@ -391,7 +395,7 @@ bool TfrmBillProduce::PostBill()
     for (;;) {
         if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
             return false;
-        if ((SysOption(83) || SysOption(84)) && BillType == 120 && !CheckOutgoingStock())
+        if ((SysOption(83) || SysOption(84)) && !CheckOutgoingStock())
             return false;
         if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
             QString answer;

@@ -4,6 +4,7 @@
 // neither a bill nor a moved counter on the server.
 #include "bills/framework/BillSummary.h"
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/service/ServiceRefusal.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/trade/SellBuyPayload.h"
@@ -20,6 +21,7 @@
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QDate>
+#include <cmath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
@@ -277,6 +279,21 @@ bool TfrmBillServiceCall::PostServiceCallBill()
     }
     if (!CheckBeforePost(QString()))
         return false;
+    // The materials leave their warehouse: beyond the stock the post asks as a sale does.
+    if (SysOption(83)) {
+        ReadGridIntoRows();
+        QList<ycb::bills::TStockOutLine> out;
+        for (int row = 1; row < MainGrid2->RowCount(); ++row) {
+            if (!RowHasWare(row) || BillRows[size_t(row)].IsServiceWare == 1)
+                continue;
+            const BillRow& r = BillRows[size_t(row)];
+            out << ycb::bills::TStockOutLine{Cell(svcol::Code, row), Cell(svcol::Name, row), r.SelfID,
+                                             r.StockID.isEmpty() ? StockID : r.StockID, r.PositionID, std::fabs(r.Quantity),
+                                             r.WareNumber, r.CostingMode};
+        }
+        if (!ycb::bills::AskNegativeStock(out))
+            return false;
+    }
     const int newId = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(true)); }, -1);
     if (newId < 0) {
         say(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"));

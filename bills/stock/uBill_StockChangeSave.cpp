@@ -6,6 +6,7 @@
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillSummary.h"
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
@@ -312,27 +313,23 @@ bool TfrmBillStockChange::sendLines(qint64 billId, bool post)
 
 bool TfrmBillStockChange::CheckNegativeStock()
 {
+    // The types that take goods out of own stock: a transfer out of its second warehouse, the
+    // rest out of the line's.
+    const bool transfer = BillType == 136 || BillType == 222;
+    if (!transfer && !in(BillType, {132, 133, 141, 143, 145, 146, 149, 162, 164, 195}))
+        return true;
+    QList<ycb::bills::TStockOutLine> out;
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
         if (!RowHasWare(row))
             continue;
         const BillRow& r = BillRows[size_t(row)];
-        if (r.IsServiceWare == 1 || r.CostingMode != 0)
+        if (r.IsServiceWare == 1)
             continue;
-        double value = 0;
-        const int code = SrvCalcOutCost(r.SelfID, StockID2, r.PositionID, -r.Quantity, r.WareNumber,
-                                        QStringLiteral("9999999999"), r.CostingMode, value);
-        if (code != -1)
-            continue;
-        QString answer;
-        ShowMessageForm(QStringLiteral("提示"),
-                        QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：") + Cell(stcol::Code, row)
-                            + QStringLiteral("\r商品全名：") + Cell(stcol::Name, row) + QStringLiteral("\r当前库存：")
-                            + RoundByKindText(dkQuantity, value),
-                        QStringLiteral("myokcancel"), answer);
-        if (answer != QLatin1String("myok"))
-            return false;
+        const QString stock = transfer ? StockID2 : r.StockID.isEmpty() ? StockID : r.StockID;
+        out << ycb::bills::TStockOutLine{Cell(stcol::Code, row), Cell(stcol::Name, row), r.SelfID, stock, r.PositionID,
+                                         std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
     }
-    return true;
+    return ycb::bills::AskNegativeStock(out);
 }
 
 bool TfrmBillStockChange::PostBill()
@@ -340,7 +337,7 @@ bool TfrmBillStockChange::PostBill()
     for (;;) {
         if (!CheckRight(BillType, 3, true) || !CheckRight(404, 1, true))
             return false;
-        if (SysOption(83) && BillType == 136 && !CheckNegativeStock())
+        if (SysOption(83) && !CheckNegativeStock())
             return false;
         if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
             QString answer;

@@ -4,6 +4,7 @@
 #include "members/cards/MemberCardData.h"
 
 #include "bills/framework/BillTypeFamilies.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/framework/PostErrors.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -278,6 +279,21 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
 
 bool TfrmBillSellBuy::ConfirmStockAndCost()
 {
+    // Every trade bill that takes goods out of a warehouse asks before it drives stock negative.
+    if (SysOption(83) && in(BillType, {113, 115, 121, 137, 151, 157, 225, 226})) {
+        QList<ycb::bills::TStockOutLine> out;
+        for (int row = 1; row < MainGrid->RowCount(); ++row) {
+            if (!RowHasWare(row) || BillRows[size_t(row)].IsServiceWare == 1)
+                continue;
+            const BillRow& r = BillRows[size_t(row)];
+            out << ycb::bills::TStockOutLine{Cell(sbcol::Code, row), Cell(sbcol::Name, row), r.SelfID, r.StockID, r.PositionID,
+                                             std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
+        }
+        if (!ycb::bills::AskNegativeStock(out))
+            return false;
+    }
+    if (!SysOption(84) || !in(BillType, {115, 121, 137, 151, 226}))
+        return true;
     const bool sees529 = CheckRight(529, 1, false);
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
         if (!RowHasWare(row))
@@ -285,33 +301,19 @@ bool TfrmBillSellBuy::ConfirmStockAndCost()
         const BillRow& r = BillRows[size_t(row)];
         if (r.IsServiceWare == 1 || r.CostingMode != 0)
             continue;
-        if (SysOption(83)) {
-            double value = 0;
-            if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999999"),
-                               r.CostingMode, value)
-                == -1) {
-                const QString text = QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：") + Cell(sbcol::Code, row)
-                                     + QStringLiteral("\r商品全名：") + Cell(sbcol::Name, row) + QStringLiteral("\r当前库存：")
-                                     + RoundByKindText(dkQuantity, value);
-                if (ask(QStringLiteral("提示"), text, QStringLiteral("myokcancel"), QString()) != QLatin1String("myok"))
-                    return false;
-            }
-        }
-        if (SysOption(84)) {
-            double value = 0;
-            if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999998"),
-                               r.CostingMode, value)
-                == -2) {
-                if (r.UnitNo > 0)
-                    value *= r.UnitRate;
-                const QString text = QStringLiteral("商品成本出现异常，请确定是否要继续过账？\r商品编号：") + Cell(sbcol::Code, row)
-                                     + QStringLiteral(";商品全名：") + Cell(sbcol::Name, row) + QStringLiteral("\r")
-                                     + (sees529 ? QStringLiteral("最近进价：") + priceText(extra(row).ReferencePurchasePrice)
-                                                      + QStringLiteral("\r本次出库成本：") + priceText(value)
-                                                : QStringLiteral("最近进价：...\r本次出库成本：..."));
-                if (ask(QStringLiteral("提示"), text, QStringLiteral("myokcancel"), QString()) != QLatin1String("myok"))
-                    return false;
-            }
+        double value = 0;
+        if (SrvCalcOutCost(r.SelfID, r.StockID, r.PositionID, -r.Quantity, r.WareNumber, QStringLiteral("9999999998"),
+                           r.CostingMode, value)
+            == -2) {
+            if (r.UnitNo > 0)
+                value *= r.UnitRate;
+            const QString text = QStringLiteral("商品成本出现异常，请确定是否要继续过账？\r商品编号：") + Cell(sbcol::Code, row)
+                                 + QStringLiteral(";商品全名：") + Cell(sbcol::Name, row) + QStringLiteral("\r")
+                                 + (sees529 ? QStringLiteral("最近进价：") + priceText(extra(row).ReferencePurchasePrice)
+                                                  + QStringLiteral("\r本次出库成本：") + priceText(value)
+                                            : QStringLiteral("最近进价：...\r本次出库成本：..."));
+            if (ask(QStringLiteral("提示"), text, QStringLiteral("myokcancel"), QString()) != QLatin1String("myok"))
+                return false;
         }
     }
     return true;
@@ -647,7 +649,7 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         }
         if (in(BillType, {115, 121, 226}) && (SysOption(86) || SysOption(87)) && !CheckMinimumPrices())
             return false;
-        if ((SysOption(83) || SysOption(84)) && in(BillType, {115, 121, 137, 151, 226}) && !ConfirmStockAndCost())
+        if ((SysOption(83) || SysOption(84)) && !ConfirmStockAndCost())
             return false;
         if (SysOption(37) && edtBillDate->text().left(10) != GetBusinessDateText()) {
             if (ask(QStringLiteral("提示"), QStringLiteral("本张单据的日期与登录日期不同，是否还要继续过账？"),

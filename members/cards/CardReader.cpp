@@ -9,6 +9,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ycb::members {
@@ -285,9 +286,12 @@ bool CheckCardNoBalance(TClientDataSet& ds, const QString& cardNo, QString& clie
     return true;
 }
 
-bool ApplyIcCardPayment(const QString& cardNo, double signedAmount)
+namespace storedvalue {
+
+// The card in the reader for `cardNo`: verified and this company's, its active row in `row`;
+// `card` is null without a reader. False, after its own message, when the card cannot be used.
+bool cardForWrite(const QString& cardNo, TCardRow& row, TRestaurantMember*& card)
 {
-    using namespace storedvalue;
     CardPasswordText() = param("FactoryCardPassword");
     IssuePasswordText() = param("MemberCardPassword");
     if (TRestaurantMember* g = GlobalCardComponent()) {
@@ -296,46 +300,79 @@ bool ApplyIcCardPayment(const QString& cardNo, double signedAmount)
     }
     if (!VerifyIcCard(cardNo))
         return false;
-    TCardRow row;
     if (!activeRow(cardNo, row)) {
         warn(QStringLiteral("会员卡") + cardNo + QStringLiteral("已被停用或删除！"));
         return false;
     }
-    TCardInfo info{row.cardId, cardNo, row.spendTotal, row.balance, row.usedCount};
-    TRestaurantMember* card = IsCardReaderEnabled(false) ? GlobalCardComponent() : nullptr;
-    if (!card)
-        return coveredOrSay(row, signedAmount);
+    card = IsCardReaderEnabled(false) ? GlobalCardComponent() : nullptr;
+    return true;
+}
+
+// Balance, spending total and count of uses as the card in the reader holds them.
+bool readCardFigures(TRestaurantMember& card, TCardInfo& info)
+{
     try {
-        if (!card->CustomCard->Ready)
+        if (!card.CustomCard->Ready)
             throw std::runtime_error("reader not ready");
-        info.BalanceMoney = ParseFloat(card->ReadNumber(cfBalance));
-        info.NowSumTo = ParseFloat(card->ReadNumber(cfSpendTotal));
+        info.BalanceMoney = ParseFloat(card.ReadNumber(cfBalance));
+        info.NowSumTo = ParseFloat(card.ReadNumber(cfSpendTotal));
         bool ok = false;
-        info.UsedCount = card->ReadNumber(cfUsedCount).toInt(&ok);
+        info.UsedCount = card.ReadNumber(cfUsedCount).toInt(&ok);
         if (!ok)
             info.UsedCount = 0;
     } catch (...) {
         warn(QStringLiteral("读取卡数据失败！！"));
         return false;
     }
-    if (!coveredOrSay(row, signedAmount))
-        return false;
-    info.BalanceMoney += signedAmount;
-    if (signedAmount < 0) {
-        info.UsedCount += 1;
-        info.NowSumTo += -signedAmount;
-    }
+    return true;
+}
+
+bool writeCardFigures(TRestaurantMember& card, const TCardInfo& info)
+{
     try {
-        if (IsRfKind(card->CustomCard->ReadICType)) {
-            card->WriteField(cfUsedCount, RoundByKindText(3, info.UsedCount));
-            card->WriteField(cfSpendTotal, RoundByKindText(3, info.NowSumTo));
+        if (IsRfKind(card.CustomCard->ReadICType)) {
+            card.WriteField(cfUsedCount, RoundByKindText(3, info.UsedCount));
+            card.WriteField(cfSpendTotal, RoundByKindText(3, info.NowSumTo));
         }
-        card->WriteField(cfBalance, RoundByKindText(3, info.BalanceMoney));
+        card.WriteField(cfBalance, RoundByKindText(3, info.BalanceMoney));
     } catch (...) {
         warn(QStringLiteral("保存卡数据失败！！"));
         return false;
     }
     return true;
 }
+
+// The card in the reader moved by `change`. A payment (`reversal` false) must be covered by the
+// card table and counts a use; a reversal the server has booked is taken as it is, and value
+// given back takes back the use and the spending its payment wrote.
+bool writeCardChange(const QString& cardNo, double change, bool reversal)
+{
+    TCardRow row;
+    TRestaurantMember* card = nullptr;
+    if (!cardForWrite(cardNo, row, card))
+        return false;
+    if (!card)
+        return reversal || coveredOrSay(row, change);
+    TCardInfo info{row.cardId, cardNo, row.spendTotal, row.balance, row.usedCount};
+    if (!readCardFigures(*card, info))
+        return false;
+    if (!reversal && !coveredOrSay(row, change))
+        return false;
+    info.BalanceMoney += change;
+    if (!reversal && change < 0) {
+        info.UsedCount += 1;
+        info.NowSumTo += -change;
+    } else if (reversal && change > 0) {
+        info.UsedCount = std::max(info.UsedCount - 1, 0);
+        info.NowSumTo = std::max(info.NowSumTo - change, 0.0);
+    }
+    return writeCardFigures(*card, info);
+}
+
+} // namespace storedvalue
+
+bool ApplyIcCardPayment(const QString& cardNo, double signedAmount) { return storedvalue::writeCardChange(cardNo, signedAmount, false); }
+
+bool WriteIcCardReversal(const QString& cardNo, double change) { return storedvalue::writeCardChange(cardNo, change, true); }
 
 } // namespace ycb::members

@@ -53,5 +53,10 @@ bool CheckCardNoBalance(TClientDataSet& ds, const QString& cardNo, QString& clie
 // (negative pays, positive refunds) and writes balance, count and total to the card. False,
 // after its own message, when it cannot. The card table is the server's to change.
 bool ApplyIcCardPayment(const QString& cardNo, double signedAmount);
+// After the server reversed a bill paid from the card: puts on the card in the reader the
+// `change` the server booked to the card table (positive gives paid value back, which also takes
+// back the use and the spending the payment wrote). No cover check: the server decided. True
+// without a reader; false, after its own message, when the card cannot be written.
+bool WriteIcCardReversal(const QString& cardNo, double change);
 
 } // namespace ycb::members

@@ -3,6 +3,7 @@
 #include "online/records/CarRecord.h"
 
 #include "bills/framework/BillFrameCalls.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/framework/PostErrors.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
@@ -15,6 +16,7 @@
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "repair/RepairResult_QX.h"
@@ -24,6 +26,7 @@
 #include "repair/order/RepairMaster_QX.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -470,8 +473,44 @@ bool SaveGridRows(TfrmBaseBillForm_QX& form, int newBillId, int kind)
     return SaveGridRows_QX(form.Grid(kind), newBillId, form.BillType, kind, form.GetGridRowList(kind), &form.Master);
 }
 
+// Parts issued beyond stock ask as every posting that takes goods out does (option 83): what
+// each row issues over what the stored order already holds of it.
+bool confirmIssuedStock(const TfrmBaseBillForm_QX& form)
+{
+    TStringExGrid* grid = form.Grid(rgIssuedParts);
+    if (!grid || !SysOption(83))
+        return true;
+    QHash<int, double> held;
+    if (form.BillID > 0) {
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, QStringLiteral("SELECT BillDetailID, Quantity * (CASE WHEN ISNULL(UnitRate, 0) = 0 THEN 1 ELSE "
+                                              "UnitRate END) Base FROM AAAABYC WHERE BillID = %1 AND ISNULL(STBillID, 0) = 0")
+                                   .arg(form.BillID))
+                != -2
+            && ds.Active())
+            for (ds.First(); !ds.Eof(); ds.Next())
+                held[FieldText(ds, "BillDetailID").toInt()] += ParseFloat(FieldText(ds, "Base"));
+    }
+    QList<ycb::bills::TStockOutLine> out;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const RowReader row{grid, grid->LinkGrid(), r};
+        if (!row.used() || row.hiddenId(11) != 0 || IsBlank(row.hidden(6)))
+            continue;
+        const double rate = std::fabs(ParseFloat(row.hidden(25))) < 1e-9 ? 1.0 : ParseFloat(row.hidden(25));
+        out << ycb::bills::TStockOutLine{row.cell(1), row.cell(2), row.hidden(6), row.hidden(13), row.hidden(14),
+                                         row.number(14) * rate - held.value(row.hiddenId(0)), row.hiddenId(16), row.hiddenId(15)};
+    }
+    return ycb::bills::ConfirmNegativeStock(out, [](const QString& question) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), question, QStringLiteral("myokcancel"), answer);
+        return answer == QLatin1String("myok");
+    });
+}
+
 bool SaveBill(TfrmBaseBillForm_QX& form)
 {
+    if (!confirmIssuedStock(form))
+        return false;
     try {
         if (SysOption(13) && form.NumberAtSave == 1)
             DrawBillNumber(form);

@@ -639,4 +639,53 @@ TEST_F(RepairOrderSave, NumbersComeFromTheNumberServiceAtOpenOrAtSave)
     SetSysOption(13, false);
 }
 
+// A part issued beyond the stock asks as a sale does (option 83): what the row issues over what
+// the order already holds of it. Cancel keeps the stored order and the input, OK issues it.
+TEST_F(RepairOrderSave, APartIssuedBeyondTheStockAsksFirst)
+{
+    using namespace server::repairorder;
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+    const QString stock = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    const qint64 account = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                 {{QStringLiteral("CodeName"), QStringLiteral("V01")},
+                                                  {QStringLiteral("LongName"), QStringLiteral("客户付费")},
+                                                  {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("LongName"), QStringLiteral("沪A12345")}});
+    const qint64 order = repairseed::addOrder(*db, 251,
+                                              {{QStringLiteral("Number"), QStringLiteral("WX-0200")},
+                                               {QStringLiteral("Date"), day + QStringLiteral(" 08:30:00")},
+                                               {QStringLiteral("PersonID"), addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"),
+                                                                                       QStringLiteral("E01"), QStringLiteral("技师甲"))}},
+                                              {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 2}});
+    repairseed::addLine(*db, kIssuedParts, order,
+                        {{QStringLiteral("WareID"), part}, {QStringLiteral("AccountTypeID"), account},
+                         {QStringLiteral("StockID"), stock}, {QStringLiteral("Quantity"), 2.0}, {QStringLiteral("Price"), 35.0},
+                         {QStringLiteral("SumTo"), 70.0}, {QStringLiteral("Discount"), 1.0}, {QStringLiteral("UnitRate"), 1.0}});
+    SetSysOption(83, true);
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    ASSERT_TRUE(OpenBillByType_QX(nullptr, 251, int(order), QLatin1Char(' '), QLatin1Char('E'), 0, {}));
+    TfrmRepairOrder_QX* w = window();
+    ASSERT_TRUE(w);
+    w->tbEdit->trigger();
+    TStringExGrid* parts = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(parts);
+    parts->SetGridCell(14, 1, QStringLiteral("3"));
+    const auto held = [&] {
+        return scalar(QStringLiteral("SELECT Quantity FROM AAAABYC WHERE BillID = %1").arg(order)).toDouble();
+    };
+    for (const char* answer : {"mycancel", "myok"}) {
+        SCOPED_TRACE(answer);
+        const bool ok = QLatin1String(answer) == QLatin1String("myok");
+        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+        w->tbSave->trigger();
+        ASSERT_GE(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts()[0], QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P01\r商品全名：机油滤清器\r当前库存：0"));
+        EXPECT_DOUBLE_EQ(held(), ok ? 3 : 2);
+        EXPECT_EQ(w->EditState, ok ? 0 : 1);
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(part)).toDouble(), -1);
+    SetSysOption(83, false);
+}
+
 } // namespace

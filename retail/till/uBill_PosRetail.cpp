@@ -5,6 +5,7 @@
 #include "bills/framework/BillColorSize.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillGridColumns.h"
+#include "bills/framework/NegativeStock.h"
 #include "bills/framework/PostErrors.h"
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/TradeCalls.h"
@@ -465,6 +466,7 @@ void TfrmBillPosRetail::InitBill(int billType, int billId, QChar, bool asReturnS
     CardBalanceLock = GetSysParam(QStringLiteral("MemberBalanceErrLockCard"), QStringLiteral("0")).trimmed() == QLatin1String("1");
     EditDiscount->setText(QStringLiteral("100"));
     edt_DefDiscount->setText(QStringLiteral("1"));
+    edt_DefDiscount->setProperty("tillApplied", 1.0);
     SaveKind = CheckRight(billType, 1, true) ? 0 : 3;
     ClientPriceMode = 0;
     BillNumberFormat = frame::BillNumberFormat(billType);
@@ -835,6 +837,20 @@ int TfrmBillPosRetail::SaveRetailBill()
     }
     if (HasCardOnBill() && MemberCard && !CheckMemberCardLimits())
         return -1;
+    // A sale beyond stock asks as every posting that takes goods out does (option 83).
+    if (BillType == 117 && SaveKind == 1 && SysOption(83)) {
+        QList<ycb::bills::TStockOutLine> out;
+        for (int row = 1; row < MainGrid->RowCount() && size_t(row) < Rows.size(); ++row) {
+            const BillRow& r = Rows[size_t(row)];
+            if (!r.SelfID.isEmpty() && r.IsServiceWare != 1)
+                out << ycb::bills::TStockOutLine{cell(1, row), cell(2, row), r.SelfID, r.StockID.isEmpty() ? StockID : r.StockID,
+                                                 r.PositionID, std::abs(num(17, row)), r.WareNumber, r.CostingMode};
+        }
+        if (!ycb::bills::AskNegativeStock(out)) {
+            EditMode = QLatin1Char('E');
+            return -1;
+        }
+    }
     qint64 id = 0;
     if (!PostRetailBill(id)) {
         EditMode = QLatin1Char('E');

@@ -1,4 +1,5 @@
-// Bill methods of the trade bills: posting (1033), red reversal (1037) and the deletion of a
+// Bill methods of the trade bills: posting (1033), red reversal (1037) with what it would take out
+// of stock (SrvReversalStockOut), and the deletion of a
 // reversed bill with its red copy (reached through 1054), the partner's credit figures (1073), the
 // cost an issue would take (1083) and the last trade prices (1112). Saving masters, lines and
 // drafts is in bill_stage.cpp, the posting rules in bill_post.cpp.
@@ -144,6 +145,30 @@ void redReverseBill(Call& c)
     c.set(5, o.account);
     c.set(6, o.warehouse);
     c.set(7, o.code);
+}
+
+// (SrvReversalStockOut) user, company, bill ID, var lines, var result: what the red reversal of
+// the bill would take back out of own stock, net per goods and warehouse, one line each of goods,
+// warehouse, base quantity, costing mode, code and name joined by tabs; the count of lines. The
+// client asks the negative-stock question over them before 1037, which decides.
+void reversalStockOut(Call& c)
+{
+    if (c.count() < 5)
+        throw MethodError("malformed arguments");
+    c.requireOwnUser(0);
+    requireBillRight(c, 551, 1);
+    store::Stmt q(c.handle(), QStringLiteral("SELECT m.WareID, m.StockID, SUM(m.Quantity), IFNULL(w.CostingMode, 0), "
+                                             "IFNULL(w.CodeName, ''), IFNULL(w.LongName, '') FROM SRV_StockMove m "
+                                             "LEFT JOIN AAAAAFT w ON w.SelfID = m.WareID WHERE m.BillID = ? AND m.StockKind = 0 "
+                                             "GROUP BY m.WareID, m.StockID HAVING SUM(m.Quantity) > 0 ORDER BY MIN(m.IndexID)"));
+    q.bind(1, c.integer(2));
+    QStringList lines;
+    while (q.step())
+        lines << QStringList{q.text(0), q.text(1), QString::number(q.real(2), 'g', 15), QString::number(q.integer(3)), q.text(4),
+                             q.text(5)}
+                     .join(QLatin1Char('\t'));
+    c.set(3, lines.join(QLatin1Char('\n')));
+    c.setResult(int(lines.size()));
 }
 
 // The reversed bill `billId` and its red copy, or the copy and the bill it reverses; false for a
@@ -320,6 +345,7 @@ void registerBillMethods()
     Registry& r = Registry::instance();
     r.add({1033, QStringLiteral("SrvPostBill"), Access::Operator, Tx::None, bills::postBill});
     r.add({1037, QStringLiteral("SrvRedReverseBill"), Access::Operator, Tx::None, bills::redReverseBill});
+    r.add({0, QStringLiteral("SrvReversalStockOut"), Access::Operator, Tx::None, bills::reversalStockOut});
     r.add({1073, QStringLiteral("SrvCheckCreditLimit"), Access::Operator, Tx::None, bills::creditLimit});
     r.add({1083, QStringLiteral("SrvCalcOutCost"), Access::Operator, Tx::None, bills::calcOutCost});
     r.add({1112, QStringLiteral("SrvGetLastTradePrice"), Access::Operator, Tx::None, bills::lastTradePrice});

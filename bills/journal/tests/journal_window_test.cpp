@@ -1,7 +1,8 @@
 // The journal of posted bills driven the user's way: opened from 经营历程 through its condition
 // dialog, a sale reversed by 红冲 with the stock back where it was, the reversed bill refused a
-// second reversal, deletion only of reversed bills, a posted bill copied into a draft; the
-// condition dialog's own rules.
+// second reversal, a reversal beyond the stock under the negative-stock option, a card-paid bill
+// reversed with the card in the reader, deletion only of reversed bills, a posted bill copied
+// into a draft; the condition dialog's own rules.
 #include "app/MenuTargets.h"
 #include "bills/entry/drafts/uEditBillWareContrast.h"
 #include "bills/entry/drafts/uQueryAppointBillStat.h"
@@ -23,6 +24,8 @@
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
+#include "members/cards/SimulatedCard.h"
+#include "members/cards/tests/SimulatedReader.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/posting/tests/Ledger.h"
 #include "shell/MainWindow.h"
@@ -836,6 +839,159 @@ TEST_F(JournalWindowTest, BatchSummaryGoesToEveryMarkedBill)
     for (int r : {buy, sale})
         EXPECT_EQ(j->MainGrid->GetGridCell(6, r), QStringLiteral("年终盘点"));
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE summary = '年终盘点' AND BillID IN (?, ?)"), {buyId, saleId}), 2);
+}
+
+} // namespace
+
+namespace {
+
+// 红冲 of the purchase once most of it was sold takes back more than the stock holds: it follows
+// the negative-stock option as a sale does. With the option on the journal asks first and the
+// answer decides; with it off the server refuses, and the journal says so.
+TEST_F(JournalWindowTest, RedReversalBeyondTheStockFollowsTheNegativeStockOption)
+{
+    const QString ask = QStringLiteral("你真的要对这张单据进行红字反冲吗？");
+    const QString negative = QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：%1\r商品全名：商品1\r当前库存：6")
+                                 .arg(store::scalar(db->handle(), QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = ?"),
+                                                    {md.goods[0]})
+                                          .toString());
+    struct Case {
+        const char* what;
+        bool allowed;
+        const char* answer; // to the negative-stock question
+        bool asked, reversed;
+    };
+    const Case cases[] = {
+        {"refused by the server while the option is off", false, "", false, false},
+        {"asked and cancelled", true, "mycancel", true, false},
+        {"asked and confirmed", true, "myok", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(83, c.allowed);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = %1 WHERE \"Order\" = 83").arg(c.allowed ? 1 : 0)));
+        TfrmQueryFareCourse* j = openJournal();
+        ASSERT_TRUE(j);
+        const int buy = rowOf(*j, buyId);
+        ASSERT_GT(buy, 0);
+        const QStringList shown =
+            run(*j, "tbRed", buy, {QStringLiteral("myok"), QString::fromLatin1(c.answer), QStringLiteral("myok")});
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[0], ask);
+        EXPECT_EQ(shown.size() > 1 && shown[1] == negative, c.asked) << shown.join(u'|').toStdString();
+        if (!c.allowed) {
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_TRUE(shown[1].contains(QStringLiteral("商品1"))) << shown[1].toStdString();
+        }
+        if (c.answer == std::string("mycancel"))
+            EXPECT_EQ(shown.size(), 2) << "nothing after the cancel";
+        EXPECT_DOUBLE_EQ(stock(), c.reversed ? -4 : 6);
+        delete j;
+    }
+    SetSysOption(83, false);
+}
+
+// A bill paid from the stored-value card in the workstation's reader: its reversal is the
+// server's, card table included, and the card in the reader takes what the server booked only
+// after the server answered 0; a reversal the server refuses leaves the card as it was.
+class JournalCardReaderTest : public JournalWindowTest {
+protected:
+    void SetUp() override
+    {
+        JournalWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '金卡', 100, 1);"
+            "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney, LimitOverdrawMoney) "
+            "VALUES(7, 1, 'V001', 0, '%1', 100, 10);"
+            "INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, LastSaveSumTo, NextSaveSumTo) VALUES(7, 2, 'V001', 100, 0, 100);")
+                                 .arg(md.customer)));
+        for (const auto& [name, value] : {std::pair{"MemberCardUseIC", "0"}, std::pair{"MemberCardPassword", "123456"},
+                                          std::pair{"FactoryCardPassword", "FFFFFFFFFFFF"}, std::pair{"MemberCardCompanyID", "CORP01"}}) {
+            store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES(?, ?) "
+                                                       "ON CONFLICT(SubName) DO UPDATE SET SubValue = excluded.SubValue"));
+            s.bindAll({QString::fromLatin1(name), QString::fromLatin1(value)});
+            s.step();
+        }
+        ASSERT_TRUE(LoadSysParams());
+        ASSERT_TRUE(cardreadertest::openSimulatedReader());
+    }
+
+    void TearDown() override
+    {
+        ycb::members::CloseCardReader();
+        ycb::members::ResetSimulatedCards();
+        JournalWindowTest::TearDown();
+    }
+
+    // A sale of `amount` paid from the card, posted by the other workstation.
+    qint64 cardSale(double amount)
+    {
+        QVariantList m(60);
+        for (int i = 0; i < 60; ++i)
+            m[i] = QString();
+        m[0] = posttest::kAdmin;
+        m[1] = posttest::kCompany;
+        m[2] = 0;
+        m[3] = QDate::currentDate().toString(Qt::ISODate);
+        m[5] = 0;
+        m[6] = 115;
+        m[9] = m[10] = md.customer;
+        m[12] = md.warehouse;
+        m[18] = posttest::kAdmin;
+        m[19] = 3;
+        m[20] = QStringLiteral("F");
+        m[26] = 7;
+        m[27] = false;
+        m[28] = true; // stored value used
+        m[35] = amount;
+        m[59] = 0;
+        const qint64 id = other->call(1006, m).last().toLongLong();
+        EXPECT_GT(id, 0);
+        const QList<QVariantList> lines = other->callBatch(
+            {{1007, other->goodsLineArgs(id, 115, md.customer, md.warehouse, {md.goods[0], 1, amount, amount})},
+             {1007, other->moneyLineArgs(id, 115, 1010, QStringLiteral("0000200007"), md.customer, amount)}});
+        for (const QVariantList& r : lines)
+            EXPECT_GE(r.value(71).toLongLong(), 0);
+        EXPECT_EQ(other->post(id, 115).code, 0);
+        return id;
+    }
+
+    double inBooks() { return posttest::num(*db, QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = 7")); }
+};
+
+TEST_F(JournalCardReaderTest, TheCardTakesWhatTheServersReversalBookedAndNothingWhenItRefuses)
+{
+    struct Case {
+        const char* what;
+        bool voucherMade; // the server refuses the reversal of a bill a voucher was made from
+        double table, card;
+    };
+    const Case cases[] = {
+        {"the server refuses", true, 70, 70},
+        {"the server reverses", false, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 100 WHERE CardID = 7")));
+        const qint64 sale = cardSale(30);
+        ASSERT_DOUBLE_EQ(inBooks(), 70);
+        // The card as the till left it after the sale.
+        ASSERT_NO_FATAL_FAILURE(cardreadertest::issueStoredValueCard(QStringLiteral("V001"), QStringLiteral("70")));
+        if (c.voucherMade)
+            ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET cwFlag = 1 WHERE BillID = %1").arg(sale)));
+        TfrmQueryFareCourse* j = openJournal();
+        ASSERT_TRUE(j);
+        const int row = rowOf(*j, sale);
+        ASSERT_GT(row, 0);
+        const QStringList shown = run(*j, "tbRed", row, {QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_EQ(shown[1].startsWith(QStringLiteral("共有1张单据红字反冲完毕")), !c.voucherMade) << shown.join(u'|').toStdString();
+        EXPECT_DOUBLE_EQ(inBooks(), c.table);
+        EXPECT_DOUBLE_EQ(cardreadertest::balanceOnCard(), c.card);
+        delete j;
+    }
 }
 
 } // namespace

@@ -463,6 +463,27 @@ TEST_F(ProduceWindowTest, SalesExchangeAsksBeforeNegativeStock)
     EXPECT_EQ(books(), before);
 }
 
+// A production that consumes more material than the stock holds asks as a sale does (option
+// 83); Cancel stores nothing.
+TEST_F(ProduceWindowTest, ProductionConsumingBeyondTheStockAsksFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    option(83);
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->end_stock_edit, QStringLiteral("K02"));
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("12"));
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"));
+    f->tbStuffAllot->trigger();
+    const QString before = books();
+    ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+    f->tbSave->trigger();
+    ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join(u'|').toStdString();
+    EXPECT_EQ(answers.texts()[0], QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r商品全名：机油滤清器\r当前库存：10"));
+    EXPECT_EQ(books(), before);
+}
+
 // Goods received free in an exchange have no value: the server asks for their cost (-5), the
 // cost typed values them and the bill is sent again.
 TEST_F(ProduceWindowTest, FreeIncomingGoodsAskForTheirCostAndPostAtIt)

@@ -473,6 +473,27 @@ TEST_F(ServiceWindowTest, PostingAsksAboutTheDateAndMakesTheSummary)
     EXPECT_TRUE(summary.startsWith(QStringLiteral("上门服务"))) << summary.toStdString();
 }
 
+// Material beyond the stock asks as a sale does while negative stock is allowed (option 83);
+// Cancel posts nothing.
+TEST_F(ServiceWindowTest, MaterialBeyondTheStockAsksBeforeThePost)
+{
+    sellWithService(1, 30);
+    option(83);
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("40"));
+    const Stock before = stockOf(0, warehouse);
+    materialRow(*f, 1, goodsCode(0), QString::number(before.qty + 3));
+    const QStringList shown = post(*f, {QStringLiteral("mycancel")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：%1\r商品全名：机油滤清器\r当前库存：%2")
+                            .arg(goodsCode(0))
+                            .arg(before.qty));
+    EXPECT_EQ(serviceBills(2), 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, before.qty);
+}
+
 // With multi-level audit (option 40) and two levels set up for the service bill: a new bill
 // cannot be posted; a draft shows the strip of its levels, and once level two is signed it posts.
 TEST_F(ServiceWindowTest, AuditLevelsShowOnTheDraftAndHoldThePostUntilSigned)

@@ -330,6 +330,44 @@ TEST_F(StockWindowTest, QuestionsBeforeThePostCanStopIt)
 }
 
 // A consignment price change needs no warehouse and no quantity, only an amount per row.
+// A loss or a loan beyond the stock asks as a sale does while negative stock is allowed (option
+// 83): Cancel stores nothing, OK posts and leaves the stock below zero.
+TEST_F(StockWindowTest, EveryStockOutBeyondTheStockAsksFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    option(83);
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    struct Case {
+        const char* what;
+        int type;
+        const char* answer;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"a loss, cancelled", 133, "mycancel", 10, 10},
+        {"a loss, confirmed", 133, "myok", 10, -2},
+        {"goods lent, cancelled", 164, "mycancel", -2, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillStockChange* f = openStock(c.type);
+        if (c.type == 164)
+            pick(f->Client_Edit, QStringLiteral("C01"));
+        pick(f->stock_edit, QStringLiteral("K01"));
+        stockRow(*f, 1, goodsCode(0), QStringLiteral("12"));
+        const QString before = books();
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        f->tbSave->trigger();
+        ASSERT_GE(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts()[0], QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r商品全名：机油滤清器\r当前库存：")
+                                          + QString::number(c.before));
+        EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, c.after);
+        if (c.before == c.after)
+            EXPECT_EQ(books(), before);
+        f->ClearAllBillRows();
+    }
+}
+
 TEST_F(StockWindowTest, ConsignmentPriceChangeTakesAnAmountWithoutWarehouse)
 {
     TfrmBillStockChange* f = openStock(154);

@@ -611,19 +611,36 @@ TEST_F(SellBuyWindowTest, ZeroCostReceiptAsksForTheCostAndIsSentAgainConfirmed)
 
 TEST_F(SellBuyWindowTest, NegativeStockQuestionStopsThePostUnlessConfirmed)
 {
+    // Every trade bill that takes goods out asks: the sale, and the return to the supplier.
     option(83);
     stock(0, 1, 8);
-    for (const char* answer : {"mycancel", "myok"}) {
-        TfrmBillSellBuy* f = open(115);
-        header(*f, QStringLiteral("C01"));
-        goodsRow(*f, 1, goodsCode(0), QStringLiteral("5"), QStringLiteral("15"));
-        ScopedMessageAnswers answers({QString::fromLatin1(answer)});
+    stock(1, 2, 8);
+    struct Case {
+        int type;
+        const char* partner;
+        int goods;
+        const char* answer;
+        const char* question;
+    };
+    const Case cases[] = {
+        {115, "C01", 0, "mycancel", "P001\r商品全名：机油滤清器\r当前库存：1"},
+        {115, "C01", 0, "myok", "P001\r商品全名：机油滤清器\r当前库存：1"},
+        {113, "S01", 1, "mycancel", "P002\r商品全名：刹车片\r当前库存：2"},
+        {113, "S01", 1, "myok", "P002\r商品全名：刹车片\r当前库存：2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.answer);
+        TfrmBillSellBuy* f = open(c.type);
+        header(*f, QString::fromLatin1(c.partner));
+        goodsRow(*f, 1, goodsCode(c.goods), QStringLiteral("5"), QStringLiteral("15"));
+        const int before = count(QStringLiteral("AAAAABG"));
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
         f->tbSave->trigger();
         ASSERT_FALSE(answers.texts().isEmpty());
-        EXPECT_EQ(answers.texts().first(), QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r"
-                                                          "商品全名：机油滤清器\r当前库存：1"));
-        const bool posted = QLatin1String(answer) == QLatin1String("myok");
-        EXPECT_EQ(count(QStringLiteral("AAAAABG")), posted ? 1 : 0) << answer;
+        EXPECT_EQ(answers.texts().first(), QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：")
+                                               + QString::fromUtf8(c.question));
+        const bool posted = QLatin1String(c.answer) == QLatin1String("myok");
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), before + (posted ? 1 : 0)) << answers.texts().join(u'|').toStdString();
     }
 }
 

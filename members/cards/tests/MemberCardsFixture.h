@@ -5,6 +5,7 @@
 #include "members/cards/CardComponent.h"
 #include "members/cards/CardReader.h"
 #include "members/cards/SimulatedCard.h"
+#include "members/cards/tests/SimulatedReader.h"
 
 #include "core/forms/FormsSetup.h"
 #include "core/login/Settings.h"
@@ -73,15 +74,7 @@ protected:
     }
 
     // The workstation's reader of this kind, the simulated device behind it, as the global component.
-    bool openReader(members::ReadICTypeSet kind)
-    {
-        members::CloseCardReader();
-        const QString library = members::CardLibraryName(kind).chopped(4);
-        WriteClientIni(library, QStringLiteral("simulated"), QStringLiteral("Library"));
-        WriteClientIni(QStringLiteral("CardDeviceType"), members::ReadICTypeName(kind), QStringLiteral("ClientConfig"));
-        members::OpenCardReader();
-        return members::IsCardReaderReady();
-    }
+    bool openReader(members::ReadICTypeSet kind) { return cardreadertest::openSimulatedReader(kind); }
 
     // Issues the card in the global reader as the card editor does: the issue password, then every field.
     void issueCard(std::initializer_list<std::pair<int, const char*>> fields)

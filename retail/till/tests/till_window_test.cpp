@@ -33,6 +33,7 @@
 #include "members/cards/CardReader.h"
 #include "members/cards/MemberCardData.h"
 #include "members/cards/SimulatedCard.h"
+#include "members/cards/tests/SimulatedReader.h"
 #include "members/cards/MemberInputBox.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
@@ -613,6 +614,32 @@ TEST_F(TillWindow, SavingKeepsTheBillBooksTheMoneyAndPreparesTheNext)
     ASSERT_GT(back->SavedBillID, id);
     EXPECT_DOUBLE_EQ(cash(), 0); // the return paid the money back
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND SourceMasterID = %2").arg(back->SavedBillID).arg(id)), 2);
+}
+
+// A sale beyond the stock asks while negative stock is allowed (option 83), as the sales bill
+// does: Cancel keeps the bill on the till and stores nothing, OK saves it. (The stock itself moves
+// when the retail bills are settled, where the server refuses it without the option.)
+TEST_F(TillWindow, ASaleBeyondTheStockAsksFirst)
+{
+    option(83);
+    struct Case {
+        const char* answer;
+        bool saved;
+    };
+    for (const Case& c : {Case{"mycancel", false}, Case{"myok", true}}) {
+        SCOPED_TRACE(c.answer);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE StageID IS NULL"));
+        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        f->tbSaveClick();
+        ASSERT_GE(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r")))
+            << answers.texts()[0].toStdString();
+        EXPECT_TRUE(answers.texts()[0].endsWith(QStringLiteral("当前库存：0"))) << answers.texts()[0].toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE StageID IS NULL")), before + (c.saved ? 1 : 0));
+        EXPECT_EQ(f->Rows[1].SelfID.isEmpty(), c.saved) << "a cancelled sale stays on the till";
+    }
 }
 
 TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
@@ -2390,6 +2417,54 @@ TEST_F(TillKeys, EveryKeyOfTheFormRunsItsCommand)
     }
 }
 
+TEST_F(TillKeys, ADiscountOf0IsRefusedWhereverItIsTyped)
+{
+    // Typed as a cashier types: the key that reaches the box, the text selected and 0 over it,
+    // Enter. Each is refused as for a new goods and leaves the row at its full price.
+    for (int n : {11, 107, 114, 121})
+        option(n);
+    struct Case {
+        const char* what;
+        int key;                        // the till's key to the box, or 0 to click into it
+        TExEdit* TfrmBillPosRetail::*box;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"the discount box by Ctrl+Y", Qt::Key_Y, &TfrmBillPosRetail::EditDiscount, "0"},
+        {"the discount box, 0.001 %", 0, &TfrmBillPosRetail::EditDiscount, "0.001"},
+        {"the line amount", 0, &TfrmBillPosRetail::pnlSumTo, "0"},
+        {"the whole-bill discount by Ctrl+K", Qt::Key_K, &TfrmBillPosRetail::edt_DefDiscount, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmBillPosRetail* f = open(117);
+        scan(*f, QStringLiteral("P001"));
+        ASSERT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 2.5);
+        f->MainGrid->SetRow(1);
+        f->LoadRowIntoEntryBoxes(1);
+        TExEdit* box = f->*c.box;
+        if (c.key) {
+            f->money_edit->setFocus();
+            EXPECT_TRUE(press(*f, c.key, Qt::ControlModifier).isEmpty());
+            EXPECT_EQ(focused(*f), box->objectName());
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->setFocus();
+        }
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("商品折扣不能为零，请配置折扣。"));
+        EXPECT_DOUBLE_EQ(f->num(22, 1), 1);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), 2.5);
+        EXPECT_DOUBLE_EQ(f->Rows[1].Discount, 1);
+        EXPECT_NE(ParseFloat(box->text()), 0) << "the box shows what the row holds again";
+    }
+}
+
 TEST_F(TillKeys, RowAndQuantityKeysMoveAndCountAsTheySay)
 {
     TfrmBillPosRetail* f = open(117);
@@ -2932,12 +3007,7 @@ protected:
         setParam("MemberCardPassword", QStringLiteral("123456"));
         setParam("FactoryCardPassword", QStringLiteral("FFFFFFFFFFFF"));
         setParam("MemberCardCompanyID", QStringLiteral("CORP01"));
-        namespace members = ycb::members;
-        const members::ReadICTypeSet kind = members::ReadICTypeSet::DH_MF_800;
-        WriteClientIni(members::CardLibraryName(kind).chopped(4), QStringLiteral("simulated"), QStringLiteral("Library"));
-        WriteClientIni(QStringLiteral("CardDeviceType"), members::ReadICTypeName(kind), QStringLiteral("ClientConfig"));
-        members::OpenCardReader();
-        ASSERT_TRUE(members::IsCardReaderReady());
+        ASSERT_TRUE(cardreadertest::openSimulatedReader());
     }
 
     void TearDown() override
@@ -2947,19 +3017,9 @@ protected:
         TillCards::TearDown();
     }
 
-    void issue(const char* balance)
-    {
-        namespace members = ycb::members;
-        members::TRestaurantMember& card = *members::GlobalCardComponent();
-        card.SetField(members::cfCardNo, QStringLiteral("S001"));
-        card.SetField(members::cfCompanyMark, QStringLiteral("CORP01"));
-        card.SetField(members::cfBalance, QString::fromLatin1(balance));
-        card.SetField(members::cfOverdraft, QStringLiteral("10"));
-        ASSERT_TRUE(card.ChangeCardPassword(true));
-        card.WriteCard(members::IssuePasswordText().isEmpty() ? card.WriteCardPassWord : members::IssuePasswordText());
-    }
+    void issue(const char* balance) { cardreadertest::issueStoredValueCard(QStringLiteral("S001"), QString::fromLatin1(balance)); }
 
-    double onCard() { return ycb::members::GlobalCardComponent()->ReadNumber(ycb::members::cfBalance).toDouble(); }
+    double onCard() { return cardreadertest::balanceOnCard(); }
 };
 
 TEST_F(TillCardReader, TheCardInTheReaderPaysAndIsWrittenWhenTheBillIsSaved)

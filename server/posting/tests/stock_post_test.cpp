@@ -250,6 +250,55 @@ TEST_F(StockPosting, LossBeyondStockIsRefusedUnlessNegativeStockIsAllowed)
     expectInvariants(*db);
 }
 
+// Every posting that takes goods out of own stock follows the one negative-stock option, as a
+// sale does: beyond the stock it is refused with the goods and warehouse while option 83 is off,
+// and posts, leaving the stock below zero, while it is on. The client asks before it sends.
+TEST_F(StockPosting, EveryStockOutFollowsTheNegativeStockOption)
+{
+    ASSERT_EQ(send(136, {}, second, md.warehouse, {{md.goods[0], 4}}).code, 0); // 6 left here, 4 there
+    qint64 intoSecond = 0;
+    ASSERT_EQ(client->sendBill(112, md.supplier, second, {{md.goods[0], 3, 5, 15}}, 0, &intoSecond).code, 0);
+    ASSERT_EQ(send(133, {}, second, {}, {{md.goods[0], 5}}).code, 0); // 2 left there, less than that purchase
+    struct Case {
+        const char* what;
+        std::function<PostResult()> post;
+        QString stock;
+        double after; // the stock left when negative stock is allowed
+    };
+    const Case cases[] = {
+        {"the red reversal of a purchase", [&] { return client->reverse(intoSecond); }, second, -1},
+        {"a sale", [&] { return client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 7, 9, 63}}); }, md.warehouse, -1},
+        {"a return to the supplier", [&] { return client->sendBill(113, md.supplier, md.warehouse, {{md.goods[0], 7, 5, 35}}); },
+         md.warehouse, -1},
+        {"a loss", [&] { return send(133, {}, md.warehouse, {}, {{md.goods[0], 7}}); }, md.warehouse, -1},
+        {"a transfer out", [&] { return send(136, {}, second, md.warehouse, {{md.goods[0], 7}}); }, md.warehouse, -1},
+        {"goods lent", [&] { return send(164, md.customer, md.warehouse, {}, {{md.goods[0], 7, 5, 35}}); }, md.warehouse, -1},
+    };
+    for (const bool allowed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (allowed ? " with negative stock allowed" : ""));
+            db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = %1 WHERE \"Order\" = 83").arg(allowed ? 1 : 0));
+            const double before = stockOf(*db, md.goods[0], c.stock).qty;
+            const QString books = snapshot();
+            const PostResult r = c.post();
+            if (!allowed) {
+                EXPECT_EQ(r.code, -1);
+                EXPECT_EQ(r.goods, md.goods[0]);
+                EXPECT_EQ(r.warehouse, c.stock);
+                EXPECT_EQ(snapshot(), books);
+                continue;
+            }
+            ASSERT_EQ(r.code, 0);
+            EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], c.stock).qty, c.after);
+            // The next case starts from the same stock again.
+            const double back = before - c.after;
+            ASSERT_EQ(client->sendBill(112, md.supplier, c.stock, {{md.goods[0], back, 5, 5 * back}}).code, 0);
+        }
+    }
+    expectInvariants(*db);
+    expectHoldingsFollowTheJournal();
+}
+
 TEST_F(StockPosting, BadHeadersAndLinesAreRefusedWithoutTrace)
 {
     const QString before = snapshot();
