@@ -106,17 +106,10 @@ void repairSettleCash(Call& c)
     const QString company = c.text(1);
     const QString income = bills::systemAccount(h, QStringLiteral("ACCOUNT_MAINTAIN_INCOME_ID"));
     const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-    const QString clients[4] = {o.cClient, o.iClient, o.wClient, o.pClient};
     std::vector<bills::Ledger::Row> rows;
-    for (int i = 0; i < 4; ++i) {
-        if (quickZero(due[i]))
-            continue;
-        if (clients[i].isEmpty()) {
-            c.setResult(i == 3 ? -302 : i == 2 ? -303 : kBadInput);
-            return;
-        }
-        rows.push_back(repairsteps::journalRow(o, billId, company, ledger.receive(), clients[i], due[i], kSettleRows));
-        rows.push_back(repairsteps::journalRow(o, billId, company, income, QString(), -due[i], kSettleRows));
+    if (const qint64 refused = repairsteps::bookCharges(o, billId, company, ledger, income, due, rows); refused < 0) {
+        c.setResult(refused);
+        return;
     }
     // The deposit held as the customer's advance settles that much of his receivable.
     const double deposit = applyDeposit(h, o, billId, company, ledger, rows);

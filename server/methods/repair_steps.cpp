@@ -137,6 +137,22 @@ bills::Ledger::Row journalRow(const StepOrder& o, qint64 billId, const QString& 
     return r;
 }
 
+qint64 bookCharges(const StepOrder& o, qint64 billId, const QString& company, const bills::Ledger& ledger, const QString& income,
+                   const double due[4], std::vector<bills::Ledger::Row>& rows)
+{
+    const QString clients[4] = {o.cClient, o.iClient, o.wClient, o.pClient};
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(due[i]) < 0.00001)
+            continue;
+        // A charge nobody is named to pay cannot be booked.
+        if (clients[i].isEmpty())
+            return i == 3 ? -302 : i == 2 ? -303 : kBadInput;
+        rows.push_back(journalRow(o, billId, company, ledger.receive(), clients[i], due[i], kSettleRows));
+        rows.push_back(journalRow(o, billId, company, income, QString(), due[i], kSettleRows));
+    }
+    return 0;
+}
+
 // The red copy of the live journal rows of one step: negated rows beside them, both then marked.
 bool redCopyRows(sqlite3* h, const StepOrder& o, qint64 billId, int orientation)
 {
@@ -293,18 +309,10 @@ void repairSettle(Call& c)
 
     const QString income = bills::systemAccount(h, QStringLiteral("ACCOUNT_MAINTAIN_INCOME_ID"));
     bills::Ledger ledger(h, dec);
-    const QString clients[4] = {o.cClient, o.iClient, o.wClient, o.pClient};
     std::vector<bills::Ledger::Row> rows;
-    for (int i = 0; i < 4; ++i) {
-        if (std::abs(due[i]) < 0.00001)
-            continue;
-        if (clients[i].isEmpty()) {
-            // A charge nobody is named to pay cannot be booked.
-            c.setResult(i == 3 ? -302 : i == 2 ? -303 : kBadInput);
-            return;
-        }
-        rows.push_back(journalRow(o, billId, c.text(1), ledger.receive(), clients[i], due[i], kSettleRows));
-        rows.push_back(journalRow(o, billId, c.text(1), income, QString(), -due[i], kSettleRows));
+    if (const qint64 refused = bookCharges(o, billId, c.text(1), ledger, income, due, rows); refused < 0) {
+        c.setResult(refused);
+        return;
     }
     // The customer's deposit settles that much of what he owes.
     const double deposit = repairquick::applyDeposit(h, o, billId, c.text(1), ledger, rows);

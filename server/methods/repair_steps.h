@@ -65,6 +65,10 @@ bool textsFit(const Call& c, std::initializer_list<int> positions);
 bool isNumber(const Call& c, int pos);
 bills::Ledger::Row journalRow(const StepOrder& o, qint64 billId, const QString& company, const QString& account,
                               const QString& client, double sum, int orientation);
+// The settlement's charges per payer (C, I, W, P): each payer's receivable and the repair income
+// take its due, both in their natural sign. 0, or the refusal's code for a due nobody pays.
+qint64 bookCharges(const StepOrder& o, qint64 billId, const QString& company, const bills::Ledger& ledger, const QString& income,
+                   const double due[4], std::vector<bills::Ledger::Row>& rows);
 // The red copy of the live journal rows of one step: negated rows beside them, both then marked.
 bool redCopyRows(sqlite3* h, const StepOrder& o, qint64 billId, int orientation);
 bool monthClosedFor(sqlite3* h, const StepOrder& o);

@@ -3,6 +3,7 @@
 // (customers, employees, parts, stocks) the orders point at, and the packets the calls leave.
 #include "MethodsFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
+#include "server/posting/tests/Ledger.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
@@ -10,6 +11,13 @@ namespace repairmethodtest {
 
 class RepairMethodsTest : public methodtest::SessionTest {
 protected:
+    // Whatever the steps of a test booked, each order's journal balances.
+    void TearDown() override
+    {
+        if (db)
+            posttest::expectBillsBalance(*db);
+    }
+
     // An operator with the password and only the given (function, kind) rights.
     void addOperator(const QString& id, const QString& password, const QList<QPair<int, int>>& grants)
     {

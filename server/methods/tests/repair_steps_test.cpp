@@ -55,6 +55,8 @@ protected:
                             {{QStringLiteral("AccountTypeID"), iClass}, {QStringLiteral("SumTo"), 30.0}});
         receivable = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_SHOULD_RECEIVE_ID'"))
                          .toString();
+        income = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_MAINTAIN_INCOME_ID'")).toString();
+        ASSERT_FALSE(income.isEmpty());
         // An expense subject below the expense class takes the internal account's payment.
         expense = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE SelfID LIKE (SELECT AccountID FROM AAAAAAF WHERE "
                                         "LongName = 'ACCOUNT_EXPENSE_SUM_ID') || '_%' AND NodeSum = 0 AND deleted = 0 "
@@ -113,7 +115,7 @@ protected:
         return scalar(QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = ?"), {card}).toDouble();
     }
 
-    QString employee, customer, internal, receivable, expense;
+    QString employee, customer, internal, receivable, expense, income;
     qint64 card = 0, order = 0;
 };
 
@@ -163,13 +165,17 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     const auto onHand = [&] { return scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(); };
 
     ASSERT_EQ(complete(*admin), 0);
+    posttest::expectBillsBalance(*db);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT CSumTo FROM AAAABYW WHERE STBillID = ?"), {order}).toDouble(), 150);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ISumTo FROM AAAABYW WHERE STBillID = ?"), {order}).toDouble(), 30);
 
     // Charges 150, sundry 10, deduction 5: the customer owes 155, the internal account 30.
     ASSERT_EQ(settle(), 0);
+    posttest::expectBillsBalance(*db);
     EXPECT_DOUBLE_EQ(owed(customer), 155);
     EXPECT_DOUBLE_EQ(owed(internal), 30);
+    // What both payers owe is repair income, which rises by it.
+    EXPECT_DOUBLE_EQ(booked(income), 185);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ShouldSumTo FROM AAAABYW WHERE STBillID = ?"), {order}).toDouble(), 155);
 
     // 55 in cash, 100 from the stored-value card, the internal 30 to an expense subject.
@@ -177,6 +183,7 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     ASSERT_EQ(payLine(QStringLiteral("C"), kAdvance, 100), 0);
     ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
     ASSERT_EQ(cashier(155, 30, 100), 0);
+    posttest::expectBillsBalance(*db);
     EXPECT_NEAR(owed(customer), 0, 1e-9);
     EXPECT_NEAR(owed(internal), 0, 1e-9);
     EXPECT_DOUBLE_EQ(booked(kCash), 55);
@@ -185,21 +192,25 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     EXPECT_DOUBLE_EQ(cardBalance(), 400);
 
     ASSERT_EQ(release(), 0);
+    posttest::expectBillsBalance(*db);
     EXPECT_EQ(storedStep(), 9);
+    EXPECT_DOUBLE_EQ(booked(income), 185);
 
     const struct {
         int op;
         int step;
-        double customerOwes, card;
-    } back[] = {{4, 7, 0, 400}, {3, 5, 155, 500}, {2, 3, 0, 500}, {1, 2, 0, 500}};
+        double customerOwes, card, income;
+    } back[] = {{4, 7, 0, 400, 185}, {3, 5, 155, 500, 185}, {2, 3, 0, 500, 0}, {1, 2, 0, 500, 0}};
     for (const auto& b : back) {
         EXPECT_EQ(stepOp(b.op), 0) << b.op;
+        posttest::expectBillsBalance(*db);
         EXPECT_EQ(storedStep(), b.step) << b.op;
         EXPECT_NEAR(owed(customer), b.customerOwes, 1e-9) << b.op;
         EXPECT_DOUBLE_EQ(cardBalance(), b.card) << b.op;
+        EXPECT_NEAR(booked(income), b.income, 1e-9) << b.op;
     }
     EXPECT_NEAR(owed(internal), 0, 1e-9);
-    for (const QString& account : {kCash, kAdvance, expense, receivable})
+    for (const QString& account : {kCash, kAdvance, expense, receivable, income})
         EXPECT_NEAR(booked(account), 0, 1e-9) << account.toStdString();
     EXPECT_DOUBLE_EQ(onHand(), 8);
     // The reversals are red copies beside the rows they undo.
@@ -211,7 +222,9 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     // The cycle runs again on the same order.
     EXPECT_EQ(complete(*admin), 0);
     EXPECT_EQ(settle(0, 0, 0), 0);
+    posttest::expectBillsBalance(*db);
     EXPECT_DOUBLE_EQ(owed(customer), 150);
+    EXPECT_DOUBLE_EQ(booked(income), 180);
 }
 
 // A cashier record refused (here by a card that cannot pay) leaves its lines waiting; the run

@@ -104,6 +104,19 @@ inline void expectHeldFollowsTheJournal(store::Db& db, const QString& heldTable,
     }
 }
 
+// Double entry: Σ sign × amount of each bill's journal rows is 0 (assets and expenses +, the
+// other classes -), and no row holds a number that is none.
+inline void expectBillsBalance(store::Db& db)
+{
+    store::Stmt b(db.handle(), QStringLiteral(
+        "SELECT BillID, SUM(CASE WHEN substr(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo ELSE -SumTo END), "
+        "SUM(SumTo IS NULL OR typeof(SumTo) NOT IN ('real', 'integer')) FROM AAAAAAN GROUP BY BillID"));
+    while (b.step()) {
+        EXPECT_DOUBLE_EQ(cents(b.real(1)), 0.0) << "bill " << b.integer(0) << " does not balance";
+        EXPECT_EQ(b.integer(2), 0) << "bill " << b.integer(0) << " has a journal row without an amount";
+    }
+}
+
 // Every cache equals the journal it is kept from, and every posted bill balances.
 inline void expectInvariants(store::Db& db)
 {
@@ -117,12 +130,7 @@ inline void expectInvariants(store::Db& db)
         EXPECT_NEAR(s.real(2), s.real(4), 1e-6) << "stock quantity of " << s.text(0).toStdString();
         EXPECT_DOUBLE_EQ(cents(s.real(3)), cents(s.real(5))) << "stock value of " << s.text(0).toStdString();
     }
-    // Double entry: Σ sign × amount of each bill is 0.
-    store::Stmt b(db.handle(), QStringLiteral(
-        "SELECT BillID, SUM(CASE WHEN substr(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo ELSE -SumTo END) "
-        "FROM AAAAAAN GROUP BY BillID"));
-    while (b.step())
-        EXPECT_DOUBLE_EQ(cents(b.real(1)), 0.0) << "bill " << b.integer(0) << " does not balance";
+    expectBillsBalance(db);
     // Account caches: balance = opening + journal.
     store::Stmt a(db.handle(), QStringLiteral(
         "SELECT c.SelfID, IFNULL(c.SumTo, 0) - IFNULL(c.SumTo00, 0), j.s FROM AAAAAAC c "

@@ -2,6 +2,7 @@
 // The start of every posting test: a server over a temporary folder, the demo account set with a
 // warehouse, partners and goods, and a logged-in in-process client.
 #include "BillClient.h"
+#include "Ledger.h"
 
 #include "server/core/Log.h"
 
@@ -25,6 +26,13 @@ protected:
         md = seedAccountSet(*db, goodsCount, costingModes);
         client = newClient();
         ASSERT_TRUE(client);
+    }
+
+    // Whatever a test posted, each posted bill's journal balances.
+    void TearDown() override
+    {
+        if (db)
+            expectBillsBalance(*db);
     }
 
     // Another session of the administrator; null when its login fails.
