@@ -600,7 +600,7 @@ QByteArray Reply::encode() const
     out.resize(4);
     memset(out.data(), 0, 4);
     CborOut w(&out);
-    const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty());
+    const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty()) + int(!message.isEmpty());
     if (hasArgs)
         out.reserve(64 + 16 * args.size());
     w.map(quint64(n));
@@ -627,6 +627,10 @@ QByteArray Reply::encode() const
     if (!error.isEmpty()) {
         w.key("error");
         w.text(error);
+    }
+    if (!message.isEmpty()) {
+        w.key("message");
+        w.text(message);
     }
     out.remove(0, 4);
     return out;
@@ -733,6 +737,8 @@ Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand, bool trustedTe
             p.error = readValue(r).toString();
             if (p.error.isEmpty())
                 p.error = QStringLiteral("error");
+        } else if (key == QLatin1String("message")) {
+            p.message = readValue(r).toString();
         } else {
             readValue(r);
         }

@@ -37,6 +37,7 @@ struct Reply {
     bool hasParams = false;
     QVariantMap params;
     QString error;                // non-empty: the call was not carried out
+    QString message;              // with args: why the call refused a value it was given
 
     QByteArray encode() const;
     // With `rowsOnDemand`, a pull reply's rows are checked and kept as bytes (Packet::rowsOnDemand);

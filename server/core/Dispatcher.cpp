@@ -89,6 +89,10 @@ void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
     } else {
         m.handler(call);
     }
+    if (!call.message().isEmpty()) {
+        reply.message = call.message();
+        logLine(QStringLiteral("%1: %2 refused a value: %3").arg(s.peer(), m.name, call.message()));
+    }
     reply.hasArgs = true;
 }
 

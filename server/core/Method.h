@@ -47,6 +47,14 @@ public:
     // The trailing var integer result code.
     void setResult(qint64 code) { set(count() - 1, code); }
     qint64 result() const { return integer(count() - 1); }
+    // A refusal of what the call was given: the result code and the message that goes home with
+    // the reply (`message`) and into the log, naming the line and field.
+    void refuse(qint64 code, const QString& message)
+    {
+        setResult(code);
+        m_message = message;
+    }
+    const QString& message() const { return m_message; }
 
     // Rows prepared for a later pull on `provider` (QueryProvider2, BasicProvider, ...).
     void prepare(const QString& provider, wire::Packet packet);
@@ -66,6 +74,7 @@ public:
 private:
     Session& m_session;
     QVariantList& m_args;
+    QString m_message;
 };
 
 // A handler reports a call that cannot be carried out (bad arguments, refused) by throwing

@@ -1,5 +1,6 @@
 // Saving bills: the master (1006) and its lines (1007), drafts and the stage of a bill sent
 // for posting, clearing lines (1060) and removing a draft or a stage (1054).
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -93,6 +94,10 @@ void saveBillMaster(Call& c)
         throw MethodError("unsupported bill state for this method");
     }
 
+    if (const QString refused = numbers::checkBillMaster(c.args(), Decimals::read(db.handle())); !refused.isEmpty()) {
+        c.refuse(-1, refused);
+        return;
+    }
     QStringList cols;
     QVariantList vals;
     for (const ColumnAt& m : kMasterMap) {
@@ -204,6 +209,35 @@ void saveBillLine(Call& c)
         if (v.typeId() == QMetaType::Bool)
             v = v.toBool() ? 1 : 0;
         line.values << v;
+    }
+    // Every number is checked and rounded before anything is staged or stored; a refused line
+    // fails its stage, which then never posts.
+    {
+        int billType = 0, lineNo = 0;
+        bool cardBill = false;
+        const bool staged = stages::with(db.path(), billId, [&](Stage& s) {
+            billType = s.billType;
+            // A card's top-up or withdrawal; its voucher's lines are signed as any voucher's.
+            cardBill = s.cardRight > 0 && (s.billType == 171 || s.billType == 172);
+            lineNo = int(s.lines.size()) + 1;
+        });
+        if (!staged) {
+            const MasterState ms = masterState(db.handle(), billId);
+            billType = ms.billType;
+            lineNo = store::scalar(db.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {billId}).toInt() + 1;
+        }
+        const QString refused = numbers::checkBillLine(billType, cardBill, lineNo, line.values, Decimals::read(db.handle()));
+        if (!refused.isEmpty()) {
+            stages::with(db.path(), billId, [](Stage& s) {
+                s.failed = true;
+                s.lines.clear();
+                s.serials.clear();
+                s.colorSizes.clear();
+            });
+            c.set(70, 0);
+            c.refuse(-1, refused);
+            return;
+        }
     }
     const QString ware = line.text(QStringLiteral("WareID"));
     const bool goods = !ware.isEmpty();

@@ -8,6 +8,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/Openings.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
@@ -163,6 +164,13 @@ void saveOpeningLine(Call& c)
     c.set(23, 0.0);
     if (bills::booksOpen(db.handle()))
         return c.setResult(-100);
+    // Signs are the opening's own rule (-3); a number that is none or beyond range is refused here.
+    if (const QString refused = numbers::checkArgs(c.args(),
+                                                   {{11, "Quantity", numbers::Sign::Any}, {12, "ReferQuantity", numbers::Sign::Any},
+                                                    {13, "Price", numbers::Sign::Any}, {14, "SumTo", numbers::Sign::Any}},
+                                                   bills::Decimals::read(db.handle()));
+        !refused.isEmpty())
+        return c.refuse(-1, refused);
     QString stockAccount = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
     if (stockAccount.isEmpty())
         stockAccount = QStringLiteral("0000100001");

@@ -6,6 +6,8 @@
 #include "server/methods/MasterDataCommon.h"
 
 #include "server/core/Method.h"
+#include "server/posting/Numbers.h"
+#include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -158,6 +160,20 @@ void cardTransaction(Call& c)
         return;
     }
     md::requireRight(c, right, 1);
+    // Points set are none below zero, points added above zero, points taken below zero.
+    const numbers::Sign pointsSign = kind == 10 ? numbers::Sign::NotNegative
+                                     : kind == 13 ? numbers::Sign::Positive
+                                     : kind == 14 ? numbers::Sign::Negative
+                                                  : numbers::Sign::Any;
+    if (const QString refused = numbers::checkArgs(c.args(),
+                                                   {{aPoints, "Points", pointsSign},
+                                                    {aGift, "LargessSumTo", numbers::Sign::Any},
+                                                    {aChange, "SaveSumTo", numbers::Sign::Any}},
+                                                   bills::Decimals::read(c.handle()));
+        !refused.isEmpty()) {
+        c.refuse(-1, refused);
+        return;
+    }
     const qint64 card = store::scalar(c.handle(), QStringLiteral("SELECT CardID FROM ") +
                                                       schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId()) +
                                                       QStringLiteral(" WHERE CardID = ?"),

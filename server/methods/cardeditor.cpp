@@ -4,6 +4,7 @@
 #include "server/methods/MasterDataCommon.h"
 
 #include "server/core/Method.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
@@ -49,9 +50,8 @@ double editorNumber(Call& c, int pos, const char* what)
     const QVariant v = c.arg(pos);
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || d < 0)
+    double d = 0;
+    if (!numbers::whyRefused(v, numbers::Kind::Amount, numbers::Sign::NotNegative, &d).isEmpty())
         throw MethodError(QStringLiteral("malformed arguments: %1 is not a number of 0 or more").arg(QString::fromLatin1(what)).toStdString());
     return d;
 }

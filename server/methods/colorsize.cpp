@@ -1,6 +1,7 @@
 // Colour/size quantities: one cell of a bill line (1504) and one cell of an opening or stock
 // record (30008). A line of a bill being sent for posting keeps its cells in the stage until the
 // post writes them; a draft's, an order's or a till line's cells are stored at once.
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -37,11 +38,21 @@ void saveColorSizeRow(Call& c)
     const qint64 lineId = c.integer(3);
     const QString color = c.text(4).trimmed();
     const QString size = c.text(5).trimmed();
-    const double quantity = c.real(6);
     const QString letter = c.text(7).trimmed().toUpper();
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
     StatementScope scope(db);
+    // A cell holds part of its line's quantity: a number within range and none below zero.
+    if (const QString refused = numbers::checkArgs(c.args(), {{6, "Quantity", numbers::Sign::NotNegative}}, Decimals::read(h));
+        !refused.isEmpty()) {
+        stages::with(db.path(), billId, [&](Stage& s) {
+            if (s.owner == user)
+                s.failed = true;
+        });
+        c.refuse(-1, refused);
+        return;
+    }
+    const double quantity = c.real(6);
     if (color.isEmpty() || size.isEmpty() || lineId <= 0
         || !exists(h, QStringLiteral("SELECT 1 FROM AAAAACC WHERE SelfID = ?"), {color})
         || !exists(h, QStringLiteral("SELECT 1 FROM AAAAAEC WHERE SelfID = ?"), {size})) {

@@ -9,6 +9,7 @@
 
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/StockQuerySql.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -445,6 +446,13 @@ void saveOpeningConsignment(Call& c)
         return c.setResult(-200);
     if (!openingLeaf(h, "AAAAABY", partner))
         return c.setResult(-201);
+    if (const QString refused = numbers::checkArgs(c.args(),
+                                                   {{4, "Quantity", numbers::Sign::Any}, {5, "ReferQuantity", numbers::Sign::Any},
+                                                    {6, "SumTo", numbers::Sign::Any}, {12, "CostSumTo", numbers::Sign::Any},
+                                                    {14, "Tax", numbers::Sign::Any}, {15, "TaxSumTo", numbers::Sign::Any}},
+                                                   bills::Decimals::read(h));
+        !refused.isEmpty())
+        return c.refuse(-1, refused);
     const int dec = bills::Decimals::read(h).sum;
     const double qty = c.real(4), refer = c.real(5), net = bills::roundTo(c.real(6), dec), cost = bills::roundTo(c.real(12), dec);
     const double rate = c.real(14), gross = bills::roundTo(c.real(15), dec);
@@ -587,6 +595,12 @@ void saveLendBorrowLine(Call& c)
         return c.setResult(-200);
     if (!openingLeaf(h, "AAAAABY", partner))
         return c.setResult(-201);
+    if (const QString refused = numbers::checkArgs(c.args(),
+                                                   {{4, "Quantity", numbers::Sign::Any}, {5, "ReferQuantity", numbers::Sign::Any},
+                                                    {6, "SumTo", numbers::Sign::Any}, {8, "Price", numbers::Sign::Any}},
+                                                   bills::Decimals::read(h));
+        !refused.isEmpty())
+        return c.refuse(-1, refused);
     const double qty = c.real(4), refer = c.real(5), amount = bills::roundTo(c.real(6), bills::Decimals::read(h).sum);
     if (qty < 0 || amount < 0)
         return c.setResult(-3);
@@ -697,6 +711,10 @@ void saveOffBookLine(Call& c)
         return c.setResult(-200);
     if (!openingLeaf(h, "AAAAADM", type))
         return c.setResult(-202);
+    if (const QString refused = numbers::checkArgs(c.args(), {{4, "Quantity", numbers::Sign::Any}, {5, "ReferQuantity", numbers::Sign::Any}},
+                                                   bills::Decimals::read(h));
+        !refused.isEmpty())
+        return c.refuse(-1, refused);
     const double qty = c.real(4), refer = c.real(5);
     if (qty < 0 && store::scalar(h, QStringLiteral("SELECT IFNULL(NEGATIVE, '') FROM AAAAADM WHERE SelfID = ?"), {type}).toString().trimmed()
                        == QLatin1String("0"))

@@ -3,6 +3,7 @@
 // posting keeps in SRV_PriceTrack, one per goods, partner, unit and side (1 purchase, 2 sale).
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Numbers.h"
 #include "server/store/Db.h"
 
 #include <sqlite3.h>
@@ -18,7 +19,6 @@ using md::requireDb;
 constexpr int kPriceRight = 521;         // kind 1 see the prices, kind 3 change them
 constexpr int kPurchasePriceRight = 529; // kind 1 see (and so keep or change) purchase prices
 constexpr int kTrackRight = 522;
-constexpr double kLargestPrice = 99999999999999.9999;
 
 // The sale prices in the order of the write arguments 11-17 and 24-31, with their columns.
 struct PriceArg {
@@ -33,7 +33,7 @@ const PriceArg kPurchasePrices[] = {{17, "IntoPrice"}, {18, "IntoPrice1"}, {19, 
 
 bool priceInRange(double v)
 {
-    return v >= 0 && v <= kLargestPrice;
+    return numbers::whyRefused(v, numbers::Kind::Price, numbers::Sign::NotNegative).isEmpty();
 }
 
 // One listing row per goods or class: the prices, the goods' cost and stock over the company's
@@ -280,7 +280,8 @@ void priceTrack(Call& c)
         return c.setResult(-101);
     const double buy = c.arg(6).toDouble(), sell = c.arg(7).toDouble();
     const double buyDiscount = c.arg(8).toDouble(), sellDiscount = c.arg(9).toDouble();
-    if (!priceInRange(buy) || !priceInRange(sell) || buyDiscount < 0 || sellDiscount < 0 || buyDiscount > 10 || sellDiscount > 10)
+    if (!priceInRange(buy) || !priceInRange(sell) || !(buyDiscount >= 0 && buyDiscount <= 10) ||
+        !(sellDiscount >= 0 && sellDiscount <= 10))
         return c.setResult(-103);
     // The unit of an edited row may change: its rows move to the new unit first. An import names
     // no unit and writes the goods' rows of the partner without one.

@@ -79,6 +79,11 @@ void repairSettleCash(Call& c)
             c.setResult(kBadInput);
             return;
         }
+    static const char* const kQuickFields[] = {"CPayPSumTo", "CPayPPer", "IncSumTo", "ManageSumTo", "DeductionSumTo",
+                                               "ConvertSumTo", "CPaySumTo", "IPaySumTo", "CardSumTo", "CardDiscount",
+                                               "InMileage"};
+    if (!repairsteps::figuresFit(c, {4, 5, 6, 7, 8, 11, 19, 22, 23, 29, 30}, kQuickFields))
+        return;
     if (!repairsteps::textsFit(c, {9, 10, 12, 13, 14, 15, 16, 17, 18, 24, 25}) || c.text(12).trimmed().isEmpty()) {
         c.setResult(kBadInput);
         return;

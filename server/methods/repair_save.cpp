@@ -11,12 +11,14 @@
 #include "server/methods/repair_order.h"
 #include "server/posting/Cost.h"
 #include "server/posting/Ledger.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -218,12 +220,26 @@ bool typedValue(const QVariant& in, QChar type, QVariant* out)
     return true;
 }
 
-bool readColumns(const Call& c, const QList<SaveColumn>& cols, QVariantMap* into)
+// The columns' values from the call; false (the call refused) for a text where a number belongs
+// or a number the books cannot take: every figure of an order is finite, within range and none
+// below zero, and is rounded to its decimals. The message names `line` (when > 0) and the column.
+bool readColumns(Call& c, const QList<SaveColumn>& cols, QVariantMap* into, int line = 0)
 {
+    const bills::Decimals dec = bills::Decimals::read(c.handle());
     for (const SaveColumn& col : cols) {
         QVariant v;
-        if (!typedValue(c.arg(col.pos), col.type, &v))
+        if (!typedValue(c.arg(col.pos), col.type, &v)) {
+            c.refuse(-1, numbers::refusal(line, col.column, QStringLiteral("不是有效的数值")));
             return false;
+        }
+        if (col.type == QLatin1Char('r')) {
+            const numbers::Kind kind = numbers::kindOf(col.column);
+            if (const QString why = numbers::whyRefused(v, kind, numbers::Sign::NotNegative); !why.isEmpty()) {
+                c.refuse(-1, numbers::refusal(line, col.column, why));
+                return false;
+            }
+            v = numbers::rounded(v, kind, dec);
+        }
         into->insert(col.column, v);
     }
     return true;
@@ -327,7 +343,9 @@ void saveRepairLine(Call& c, const RowSaver& saver)
     line.op = c.integer(2);
     line.detailId = c.integer(4);
     const bool opOk = line.op == 0 ? line.detailId == 0 : line.op == -1 ? line.detailId > 0 : line.op == line.detailId && line.op > 0;
-    if (st->failed || !opOk || (line.op != -1 && !readColumns(c, saverColumns(saver), &line.values))) {
+    const int lineNo = 1 + int(std::count_if(st->lines.cbegin(), st->lines.cend(),
+                                             [&](const StagedLine& l) { return l.kind == saver.kind && l.op != -1; }));
+    if (st->failed || !opOk || (line.op != -1 && !readColumns(c, saverColumns(saver), &line.values, lineNo))) {
         st->failed = true;
         c.setResult(-1);
         return;

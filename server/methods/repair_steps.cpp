@@ -81,6 +81,20 @@ bool isNumber(const Call& c, int pos)
     return v.toString().trimmed().isEmpty() || (ok && std::isfinite(d));
 }
 
+bool figuresFit(Call& c, std::initializer_list<int> positions, const char* const* fields)
+{
+    const bills::Decimals dec = bills::Decimals::read(c.handle());
+    int i = 0;
+    for (int p : positions) {
+        const char* field = fields[i++];
+        if (const QString refused = numbers::checkArgs(c.args(), {{p, field, numbers::Sign::NotNegative}}, dec); !refused.isEmpty()) {
+            c.refuse(kBadInput, refused);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The payer letter of an account class: the first letter of its account code, C when none.
 QChar payerOfClass(sqlite3* h, qint64 accountType)
 {
@@ -278,6 +292,9 @@ void repairSettle(Call& c)
             c.setResult(kBadInput);
             return;
         }
+    static const char* const kSettleFields[] = {"CPayPPer", "CPayPSumTo", "IncSumTo", "ManageSumTo", "DeductionSumTo"};
+    if (!figuresFit(c, {7, 8, 9, 10, 11}, kSettleFields))
+        return;
     if (!textsFit(c, {12, 13, 14, 15, 16}) || c.text(12).trimmed().isEmpty()) {
         c.setResult(kBadInput);
         return;
@@ -363,6 +380,9 @@ void repairPayLine(Call& c)
         c.setResult(kNoOrder);
         return;
     }
+    static const char* const kPayFields[] = {"SumTo"};
+    if (!figuresFit(c, {11}, kPayFields))
+        return;
     // A quick order is paid in the same call that settles it, from check-in on.
     const bool settlesToo = o.billType == 255 && o.step >= 1 && o.step <= 3;
     if (c.integer(13) == kPayLineOrientation && o.step != 5 && !settlesToo) {
@@ -403,6 +423,9 @@ void repairCashier(Call& c)
             c.setResult(kBadInput);
             return;
         }
+    static const char* const kCashierFields[] = {"ConvertSumTo", "CPaySumTo", "IPaySumTo", "CardSumTo"};
+    if (!figuresFit(c, {5, 13, 16, 17}, kCashierFields))
+        return;
     if (!textsFit(c, {4, 6, 7, 18, 19}) || c.text(6).trimmed().isEmpty()) {
         c.setResult(kBadInput);
         return;

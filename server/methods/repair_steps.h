@@ -2,6 +2,7 @@
 // What the step methods of a repair order share with the quick order's settle-and-cash and the
 // deposit: the order as the steps read it, its charges per payer, and the journal helpers.
 #include "server/posting/Ledger.h"
+#include "server/posting/Numbers.h"
 
 #include <QString>
 #include <initializer_list>
@@ -63,6 +64,9 @@ QString nowText();
 bool setOrder(sqlite3* h, qint64 billId, const QString& assignments, QVariantList binds);
 bool textsFit(const Call& c, std::initializer_list<int> positions);
 bool isNumber(const Call& c, int pos);
+// The step's figures: finite, within range, none below zero, rounded to their decimals; false
+// (the call refused with kBadInput and the field named) otherwise.
+bool figuresFit(Call& c, std::initializer_list<int> positions, const char* const* fields);
 bills::Ledger::Row journalRow(const StepOrder& o, qint64 billId, const QString& company, const QString& account,
                               const QString& client, double sum, int orientation);
 // The settlement's charges per payer (C, I, W, P): each payer's receivable and the repair income

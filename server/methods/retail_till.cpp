@@ -5,6 +5,7 @@
 // A till bill is staged like any bill sent for posting: its lines wait in the stage and 3052
 // writes them and books the money in one transaction. Stock moves when the retail bills are
 // settled into sales bills, not at the till.
+#include "server/posting/Numbers.h"
 #include "server/posting/Ledger.h"
 #include "server/posting/Posting.h"
 
@@ -87,6 +88,10 @@ void saveTillMaster(Call& c)
         }
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
+    if (const QString refused = numbers::checkBillMaster(c.args(), bills::Decimals::read(h)); !refused.isEmpty()) {
+        c.refuse(-1, refused);
+        return;
+    }
     QStringList cols;
     QStringList marks;
     QVariantList vals;

@@ -281,9 +281,10 @@ TEST_F(CardBills, PointsKindsSetAddTakeAndClearThePoints)
     QVariantList wrong = transaction(13, 0, 0, 0, 10);
     wrong[14] = 5.0;
     EXPECT_EQ(reply(1346, wrong), -900);
+    // A "decrease" that would add is a number the kind does not allow: refused with -1.
     wrong = transaction(14, 0, 0, 0, 0);
     wrong[14] = 5.0;
-    EXPECT_EQ(reply(1346, wrong), -900);
+    EXPECT_EQ(reply(1346, wrong), -1);
     EXPECT_DOUBLE_EQ(card("BalanceMoney"), 0);
     EXPECT_EQ(logRows(), 4);
     // The card keeps no negative points: taking more than it has stores nothing.

@@ -146,6 +146,10 @@ TEST_F(RepairQuickMethods, SettleAndCashBooksEveryPayerAndTheDepositAndTheUndoGi
     EXPECT_DOUBLE_EQ(advanceOf(customer), -100);
     EXPECT_DOUBLE_EQ(booked(kQuickCash), 120);
     EXPECT_DOUBLE_EQ(cardBalance(), 400);
+    // All three payers' dues are repair income.
+    const QString income = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_MAINTAIN_INCOME_ID'")).toString();
+    EXPECT_DOUBLE_EQ(booked(income), 390);
+    posttest::expectBillsBalance(*db);
 
     // Undoing the release undoes the whole settle-and-cash: back to check-in, the deposit kept.
     ASSERT_EQ(undoRelease(), 0);
@@ -156,6 +160,7 @@ TEST_F(RepairQuickMethods, SettleAndCashBooksEveryPayerAndTheDepositAndTheUndoGi
     EXPECT_DOUBLE_EQ(advanceOf(customer), 40);
     EXPECT_DOUBLE_EQ(booked(kQuickCash), 40);
     EXPECT_NEAR(booked(expense), 0, 1e-9);
+    EXPECT_NEAR(booked(income), 0, 1e-9);
     EXPECT_DOUBLE_EQ(cardBalance(), 500);
     EXPECT_DOUBLE_EQ(orderValue("CSumTo"), 0);
     EXPECT_DOUBLE_EQ(orderValue("BookSumTo"), 40);

@@ -6,6 +6,9 @@
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Orders are dated today: the books of a new account set start on the day they are made.
@@ -245,6 +248,48 @@ TEST_F(RepairSaveMethods, AResaveUpdatesDeletesAndAddsLinesAndKeepsTheServersSte
     EXPECT_EQ(cell(m, 0, "Number"), QStringLiteral("WX-0002A"));
     EXPECT_EQ(cell(m, 0, "BillStep"), QStringLiteral("3"));
     EXPECT_EQ(storedOrders(), 1);
+}
+
+// Numbers no order can hold, in a repair item's quantity, price or amount and in an issued part:
+// the row is refused with its line and field named, the stage with it, and the stored order and
+// the stock stay as they were.
+TEST_F(RepairSaveMethods, NumbersNoOrderCanHoldRefuseTheRowAndTheStage)
+{
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-0009"));
+    ASSERT_EQ(code(call(*admin, 10012, itemLine(0, stage, 0, 1.0, 10))), 0);
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    const auto stored = [&] {
+        return scalar(QStringLiteral("SELECT group_concat(Quantity || '/' || Price || '/' || SumTo, ';') FROM AAAABXQ WHERE BillID = ?"),
+                      {id})
+                   .toString() +
+               scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN")).toString() + scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY")).toString();
+    };
+    const QString before = stored();
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        int at;
+        QVariant value;
+        const char* field;
+    } cases[] = {
+        {"quantity NaN", 17, nan, "Quantity"},       {"quantity -inf", 17, -inf, "Quantity"},
+        {"quantity -1e18", 17, -1e18, "Quantity"},   {"quantity below zero", 17, -5.0, "Quantity"},
+        {"price +inf", 18, inf, "Price"},            {"price 1e300", 18, 1e300, "Price"},
+        {"amount below zero", 19, -20.0, "SumTo"},   {"amount 1e18", 19, 1e18, "SumTo"},
+    };
+    for (const auto& c : cases) {
+        stage = stageOrder(*admin, QStringLiteral("CHANGED"));
+        QVariantList bad = itemLine(0, stage, 0, 1.0, 10);
+        bad[c.at] = c.value;
+        const wire::Reply r = call(*admin, 10012, bad);
+        EXPECT_EQ(code(r), -1) << c.what;
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("第1行 %1").arg(QLatin1String(c.field)))) << c.what << ": "
+                                                                                                 << r.message.toStdString();
+        EXPECT_LT(commit(*admin, stage, id), 0) << c.what;
+        EXPECT_EQ(stored(), before) << c.what;
+    }
+    EXPECT_EQ(cell(master(id), 0, "Number"), QStringLiteral("WX-0009"));
 }
 
 TEST_F(RepairSaveMethods, ARefusedCallOrADroppedConnectionLeavesTheStoredOrderAsItWas)

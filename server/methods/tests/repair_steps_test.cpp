@@ -6,6 +6,8 @@
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 #include <QDate>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -275,6 +277,10 @@ TEST_F(RepairStepMethods, RefusalsStoreNothing)
         {"settler too long", 0, 0.0, QString(41, QLatin1Char('x'))},
         {"share beyond 100", 120, 0.0, QVariant()},
         {"sundry not a number", 0, QStringLiteral("zehn"), QVariant()},
+        {"sundry infinite", 0, std::numeric_limits<double>::infinity(), QVariant()},
+        {"sundry not a finite number", 0, std::nan(""), QVariant()},
+        {"sundry beyond any amount", 0, 1e300, QVariant()},
+        {"sundry below zero", 0, -5.0, QVariant()},
     };
     for (const auto& b : bad) {
         const qint64 got = code(call(*admin, 10021,

@@ -88,6 +88,13 @@ public:
     qint64 saveMaster(int billType, int state, const QString& partner, const QString& stock, double total,
                       qint64 replaceId = 0, const QString& date = QDate::currentDate().toString(Qt::ISODate))
     {
+        return call(1006, masterArgs(billType, state, partner, stock, total, replaceId, date)).last().toLongLong();
+    }
+
+    // The 60 values of the master call.
+    QVariantList masterArgs(int billType, int state, const QString& partner, const QString& stock, const QVariant& total,
+                            qint64 replaceId = 0, const QString& date = QDate::currentDate().toString(Qt::ISODate))
+    {
         QVariantList a(60);
         for (int i = 0; i < 60; ++i)
             a[i] = QString();
@@ -110,7 +117,7 @@ public:
         a[28] = false;
         a[35] = total;
         a[59] = 0;
-        return call(1006, a).last().toLongLong();
+        return a;
     }
 
     QVariantList goodsLineArgs(qint64 billId, int billType, const QString& partner, const QString& stock, const GoodsLine& g,

@@ -63,7 +63,7 @@ protected:
         a[40] = done;
         const qint64 id = client->call(1006, a).last().toLongLong();
         EXPECT_GT(id, 0);
-        GoodsLine g{md.goods[0], -1, 100, -100};
+        GoodsLine g{md.goods[0], 1, 100, 100};
         EXPECT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, g), 0);
         EXPECT_EQ(client->post(id, 115).code, 0);
         return id;

@@ -1,0 +1,190 @@
+// The numbers the books take: field kinds, bounds, signs per bill kind and the one check.
+#include "server/posting/Numbers.h"
+
+#include "server/posting/Posting.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace server::numbers {
+
+namespace {
+
+// The numeric columns of a bill line, and whether a goods line may hold a negative value there on
+// the bills that adjust values rather than move goods (cost and consignment price changes,
+// expense allocations).
+struct LineField {
+    const char* column;
+    bool adjustable;
+};
+
+const LineField kLineFields[] = {
+    {"Quantity", true},      {"ReferQuantity", true}, {"ReferUnitRate", false}, {"UnitRate", false},
+    {"Discount", false},     {"DiscountPrice", false}, {"CostPrice", false},    {"Price", false},
+    {"TaxPrice", false},     {"RetailPrice", false},  {"TicketPrice", false},   {"Tax", false},
+    {"SumTo", true},         {"DiscountSumTo", true}, {"TaxAtion", true},       {"TaxSumTo", true},
+    {"CostSumTo", true},     {"InvoiceSumTo", true},  {"TicketQuantity", true}, {"TicketSumTo", true},
+    {"WXCouponTotal", false}, {"FigureLength", false}, {"FigureWidth", false},  {"FigureHeight", false},
+};
+
+// Kinds that a name's ending does not tell.
+const QHash<QString, Kind>& namedKinds()
+{
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("Discount"), Kind::Rate},       {QStringLiteral("Tax"), Kind::Rate},
+        {QStringLiteral("UnitRate"), Kind::Rate},       {QStringLiteral("ReferUnitRate"), Kind::Rate},
+        {QStringLiteral("CPayPPer"), Kind::Rate},       {QStringLiteral("ServeCount"), Kind::Quantity},
+        {QStringLiteral("ServeDone"), Kind::Quantity},  {QStringLiteral("FigureLength"), Kind::Quantity},
+        {QStringLiteral("FigureWidth"), Kind::Quantity}, {QStringLiteral("FigureHeight"), Kind::Quantity},
+        {QStringLiteral("Points"), Kind::Points},       {QStringLiteral("IntegralSumTo"), Kind::Points},
+    };
+    return kinds;
+}
+
+// Value-adjusting bills: cost adjustment, expense allocation, consignment price changes.
+bool adjustsValues(int billType)
+{
+    return billType == 138 || billType == 150 || billType == 154 || billType == 158;
+}
+
+double largest(Kind k)
+{
+    switch (k) {
+    case Kind::Quantity: return kLargestQuantity;
+    case Kind::Price: return kLargestPrice;
+    case Kind::Points: return kLargestPoints;
+    case Kind::Rate: return kLargestRate;
+    case Kind::Amount: break;
+    }
+    return kLargestAmount;
+}
+
+bool blank(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+} // namespace
+
+Kind kindOf(const QString& field)
+{
+    const auto it = namedKinds().constFind(field);
+    if (it != namedKinds().constEnd())
+        return *it;
+    if (field.endsWith(QLatin1String("Quantity")) || field.endsWith(QLatin1String("Mileage")))
+        return Kind::Quantity;
+    if (field.endsWith(QLatin1String("Price")))
+        return Kind::Price;
+    return Kind::Amount;
+}
+
+QString whyRefused(const QVariant& value, Kind kind, Sign sign, double* out)
+{
+    double d = 0;
+    if (!blank(value)) {
+        bool ok = false;
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            d = value.toDouble(&ok);
+            break;
+        default:
+            d = value.toString().trimmed().toDouble(&ok);
+            break;
+        }
+        if (!ok || !std::isfinite(d))
+            return QStringLiteral("不是有效的数值");
+    }
+    if (out)
+        *out = d;
+    if (std::fabs(d) > largest(kind))
+        return QStringLiteral("超出允许的范围（绝对值不超过%1）").arg(QString::number(largest(kind), 'f', 0));
+    switch (sign) {
+    case Sign::Any: break;
+    case Sign::NotNegative:
+        if (d < 0)
+            return QStringLiteral("不能为负数");
+        break;
+    case Sign::Positive:
+        if (!(d > 0))
+            return QStringLiteral("必须大于零");
+        break;
+    case Sign::Negative:
+        if (!(d < 0))
+            return QStringLiteral("必须小于零");
+        break;
+    }
+    return {};
+}
+
+QVariant rounded(const QVariant& value, Kind kind, const bills::Decimals& dec)
+{
+    // Integers are exact already and keep their type.
+    if (blank(value) || kind == Kind::Rate || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        return value;
+    const int decimals = kind == Kind::Quantity ? dec.qty : kind == Kind::Price ? dec.price : dec.sum;
+    return bills::roundTo(value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble() : value.toDouble(), decimals);
+}
+
+QString refusal(int line, const QString& field, const QString& why)
+{
+    return line > 0 ? QStringLiteral("第%1行 %2：%3").arg(line).arg(field, why) : QStringLiteral("%1：%2").arg(field, why);
+}
+
+QString checkBillLine(int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec)
+{
+    static const int wareAt = bills::lineColumnIndex(QStringLiteral("WareID"));
+    static const int orientationAt = bills::lineColumnIndex(QStringLiteral("Orientation"));
+    static const int sumAt = bills::lineColumnIndex(QStringLiteral("SumTo"));
+    const bool goods = wareAt >= 0 && wareAt < values.size() && !values[wareAt].toString().trimmed().isEmpty();
+    const int orientation = orientationAt >= 0 && orientationAt < values.size() ? values[orientationAt].toInt() : 0;
+    for (const LineField& f : kLineFields) {
+        const QString column = QString::fromLatin1(f.column);
+        const int at = bills::lineColumnIndex(column);
+        if (at < 0 || at >= values.size())
+            continue;
+        const Kind kind = kindOf(column);
+        Sign sign = Sign::Any;
+        if (goods)
+            sign = f.adjustable && adjustsValues(billType) ? Sign::Any : Sign::NotNegative;
+        // What a card takes in or gives out is the account line's amount; a gift goes with it.
+        if (cardBill && !goods && at == sumAt)
+            sign = orientation == 1001 ? Sign::Positive : Sign::NotNegative;
+        const QString why = whyRefused(values[at], kind, sign);
+        if (!why.isEmpty())
+            return refusal(line, column, why);
+        values[at] = rounded(values[at], kind, dec);
+    }
+    return {};
+}
+
+QString checkBillMaster(QVariantList& args, const bills::Decimals& dec)
+{
+    return checkArgs(args,
+                     {{34, "InvoiceSumTo", Sign::Any}, {35, "SumTo", Sign::Any}, {39, "ServeCount", Sign::NotNegative},
+                      {40, "ServeDone", Sign::NotNegative}, {41, "ExchangeMargin", Sign::Any},
+                      {56, "WXCouponTotal", Sign::NotNegative}},
+                     dec);
+}
+
+QString checkArgs(QVariantList& args, std::initializer_list<Arg> list, const bills::Decimals& dec, int line)
+{
+    for (const Arg& a : list) {
+        if (a.index < 0 || a.index >= args.size())
+            continue;
+        const QString field = QString::fromLatin1(a.field);
+        const Kind kind = kindOf(field);
+        const QString why = whyRefused(args[a.index], kind, a.sign);
+        if (!why.isEmpty())
+            return refusal(line, field, why);
+        args[a.index] = rounded(args[a.index], kind, dec);
+    }
+    return {};
+}
+
+} // namespace server::numbers
