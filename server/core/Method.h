@@ -52,8 +52,10 @@ public:
     void refuse(qint64 code, const QString& message)
     {
         setResult(code);
-        m_message = message;
+        setMessage(message);
     }
+    // The message alone, for a method whose result code is not its last argument.
+    void setMessage(const QString& message) { m_message = message; }
     const QString& message() const { return m_message; }
 
     // Rows prepared for a later pull on `provider` (QueryProvider2, BasicProvider, ...).

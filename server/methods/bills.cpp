@@ -4,6 +4,7 @@
 // cost an issue would take (1083) and the last trade prices (1112). Saving masters, lines and
 // drafts is in bill_stage.cpp, the posting rules in bill_post.cpp.
 #include "server/posting/Cost.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Log.h"
@@ -83,6 +84,15 @@ void postBill(Call& c)
     if (stage.failed) {
         discardStagedMaster(db, billId);
         setOutcome(c, resultAt, Outcome::fail(-102));
+        return;
+    }
+    // A card's top-up or withdrawal of nothing is no bill.
+    if (const QString refused = stage.cardRight > 0 && (billType == 171 || billType == 172) ? numbers::checkCardMoney(stage.lines)
+                                                                                             : QString();
+        !refused.isEmpty()) {
+        discardStagedMaster(db, billId);
+        setOutcome(c, resultAt, Outcome::fail(-1));
+        c.setMessage(refused);
         return;
     }
     Outcome o;

@@ -154,13 +154,26 @@ QString checkBillLine(int billType, bool cardBill, int line, QVariantList& value
             sign = f.adjustable && adjustsValues(billType) ? Sign::Any : Sign::NotNegative;
         // What a card takes in or gives out is the account line's amount; a gift goes with it.
         if (cardBill && !goods && at == sumAt)
-            sign = orientation == 1001 ? Sign::Positive : Sign::NotNegative;
+            sign = Sign::NotNegative;
         const QString why = whyRefused(values[at], kind, sign);
         if (!why.isEmpty())
             return refusal(line, column, why);
         values[at] = rounded(values[at], kind, dec);
     }
     return {};
+}
+
+QString checkCardMoney(const std::vector<bills::Line>& lines)
+{
+    static const int orientationAt = bills::lineColumnIndex(QStringLiteral("Orientation"));
+    static const int sumAt = bills::lineColumnIndex(QStringLiteral("SumTo"));
+    double moved = 0;
+    for (const bills::Line& l : lines) {
+        const int orientation = l.get(orientationAt).toInt();
+        if (orientation == 1001 || orientation == 1011)
+            moved += l.num(sumAt);
+    }
+    return moved > 0 ? QString() : refusal(0, QStringLiteral("SumTo"), QStringLiteral("必须大于零"));
 }
 
 QString checkBillMaster(QVariantList& args, const bills::Decimals& dec)

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
+#include <vector>
 
 namespace server::bills {
 struct Decimals;
+struct Line;
 }
 
 namespace server::numbers {
@@ -45,8 +47,12 @@ QString refusal(int line, const QString& field, const QString& why);
 // `billType`; `cardBill` for a member card's money bill (top-up, withdrawal). Rounds them in place
 // to the account set's decimals; the message when one cannot go into the books. Goods lines take
 // no negative quantity, price or amount (a return is its own bill type and a reversal the
-// server's) except on the bills that adjust values; a card's top-up or withdrawal amount is above 0.
+// server's) except on the bills that adjust values; a card's top-up or withdrawal takes none below 0.
 QString checkBillLine(int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec);
+
+// A member card's top-up or withdrawal moves something: its amount and gift together are above 0
+// (a card issued with a gift alone tops up 0 and gives the gift).
+QString checkCardMoney(const std::vector<bills::Line>& lines);
 
 // The totals of a bill master (1006): invoice amount, total, service counts, exchange margin,
 // coupon total.

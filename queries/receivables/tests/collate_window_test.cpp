@@ -142,11 +142,11 @@ protected:
 
 // The cells made when first read from the pulled rows are the texts the fill once wrote at
 // once: a field as it is, the table in lower case, the quantity and line amount without their
-// sign, the bill's amount; on goods lines, money lines, a negative quantity, an empty memo and
-// memos saved for lines.
+// sign, the bill's amount; on goods lines, money lines, negative quantities (the sale's lines
+// out) beside a return's, an empty memo and memos saved for lines.
 TEST_F(CollateWindow, CellsMadeOnDemandAreTheTextsTheFillWrote)
 {
-    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], -3, 10.005, -30.015}}));
+    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], 3, 10.005, 30.015}}));
     CollateAnswers answers;
     QPointer<TfrmQueryComeAndGoClientCollate> w = open(answers);
     ASSERT_TRUE(w);
@@ -335,10 +335,10 @@ TEST_F(CollateWindow, TheNotInvoicedListShowsWhatIsLeftToInvoice)
 
 // The not-invoiced cells made when first read from the pulled rows are the texts the fill once
 // wrote at once: the partner, date, number, the summary from the line's fields and the line's
-// keys; on goods lines (a return with a negative quantity among them) and money lines.
+// keys; on goods lines (the sale's going out, a return's coming in) and money lines.
 TEST_F(CollateWindow, NotInvoicedCellsMadeOnDemandAreTheTextsTheFillWrote)
 {
-    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], -3, 10.005, -30.015}}));
+    ASSERT_NO_FATAL_FAILURE(post(116, md.customer, {{md.goods[1], 3, 10.005, 30.015}}));
     CollateAnswers answers;
     QPointer<TfrmQueryNoMakeInvoice> list = ShowNoMakeInvoice(md.customer, QString());
     ASSERT_TRUE(list);

@@ -115,7 +115,8 @@ protected:
         return r;
     }
 
-    // The card dialogs' money bill (state 2, the card in the header): the account line and the gift.
+    // The card dialogs' money bill (state 2, the card in the header): the account line and the gift,
+    // then its post.
     Refusal cardLine(int billType, const QVariant& amount, const QVariant& gift)
     {
         QVariantList m = client->masterArgs(billType, 2, md.customer, QString(), 100.0);
@@ -130,7 +131,23 @@ protected:
             return r;
         QVariantList g = client->moneyLineArgs(id, billType, 1011, kCardGift, md.customer, 0);
         g[21] = gift;
-        return sendLine(id, billType, g);
+        r = sendLine(id, billType, g);
+        return r.code < 0 ? r : post(id, billType);
+    }
+
+    // The post (1033) of a staged bill: its result and message; a refused one leaves no bill.
+    Refusal post(qint64 billId, int billType)
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = 1033;
+        q.args = {kAdmin, kCompany, QStringLiteral("QX"), billId, billType, 1, 0, -9999, QString(), QString(), QString(), QString()};
+        const wire::Reply r = client->channel().call(q);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        if (r.args.value(7).toLongLong() < 0)
+            EXPECT_FALSE(store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAABG WHERE BillID = ?"), {billId}).isValid())
+                << "no staged bill is left";
+        return {r.args.value(7).toLongLong(), r.message};
     }
 
     // A points transaction of the card (1346 kinds 10, 13, 14).
@@ -212,14 +229,21 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
         }
     }
     // 0 where the kind allows none: a top-up or withdrawal of nothing, no points added or taken.
-    EXPECT_EQ(cardLine(171, 0.0, QVariant()).code, -1);
-    EXPECT_EQ(cardLine(172, 0.0, QVariant()).code, -1);
+    for (int type : {171, 172}) {
+        const Refusal nothing = cardLine(type, 0.0, 0.0);
+        EXPECT_EQ(nothing.code, -1) << type;
+        EXPECT_TRUE(nothing.message.contains(QLatin1String("SumTo"))) << nothing.message.toStdString();
+    }
     EXPECT_EQ(points(13, 0.0).code, -1);
     EXPECT_EQ(points(14, 0.0).code, -1);
     // Points taken are negative: a positive "decrease" would add.
     EXPECT_EQ(points(14, 5.0).code, -1);
     EXPECT_EQ(books().toStdString(), before.toStdString());
     expectInvariants(*db);
+    // A card given a gift alone tops up 0 and still posts; so does an ordinary top-up.
+    EXPECT_EQ(cardLine(171, 0.0, 20.0).code, 0);
+    EXPECT_EQ(cardLine(171, 100.0, 0.0).code, 0);
+    EXPECT_DOUBLE_EQ(num(*db, QStringLiteral("SELECT BalanceMoney FROM AAAAACW WHERE CardID = ?"), {kCard}), 120);
 
     // The books open again for their openings: those refuse the same numbers.
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
