@@ -29,6 +29,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "members/manage/CardSetupDialogs.h"
 #include "members/manage/CardTypeEditors.h"
 #include "members/manage/uEditBasicVIPCard.h"
 #include "members/manage/uEditCardAddMoney.h"
@@ -284,6 +285,15 @@ void RegisterMenuTargets()
     InstallTillCardWindows([](const QString& cardNo, QChar mode) { ycb::members::ShowMemberCardEditor(cardNo, 1, mode, nullptr); },
                            [](int mode, const QString& cardNo) { ycb::members::ShowPointsAdjust(mode, cardNo); });
     InstallTillScreenLock([] { return ConfirmUserPassword(); });
+    // The site's card parameters are the administrator's (right 0); the reader is this workstation's.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardPasswordSetup"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(0, 1, true))
+            ycb::members::ShowCardPasswordSetup();
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardReaderSetup"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(321, 1, true))
+            ycb::members::ShowCardReaderSetup();
+    });
     // ShowCardAddMoney(1 top-up, 2 withdrawal), after the right of the mode.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardAddMoney"), [](TfrmMainWindow&, const QStringList& args) {
         const int mode = args.value(0).toInt() == 2 ? 2 : 1;

@@ -191,6 +191,14 @@ void setSysParam(Call& c)
                                       QStringLiteral("ProVersion")};
     if (kGuarded.contains(name, Qt::CaseInsensitive))
         md::requireClientRight(c, kRightSystemConfig, 1);
+    // The site's card medium, card passwords and issuing mark: a change makes issued cards
+    // unreadable, so only the administrator sets them.
+    static const QStringList kCardSite{QStringLiteral("MemberCardUseIC"), QStringLiteral("MemberMAGCardUseCheck"),
+                                       QStringLiteral("MemberBalanceErrLockCard"), QStringLiteral("NoInputMemberCardNo"),
+                                       QStringLiteral("WriteData2Card"), QStringLiteral("MemberCardPassword"),
+                                       QStringLiteral("FactoryCardPassword"), QStringLiteral("MemberCardCompanyID")};
+    if (kCardSite.contains(name, Qt::CaseInsensitive) && c.userId() != QLatin1String("00000"))
+        throw MethodError("refused: the card parameters are the administrator's");
     store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = ? WHERE SubName = ? COLLATE NOCASE"));
     up.bindAll({c.text(1), name});
     up.step();
