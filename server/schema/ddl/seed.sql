@@ -542,3 +542,6 @@ INSERT INTO AAAAAFH("SubName", "SubValue", "Description") VALUES('ShopID', '', '
 INSERT INTO AAAAAFH("SubName", "SubValue", "Description") VALUES('CenterID', '', '总部编号');
 INSERT INTO AAAAAFH("SubName", "SubValue", "Description") VALUES('FiscalYear', strftime('%Y', 'now', 'localtime'), '会计年度');
 INSERT INTO AAAAAFH("SubName", "SubValue", "Description") VALUES('StartDate', date('now', 'localtime'), '启用日期');
+-- The goods' member price and member discount columns that a card type can choose.
+INSERT INTO AAAACBH("PriceCode", "PriceName") VALUES('MemberPrice1', '会员价1'), ('MemberPrice2', '会员价2'), ('MemberPrice3', '会员价3'), ('MemberPrice4', '会员价4');
+INSERT INTO AAAACBG("DiscountCode", "DiscountName") VALUES('VipMemberDis1', '会员折扣1'), ('VipMemberDis2', '会员折扣2'), ('VipMemberDis3', '会员折扣3'), ('VipMemberDis4', '会员折扣4'), ('VipMemberDis5', '会员折扣5');
