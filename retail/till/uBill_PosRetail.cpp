@@ -356,6 +356,7 @@ bool TfrmBillPosRetail::OpenBill(int billType, int billId, QChar state, QChar ac
         return false;
     if (action == QLatin1Char('E') && GetUserID() == QLatin1String("00000")) {
         tbSave->setEnabled(false);
+        MultiPayGrid->setEnabled(false);
         QString answer;
         ShowMessageForm(QStringLiteral("提示"),
                         QStringLiteral("管理员不能录入零售单，你可以测试零售单或修改零售配置，但不能保存单据！\r你是否确定要以管理员身份进入零售单？"),
@@ -779,6 +780,15 @@ void TfrmBillPosRetail::tbSaveClick()
 {
     if (Saving || EditMode == QLatin1Char('I'))
         return;
+    // The save keys reach here past the disabled button: the administrator only tests the till.
+    if (GetUserID() == QLatin1String("00000")) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"),
+                        QStringLiteral("管理员不能保存零售单！请在\"用户权限设置\"中增加收银员并授予零售单权限，"
+                                       "再用\"更换用户\"以收银员登录后录入零售单。"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
     Saving = true;
     const double due = ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text());
     if (ParseFloat(money_edit->text()) < due - 0.00001)

@@ -28,6 +28,7 @@
 #include "core/login/WorkLog.h"
 #include "core/lookup/OutsideLibraries.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/cards/CardComponent.h"
 #include "members/cards/CardReader.h"
@@ -54,6 +55,7 @@
 #include "tests/support/InProcessLogin.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDate>
@@ -758,6 +760,35 @@ TEST_F(TillWindow, TheAdministratorMayOnlyTestTheTill)
     LoginContext().UserID = kCashier;
 }
 
+// The save keys reach past the disabled 保存: the administrator is told how a sale is made instead,
+// and nothing is kept.
+TEST_F(TillWindow, TheAdministratorsSaveKeysSayWhatToDoInstead)
+{
+    LoginContext().UserID = QStringLiteral("00000");
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    auto* f = new TfrmBillPosRetail;
+    windows << QPointer<TfrmBillPosRetail>(f);
+    {
+        ScopedMessageAnswers yes({QStringLiteral("myok")});
+        ASSERT_TRUE(f->OpenBill(117, 0, QLatin1Char('B'), QLatin1Char('E'), false));
+    }
+    EXPECT_FALSE(f->MultiPayGrid->isEnabled());
+    scan(*f, QStringLiteral("P001"));
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Equal, Qt::ControlModifier}, {Qt::Key_F10, Qt::NoModifier}}) {
+        ScopedMessageAnswers told;
+        QTest::keyClick(f, key, modifiers);
+        const QStringList texts = told.texts();
+        if (key == Qt::Key_F10) {
+            EXPECT_TRUE(texts.isEmpty()) << "F10 is the disabled button's";
+            continue;
+        }
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("管理员不能保存零售单！"))) << texts[0].toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+    LoginContext().UserID = kCashier;
+}
+
 // Loaded to be saved again at once ('T'): the till closes by itself and offers the save.
 TEST_F(TillWindow, ALoadedBillToSaveAgainClosesAndAsks)
 {
@@ -1085,6 +1116,43 @@ TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
     EXPECT_TRUE(ycb::bills::NewBillProc(nullptr, 117, 1)); // the auto-parts menu item 零售单(POS)
     EXPECT_TRUE(driven);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL")), 1);
+    EXPECT_DOUBLE_EQ(cash(), 2.5);
+}
+
+// A new set: cash and the advance receipts are marked 零售可用 in their subject dialogs by the
+// administrator, and the cashier's first sale at the till pays in cash and posts.
+TEST_F(TillWindow, SubjectsMarkedForTheTillInTheirDialogsTakeTheFirstSale)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0"));
+    LoginContext().UserID = QStringLiteral("00000");
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    for (const char* subject : {"0000100003", "0000200007"}) {
+        bool shown = false;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* retail = d.findChild<QCheckBox*>(QStringLiteral("cbxForRetail"));
+            ASSERT_TRUE(retail);
+            shown = true;
+            if (retail->isEnabled())
+                retail->setChecked(true);
+            EXPECT_TRUE(retail->isChecked()) << subject;
+            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+        });
+        QString newId;
+        EXPECT_TRUE(EditBasicInfoAccount(QLatin1String(subject), 0, QLatin1Char('M'), 1, {}, newId)) << subject;
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE ForRetail = 1")), 2);
+    ASSERT_EQ(LoginOperator(kCashier, QStringLiteral("pw")), 0);
+    LoginContext().UserID = kCashier;
+    TfrmBillPosRetail* f = open(117);
+    EXPECT_GT(f->DefaultPayRow, 0);
+    EXPECT_GT(f->StoredValuePayRow, 0);
+    EXPECT_EQ(f->MultiPayGrid->Cells(0, f->DefaultPayRow), QStringLiteral("现金(X)"));
+    scan(*f, QStringLiteral("P001"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, 0);
     EXPECT_DOUBLE_EQ(cash(), 2.5);
 }
 
