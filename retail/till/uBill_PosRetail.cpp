@@ -409,6 +409,10 @@ void TfrmBillPosRetail::ReadRetailSettings()
         ClientPriceMode = ok ? mode : -1;
         StockID = ReadClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
         stock_edit->setText(StockID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAAEO"), StockID));
+        // A workstation without a default buyer or warehouse has the cashier pick them: a sale
+        // needs both, and nothing else would give them.
+        Client_Edit->setEnabled(SysOption(102) || ClientID.isEmpty());
+        stock_edit->setEnabled(SysOption(103) || StockID.isEmpty());
         CashAccountID = ReadClientIni(QStringLiteral("RETAIL_Accountinfo_ID"), QStringLiteral("0000100003"), section);
         if (CashAccountID.isEmpty())
             CashAccountID = QStringLiteral("0000100003");

@@ -361,6 +361,36 @@ TEST_F(TillWindow, HeaderPicksAndTheBillNumber)
     EXPECT_FALSE(g->edtBillNumber->text().isEmpty()); // drawn with the new bill
 }
 
+// A workstation whose till has no default buyer or warehouse yet: the cashier picks them in
+// the header (the boxes are open although the options keep them fixed otherwise) and the sale posts.
+TEST_F(TillWindow, WithoutDefaultsTheCashierPicksBuyerAndWarehouse)
+{
+    const QString section = QStringLiteral("Retail") + GetAccountDBName();
+    WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
+    WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+    TfrmBillPosRetail* f = open(117);
+    EXPECT_TRUE(f->Client_Edit->isEnabled());
+    EXPECT_TRUE(f->stock_edit->isEnabled());
+    for (const auto& [box, code] : {std::pair{f->Client_Edit, "C01"}, {f->stock_edit, "K01"}}) {
+        box->setFocus();
+        box->setText(QLatin1String(code));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(f->ClientID, buyer);
+    EXPECT_EQ(f->StockID, warehouse);
+    scan(*f, QStringLiteral("P001"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, 0);
+    // With the defaults written the options decide again.
+    WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), warehouse, section);
+    WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), buyer, section);
+    TfrmBillPosRetail* g = open(117);
+    EXPECT_FALSE(g->Client_Edit->isEnabled());
+    EXPECT_FALSE(g->stock_edit->isEnabled());
+}
+
 TEST_F(TillWindow, TheCashierSellsInHisOwnDepartment)
 {
     option(41);
@@ -1119,26 +1149,37 @@ TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
     EXPECT_DOUBLE_EQ(cash(), 2.5);
 }
 
-// A new set: cash and the advance receipts are marked 零售可用 in their subject dialogs by the
-// administrator, and the cashier's first sale at the till pays in cash and posts.
-TEST_F(TillWindow, SubjectsMarkedForTheTillInTheirDialogsTakeTheFirstSale)
+// A new set: its cash subject is taken at the till as its dialog shows it (零售可用 ticked and
+// fixed, so there is nothing to save), the advance receipts are ticked in theirs, and the
+// cashier's first sale pays in cash and posts.
+TEST_F(TillWindow, ANewSetsCashAndTheTickedAdvanceReceiptsTakeTheFirstSale)
 {
-    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0"));
+    QString error;
+    ASSERT_TRUE(srv->createAccountSet(QStringLiteral("fresh"), QStringLiteral("新账套"), &error)) << error.toStdString();
+    {
+        auto fresh = store::Db::open(dir.filePath(QStringLiteral("fresh.db")), &error);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(store::scalar(fresh->handle(), QStringLiteral("SELECT group_concat(SelfID) FROM AAAAAAC WHERE ForRetail = 1")).toString(),
+                  QStringLiteral("0000100003"));
+    }
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID <> '0000100003'"));
     LoginContext().UserID = QStringLiteral("00000");
     ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
     for (const char* subject : {"0000100003", "0000200007"}) {
+        const bool cash = QLatin1String(subject) == QLatin1String("0000100003");
         bool shown = false;
         ScopedModalHook hook([&](QDialog& d) {
             auto* retail = d.findChild<QCheckBox*>(QStringLiteral("cbxForRetail"));
             ASSERT_TRUE(retail);
             shown = true;
+            EXPECT_EQ(retail->isEnabled(), !cash);
             if (retail->isEnabled())
                 retail->setChecked(true);
             EXPECT_TRUE(retail->isChecked()) << subject;
-            d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
+            d.findChild<QPushButton*>(QLatin1String(cash ? "Cancel_Button" : "Ok_Button"))->click();
         });
         QString newId;
-        EXPECT_TRUE(EditBasicInfoAccount(QLatin1String(subject), 0, QLatin1Char('M'), 1, {}, newId)) << subject;
+        EXPECT_EQ(EditBasicInfoAccount(QLatin1String(subject), 0, QLatin1Char('M'), 1, {}, newId), !cash) << subject;
         EXPECT_TRUE(shown);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE ForRetail = 1")), 2);

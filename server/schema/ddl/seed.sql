@@ -33,6 +33,8 @@ INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('00001'
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000100001', '00001', '0000100001', '库存商品');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000100002', '00001', '0000100002', '固定资产');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000100003', '00001', '0000100003', '现金');
+-- Cash is always taken at the till (its subject dialog shows 零售可用 ticked and fixed).
+UPDATE AAAAAAC SET "ForRetail" = 1 WHERE "SelfID" = '0000100003';
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000100004', '00001', '0000100004', '银行存款');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000010000400501', '0000100004', '000010000400501', '支付宝');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000010000400502', '0000100004', '000010000400502', '微信支付');
