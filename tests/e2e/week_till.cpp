@@ -1,8 +1,132 @@
-#include "NewcomerDriver.h"
+// The shop's first sale: the administrator makes an employee an operator in 用户权限设置 (all
+// rights, a password), marks the warehouse and the advance receipts 零售可用 (cash is already),
+// and the operator, logged in through 更换账套, sells at the till for cash with change; 零售业务结存
+// settles the till's bill into a sales bill and the stock report shows the goods gone.
+#include "ShopSteps.h"
 #include "WeekStages.h"
+
+#include "admin/rights/UserLimitQuery.h"
+#include "admin/rights/UserMightLimit.h"
+#include "core/forms/DateRangeDialog.h"
+#include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
+
+#include <QDialogButtonBox>
 
 namespace newcomer {
 
-void WeekTill(NewcomerDriver&) {}
+namespace {
+
+const QString kCashier = QStringLiteral("王收银");
+const QString kCashierPassword = QStringLiteral("8888");
+
+QWidget* toolButton(TfrmBaseQueryForm& list, QAction* item) { return list.TBToolbar1->widgetForAction(item); }
+
+// The employee, then the operator made of him with every right and a password.
+void newOperator(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_12"));
+    TfrmBasicInfo* staff = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(staff);
+    // 增加 adds until a dialog is cancelled once the list has rows.
+    d.scripts.push_back(d.saveRecord({{"EditFull", kCashier}, {"EditCode", QStringLiteral("E01")}}));
+    d.scripts.push_back(d.cancel());
+    d.clickTool(*staff, staff->tbAdd);
+    d.scripts.clear();
+    EXPECT_GT(rowWith(*staff, kCashier), 0);
+    staff->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_89"));
+    auto* users = d.lastWindow<TfrmUserLimitQuery>();
+    ASSERT_TRUE(users);
+    d.scripts.push_back(pick(d, kCashier));
+    click(toolButton(*users, users->ToolItem(QStringLiteral("tbAdd"))));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    int row = 0;
+    for (int r = 1; r < users->MainGrid->RowCount() && !row; ++r)
+        for (int c = 0; c < users->MainGrid->ColCount() && !row; ++c)
+            if (users->MainGrid->Cells(c, r).trimmed() == kCashier)
+                row = r;
+    ASSERT_GT(row, 0) << "the operator is listed";
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*users->MainGrid, 3, row));
+    d.scripts.push_back([](QDialog& dialog) {
+        auto& rights = static_cast<TfrmUserMightLimit&>(dialog);
+        click(rights.bbAllSelect);
+        click(rights.OK_Button);
+    });
+    click(toolButton(*users, users->ToolItem(QStringLiteral("tbEdit"))));
+    d.scripts.push_back([](QDialog& dialog) {
+        auto& pw = static_cast<TfrmUserPassWord&>(dialog);
+        fill(pw.edtPassword, kCashierPassword);
+        click(pw.btnOK);
+    });
+    click(toolButton(*users, users->tbPassword));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    users->parentWidget()->close();
+}
+
+// What the till takes: a retail warehouse, and cash and the advance receipts usable at the till.
+void retailSetup(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_19"));
+    TfrmBasicInfo* stores = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(stores);
+    ASSERT_NO_FATAL_FAILURE(markForRetail(d, *stores, QStringLiteral("主仓库")));
+    stores->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_145"));
+    TfrmBasicInfo* subjects = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(subjects);
+    ASSERT_NO_FATAL_FAILURE(openClass(d, *subjects, QStringLiteral("资产")));
+    ASSERT_NO_FATAL_FAILURE(markForRetail(d, *subjects, QStringLiteral("现金")));
+    subjects->GoUpOneClass();
+    ASSERT_NO_FATAL_FAILURE(openClass(d, *subjects, QStringLiteral("负债")));
+    ASSERT_NO_FATAL_FAILURE(markForRetail(d, *subjects, QStringLiteral("预收账款")));
+    subjects->parentWidget()->close();
+}
+
+// 零售业务结存 for today: the till's bills become a sales bill.
+void settleTheTill(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmSelectDateWindow&>(dialog).btnOK); });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_170"));
+    auto* settle = d.lastWindow<TfrmQueryRetailAfterMergeInvoice>();
+    ASSERT_TRUE(settle);
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        click(buttons->button(QDialogButtonBox::Ok));
+    });
+    QToolBar* bar = settle->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    click(bar->widgetForAction(settle->tbCommit));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_TRUE(d.messages.contains(QStringLiteral("结存成功，请到草稿或者经营历程中查看！"))) << d.messages.join(u'|').toStdString();
+    settle->parentWidget()->close();
+}
+
+} // namespace
+
+void WeekTill(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(newOperator(d));
+    ASSERT_NO_FATAL_FAILURE(retailSetup(d));
+    const double before = reportedStock(d, QStringLiteral("机油滤清器"));
+    ASSERT_GT(before, 0);
+
+    ASSERT_NO_FATAL_FAILURE(loginAs(d, kCashier, kCashierPassword));
+    ASSERT_NE(GetUserID(), QStringLiteral("00000"));
+    const qsizetype said = d.messages.size();
+    TillSale sale{QStringLiteral("P01"), QStringLiteral("20"), QStringLiteral("50"), {}, {}, 0};
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill(d, "menu_qx_3601", sale));
+    EXPECT_EQ(d.messages.mid(said), QStringList()) << "the sale went without a word";
+    EXPECT_GT(sale.savedBill, 0);
+    EXPECT_DOUBLE_EQ(sale.change.toDouble(), 30);
+
+    ASSERT_NO_FATAL_FAILURE(settleTheTill(d));
+    EXPECT_DOUBLE_EQ(reportedStock(d, QStringLiteral("机油滤清器")), before - 1);
+}
 
 } // namespace newcomer

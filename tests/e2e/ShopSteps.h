@@ -1,0 +1,184 @@
+// Steps the shop's stages share: finding a list row by what it shows, ticking 零售可用 in a
+// record's dialog, choosing a row in a picker, logging in again as an operator through 更换账套,
+// and a sale typed into the till.
+#pragma once
+
+#include "NewcomerDriver.h"
+
+#include "core/forms/EditInputBox.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "retail/till/uBill_PosRetail.h"
+#include "retail/till/uBill_RetailMoneyBox.h"
+
+#include <QCheckBox>
+
+namespace newcomer {
+
+// The row of a master-data list that shows `text` in one of its columns; 0 when none.
+inline int rowWith(TfrmBasicInfo& list, const QString& text)
+{
+    for (int r = 1; r < list.MainGrid->RowCount(); ++r)
+        for (int c = 0; c < list.MainGrid->ColCount(); ++c)
+            if (list.Cell(c, r).trimmed() == text)
+                return r;
+    return 0;
+}
+
+// 修改 on the row showing `text`: 零售可用 ticked in its dialog when it is not yet, then saved,
+// or left by 取消 when the dialog already shows it ticked and fixed.
+inline void markForRetail(NewcomerDriver& d, TfrmBasicInfo& list, const QString& text)
+{
+    const int row = rowWith(list, text);
+    ASSERT_GT(row, 0) << text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list.MainGrid, 2, row));
+    bool ticked = false;
+    d.scripts.push_back([&ticked](QDialog& dialog) {
+        auto* box = child<QCheckBox>(dialog, "cbxForRetail");
+        ASSERT_TRUE(box);
+        const bool fixed = !box->isEnabled();
+        if (!fixed && !box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ticked = box->isChecked();
+        click(child<QPushButton>(dialog, fixed ? "Cancel_Button" : "Ok_Button"));
+    });
+    d.clickTool(list, list.tbEdit);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_TRUE(ticked) << text.toStdString();
+}
+
+// A class row of a list opened by its double click.
+inline void openClass(NewcomerDriver& d, TfrmBasicInfo& list, const QString& text)
+{
+    const int row = rowWith(list, text);
+    ASSERT_GT(row, 0) << text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list.MainGrid, 2, row, true));
+}
+
+// A picker: the row showing `text` clicked, then 选择.
+inline Script pick(NewcomerDriver& d, const QString& text)
+{
+    return [&d, text](QDialog& dialog) {
+        auto& picker = static_cast<TfrmSelectBasic&>(dialog);
+        int row = 0, col = 0;
+        for (int r = 1; r < picker.MainGrid->RowCount() && !row; ++r)
+            for (int c = 0; c < picker.MainGrid->ColCount() && !row; ++c)
+                if (picker.MainGrid->Cells(c, r).trimmed() == text) {
+                    row = r;
+                    col = c;
+                }
+        ASSERT_GT(row, 0) << text.toStdString();
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*picker.MainGrid, col, row));
+        QToolBar* bar = picker.findChild<QToolBar*>();
+        ASSERT_TRUE(bar);
+        click(bar->widgetForAction(picker.tbSelect));
+    };
+}
+
+// A combo box moved by the arrow keys to the entry `text`.
+inline void chooseByKeys(QComboBox* box, const QString& text)
+{
+    ASSERT_TRUE(box);
+    const int index = box->findText(text, Qt::MatchContains);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setFocus();
+    for (int guard = 0; box->currentIndex() != index && guard < 100; ++guard)
+        QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(box->currentIndex(), index);
+}
+
+// 更换账套 with the windows closed: the set offered, the operator chosen on the password page by
+// the arrow keys and his password typed.
+inline void loginAs(NewcomerDriver& d, const QString& name, const QString& password)
+{
+    for (QMdiSubWindow* sub : d.main->MdiArea()->subWindowList())
+        sub->close();
+    d.scripts.push_back([name, password](QDialog& dialog) {
+        auto& w = static_cast<TfrmLogin&>(dialog);
+        QTest::keyClick(&w, Qt::Key_Return);
+        ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage) << w.lblErrMsg->text().toStdString();
+        click(w.btnNext);
+        ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage) << w.lblErrMsg->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(w.cbxUserList, name));
+        fill(w.edtPassword, password);
+        QTest::keyClick(w.edtPassword, Qt::Key_Return);
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_177"));
+    // The wizard comes on the main window's timer, as at start-up.
+    for (int i = 0; i < 300 && !d.scripts.empty(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(d.scripts.empty()) << "the wizard did not come";
+    d.scripts.clear();
+}
+
+// A field's text taken out by Backspace and the new text typed.
+inline void retype(QLineEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    for (int guard = 0; !edit->text().isEmpty() && guard < 50; ++guard)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    typeKeys(edit, text);
+}
+
+// A sale at the till the menu item opens: the buyer and warehouse picked by their codes, one
+// goods typed by its code with the price the till asks for it, `pay` between the goods and the
+// money (a card, a split of the pay grid), then the money handed over typed into 收款 and Enter.
+// What the till showed goes into `seen`: the change of the change-due prompt and the saved bill.
+struct TillSale {
+    QString goods, price, received;
+    std::function<void(TfrmBillPosRetail&)> pay;
+    QString change;
+    qint64 savedBill = 0;
+};
+
+inline void sellAtTheTill(NewcomerDriver& d, const char* item, TillSale& sale)
+{
+    d.scripts.push_back([&d, &sale](QDialog& dialog) {
+        auto* f = qobject_cast<TfrmBillPosRetail*>(&dialog);
+        ASSERT_TRUE(f) << dialog.metaObject()->className();
+        QApplication::setActiveWindow(f);
+        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+        EXPECT_EQ(f->stock_edit->text(), QStringLiteral("主仓库"));
+        // The goods has no retail price: the till asks for one.
+        d.scripts.push_front([&sale](QDialog& box) {
+            auto& in = static_cast<TfrmEditInputBox&>(box);
+            fill(in.Edit1, sale.price);
+            click(in.ok_button);
+        });
+        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->EditName, sale.goods));
+        EXPECT_DOUBLE_EQ(f->lblFactSumTo->text().toDouble(), sale.price.toDouble());
+        if (sale.pay)
+            ASSERT_NO_FATAL_FAILURE(sale.pay(*f));
+        d.scripts.push_front([&sale](QDialog& box) {
+            auto& prompt = static_cast<TfrmBillRetailMoneyBox&>(box);
+            sale.change = prompt.lblChange->text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        retype(f->money_edit, sale.received);
+        QTest::keyClick(f->money_edit, Qt::Key_Return);
+        sale.savedBill = f->SavedBillID;
+        f->close();
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu(item));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+}
+
+// The stock the status report shows of a goods by its name; -1 when it is not listed.
+inline double reportedStock(NewcomerDriver& d, const QString& name)
+{
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_50")); }();
+    TfrmQueryStockWare* report = d.lastWindow<TfrmQueryStockWare>();
+    if (!report)
+        return -1;
+    double quantity = -1;
+    for (const TStockStatusRow& r : StockStatusRows(*report))
+        if (!r.IsClass && r.Cell(swName) == name)
+            quantity = r.Quantity();
+    report->parentWidget()->close();
+    return quantity;
+}
+
+} // namespace newcomer
