@@ -11,6 +11,7 @@
 #include "core/server/DataModule.h"
 
 #include <QtCore/QDateTime>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <QtGui/QGuiApplication>
@@ -52,13 +53,27 @@ bool settingsWritable()
     return DataModule1 && DataModule1->IsOnline && AppInfo().DeployMode != QLatin1Char('m');
 }
 
-QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)
+// The dialog's body above 保存 and 退出; 保存 closes the dialog when `save` wrote the settings,
+// and is off where nothing may be written.
+void addSaveAndExit(QDialog* dialog, QWidget* body, QPushButton*& ok, QPushButton*& cancel, const std::function<bool()>& save)
 {
+    ok = new QPushButton(QStringLiteral("保存"), dialog);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    cancel = new QPushButton(QStringLiteral("退出"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
-    return row;
+    auto* v = new QVBoxLayout(dialog);
+    v->addWidget(body);
+    v->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, save] {
+        if (save())
+            dialog->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    ok->setEnabled(settingsWritable());
 }
 
 class WaitCursor {
@@ -108,20 +123,8 @@ TfrmSetupCardHardware::TfrmSetupCardHardware(QWidget* parent) : TfrmBaseForm(par
     edtPaymentItem = new QLineEdit(this);
     edtPaymentItem->setObjectName(QStringLiteral("edtPaymentItem"));
     edtPaymentItem->setVisible(false);
-    btnOK = new QPushButton(QStringLiteral("保存"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("退出"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(group);
-    v->addLayout(buttonRow(btnOK, btnCancel));
+    addSaveAndExit(this, group, btnOK, btnCancel, [this] { return Save(); });
     connect(cbxFixAndType, &QComboBox::textActivated, this, &TfrmSetupCardHardware::KindChosen);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (Save())
-            accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    btnOK->setEnabled(settingsWritable());
     FormCreate();
 }
 
@@ -292,21 +295,9 @@ TfrmSetupCardPassword::TfrmSetupCardPassword(QWidget* parent) : TfrmBaseForm(par
     // A double click selects the key for copying: it is a single word.
     keyRow->addWidget(edtFactoryKey);
     v->addLayout(keyRow);
-    btnOK = new QPushButton(QStringLiteral("保存"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("退出"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(group);
-    outer->addLayout(buttonRow(btnOK, btnCancel));
+    addSaveAndExit(this, group, btnOK, btnCancel, [this] { return Save(); });
     connect(cbxCardMedium, &QComboBox::activated, this, &TfrmSetupCardPassword::ApplyMedium);
     connect(chkMAGCheck, &QCheckBox::clicked, this, &TfrmSetupCardPassword::CheckCodeClicked);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (Save())
-            accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    btnOK->setEnabled(settingsWritable());
     FormCreate();
 }
 
