@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,10 +49,19 @@ QAction* TPrintPopupMenu::Item(const QString& name) const
     return nullptr;
 }
 
+QWidget* PrintFormOf(QWidget* widget)
+{
+    // A form shown in the main window's frame is no window of its own: its top is the widget the
+    // frame's sub-window holds, not the main window around it.
+    QWidget* w = widget;
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
 QWidget* TPrintPopupMenu::PrintedForm() const
 {
-    QWidget* owner = parentWidget();
-    return owner ? owner->window() : nullptr;
+    return PrintFormOf(parentWidget());
 }
 
 QString TPrintPopupMenu::Section() const
@@ -298,7 +308,7 @@ TPrintButton::TPrintButton(QWidget* parent) : TCustomMenuButtonEx(parent)
 {
     setText(QStringLiteral("打　印"));
     if (parent) {
-        auto* menu = new TPrintPopupMenu(parent->window());
+        auto* menu = new TPrintPopupMenu(PrintFormOf(parent));
         menu->SetFormMode(fmInfo);
         SetDropDownMenu(menu);
     }

@@ -12,6 +12,10 @@
 class QAbstractButton;
 class TPrintServer;
 
+// The form a widget belongs to: its window, or the form a sub-window of the main window's frame
+// holds.
+QWidget* PrintFormOf(QWidget* widget);
+
 class TPrintPopupMenu : public QMenu {
     Q_OBJECT
 public:

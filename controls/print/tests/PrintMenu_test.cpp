@@ -9,6 +9,13 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
 
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintSetup.h"
@@ -176,6 +183,63 @@ TEST(PrintMenu, RefusingBeforePrintStopsEveryActionAndTheAfterEvent)
     EXPECT_TRUE(runs.messages.texts.isEmpty());
     EXPECT_EQ(w.before, 6);
     EXPECT_EQ(w.after, 0);
+}
+
+// The program shows its windows in the main window's frame: a print takes the window's own
+// caption, header and grid rows, not the main window's status labels around it.
+TEST(PrintMenu, AWindowInTheMainFramePrintsItsOwnRows)
+{
+    TempHome home;
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("驿车宝"));
+    auto* status = new QLabel(QStringLiteral("操作员：管理员"), &main);
+    status->setObjectName(QStringLiteral("lblOperator"));
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto* form = new QWidget;
+    form->setWindowTitle(QStringLiteral("商品库存状况"));
+    auto* caption = new QLabel(QStringLiteral("仓库"), form);
+    caption->setObjectName(QStringLiteral("lblStock"));
+    caption->setGeometry(10, 10, 40, 20);
+    auto* stock = new QLineEdit(QStringLiteral("主仓库"), form);
+    stock->setObjectName(QStringLiteral("edtStock"));
+    stock->setGeometry(52, 10, 100, 20);
+    auto* grid = new TStringExGrid(form);
+    grid->setObjectName(QStringLiteral("MainGrid"));
+    grid->setToolTip(QStringLiteral("明细数据"));
+    grid->setGeometry(10, 40, 400, 200);
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    const char* captions[] = {"行号", "商品名称", "库存数量"};
+    for (int p = 0; p < 3; ++p)
+        grid->GridCol(p)->SetCaption(QString::fromUtf8(captions[p]));
+    grid->PrintFixCols = 1;
+    const char* rows[][3] = {{"1", "机油滤清器", "6"}, {"2", "刹车片", "14"}};
+    for (int r = 0; r < 2; ++r)
+        for (int p = 0; p < 3; ++p)
+            grid->SetCells(p, r + 1, QString::fromUtf8(rows[r][p]));
+    auto* menu = new TPrintPopupMenu(form);
+    menu->SetFormMode(fmQuery);
+    area->addSubWindow(form)->show();
+    main.show();
+
+    const QString pdf = home.path(QStringLiteral("out.pdf"));
+    QString file;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        file = QFileInfo(r.FileName()).fileName();
+        RenderReportToPdf(r, pdf);
+    });
+    MessageLog messages;
+    menu->DoPopup();
+    menu->PrintMenuClick(menu->Item(QStringLiteral("MenuPreview")));
+    SetReportOutputHook(previous);
+
+    EXPECT_EQ(file, QStringLiteral("商品库存状况(1).APT"));
+    const QString text = pdfText(pdf, false);
+    for (const char* expected : {"商品库存状况", "主仓库", "商品名称", "机油滤清器", "刹车片", "14"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("操作员：管理员"))) << text.toStdString();
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(PrintMenu, NilSenderRebuildsAndPrints)
