@@ -22,6 +22,11 @@ TGridProgressHook& gridProgressHook();
 
 namespace {
 
+void cannotWrite(const QString& path)
+{
+    GridMessage(QStringLiteral("提示"), QStringLiteral("不能建立文件") + path, TGridMsgKind::Error);
+}
+
 bool rowBlank(const TStringExGrid& g, int r)
 {
     if (r >= g.RowCount())
@@ -306,10 +311,11 @@ QString TStringExGrid::ExportToExcel(const QString& fileName, const QString& she
     CursorGuard cursor;
     const QString path = gridexport::DefaultExportPath(fileName.isEmpty() ? ParentFormCaption() : fileName,
                                                        QStringLiteral(".xlsx"));
-    if (!gridexport::WriteXlsx(*this, path, sheetName, true))
+    if (!gridexport::WriteXlsx(*this, path, sheetName, true)) {
+        cannotWrite(path);
         return QString();
-    if (!OpenGridFile(path))
-        GridMessage(QStringLiteral("提示"), QStringLiteral("没有找到Excel，请确认是否正确安装Excel！"), TGridMsgKind::Error);
+    }
+    AnnounceExportedFile(path, QStringLiteral("没有找到Excel，请确认是否正确安装Excel！"));
     return path;
 }
 
@@ -318,10 +324,11 @@ QString TStringExGrid::ExportToWord(const QString& title)
     CursorGuard cursor;
     const QString path =
         gridexport::DefaultExportPath(title.isEmpty() ? ParentFormCaption() : title, QStringLiteral(".docx"));
-    if (!gridexport::WriteDocx(*this, path))
+    if (!gridexport::WriteDocx(*this, path)) {
+        cannotWrite(path);
         return QString();
-    if (!OpenGridFile(path))
-        GridMessage(QStringLiteral("提示"), QStringLiteral("Word OLE server not found"), TGridMsgKind::Error);
+    }
+    AnnounceExportedFile(path, QStringLiteral("Word OLE server not found"));
     return path;
 }
 
@@ -329,7 +336,7 @@ bool TStringExGrid::ExportToHtml(const QString& fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        GridMessage(QStringLiteral("提示"), QStringLiteral("不能建立文件") + fileName, TGridMsgKind::Error);
+        cannotWrite(fileName);
         return false;
     }
     const std::vector<int> cols = exportCols(*this);
@@ -363,14 +370,17 @@ bool TStringExGrid::ExportToHtml(const QString& fileName)
     line(QStringLiteral("</BODY>"));
     line(QStringLiteral("</HTML>"));
     // UTF-8 with a byte-order mark, so that a browser reads the Chinese texts without a charset tag.
-    f.write("\xEF\xBB\xBF");
-    f.write(out.toUtf8());
+    const QByteArray bytes = out.toUtf8();
+    const bool written = f.write("\xEF\xBB\xBF") == 3 && f.write(bytes) == bytes.size() && f.flush();
     f.close();
+    if (!written) {
+        cannotWrite(fileName);
+        return false;
+    }
     if (!QFile::exists(fileName)) {
         GridMessage(QStringLiteral("提示"), QStringLiteral("错误:没有找到文件"), TGridMsgKind::Error);
         return false;
     }
-    if (!OpenGridFile(fileName))
-        GridMessage(QStringLiteral("提示"), QStringLiteral("执行") + fileName + QStringLiteral("出错！"), TGridMsgKind::Error);
+    AnnounceExportedFile(fileName, QStringLiteral("执行") + fileName + QStringLiteral("出错！"));
     return true;
 }

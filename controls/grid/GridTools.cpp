@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -73,6 +76,32 @@ bool OpenGridFile(const QString& path)
     if (openHook())
         return openHook()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool CanOpenGridFiles()
+{
+    if (openHook())
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+#else
+    return true;
+#endif
+}
+
+void AnnounceExportedFile(const QString& path, const QString& openFailed)
+{
+    const QString where = QStringLiteral("导出成功，文件保存在：\n") + QDir::toNativeSeparators(path);
+    if (!CanOpenGridFiles()) {
+        GridMessage(QStringLiteral("提示"), where, TGridMsgKind::Information);
+        return;
+    }
+    if (GridMessage(QStringLiteral("提示"), where + QStringLiteral("\n\n现在打开这个文件吗？"), TGridMsgKind::Question, true)
+        && !OpenGridFile(path))
+        GridMessage(QStringLiteral("提示"), openFailed, TGridMsgKind::Error);
 }
 
 TGridSaveNameHook SetGridSaveNameHook(TGridSaveNameHook hook) { return std::exchange(saveNameHook(), std::move(hook)); }

@@ -29,6 +29,11 @@ bool GridMessage(const QString& caption, const QString& text, TGridMsgKind kind,
 using TGridOpenHook = std::function<bool(const QString& path)>;
 TGridOpenHook SetGridOpenHook(TGridOpenHook hook);
 bool OpenGridFile(const QString& path);
+// Whether files can be opened here: a desktop that opens them, or a test's open hook.
+bool CanOpenGridFiles();
+// After an export that worked: says where the file is and, where files can be opened, offers to
+// open it; `openFailed` is said when the chosen opening fails.
+void AnnounceExportedFile(const QString& path, const QString& openFailed);
 
 // The save dialog of the HTML export: suggested name and filter in, chosen file out (empty: none).
 using TGridSaveNameHook = std::function<QString(const QString& suggested, const QString& filter)>;

@@ -3,10 +3,12 @@
 #include "controls/grid/GridExport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QXmlStreamReader>
+#include <functional>
 #include <map>
 #include <zip.h>
 
@@ -228,7 +230,59 @@ TEST_F(GridExport, HtmlProblemsAreReported)
     SetGridOpenHook([](const QString&) { return false; });
     const QString file = home.path() + QStringLiteral("/t.htm");
     EXPECT_TRUE(grid->ExportToHtml(file));
-    EXPECT_EQ(messages.value(1), QStringLiteral("执行") + file + QStringLiteral("出错！"));
+    EXPECT_EQ(messages.value(2), QStringLiteral("执行") + file + QStringLiteral("出错！"));
+}
+
+// An export that worked says where the file is; where files can be opened it offers to open it,
+// and a failure is told only when the user chose to open and the opening failed.
+TEST_F(GridExport, AnExportThatWorkedSaysWhereItIsAndOffersToOpenIt)
+{
+    const QString html = home.path() + QStringLiteral("/t.htm");
+    const struct Kind {
+        const char* name;
+        std::function<QString(TStringExGrid&)> run;
+        QString openFailed;
+    } kinds[] = {
+        {"xlsx", [](TStringExGrid& g) { return g.ExportToExcel(); }, QStringLiteral("没有找到Excel，请确认是否正确安装Excel！")},
+        {"docx", [](TStringExGrid& g) { return g.ExportToWord(); }, QStringLiteral("Word OLE server not found")},
+        {"html", [html](TStringExGrid& g) { return g.ExportToHtml(html) ? html : QString(); },
+         QStringLiteral("执行") + html + QStringLiteral("出错！")},
+    };
+    enum Desktop { Opens, Fails, None };
+    const struct Case {
+        const char* what;
+        Desktop desktop;
+        bool open; // the answer to the offer
+        bool offered, opens, failureTold;
+    } cases[] = {
+        {"opened", Opens, true, true, true, false},
+        {"declined", Opens, false, true, false, false},
+        {"opening fails", Fails, true, true, true, true},
+        {"declined where opening would fail", Fails, false, true, false, false},
+        {"no desktop to open it", None, true, false, false, false},
+    };
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            messages.clear();
+            opened.clear();
+            answerOk = c.open;
+            if (c.desktop == None)
+                SetGridOpenHook(nullptr);
+            else
+                SetGridOpenHook([this, c](const QString& path) {
+                    opened << path;
+                    return c.desktop == Opens;
+                });
+            const QString path = k.run(*grid);
+            ASSERT_FALSE(path.isEmpty()) << k.name << " " << c.what;
+            ASSERT_TRUE(QFile::exists(path));
+            const QString where = QStringLiteral("导出成功，文件保存在：\n") + QDir::toNativeSeparators(path);
+            QStringList want{c.offered ? where + QStringLiteral("\n\n现在打开这个文件吗？") : where};
+            if (c.failureTold)
+                want << k.openFailed;
+            EXPECT_EQ(messages, want) << k.name << " " << c.what;
+            EXPECT_EQ(opened, c.opens ? QStringList{path} : QStringList{}) << k.name << " " << c.what;
+        }
 }
 
 TEST_F(GridExport, HtmlWithoutFixedRowsHasAnEmptyFirstRow)
