@@ -26,6 +26,23 @@ protected:
     }
 };
 
+// A new account set numbers its bills: the option of automatic numbers is on, the bill types
+// the first week posts have their styles, and the first number drawn is the first of the series.
+TEST_F(BillNumbering, ANewAccountSetNumbersItsBillsByTheirStyles)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = 13")).toInt(), 1);
+    for (int type : {112, 115, 117, 133, 171, 172})
+        EXPECT_FALSE(scalar(QStringLiteral("SELECT IFNULL(SNFormat, '') FROM AAAAABQ WHERE BillType = ?"), {type})
+                         .toString()
+                         .trimmed()
+                         .isEmpty())
+            << type;
+    const wire::Reply first = call(*admin, 1084, {kAdmin, kCompany, QStringLiteral("03"), 2, 112, QString(), QString(), 0});
+    EXPECT_EQ(first.args.last().toInt(), 0) << "the client shows counter + 1: the first number";
+    const wire::Reply next = call(*admin, 1084, {kAdmin, kCompany, QStringLiteral("03"), 2, 112, QString(), QString(), 0});
+    EXPECT_EQ(next.args.last().toInt(), 1) << "a number once drawn is used up under the default rule";
+}
+
 TEST_F(BillNumbering, AStyleIsStoredAsTypedAndRefusedWhenTooLongOrForNoBillType)
 {
     const QString style = QStringLiteral("\"JH'; DROP TABLE AAAAABQ; --\"\r-\ryyyy\r[0000]");

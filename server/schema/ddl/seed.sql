@@ -231,7 +231,7 @@ INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(9, 0, 1, '�
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(10, 0, 1, '系统选项10');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(11, 0, 1, '系统选项11');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(12, 0, 1, '系统选项12');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(13, 0, 1, '系统选项13');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(13, 1, 1, '系统选项13');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(14, 0, 0, '系统选项14');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(15, 0, 1, '系统选项15');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(16, 0, 1, '系统选项16');
