@@ -185,9 +185,18 @@ TfrmBaseBillForm::DraftOverwrite TfrmBaseBillForm::AnswerDraftOverwrite(int resu
 
 bool TfrmBaseBillForm::SaveAndBeginNewBill(const std::function<bool()>& save)
 {
-    if (BillState == QLatin1Char('D') || !save())
+    if (BillState == QLatin1Char('D'))
         return false;
+    SaveAction = 0;
+    if (!save())
+        return false;
+    const bool draft = SaveAction == 2;
     InitBill(BillType, 0, QLatin1Char('B'));
+    // A posted bill shows in the journal; a draft leaves the window without a trace otherwise.
+    if (draft) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("草稿保存成功！"), QStringLiteral("myok"), answer);
+    }
     return true;
 }
 

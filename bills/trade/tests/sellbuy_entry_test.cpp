@@ -670,3 +670,39 @@ TEST_F(SellBuyEntryTest, MemoButtonListsThePartnersMemosOfTheCurrentWareAndKeeps
 }
 
 } // namespace
+
+// 草稿 on a sale says the draft was saved; 批量过账 of that one draft in the draft list posts it:
+// the stock falls, the draft leaves the list, and the closing message says so.
+TEST_F(SellBuyEntryTest, ADraftSavedWithTheDraftCommandIsPostedByTheDraftList)
+{
+    TfrmBillSellBuy* in = open(112);
+    header(*in, QStringLiteral("S01"));
+    goodsRow(*in, 1, goodsCode(1), QStringLiteral("10"), QStringLiteral("5"));
+    ASSERT_NO_FATAL_FAILURE(post(*in));
+    TfrmBillSellBuy* sale = open(115);
+    header(*sale, QStringLiteral("C01"));
+    goodsRow(*sale, 1, goodsCode(1), QStringLiteral("3"), QStringLiteral("9"));
+    {
+        ScopedMessageAnswers answers;
+        sale->tbDraft->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
+    }
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toInt(), 1);
+    const double stockBefore = one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble();
+
+    QPointer<TfrmQueryDraftBill> w = ShowDraftBills(401, 1, TFilterRecord(), true);
+    ASSERT_TRUE(w);
+    w->MainGrid->SetRow(1);
+    w->MainGrid->SetRowSelected(1, true);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+        w->tbJobClick();
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("是否将选中的草稿全部过账？"),
+                                                QStringLiteral("批量过账成功,请再检查一下相关数据！")}));
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble(),
+                     stockBefore - 3);
+    delete w.data();
+}
