@@ -445,8 +445,6 @@ void TfrmBillOrderForm::InitBill(int billType, int billId, QChar state)
     m_enterText.clear();
     if (edtBillDate->text().isEmpty() || billId == 0)
         edtBillDate->setText(GetBusinessDateText());
-    if (billId == 0)
-        edtBillNumber->clear();
     KeepOpen = false;
     TotalWithTax = 0;
     if (billId != 0) {

@@ -344,8 +344,6 @@ void TfrmBillStockChange::InitBill(int billType, int billId, QChar state)
     m_enterText.clear();
     if (edtBillDate->text().isEmpty() || billId == 0)
         edtBillDate->setText(GetBusinessDateText());
-    if (billId == 0)
-        edtBillNumber->clear();
     FKeepOpen = false;
     if (billId > 0) {
         loadStoredBill(billId);

@@ -789,8 +789,6 @@ void TfrmBillSellBuy::InitBill(int billType, int billId, QChar state)
     ensureRows();
     if (edtBillDate->text().isEmpty() || billId == 0)
         edtBillDate->setText(GetBusinessDateText());
-    if (billId == 0)
-        edtBillNumber->clear();
     resetHeader();
     KeepOpen = false;
     if (billId != 0) {

@@ -504,8 +504,8 @@ void TfrmQueryDraftBill::tbEditClick()
     const QChar action = !CheckRight(572, 1, false) && GetUserID() != QLatin1String("00000") && !maker ? QLatin1Char('D')
                                                                                                        : QLatin1Char('E');
     QPointer<TfrmQueryDraftBill> self(this);
-    // The stored bill is a draft: its lines are read from the draft tables.
-    ycb::bills::OpenBillProc(this, link->Cells(lType, row).toInt(), billId, QLatin1Char('D'), action, 0,
+    // The stored bill is a draft (state 'B'): its lines are read from the draft tables.
+    ycb::bills::OpenBillProc(this, link->Cells(lType, row).toInt(), billId, QLatin1Char('B'), action, 0,
                              [self]() {
                                  if (self)
                                      self->PostRefresh();
@@ -582,7 +582,7 @@ void TfrmQueryDraftBill::tbBacthPrintClick()
     TStringExGrid* link = MainGrid->LinkGrid();
     for (int r : rows)
         if (const int billId = link->Cells(lBill, r).toInt())
-            ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('D'), QLatin1Char('P'), 0, {});
+            ycb::bills::OpenBillProc(this, link->Cells(lType, r).toInt(), billId, QLatin1Char('B'), QLatin1Char('P'), 0, {});
 }
 
 void TfrmQueryDraftBill::tbCopyClick()
@@ -678,15 +678,23 @@ void TfrmQueryDraftBill::tbJobClick()
         deleteAfter = answer == QLatin1String("myok");
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    int posted = 0, refused = 0;
     for (int row : rows) {
         const int billId = link ? link->Cells(lBill, row).toInt() : 0;
         if (billId == 0)
             continue;
-        if (CheckDraftForPosting(row, billId))
-            PostDraft(row, link->Cells(lType, row).toInt(), deleteAfter);
+        if (CheckDraftForPosting(row, billId) && PostDraft(row, link->Cells(lType, row).toInt(), deleteAfter))
+            ++posted;
+        else
+            ++refused;
     }
     QApplication::restoreOverrideCursor();
-    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("批量过账成功,请再检查一下相关数据！"), QStringLiteral("myok"), answer);
+    ShowMessageForm(QStringLiteral("提示信息"),
+                    refused == 0 ? QStringLiteral("批量过账成功,请再检查一下相关数据！")
+                                 : QStringLiteral("批量过账结束：%1张草稿过账成功，%2张草稿没有过账，仍留在草稿中，请再检查一下相关数据！")
+                                       .arg(posted)
+                                       .arg(refused),
+                    QStringLiteral("myok"), answer);
     LoadData();
 }
 

@@ -422,7 +422,8 @@ TEST_F(JournalWindowTest, DraftListCollectsAndComparesItsDrafts)
 }
 
 // 批量过账 of the draft list from 草稿单据: 100 drafts marked, one of them selling more than the
-// warehouse holds. 99 post and leave the list, the refusal is reported and that draft stays.
+// warehouse holds. 99 post and leave the list, the refusal is reported and that draft stays; the
+// closing message counts both.
 TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
 {
     db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
@@ -460,7 +461,7 @@ TEST_F(JournalWindowTest, DraftListPostsAHundredDraftsAndReportsTheOneRefused)
         shown = box.texts();
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("是否将选中的草稿全部过账？"), QStringLiteral("库存数量不够"),
-                                  QStringLiteral("批量过账成功,请再检查一下相关数据！")}));
+                                  QStringLiteral("批量过账结束：99张草稿过账成功，1张草稿没有过账，仍留在草稿中，请再检查一下相关数据！")}));
     // Beside the sale posted at the start.
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2 AND BillType = 115")), 1 + 99);
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT BillID FROM AAAAABG WHERE Draft = 1")), refusedDraft);
@@ -557,7 +558,8 @@ TEST_F(JournalWindowTest, BatchPostChecksEachDraftBeforeItsPost)
                             .replace(QStringLiteral("%N"), number)
                             .replace(QStringLiteral("%L"), RoundByKindText(2, 5))
                             .replace(QStringLiteral("%P"), RoundByKindText(2, 4));
-        expected << QStringLiteral("批量过账成功,请再检查一下相关数据！");
+        expected << (c.posted ? QStringLiteral("批量过账成功,请再检查一下相关数据！")
+                              : QStringLiteral("批量过账结束：0张草稿过账成功，1张草稿没有过账，仍留在草稿中，请再检查一下相关数据！"));
         EXPECT_EQ(answers.texts().join(u'#').toStdString(), expected.join(u'#').toStdString());
         EXPECT_EQ(questions.size(), c.question.size());
         EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ? AND Draft = 1"), {draft}), c.posted ? 0 : 1);        if (c.question.value(0) == QMessageBox::Yes)

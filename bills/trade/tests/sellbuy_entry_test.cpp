@@ -386,7 +386,7 @@ TEST_F(SellBuyEntryTest, DraftListShowsOpensAndDeletesTheSavedDrafts)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].type, 115);
     EXPECT_EQ(opened[0].id, drafts[0]);
-    EXPECT_EQ(opened[0].state, QLatin1Char('D'));
+    EXPECT_EQ(opened[0].state, QLatin1Char('B')) << "a draft opens as a draft";
     EXPECT_EQ(opened[0].mode, QLatin1Char('E'));
     // The administrator may delete another operator's draft; that operator may not delete ours.
     w->MainGrid->SetRow(2);
@@ -671,8 +671,9 @@ TEST_F(SellBuyEntryTest, MemoButtonListsThePartnersMemosOfTheCurrentWareAndKeeps
 
 } // namespace
 
-// 草稿 on a sale says the draft was saved; 批量过账 of that one draft in the draft list posts it:
-// the stock falls, the draft leaves the list, and the closing message says so.
+// 草稿 on a sale says the draft was saved; the draft list opens it as the draft it is, and 批量过账
+// of that one draft posts it: the stock falls, the draft leaves the list, and the closing message
+// says so.
 TEST_F(SellBuyEntryTest, ADraftSavedWithTheDraftCommandIsPostedByTheDraftList)
 {
     TfrmBillSellBuy* in = open(112);
@@ -693,6 +694,21 @@ TEST_F(SellBuyEntryTest, ADraftSavedWithTheDraftCommandIsPostedByTheDraftList)
     QPointer<TfrmQueryDraftBill> w = ShowDraftBills(401, 1, TFilterRecord(), true);
     ASSERT_TRUE(w);
     w->MainGrid->SetRow(1);
+    // 修改单据 opens the draft as the unposted bill it is, with its lines.
+    TfrmBillSellBuy* opened = nullptr;
+    const auto savedProc = ycb::bills::OpenBillProc;
+    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar state, QChar mode, int,
+                                   const ycb::bills::BillChangeCallback&) {
+        opened = OpenSellBuyBill(type, id, state, mode);
+        return opened != nullptr;
+    };
+    w->tbEditClick();
+    ycb::bills::OpenBillProc = savedProc;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->BillState, QLatin1Char('B'));
+    EXPECT_FALSE(opened->lblAuditingPic->isVisibleTo(opened)) << "a draft is not posted";
+    EXPECT_DOUBLE_EQ(ParseFloat(opened->Cell(sbcol::Qty, 1)), 3);
+    delete opened;
     w->MainGrid->SetRowSelected(1, true);
     {
         ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
@@ -705,4 +721,23 @@ TEST_F(SellBuyEntryTest, ADraftSavedWithTheDraftCommandIsPostedByTheDraftList)
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = '%1'").arg(goods[1])).toDouble(),
                      stockBefore - 3);
     delete w.data();
+}
+
+// With automatic numbers a new sale and a new purchase show their numbers by the type's style,
+// and the posted bills keep them; a later sale has a later number.
+TEST_F(SellBuyEntryTest, NewBillsShowTheirNumbersAndThePostedBillsKeepThem)
+{
+    option(13);
+    QStringList numbers;
+    for (const auto& [type, partner] : {std::pair{112, "S01"}, {115, "C01"}, {115, "C01"}}) {
+        TfrmBillSellBuy* f = open(type);
+        const QString number = f->edtBillNumber->text();
+        EXPECT_TRUE(number.startsWith(QString::number(type) + QLatin1Char('-'))) << number.toStdString();
+        header(*f, QString::fromUtf8(partner));
+        goodsRow(*f, 1, goodsCode(1), QStringLiteral("1"), QStringLiteral("5"));
+        ASSERT_NO_FATAL_FAILURE(post(*f));
+        EXPECT_EQ(one(QStringLiteral("SELECT Number FROM AAAAABG WHERE Draft = 2 ORDER BY BillID DESC LIMIT 1")).toString(), number);
+        numbers << number;
+    }
+    EXPECT_LT(numbers[1], numbers[2]) << "each sale its own number, the later the higher";
 }
