@@ -2,10 +2,12 @@
 
 #include "core/util/IniFile.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <utility>
 
 QString GetPrintExePath()
 {
@@ -102,4 +104,22 @@ QString PrintMessage(const QString& text, const QString& caption, const QString&
         nullptr, caption, text,
         twoButtons ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
     return answer == QMessageBox::Ok ? QStringLiteral("myok") : QStringLiteral("mycancel");
+}
+
+namespace {
+TPrintDialogExec& dialogExec()
+{
+    static TPrintDialogExec exec;
+    return exec;
+}
+} // namespace
+
+TPrintDialogExec SetPrintDialogExec(TPrintDialogExec exec)
+{
+    return std::exchange(dialogExec(), std::move(exec));
+}
+
+int ExecPrintDialog(QDialog& dialog)
+{
+    return dialogExec() ? dialogExec()(dialog) : dialog.exec();
 }

@@ -8,6 +8,8 @@
 
 #include "controls/print/PrintTypes.h"
 
+class QDialog;
+
 // The workstation folder with a trailing "/" ($YCB_HOME, else ~/.local/share/yichebao).
 QString GetPrintExePath();
 // A default template shipped with the program: the workstation folder first, then beside the
@@ -54,3 +56,9 @@ using TPrintMessageHook = std::function<QString(const QString& caption, const QS
 TPrintMessageHook SetPrintMessageHook(TPrintMessageHook hook);
 QString PrintMessage(const QString& text, const QString& caption = QStringLiteral("提示"),
                      const QString& buttons = QStringLiteral("myok"));
+
+// How the print code runs its own modal dialogs (the print preview): exec() unless the program
+// hands them to its modal hook, through which tests and headless runs answer them.
+using TPrintDialogExec = std::function<int(QDialog& dialog)>;
+TPrintDialogExec SetPrintDialogExec(TPrintDialogExec exec);
+int ExecPrintDialog(QDialog& dialog);

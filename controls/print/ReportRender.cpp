@@ -568,7 +568,7 @@ void PreviewReport(TReport& report)
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&report](QPrinter* target) { RenderReport(report, *target); });
-    dialog.exec();
+    ExecPrintDialog(dialog);
 }
 
 void PrintReport(TReport& report)

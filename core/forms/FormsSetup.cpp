@@ -3,6 +3,7 @@
 #include "controls/grid/GridTools.h"
 #include "controls/print/PrintFiles.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
 #include "core/server/Prompt.h"
@@ -35,6 +36,7 @@ void InstallMessageForms()
                                                          : QStringLiteral("info"));
         return answer == QLatin1String("myok");
     });
+    SetPrintDialogExec([](QDialog& dialog) { return ExecModal(dialog); });
     SetPrintMessageHook([](const QString& caption, const QString& text, const QString& buttons) {
         QString answer;
         ShowMessageForm(caption, text, buttons, answer);
