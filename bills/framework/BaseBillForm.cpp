@@ -1463,6 +1463,9 @@ QGridLayout* TfrmBaseBillForm::NewHeaderGrid()
     QWidget* top = pnlTopBottom ? static_cast<QWidget*>(pnlTopBottom) : this;
     auto* grid = new QGridLayout(top);
     grid->setContentsMargins(2, 2, 2, 2);
+    // A caption stands against its field: the print pairs a field with the caption that ends at
+    // most 4 pixels left of it.
+    grid->setHorizontalSpacing(3);
     if (!lblBillDate)
         lblBillDate = NewHeaderLabel(top, "lblBillDate", QStringLiteral("录单日期"));
     if (!edtBillDate)

@@ -109,3 +109,33 @@ TEST_F(SellBuyPrintTest, PostedReceiptPrintsPartnerEmployeeCompanyAndGoodsFromTh
 }
 
 } // namespace
+
+namespace {
+
+// Without a style of its own a sale prints the default layout: its header fields with their
+// values (the number, the customer, the warehouse) and its lines.
+TEST_F(SellBuyPrintTest, ASalePrintsItsHeaderValuesAndLinesInTheDefaultLayout)
+{
+    option(13);
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(1), QStringLiteral("3"), QStringLiteral("9"));
+    const QString number = f->edtBillNumber->text();
+    ASSERT_FALSE(number.isEmpty());
+
+    const QString pdf = dir.filePath(QStringLiteral("sale.pdf"));
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        QString error;
+        EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
+    });
+    ScopedMessageAnswers answers;
+    f->tbPrint->trigger();
+    SetReportOutputHook(previous);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& want : {number, f->Client_Edit->text(), f->stock_edit->text(), f->Cell(sbcol::Name, 1),
+                                QStringLiteral("单据编号"), QStringLiteral("27")})
+        EXPECT_TRUE(!want.isEmpty() && text.contains(want)) << want.toStdString() << " not in\n" << text.toStdString();
+}
+
+} // namespace
