@@ -693,6 +693,37 @@ int rcvParamInt(sqlite3* h, const char* name)
     return bills::param(h, QLatin1String(name), QStringLiteral("0")).trimmed().toInt();
 }
 
+// The dates of a period of the current fiscal year as its month closes made them: the first
+// accounting month begins with the books, each close ends one and the next begins the day it
+// names, and the month not yet closed runs on to the latest posting. The months of the other
+// years, and those not reached yet, are the calendar's.
+bool rcvAccountingPeriodDates(sqlite3* h, int year, int period, QString* start, QString* end)
+{
+    if (!rcvPeriodDates(year, period, start, end))
+        return false;
+    if (period == 13 || year != rcvParamInt(h, "FiscalYear"))
+        return true;
+    const int current = std::max(1, rcvParamInt(h, "PERIOD"));
+    if (period > current)
+        return true;
+    const auto close = [h, year](int p, const char* column) {
+        const QVariant v = store::scalar(h, QStringLiteral("SELECT %1 FROM SRV_MonthClose WHERE FiscalYear = ? AND Period = ?")
+                                                .arg(QLatin1String(column)),
+                                        {year, p});
+        return v.isValid() ? v.toString().left(10) : QString();
+    };
+    const QString opened = bills::param(h, QStringLiteral("StartDate")).left(10);
+    const QString from = period == 1 ? (opened.left(4).toInt() == year ? opened : QString()) : close(period - 1, "NextStart");
+    if (!from.isEmpty())
+        *start = from;
+    const QString to = close(period, "EndDate");
+    if (!to.isEmpty())
+        *end = to;
+    else if (period == current)
+        *end = QStringLiteral("9999-12-31");
+    return true;
+}
+
 wire::Packet rcvPeriodPacket(const QStringList& names, const QList<QVariantList>& rows)
 {
     wire::Packet p;
@@ -908,7 +939,8 @@ void accountStatement(Call& c)
             from.clear();
     } else {
         QString s, e, ignored;
-        if (!rcvPeriodDates(year, int(c.integer(7)), &s, &ignored) || !rcvPeriodDates(year, int(c.integer(8)), &ignored, &e)) {
+        if (!rcvAccountingPeriodDates(h, year, int(c.integer(7)), &s, &ignored)
+            || !rcvAccountingPeriodDates(h, year, int(c.integer(8)), &ignored, &e)) {
             c.clearPrepared(md::kQueryProvider);
             return c.setResult(-2);
         }

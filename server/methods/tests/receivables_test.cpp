@@ -598,6 +598,33 @@ TEST_F(Receivables, StatementSumsAndDepartmentTableMatchTheGroupedQueries)
 
 // Periods are the fiscal year's months; the months before the current period are closed; the
 // monthly books count the month's posted bills and journal lines.
+// Books opened in mid-December: the first accounting month begins with them, so the cash and
+// bank statement of period 1 reads December's cash, this month's and the running total; once
+// the month is closed the next period begins the day the close names.
+TEST_F(Receivables, TheCashStatementOfTheFirstPeriodReadsTheMonthTheBooksWereOpenedIn)
+{
+    setParam("INIOVER", QStringLiteral("0"));
+    const qint64 year = QDate::currentDate().year();
+    ASSERT_EQ(code(call(*admin, 1035, {posttest::kAdmin, posttest::kCompany, year, day(12, 15), 1, 0})), 0);
+    receipt(day(12, 16), inClass, 135);
+    const auto cash = [&](int from, int to, const char* field) {
+        const Rows r = pulled(call(*admin, 1104, {posttest::kAdmin, QString(), QStringLiteral("C"), 5, QString(), QString::number(year), 0,
+                                                  from, to, QString(), QString(), 0}),
+                              QStringLiteral("QueryProvider"));
+        EXPECT_EQ(r.code, 0);
+        const QVariantMap* m = find(r, posttest::kCash);
+        return m ? m->value(QLatin1String(field)).toDouble() : -99999.0;
+    };
+    EXPECT_NEAR(cash(1, 1, "NowSumTo"), 135, 1e-6) << "this month's movement";
+    EXPECT_NEAR(cash(1, 1, "EndSumTo"), 135, 1e-6) << "the running total";
+
+    ASSERT_EQ(code(call(*admin, 1034, {posttest::kAdmin, posttest::kCompany, QStringLiteral("12月"), day(12, 20), day(12, 21), 0})), 0);
+    receipt(day(12, 22), inClass, 10);
+    EXPECT_NEAR(cash(1, 1, "NowSumTo"), 135, 1e-6) << "the closed month keeps its movement";
+    EXPECT_NEAR(cash(2, 2, "NowSumTo"), 10, 1e-6) << "the next month begins after the close";
+    EXPECT_NEAR(cash(2, 2, "EndSumTo"), 145, 1e-6);
+}
+
 TEST_F(Receivables, PeriodsMonthClosesAndMonthlyBooks)
 {
     const int year = QDate::currentDate().year();
