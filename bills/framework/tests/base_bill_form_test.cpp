@@ -885,6 +885,11 @@ TEST_F(BaseBillFormTest, HtmlExportWritesTheLinesWhereTheDialogSays)
     const QString target = dir.filePath(QStringLiteral("bill.htm"));
     // The written file is not opened on the desktop here.
     const TGridOpenHook previousOpen = SetGridOpenHook([](const QString&) { return true; });
+    QStringList said;
+    const TGridMessageHook previousMessage = SetGridMessageHook([&said](const QString&, const QString& text, TGridMsgKind, bool) {
+        said << text;
+        return false; // not opened
+    });
     struct Case {
         const char* what;
         bool confirm;
@@ -919,6 +924,8 @@ TEST_F(BaseBillFormTest, HtmlExportWritesTheLinesWhereTheDialogSays)
         }
     }
     SetGridOpenHook(previousOpen);
+    SetGridMessageHook(previousMessage);
+    EXPECT_EQ(said.size(), 1) << "the written file is announced once";
 }
 
 } // namespace

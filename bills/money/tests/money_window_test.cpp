@@ -211,7 +211,7 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
     ASSERT_GT(draft, 0);
@@ -482,7 +482,7 @@ TEST_F(MoneyWindow, OpeningModesAndClosing)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 173 AND Draft = 1")).toInt();
     ASSERT_GT(draft, 0);
@@ -657,7 +657,7 @@ TEST_F(MoneyWindow, DraftPostedInAnotherWindowIsStoredAnewOnlyWhenAgreed)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
     ASSERT_GT(draft, 0);
@@ -681,7 +681,7 @@ TEST_F(MoneyWindow, DraftPostedInAnotherWindowIsStoredAnewOnlyWhenAgreed)
     {
         ScopedMessageAnswers answers({QStringLiteral("myok")});
         first->tbDraft->trigger();
-        EXPECT_EQ(answers.texts(), QStringList{kGoneDraft});
+        EXPECT_EQ(answers.texts(), (QStringList{kGoneDraft, QStringLiteral("草稿保存成功！")}));
     }
     const int fresh = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 1")).toInt();
     EXPECT_GT(fresh, draft);

@@ -73,7 +73,7 @@ protected:
         g->SetGridCell(ordcol::Qty, 1, QString::number(qty));
         ScopedMessageAnswers none;
         (asTemplate ? f->tbDraft : f->tbSave)->trigger();
-        ASSERT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
+        ASSERT_EQ(none.texts(), asTemplate ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList()) << none.texts().join(u'|').toStdString();
         f->setAttribute(Qt::WA_DeleteOnClose, false);
         delete f;
     }

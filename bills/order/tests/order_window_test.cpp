@@ -482,7 +482,7 @@ TEST_F(OrderWindowTest, TemplateIsKeptWhenAnOrderIsMadeFromItsCopy)
     ASSERT_TRUE(f);
     // A template needs goods, nothing more.
     orderRow(*f, 1, goodsCode(2), QStringLiteral("5"), QStringLiteral("12"));
-    EXPECT_EQ(press(f->tbDraft), QStringList());
+    EXPECT_EQ(press(f->tbDraft), QStringList{QStringLiteral("草稿保存成功！")});
     const qint64 tpl = lastOrder(114, 8);
     ASSERT_GT(tpl, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT LineState FROM AAAAAAX WHERE BillID = %1").arg(tpl)).toInt(), 8);

@@ -242,7 +242,7 @@ TEST_F(ProduceWindowTest, DraftKeepsBothGridsAndIsOverwrittenBySavingAgain)
     TfrmBillProduce* f = typedProduction();
     ASSERT_TRUE(f);
     const QString stockBefore = one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString();
-    EXPECT_EQ(press(f->tbDraft), QStringList());
+    EXPECT_EQ(press(f->tbDraft), QStringList{QStringLiteral("草稿保存成功！")});
     const int draft = lastDraft(135);
     ASSERT_GT(draft, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY")).toString(), stockBefore);
@@ -424,7 +424,7 @@ TEST_F(ProduceWindowTest, ADraftOpenedToPostPostsWhenTheWindowClosesItself)
     TfrmBillProduce* f = typedProduction();
     ASSERT_TRUE(f);
     f->tbStuffAllot->trigger();
-    ASSERT_EQ(press(f->tbDraft), QStringList());
+    ASSERT_EQ(press(f->tbDraft), QStringList{QStringLiteral("草稿保存成功！")});
     const int draft = lastDraft(135);
     ASSERT_GT(draft, 0);
     ScopedMessageAnswers answers;
@@ -674,7 +674,7 @@ TEST_F(ProduceWindowTest, MultiLevelAuditHoldsThePostAndCarriesTheSignatures)
     const QString before = books();
     EXPECT_EQ(press(f->tbSave), QStringList{refused});
     EXPECT_EQ(books(), before);
-    ASSERT_EQ(press(f->tbDraft), QStringList());
+    ASSERT_EQ(press(f->tbDraft), QStringList{QStringLiteral("草稿保存成功！")});
     const int draft = lastDraft(135);
     ASSERT_GT(draft, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan FROM AAAAABG WHERE BillID = %1").arg(draft)).toString(), GetUserID());

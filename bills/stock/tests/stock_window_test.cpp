@@ -204,7 +204,7 @@ TEST_F(StockWindowTest, DraftIsKeptReopenedAndPosted)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        EXPECT_EQ(answers.texts(), QStringList());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toInt();
     ASSERT_GT(draft, 0);
@@ -239,7 +239,7 @@ TEST_F(StockWindowTest, OpenActionsCommandsAndPostedTransfers)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        ASSERT_EQ(answers.texts(), QStringList());
+        ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 134 AND Draft = 1")).toInt();
     ASSERT_GT(draft, 0);

@@ -12,6 +12,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/forms/MessageForm.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
@@ -324,14 +325,21 @@ TEST_F(QueryWindow, ExportsTheGridToHtmlWhenTheUserChoosesAFile)
         opened << path;
         return true;
     });
+    QStringList said;
+    const TGridMessageHook previousMessage = SetGridMessageHook([&](const QString&, const QString& text, TGridMsgKind, bool) {
+        said << text;
+        return true; // open it
+    });
     w.mSaveToHTMLClick();
     SetGridSaveNameHook([](const QString&, const QString&) { return QString(); });
     w.mSaveToHTMLClick(); // a cancelled save dialog writes and opens nothing
     SetGridSaveNameHook(previous);
     SetGridOpenHook(previousOpen);
+    SetGridMessageHook(previousMessage);
 
     EXPECT_TRUE(suggested.endsWith(u("导出表格.Htm")));
-    EXPECT_LE(opened.size(), 1);
+    EXPECT_EQ(said, QStringList{u("导出成功，文件保存在：\n") + QDir::toNativeSeparators(file) + u("\n\n现在打开这个文件吗？")});
+    EXPECT_EQ(opened, QStringList{file});
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(f.readAll());

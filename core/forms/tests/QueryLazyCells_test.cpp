@@ -250,6 +250,7 @@ TEST(QueryLazyCells, SortFilterRowEditsReloadAndExportAfterALazyFill)
     // An export reads every cell, made or not.
     QTemporaryDir dir;
     const TGridOpenHook oldOpen = SetGridOpenHook([](const QString&) { return true; });
+    const TGridMessageHook oldMessage = SetGridMessageHook([](const QString&, const QString&, TGridMsgKind, bool) { return false; });
     const QString eagerFile = dir.filePath(QStringLiteral("eager.html"));
     const QString lazyFile = dir.filePath(QStringLiteral("lazy.html"));
     auto fresh = openLazyWindow<TfrmLazyCellsQuery>(true);
@@ -257,6 +258,7 @@ TEST(QueryLazyCells, SortFilterRowEditsReloadAndExportAfterALazyFill)
     ASSERT_TRUE(freshEager->MainGrid->ExportToHtml(eagerFile));
     ASSERT_TRUE(fresh->MainGrid->ExportToHtml(lazyFile));
     SetGridOpenHook(oldOpen);
+    SetGridMessageHook(oldMessage);
     QFile a(eagerFile), b(lazyFile);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));

@@ -563,7 +563,7 @@ TEST_F(OfflineWorkTest, ABillsPicturesMemoRowsAndLineFieldsMadeOfflineGoWithIt)
         f->MemoTextGrid->SetCells(1, 1, QString::fromUtf8(c.memo));
         ScopedMessageAnswers answers;
         (c.post ? f->tbSave : f->tbDraft)->trigger();
-        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(answers.texts(), c.post ? QStringList() : QStringList{QStringLiteral("草稿保存成功！")}) << answers.texts().join(QLatin1Char('|')).toStdString();
     }
     ASSERT_EQ(localValue(QStringLiteral("SELECT COUNT(*) FROM SRV_BillPictures")).toInt(), 2) << "kept in the copy";
     EXPECT_TRUE(click(window->rbOnline).isEmpty());

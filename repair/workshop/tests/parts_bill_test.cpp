@@ -460,7 +460,7 @@ TEST_F(PartsBill, AnIssueKeptAsDraftKeepsItsLinesClassUntilItIsPosted)
     {
         ScopedMessageAnswers answers;
         f->tbDraft->trigger();
-        EXPECT_EQ(answers.texts(), QStringList());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
     }
     const int draft = lastDraft(141);
     ASSERT_GT(draft, 0);
