@@ -1,5 +1,7 @@
 #include "bills/framework/PostErrors.h"
 
+#include "core/server/Connection.h"
+
 namespace ycb::bills {
 
 namespace {
@@ -149,6 +151,13 @@ ErrorReportHooks& ErrorHooks()
     return hooks;
 }
 
+// The server's reason for refusing a value, on a line of its own under the failure.
+static ErrorMessage withRefusal(ErrorMessage m)
+{
+    m.text = WithServerRefusal(m.text);
+    return m;
+}
+
 void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
                    const QString& warehouseId, const QString& fifth)
 {
@@ -165,7 +174,7 @@ void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
     n.rawPartner = partnerId;
     n.fifthText = fifth;
     if (ErrorHooks().showMessage)
-        ErrorHooks().showMessage(PostErrorMessage(code, n));
+        ErrorHooks().showMessage(withRefusal(PostErrorMessage(code, n)));
 }
 
 void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
@@ -175,7 +184,7 @@ void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QStrin
     if (how != SaveDiscard::None && ErrorHooks().discard)
         ErrorHooks().discard(how, billType, billId);
     if (ErrorHooks().showMessage)
-        ErrorHooks().showMessage(SaveRowErrorMessage(code, goodsName));
+        ErrorHooks().showMessage(withRefusal(SaveRowErrorMessage(code, goodsName)));
 }
 
 } // namespace ycb::bills

@@ -1,4 +1,5 @@
 #include "bills/money/MoneyFormCommon.h"
+#include "core/server/Connection.h"
 
 #include "bills/framework/BaseBillForm.h"
 #include "bills/trade/TradeCalls.h"
@@ -228,7 +229,7 @@ int SavePostedMaster(TfrmBaseBillForm& form, const QVariantList& master)
     if (billId >= 0)
         return billId;
     QString answer;
-    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+    ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")), QStringLiteral("myok"), answer);
     return -1;
 }
 

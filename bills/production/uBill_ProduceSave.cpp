@@ -2,6 +2,7 @@
 // the save decision of the toolbar and of leaving the window, and the commands of the bill:
 // the material cost onto the products, the payment, the stock check and the account lines.
 #include "bills/production/uBill_Produce.h"
+#include "core/server/Connection.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillGridColumns.h"
@@ -420,7 +421,7 @@ bool TfrmBillProduce::PostBill()
         SaveBillExtras(newId);
         if (newId < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")), QStringLiteral("myok"), answer);
             return false;
         }
         if (SysOption(40))

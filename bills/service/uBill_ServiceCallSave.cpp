@@ -3,6 +3,7 @@
 // then the post. Any refusal on the way removes the half-written bill, so a failed save leaves
 // neither a bill nor a moved counter on the server.
 #include "bills/framework/BillSummary.h"
+#include "core/server/Connection.h"
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/NegativeStock.h"
 #include "bills/service/ServiceRefusal.h"
@@ -296,7 +297,7 @@ bool TfrmBillServiceCall::PostServiceCallBill()
     }
     const int newId = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(true)); }, -1);
     if (newId < 0) {
-        say(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"));
+        say(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")));
         return false;
     }
     if (!writeServiceBill(newId, true, QStringLiteral("过账失败，请稍候重试！")))
@@ -307,7 +308,7 @@ bool TfrmBillServiceCall::PostServiceCallBill()
     const int result = OrRefused([&] { return SrvPostBill(newId, kServiceCallBillType, CheckRight(590, 1, false), 0, values); },
                                  kPostRefused);
     if (result == kPostRefused) {
-        say(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"));
+        say(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")));
         rollback(newId);
         return false;
     }

@@ -1,6 +1,7 @@
 // Checks before saving, the records a stock adjustment bill is sent as, posting, drafts and the
 // save decision of the toolbar and of leaving the window.
 #include "bills/stock/uBill_StockChange.h"
+#include "core/server/Connection.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillGridColumns.h"
@@ -363,7 +364,7 @@ bool TfrmBillStockChange::PostBill()
             SaveBillExtras(newId);
         if (newId < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"), answer);
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")), QStringLiteral("myok"), answer);
             return false;
         }
         if (!sendLines(newId, true))

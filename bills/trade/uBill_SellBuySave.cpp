@@ -1,6 +1,7 @@
 // The trading bill window: checks before saving, the records sent to the server, posting,
 // saving as a draft, and leaving the bill.
 #include "bills/trade/uBill_SellBuy.h"
+#include "core/server/Connection.h"
 #include "members/cards/MemberCardData.h"
 
 #include "bills/framework/BillTypeFamilies.h"
@@ -688,7 +689,7 @@ bool TfrmBillSellBuy::PostSellBuyBill()
         const int newId = SrvSaveBillMaster(BuildMasterValues(CollectHeader(true), true));
         if (newId < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("过账失败，请稍候重试！"), QStringLiteral("myok"),
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")), QStringLiteral("myok"),
                             answer);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "core/login/ResultCode.h"
 
+#include "core/server/Connection.h"
 #include "core/server/Prompt.h"
 
 namespace {
@@ -106,6 +107,6 @@ bool ShowResultCodeMessage(int code)
         return true;
     if (code == kSilentFailure)
         return false;
-    PromptMessage(QStringLiteral("提示信息"), ResultCodeText(code), QStringLiteral("myok"));
+    PromptMessage(QStringLiteral("提示信息"), WithServerRefusal(ResultCodeText(code)), QStringLiteral("myok"));
     return code == kFirstUse;
 }

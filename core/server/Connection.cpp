@@ -155,6 +155,31 @@ TAppServer TSocketConnection::AppServer()
     return TAppServer(this);
 }
 
+namespace {
+QString g_serverRefusal; // the client calls the server from its GUI thread only
+void noteRefusal(const wire::Reply& reply)
+{
+    if (!reply.message.isEmpty())
+        g_serverRefusal = reply.message;
+}
+} // namespace
+
+QString TakeServerRefusal()
+{
+    return std::exchange(g_serverRefusal, QString());
+}
+
+void ClearServerRefusal()
+{
+    g_serverRefusal.clear();
+}
+
+QString WithServerRefusal(const QString& text)
+{
+    const QString why = TakeServerRefusal();
+    return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+}
+
 wire::Reply TSocketConnection::Send(wire::Request request)
 {
     if (!Connected())
@@ -168,6 +193,7 @@ wire::Reply TSocketConnection::Send(wire::Request request)
     }
     if (!reply.error.isEmpty())
         throw ServerCallError(reply.error.toStdString());
+    noteRefusal(reply);
     return reply;
 }
 
@@ -176,7 +202,10 @@ QList<wire::Reply> TSocketConnection::SendBatch(QList<wire::Request> requests)
     if (!Connected())
         throw ServerConnectionError("not connected to the server");
     try {
-        return m_channel->callBatch(std::move(requests));
+        QList<wire::Reply> replies = m_channel->callBatch(std::move(requests));
+        for (const wire::Reply& r : replies)
+            noteRefusal(r);
+        return replies;
     } catch (const wire::Error& e) {
         Close();
         throw ServerConnectionError(e.what());

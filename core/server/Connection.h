@@ -38,6 +38,14 @@ void SetEmbeddedServerFactory(TEmbeddedServerFactory factory);
 void SetOfflineServerFactory(TEmbeddedServerFactory factory);
 bool HasOfflineServer();
 
+// Why the server refused a value of the last call that refused one ("第2行 Quantity：不能为负数"),
+// kept until taken or cleared: a save clears it before its calls, and the message that reports
+// the save's failure takes it, so that the user reads which line and field were refused.
+QString TakeServerRefusal();
+void ClearServerRefusal();
+// The failure text with the server's reason on a line of its own, when there is one.
+QString WithServerRefusal(const QString& text);
+
 class TSocketConnection;
 
 // One numbered call of a batch.

@@ -3,6 +3,7 @@
 // and finance parameters with the server's rights on them, the work log, the clock and folders.
 #include "core/login/CoreCalls.h"
 #include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
@@ -20,6 +21,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -213,6 +215,31 @@ TEST_F(CoreServices, WorkLogLineIsStoredAndReadBack)
     EXPECT_EQ(ds.FieldByName(u("ModuleEvent")).AsString(), u("红冲单据"));
     EXPECT_EQ(ds.FieldByName(u("WorkContent")).AsString(), u("管理员红冲单据 XS-0001"));
     EXPECT_EQ(ds.FieldByName(u("LoginDate")).AsString(), today);
+}
+
+} // namespace
+
+namespace {
+
+// A value the server refuses comes back with its reason, which the failure message then carries
+// on a line of its own, once: the next failure has no stale reason.
+TEST_F(CoreServices, TheServersReasonForARefusedValueIsShownWithTheFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(session(u("00000")));
+    const QVariantList points{u("00000"), u("00001"), QString(), 10, 0, 0, QString(), 7, QString(), u("0000100003"),
+                              u("00000"), u("00000"), 0, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0,
+                              QDate::currentDate().toString(Qt::ISODate), 1, u("张三"), QString(), QString(), 0};
+    ASSERT_LT(ResultCode(CallServer(1346, points)), 0);
+    prompts.clear();
+    ShowResultCodeMessage(-1);
+    ASSERT_EQ(prompts.size(), 1);
+    const QStringList lines = prompts[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << prompts[0].toStdString();
+    EXPECT_EQ(lines[0], ResultCodeText(-1));
+    EXPECT_FALSE(lines[1].isEmpty());
+    prompts.clear();
+    ShowResultCodeMessage(-1);
+    EXPECT_EQ(prompts, QStringList{ResultCodeText(-1)});
 }
 
 } // namespace
