@@ -73,6 +73,7 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillOpener.h"
+#include "repair/AuxData_QX.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"
@@ -534,6 +535,12 @@ void RegisterMenuTargets()
         TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open = open](TfrmMainWindow&, const QStringList& args) { open(args); });
     for (const auto& [name, open] : RepairStatsMoreMenuTargets())
         TfrmMainWindow::RegisterMenuTarget(QString::fromLatin1(name), [open = open](TfrmMainWindow&, const QStringList& args) { open(args); });
+    // 辅助资料: the lookup lists, with the auto-repair pickers in its record form.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSimpleBasicInfo"), [](TfrmMainWindow&, const QStringList& args) {
+        const int right = args.value(0, QStringLiteral("336")).toInt();
+        if (CheckRight(right, 1, true))
+            ShowSimpleBasicInfo(right);
+    });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());

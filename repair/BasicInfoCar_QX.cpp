@@ -1,6 +1,7 @@
 #include "repair/BasicInfoCar_QX.h"
 
 #include "bills/entry/pictures/uBasicPicture.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
@@ -167,6 +168,8 @@ TStringExGrid* TfrmBasicInfoCar_QX::makeGrid(const char* name, QWidget* parent, 
     }
     helper->OnLoadData = [this](QObject* sender, TStringExGrid* g, TExComboBox* combo) { AllHelperLoadData(sender, g, combo); };
     helper->SetGrid(grid);
+    // The value column takes the width the caption column leaves.
+    grid->installEventFilter(this);
     m_grids.push_back({grid, helper, &rows});
     return grid;
 }
@@ -237,7 +240,7 @@ void TfrmBasicInfoCar_QX::SetupGridColumns()
                 break;
             }
             if (kind >= 0)
-                g.helper->AddCellEditor(1, r + 1, kind, d.editor == 'L' || d.editor == 'B' || d.editor == 'E', 1);
+                g.helper->AddCellEditor(1, r + 1, kind, d.editor == 'L' || d.editor == 'B' || d.editor == 'E', etString);
         }
         grid->SetColWidths(0, 120);
     }
@@ -593,6 +596,12 @@ void TfrmBasicInfoCar_QX::imgCarMouseDown()
 
 bool TfrmBasicInfoCar_QX::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        if (const GridSpec* g = specOf(watched); g && g->grid == watched) {
+            // Room for the frame and a vertical scroll bar.
+            const int room = g->grid->width() - g->grid->GetColWidths(0) - 24;
+            g->grid->SetColWidths(1, qMax(150, room));
+        }
     if (watched == imgCar && event->type() == QEvent::MouseButtonPress && imgCar->isEnabled()) {
         const auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::RightButton)

@@ -15,6 +15,8 @@
 #include "repair/RepairSheets_QX.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/SysPublic_QX.h"
+#include "core/forms/MessageForm.h"
+#include "masterdata/uBasicInfoSearchBox.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -44,6 +46,15 @@ const std::vector<KindColumns>& kindColumns()
         {QLatin1Char('X'), "附加项目",
          {{"CodeName", "附加代码"}, {"LongName", "附加名称"}, {"AccountName", "科目"}, {"PlusCode", "项目代码"},
           {"Price", "单价"}}},
+        {QLatin1Char('A'), "汽修基本信息-派工比例设置",
+         {{"GroupName", "班组"}, {"RepairName", "项目"}, {"Work1Name", "主修员"}, {"CheckOut1Per", "主修员结算工时比例"},
+          {"Examine1Per", "主修员考核工时比例"}, {"Work2Name", "辅修员一"}, {"CheckOut2Per", "辅修员一结算工时比例"},
+          {"Examine2Per", "辅修员一考核工时比例"}, {"Work3Name", "辅修员二"}, {"CheckOut3Per", "辅修员二结算工时比例"},
+          {"Examine3Per", "辅修员二考核工时比例"}, {"Work4Name", "辅修员四"}, {"CheckOut4Per", "辅修员四结算工时比例"},
+          {"Examine4Per", "辅修员四考核工时比例"}}},
+        {QLatin1Char('V'), "汽修基本信息-账类信息定义",
+         {{"CodeName", "类型编号"}, {"LongName", "类型名称"}, {"AccountCode", "科目"}, {"IsAvailToBP", "特价有效"},
+          {"Memo", "备注"}}},
     };
     return kinds;
 }
@@ -80,6 +91,10 @@ bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClie
         return ShowFaultEdit(recNo, copyFlag, mode, dataSet);
     case 'X':
         return ShowPlusItemEdit(recNo, copyFlag, mode, dataSet);
+    case 'V':
+        return ShowAccountTypeEdit_QX(recNo, copyFlag, mode, dataSet);
+    case 'A':
+        return ShowRepairAllotEdit_QX(recNo, copyFlag, mode, dataSet);
     default:
         return false;
     }
@@ -134,18 +149,21 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     auto* layout = new QVBoxLayout(this);
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    tbAdd = ToolBar->addAction(QStringLiteral("新增"));
-    tbEdit = ToolBar->addAction(QStringLiteral("修改"));
-    tbRefresh = ToolBar->addAction(QStringLiteral("刷新"));
-    tbTaxExport = ToolBar->addAction(QStringLiteral("上传档案"));
-    tbTaxExport->setObjectName(QStringLiteral("tbTaxExport"));
+    const auto item = [this](QAction*& a, const char* name, const char* caption) {
+        a = ToolBar->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+    };
+    item(tbAdd, "tbAdd", "增加");
+    item(tbEdit, "tbEdit", "修改");
+    item(tbDel, "tbDel", "删除");
+    item(tbLast, "tbLast", "前一页");
+    item(tbNext, "tbNext", "后一页");
+    item(tbQuery, "tbQuery", "搜索");
+    item(tbTaxExport, "tbTaxExport", "上传档案");
+    item(tbExit, "tbExit", "退出");
+    tbQuery->setVisible(QStringLiteral("4JQVXY").contains(kind));
     // Only a vehicle's IndexID names a record the platform takes.
     tbTaxExport->setVisible(kind == QLatin1Char('Y'));
-    tbExit = ToolBar->addAction(QStringLiteral("退出"));
-    tbAdd->setObjectName(QStringLiteral("tbAdd"));
-    tbEdit->setObjectName(QStringLiteral("tbEdit"));
-    tbRefresh->setObjectName(QStringLiteral("tbRefresh"));
-    tbExit->setObjectName(QStringLiteral("tbExit"));
     layout->addWidget(ToolBar);
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -164,11 +182,21 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect - goEditing);
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
     connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
-    connect(tbRefresh, &QAction::triggered, this, [this] { LoadList(); });
+    connect(tbDel, &QAction::triggered, this, [this] { tbDelClick(); });
+    connect(tbLast, &QAction::triggered, this, [this] { LoadPage(0); });
+    connect(tbNext, &QAction::triggered, this, [this] { LoadPage(2); });
+    connect(tbQuery, &QAction::triggered, this, [this] { tbQueryClick(); });
     connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
-    MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
+    MainGrid->OnDblClick = [this](QObject*) {
+        if (MainGrid->Row() >= 1 && MainGrid->Row() <= RecordCount())
+            tbEditClick();
+        else
+            tbAddClick();
+    };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) { MainGridKeyDown(key); };
     tbAdd->setEnabled(CheckRight(m_module, 2, false));
+    tbDel->setEnabled(CheckRight(m_module, 3, false));
     resize(760, 480);
     FormCreate();
 }
@@ -177,15 +205,25 @@ TfrmBasicInfo_QX::~TfrmBasicInfo_QX() = default;
 
 bool TfrmBasicInfo_QX::LoadList()
 {
+    return LoadPage(1);
+}
+
+bool TfrmBasicInfo_QX::LoadPage(int direction)
+{
     int code = 0;
     PullPrepared(AttachToServer(BasicDataSet), QStringLiteral("BasicProvider"), [&] {
-        code = SrvRepairRecords(m_kind, 0, 4, QString());
+        if (m_search)
+            code = ResultCode(CallServer(10063, {GetUserID(), GetCompanyID(), QString(m_kind), m_codeText, m_nameText,
+                                                 m_memoText, QString(), 0}));
+        else
+            code = SrvRepairRecords(m_kind, direction == 2 ? m_lastId : m_firstId, direction, QString());
         return code;
     });
+    // -109: nothing on that page.
     if (code != -109 && !ShowBillResultMessageQX(code))
         return false;
     const int n = RecordCount();
-    MainGrid->SetRowCount(qMax(2, n + 1));
+    MainGrid->SetRowCount(qMax(30, n + 1));
     MainGrid->ClearAllRows();
     if (n > 0) {
         BasicDataSet.First();
@@ -196,8 +234,25 @@ bool TfrmBasicInfo_QX::LoadList()
                 MainGrid->SetGridCell(c + 1, r, f && !f->IsNull() ? f->AsString() : QString());
             }
         }
+        const auto indexId = [this] {
+            const TField* f = BasicDataSet.FindField(QStringLiteral("IndexID"));
+            return f ? f->AsInteger() : 0;
+        };
+        BasicDataSet.First();
+        m_firstId = indexId();
+        BasicDataSet.Last();
+        m_lastId = indexId();
     }
+    MainGrid->AutoFitColWidths();
     return true;
+}
+
+bool TfrmBasicInfo_QX::LoadFirstPage()
+{
+    m_search = false;
+    if (LoadPage(1))
+        return true;
+    return tbAdd->isEnabled() && OpenBasicInfoEdit_QX(0, 0, m_kind, QLatin1Char('F'), &BasicDataSet) && LoadPage(1);
 }
 
 int TfrmBasicInfo_QX::RecordCount() const
@@ -245,6 +300,79 @@ void TfrmBasicInfo_QX::tbEditClick()
         LoadList();
 }
 
+void TfrmBasicInfo_QX::tbDelClick()
+{
+    const int row = MainGrid->Row();
+    if (row < 1 || row > RecordCount() || !CheckRight(m_module, 3, true))
+        return;
+    BasicDataSet.SetRecNo(row);
+    const TField* f = BasicDataSet.FindField(QStringLiteral("IndexID"));
+    const qint64 id = f ? f->AsInteger() : 0;
+    if (id == 0)
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("myokcancel"),
+                    answer);
+    if (answer != QLatin1String("myok"))
+        return;
+    const int code = ResultCode(CallServer(10001, {GetUserID(), GetCompanyID(), QString(m_kind), id, 0}));
+    QString text;
+    switch (code) {
+    case 0:
+        if (!LoadPage(1)) {
+            m_firstId = m_lastId = 0;
+            LoadPage(1);
+        }
+        MainGrid->SetRow(qMin(row, qMax(1, RecordCount())));
+        return;
+    case -1: text = QStringLiteral("数据库删除失败！"); break;
+    case -2:
+        if (m_kind == QLatin1Char('3') || m_kind == QLatin1Char('N'))
+            text = QStringLiteral("此记录还有相关数据存在，不能删除！");
+        break;
+    case -3: text = QStringLiteral("此记录为系统记录，不能删除！"); break;
+    case -4: text = QStringLiteral("此记录为一个结点，不能删除！"); break;
+    case -5: text = QStringLiteral("此记录已经过账，不能删除！"); break;
+    default: break;
+    }
+    if (!text.isEmpty())
+        ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+}
+
+void TfrmBasicInfo_QX::tbQueryClick()
+{
+    if (!ShowBasicInfoSearch(QLatin1Char('A'), m_allText, m_codeText, m_nameText, m_barcode, m_standard, m_model,
+                             m_supplier, m_memoText, false))
+        return;
+    m_search = true;
+    m_firstId = m_lastId = 0;
+    LoadPage(1);
+}
+
+void TfrmBasicInfo_QX::MainGridKeyDown(int& key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        MainGrid->OnDblClick(MainGrid);
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Insert:
+        if (tbAdd->isEnabled())
+            tbAdd->trigger();
+        break;
+    case Qt::Key_Delete:
+        if (tbDel->isEnabled())
+            tbDel->trigger();
+        break;
+    default:
+        return;
+    }
+    key = 0;
+}
+
 void TfrmBasicInfo_QX::tbTaxExportClick()
 {
     if (RecordCount() == 0)
@@ -267,7 +395,7 @@ TfrmBasicInfo_QX* ShowBasicInfoList_QX(int rightsModule, QChar kind, const QStri
     if (!HasBasicInfoEdit_QX(kind) || !CheckRight(rightsModule, 1, true))
         return nullptr;
     auto* list = new TfrmBasicInfo_QX(rightsModule, kind, rootId);
-    if (!list->LoadList()) {
+    if (!list->LoadFirstPage()) {
         delete list;
         return nullptr;
     }
@@ -282,6 +410,6 @@ const std::vector<TRepairMenuItem>& RepairMenuItems()
 {
     static const std::vector<TRepairMenuItem> items{
         {"menu_qx_0001", 809, 'Y'}, {"menu_qx_0201", 803, 'J'}, {"menu_qx_0202", 804, 'Q'}, {"menu_qx_0203", 805, 'X'},
-        {"menu_qx_0205", 807, '4'}};
+        {"menu_qx_0205", 807, '4'}, {"menu_qx_0204", 806, 'V'}, {"menu_qx_0206", 823, 'A'}};
     return items;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The auto-repair master-data list of one kind: its records in a grid, added, changed or shown
-// in the kind's dialog through OpenBasicInfoEdit_QX. Adding goes on while the dialog saves.
+// The auto-repair master-data list of one kind: its records in pages of the server's size, added,
+// changed, shown or deleted in the kind's dialog through OpenBasicInfoEdit_QX, searched by code,
+// name and memo. Adding goes on while the dialog saves.
 #include "core/forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
@@ -29,14 +30,25 @@ public:
     ~TfrmBasicInfo_QX() override;
 
     QToolBar* ToolBar;
-    QAction *tbAdd, *tbEdit, *tbRefresh, *tbTaxExport, *tbExit;
+    QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbTaxExport, *tbExit;
     TStringExGrid* MainGrid;
     TClientDataSet BasicDataSet;
 
-    // Loads the records; false after a failure it has reported.
+    // Loads the page from the first row shown (direction 1); false after a failure it has
+    // reported.
     bool LoadList();
+    // Direction 0 the page before the first row shown, 1 from the first row, 2 after the last;
+    // the last search instead while one is in force.
+    bool LoadPage(int direction);
+    // At opening: the first page, or the kind's first entry when it cannot load; false when the
+    // window is to close.
+    bool LoadFirstPage();
     void tbAddClick();
     void tbEditClick();
+    void tbDelClick();
+    // 搜索: the search box (code, name, memo), then the matching records until the next
+    // LoadFirstPage.
+    void tbQueryClick();
     // 上传档案: every marked row holding a record to the car-repair record platform; the results
     // are not examined.
     void tbTaxExportClick();
@@ -46,10 +58,14 @@ public:
     QChar Kind() const { return m_kind; }
 
 private:
+    void MainGridKeyDown(int& key);
     int m_module;
     QChar m_kind;
     QString m_rootId;
     QStringList m_fields;
+    qint64 m_firstId = 0, m_lastId = 0;
+    bool m_search = false;
+    QString m_allText, m_codeText, m_nameText, m_barcode, m_standard, m_model, m_supplier, m_memoText;
 };
 
 class QMdiArea;

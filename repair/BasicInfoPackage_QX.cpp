@@ -1,6 +1,7 @@
 #include "repair/BasicInfoPackage_QX.h"
 
 #include "controls/edit/ExComboBox.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
@@ -132,8 +133,8 @@ TfrmBasicInfoPackage_QX::TfrmBasicInfoPackage_QX(QWidget* parent)
 void TfrmBasicInfoPackage_QX::SetupGridColumns()
 {
     TfrmBasicInfoSheet_QX::SetupGridColumns();
-    MainHelper->AddCellEditor(1, 13, TGridHelper::ekCheck, false, 1);
-    MainHelper->AddCellEditor(1, 14, TGridHelper::ekCheck, false, 1);
+    MainHelper->AddCellEditor(1, 13, TGridHelper::ekCheck, false, etString);
+    MainHelper->AddCellEditor(1, 14, TGridHelper::ekCheck, false, etString);
     for (int r : {5, 10, 11, 12})
         SetValue(r, QStringLiteral("0"));
     for (int r : {6, 7, 8})
@@ -141,10 +142,10 @@ void TfrmBasicInfoPackage_QX::SetupGridColumns()
     setupRowGrid(GridRepair, kRows, {"行号", "维修项目", "工种代码", "工种名称", "数量", "单价", "金额", "备注"},
                  {"IndexID", "项目编号"}, 1);
     setupRowGrid(GridPart, kRows, {"行号", "配件名称", "数量", "单价", "金额", "备注"}, {"IndexID", "维修项目编号"}, 1);
-    GridCarClass2Repair->AddCellEditor(1, -1, TGridHelper::ekDetail, true, 1);
-    GridCarClass2Repair->AddCellEditor(2, -1, TGridHelper::ekGrid, true, 1);
-    GridCarClass2Repair->AddCellEditor(3, -1, TGridHelper::ekGrid, true, 1);
-    GridCarClass2Part->AddCellEditor(1, -1, TGridHelper::ekDetail, true, 1);
+    GridCarClass2Repair->AddCellEditor(1, -1, TGridHelper::ekDetail, true, etString);
+    GridCarClass2Repair->AddCellEditor(2, -1, TGridHelper::ekGrid, true, etString);
+    GridCarClass2Repair->AddCellEditor(3, -1, TGridHelper::ekGrid, true, etString);
+    GridCarClass2Part->AddCellEditor(1, -1, TGridHelper::ekDetail, true, etString);
 }
 
 void TfrmBasicInfoPackage_QX::SetViewOnly()

@@ -1,6 +1,7 @@
 #include "repair/BasicInfoRepair_QX.h"
 
 #include "controls/edit/ExComboBox.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
@@ -183,12 +184,12 @@ void TfrmBasicInfoRepair_QX::SetupGridColumns()
                  {"IndexID", "项目编号"}, 0);
     setupRowGrid(GridPart, kGridRows, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时ID"}, 0);
     setupRowGrid(gridPartAll, kGridRows, {"行号", "配件", "数量", "售价", "备注"}, {"IndexID", "配件ID", "维修工时编号"}, 0);
-    GridCarClass2Repair->AddCellEditor(1, -1, TGridHelper::ekGrid, true, 1);
-    GridCarClass2Repair->AddCellEditor(13, -1, TGridHelper::ekDate, false, 1);
-    GridCarClass2Repair->AddCellEditor(14, -1, TGridHelper::ekDate, false, 1);
-    GridCarClass2Repair->AddCellEditor(9, -1, TGridHelper::ekCheck, false, 1);
-    GridCarClass2Repair->AddCellEditor(11, -1, TGridHelper::ekCheck, false, 1);
-    GridCarClass2Part->AddCellEditor(1, -1, TGridHelper::ekDetail, true, 1);
+    GridCarClass2Repair->AddCellEditor(1, -1, TGridHelper::ekGrid, true, etString);
+    GridCarClass2Repair->AddCellEditor(13, -1, TGridHelper::ekDate, false, etString);
+    GridCarClass2Repair->AddCellEditor(14, -1, TGridHelper::ekDate, false, etString);
+    GridCarClass2Repair->AddCellEditor(9, -1, TGridHelper::ekCheck, false, etString);
+    GridCarClass2Repair->AddCellEditor(11, -1, TGridHelper::ekCheck, false, etString);
+    GridCarClass2Part->AddCellEditor(1, -1, TGridHelper::ekDetail, true, etString);
 }
 
 void TfrmBasicInfoRepair_QX::FormShow()
@@ -348,8 +349,7 @@ void TfrmBasicInfoRepair_QX::gridRepairSelectCell(TStringExGrid* sender, int col
             if (gridRepair->GetCurColIndex() == 10)
                 setCell(gridRepair, 10, left, QString::number(qMin(d, 1.0), 'g', 15));
         }
-        if (gridRepair->GetGridCell(1, row).isEmpty())
-            clearRow(gridRepair, row);
+        // A row without its series keeps what was typed in it: the save asks for the series.
         if (twin(gridRepair, 0, row).isEmpty() && !IsBlank(gridRepair->GetGridCell(1, row)))
             setTwin(gridRepair, 0, row, newRowId());
     } else {
@@ -502,6 +502,17 @@ bool TfrmBasicInfoRepair_QX::SaveRecord()
                             edtWorkerClass->text(), chkFitAll->isChecked() ? 1 : 0, edtPinyin->text(), TroubleID,
                             edtClass1->GetSelectedValue(), edtClass1->text(), edtClass2->GetSelectedValue(),
                             edtClass2->text(), edtSummay->text(), 0, 0};
+    // Hours are kept per car series: a row with figures but no series would be dropped unseen.
+    for (int r = 1; r < gridRepair->RowCount(); ++r) {
+        if (!IsBlank(gridRepair->GetGridCell(1, r)))
+            continue;
+        for (int c : {2, 3, 4, 5, 6, 7, 8, 15})
+            if (ParseFloat(gridRepair->GetGridCell(c, r)) != 0) {
+                refuse(gridRepair, QStringLiteral("请选择车系！"));
+                gridRepair->FocusCell(1, r, true);
+                return false;
+            }
+    }
     // The work-hour rows, and the parts of each naming their row by its place in the list.
     QVariantList hours, parts;
     for (int r = 1; r < gridRepair->RowCount(); ++r) {

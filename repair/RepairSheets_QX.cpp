@@ -1,5 +1,6 @@
 #include "repair/RepairSheets_QX.h"
 
+#include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -11,8 +12,10 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "repair/RepairPicker_QX.h"
 
 #include <QListWidget>
+#include <algorithm>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -85,16 +88,16 @@ void TfrmBasicInfoSheet_QX::SetupGridColumns()
         MainGrid->SetGridCell(0, r + 1, utf8(d.caption));
         switch (d.editor) {
         case 'L':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekGrid, true, 1);
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekGrid, true, etString);
             break;
         case 'K':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekList, false, 1);
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekList, false, etString);
             break;
         case 'A':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekDetail, true, 1);
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekDetail, true, etString);
             break;
         case 'C':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekCheck, false, 1);
+            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekCheck, false, etString);
             break;
         default:
             break;
@@ -176,9 +179,187 @@ void TfrmBasicInfoSheet_QX::MainHelperLoadData(TExComboBox* combo)
     } else if (d.editor == 'K') {
         if (QListWidget* box = combo->GetDropListBox()) {
             box->clear();
-            box->addItems(plusCodes());
+            box->addItems(ListChoices(row));
         }
     }
+}
+
+QStringList TfrmBasicInfoSheet_QX::ListChoices(int row) const
+{
+    Q_UNUSED(row);
+    return plusCodes();
+}
+
+// ---- account kinds --------------------------------------------------------------------------------
+
+TfrmBasicInfoAccountType_QX::TfrmBasicInfoAccountType_QX(QWidget* parent)
+    : TfrmBasicInfoSheet_QX(QStringLiteral("账类代码维护"),
+                            {{"类型代码", "CodeName"},
+                             {"类型名称", "LongName"},
+                             {"科目", "AccountCode", nullptr, nullptr, 'K'},
+                             {"特价有效", "IsAvailToBP", nullptr, nullptr, 'C', 'i'},
+                             {"备注", "Memo"}},
+                            {1, 2, 3}, parent)
+{
+    setObjectName(QStringLiteral("frmBasicInfoAccountType_QX"));
+}
+
+QStringList TfrmBasicInfoAccountType_QX::ListChoices(int row) const
+{
+    Q_UNUSED(row);
+    return {QStringLiteral("C"), QStringLiteral("I"), QStringLiteral("P"), QStringLiteral("W")};
+}
+
+bool TfrmBasicInfoAccountType_QX::SaveRecord()
+{
+    if (IsBlank(Value(1)))
+        return RefuseRow(1, QStringLiteral("请输入账类代码！"));
+    if (IsBlank(Value(2)))
+        return RefuseRow(2, QStringLiteral("请输入账类名称！"));
+    if (IsBlank(Value(3)))
+        return RefuseRow(3, QStringLiteral("请输入科目！"));
+    if (!ListChoices(3).contains(Value(3))) {
+        SetValue(3, QString());
+        return RefuseRow(3, QStringLiteral("请选正确的项目代码！"));
+    }
+    const QVariantList args{GetUserID(), GetCompanyID(), RecordID, QStringLiteral("00000"), Value(1), Value(2), Value(3),
+                            QStringLiteral("公式"), ParseInt(Value(4)), Value(5), 0};
+    const int code = ResultCode(CallServer(10062, args));
+    if (code < 0) {
+        ShowSaveError(code);
+        return false;
+    }
+    return true;
+}
+
+// ---- job allotments -------------------------------------------------------------------------------
+
+namespace sheetqx {
+constexpr int kAllotItemRow = 2;
+// The worker rows: the name row, then its settlement and assessment shares.
+constexpr int kWorkerRows[] = {3, 6, 9, 12};
+} // namespace sheetqx
+
+TfrmBasicInfoRepairAllot_QX::TfrmBasicInfoRepairAllot_QX(QWidget* parent)
+    : TfrmBasicInfoSheet_QX(QStringLiteral("派工比例设置"),
+                            {{"班组名称", "GroupName", nullptr, nullptr, 'L', 't', "GroupInfo", "班组名称"},
+                             {"项目", "RepairName", "RepairID", nullptr, 'A', 'd'},
+                             {"主修员", "Work1Name", "Work1ID", nullptr, 'A', 'd'},
+                             {"主修员结算工时比例", "CheckOut1Per", nullptr, nullptr, ' ', 'n'},
+                             {"主修员考核工时比例", "Examine1Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员一", "Work2Name", "Work2ID", nullptr, 'A', 'd'},
+                             {"辅修员一结算工时比例", "CheckOut2Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员一考核工时比例", "Examine2Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员二", "Work3Name", "Work3ID", nullptr, 'A', 'd'},
+                             {"辅修员二结算工时比例", "CheckOut3Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员二考核工时比例", "Examine3Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员三", "Work4Name", "Work4ID", nullptr, 'A', 'd'},
+                             {"辅修员三结算工时比例", "CheckOut4Per", nullptr, nullptr, ' ', 'n'},
+                             {"辅修员三考核工时比例", "Examine4Per", nullptr, nullptr, ' ', 'n'}},
+                            {}, parent)
+{
+    setObjectName(QStringLiteral("frmBasicInfoRepairAllot_QX"));
+}
+
+bool TfrmBasicInfoRepairAllot_QX::LoadRecord()
+{
+    TfrmBasicInfoSheet_QX::LoadRecord();
+    for (int r = 1; r <= int(m_rows.size()); ++r)
+        if (const char* id = m_rows[size_t(r - 1)].idColumn) {
+            const TField* f = ListDataSet->FindField(QString::fromLatin1(id));
+            const QString v = f && !f->IsNull() ? f->AsString() : QString();
+            SetTwinValue(r, v == QLatin1String("0") ? QString() : v);
+            if (TwinValue(r).isEmpty())
+                SetValue(r, QString());
+        }
+    return true;
+}
+
+void TfrmBasicInfoRepairAllot_QX::MainGridButtonClick(bool byEnter)
+{
+    Q_UNUSED(byEnter);
+    const int row = MainGrid->Row();
+    if (MainGrid->ReadOnly())
+        return;
+    if (row == kAllotItemRow) {
+        TBaseArray_QX picks;
+        if (!SelectBasic_QX(QLatin1Char('J'), nullptr, 1, picks) || picks.isEmpty())
+            return;
+        SetValue(row, picks.front().LongName);
+        SetTwinValue(row, QString::number(picks.front().IndexID));
+        return;
+    }
+    if (std::find(std::begin(kWorkerRows), std::end(kWorkerRows), row) == std::end(kWorkerRows))
+        return;
+    ycb::TBaseArray picks;
+    if (!SelectBasic(QLatin1Char('E'), QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 1, picks)
+        || picks.isEmpty())
+        return;
+    SetValue(row, picks.front().LongName);
+    SetTwinValue(row, picks.front().SelfID);
+}
+
+void TfrmBasicInfoRepairAllot_QX::ClampShares()
+{
+    for (int worker : kWorkerRows)
+        for (int r : {worker + 1, worker + 2}) {
+            if (IsBlank(Value(r)))
+                continue;
+            const double v = ParseFloat(Value(r));
+            if (v > 100)
+                SetValue(r, QStringLiteral("100"));
+            else if (v < 0)
+                SetValue(r, QStringLiteral("0"));
+        }
+}
+
+void TfrmBasicInfoRepairAllot_QX::MainGridSelectCell(int col, int row)
+{
+    ClampShares();
+    TfrmBasicInfoSheet_QX::MainGridSelectCell(col, row);
+}
+
+bool TfrmBasicInfoRepairAllot_QX::SaveRecord()
+{
+    bool any = !IsBlank(Value(1)) || !IsBlank(TwinValue(kAllotItemRow));
+    for (int worker : kWorkerRows)
+        any = any || !IsBlank(TwinValue(worker));
+    if (!any)
+        return RefuseRow(1, QStringLiteral("班组、项目和修车员至少要填写一个！"));
+    static const char* const names[] = {"主修员", "辅修员二", "辅修员三", "辅修员四"};
+    for (int i = 0; i < 4; ++i) {
+        const int worker = kWorkerRows[i];
+        if (IsBlank(TwinValue(worker)))
+            continue;
+        if (IsBlank(Value(worker + 1)))
+            return RefuseRow(worker + 1, QString::fromUtf8(names[i]) + QStringLiteral("结算工时比例不能为空！"));
+        if (IsBlank(Value(worker + 2)))
+            return RefuseRow(worker + 2, QString::fromUtf8(names[i]) + QStringLiteral("考核工时比例不能为空！"));
+    }
+    ClampShares();
+    const auto id = [this](int row) { return IsBlank(Value(row)) || IsBlank(TwinValue(row)) ? QStringLiteral("0") : TwinValue(row); };
+    QVariantList args{GetUserID(), GetCompanyID(), RecordID, Value(1).trimmed(), ParseInt(id(kAllotItemRow))};
+    for (int worker : kWorkerRows)
+        args << id(worker) << ParseFloat(Value(worker + 1)) << ParseFloat(Value(worker + 2));
+    args << 0;
+    const int code = ResultCode(CallServer(10189, args));
+    if (code == -6)
+        return RefuseRow(1, QStringLiteral("数据库中已存在相同数据，请核对后重新输入！"));
+    if (code < 0) {
+        ShowSaveError(code);
+        return false;
+    }
+    return true;
+}
+
+bool ShowRepairAllotEdit_QX(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet)
+{
+    return OpenEditDialog_QX<TfrmBasicInfoRepairAllot_QX>(recNo, copyFlag, mode, dataSet);
+}
+
+bool ShowAccountTypeEdit_QX(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet)
+{
+    return OpenEditDialog_QX<TfrmBasicInfoAccountType_QX>(recNo, copyFlag, mode, dataSet);
 }
 
 // ---- faults ---------------------------------------------------------------------------------------

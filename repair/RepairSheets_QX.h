@@ -28,6 +28,8 @@ protected:
     bool RefuseRow(int row, const QString& text);
     QVariant SentValue(int row) const;
     virtual void MainGridButtonClick(bool byEnter) { Q_UNUSED(byEnter); }
+    // The choices of a list row ('K').
+    virtual QStringList ListChoices(int row) const;
     // Before the cell (col, row) becomes current.
     virtual void MainGridSelectCell(int col, int row)
     {
@@ -59,5 +61,34 @@ public:
     void MainGridButtonClick(bool byEnter) override;
 };
 
+// Account kinds: who pays the lines of a repair order, by payer letter.
+class TfrmBasicInfoAccountType_QX : public TfrmBasicInfoSheet_QX {
+    Q_OBJECT
+public:
+    explicit TfrmBasicInfoAccountType_QX(QWidget* parent = nullptr);
+    bool SaveRecord() override;
+
+protected:
+    QStringList ListChoices(int row) const override;
+};
+
+// Job allotments: how a job's hours are shared between the main mechanic and three assistants.
+class TfrmBasicInfoRepairAllot_QX : public TfrmBasicInfoSheet_QX {
+    Q_OBJECT
+public:
+    explicit TfrmBasicInfoRepairAllot_QX(QWidget* parent = nullptr);
+    bool LoadRecord() override;
+    bool SaveRecord() override;
+    // The repair-item picker of row 2, the employee pickers of the worker rows.
+    void MainGridButtonClick(bool byEnter) override;
+    // Every share above 100 becomes 100, below 0 becomes 0.
+    void ClampShares();
+
+protected:
+    void MainGridSelectCell(int col, int row) override;
+};
+
+bool ShowRepairAllotEdit_QX(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
+bool ShowAccountTypeEdit_QX(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
 bool ShowFaultEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
 bool ShowPlusItemEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);

@@ -17,7 +17,10 @@
 #include "core/server/Calls.h"
 #include "repair/tests/RepairClientFixture.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include "controls/edit/ExComboBox.h"
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -479,6 +482,42 @@ TEST_F(CarDialog, EditingAidsClampRatesFilterKeysAndDropUnpickedNames)
         EXPECT_TRUE(scripts.empty());
     }));
     EXPECT_FALSE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
+}
+
+// A plate is letters and Chinese characters as well as digits: typed key by key into the plate
+// cell it stays whole, pasted it replaces the cell, and the plate-prefix drop-down takes none of
+// the keys. The owner tab's values are wide enough to read.
+TEST_F(CarDialog, APlateWithLettersIsTypedAndPastedWhole)
+{
+    scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        focusCell(d.BasicGrid1, 1, 3);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        for (const QChar ch : QStringLiteral("粤B12345"))
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), QStringLiteral("粤B12345"));
+        for (auto* drop : d.findChildren<TDropWindow*>())
+            EXPECT_FALSE(drop->isVisible());
+
+        QApplication::clipboard()->setText(QStringLiteral("沪A8K9Z"));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), QStringLiteral("沪A8K9Z"));
+
+        d.PageControl1->setCurrentWidget(d.TabSheetClient);
+        QApplication::processEvents();
+        for (TStringExGrid* g : {d.MasterManGrid1, d.MasterManGrid2})
+            EXPECT_GE(g->GetColWidths(1), 150) << g->objectName().toStdString();
+        pickOwner(d);
+        d.Ok_Button->click();
+    }));
+    ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI")).toString(), QStringLiteral("沪A8K9Z"));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/server/Calls.h"
+#include "repair/SysPublic_QX.h"
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -266,6 +269,47 @@ TEST_F(RepairItemDialog, NumberCellsTakeDigitsAndAClearedAccountIsAskedFor)
         EXPECT_EQ(answers.shown().last().text, QStringLiteral("请选择对应科目！"));
     }));
     EXPECT_FALSE(ShowRepairItemEdit(0, 0, QLatin1Char('F'), nullptr));
+}
+
+// Hours are kept per car series: a row with hours and no series is refused with its message
+// instead of being dropped, and the series that 辅助资料 keeps is offered by the drop-down.
+TEST_F(RepairItemDialog, HoursWithoutACarSeriesAreRefusedNotDropped)
+{
+    QVariantList series{GetUserID(), GetCompanyID(), 0, QStringLiteral("CarClassInfo"), QStringLiteral("DZ"), QStringLiteral("大众")};
+    for (int i = 0; i < 12; ++i)
+        series << QString();
+    for (int i = 0; i < 6; ++i)
+        series << 0.0;
+    series << QString() << 0;
+    ASSERT_EQ(ResultCode(CallServer(10007, series)), 0);
+    ScopedMessageAnswers answers;
+    scripts.push_back(item([&](TfrmBasicInfoRepair_QX& f) {
+        f.edtItemNO->setText(QStringLiteral("J01"));
+        f.edtItemName->setText(QStringLiteral("换机油"));
+        scripts.push_front(pick(QStringLiteral("机修收入")));
+        f.edtAccountIdButtonClick(false);
+        focusCell(f.gridRepair, 3, 1);
+        f.gridRepair->SetGridCell(2, 1, QStringLiteral("1.5"));
+        focusCell(f.gridRepair, 7, 1);
+        f.Ok_Button->click();
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_FALSE(answers.shown().isEmpty());
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("请选择车系！"));
+        EXPECT_EQ(f.gridRepair->Row(), 1);
+        EXPECT_EQ(f.gridRepair->GetGridCell(2, 1), QStringLiteral("1.5"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAACAI")).toLongLong(), 0);
+
+        // The series drop-down lists the series kept.
+        TClientDataSet* list = LoadBasicInfo_QX(QStringLiteral("CarClassInfo"));
+        ASSERT_TRUE(list && list->Active());
+        ASSERT_EQ(list->RecordCount(), 1);
+        EXPECT_EQ(list->FieldByName(QStringLiteral("车系名称")).AsString(), QStringLiteral("大众"));
+        typeHours(f, 1, QStringLiteral("DZ"), QStringLiteral("大众"), QStringLiteral("1.5"));
+        f.Ok_Button->click();
+        EXPECT_FALSE(f.isVisible());
+    }));
+    EXPECT_TRUE(ShowRepairItemEdit(0, 0, QLatin1Char('F'), nullptr));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarClassName || '/' || CQuantity FROM AAAACAN")).toString(), QStringLiteral("大众/1.5"));
 }
 
 } // namespace

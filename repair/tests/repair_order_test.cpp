@@ -727,6 +727,8 @@ namespace {
 
 TEST_F(RepairOrderWindow, PickedRecordsFillTheirRowsWithHoursPricesAndAccounts)
 {
+    // The test's own classes in place of a new set's.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD")));
     const qint64 customer = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
                                                   {{QStringLiteral("CodeName"), QStringLiteral("V01")},
                                                    {QStringLiteral("LongName"), QStringLiteral("客户账")},
@@ -1267,6 +1269,8 @@ TEST_F(RepairOrderWindow, IssuedPartsTakeTheirPositionAccountClassAndWarehouse)
     store::Stmt up(db->handle(), QStringLiteral("UPDATE AAAAAFT SET PositionID = ? WHERE SelfID = ?"));
     up.bindAll({shelf, part});
     up.step();
+    // The test's own classes in place of a new set's.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD")));
     for (const auto& [code, name, letter] : {std::tuple{"V01", "客户账", "C"}, {"V02", "内部账", "I"}, {"V03", "索赔账", "W"}})
         repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
                               {{QStringLiteral("CodeName"), QString::fromUtf8(code)}, {QStringLiteral("LongName"), QString::fromUtf8(name)},

@@ -27,10 +27,12 @@ class RepairPicker : public RepairClientTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("picker"))); }
 
+    // `n` classes in place of the ones a new set starts with.
     void addAccountClasses(int n)
     {
         QString err;
         ASSERT_TRUE(db->exec(QStringLiteral("BEGIN"), &err));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD; DELETE FROM sqlite_sequence WHERE name = 'AAAABXD'"), &err));
         for (int i = 1; i <= n; ++i)
             ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABXD(CodeName, LongName, AccountCode) VALUES('%1', '账类%1', '%2')")
                                      .arg(i, 3, 10, QLatin1Char('0'))

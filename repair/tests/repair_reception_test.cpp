@@ -517,7 +517,7 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
     repairseed::insertRow(*db, QStringLiteral("AAAAADX"),
                           {{QStringLiteral("TableName"), QStringLiteral("ChangeRateInfo")},
                            {QStringLiteral("LongName"), QStringLiteral("美元")},
-                           {QStringLiteral("Extra"), QStringLiteral("14.5")}});
+                           {QStringLiteral("DoubleFieldA"), 14.5}});
     const qint64 cClass = accountClass("01", "C");
     const qint64 id = repairseed::addOrder(*db, 251,
                                            {{QStringLiteral("Date"), today("00:00:01")},
@@ -927,8 +927,8 @@ TEST_F(RepairReception, TheSettlementsManagementChargeFollowsTheChosenItem)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ManageChargeOf(c.charge, m), c.expected) << c.charge.name.toStdString();
 
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADX (TableName, LongName, PartFlag, RepairFlag, ExtraFlag, Rate) "
-                                        "VALUES ('ManageChargeInfo', '标准管理费', 1, 1, 0, 5)")));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADX (TableName, LongName, CharFieldA, CharFieldB, CharFieldC, "
+                                        "DoubleFieldA) VALUES ('ManageChargeInfo', '标准管理费', '1', '1', '0', 5)")));
     const qint64 id = repairseed::addOrder(*db, 251, {{QStringLiteral("Date"), today("00:00:01")}, {QStringLiteral("Draft"), 2}},
                                            {{QStringLiteral("BillStep"), 3}, {QStringLiteral("CPartSumTo"), 200.0},
                                             {QStringLiteral("CRepairSumTo"), 300.0}});

@@ -252,15 +252,14 @@ TEST_F(RepairSharedServer, LookupListsAndCarsLoadOrSayWhy)
     EXPECT_FALSE(LoadCarInfoRecord(4242, car));
     EXPECT_EQ(answers.shown().size(), 1);
 
-    // An account class by its letter; an unknown letter is false, silently.
     QString err;
-    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABXD(CodeName, LongName, AccountCode) VALUES('W1', '索赔账', 'W')"), &err))
-        << err.toStdString();
+    // An account class by its letter (a new set has one of each); an unknown letter is false,
+    // silently.
     int id = 0;
     QString code, name;
     EXPECT_TRUE(GetAccountTypeByCode_QX(QStringLiteral("W"), id, code, name));
     EXPECT_GT(id, 0);
-    EXPECT_EQ(code + name, QStringLiteral("W1索赔账"));
+    EXPECT_EQ(code + name, QStringLiteral("03索赔"));
     EXPECT_FALSE(GetAccountTypeByCode_QX(QStringLiteral("Z"), id, code, name));
     EXPECT_EQ(answers.shown().size(), 1);
 

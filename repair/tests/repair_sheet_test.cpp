@@ -6,6 +6,7 @@
 #include "core/forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "repair/BasicInfoList_QX.h"
+#include "repair/RepairPicker_QX.h"
 #include "repair/RepairSheets_QX.h"
 #include "server/schema/Schema.h"
 #include "repair/tests/RepairClientFixture.h"
@@ -374,6 +375,110 @@ TEST_F(RepairSheets, AdditionalItemsNeedAnAccountAndAKnownItemCode)
     list->MainGrid->SetRow(1);
     list->tbEdit->trigger();
     ASSERT_TRUE(scripts.empty());
+    delete list;
+}
+
+// A new set keeps one account kind per payer letter, so that its first repair order can be saved;
+// 账类资料 adds more, its checks refusing what the settlement could not book, and a kind that
+// lines use stays.
+TEST_F(RepairSheets, AccountKindsOfANewSetAreListedCheckedAddedAndPicked)
+{
+    TfrmBasicInfo_QX* list = ShowBasicInfoList_QX(806, QLatin1Char('V'), QStringLiteral("00000"), nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("汽修基本信息-账类信息定义"));
+    ASSERT_EQ(list->RecordCount(), 4);
+    QStringList letters;
+    for (int r = 1; r <= 4; ++r)
+        letters << list->Cell(QStringLiteral("AccountCode"), r);
+    EXPECT_EQ(letters, (QStringList{"C", "I", "W", "P"}));
+    EXPECT_TRUE(list->tbQuery->isVisible());
+    EXPECT_FALSE(list->tbTaxExport->isVisible());
+
+    ScopedMessageAnswers answers;
+    const struct {
+        QStringList values;
+        QString message;
+        bool letterCleared;
+    } refusals[] = {
+        {{QString(""), QStringLiteral("外包"), QStringLiteral("C")}, QStringLiteral("请输入账类代码！"), false},
+        {{QStringLiteral("05"), QStringLiteral(" "), QStringLiteral("C")}, QStringLiteral("请输入账类名称！"), false},
+        {{QStringLiteral("05"), QStringLiteral("外包"), QString("")}, QStringLiteral("请输入科目！"), false},
+        {{QStringLiteral("05"), QStringLiteral("外包"), QStringLiteral("c")}, QStringLiteral("请选正确的项目代码！"), true},
+        {{QStringLiteral("05"), QStringLiteral("外包"), QStringLiteral("CI")}, QStringLiteral("请选正确的项目代码！"), true},
+    };
+    scripts.push_back(sheet([&](TfrmBasicInfoSheet_QX& s) {
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("账类代码维护"));
+        EXPECT_EQ(s.MainGrid->GetGridCell(0, 3), QStringLiteral("科目"));
+        for (const auto& r : refusals) {
+            type(s, r.values);
+            s.Ok_Button->click();
+            EXPECT_TRUE(s.isVisible()) << r.message.toStdString();
+            ASSERT_FALSE(answers.shown().isEmpty());
+            EXPECT_EQ(answers.shown().last().text, r.message);
+            if (r.letterCleared)
+                EXPECT_EQ(s.Value(3), QString());
+        }
+        // The letter row offers the four payers; 特价有效 left untouched saves 0.
+        type(s, {QStringLiteral("05"), QStringLiteral("外包"), QStringLiteral("C"), QString(""), QStringLiteral("委外")});
+        s.Ok_Button->click();
+    }));
+    // The next one in the add loop: a code already kept is the server's refusal.
+    scripts.push_back(sheet([&](TfrmBasicInfoSheet_QX& s) {
+        type(s, {QStringLiteral("01"), QStringLiteral("另一个"), QStringLiteral("I")});
+        s.Ok_Button->click();
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("编号不能为空或相同或全名不能相同！"));
+        s.Cancel_Button->click();
+    }));
+    list->MainGrid->SetRow(5);
+    list->tbAdd->trigger();
+    ASSERT_TRUE(scripts.empty());
+    ASSERT_EQ(list->RecordCount(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '/' || AccountCode || '/' || IsAvailToBP || '/' || Memo FROM AAAABXD "
+                                    "WHERE CodeName = '05'"))
+                  .toString(),
+              QStringLiteral("外包/C/0/委外"));
+
+    // The order's account picker lists them all.
+    int picked = -1;
+    scripts.push_back([&](QDialog& d) {
+        auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d);
+        ASSERT_TRUE(q);
+        picked = 0;
+        for (int r = 1; r < q->MainGrid->RowCount(); ++r)
+            picked += q->MainGrid->GetGridCell(1, r).isEmpty() ? 0 : 1;
+        EXPECT_TRUE(q->tbAdd->isEnabled());
+        d.reject();
+    });
+    TBaseArray_QX records;
+    SelectBasic_QX(QLatin1Char('V'), nullptr, 1, records);
+    EXPECT_EQ(picked, 5);
+
+    // A kind a line uses is kept; an unused one goes after the question.
+    const qint64 used = scalar(QStringLiteral("SELECT IndexID FROM AAAABXD WHERE CodeName = '01'")).toLongLong();
+    repairseed::insertRow(*db, QStringLiteral("AAAABXQ"), {{QStringLiteral("BillID"), 1}, {QStringLiteral("AccountTypeID"), used}});
+    ScopedMessageAnswers confirm({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    list->MainGrid->SetRow(1);
+    list->tbDel->trigger();
+    EXPECT_EQ(list->RecordCount(), 5);
+    EXPECT_EQ(confirm.texts(), QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！")});
+    list->MainGrid->SetRow(5);
+    list->tbDel->trigger();
+    EXPECT_EQ(list->RecordCount(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXD WHERE CodeName = '05'")).toLongLong(), 0);
+
+    // 搜索 by name.
+    scripts.push_back([](QDialog& d) {
+        for (QLineEdit* e : d.findChildren<QLineEdit*>())
+            if (e->objectName() == QLatin1String("edtLongName"))
+                e->setText(QStringLiteral("索赔"));
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->objectName() == QLatin1String("bbYes"))
+                b->click();
+    });
+    list->tbQuery->trigger();
+    EXPECT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->Cell(QStringLiteral("AccountCode"), 1), QStringLiteral("W"));
     delete list;
 }
 

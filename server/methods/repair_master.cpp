@@ -193,28 +193,369 @@ const std::vector<LookupList>& lookupLists()
     return lists;
 }
 
+// A list's columns by its field definitions: the physical column under its caption.
+QString auxColumns(store::Db& db, const QString& table)
+{
+    QString cols;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT FieldName, cnFieldName FROM AAAAADZ WHERE TableName = ? ORDER BY IndexID"));
+    q.bind(1, table);
+    const QStringList kept = md::columnsOf(db, QStringLiteral("AAAAADX"));
+    while (q.step()) {
+        const QString field = q.text(0);
+        if (!kept.contains(field, Qt::CaseInsensitive) || q.text(1).trimmed().isEmpty())
+            continue;
+        cols += QStringLiteral(", IFNULL(%1, '') AS %2").arg(md::quoteIdent(field), md::quoteIdent(q.text(1)));
+    }
+    return cols;
+}
+
 void repairLookupLists(Call& c)
 {
     md::requireArgs(c, 5, "SrvRepairLookupLists");
-    const QString name = c.text(3);
+    store::Db& db = md::requireDb(c);
+    QString name = c.text(3);
     const LookupList* list = nullptr;
     for (const LookupList& l : lookupLists())
         if (name.compare(QLatin1String(l.name), Qt::CaseInsensitive) == 0)
             list = &l;
-    if (!list) {
+    if (list)
+        name = QLatin1String(list->name);
+    // The field definitions decide the columns where a list has them; the built-in ones serve a
+    // set that has none.
+    QString fields = auxColumns(db, name);
+    if (fields.isEmpty() && list)
+        for (const LookupColumn& col : list->columns)
+            fields += QStringLiteral(", IFNULL(%1, '') AS %2")
+                          .arg(md::quoteIdent(QLatin1String(col.column)), md::quoteIdent(QString::fromUtf8(col.caption)));
+    if (fields.isEmpty()) {
         c.clearPrepared(md::kBasicProvider);
         c.setResult(kFailed);
         return;
     }
-    QString cols = QStringLiteral("IndexID, CASE WHEN SysRow = 1 THEN 'True' ELSE 'False' END AS SysRow");
-    for (const LookupColumn& col : list->columns)
-        cols += QStringLiteral(", IFNULL(%1, '') AS %2")
-                    .arg(md::quoteIdent(QLatin1String(col.column)), md::quoteIdent(QString::fromUtf8(col.caption)));
-    if (QLatin1String(list->name).endsWith(QLatin1String("ClassInfo")) && name != QLatin1String("CarClassInfo"))
+    QString cols = QStringLiteral("IndexID, CASE WHEN SysRow = 1 THEN 'True' ELSE 'False' END AS SysRow") + fields;
+    if (name.endsWith(QLatin1String("ClassInfo")) && name != QLatin1String("CarClassInfo"))
         cols += QStringLiteral(", IndexID AS indexid_VALUE");
     const QString sql = QStringLiteral("SELECT %1 FROM AAAAADX WHERE TableName = ? ORDER BY CodeName, IndexID").arg(cols);
-    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, {QLatin1String(list->name)},
-                                  "SrvRepairLookupLists");
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, {name}, "SrvRepairLookupLists");
+    c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
+}
+
+// ---- auxiliary data: 10003 tables, 10005 fields, 10006 delete, 10007 save ---------------------------
+
+constexpr int kRightAuxData = 336;
+
+bool isAuxTable(store::Db& db, const QString& table)
+{
+    return md::value(db, QStringLiteral("SELECT COUNT(*) FROM AuxTable WHERE TableName = ?"), {table}).toLongLong() > 0;
+}
+
+void listAuxTables(Call& c)
+{
+    md::requireArgs(c, 3, "SrvListAuxTables");
+    md::requireDb(c);
+    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(),
+                                  QStringLiteral("SELECT PageID, TableName, cnTableName, CASE WHEN IsPrimary = 1 THEN "
+                                                 "'True' ELSE 'False' END AS IsPrimary FROM AuxTable "
+                                                 "ORDER BY PageID, SortOrder, TableName"),
+                                  {}, "SrvListAuxTables");
+    c.setResult(n < 0 ? kFailed : 0);
+}
+
+void listAuxFields(Call& c)
+{
+    md::requireArgs(c, 4, "SrvListAuxFields");
+    md::requireDb(c);
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(),
+                                  QStringLiteral("SELECT TableName, FieldName, cnFieldName, FieldType, LinkTableName, "
+                                                 "LinkFieldName, LinkShowFieldName FROM AAAAADZ WHERE TableName = ? "
+                                                 "ORDER BY IndexID"),
+                                  {c.text(2)}, "SrvListAuxFields");
+    c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
+}
+
+// The aux row `id` of `table`: 1 a user's row, 2 a system row, 0 none.
+int auxRowKind(store::Db& db, const QString& table, qint64 id)
+{
+    const QVariant sys = md::value(db, QStringLiteral("SELECT IFNULL(SysRow, 0) FROM AAAAADX WHERE IndexID = ? AND TableName = ?"),
+                                   {id, table});
+    return !sys.isValid() ? 0 : sys.toLongLong() == 1 ? 2 : 1;
+}
+
+void deleteAuxRecord(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvDeleteAuxRecord");
+    md::requireRight(c, kRightAuxData, 3);
+    store::Db& db = md::requireDb(c);
+    const QString table = c.text(2);
+    const qint64 id = c.integer(3);
+    if (!isAuxTable(db, table)) {
+        c.setResult(kFailed);
+        return;
+    }
+    switch (auxRowKind(db, table, id)) {
+    case 0:
+        c.setResult(kFailed);
+        return;
+    case 2:
+        c.setResult(-3);
+        return;
+    default:
+        break;
+    }
+    c.setResult(md::run("repair", db, QStringLiteral("DELETE FROM AAAAADX WHERE IndexID = ?"), {id}) ? 0 : kFailed);
+}
+
+// SrvSaveAuxRecord (user, company, IndexID, table, CodeName, LongName, CharFieldA..L, DoubleFieldA..F,
+// Memo, var result): a code or a name already in the list is refused (-4), a system row keeps its
+// values (-3).
+void saveAuxRecord(Call& c)
+{
+    md::requireExactArgs(c, 26, "SrvSaveAuxRecord");
+    const qint64 id = c.integer(2);
+    requireSaveRight(c, kRightAuxData, id);
+    store::Db& db = md::requireDb(c);
+    const QString table = c.text(3);
+    if (!isAuxTable(db, table)) {
+        c.setResult(kFailed);
+        return;
+    }
+    if (id != 0) {
+        const int kind = auxRowKind(db, table, id);
+        if (kind != 1) {
+            c.setResult(kind == 0 ? kFailed : -3);
+            return;
+        }
+    }
+    ArgSpec spec{{4, "CodeName", Arg::Text, 40}, {5, "LongName", Arg::Text, 100}};
+    static const QString letters = QStringLiteral("ABCDEFGHIJKL");
+    for (int i = 0; i < 12; ++i)
+        spec.push_back({6 + i, QStringLiteral("CharField") + letters[i], Arg::Text, 200});
+    for (int i = 0; i < 6; ++i)
+        spec.push_back({18 + i, QStringLiteral("DoubleField") + letters[i], Arg::Real, 0});
+    spec.push_back({24, QStringLiteral("Memo"), Arg::Text, 200});
+    QVariantMap values;
+    if (!readArgs(c, spec, &values)) {
+        c.setResult(kFailed);
+        return;
+    }
+    for (const char* unique : {"CodeName", "LongName"}) {
+        const QString v = values.value(QLatin1String(unique)).toString().trimmed();
+        if (!v.isEmpty()
+            && md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAADX WHERE TableName = ? AND %1 = ? AND IndexID <> ?")
+                                 .arg(QLatin1String(unique)),
+                         {table, v, id})
+                       .toLongLong()
+                   > 0) {
+            c.setResult(kCodeTaken);
+            return;
+        }
+    }
+    values.insert(QStringLiteral("TableName"), table);
+    const qint64 saved = upsert(db, QStringLiteral("AAAAADX"), id, values);
+    c.setResult(saved < 0 ? kFailed : 0);
+}
+
+// ---- account kinds 10062 --------------------------------------------------------------------------
+
+qint64 saveCodedRecord(Call& c, const QString& table, int right, const ArgSpec& spec, int idPos, QVariantMap* extra);
+void finishRepairSave(Call& c, qint64 idOrCode, int newIdPos);
+
+constexpr int kRightAccountType = 806;
+
+// SrvSaveAccountType (user, company, IndexID, root, code, name, payer letter, formula, special
+// prices flag, memo, var result).
+void saveAccountType(Call& c)
+{
+    md::requireExactArgs(c, 11, "SrvSaveAccountType");
+    const QString letter = c.text(6).trimmed();
+    if (letter.size() != 1 || !QStringLiteral("CIPW").contains(letter)) {
+        requireSaveRight(c, kRightAccountType, c.integer(2));
+        c.setResult(kFailed);
+        return;
+    }
+    const ArgSpec spec{{4, "CodeName", Arg::Text, 40}, {5, "LongName", Arg::Text, 40}, {6, "AccountCode", Arg::Text, 1},
+                       {7, "Formula", Arg::Text, 200}, {8, "IsAvailToBP", Arg::Int, 0}, {9, "Memo", Arg::Text, 200}};
+    QVariantMap extra{{QStringLiteral("IsAvailToBP"), c.integer(8) == 1 ? 1 : 0}};
+    finishRepairSave(c, saveCodedRecord(c, QStringLiteral("AAAABXD"), kRightAccountType, spec, 2, &extra), -1);
+}
+
+// ---- job allotments 10189 ------------------------------------------------------------------------
+
+constexpr int kRightAllot = 823;
+constexpr qint64 kSameAllotment = -6;
+
+// SrvSaveRepairAllot (user, company, IndexID, group name, repair item, then for the main mechanic
+// and three assistants their employee ID, settlement and assessment shares, var result). Shares
+// are percentages: outside 0..100 they are taken to the bound. The same group, item and workers
+// twice is refused (-6).
+void saveRepairAllot(Call& c)
+{
+    md::requireExactArgs(c, 18, "SrvSaveRepairAllot");
+    const qint64 id = c.integer(2);
+    requireSaveRight(c, kRightAllot, id);
+    store::Db& db = md::requireDb(c);
+    ArgSpec spec{{3, "GroupName", Arg::Text, 40}, {4, "RepairID", Arg::Int, 0}};
+    for (int n = 1; n <= 4; ++n) {
+        const int at = 5 + (n - 1) * 3;
+        spec.push_back({at, QStringLiteral("Work%1ID").arg(n), Arg::Text, 25});
+        spec.push_back({at + 1, QStringLiteral("CheckOut%1Per").arg(n), Arg::Real, 0});
+        spec.push_back({at + 2, QStringLiteral("Examine%1Per").arg(n), Arg::Real, 0});
+    }
+    QVariantMap values;
+    if (!readArgs(c, spec, &values) || (id != 0 && !rowExists(db, QStringLiteral("AAAACAG"), id))) {
+        c.setResult(kFailed);
+        return;
+    }
+    const qint64 item = values.value(QStringLiteral("RepairID")).toLongLong();
+    if (item != 0 && !rowExists(db, QStringLiteral("AAAACAI"), item)) {
+        c.setResult(kFailed);
+        return;
+    }
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key().endsWith(QLatin1String("Per")))
+            it.value() = qBound(0.0, it.value().toDouble(), 100.0);
+    for (int n = 1; n <= 4; ++n) {
+        const QString key = QStringLiteral("Work%1ID").arg(n);
+        const QString worker = values.value(key).toString().trimmed();
+        if (worker.isEmpty() || worker == QLatin1String("0")) {
+            values.insert(key, QStringLiteral("0"));
+            continue;
+        }
+        if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID = ?"), {worker}).toLongLong() == 0) {
+            c.setResult(kFailed);
+            return;
+        }
+    }
+    const qint64 same = md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAACAG WHERE RepairID = ? AND IFNULL(GroupName, '') = ? "
+                                                     "AND Work1ID = ? AND Work2ID = ? AND Work3ID = ? AND Work4ID = ? AND IndexID <> ?"),
+                                  {item, values.value(QStringLiteral("GroupName")).toString().trimmed(),
+                                   values.value(QStringLiteral("Work1ID")), values.value(QStringLiteral("Work2ID")),
+                                   values.value(QStringLiteral("Work3ID")), values.value(QStringLiteral("Work4ID")), id})
+                              .toLongLong();
+    if (same > 0) {
+        c.setResult(kSameAllotment);
+        return;
+    }
+    values.insert(QStringLiteral("GroupName"), values.value(QStringLiteral("GroupName")).toString().trimmed());
+    c.setResult(upsert(db, QStringLiteral("AAAACAG"), id, values) < 0 ? kFailed : 0);
+}
+
+// ---- 10001 delete and 10063 search ------------------------------------------------------------------
+
+// The rows that keep a record of the kind in use: table and column, compared with its IndexID.
+struct KindUse {
+    char kind;
+    const char* table;
+    const char* column;
+};
+const KindUse kKindUses[] = {
+    {'V', "AAAABXQ", "AccountTypeID"}, {'V', "AAAABYC", "AccountTypeID"}, {'V', "AAAABYG", "AccountTypeID"},
+    {'V', "SRV_BillLineAccountTypes", "AccountTypeID"},
+    {'J', "AAAABXQ", "RepairID"},      {'J', "AAAABZO", "RepairID"},      {'J', "AAAABZQ", "RepairID"},
+    {'J', "RepairPackageItem", "RepairID"}, {'J', "AAAACAG", "RepairID"}, {'Q', "AAAACAI", "TroubleID"},
+    {'X', "AAAABYG", "PlusID"},        {'Y', "AAAABYW", "CarID"},         {'Y', "AAAABZQ", "CarID"},
+    {'3', "AAAABZQ", "StandardID"},    {'4', "AAAABXQ", "PackageID"},
+};
+
+bool recordInUse(store::Db& db, QChar kind, qint64 id)
+{
+    for (const KindUse& u : kKindUses) {
+        if (QLatin1Char(u.kind) != kind || !md::hasColumnCached(db, QLatin1String(u.table), QLatin1String(u.column)))
+            continue;
+        if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS TEXT) = ?")
+                              .arg(QLatin1String(u.table), md::quoteIdent(QLatin1String(u.column))),
+                      {QString::number(id)})
+                .toLongLong()
+            > 0)
+            return true;
+    }
+    return false;
+}
+
+void deleteRepairRecord(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvDeleteRepairRecord");
+    const QString kindText = c.text(2);
+    const QChar kind = kindText.size() == 1 ? kindText[0] : QChar();
+    const QString table = tableOfKind(kind);
+    if (table.isEmpty() || rightOfKind(kind) == 0 || kind == QLatin1Char('5') || kind == QLatin1Char('D')) {
+        c.setResult(kFailed);
+        return;
+    }
+    md::requireRight(c, rightOfKind(kind), 3);
+    store::Db& db = md::requireDb(c);
+    const qint64 id = c.integer(3);
+    if (!rowExists(db, table, id)) {
+        c.setResult(kFailed);
+        return;
+    }
+    if (recordInUse(db, kind, id)) {
+        c.setResult(-2);
+        return;
+    }
+    const bool soft = md::hasColumnCached(db, table, QStringLiteral("deleted"));
+    const QString sql = soft ? QStringLiteral("UPDATE %1 SET deleted = 1 WHERE IndexID = ?").arg(table)
+                             : QStringLiteral("DELETE FROM %1 WHERE IndexID = ?").arg(table);
+    bool ok = md::run("repair", db, sql, {id});
+    // A repair item's work-hour rows and parts, a package's rows go with it.
+    if (ok && kind == QLatin1Char('J'))
+        ok = md::run("repair", db, QStringLiteral("DELETE FROM AAAACAN WHERE RepairID = ?"), {id})
+             && md::run("repair", db, QStringLiteral("DELETE FROM AAAACAK WHERE RepairID = ?"), {id});
+    if (ok && kind == QLatin1Char('4'))
+        ok = md::run("repair", db, QStringLiteral("DELETE FROM RepairPackageItem WHERE PackageID = ?"), {id})
+             && md::run("repair", db, QStringLiteral("DELETE FROM RepairPackagePart WHERE PackageID = ?"), {id});
+    c.setResult(ok ? 0 : kFailed);
+}
+
+// SrvSearchRepairRecords (user, company, kind, code, name, memo, "", var result): the records whose
+// code, name and memo hold the texts given (a blank text matches all).
+void searchRepairRecords(Call& c)
+{
+    md::requireExactArgs(c, 8, "SrvSearchRepairRecords");
+    const QString kindText = c.text(2);
+    const QChar kind = kindText.size() == 1 ? kindText[0] : QChar();
+    const QString table = tableOfKind(kind);
+    if (table.isEmpty() || rightOfKind(kind) == 0) {
+        c.setResult(kFailed);
+        return;
+    }
+    if (!md::holdsRight(c, rightOfKind(kind), 1))
+        md::requireRight(c, kRightRepairOrder, 1);
+    store::Db& db = md::requireDb(c);
+    QString from = QStringLiteral("%1 A").arg(table);
+    if (kind == QLatin1Char('Y'))
+        from += QStringLiteral(" LEFT JOIN AAAAABY C ON C.SelfID = A.ClientID");
+    else if (const QString view = repairRecordView(db, kind); !view.isEmpty())
+        from = QStringLiteral("(%1) A").arg(view);
+    QString where = QStringLiteral("1 = 1");
+    if (md::hasColumnCached(db, table, QStringLiteral("deleted")))
+        where += QStringLiteral(" AND IFNULL(A.deleted, 0) = 0");
+    QVariantList binds;
+    const struct {
+        int pos;
+        const char* column;
+    } texts[] = {{3, "CodeName"}, {4, "LongName"}, {5, "Memo"}};
+    for (const auto& t : texts) {
+        const QString v = c.text(t.pos).trimmed();
+        if (v.isEmpty())
+            continue;
+        if (v.size() > 100)
+            throw MethodError("SrvSearchRepairRecords: a search text is too long");
+        if (!md::hasColumnCached(db, table, QLatin1String(t.column))) {
+            c.clearPrepared(md::kBasicProvider);
+            c.setResult(kNothingFound);
+            return;
+        }
+        where += QStringLiteral(" AND IFNULL(A.%1, '') LIKE ? ESCAPE '\\'").arg(QLatin1String(t.column));
+        QString pattern = v;
+        pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%"))
+            .replace(QLatin1Char('_'), QLatin1String("\\_"));
+        binds << QStringLiteral("%") + pattern + QStringLiteral("%");
+    }
+    const QString sql = QStringLiteral("SELECT A.* FROM %1 WHERE %2 ORDER BY A.IndexID LIMIT %3")
+                            .arg(from, where)
+                            .arg(kRepairPageSize);
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, binds, "SrvSearchRepairRecords");
     c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
 }
 
@@ -627,6 +968,14 @@ void registerRepairMasterMethods()
     Registry& r = Registry::instance();
     r.add({10000, QStringLiteral("SrvRepairRecords"), Access::Operator, Tx::None, repairRecords});
     r.add({10004, QStringLiteral("SrvRepairLookupLists"), Access::Operator, Tx::None, repairLookupLists});
+    r.add({10003, QStringLiteral("SrvListAuxTables"), Access::Operator, Tx::None, listAuxTables});
+    r.add({10005, QStringLiteral("SrvListAuxFields"), Access::Operator, Tx::None, listAuxFields});
+    r.add({10006, QStringLiteral("SrvDeleteAuxRecord"), Access::Operator, Tx::Write, deleteAuxRecord});
+    r.add({10007, QStringLiteral("SrvSaveAuxRecord"), Access::Operator, Tx::Write, saveAuxRecord});
+    r.add({10062, QStringLiteral("SrvSaveAccountType"), Access::Operator, Tx::Write, saveAccountType});
+    r.add({10189, QStringLiteral("SrvSaveRepairAllot"), Access::Operator, Tx::Write, saveRepairAllot});
+    r.add({10001, QStringLiteral("SrvDeleteRepairRecord"), Access::Operator, Tx::Write, deleteRepairRecord});
+    r.add({10063, QStringLiteral("SrvSearchRepairRecords"), Access::Operator, Tx::None, searchRepairRecords});
     r.add({10054, QStringLiteral("SrvSaveRepairItem"), Access::Operator, Tx::Write, saveRepairItem});
     r.add({10053, QStringLiteral("SrvSaveRepairItemHours"), Access::Operator, Tx::Write, saveRepairItemHours});
     r.add({10055, QStringLiteral("SrvSaveRepairItemPart"), Access::Operator, Tx::Write, saveRepairItemPart});

@@ -324,6 +324,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {60, QStringLiteral("workshop_indexes"), QString::fromUtf8(sqltext::s0060_workshop_indexes),
          QString::fromLatin1(kTabVersion)},
+        {63, QStringLiteral("repair_setup"), QString::fromUtf8(sqltext::s0063_repair_setup), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -43,6 +43,7 @@ extern const char* const s0057_consignment_stock;
 extern const char* const s0058_report_indexes;
 extern const char* const s0059_analysis_indexes;
 extern const char* const s0060_workshop_indexes;
+extern const char* const s0063_repair_setup;
 extern const char* const sseed;
 
 } // namespace schema::sqltext
