@@ -488,4 +488,124 @@ TEST_F(RepairMethods, LookupListsCarryTheirCaptions)
     EXPECT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("AAAAACV"), 0})), -1);
 }
 
+// The account kinds: a new set has one per payer letter; the save checks the letter, code and
+// name, and the modify right; a kind in use is not deleted; the search finds by name.
+TEST_F(RepairMethods, AccountKindsAreSavedCheckedDeletedAndSearched)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountCode, '') FROM (SELECT AccountCode FROM AAAABXD ORDER BY IndexID)"))
+                  .toString(),
+              QStringLiteral("CIWP"));
+    const auto reply = [&](wire::Channel& ch, const QString& codeName, const QString& name, const QString& letter) {
+        return call(ch, 10062, {kAdmin, kCompany, 0, QStringLiteral("00000"), codeName, name, letter, QStringLiteral("公式"), 1,
+                                QStringLiteral("备注"), 0});
+    };
+    const struct {
+        const char* what;
+        QString code, name, letter;
+        int result;
+    } cases[] = {
+        {"a new kind", QStringLiteral("05"), QStringLiteral("外包"), QStringLiteral("C"), 0},
+        {"a code kept", QStringLiteral("01"), QStringLiteral("另一个"), QStringLiteral("I"), -4},
+        {"a name kept", QStringLiteral("06"), QStringLiteral("客户"), QStringLiteral("I"), -4},
+        {"no code", QString(), QStringLiteral("无码"), QStringLiteral("I"), -4},
+        {"a lower-case letter", QStringLiteral("07"), QStringLiteral("小写"), QStringLiteral("c"), -1},
+        {"two letters", QStringLiteral("08"), QStringLiteral("两个"), QStringLiteral("CI"), -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code(reply(*admin, c.code, c.name, c.letter)), c.result) << c.what;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXD")).toLongLong(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IsAvailToBP || Formula || Memo FROM AAAABXD WHERE CodeName = '05'")).toString(),
+              QStringLiteral("1公式备注"));
+    // The clerk may view cars only.
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(reply(*clerk, QStringLiteral("09"), QStringLiteral("无权"), QStringLiteral("C")).error.isEmpty());
+
+    const qint64 used = scalar(QStringLiteral("SELECT IndexID FROM AAAABXD WHERE CodeName = '01'")).toLongLong();
+    const qint64 unused = scalar(QStringLiteral("SELECT IndexID FROM AAAABXD WHERE CodeName = '05'")).toLongLong();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABYC(BillID, AccountTypeID) VALUES(1, %1)").arg(used)));
+    EXPECT_EQ(code(call(*admin, 10001, {kAdmin, kCompany, QStringLiteral("V"), used, 0})), -2);
+    EXPECT_EQ(code(call(*admin, 10001, {kAdmin, kCompany, QStringLiteral("V"), unused, 0})), 0);
+    EXPECT_EQ(code(call(*admin, 10001, {kAdmin, kCompany, QStringLiteral("V"), unused, 0})), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXD")).toLongLong(), 4);
+
+    // A search text with LIKE's marks is taken as it stands.
+    ASSERT_EQ(code(call(*admin, 10063, {kAdmin, kCompany, QStringLiteral("V"), QString(), QStringLiteral("索"), QString(), QString(), 0})), 0);
+    const wire::Packet found = pulled(*admin);
+    ASSERT_EQ(found.rows.size(), 1);
+    EXPECT_EQ(cell(found, 0, "AccountCode").toString(), QStringLiteral("W"));
+    EXPECT_EQ(code(call(*admin, 10063, {kAdmin, kCompany, QStringLiteral("V"), QStringLiteral("%"), QString(), QString(), QString(), 0})),
+              -109);
+}
+
+// The auxiliary data: the lists and their fields, a record saved into the columns its fields
+// name and read back under their captions, a name twice refused, system rows kept.
+TEST_F(RepairMethods, AuxiliaryDataIsSavedByItsFieldsAndKeepsItsSystemRows)
+{
+    ASSERT_EQ(code(call(*admin, 10003, {kAdmin, kCompany, 0})), 0);
+    const wire::Packet tables = pulled(*admin, QStringLiteral("QueryProvider"));
+    ASSERT_GE(tables.rows.size(), 20);
+    EXPECT_EQ(cell(tables, 0, "TableName").toString(), QStringLiteral("CarClassInfo"));
+    EXPECT_EQ(cell(tables, 0, "IsPrimary").toString(), QStringLiteral("True"));
+    ASSERT_EQ(code(call(*admin, 10005, {kAdmin, kCompany, QStringLiteral("ManageChargeInfo"), 0})), 0);
+    const wire::Packet fields = pulled(*admin);
+    ASSERT_EQ(fields.rows.size(), 5);
+    EXPECT_EQ(cell(fields, 4, "FieldName").toString(), QStringLiteral("DoubleFieldA"));
+    EXPECT_EQ(cell(fields, 4, "FieldType").toString(), QStringLiteral("1"));
+
+    const auto save = [&](qint64 id, const QString& table, const QString& name, const QString& a, double rate) {
+        QVariantList args{kAdmin, kCompany, id, table, QString(), name, a, QStringLiteral("1")};
+        for (int i = 2; i < 12; ++i)
+            args << QString();
+        args << rate;
+        for (int i = 1; i < 6; ++i)
+            args << 0.0;
+        args << QString() << 0;
+        return code(call(*admin, 10007, args));
+    };
+    EXPECT_EQ(save(0, QStringLiteral("ManageChargeInfo"), QStringLiteral("标准管理费"), QStringLiteral("1"), 5), 0);
+    EXPECT_EQ(save(0, QStringLiteral("ManageChargeInfo"), QStringLiteral("标准管理费"), QStringLiteral("0"), 3), -4);
+    EXPECT_EQ(save(0, QStringLiteral("AAAAACV"), QStringLiteral("不是列表"), QString(), 0), -1);
+    ASSERT_EQ(code(call(*admin, 10004, {kAdmin, kCompany, QStringLiteral("C"), QStringLiteral("ManageChargeInfo"), 0})), 0);
+    const wire::Packet charges = pulled(*admin);
+    ASSERT_EQ(charges.rows.size(), 1);
+    EXPECT_EQ(cell(charges, 0, "管理费名称").toString(), QStringLiteral("标准管理费"));
+    EXPECT_EQ(cell(charges, 0, "计算配件费").toString(), QStringLiteral("1"));
+    EXPECT_EQ(cell(charges, 0, "计算工时费").toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(cell(charges, 0, "管理费率").toDouble(), 5);
+
+    const qint64 fuel = scalar(QStringLiteral("SELECT IndexID FROM AAAAADX WHERE TableName = 'FuelTypeInfo' AND SysRow = 1 LIMIT 1"))
+                            .toLongLong();
+    EXPECT_EQ(save(fuel, QStringLiteral("FuelTypeInfo"), QStringLiteral("改名"), QString(), 0), -3);
+    EXPECT_EQ(code(call(*admin, 10006, {kAdmin, kCompany, QStringLiteral("FuelTypeInfo"), fuel, 0})), -3);
+    // A row of another list is not this list's.
+    EXPECT_EQ(code(call(*admin, 10006, {kAdmin, kCompany, QStringLiteral("CarClassInfo"), fuel, 0})), -1);
+    const qint64 charge = scalar(QStringLiteral("SELECT IndexID FROM AAAAADX WHERE TableName = 'ManageChargeInfo'")).toLongLong();
+    EXPECT_EQ(code(call(*admin, 10006, {kAdmin, kCompany, QStringLiteral("ManageChargeInfo"), charge, 0})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADX WHERE TableName = 'ManageChargeInfo'")).toLongLong(), 0);
+}
+
+// Job allotments: shares taken to 0..100, unknown workers and items refused, the same allotment
+// twice refused.
+TEST_F(RepairMethods, JobAllotmentsKeepTheirSharesInBoundsAndAreNotRepeated)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACAI(CodeName, LongName) VALUES('J01', '换机油')")));
+    const qint64 item = scalar(QStringLiteral("SELECT IndexID FROM AAAACAI")).toLongLong();
+    const auto save = [&](qint64 repair, const QString& worker, double settle, double assess) {
+        return code(call(*admin, 10189, {kAdmin, kCompany, 0, QStringLiteral(" 一组 "), repair, worker, settle, assess,
+                                          QStringLiteral("0"), 0.0, 0.0, QString(), 0.0, 0.0, QStringLiteral("0"), 0.0, 0.0, 0}));
+    };
+    EXPECT_EQ(save(item, employee, 150, -5), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GroupName || '/' || CheckOut1Per || '/' || Examine1Per || '/' || Work3ID FROM AAAACAG"))
+                  .toString(),
+              QStringLiteral("一组/100.0/0.0/0"));
+    EXPECT_EQ(save(item, employee, 50, 50), -6);
+    EXPECT_EQ(save(item, QStringLiteral("nobody"), 50, 50), -1);
+    EXPECT_EQ(save(item + 99, employee, 50, 50), -1);
+    ASSERT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("A"), 0, 1, QString(), 0})), 0);
+    const wire::Packet rows = pulled(*admin);
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(cell(rows, 0, "RepairName").toString(), QStringLiteral("换机油"));
+    EXPECT_EQ(cell(rows, 0, "Work1Name").toString(), QStringLiteral("李四"));
+}
+
 } // namespace
