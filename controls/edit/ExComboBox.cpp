@@ -22,7 +22,8 @@ QDateTime readDateTime(const QString& text)
 } // namespace
 
 TDropWindow::TDropWindow(TExComboBox* combo)
-    : QFrame(combo, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
+    // A window no window manager or platform activates: the keys stay in the combo's window.
+    : QFrame(combo, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
       combo_(combo)
 {
     setObjectName(QStringLiteral("DropWindow"));
@@ -78,10 +79,14 @@ TExComboBox::TExComboBox(QWidget* parent) : TExEdit(parent), window_(new TDropWi
         if ((exStyle_ == ecsGrid || exStyle_ == ecsList) && dropped_)
             LocateText();
     });
-    // Only typing opens the window; text set by code does not.
+    // Only typing opens the window; text set by code does not. A typed text opens no empty list:
+    // there is nothing to choose, and the keys go on into the edit.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if ((exStyle_ == ecsGrid || exStyle_ == ecsList) && !dropped_ && !t.trimmed().isEmpty())
+        if ((exStyle_ == ecsGrid || exStyle_ == ecsList) && !dropped_ && !t.trimmed().isEmpty()) {
+            typedDrop_ = true;
             DropDownMessage(true);
+            typedDrop_ = false;
+        }
     });
 }
 
@@ -189,6 +194,9 @@ void TExComboBox::DropDownMessage(bool locate)
         OnBeforLoadData(this);
     if (exStyle_ == ecsGrid)
         loadGrid();
+    if (typedDrop_ && ((exStyle_ == ecsGrid && (!dataSet_ || dataSet_->RecordCount() == 0))
+                       || (exStyle_ == ecsList && window_->ListBox->count() == 0)))
+        return;
     QPoint pos = mapToGlobal(QPoint(0, height()));
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1920, 1080);
     window_->Grid->setVisible(exStyle_ == ecsGrid);

@@ -98,5 +98,6 @@ private:
     int dropWidth_ = 300, dropHeight_ = 173;
     QString selectedValue_;
     bool dropped_ = false;
+    bool typedDrop_ = false; // the window is being opened by typing
     TDropDataSet* dataSet_ = nullptr;
 };

@@ -485,39 +485,59 @@ TEST_F(CarDialog, EditingAidsClampRatesFilterKeysAndDropUnpickedNames)
 }
 
 // A plate is letters and Chinese characters as well as digits: typed key by key into the plate
-// cell it stays whole, pasted it replaces the cell, and the plate-prefix drop-down takes none of
-// the keys. The owner tab's values are wide enough to read.
+// cell it stays whole, whether the plate-prefix list is empty (no drop-down opens) or holds the
+// prefix (the drop-down opens and the keys go on into the cell); pasted it replaces the cell. The
+// owner tab's values are wide enough to read.
 TEST_F(CarDialog, APlateWithLettersIsTypedAndPastedWhole)
 {
-    scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
-        d.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        focusCell(d.BasicGrid1, 1, 3);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor);
-        for (const QChar ch : QStringLiteral("粤B12345"))
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QApplication::processEvents();
-        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), QStringLiteral("粤B12345"));
-        for (auto* drop : d.findChildren<TDropWindow*>())
-            EXPECT_FALSE(drop->isVisible());
+    for (const bool prefixes : {false, true}) {
+        SCOPED_TRACE(prefixes ? "prefix list" : "empty prefix list");
+        if (prefixes) {
+            QVariantList prefix{GetUserID(), GetCompanyID(), 0, QStringLiteral("RegisterInfo"), QString(), QStringLiteral("粤")};
+            for (int i = 0; i < 12; ++i)
+                prefix << QString();
+            for (int i = 0; i < 6; ++i)
+                prefix << 0.0;
+            prefix << QString() << 0;
+            ASSERT_EQ(ResultCode(CallServer(10007, prefix)), 0);
+        }
+        const QString plate = prefixes ? QStringLiteral("粤B12345") : QStringLiteral("粤C54321");
+        bool dropped = false;
+        scripts.push_back(car([&](TfrmBasicInfoCar_QX& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            focusCell(d.BasicGrid1, 1, 3);
+            QApplication::processEvents();
+            // Each key goes where the focus is then, as the keyboard's do.
+            for (const QChar ch : plate) {
+                QWidget* at = QApplication::focusWidget();
+                ASSERT_TRUE(at) << "the keys lost their window";
+                QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QApplication::processEvents();
+                for (auto* drop : d.findChildren<TDropWindow*>())
+                    dropped = dropped || drop->isVisible();
+            }
+            EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), plate);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor);
+            QApplication::clipboard()->setText(plate + QStringLiteral("8K"));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), plate + QStringLiteral("8K"));
 
-        QApplication::clipboard()->setText(QStringLiteral("沪A8K9Z"));
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        QApplication::processEvents();
-        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(d.BasicGrid1, 3), QStringLiteral("沪A8K9Z"));
-
-        d.PageControl1->setCurrentWidget(d.TabSheetClient);
-        QApplication::processEvents();
-        for (TStringExGrid* g : {d.MasterManGrid1, d.MasterManGrid2})
-            EXPECT_GE(g->GetColWidths(1), 150) << g->objectName().toStdString();
-        pickOwner(d);
-        d.Ok_Button->click();
-    }));
-    ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI")).toString(), QStringLiteral("沪A8K9Z"));
+            d.PageControl1->setCurrentWidget(d.TabSheetClient);
+            QApplication::processEvents();
+            for (TStringExGrid* g : {d.MasterManGrid1, d.MasterManGrid2})
+                EXPECT_GE(g->GetColWidths(1), 150) << g->objectName().toStdString();
+            pickOwner(d);
+            d.Ok_Button->click();
+        }));
+        ASSERT_TRUE(ShowCarEdit(0, 0, QLatin1Char('F'), nullptr));
+        EXPECT_EQ(dropped, prefixes);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZI WHERE LongName = '%1'").arg(plate + QStringLiteral("8K"))).toInt(), 1);
+    }
 }
 
 } // namespace
