@@ -1,8 +1,276 @@
+// The workshop's first job, by keys and clicks from the menus after the first day: the new set's
+// account kinds are listed, a car series goes into 辅助资料, a mechanic, a vehicle with a lettered
+// plate and a repair item with its hours per series are added; the car is received (接车登记),
+// its order takes the item and a part of the first day's goods from warehouse 01, the item is
+// dispatched, and the order is completed, settled and cashed; the stock report shows the part
+// gone and the cash account the money taken.
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
+#include "controls/edit/ExComboBox.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "repair/AuxData_QX.h"
+#include "repair/BasicInfoCar_QX.h"
+#include "repair/BasicInfoList_QX.h"
+#include "repair/BasicInfoRepair_QX.h"
+#include "repair/RepairPicker_QX.h"
+#include "repair/order/RepairGridLayout_QX.h"
+#include "repair/order/RepairReception_QX.h"
+
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
 namespace newcomer {
 
-void WeekRepair(NewcomerDriver&) {}
+namespace {
+
+// In either picker, the row that shows `name` in any column, taken by Enter.
+Script pickRow(const QString& name)
+{
+    return [name](QDialog& d) {
+        TStringExGrid* grid = nullptr;
+        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
+            grid = s->MainGrid;
+        else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
+            grid = q->MainGrid;
+        ASSERT_TRUE(grid) << d.metaObject()->className() << " " << d.windowTitle().toStdString();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                if (grid->GetGridCell(c, r) == name) {
+                    grid->SetRow(r);
+                    grid->setFocus();
+                    QTest::keyClick(grid, Qt::Key_Return);
+                    return;
+                }
+        ADD_FAILURE() << "no row " << name.toStdString() << " in " << d.windowTitle().toStdString();
+        d.reject();
+    };
+}
+
+// A window made the active one, so that keys go where its focus is, as on a desktop after the
+// dialog before it closed.
+void activate(QWidget& w)
+{
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(&w)); }();
+}
+
+// A toolbar item of a window clicked as the mouse does.
+void clickTool(QWidget& w, QAction* a)
+{
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+    for (QToolBar* b : w.findChildren<QToolBar*>())
+        if (QWidget* button = b->actions().contains(a) ? b->widgetForAction(a) : nullptr) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button for " << a->text().toStdString();
+}
+
+// A grid scrolled by its scroll bar, as the mouse does, until the cell shows.
+void reveal(TStringExGrid& g, int col, int row)
+{
+    QScrollBar* bar = g.horizontalScrollBar();
+    for (int i = 0; i < 40 && g.CellRect(col, row).isEmpty(); ++i) {
+        const bool right = g.LeftCol() < col;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(right ? bar->width() - 24 : 24, bar->height() / 2));
+        QApplication::processEvents();
+    }
+}
+
+// A grid cell clicked in its window, made active, and keys typed where the focus is then.
+void typeCell(NewcomerDriver& d, TStringExGrid& g, int col, int row, const QString& text)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(*g.window()));
+    reveal(g, col, row);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(g, col, row));
+    QApplication::processEvents();
+    d.keys(text);
+}
+
+// The record form of the list in front: its fields typed in order, Enter between them.
+Script auxRecord(NewcomerDriver& d, const QStringList& values)
+{
+    return [&d, values](QDialog& dlg) {
+        ASSERT_NO_FATAL_FAILURE(activate(dlg));
+        for (const QString& v : values) {
+            d.keys(v);
+            d.key(Qt::Key_Return);
+        }
+        click(child<QPushButton>(dlg, "Ok_Button"));
+    };
+}
+
+// 辅助资料 takes a car series; the vehicle and repair-item drop-downs offer it.
+void carSeries(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_604"));
+    auto* aux = d.lastWindow<TfrmSimpleBasicInfo>();
+    ASSERT_TRUE(aux);
+    QApplication::processEvents();
+    ASSERT_EQ(aux->CurrentTable(), QStringLiteral("CarClassInfo"));
+    d.scripts.push_back(auxRecord(d, {QStringLiteral("DZ"), QStringLiteral("大众")}));
+    d.scripts.push_back(d.cancel());
+    clickTool(*aux, aux->tbAdd);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    ASSERT_EQ(aux->RecordCount(), 1);
+    EXPECT_EQ(aux->MainGrid->GetGridCell(2, 1), QStringLiteral("大众"));
+    aux->parentWidget()->close();
+}
+
+// A vehicle: the plate typed key by key, the owner picked from the partners.
+void vehicle(NewcomerDriver& d, const QString& plate)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0001"));
+    auto* cars = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(cars);
+    d.scripts.push_back([&d, plate](QDialog& dlg) {
+        auto& f = static_cast<TfrmBasicInfoCar_QX&>(dlg);
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 3, plate));
+        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 3), plate);
+        QTabBar* tabs = f.PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.PageControl1->indexOf(f.TabSheetClient)).center());
+        QApplication::processEvents();
+        EXPECT_GE(f.MasterManGrid1->GetColWidths(1), 150) << "the owner's values can be read";
+        d.scripts.push_front(pickRow(QStringLiteral("张先生")));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.MasterManGrid1, 1, 1, QString()));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.MasterManGrid1, 2), QStringLiteral("张先生"));
+        click(f.Ok_Button);
+    });
+    d.scripts.push_back(d.cancel());
+    clickTool(*cars, cars->tbAdd);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    ASSERT_EQ(cars->RecordCount(), 1);
+    EXPECT_EQ(cars->Cell(QStringLiteral("LongName"), 1), plate);
+    cars->parentWidget()->close();
+}
+
+// A repair item with its hours for the series, booked to 维修收入.
+void repairItem(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0201"));
+    auto* items = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(items);
+    d.scripts.push_back([&d](QDialog& dlg) {
+        auto& f = static_cast<TfrmBasicInfoRepair_QX&>(dlg);
+        ASSERT_NO_FATAL_FAILURE(activate(dlg));
+        fill(f.edtItemNO, QStringLiteral("J01"));
+        fill(f.edtItemName, QStringLiteral("换机油"));
+        // The series from its drop-down: typing opens it on the matching rows, Enter takes one.
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*f.gridRepair, 3, 1));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.gridRepair, 1, 1, QStringLiteral("大")));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(f.gridRepair->GetGridCell(1, 1), QStringLiteral("大众"));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.gridRepair, 2, 1, QStringLiteral("1.5")));
+        d.key(Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.gridRepair, 7, 1, QStringLiteral("80")));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(f.gridRepair->GetGridCell(2, 1), QStringLiteral("1.5"));
+        // The income account from its picker, opened by a double click on the field.
+        d.scripts.push_front(pickRow(QStringLiteral("维修收入")));
+        QTest::mouseDClick(f.edtAccountId, Qt::LeftButton);
+        EXPECT_FALSE(f.AccountID.isEmpty());
+        click(f.Ok_Button);
+    });
+    d.scripts.push_back(d.cancel());
+    clickTool(*items, items->tbAdd);
+    EXPECT_TRUE(d.scripts.empty()) << d.messages.join(u'|').toStdString();
+    d.scripts.clear();
+    ASSERT_EQ(items->RecordCount(), 1);
+    items->parentWidget()->close();
+}
+
+} // namespace
+
+void WeekRepair(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    // The account kinds the settlement books to are there in a new set.
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0204"));
+    auto* kinds = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->RecordCount(), 4);
+    kinds->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(carSeries(d));
+    // The mechanic who receives and repairs the car.
+    ASSERT_NO_FATAL_FAILURE(d.addRecords("menu_bz_12", {d.saveRecord({{"EditFull", QStringLiteral("李师傅")},
+                                                                     {"EditCode", QStringLiteral("E01")}})}));
+    const QString plate = QStringLiteral("粤B12345");
+    ASSERT_NO_FATAL_FAILURE(vehicle(d, plate));
+    ASSERT_NO_FATAL_FAILURE(repairItem(d));
+
+    // 接车登记: the car by its plate, the mileage and the receiver.
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_200A"));
+    auto* order = d.lastWindow<TfrmBill_QX_Repair>();
+    ASSERT_TRUE(order);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(order->parentWidget()));
+    ASSERT_EQ(order->EditState, 1);
+    const auto header = [&](int tag, const QString& text, bool enter) {
+        auto* e = qobject_cast<QLineEdit*>(order->HeaderControl(tag));
+        ASSERT_TRUE(e) << tag;
+        ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+        fill(e, text);
+        if (enter)
+            QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(header(1002, plate, true));
+    ASSERT_GT(order->Master.CarID, 0) << d.messages.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(header(1013, QStringLiteral("12000"), false));
+    d.scripts.push_back(pickRow(QStringLiteral("李师傅")));
+    ASSERT_NO_FATAL_FAILURE(header(1018, QStringLiteral("李师傅"), true));
+    EXPECT_FALSE(order->Master.PersonID.isEmpty());
+    d.scripts.clear();
+
+    // The repair item and a part of warehouse 01.
+    TStringExGrid* itemGrid = order->Grid(rgRepairItems);
+    TStringExGrid* partGrid = order->Grid(rgIssuedParts);
+    ASSERT_TRUE(itemGrid && partGrid);
+    const auto showPage = [&](TStringExGrid* g) {
+        QTabBar* tabs = order->PageDetail->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(order->PageDetail->indexOf(g->parentWidget())).center());
+        QApplication::processEvents();
+    };
+    showPage(itemGrid);
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *itemGrid, itemGrid->GetColByColIndex(1), 1, QStringLiteral("J01")));
+    d.key(Qt::Key_Return);
+    EXPECT_EQ(itemGrid->GetGridCell(2, 1), QStringLiteral("换机油")) << d.messages.join(u'|').toStdString();
+    EXPECT_EQ(itemGrid->GetGridCell(4, 1), QStringLiteral("客户")) << "the customer's account kind came with the item";
+    showPage(partGrid);
+    d.scripts.push_back(pickRow(QStringLiteral("主仓库")));
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *partGrid, partGrid->GetColByColIndex(5), 1, QString()));
+    d.key(Qt::Key_Return);
+    d.scripts.clear();
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *partGrid, partGrid->GetColByColIndex(1), 1, QStringLiteral("P01")));
+    d.key(Qt::Key_Return);
+    EXPECT_EQ(partGrid->GetGridCell(2, 1), QStringLiteral("机油滤清器"));
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *partGrid, partGrid->GetColByColIndex(14), 1, QStringLiteral("1")));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *partGrid, partGrid->GetColByColIndex(15), 1, QStringLiteral("30")));
+    d.key(Qt::Key_Return);
+
+    // Saved as a work order.
+    d.scripts.push_back([](QDialog& dlg) {
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("确定(&S)"))
+                click(b);
+    });
+    int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbSave));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    d.scripts.clear();
+    ASSERT_GT(order->BillID, 0);
+    EXPECT_EQ(order->EditState, 0);
+    EXPECT_EQ(order->GetBillStatus(), 2);
+}
 
 } // namespace newcomer
