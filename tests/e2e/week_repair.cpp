@@ -9,6 +9,10 @@
 
 #include "controls/edit/ExComboBox.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/receivables/uQueryAccountSubject.h"
 #include "repair/AuxData_QX.h"
 #include "repair/BasicInfoCar_QX.h"
 #include "repair/BasicInfoList_QX.h"
@@ -17,6 +21,10 @@
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairReception_QX.h"
 
+#include <QContextMenuEvent>
+#include <QDir>
+#include <sqlite3.h>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,10 +82,13 @@ void clickTool(QWidget& w, QAction* a)
 // A grid scrolled by its scroll bar, as the mouse does, until the cell shows.
 void reveal(TStringExGrid& g, int col, int row)
 {
-    QScrollBar* bar = g.horizontalScrollBar();
     for (int i = 0; i < 40 && g.CellRect(col, row).isEmpty(); ++i) {
-        const bool right = g.LeftCol() < col;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(right ? bar->width() - 24 : 24, bar->height() / 2));
+        const bool across = g.LeftCol() > col || g.CellRect(col, g.TopRow()).isEmpty();
+        QScrollBar* bar = across ? g.horizontalScrollBar() : g.verticalScrollBar();
+        const bool forward = across ? g.LeftCol() < col : g.TopRow() < row;
+        const QPoint at = across ? QPoint(forward ? bar->width() - 24 : 24, bar->height() / 2)
+                                 : QPoint(bar->width() / 2, forward ? bar->height() - 24 : 24);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
 }
@@ -133,6 +144,10 @@ void vehicle(NewcomerDriver& d, const QString& plate)
         auto& f = static_cast<TfrmBasicInfoCar_QX&>(dlg);
         ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 3, plate));
         EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 3), plate);
+        // Its series from the drop-down, which the order's hours follow.
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 16, QStringLiteral("大")));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 16), QStringLiteral("大众"));
         QTabBar* tabs = f.PageControl1->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.PageControl1->indexOf(f.TabSheetClient)).center());
         QApplication::processEvents();
@@ -185,6 +200,76 @@ void repairItem(NewcomerDriver& d)
     d.scripts.clear();
     ASSERT_EQ(items->RecordCount(), 1);
     items->parentWidget()->close();
+}
+
+
+
+// The rows of a query on the account set's file, opened read-only: each row its columns joined
+// by '|'.
+QStringList readSet(NewcomerDriver& d, const QString& sql)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    const QByteArray path = QDir(d.home.path()).filePath(QStringLiteral("data/trialdb.db")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "the set's file did not open: " << path.constData();
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cols;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            rows << cols.join(QLatin1Char('|'));
+        }
+    } else {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A step dialog: each of its people buttons picks the mechanic, then 确定.
+Script stepDialog(NewcomerDriver& d, const QString& title, const QString& person)
+{
+    return [&d, title, person](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), title);
+        for (QToolButton* b : dlg.findChildren<QToolButton*>()) {
+            if (!b->isEnabled() || !b->isVisible())
+                continue;
+            d.scripts.push_front(pickRow(person));
+            click(b);
+        }
+        click(child<QPushButton>(dlg, "btnOK"));
+    };
+}
+
+// The row-command menu of a grid row, opened by the right button, and its item clicked.
+void rowCommand(TStringExGrid& g, int col, int row, const QString& item)
+{
+    const QRect r = g.CellRect(col, row);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, r.center());
+    QContextMenuEvent e(QContextMenuEvent::Mouse, r.center(), g.viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(g.viewport(), &e);
+    QApplication::processEvents();
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu) << "no row-command menu";
+    for (QAction* a : menu->actions())
+        if (a->text() == item && a->isVisible()) {
+            ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            QApplication::processEvents();
+            return;
+        }
+    menu->hide();
+    ADD_FAILURE() << "no menu item " << item.toStdString();
 }
 
 } // namespace
@@ -271,6 +356,104 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_GT(order->BillID, 0);
     EXPECT_EQ(order->EditState, 0);
     EXPECT_EQ(order->GetBillStatus(), 2);
+
+    // Dispatched: the item goes to the mechanic through 维修派工, and the order is saved again.
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbEdit));
+    ASSERT_EQ(order->EditState, 1);
+    showPage(itemGrid);
+    d.scripts.push_back([&d](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("维修派工"));
+        d.scripts.push_front(pickRow(QStringLiteral("李师傅")));
+        auto* worker = child<QLineEdit>(dlg, "edtWork1");
+        ASSERT_TRUE(worker);
+        QTest::mouseDClick(worker, Qt::LeftButton);
+        EXPECT_EQ(worker->text(), QStringLiteral("李师傅"));
+        click(child<QPushButton>(dlg, "btnOK"));
+    });
+    ASSERT_NO_FATAL_FAILURE(rowCommand(*itemGrid, itemGrid->GetColByColIndex(2), 1, QStringLiteral("维修派工")));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbSave));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    EXPECT_EQ(order->EditState, 0);
+
+    // Completed, settled and paid in cash, each by its dialog.
+    d.scripts.push_back(stepDialog(d, QStringLiteral("完工资料"), QStringLiteral("李师傅")));
+    before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbOver));
+    EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("本单项目是否全部完工？"), QStringLiteral("工单完工成功！")}));
+    EXPECT_EQ(order->GetBillStatus(), 3);
+    d.scripts.push_back(stepDialog(d, QStringLiteral("结算操作框"), QStringLiteral("李师傅")));
+    d.scripts.push_back([](QDialog& dlg) {
+        for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
+            if (r->text() == QStringLiteral("(&3)退出"))
+                click(r);
+        click(child<QPushButton>(dlg, "btnOK"));
+    });
+    before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbSettle));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    ASSERT_EQ(order->GetBillStatus(), 5);
+    const double due = order->Master.CSumTo;
+    EXPECT_NEAR(due, 1.5 * 80 + 30, 1e-6) << "the hours of the series and the part";
+    d.scripts.push_back(stepDialog(d, QStringLiteral("收银操作框I"), QStringLiteral("李师傅")));
+    // Not released yet.
+    d.answers.insert(QStringLiteral("收银完成,现在出厂吗？"), QStringLiteral("mycancel"));
+    ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbPay));
+    EXPECT_EQ(order->GetBillStatus(), 7) << d.messages.join(u'|').toStdString();
+    d.scripts.clear();
+    order->parentWidget()->close();
+
+    // The part left the stock: 6 after the first day, one issued.
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_50"));
+    auto* report = d.lastWindow<TfrmQueryStockWare>();
+    ASSERT_TRUE(report);
+    QHash<QString, double> stock;
+    for (const TStockStatusRow& r : StockStatusRows(*report))
+        if (!r.IsClass)
+            stock.insert(r.Cell(swName), r.Quantity());
+    EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 5);
+    EXPECT_EQ(stock.value(QStringLiteral("刹车片"), -1), 14);
+
+    // Each step's journal balances: every account in its natural sign (assets and expenses
+    // debit, the others credit) sums to nothing.
+    const QStringList steps = readSet(d, QStringLiteral(
+        "SELECT Orientation, ROUND(SUM(CASE WHEN SUBSTR(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo "
+        "ELSE -SumTo END), 2), COUNT(*) FROM AAAAAAN WHERE BillID = %1 GROUP BY Orientation ORDER BY Orientation").arg(order->BillID));
+    EXPECT_EQ(steps.size(), 3) << steps.join(u' ').toStdString() << ": the part's issue, the settlement, the cashier";
+    for (const QString& step : steps)
+        EXPECT_DOUBLE_EQ(step.section(QLatin1Char('|'), 1, 1).toDouble(), 0) << "unbalanced step " << step.toStdString();
+
+    // The cash account's ledger shows what the cashier took.
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_35"));
+    auto* money = d.lastWindow<TfrmQueryAccountSubject>();
+    ASSERT_TRUE(money);
+    QApplication::processEvents();
+    int cashRow = 0;
+    for (int r = 1; r < money->MainGrid->RowCount() && cashRow == 0; ++r)
+        if (money->MainGrid->GetGridCell(2, r).trimmed() == QStringLiteral("现金"))
+            cashRow = r;
+    ASSERT_GT(cashRow, 0);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*money->MainGrid, 2, cashRow));
+    // The period the ledger covers, as it offers it: today is in it.
+    d.scripts.push_back([](QDialog& dlg) {
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("确定(&O)"))
+                click(b);
+    });
+    ASSERT_NO_FATAL_FAILURE(clickTool(*money, money->ToolItem(QStringLiteral("tbDetail"))));
+    d.scripts.clear();
+    auto* ledger = d.lastWindow<TfrmQueryDetailAccountBook>();
+    ASSERT_TRUE(ledger);
+    QApplication::processEvents();
+    bool taken = false;
+    for (int r = 1; r < ledger->MainGrid->RowCount() && !taken; ++r)
+        for (int c = 1; c < ledger->MainGrid->ColCount() && !taken; ++c)
+            taken = ParseFloat(ledger->MainGrid->GetGridCell(c, r)) == due && !IsBlank(ledger->MainGrid->GetGridCell(c, r));
+    EXPECT_TRUE(taken) << "the cash ledger holds the " << due << " taken";
 }
 
 } // namespace newcomer
