@@ -15,6 +15,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/RepairResult_QX.h"
 
@@ -101,7 +102,10 @@ TfrmSimpleBasicInfo::TfrmSimpleBasicInfo(int rightsModule, QWidget* parent) : Tf
     SplitterTree->insertWidget(0, left);
     SplitterTree->setStretchFactor(0, 0);
     SplitterTree->setStretchFactor(SplitterTree->indexOf(MainGrid), 1);
-    SplitterTree->setSizes({170, 600});
+    QList<int> sizes;
+    for (int i = 0; i < SplitterTree->count(); ++i)
+        sizes << (SplitterTree->widget(i) == left ? 170 : SplitterTree->widget(i) == MainGrid ? 800 : 0);
+    SplitterTree->setSizes(sizes);
 
     const auto item = [this](const char* name, const QString& text, void (TfrmSimpleBasicInfo::*slot)()) {
         QAction* a = ToolItem(QLatin1String(name));
@@ -114,6 +118,9 @@ TfrmSimpleBasicInfo::TfrmSimpleBasicInfo(int rightsModule, QWidget* parent) : Tf
     tbEdit = item("tbEdit", QStringLiteral("修改"), &TfrmSimpleBasicInfo::tbEditClick);
     tbDel = item("tbDel", QStringLiteral("删除"), &TfrmSimpleBasicInfo::tbDelClick);
     tbExit = ToolItem(QStringLiteral("tbExit"));
+    // The group SMS over the grid is not offered here.
+    if (QAction* sms = ToolItem(QStringLiteral("tbSmall")))
+        sms->setVisible(false);
     MainGrid->SetReadOnly(true);
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goRangeSelect + goRowMoving + goColMoving + goColSizing
                          - goEditing);
@@ -122,21 +129,8 @@ TfrmSimpleBasicInfo::TfrmSimpleBasicInfo(int rightsModule, QWidget* parent) : Tf
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
         if (mods != Qt::NoModifier)
             return;
-        switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: OpenRow(); break;
-        case Qt::Key_Escape: close(); break;
-        case Qt::Key_Insert:
-            if (tbAdd->isEnabled())
-                tbAdd->trigger();
-            break;
-        case Qt::Key_Delete:
-            if (tbDel->isEnabled())
-                tbDel->trigger();
-            break;
-        default: return;
-        }
-        key = 0;
+        if (RunListGridKey_QX(key, this, tbAdd, tbDel, [this] { OpenRow(); }))
+            key = 0;
     };
     ClassGrid->OnSelectCell = [this](QObject*, int, int row, bool&) {
         if (row != ClassGrid->Row())

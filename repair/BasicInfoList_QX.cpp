@@ -349,28 +349,30 @@ void TfrmBasicInfo_QX::tbQueryClick()
     LoadPage(1);
 }
 
-void TfrmBasicInfo_QX::MainGridKeyDown(int& key)
+bool RunListGridKey_QX(int key, QWidget* window, QAction* add, QAction* del, const std::function<void()>& open)
 {
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        MainGrid->OnDblClick(MainGrid);
-        break;
+        open();
+        return true;
     case Qt::Key_Escape:
-        close();
-        break;
+        window->close();
+        return true;
     case Qt::Key_Insert:
-        if (tbAdd->isEnabled())
-            tbAdd->trigger();
-        break;
     case Qt::Key_Delete:
-        if (tbDel->isEnabled())
-            tbDel->trigger();
-        break;
+        if (QAction* a = key == Qt::Key_Insert ? add : del; a->isEnabled())
+            a->trigger();
+        return true;
     default:
-        return;
+        return false;
     }
-    key = 0;
+}
+
+void TfrmBasicInfo_QX::MainGridKeyDown(int& key)
+{
+    if (RunListGridKey_QX(key, this, tbAdd, tbDel, [this] { MainGrid->OnDblClick(MainGrid); }))
+        key = 0;
 }
 
 void TfrmBasicInfo_QX::tbTaxExportClick()

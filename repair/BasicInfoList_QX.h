@@ -5,6 +5,7 @@
 #include "core/forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -67,6 +68,10 @@ private:
     bool m_search = false;
     QString m_allText, m_codeText, m_nameText, m_barcode, m_standard, m_model, m_supplier, m_memoText;
 };
+
+// The keys of a list window's grid: Enter `open`s the current row, Esc closes the window, Insert
+// and Delete run 增加 and 删除 when they are enabled. False for any other key.
+bool RunListGridKey_QX(int key, QWidget* window, QAction* add, QAction* del, const std::function<void()>& open);
 
 class QMdiArea;
 // Opens the list of the kind in `area` (a window of its own without one); null when the kind has
