@@ -47,7 +47,8 @@ protected:
         savedNewBill = ycb::bills::NewBillProc;
         InstallPartsBills();
         employee = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "业务员甲"}});
-        // The shop's account classes: goods put into a line take class C.
+        // The shop's account classes, in place of a new set's: goods put into a line take class C.
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD")));
         classC = repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("C01")},
                                                                         {QStringLiteral("LongName"), QStringLiteral("客户付费")},
                                                                         {QStringLiteral("AccountCode"), QStringLiteral("C")}});

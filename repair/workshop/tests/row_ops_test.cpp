@@ -669,6 +669,8 @@ protected:
 // type, the option off or an item without a price row for the car add nothing.
 TEST_F(RepairItemOffer, APickedItemOffersThePartsOfItsPriceRow)
 {
+    // The test's own class in place of a new set's.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAABXD")));
     repairseed::insertRow(*db, QStringLiteral("AAAABXD"), {{QStringLiteral("CodeName"), QStringLiteral("V01")},
                                                            {QStringLiteral("LongName"), QStringLiteral("客户账")},
                                                            {QStringLiteral("AccountCode"), QStringLiteral("C")}});
