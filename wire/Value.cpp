@@ -77,6 +77,14 @@ bool parseIsoFast(const QString& text, QDateTime* out)
 
 } // namespace
 
+bool canCarry(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return false;
+    const int y = dt.date().year();
+    return y >= 1 && y <= 9999;
+}
+
 QString dateTimeToText(const QDateTime& dt)
 {
     if (!dt.isValid())
@@ -168,13 +176,16 @@ void writeValue(QCborStreamWriter& w, const QVariant& v)
         w.append(v.toByteArray());
         return;
     case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        if (!canCarry(dt)) {
+            w.append(nullptr);
+            return;
+        }
         w.append(QCborKnownTags::DateTimeString);
-        w.append(dateTimeToText(v.toDateTime()));
+        w.append(dateTimeToText(dt));
         return;
-    case QMetaType::QDate:
-        w.append(QCborKnownTags::DateTimeString);
-        w.append(dateTimeToText(v.toDate().startOfDay()));
-        return;
+    }
     case QMetaType::QVariantList: {
         const QVariantList list = v.toList();
         w.startArray(quint64(list.size()));
@@ -355,13 +366,16 @@ void writeValue(CborOut& w, const QVariant& v)
         w.bytes(*static_cast<const QByteArray*>(v.constData()));
         return;
     case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        if (!canCarry(dt)) {
+            w.null();
+            return;
+        }
         w.tag(quint64(QCborKnownTags::DateTimeString));
-        w.text(dateTimeToText(v.toDateTime()));
+        w.text(dateTimeToText(dt));
         return;
-    case QMetaType::QDate:
-        w.tag(quint64(QCborKnownTags::DateTimeString));
-        w.text(dateTimeToText(v.toDate().startOfDay()));
-        return;
+    }
     case QMetaType::QVariantList: {
         const QVariantList& list = *static_cast<const QVariantList*>(v.constData());
         w.array(quint64(list.size()));

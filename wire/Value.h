@@ -47,6 +47,9 @@ void writeValue(CborOut& w, const QVariant& v);
 QVariant readValue(QCborStreamReader& r, int depth = 0);
 
 QString dateTimeToText(const QDateTime& dt);
+// Whether a date-time can travel: valid and in the years 1 to 9999 as it stands. Others are
+// written as null, never as a date-time tag with an empty text.
+bool canCarry(const QDateTime& dt);
 QDateTime dateTimeFromText(const QString& text);
 
 } // namespace wire

@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
@@ -16,6 +17,31 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
+namespace {
+// A path the devices may open: a device under /dev, or a file inside the workstation folder
+// (also where its links lead). Anything else is refused with an empty path, so that a name in the
+// ini cannot have a till overwrite another file of the user.
+QString confinedDevicePath(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        return {};
+    const QString clean = QDir::cleanPath(path);
+    if (clean.startsWith(QLatin1String("/dev/")) && !path.contains(QLatin1String("..")))
+        return clean;
+    const QString folder = QDir::cleanPath(GetWorkstationFolder());
+    const auto inside = [&folder](const QString& p) { return p.startsWith(folder + QLatin1Char('/')); };
+    if (!inside(clean))
+        return {};
+    // The real place of what exists of the path, the file itself or its folder.
+    const QFileInfo file(clean);
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString real = file.exists() ? file.canonicalFilePath() : QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (!real.isEmpty() && !realFolder.isEmpty() && real != realFolder && !real.startsWith(realFolder + QLatin1Char('/')))
+        return {};
+    return clean;
+}
+} // namespace
+
 QString ResolveDevicePath(const QString& portName)
 {
     const QString name = portName.trimmed();
@@ -23,9 +49,9 @@ QString ResolveDevicePath(const QString& portName)
         return {};
     const QString mapped = ReadClientIni(name, QString(), QStringLiteral("DevicePorts")).trimmed();
     if (!mapped.isEmpty())
-        return mapped;
+        return confinedDevicePath(mapped.startsWith(QLatin1Char('/')) ? mapped : GetWorkstationFolder() + mapped);
     if (name.startsWith(QLatin1Char('/')))
-        return name;
+        return confinedDevicePath(name);
     static const QRegularExpression numbered(QStringLiteral("^(COM|LPT)(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     if (const auto m = numbered.match(name); m.hasMatch()) {
         const int n = m.captured(2).toInt();
@@ -41,7 +67,7 @@ QString ResolveDevicePath(const QString& portName)
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/*"));
     file.remove(drive);
-    return GetWorkstationFolder() + file;
+    return confinedDevicePath(GetWorkstationFolder() + file);
 }
 
 TDevicePort::TDevicePort() = default;

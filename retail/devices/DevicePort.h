@@ -13,7 +13,8 @@ class QSerialPort;
 
 // The device path of a port name: the `DevicePorts` entry of that name when there is one, an
 // absolute path as it stands, "ComN" the N-th serial port, "LPTn" the n-th parallel port, "USB"
-// the first USB serial adapter; anything else is a file in the workstation folder.
+// the first USB serial adapter; anything else is a file in the workstation folder. Only a device
+// under /dev or a file inside the workstation folder is answered; any other path gives "".
 QString ResolveDevicePath(const QString& portName);
 
 // The line settings applied to a serial port: baud, 8 data bits, parity 0 none, 1 odd, 2 even,

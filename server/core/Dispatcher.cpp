@@ -4,6 +4,9 @@
 #include "server/core/Session.h"
 #include "server/store/Db.h"
 #include "server/tsql/Execute.h"
+#include "wire/Value.h"
+
+#include <QDateTime>
 
 namespace server {
 
@@ -63,6 +66,39 @@ bool servedBeforeLogin(const MethodInfo& m)
     }
 }
 
+// What any call's arguments may hold, checked before its handler runs: no text longer than a
+// method ever takes, arrays at most three deep and not too many values in all, no date-time that
+// a reply could not carry back.
+constexpr qsizetype kLongestText = 4 << 20; // characters
+constexpr int kDeepestArray = 3;
+constexpr qsizetype kMostValues = 1 << 20;
+
+void checkArgs(const QVariantList& list, int depth, qsizetype* values)
+{
+    if (depth > kDeepestArray)
+        throw MethodError("malformed arguments: arrays are nested too deep");
+    *values += list.size();
+    if (*values > kMostValues)
+        throw MethodError("malformed arguments: too many values");
+    for (const QVariant& v : list) {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            if (static_cast<const QString*>(v.constData())->size() > kLongestText)
+                throw MethodError("malformed arguments: a text is too long");
+            break;
+        case QMetaType::QVariantList:
+            checkArgs(*static_cast<const QVariantList*>(v.constData()), depth + 1, values);
+            break;
+        case QMetaType::QDateTime:
+            if (!wire::canCarry(*static_cast<const QDateTime*>(v.constData())))
+                throw MethodError("malformed arguments: a date-time out of range");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
 {
     // A registration alone does not open a method to anonymous sessions: it must be listed too.
@@ -71,6 +107,8 @@ void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
     if (m.access == Access::Admin && !s.isAdmin())
         throw MethodError("refused: the system administrator's right is needed");
     QVariantList& args = reply.args;
+    qsizetype values = 0;
+    checkArgs(args, 0, &values);
     Call call(s, args);
     if (m.tx == Tx::Write) {
         if (!s.db())

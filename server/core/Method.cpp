@@ -28,6 +28,29 @@ void Call::clearPrepared(const QString& provider)
     m_session.clearPrepared(provider);
 }
 
+namespace {
+const QVariant& arrayArg(const QVariantList& args, int i)
+{
+    static const QVariant none;
+    if (i < 0 || i >= args.size())
+        return none;
+    const QVariant& v = args[i];
+    if (!v.isNull() && v.typeId() != QMetaType::QVariantList && v.typeId() != QMetaType::QStringList)
+        throw MethodError(QStringLiteral("malformed arguments: argument %1 must be an array").arg(i + 1).toStdString());
+    return v;
+}
+} // namespace
+
+QVariantList Call::list(int i) const
+{
+    return arrayArg(m_args, i).toList();
+}
+
+QStringList Call::stringList(int i) const
+{
+    return arrayArg(m_args, i).toStringList();
+}
+
 store::Db* Call::db() const
 {
     return m_session.db();

@@ -43,6 +43,10 @@ public:
     QString text(int i) const { return arg(i).toString(); }
     qint64 integer(int i) const { return arg(i).toLongLong(); }
     double real(int i) const { return arg(i).toDouble(); }
+    // An array argument: an absent or null one is empty; any other value (a text, which Qt would
+    // take as a list of its characters) is refused before the handler works with it.
+    QVariantList list(int i) const;
+    QStringList stringList(int i) const;
     void set(int i, const QVariant& v);
     // The trailing var integer result code.
     void setResult(qint64 code) { set(count() - 1, code); }

@@ -53,6 +53,7 @@ struct Refused {
     int fd;
     QByteArray got;
     QElapsedTimer since;
+    int over = 0; // TcpListener::Impl::Over
 };
 } // namespace
 
@@ -60,7 +61,23 @@ struct Worker {
     std::thread thread;
     std::atomic<bool> done{false};
     std::atomic<qintptr> fd{-1};
+    std::atomic<bool> anonymous{true}; // not logged in yet
+    QString address;                   // the peer's address, without its port
 };
+
+namespace {
+QString peerAddressOf(int fd)
+{
+    sockaddr_storage sa{};
+    socklen_t len = sizeof sa;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        return {};
+    QHostAddress a(reinterpret_cast<sockaddr*>(&sa));
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4); // an IPv4 client of a dual-stack socket is one address
+    return v4 ? QHostAddress(ip4).toString() : a.toString();
+}
+} // namespace
 
 struct TcpListener::Impl {
     store::Store& store;
@@ -98,6 +115,7 @@ struct TcpListener::Impl {
             ::close(int(fd));
             return;
         }
+        const QString address = peerAddressOf(int(fd));
         QMutexLocker lock(&mutex);
         if (workers.size() >= size_t(std::max(0, limits.maxConnections))) {
             const int max = limits.maxConnections;
@@ -105,9 +123,23 @@ struct TcpListener::Impl {
             refuse(int(fd), max);
             return;
         }
+        int anonymous = 0, fromAddress = 0;
+        for (const auto& w : workers)
+            if (!w->done && w->anonymous) {
+                ++anonymous;
+                fromAddress += w->address == address ? 1 : 0;
+            }
+        if (anonymous >= limits.maxBeforeLogin || fromAddress >= limits.maxBeforeLoginPerAddress) {
+            const bool perAddress = fromAddress >= limits.maxBeforeLoginPerAddress;
+            const int max = perAddress ? limits.maxBeforeLoginPerAddress : limits.maxBeforeLogin;
+            lock.unlock();
+            refuse(int(fd), max, perAddress ? Over::BeforeLoginPerAddress : Over::BeforeLogin);
+            return;
+        }
         auto w = std::make_unique<Worker>();
         Worker* wp = w.get();
         wp->fd = fd;
+        wp->address = address;
         workers.push_back(std::move(w));
         wp->thread = std::thread([this, wp, fd, l = limits] {
             serve(wp, fd, l);
@@ -115,13 +147,26 @@ struct TcpListener::Impl {
         });
     }
 
-    // A connection over the limit: its first request is answered with the refusal, so that the
+    enum class Over { Total, BeforeLogin, BeforeLoginPerAddress };
+
+    static QString limitText(Over over, int max)
+    {
+        switch (over) {
+        case Over::BeforeLogin: return QStringLiteral("%1 connections wait for their login, the limit").arg(max);
+        case Over::BeforeLoginPerAddress:
+            return QStringLiteral("%1 connections of the address wait for their login, the limit").arg(max);
+        case Over::Total: break;
+        }
+        return QStringLiteral("%1 connections are open, the limit").arg(max);
+    }
+
+    // A connection over a limit: its first request is answered with the refusal, so that the
     // client can say why, without a thread of its own.
-    void refuse(int fd, int max)
+    void refuse(int fd, int max, Over over = Over::Total)
     {
         if (!lastRefusalLog.isValid() || lastRefusalLog.elapsed() >= kRefusalLogEveryMs) {
-            logLine(QStringLiteral("connection refused: %1 connections are open, the limit%2")
-                        .arg(max)
+            logLine(QStringLiteral("connection refused: %1%2")
+                        .arg(limitText(over, max))
                         .arg(refusalsNotLogged ? QStringLiteral(" (%1 more refused since the last note)").arg(refusalsNotLogged)
                                                : QString()));
             lastRefusalLog.start();
@@ -131,23 +176,37 @@ struct TcpListener::Impl {
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         if (refused.size() >= kMaxRefusing) {
-            sendRefusal(fd, 0);
+            sendRefusal(fd, 0, over);
             return;
         }
-        Refused r{fd, {}, {}};
+        Refused r{fd, {}, {}, int(over)};
         r.since.start();
         refused.push_back(std::move(r));
     }
 
-    void sendRefusal(int fd, quint64 id)
+    void sendRefusal(int fd, quint64 id, Over over)
     {
-        int max;
+        Limits l;
         {
             QMutexLocker lock(&mutex);
-            max = limits.maxConnections;
+            l = limits;
         }
-        const QByteArray bytes =
-            errorReply(id, QStringLiteral("the server is busy: it serves at most %1 connections at once; try again later").arg(max));
+        QString text;
+        switch (over) {
+        case Over::BeforeLogin:
+            text = QStringLiteral("the server is busy: at most %1 connections may wait for their login at once; try again later")
+                       .arg(l.maxBeforeLogin);
+            break;
+        case Over::BeforeLoginPerAddress:
+            text = QStringLiteral("the server is busy: at most %1 connections of one address may wait for their login at once; "
+                                  "try again later")
+                       .arg(l.maxBeforeLoginPerAddress);
+            break;
+        case Over::Total:
+            text = QStringLiteral("the server is busy: it serves at most %1 connections at once; try again later").arg(l.maxConnections);
+            break;
+        }
+        const QByteArray bytes = errorReply(id, text);
         // A reply this small fits the socket buffer; a client that does not take it loses it.
         [[maybe_unused]] const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         // FIN rather than a reset, which could discard the reply before the client reads it.
@@ -199,7 +258,7 @@ struct TcpListener::Impl {
             if (gone)
                 ::close(it->fd);
             else
-                sendRefusal(it->fd, id);
+                sendRefusal(it->fd, id, Over(it->over));
             it = refused.erase(it);
         }
     }
@@ -234,6 +293,7 @@ struct TcpListener::Impl {
                 bool closed = false;
                 const QByteArray out = conn.receive(socket.read(kReadStep), &closed);
                 if (!out.isEmpty()) {
+                    w->anonymous = !conn.loggedIn();
                     if (!writeAll(socket, out))
                         break;
                     sinceRequest.restart();

@@ -75,6 +75,12 @@ void requireClientRight(Call& c, int function, int kind);
 // The bills' rule of posting (bills::holdsRight). Refuses with "refused: right F (K) is needed".
 void requireBillRight(Call& c, int function, int kind);
 
+// The rights modules of the menu items that open a master table's list (empty for other tables),
+// and whether the operator holds one of them in way `kind` (2 add, 3 modify and delete; true for
+// a table without a list).
+QList<int> modulesOfTable(const QString& table);
+bool holdsTableRight(Call& c, const QString& table, int kind);
+
 // opCode 1 add/classify, 2 modify/view/merge, 3 delete.
 bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);
 void requireRecordRight(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);

@@ -17,7 +17,7 @@
 
 namespace server {
 
-bool listAnnexFolder(Session& session, const QString& clientPath, QByteArray& listing);
+bool listAnnexFolder(Call& c, const QString& clientPath, QByteArray& listing);
 
 namespace {
 
@@ -119,6 +119,28 @@ void deleteAccountSet(Call& c)
     c.setResult(code);
 }
 
+// A backup is deleted or restored by the administrator of the account set it records; one that
+// records none (made elsewhere) only by the administrator of every account set of the server.
+void requireAdminOfBackup(Call& c, const QString& file)
+{
+    Session& s = c.session();
+    if (!QFileInfo(file).isFile()) {
+        // Nothing to delete or restore: the call answers its own code for that.
+        if (!c.isAdmin())
+            throw MethodError("the right of the system administrator is needed");
+        return;
+    }
+    const QString origin = schema::backupOrigin(file);
+    bool allowed = !origin.isEmpty() && s.isAdminOf(origin);
+    if (origin.isEmpty()) {
+        allowed = true;
+        for (const QString& set : s.store().list())
+            allowed = allowed && s.isAdminOf(set);
+    }
+    if (!allowed)
+        throw MethodError("refused: the administrator of the backup's account set is needed");
+}
+
 // 1216: edition, database name or "[#Delete#]", backup file name, backup folder name,
 // session identifier or server path, var result.
 void backupRestore(Call& c)
@@ -129,7 +151,9 @@ void backupRestore(Call& c)
     // operator); another account set needs its own administrator, deleting backups an
     // administrator.
     const bool remove = c.text(1) == QLatin1String("[#Delete#]");
-    if (remove ? !c.isAdmin() : c.text(1) != c.session().accountSet() && !c.session().isAdminOf(c.text(1)))
+    if (remove)
+        requireAdminOfBackup(c, schema::backupFilePath(c.session().store(), c.text(2).trimmed(), c.text(3)));
+    else if (c.text(1) != c.session().accountSet() && !c.session().isAdminOf(c.text(1)))
         throw MethodError("the right of the system administrator is needed");
     QString error;
     int code;
@@ -156,6 +180,8 @@ void restoreAccountSet(Call& c)
     const QString source = QFileInfo(QString(c.text(2)).replace(QLatin1Char('\\'), QLatin1Char('/'))).canonicalFilePath();
     if (!source.isEmpty() && QFileInfo(source).absolutePath() == QFileInfo(c.session().store().dataDir()).canonicalFilePath())
         return c.setResult(schema::kSetMissing);
+    if (!source.isEmpty())
+        requireAdminOfBackup(c, source);
     QString error;
     const int code = schema::restoreAccountSet(c.session().store(), c.text(1), c.text(2), c.text(3), &error);
     report(c, "restore account set", c.text(1), code, error);
@@ -169,8 +195,8 @@ void listBackups(Call& c)
     if (c.text(0) != kEdition)
         return c.set(2, kMismatch);
     QByteArray list;
-    if (!listAnnexFolder(c.session(), c.text(1), list))
-        list = schema::listBackups(c.session().store(), c.text(1));
+    if (!listAnnexFolder(c, c.text(1), list))
+        list = schema::listBackups(c.session().store(), c.text(1), c.session().accountSet());
     c.set(2, list.isEmpty() ? QVariant() : QVariant(list));
 }
 

@@ -595,6 +595,7 @@ void cloudTaken(Call& c)
 void noteTaken(Call& c)
 {
     md::requireExactArgs(c, 4, "SrvCloudNoteTaken");
+    md::requireClientRight(c, kRightAppSynchro, 1);
     if (c.text(0).isEmpty() || c.text(1).isEmpty())
         return c.setResult(-103);
     c.setResult(md::run("cloud", requireDb(c),

@@ -111,26 +111,11 @@ QString requireKindTable(const QString& kind)
     return t;
 }
 
-// The rights modules of the menu items that open each table's list; 0 when no menu item
-// names one (the per-record rights still apply).
-QList<int> modulesOfTable(const QString& table)
-{
-    static const QHash<QString, QList<int>> map{
-        {"AAAAACB", {332}}, {"AAAAAEB", {333}}, {"AAAAAFN", {338}}, {"AAAACIK", {341}},
-        {"AAAAABS", {302}}, {"AAAAACD", {303}}, {"AAAAACC", {332}}, {"AAAAADR", {314}},
-        {"AAAAAEC", {333}}, {"AAAAADM", {317}}, {"AAAAAFF", {316}}, {"AAAAAFT", {308}},
-        {"AAAAABY", {304}}, {"AAAAAAJ", {301}}, {"AAAAADG", {305}}, {"AAAAAEO", {306}},
-        {"AAAAADI", {307}}, {"AAAAAAC", {309, 310, 311, 312, 313}}, {"AAAAACL", {315}},
-        {"AAAAADA", {318}}, {"AAAAACG", {464}}, {"AAAACHG", {1001}}, {"AAAACHI", {1002}},
-        {"AAAACIM", {1026}}};
-    return map.value(table);
-}
-
 // The module right the list tests before it offers the command: kind 2 add/copy/classify,
 // kind 3 modify/delete/move/merge. Refusals are wire errors, never result codes.
 void requireTableRight(Call& c, const QString& table, int kind)
 {
-    const QList<int> modules = modulesOfTable(table);
+    const QList<int> modules = md::modulesOfTable(table);
     if (modules.isEmpty())
         return;
     for (int m : modules)

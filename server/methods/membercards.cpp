@@ -146,6 +146,9 @@ void setLogMemo(Call& c)
         throw MethodError("malformed arguments: log row, memo and result expected");
     if (c.text(1).size() > 200)
         throw MethodError("malformed arguments: a memo of at most 200 characters expected");
+    // The memo goes on the log row of a points change: the points window's add or take right.
+    if (!md::holdsRight(c, 327, 1) && !md::holdsRight(c, 328, 1))
+        throw MethodError(QStringLiteral("operator %1 lacks right 327/1 or 328/1").arg(c.userId()).toStdString());
     const bool visible = store::scalar(c.handle(),
                                        QStringLiteral("SELECT EXISTS(SELECT 1 FROM AAAAABV L JOIN ") +
                                            schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId()) +

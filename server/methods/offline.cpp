@@ -295,19 +295,19 @@ void unsignPostedLine(int billType, bills::Line& l)
 UploadedBill readUpload(Call& c, bool posted)
 {
     UploadedBill b;
-    b.master = alignByName(uploadMasterColumns(), c.arg(3).toStringList(), c.arg(4).toList());
-    b.billExtras = readBillExtras(c.arg(3).toStringList(), c.arg(4).toList());
+    b.master = alignByName(uploadMasterColumns(), c.stringList(3), c.list(4));
+    b.billExtras = readBillExtras(c.stringList(3), c.list(4));
     const QVariantList links =
-        alignByName({QStringLiteral("SettlementLinks"), QStringLiteral("GoodsSettlementLinks")}, c.arg(3).toStringList(), c.arg(4).toList());
+        alignByName({QStringLiteral("SettlementLinks"), QStringLiteral("GoodsSettlementLinks")}, c.stringList(3), c.list(4));
     b.settlementLinks = links.value(0).toList();
     b.goodsLinks = links.value(1).toList();
     b.billType = b.master.value(int(uploadMasterColumns().indexOf(QStringLiteral("BillType")))).toInt();
-    const QStringList lineNames = c.arg(5).toStringList();
+    const QStringList lineNames = c.stringList(5);
     // Links to orders and source bills name the workstation's own lines, which are not ours.
     static const QStringList localLinks{QStringLiteral("OrderBillType"),  QStringLiteral("OrderMasterID"),
                                         QStringLiteral("OrderDetailID"),  QStringLiteral("SourceBillType"),
                                         QStringLiteral("SourceMasterID"), QStringLiteral("SourceDetailID")};
-    for (const QVariant& row : c.arg(6).toList()) {
+    for (const QVariant& row : c.list(6)) {
         bills::Line l;
         l.values = alignByName(bills::lineColumns(), lineNames, row.toList());
         for (const QString& link : localLinks)
@@ -604,8 +604,8 @@ void uploadOfflineOrder(Call& c)
     const QString key = c.text(2).trimmed();
     if (key.isEmpty() || key.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
-    const QStringList masterNames = c.arg(3).toStringList();
-    const QVariantList masterValues = c.arg(4).toList();
+    const QStringList masterNames = c.stringList(3);
+    const QVariantList masterValues = c.list(4);
     const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
     const int draft = alignByName({QStringLiteral("Draft")}, masterNames, masterValues).value(0).toInt();
     if (draft != 0 && draft != 8)
@@ -630,9 +630,9 @@ void uploadOfflineOrder(Call& c)
     const qint64 id = db.lastInsertRowId();
     storeBillExtras(db, id, type, readBillExtras(masterNames, masterValues));
     QStringList lineCols = presentColumns(db, QStringLiteral("AAAAAAX"), bills::lineColumns());
-    const QStringList lineNames = c.arg(5).toStringList();
+    const QStringList lineNames = c.stringList(5);
     lineCols.removeAll(QStringLiteral("BillID"));
-    for (const QVariant& row : c.arg(6).toList()) {
+    for (const QVariant& row : c.list(6)) {
         const QVariantList values = row.toList();
         QVariantList line = alignByName(lineCols, lineNames, values);
         // The workstation's line ID is kept beside ours, as the lines that point at it need.
@@ -699,8 +699,8 @@ void uploadOfflineRetailBill(Call& c)
     const QString salesKey = c.text(7).trimmed();
     if (key.isEmpty() || key.size() > kMaxOfflineKey || salesKey.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
-    const QStringList masterNames = c.arg(3).toStringList();
-    const QVariantList masterValues = c.arg(4).toList();
+    const QStringList masterNames = c.stringList(3);
+    const QVariantList masterValues = c.list(4);
     const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
     if (type != 117 && type != 118)
         throw MethodError("not a till bill type");
@@ -714,8 +714,8 @@ void uploadOfflineRetailBill(Call& c)
         md::requireBillRight(c, type, 3);
 
     // Line IDs come from blocks reserved in transactions of their own, so before ours.
-    const QStringList lineNames = c.arg(5).toStringList();
-    const QVariantList rows = c.arg(6).toList();
+    const QStringList lineNames = c.stringList(5);
+    const QVariantList rows = c.list(6);
     bills::Stage stage;
     stage.dbPath = db.path();
     stage.owner = user;
@@ -892,8 +892,8 @@ void uploadOfflineRepairBill(Call& c)
     const QString key = c.text(2).trimmed();
     if (key.isEmpty() || key.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
-    const QVariantMap bill = mapByName(c.arg(3).toStringList(), c.arg(4).toList());
-    const QVariantMap orderSent = mapByName(c.arg(5).toStringList(), c.arg(6).toList());
+    const QVariantMap bill = mapByName(c.stringList(3), c.list(4));
+    const QVariantMap orderSent = mapByName(c.stringList(5), c.list(6));
     const int type = bill.value(QStringLiteral("BillType")).toInt();
     const int step = orderSent.value(QStringLiteral("BillStep")).toInt();
     static const QList<int> steps{1, 2, 3, 5, 7, 9};
@@ -911,7 +911,7 @@ void uploadOfflineRepairBill(Call& c)
     }
     QList<std::pair<int, QVariantMap>> lines;
     QList<qint64> localItems;
-    for (const QVariant& row : c.arg(7).toList()) {
+    for (const QVariant& row : c.list(7)) {
         const QVariantList v = row.toList();
         const int kind = v.value(0).toInt();
         QVariantMap values = mapByName(v.value(1).toStringList(), v.value(2).toList());
@@ -957,7 +957,7 @@ void uploadOfflineRepairBill(Call& c)
                          {-items[i], billId, localItems[i]});
         runExtra(db, QStringLiteral("UPDATE %1 SET RepairDetailID = -RepairDetailID WHERE BillID = ? AND RepairDetailID < 0").arg(t), {billId});
     }
-    if (const qint64 code = replayRepairSteps(c, billId, type, step, bill, order, c.arg(8).toList()); code < 0)
+    if (const qint64 code = replayRepairSteps(c, billId, type, step, bill, order, c.list(8)); code < 0)
         return c.setResult(code);
     noteUpload(db, key, billId, 0, user);
     QString err;

@@ -63,8 +63,8 @@ void paySign(Call& c)
     store::Db& db = requireDb(c);
     const QString gateway = c.text(0);
     const qint64 mode = c.integer(1);
-    const QVariantList names = c.arg(2).toList();
-    const QVariantList values = c.arg(3).toList();
+    const QVariantList names = c.list(2);
+    const QVariantList values = c.list(3);
     c.set(4, QString());
     if (names.size() != values.size() || names.isEmpty() || mode < 0 || mode > 2)
         return c.setResult(-1);

@@ -28,7 +28,7 @@ void printServerBills(Call& c)
     const qint64 draftMode = c.integer(1), phoneMode = c.integer(2);
     if (draftMode < 0 || draftMode > 2 || phoneMode < 0 || phoneMode > 2)
         return c.setResult(-2);
-    const QVariantList types = c.arg(3).toList();
+    const QVariantList types = c.list(3);
     if (types.size() > kMaxPolledTypes)
         throw MethodError("SrvPrintServerBills: too many bill types");
 

@@ -297,7 +297,7 @@ void saveProductionTemplate(Call& c)
     head.stock = c.text(6).trimmed();
     head.stock2 = c.text(7).trimmed();
     head.makeQuantity = c.real(8);
-    const QVariantList rows = c.arg(9).toList();
+    const QVariantList rows = c.list(9);
     c.set(11, 0);
     qint64 saved = 0;
     int code = -1;

@@ -152,8 +152,8 @@ void timePromotionAmountOff(Call& c)
     c.requireOwnUser(0);
     sqlite3* h = c.handle();
     const Scope s = scopeOf(c.text(2), c.text(3));
-    const QVariantList wares = c.arg(4).toList();
-    const QVariantList amounts = c.arg(5).toList();
+    const QVariantList wares = c.list(4);
+    const QVariantList amounts = c.list(5);
     if (wares.size() != amounts.size())
         throw MethodError("malformed arguments: SrvTimePromotionAmountOff takes one amount per goods");
     store::Stmt listed(h, QStringLiteral("SELECT 1 FROM AAAAAFL WHERE WareID = ?5 AND \"Index\" IN (%1) LIMIT 1")
@@ -232,8 +232,8 @@ void saveTimePromotion(Call& c)
     sqlite3* h = c.handle();
     const qint64 index = c.integer(2);
     const int kind = c.integer(3) == 1 ? 1 : 0;
-    const QVariantList texts = c.arg(4).toList();
-    const QVariantList numbers = c.arg(5).toList();
+    const QVariantList texts = c.list(4);
+    const QVariantList numbers = c.list(5);
     if (texts.size() != int(std::size(kSchemeTexts)) || numbers.size() != int(std::size(kSchemeNumbers)))
         throw MethodError("malformed arguments: SrvSaveTimePromotion takes the scheme's texts and numbers");
     QVariantList binds;
@@ -276,7 +276,7 @@ void saveTimePromotion(Call& c)
             || !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAFL WHERE \"Index\" = ?"), {index}))
             return c.setResult(-1);
     }
-    if (!insertSchemeLines(h, id, c.arg(6).toList()))
+    if (!insertSchemeLines(h, id, c.list(6)))
         return c.setResult(-1);
     c.setResult(id);
 }

@@ -893,14 +893,14 @@ void saveRepairItemWhole(Call& c)
     md::requireExactArgs(c, 8, "SrvSaveRepairItemWhole");
     c.set(5, 0);
     c.set(6, 0);
-    QVariantList item = c.arg(2).toList();
+    QVariantList item = c.list(2);
     qint64 code = runRepairStep(c, saveRepairItem, item, 21, "SrvSaveRepairItemWhole");
     if (code < 0)
         return failRepairWhole(c, 5, 1, code);
     const qint64 id = item.value(19).toLongLong();
     int step = 1;
     QList<qint64> rowIds;
-    for (const QVariant& h : c.arg(3).toList()) {
+    for (const QVariant& h : c.list(3)) {
         QVariantList args = h.toList();
         if (args.size() > 3)
             args[3] = id;
@@ -909,7 +909,7 @@ void saveRepairItemWhole(Call& c)
             return failRepairWhole(c, 5, step, code);
         rowIds << args.value(21).toLongLong();
     }
-    for (const QVariant& p : c.arg(4).toList()) {
+    for (const QVariant& p : c.list(4)) {
         QVariantList args = p.toList();
         const qsizetype row = args.value(4).toLongLong();
         if (args.size() > 4) {
@@ -937,7 +937,7 @@ void savePackageWhole(Call& c)
     md::requireExactArgs(c, 8, "SrvSavePackageWhole");
     c.set(5, 0);
     c.set(6, 0);
-    QVariantList package = c.arg(2).toList();
+    QVariantList package = c.list(2);
     qint64 code = runRepairStep(c, savePackage, package, 21, "SrvSavePackageWhole");
     if (code < 0)
         return failRepairWhole(c, 5, 1, code);
@@ -949,7 +949,7 @@ void savePackageWhole(Call& c)
         int count;
     } lists[] = {{3, savePackageItemStep, 12}, {4, savePackagePartStep, 10}};
     for (const auto& l : lists)
-        for (const QVariant& r : c.arg(l.pos).toList()) {
+        for (const QVariant& r : c.list(l.pos)) {
             QVariantList args = r.toList();
             if (args.size() > 3)
                 args[3] = id;

@@ -231,7 +231,7 @@ void saveCarWhole(Call& c)
     c.set(9, 0);
     qint64 carId = 0;
     for (int i = 0; i < 6; ++i) {
-        QVariantList args = c.arg(2 + i).toList();
+        QVariantList args = c.list(2 + i);
         if (args.size() < 3)
             throw MethodError("SrvSaveCarWhole: each step needs its argument array");
         if (i > 0)

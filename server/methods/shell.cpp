@@ -174,6 +174,54 @@ void getSysParam(Call& c)
         c.set(1, v.isNull() ? QVariant(QString()) : v);
 }
 
+// Who may write a parameter: the right of the window that owns it. A name ending in "*" covers
+// every name that starts so. Right 0 is the administrator's alone.
+struct ParamOwner {
+    const char* name;
+    int right;
+};
+constexpr ParamOwner kParamOwners[] = {
+    {"BillNumberSeries", 538}, {"BillNumberEffect", 538}, {"BillNumberIncrease", 538},
+    {"BillNumberNewBill", 538}, {"BillNumberFrontNum", 538},          // 单据编号规则
+    {"LastBakupDate", 527},                                            // 账套备份
+    {"HTTP_SMS_*", 0}, {"SMS_SEND_MODE", 0},                           // 短信平台设置
+    {"AccountSupervisor", 574},                                        // 操作员 (会计主管)
+    {"AllowAutoSynchro", 596},                                         // APP数据同步
+    {"PriceCreatorConfig", 521},                                       // 商品物价管理
+    {"RemindBirthDate", 321},                                          // 会员生日提醒
+    {"Expression1", 444},                                              // 虚拟库存状况
+    {"ManyUnits_DetailBook_*", 496},                                   // 明细账
+    {"difproduce", -1},                                                // the production bill's own check box
+};
+
+// Written once at an account set's first login by whoever logs in first; later only by 576.
+bool firstLoginValue(store::Db& db, const QString& name)
+{
+    const auto stored = [&](const char* n) {
+        return store::scalar(db.handle(), QStringLiteral("SELECT TRIM(IFNULL(SubValue, '')) FROM AAAAAFH WHERE SubName = ? COLLATE NOCASE"),
+                             {QLatin1String(n)})
+            .toString();
+    };
+    if (name.compare(QLatin1String("DATABASE_GUID"), Qt::CaseInsensitive) == 0)
+        return stored("DATABASE_GUID").isEmpty();
+    if (name.compare(QLatin1String("FirstTimeUse"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("UseVocation"), Qt::CaseInsensitive) == 0)
+        return stored("FirstTimeUse").toInt() == 0;
+    return false;
+}
+
+int paramRight(const QString& name)
+{
+    for (const ParamOwner& o : kParamOwners) {
+        const QLatin1String n(o.name);
+        const bool match = n.endsWith('*') ? name.startsWith(n.chopped(1), Qt::CaseInsensitive)
+                                           : name.compare(n, Qt::CaseInsensitive) == 0;
+        if (match)
+            return o.right;
+    }
+    return kRightSystemConfig; // the options dialog owns every other parameter
+}
+
 // 1214: name, value, description, var result.
 void setSysParam(Call& c)
 {
@@ -183,14 +231,14 @@ void setSysParam(Call& c)
         return c.setResult(-1);
     if (isSecretParam(name))
         return setSecretParam(c, name, c.text(1));
-    // Parameters that fix the books and the schema change only with the system-settings right;
-    // window settings and the first-login values stay open to every operator.
+    // Parameters that fix the books and the schema need the options dialog's right; the others
+    // the right of the window that owns them, but for the first login's values while unset.
     static const QStringList kGuarded{QStringLiteral("INIOVER"), QStringLiteral("FiscalYear"),
                                       QStringLiteral("StartDate"), QStringLiteral("PERIOD"),
                                       QStringLiteral("SameCostingMode"), QStringLiteral("TabVersion"),
                                       QStringLiteral("ProVersion")};
-    if (kGuarded.contains(name, Qt::CaseInsensitive))
-        md::requireClientRight(c, kRightSystemConfig, 1);
+    if (kGuarded.contains(name, Qt::CaseInsensitive) || !firstLoginValue(db, name))
+        md::requireClientRight(c, kGuarded.contains(name, Qt::CaseInsensitive) ? kRightSystemConfig : paramRight(name), 1);
     // The site's card medium, card passwords and issuing mark: a change makes issued cards
     // unreadable, so only the administrator sets them.
     static const QStringList kCardSite{QStringLiteral("MemberCardUseIC"), QStringLiteral("MemberMAGCardUseCheck"),

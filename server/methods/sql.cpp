@@ -61,6 +61,11 @@ void runSql(Call& c, const char* method)
     // Client SQL may change no more than the methods for the same data: the options need the
     // right of the options method; operators and rights change only through their methods.
     ctx.systemConfig = rightsTextGrants(c.userId(), c.rights(), kRightSystemConfig, 1);
+    // Master data as its lists allow: adding needs the list's add right, changing and deleting
+    // its modify right (the menu items' modules).
+    ctx.mayWrite = [&c](const char* table, int action) {
+        return md::holdsTableRight(c, QString::fromLatin1(table), action == SQLITE_INSERT ? 2 : 3);
+    };
     const std::unique_ptr<store::Db> master = catalogueFor(c, text);
     ctx.catalogue = master.get();
     tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);

@@ -1370,6 +1370,8 @@ void storeReceiveLimit(Call& c)
     if (stock.isEmpty() || !ok || limit < 0 || !std::isfinite(limit))
         return c.setResult(-1);
     md::requireRight(c, 494, 1);
+    // The limits are the partners' own fields: the partner list's modify right.
+    md::requireRight(c, 304, 3);
     QVariantList b{limit, stock};
     QString sql = QStringLiteral("UPDATE AAAAABW SET ReceiveLimit = ? WHERE ClientID IN (SELECT SelfID FROM AAAAABY WHERE StockID = ? "
                                  "AND IFNULL(deleted, 0) = 0)");

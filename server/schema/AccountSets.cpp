@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace schema {
@@ -59,9 +60,12 @@ QString insideData(store::Store& store, const QString& clientPath, bool wantDir)
     return canonical;
 }
 
+// The table of a backup file that names the account set it was taken from.
+constexpr const char* kOriginTable = "SRV_BackupOrigin";
+
 // Page-by-page copy of one SQLite file into a new one, written beside it and renamed at the end
-// so that a failure leaves nothing.
-bool copyDatabase(const QString& from, const QString& to, QString* error)
+// so that a failure leaves nothing. A backup (`origin` given) records its account set inside.
+bool copyDatabase(const QString& from, const QString& to, QString* error, const QString& origin = QString())
 {
     const QString part = to + QStringLiteral(".part");
     removeFiles(part);
@@ -85,6 +89,21 @@ bool copyDatabase(const QString& from, const QString& to, QString* error)
             sqlite3_backup_finish(b);
             if (rc != SQLITE_DONE)
                 ok = fail(error, QString::fromUtf8(sqlite3_errstr(rc)));
+            if (ok && !origin.isEmpty()) {
+                sqlite3_stmt* st = nullptr;
+                const QByteArray sql = QByteArray("CREATE TABLE IF NOT EXISTS ") + kOriginTable + "(DBName TEXT NOT NULL)";
+                ok = sqlite3_exec(dst, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                    && sqlite3_exec(dst, (QByteArray("DELETE FROM ") + kOriginTable).constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                    && sqlite3_prepare_v2(dst, (QByteArray("INSERT INTO ") + kOriginTable + "(DBName) VALUES(?)").constData(), -1, &st,
+                                          nullptr)
+                        == SQLITE_OK;
+                const QByteArray name = origin.toUtf8();
+                ok = ok && sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                    && sqlite3_step(st) == SQLITE_DONE;
+                sqlite3_finalize(st);
+                if (!ok)
+                    fail(error, QString::fromUtf8(sqlite3_errmsg(dst)));
+            }
         }
     } else {
         fail(error, QString::fromUtf8(sqlite3_errmsg(src ? (dst ? dst : src) : src)));
@@ -182,7 +201,34 @@ int backupAccountSet(store::Store& store, const QString& name, const QString& fi
     const QString target = QDir(dir).filePath(fileName);
     if (QFileInfo::exists(target))
         return fail(error, QStringLiteral("backup %1 exists").arg(fileName)), kSetMissing;
-    return copyDatabase(setPath(store, name), target, error) ? kSetOk : kSetFailed;
+    return copyDatabase(setPath(store, name), target, error, name) ? kSetOk : kSetFailed;
+}
+
+QString backupOrigin(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return {};
+    // Read as it lies, without a journal or lock files beside it.
+    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded() + "?immutable=1";
+    sqlite3* db = nullptr;
+    QString origin;
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, (QByteArray("SELECT DBName FROM ") + kOriginTable + " LIMIT 1").constData(), -1, &st, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            origin = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return origin;
+}
+
+QString backupFilePath(store::Store& store, const QString& fileName, const QString& folder)
+{
+    if (!plainFileName(fileName) || !store::Store::isValidName(folder))
+        return {};
+    return QDir(backupFolderPath(store, folder)).filePath(fileName);
 }
 
 int deleteBackup(store::Store& store, const QString& fileName, const QString& folder, QString* error)
@@ -219,7 +265,7 @@ int restoreAccountSet(store::Store& store, const QString& newName, const QString
         QString err;
         const bool ok = db && schemaLevel(*db) > 0
             && store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAAFH'")).isValid()
-            && upgradeAccountSet(*db, &err);
+            && db->exec(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(kOriginTable), &err) && upgradeAccountSet(*db, &err);
         db.reset();
         if (!ok) {
             removeFiles(target);
@@ -237,10 +283,16 @@ int restoreAccountSet(store::Store& store, const QString& newName, const QString
     return kSetOk;
 }
 
-QByteArray listBackups(store::Store& store, const QString& folderPath)
+QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet)
 {
     const QString dir = insideData(store, folderPath, true);
     if (dir.isEmpty())
+        return {};
+    // For an account set: only the backup folders, directly below the data folder.
+    const QString name = QFileInfo(dir).fileName();
+    const bool backupFolder = QFileInfo(dir).absolutePath() == QFileInfo(store.dataDir()).canonicalFilePath()
+        && (name.compare(QLatin1String("Backup"), Qt::CaseInsensitive) == 0 || name.startsWith(QLatin1String("Backup_"), Qt::CaseInsensitive));
+    if (!accountSet.isNull() && !backupFolder)
         return {};
     QStringList lines;
     const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files, QDir::Name);
@@ -248,6 +300,8 @@ QByteArray listBackups(store::Store& store, const QString& folderPath)
         const QString n = f.fileName();
         if (n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))
             || n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String(".part")))
+            continue;
+        if (!accountSet.isNull() && backupOrigin(f.absoluteFilePath()).compare(accountSet, Qt::CaseInsensitive) != 0)
             continue;
         lines.append(n + QLatin1Char('|') + f.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }

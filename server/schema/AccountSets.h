@@ -37,8 +37,14 @@ int deleteBackup(store::Store& store, const QString& fileName, const QString& fo
 int restoreAccountSet(store::Store& store, const QString& newName, const QString& backupPath,
                       const QString& caption, QString* error);
 // One line per file of a folder inside the data folder: "name|yyyy-MM-dd hh:mm:ss", lines
-// separated by CR LF, UTF-8; empty when there is none or the folder is outside.
-QByteArray listBackups(store::Store& store, const QString& folderPath);
+// separated by CR LF, UTF-8; empty when there is none or the folder is outside. With an account
+// set: only its backups, and only in a backup folder ("Backup", "Backup_<dir>") of the data folder.
+QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet = QString());
+// The account set a backup file was taken from (recorded in it by backupAccountSet); empty for
+// a file that records none.
+QString backupOrigin(const QString& file);
+// <data>/<folder>/<fileName> for a plain file name and folder name, else empty.
+QString backupFilePath(store::Store& store, const QString& fileName, const QString& folder);
 // <data>/<folder>, the folder named in backup calls ("Backup", "Backup_<dir>").
 QString backupFolderPath(store::Store& store, const QString& folder);
 

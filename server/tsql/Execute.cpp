@@ -93,6 +93,7 @@ public:
             p.console = m_ctx.console;
             p.rightsAdmin = m_ctx.rightsAdmin;
             p.systemConfig = m_ctx.systemConfig;
+            p.mayWrite = m_ctx.mayWrite;
             p.catalogue = m_onCatalogue;
             ClientMode mainMode(m_main, p);
             std::optional<ClientMode> catMode;

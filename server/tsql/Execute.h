@@ -27,6 +27,9 @@ struct Context {
     // The operator holds the system-settings right (checked by the caller): the numbered options
     // may be changed, as the options method allows.
     bool systemConfig = false;
+    // Whether the operator may insert (SQLITE_INSERT), update or delete rows of `table`, decided by
+    // the caller from the rights of the master-data lists; unset: no such limit.
+    std::function<bool(const char* table, int action)> mayWrite;
 };
 
 struct ExecResult {

@@ -868,6 +868,12 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
             return SQLITE_OK;
         if (startsWithSqlite(a1))
             return s->perm.console ? SQLITE_OK : SQLITE_DENY;
+        if (s->perm.mayWrite && !s->perm.mayWrite(a1, action)) {
+            s->refusal = QStringLiteral("the operator lacks the right to %1 %2")
+                             .arg(QLatin1String(action == SQLITE_INSERT ? "add to" : action == SQLITE_DELETE ? "delete from" : "change"),
+                                  QLatin1String(a1 ? a1 : ""));
+            return SQLITE_DENY;
+        }
         // the books, the server's tables, operators and rights: see the guard's table
         return guard::checkWrite(action, a1, action == SQLITE_UPDATE ? a2 : nullptr, s->perm, &s->refusal);
     }

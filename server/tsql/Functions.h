@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 struct sqlite3;
 
@@ -28,6 +29,7 @@ struct Permissions {
     bool rightsAdmin = false; // the operator edits operators' rights
     bool systemConfig = false; // the operator holds the system-settings right (options)
     bool catalogue = false;   // the connection is the master catalogue
+    std::function<bool(const char* table, int action)> mayWrite; // see Context::mayWrite
     QStringList catalogueWrites; // catalogue tables the running statement may change
 };
 

@@ -48,14 +48,20 @@ protected:
         return names;
     }
 
-    // Every file below the data folder other than the account-set databases, relative to it.
+    // Every file below the data folder other than the account-set databases, relative to it; the
+    // account set's attachment folder is "Annex" here, and who made a new bill's folder is left out.
     QString filesOutsideDatabases()
     {
         QStringList files;
         QDirIterator it(dataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        const QString own = QStringLiteral("Annex/tovraqx0053/");
         while (it.hasNext()) {
-            const QString f = QDir(dataDir()).relativeFilePath(it.next());
+            QString f = QDir(dataDir()).relativeFilePath(it.next());
             const bool database = !f.contains(QLatin1Char('/')) && f.contains(QLatin1String(".db"));
+            if (f.startsWith(own + QStringLiteral(".owners/")))
+                continue;
+            if (f.startsWith(own))
+                f = QStringLiteral("Annex/") + f.mid(own.size());
             if (!database && !f.startsWith(QLatin1String("Backup/")))
                 files << f;
         }
