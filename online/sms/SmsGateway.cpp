@@ -2,8 +2,6 @@
 
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
-#include "online/pay/PayHttp.h"
-#include "online/pay/PaySettings.h"
 
 namespace ycb::sms {
 
@@ -35,60 +33,51 @@ TSmsSettings LoadSmsSettings()
 }
 
 namespace {
-// Posts a request the server built; the reply text unparsed.
-bool postBuiltRequest(const TSmsRequest& r, QString& reply, QString& error)
+const QString kNoGateway = QStringLiteral("未设置短信平台，不能发送短信！");
+
+// Whether the server has a gateway address, asked when a send failed (the parameter cache of the
+// workstation may be older).
+bool gatewaySet()
 {
-    ycb::pay::THttpPost p;
-    p.url = r.url;
-    p.body = r.body;
-    p.contentType = "application/x-www-form-urlencoded";
-    p.headers = {{"Accept-Charset", "utf-8"}};
-    p.timeoutMs = ycb::pay::PayTimeoutMs();
-    const ycb::pay::THttpReply answer = ycb::pay::PostHttp(p);
-    if (!answer.ok && answer.status == 0) {
-        error = answer.timedOut ? QStringLiteral("短信平台在规定时间内没有应答！") : answer.error;
-        return false;
-    }
-    reply = QString::fromUtf8(answer.body);
-    return true;
+    const QVariantList args = CallServer(1063, {QStringLiteral("HTTP_SMS_URL"), QString()});
+    return !args.value(1).toString().trimmed().isEmpty();
 }
 
-// The request the server builds by `method` (its last three arguments: address, body, result).
-bool postServerRequest(const QString& method, const QVariantList& args, QString& reply, QString& error)
+// The settings dialog's request, posted by the server (SrvSmsGatewayRequest): an empty address
+// and password stand for the saved ones. The gateway's reply text unparsed.
+bool gatewayRequest(const TSmsTypedSettings& t, bool balance, const QString& mobiles, const QString& text, QString& reply,
+                    QString& error)
 {
     reply.clear();
     error.clear();
-    TSmsRequest r;
     try {
-        const QVariantList out = CallServerByName(method, args);
-        const int n = int(out.size());
-        if (out.value(n - 1).toInt() < 0) {
-            error = QStringLiteral("未设置短信平台，不能发送短信！");
-            return false;
+        const QVariantList out =
+            CallServerByName(QStringLiteral("SrvSmsGatewayRequest"), {balance ? 2 : 1, t.url, t.userId, t.account, t.password, t.extNo,
+                                                                      mobiles, text, QString(), QString(), 0});
+        switch (out.value(10).toInt()) {
+        case 0:
+            reply = out.value(9).toString();
+            return true;
+        case -2: error = kNoGateway; return false;
+        case -3: error = QStringLiteral("请输入用户密码！"); return false;
+        default: error = QStringLiteral("短信平台在规定时间内没有应答！"); return false;
         }
-        r.url = QUrl(out.value(n - 3).toString());
-        r.body = out.value(n - 2).toByteArray();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
         return false;
     }
-    return postBuiltRequest(r, reply, error);
 }
 } // namespace
 
 bool PostSmsToGateway(const QString& mobiles, const QString& text, QString& reply, QString& error)
 {
-    // The server knows whether a gateway is set: it builds the request from its own parameters.
-    return postServerRequest(QStringLiteral("SrvSmsSendRequest"), {mobiles, text, QString(), QByteArray(), 0}, reply, error);
+    return gatewayRequest({}, false, mobiles, text, reply, error);
 }
 
 bool PostTypedSmsRequest(const TSmsTypedSettings& t, bool balance, const QString& mobiles, const QString& text,
                          QString& reply, QString& error)
 {
-    return postServerRequest(QStringLiteral("SrvSmsGatewayRequest"),
-                             {balance ? 2 : 1, t.url, t.userId, t.account, t.password, t.extNo, mobiles, text, QString(),
-                              QByteArray(), 0},
-                             reply, error);
+    return gatewayRequest(t, balance, mobiles, text, reply, error);
 }
 
 bool SendSmsMessage(const QString& mobile, const QString& text, QString* error)
@@ -97,16 +86,12 @@ bool SendSmsMessage(const QString& mobile, const QString& text, QString* error)
         error->clear();
     if (hookSlot())
         return hookSlot()(mobile, text);
-    if (LoadSmsSettings().sendMode == QLatin1String("0")) {
-        QString reply, why;
-        const bool ok = PostSmsToGateway(mobile, text, reply, why);
-        if (error)
-            *error = why;
-        return ok;
-    }
     try {
         const QVariantList args = CallServer(1270, {mobile, text, false});
-        return !args.isEmpty() && args.last().toBool();
+        const bool sent = !args.isEmpty() && args.last().toBool();
+        if (!sent && error && !gatewaySet())
+            *error = kNoGateway;
+        return sent;
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -119,23 +104,20 @@ bool SendGroupSmsMessage(const QString& mobileLines, const QString& text, QStrin
     reply.clear();
     if (error)
         error->clear();
-    QStringList numbers;
-    for (const QString& line : mobileLines.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            numbers << line.trimmed();
-    if (hookSlot())
+    if (hookSlot()) {
+        QStringList numbers;
+        for (const QString& line : mobileLines.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                numbers << line.trimmed();
         return hookSlot()(numbers.join(QLatin1Char(',')), text);
-    if (LoadSmsSettings().sendMode == QLatin1String("0")) {
-        QString answer, why;
-        const bool ok = PostSmsToGateway(numbers.join(QLatin1Char(',')), text, answer, why);
-        if (error)
-            *error = why;
-        return ok;
     }
     try {
         const QVariantList args = CallServer(1272, {mobileLines, text, QString(), false});
         reply = args.value(2).toString();
-        return args.value(3).toBool();
+        const bool sent = args.value(3).toBool();
+        if (!sent && error && !gatewaySet())
+            *error = kNoGateway;
+        return sent;
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());

@@ -73,8 +73,7 @@ TfrmSetHttpSmsCenter::TfrmSetHttpSmsCenter(QWidget* parent) : QDialog(parent)
     cbxSMSMode->setObjectName(QStringLiteral("cbxSMSMode"));
     cbxSMSMode->addItem(QStringLiteral("短信平台"), QStringLiteral("0"));
     const QString mode = smsSysParam("SMS_SEND_MODE", QStringLiteral("0")).trimmed();
-    if (mode != QLatin1String("0"))
-        cbxSMSMode->addItem(QStringLiteral("服务器发送"), mode);
+    cbxSMSMode->addItem(QStringLiteral("服务器发送"), mode == QLatin1String("0") ? QStringLiteral("1") : mode);
     cbxSMSMode->setCurrentIndex(mode == QLatin1String("0") ? 0 : 1);
     cbxKHTZ = new QCheckBox(QStringLiteral("速采铺开户通知"), this);
     cbxKHTZ->setObjectName(QStringLiteral("cbxKHTZ"));

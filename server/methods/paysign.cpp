@@ -1,10 +1,9 @@
-// Signing of the payment gateways' requests and the SMS gateway's send request. The merchants'
-// keys and the SMS password are read here and nowhere else; neither they nor the signed
-// requests enter the log.
+// Signing of the payment gateways' requests, and the secret parameters (merchants' keys, the SMS
+// password) written. The keys are read here and nowhere else; neither they nor the signed
+// requests enter the log. SMS are sent by the server itself (sms.cpp).
 #include "server/methods/paysign.h"
 
 #include "online/sign/GatewaySign.h"
-#include "online/sign/SmsRequest.h"
 #include "online/sign/WebPublic.h"
 #include "server/core/Log.h"
 #include "server/core/Method.h"
@@ -139,29 +138,6 @@ void payVerify(Call& c)
     c.setResult(ycb::pay::AliPayAnswerValid(c.text(1), c.text(2), key) ? 0 : -3);
 }
 
-// SrvSmsSendRequest: mobile numbers, text, var address, var form body, var result. 0 built;
-// -2 no gateway address is set.
-void smsSendRequest(Call& c)
-{
-    if (c.count() != 5)
-        throw MethodError("malformed arguments: 5 expected");
-    store::Db& db = requireDb(c);
-    ycb::sms::TSmsSettings s;
-    s.url = param(db, QStringLiteral("HTTP_SMS_URL")).trimmed();
-    if (s.url.isEmpty())
-        return c.setResult(-2);
-    s.userId = param(db, QStringLiteral("HTTP_SMS_UID"));
-    s.account = param(db, QStringLiteral("HTTP_SMS_USER"));
-    s.password = secret(db, QStringLiteral("HTTP_SMS_PWD"));
-    s.sign = param(db, QStringLiteral("HTTP_SMS_SIGN"), QStringLiteral("【公司简称】"));
-    s.extNo = param(db, QStringLiteral("HTTP_SMS_EXTNO"));
-    s.dialectAHost = param(db, QStringLiteral("HTTP_SMS_A_HOST")).trimmed();
-    const ycb::sms::TSmsRequest r = ycb::sms::BuildSmsSendRequest(s, c.text(0), c.text(1));
-    c.set(2, r.url.toString());
-    c.set(3, r.body);
-    c.setResult(0);
-}
-
 } // namespace
 
 bool isSecretParam(const QString& name)
@@ -197,7 +173,6 @@ void registerPaySignMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvPaySign"), Access::Operator, Tx::None, paySign});
     r.add({0, QStringLiteral("SrvPayVerify"), Access::Operator, Tx::None, payVerify});
-    r.add({0, QStringLiteral("SrvSmsSendRequest"), Access::Operator, Tx::None, smsSendRequest});
 }
 
 } // namespace server

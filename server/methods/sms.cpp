@@ -46,25 +46,30 @@ ycb::sms::TSmsSettings savedSmsSettings(store::Db& db)
     return s;
 }
 
-// Posts one gateway request; true when the gateway answered at all (its reply is not read).
-bool postToSmsGateway(Call& c, const ycb::sms::TSmsRequest& r, QByteArray* reply = nullptr)
+// Posts one gateway request; true when the gateway took it (a 2xx answer). `reply` gets the
+// answer's text and `status` its HTTP status (0: no answer). The wait is the payment gateways'
+// (PAY_HttpTimeout seconds) when it is set.
+bool postToSmsGateway(Call& c, const ycb::sms::TSmsRequest& r, QByteArray* reply = nullptr, int* status = nullptr)
 {
     QNetworkAccessManager net;
     QNetworkRequest request(r.url);
-    request.setTransferTimeout(kSmsTimeoutMs);
+    const int seconds = smsParam(requireDb(c), QStringLiteral("PAY_HttpTimeout")).trimmed().toInt();
+    request.setTransferTimeout(seconds > 0 ? std::min(seconds * 1000, kSmsTimeoutMs) : kSmsTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept-Charset", "utf-8");
     QNetworkReply* answer = net.post(request, r.body);
     QEventLoop loop;
     QObject::connect(answer, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const int status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int code = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply)
         *reply = answer->readAll();
-    if (status == 0)
+    if (status)
+        *status = code;
+    if (code == 0)
         logLine(QStringLiteral("%1: the SMS gateway does not answer: %2").arg(c.session().peer(), answer->errorString()));
     answer->deleteLater();
-    return status >= 200 && status < 300;
+    return code >= 200 && code < 300;
 }
 
 bool sendableText(const QString& text)
@@ -106,29 +111,48 @@ void sendGroupSms(Call& c)
     c.set(3, true);
 }
 
+// The right of the SMS platform settings window (短信平台设置): the administrator's alone.
+constexpr int kRightSmsSetup = 0;
+
 // SrvSmsGatewayRequest: kind (1 send, 2 balance), address, enterprise number, account, password,
-// extension number, mobile numbers, text, var address, var form body, var result. The settings
-// dialog's test send and balance query with the values typed there; an empty password stands
-// for the saved one, which the dialog never gets. The saved signature goes before the text.
+// extension number, mobile numbers, text, var address (left empty), var gateway reply, var
+// result. The settings dialog's sends and balance query, posted by the server: an empty address
+// stands for the saved one, an empty password for the saved one, which never leaves the server
+// and goes only to the saved gateway. The saved signature goes before the text. 0 the gateway
+// answered (its reply text unparsed); -1 it did not; -2 no address; -3 the saved password and
+// another address.
 void smsGatewayRequest(Call& c)
 {
     md::requireExactArgs(c, 11, "SrvSmsGatewayRequest");
-    md::requireClientRight(c, md::kRightSystemConfig, 1);
+    md::requireClientRight(c, kRightSmsSetup, 1);
     store::Db& db = requireDb(c);
     ycb::sms::TSmsSettings s = savedSmsSettings(db);
-    s.url = c.text(1).trimmed();
+    const QString saved = s.url;
+    const QString typed = c.text(1).trimmed();
+    if (!typed.isEmpty())
+        s.url = typed;
+    c.set(8, QString());
+    c.set(9, QString());
     if (s.url.isEmpty())
         return c.setResult(-2);
-    s.userId = c.text(2);
-    s.account = c.text(3);
+    if (c.text(4).isEmpty() && s.url != saved)
+        return c.setResult(-3);
     if (!c.text(4).isEmpty())
         s.password = c.text(4);
-    s.extNo = c.text(5);
+    if (!typed.isEmpty() || !c.text(4).isEmpty()) {
+        s.userId = c.text(2);
+        s.account = c.text(3);
+        s.extNo = c.text(5);
+    }
+    if (c.integer(0) != 2 && !sendableText(c.text(7)))
+        return c.setResult(-1);
     const ycb::sms::TSmsRequest r = c.integer(0) == 2 ? ycb::sms::BuildSmsBalanceRequest(s)
                                                       : ycb::sms::BuildSmsSendRequest(s, c.text(6), c.text(7));
-    c.set(8, r.url.toString());
-    c.set(9, r.body);
-    c.setResult(0);
+    QByteArray reply;
+    int status = 0;
+    postToSmsGateway(c, r, &reply, &status);
+    c.set(9, QString::fromUtf8(reply));
+    c.setResult(status != 0 ? 0 : -1);
 }
 
 // 3061 SrvPostInternalMessage: user, company, sender, employee SelfID, time, read flag, the

@@ -23,6 +23,23 @@ inline quint16 freePort()
     return probe.serverPort();
 }
 
+// An in-process session that keeps every byte the server sent back, for tests that look at all
+// the replies a workstation received.
+class RecordingEndpoint : public wire::Endpoint {
+public:
+    RecordingEndpoint(std::unique_ptr<wire::Endpoint> inner, QByteArray* sent) : m_inner(std::move(inner)), m_sent(sent) {}
+    QByteArray receive(const QByteArray& bytes, bool* closed) override
+    {
+        const QByteArray out = m_inner->receive(bytes, closed);
+        m_sent->append(out);
+        return out;
+    }
+
+private:
+    std::unique_ptr<wire::Endpoint> m_inner;
+    QByteArray* m_sent;
+};
+
 class InProcessLogin : public ::testing::Test {
 protected:
     // Call with ASSERT_NO_FATAL_FAILURE.
@@ -35,7 +52,9 @@ protected:
         ASSERT_TRUE(srv->createAccountSet(set, title, &error)) << error.toStdString();
         db = store::Db::open(dir.filePath(set + QStringLiteral(".db")), &error);
         ASSERT_TRUE(db);
-        SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
+        SetEmbeddedServerFactory([this]() -> std::unique_ptr<wire::Endpoint> {
+            return std::make_unique<RecordingEndpoint>(srv->openInProcessSession(), &repliesSent);
+        });
         dm = std::make_unique<TDataModule1>();
         dm->ServerHost = QStringLiteral("本地计算机");
         dm->AccountDBName = set;
@@ -58,6 +77,7 @@ protected:
     QVariant scalar(const QString& sql) { return store::scalar(db->handle(), sql); }
 
     QTemporaryDir dir;
+    QByteArray repliesSent; // every byte the server sent the workstation
     std::unique_ptr<server::Server> srv;
     std::unique_ptr<store::Db> db;
     std::unique_ptr<TDataModule1> dm;

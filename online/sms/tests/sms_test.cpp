@@ -56,7 +56,8 @@ TEST(SmsDialects, FieldsOfEachDialect)
     }
 }
 
-// The gateway settings and its password are the server's; the server builds the request.
+// The gateway settings and its password are the server's; the server posts every request, and no
+// reply the workstation receives holds the password.
 class SmsGatewayTest : public testsupport::InProcessLogin {
 protected:
     void SetUp() override
@@ -65,12 +66,15 @@ protected:
         ClearSysParamCache();
         for (const auto& [name, value] : {std::pair{QStringLiteral("HTTP_SMS_URL"), gw.url(QStringLiteral("/sms"))},
                                           std::pair{QStringLiteral("HTTP_SMS_SIGN"), QStringLiteral("【车宝】")},
-                                          std::pair{QStringLiteral("HTTP_SMS_PWD"), QStringLiteral("s3cret")}})
+                                          std::pair{QStringLiteral("HTTP_SMS_PWD"), QStringLiteral("s3cret")},
+                                          std::pair{QStringLiteral("PAY_HttpTimeout"), QStringLiteral("1")}})
             ASSERT_EQ(CallServer(1214, {name, value, QString(), 0}).last().toInt(), 0);
         SetSysParamEntry(0, QStringLiteral("PAY_HttpTimeout"), QStringLiteral("1"));
+        repliesSent.clear(); // the set-up's own writes come back with what they sent
     }
     void TearDown() override
     {
+        EXPECT_FALSE(repliesSent.contains("s3cret")) << "the saved password reached the workstation";
         stopClient();
         ClearSysParamCache();
     }
@@ -102,7 +106,7 @@ TEST_F(SmsGatewayTest, ReplyComesBackUnparsedAndFailuresAreErrors)
     EXPECT_EQ(r.path, "/sms");
     EXPECT_EQ(r.headers.value("accept-charset"), "utf-8");
     EXPECT_TRUE(r.body.contains("content=" + QStringLiteral("【车宝】到货通知").toUtf8().toPercentEncoding()));
-    EXPECT_TRUE(r.body.contains("&password=s3cret&"));
+    EXPECT_TRUE(r.body.contains("&password=s3cret&")) << "the server posts with the saved password";
     EXPECT_TRUE(LoadSmsSettings().password.isEmpty());
 }
 
@@ -281,34 +285,47 @@ TEST_F(SmsGatewayTest, SetupDialogQueriesAndTestsWithTheTypedValues)
     gw.handler = [](const FakeRequest& r) {
         return std::optional<FakeAnswer>(FakeAnswer{200, r.path.endsWith("searchNumber.do") ? "balance=88" : "ok"});
     };
-    QString balanceA, balanceB, test;
+    QString saved, refused, balanceA, balanceB, test;
     bool passwordShown = true;
-    EXPECT_FALSE(runSetup([&](TfrmSetHttpSmsCenter& w) {
-        passwordShown = !w.edtUserPwd->text().isEmpty();
-        // Not saved: the typed address and its dialect serve the query.
-        w.edtSmsURL->setEditText(gw.url(QStringLiteral("/sms-a/")));
-        w.btnBalance->click();
-        balanceA = w.edtReturnError->toPlainText();
-        w.edtSmsURL->setEditText(gw.url(QStringLiteral("/b")));
-        w.btnBalance->click();
-        balanceB = w.edtReturnError->toPlainText();
-        w.edtUserPwd->setText(QStringLiteral("typed"));
-        w.Edit1->setText(QStringLiteral("13900000001"));
-        w.Memo1->setPlainText(QStringLiteral("测试"));
-        w.btnTestSend->click();
-        test = w.edtReturnError->toPlainText();
-    }));
+    QStringList messages;
+    EXPECT_FALSE(runSetup(
+        [&](TfrmSetHttpSmsCenter& w) {
+            passwordShown = !w.edtUserPwd->text().isEmpty();
+            // The saved address: the server adds the saved password.
+            w.btnBalance->click();
+            saved = w.edtReturnError->toPlainText();
+            // Another address goes only with a password typed for it.
+            w.edtSmsURL->setEditText(gw.url(QStringLiteral("/sms-a/")));
+            w.btnBalance->click();
+            refused = w.edtReturnError->toPlainText();
+            w.edtUserPwd->setText(QStringLiteral("typed"));
+            w.btnBalance->click();
+            balanceA = w.edtReturnError->toPlainText();
+            w.edtSmsURL->setEditText(gw.url(QStringLiteral("/b")));
+            w.btnBalance->click();
+            balanceB = w.edtReturnError->toPlainText();
+            w.Edit1->setText(QStringLiteral("13900000001"));
+            w.Memo1->setPlainText(QStringLiteral("测试"));
+            w.btnTestSend->click();
+            test = w.edtReturnError->toPlainText();
+        },
+        &messages));
     EXPECT_FALSE(passwordShown) << "the saved password never reaches the workstation";
+    EXPECT_EQ(saved, QStringLiteral("ok"));
+    EXPECT_EQ(refused, QStringLiteral("请输入用户密码！"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请输入用户密码！")});
     EXPECT_EQ(balanceA, QStringLiteral("balance=88"));
     EXPECT_EQ(balanceB, QStringLiteral("ok"));
     EXPECT_EQ(test, QStringLiteral("ok"));
-    ASSERT_EQ(gw.requests.size(), 3);
-    EXPECT_EQ(gw.requests[0].path, "/sms-a/searchNumber.do");
-    EXPECT_EQ(gw.requests[0].body, "SpCode=&LoginName=&Password=s3cret");
-    EXPECT_EQ(gw.requests[1].body, "action=overage&userid=&account=&password=s3cret");
-    EXPECT_TRUE(gw.requests[2].body.contains("&password=typed&"));
-    EXPECT_TRUE(gw.requests[2].body.contains("content=" + QStringLiteral("【车宝】测试").toUtf8().toPercentEncoding()));
-    EXPECT_TRUE(gw.requests[2].body.contains("&mobile=13900000001&extno=&rt=json"));
+    ASSERT_EQ(gw.requests.size(), 4);
+    EXPECT_EQ(gw.requests[0].path, "/sms");
+    EXPECT_EQ(gw.requests[0].body, "action=overage&userid=&account=&password=s3cret");
+    EXPECT_EQ(gw.requests[1].path, "/sms-a/searchNumber.do");
+    EXPECT_EQ(gw.requests[1].body, "SpCode=&LoginName=&Password=typed");
+    EXPECT_EQ(gw.requests[2].body, "action=overage&userid=&account=&password=typed");
+    EXPECT_TRUE(gw.requests[3].body.contains("&password=typed&"));
+    EXPECT_TRUE(gw.requests[3].body.contains("content=" + QStringLiteral("【车宝】测试").toUtf8().toPercentEncoding()));
+    EXPECT_TRUE(gw.requests[3].body.contains("&mobile=13900000001&extno=&rt=json"));
 }
 
 TEST_F(SmsGatewayTest, SetupDialogSavesAndKeepsThePasswordSecret)
@@ -363,13 +380,21 @@ TEST_F(SmsGatewayTest, ServerModeSendsAndReportsPerNumber)
     EXPECT_TRUE(gw.requests.isEmpty());
 }
 
-TEST_F(SmsGatewayTest, WorkstationModeGroupSendIsOneRequest)
+TEST_F(SmsGatewayTest, ThePlatformModeIsSentByTheServerToo)
 {
+    // Mode 0 ("短信平台") no longer has the workstation post: the server sends each number.
     QString reply = QStringLiteral("stale");
     EXPECT_TRUE(SendGroupSmsMessage(QStringLiteral("139\n\n138 "), QStringLiteral("x"), reply));
-    EXPECT_TRUE(reply.isEmpty());
-    ASSERT_EQ(gw.requests.size(), 1);
-    EXPECT_TRUE(gw.requests[0].body.contains("&mobile=139%2C138&"));
+    EXPECT_EQ(reply, QStringLiteral("1\n0\n1"));
+    ASSERT_EQ(gw.requests.size(), 2);
+    EXPECT_TRUE(gw.requests[0].body.contains("&mobile=139&"));
+    EXPECT_TRUE(gw.requests[1].body.contains("&mobile=138&"));
+    EXPECT_TRUE(SendSmsMessage(QStringLiteral("137"), QStringLiteral("x")));
+    EXPECT_EQ(gw.requests.size(), 3);
+    // The settings window offers the server's sending in either mode.
+    bool offered = false;
+    runSetup([&](TfrmSetHttpSmsCenter& w) { offered = w.cbxSMSMode->findText(QStringLiteral("服务器发送")) >= 0; });
+    EXPECT_TRUE(offered);
 }
 
 namespace {
@@ -475,7 +500,7 @@ TEST_F(ComposeSmsTest, GroupSendRefusals)
         EXPECT_EQ(messages, QStringList{c.expected});
     }
     EXPECT_TRUE(gw.requests.isEmpty());
-    // In workstation mode the group goes out in one request and no row is coloured.
+    // In the platform mode too the server sends each number and the row shows it was sent.
     list.grid->SetRowSelected(1, true);
     list.grid->SetRows(1, {QString(), QStringLiteral("甲"), QString(), QStringLiteral("13900000001")});
     EXPECT_TRUE(run([&] { return ShowGroupSmsSend(list.grid); },
@@ -484,7 +509,7 @@ TEST_F(ComposeSmsTest, GroupSendRefusals)
                         w.btnSend->click();
                     }));
     EXPECT_EQ(gw.requests.size(), 1);
-    EXPECT_FALSE(list.grid->HasRowColor(1));
+    EXPECT_EQ(list.grid->GetRowColor(1), QColor(Qt::white));
 }
 
 TEST_F(ComposeSmsTest, SingleSendBuildsTheTextFromTheRowAndTheBillHeader)
