@@ -22,9 +22,6 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 #include <cmath>
 #include <memory>
@@ -40,7 +37,6 @@ const QString kGoodsAccount = QStringLiteral("0000100001");
 const QString kDiscountAccount = QStringLiteral("000040000300006");
 const QString kFreightAccount = QStringLiteral("000040000300005");
 const QString kRoot = QStringLiteral("00000");
-constexpr int kCloudTimeoutMs = 30000;
 constexpr int kShortestIntervalMinutes = 5;
 
 QString path(int key)
@@ -88,40 +84,10 @@ qint64 resultOf(const QVariantList& r)
 
 // ---- the cloud post --------------------------------------------------------------------------
 
-QNetworkAccessManager& cloudManager()
-{
-    thread_local std::unique_ptr<QNetworkAccessManager> nam;
-    if (!nam)
-        nam = std::make_unique<QNetworkAccessManager>();
-    return *nam;
-}
-
-TCloudReply postCloud(const QString& url, const QByteArray& body, const QString& cookie)
+// The service's answer as it comes: GBK text holding JSON.
+TCloudReply cloudReply(const QByteArray& bytes)
 {
     TCloudReply out;
-    const QUrl u(url);
-    if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty()) {
-        out.error = QStringLiteral("云服务地址无效：") + url;
-        return out;
-    }
-    QNetworkRequest req(u);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    req.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0"));
-    req.setRawHeader("Cookie", cookie.toUtf8());
-    req.setTransferTimeout(kCloudTimeoutMs);
-    QNetworkReply* reply = cloudManager().post(req, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray bytes = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        out.error = reply->errorString();
-        reply->deleteLater();
-        return out;
-    }
-    reply->deleteLater();
     QStringDecoder gbk("GBK");
     const QString text = gbk.isValid() ? gbk.decode(bytes) : QString::fromUtf8(bytes);
     QJsonParseError pe;
@@ -132,6 +98,25 @@ TCloudReply postCloud(const QString& url, const QByteArray& body, const QString&
     }
     out.json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
     out.hasJson = true;
+    return out;
+}
+
+// What the server answered for a cloud request it made (the company key stays on the server):
+// the answer's bytes in `answerAt`, why it failed in the next argument, the result last.
+TCloudReply serverCloudReply(const QVariantList& r, int answerAt)
+{
+    TCloudReply out;
+    switch (resultOf(r)) {
+    case 0: return cloudReply(r.value(answerAt).toByteArray());
+    case -1: out.error = kLoginFailed; break;
+    case -2: {
+        QString address;
+        OnMainThread([&] { address = GetSysParam(QStringLiteral("CloudServiceAddress"), QString::fromLatin1(kDefaultCloudAddress)); });
+        out.error = QStringLiteral("云服务地址无效：") + address;
+        break;
+    }
+    default: out.error = r.value(answerAt + 1).toString(); break;
+    }
     return out;
 }
 
@@ -391,23 +376,20 @@ bool TDataSynchroServer::CheckCompanyKey(const QString& companyName, QString& er
         m_session.cid.clear();
     }
     error.clear();
-    QString address, cookieName, pinyin, machine;
+    QString pinyin, machine;
     OnMainThread([&] {
-        address = GetSysParam(QStringLiteral("CloudServiceAddress"), QString::fromLatin1(kDefaultCloudAddress)).trimmed();
-        cookieName = GetSysParam(QStringLiteral("SessionCookieName"), QString::fromLatin1(kDefaultSessionCookieName)).trimmed();
         pinyin = GetPinYinCode(companyName);
         machine = GetMachineCode();
     });
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const QVariantList r = byName(QStringLiteral("SrvCloudLoginRequest"), {companyName, pinyin, machine, now, QString(), QString(), 0});
-    if (resultOf(r) < 0) {
+    // The server logs in with the company key it keeps and holds the session for this connection.
+    const QVariantList r =
+        byName(QStringLiteral("SrvCloudLoginRequest"), {companyName, pinyin, machine, now, path(268), QString(), 0});
+    if (resultOf(r) == -1) {
         error = kLoginFailed;
         return false;
     }
-    const QString cookie = cookieName + QLatin1Char('=') + r.value(5).toString();
-    const TCloudReply reply = postCloud(address + path(268), r.value(4).toString().toLatin1(), cookie);
+    const TCloudReply reply = serverCloudReply(r, 4);
     if (!reply.error.isEmpty()) {
         error = kLoginFailed + reply.error;
         return false;
@@ -419,8 +401,6 @@ bool TDataSynchroServer::CheckCompanyKey(const QString& companyName, QString& er
         selfId = QStringLiteral("00001");
     {
         QMutexLocker lock(&m_mutex);
-        m_session.address = address;
-        m_session.cookie = cookie;
         m_session.companyCdb = companyName;
         m_session.loginSelfId = selfId;
         m_session.cid = cid;
@@ -444,9 +424,14 @@ QString TDataSynchroServer::AppPublicCID()
         companyName = GetAccountSetField(QStringLiteral("CompanyCDB"), QString()).toString().trimmed();
         if (companyName.isEmpty())
             companyName = QString::fromUtf8(kDefaultCompanyName);
-        const QVariantList probe = CallServerByName(QStringLiteral("SrvCloudLoginRequest"),
-                                                    {companyName, QString(), QString(), QString(), QString(), QString(), 0});
-        hasKey = resultOf(probe) >= 0;
+        // An operator without the synchronisation right has no cloud session.
+        try {
+            const QVariantList probe = CallServerByName(QStringLiteral("SrvCloudLoginRequest"),
+                                                        {companyName, QString(), QString(), QString(), QString(), QString(), 0});
+            hasKey = resultOf(probe) >= 0;
+        } catch (const std::exception&) {
+            hasKey = false;
+        }
         if (!hasKey)
             return;
         m_autoSynchro = GetAccountSetField(QStringLiteral("AutoSynchro"), 0).toInt() == 1;
@@ -478,8 +463,7 @@ TCloudReply TDataSynchroServer::Send(const QString& endpoint, const TFormFields&
 {
     if (AppPublicCID().isEmpty())
         return {};
-    const Session s = session();
-    return postCloud(s.address + endpoint, CloudFormBody(fields), s.cookie);
+    return serverCloudReply(byName(QStringLiteral("SrvCloudPost"), {endpoint, CloudFormBody(fields), QByteArray(), QString(), 0}), 2);
 }
 
 QJsonValue TDataSynchroServer::query(const QString& endpoint, const TFormFields& fields, QString& error)

@@ -132,7 +132,7 @@ public:
 
 private:
     struct Session {
-        QString address, cookie, cid, loginSelfId, companyCdb;
+        QString cid, loginSelfId, companyCdb;
     };
     Session session() const;
     QJsonValue query(const QString& path, const TFormFields& fields, QString& error);

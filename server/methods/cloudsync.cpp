@@ -1,6 +1,6 @@
 // The mobile-app cloud synchronisation on the server side: the synchronisation mode, the lock
 // that lets one workstation synchronise at a time, the company key (a secret: kept apart from
-// the parameters and never sent back but inside the login request), the rows each cloud table
+// the parameters and never sent to a workstation: the server makes the cloud's requests), the rows each cloud table
 // is built from, the marking of uploaded bills, the links and pictures that a download writes,
 // and the record of which cloud rows were already taken into the account set.
 #include "server/core/Method.h"
@@ -12,6 +12,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <mutex>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -118,17 +123,101 @@ void setAccountSet(Call& c)
     c.setResult(up.error().isEmpty() ? 0 : -1);
 }
 
+// ---- the cloud service, reached by the server ----------------------------------------------
+//
+// The company key is in the login form and in the session cookie of every request, so the server
+// makes the requests itself and keeps the cookie per session; a workstation sees the cloud's
+// answers only.
+
+constexpr int kCloudTimeoutMs = 30000;
+const QString kDefaultAddress = QStringLiteral("http://app.yichebao.cn");
+const QString kDefaultCookieName = QStringLiteral("JSESSIONID");
+
+struct CloudLogins {
+    QMutex mutex;
+    QHash<const Session*, QString> cookies; // the session cookie of each logged-in session
+};
+
+CloudLogins& cloudLogins()
+{
+    static CloudLogins* l = new CloudLogins;
+    return *l;
+}
+
+void forgetCloudLogin(Session& s)
+{
+    CloudLogins& l = cloudLogins();
+    QMutexLocker lock(&l.mutex);
+    l.cookies.remove(&s);
+}
+
+// The service's address from the parameters: http or https, a host, no path of its own beyond
+// what the parameter holds; empty when it is none.
+QString cloudAddress(store::Db& db)
+{
+    QString a = param(db, QStringLiteral("CloudServiceAddress"), kDefaultAddress).trimmed();
+    while (a.endsWith(QLatin1Char('/')))
+        a.chop(1);
+    const QUrl u(a);
+    const QString scheme = u.scheme().toLower();
+    return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty() ? a
+                                                                                                                       : QString();
+}
+
+// An endpoint of the service: "/business/KEY<n>" and nothing else.
+bool cloudEndpoint(const QString& path)
+{
+    static const QRegularExpression form(QStringLiteral("^/business/KEY\\d{1,4}$"));
+    return form.match(path).hasMatch();
+}
+
+// Posts a form; true with the answer's bytes for a 2xx answer, else false with why.
+bool postCloud(const QString& url, const QByteArray& body, const QString& cookie, QByteArray* answer, QString* why)
+{
+    QNetworkAccessManager net;
+    QNetworkRequest req{QUrl(url)};
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    req.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0"));
+    req.setRawHeader("Cookie", cookie.toUtf8());
+    req.setTransferTimeout(kCloudTimeoutMs);
+    QNetworkReply* reply = net.post(req, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    *answer = reply->readAll();
+    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    if (!ok)
+        *why = reply->errorString();
+    reply->deleteLater();
+    return ok;
+}
+
 // SrvCloudLoginRequest: company name, the name's pinyin initials, machine code, time text, var
-// form body, var cookie value, var result. The login form (AppCompanyCDB, AppCompanyKey) and the
-// session cookie's value with the stored key; -1 when no key is stored.
+// login endpoint in / the service's answer out, var error text, var result. Right 596. With an
+// endpoint the server logs in with the stored key and keeps the session cookie for SrvCloudPost;
+// without one it only says whether a key is stored. 0 done; -1 no key is stored; -2 no valid
+// service address; -3 the service did not answer (the error text says why).
 void loginRequest(Call& c)
 {
     md::requireExactArgs(c, 7, "SrvCloudLoginRequest");
-    const QString key = companyKey(requireDb(c));
-    c.set(4, QString());
+    md::requireClientRight(c, kRightAppSynchro, 1);
+    store::Db& db = requireDb(c);
+    const QString key = companyKey(db);
+    const QString endpoint = c.text(4).trimmed();
+    c.set(4, QByteArray());
     c.set(5, QString());
+    forgetCloudLogin(c.session());
     if (key.isEmpty())
         return c.setResult(-1);
+    if (endpoint.isEmpty())
+        return c.setResult(0);
+    if (!cloudEndpoint(endpoint))
+        throw MethodError("malformed arguments: no endpoint of the cloud service");
+    const QString address = cloudAddress(db);
+    if (address.isEmpty())
+        return c.setResult(-2);
     const auto field = [](const char* name, const QString& value) {
         return QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
     };
@@ -136,8 +225,56 @@ void loginRequest(Call& c)
     if (!c.text(0).isEmpty())
         parts << field("AppCompanyCDB", c.text(0));
     parts << field("AppCompanyKey", key);
-    c.set(4, QString::fromLatin1(parts.join('&')));
-    c.set(5, c.text(1) + QLatin1Char('-') + key + c.text(2) + QLatin1Char('-') + c.text(3));
+    const QString cookieName = param(db, QStringLiteral("SessionCookieName"), kDefaultCookieName).trimmed();
+    const QString cookie = cookieName + QLatin1Char('=') + c.text(1) + QLatin1Char('-') + key + c.text(2) + QLatin1Char('-') + c.text(3);
+    QByteArray answer;
+    QString why;
+    if (!postCloud(address + endpoint, parts.join('&'), cookie, &answer, &why)) {
+        c.set(5, why);
+        return c.setResult(-3);
+    }
+    {
+        CloudLogins& l = cloudLogins();
+        QMutexLocker lock(&l.mutex);
+        l.cookies.insert(&c.session(), cookie);
+    }
+    c.set(4, answer);
+    c.setResult(0);
+}
+
+// SrvCloudPost: endpoint, form body, var answer, var error text, var result. Right 596. A request
+// of the session logged in by SrvCloudLoginRequest. 0 the answer's bytes; -1 not logged in;
+// -2 no valid service address; -3 the service did not answer.
+void cloudPost(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvCloudPost");
+    md::requireClientRight(c, kRightAppSynchro, 1);
+    const QString endpoint = c.text(0).trimmed();
+    if (!cloudEndpoint(endpoint))
+        throw MethodError("malformed arguments: no endpoint of the cloud service");
+    store::Db& db = requireDb(c);
+    c.set(2, QByteArray());
+    c.set(3, QString());
+    QString cookie;
+    {
+        CloudLogins& l = cloudLogins();
+        QMutexLocker lock(&l.mutex);
+        cookie = l.cookies.value(&c.session());
+    }
+    if (cookie.isEmpty())
+        return c.setResult(-1);
+    const QString address = cloudAddress(db);
+    if (address.isEmpty())
+        return c.setResult(-2);
+    const QVariant body = c.arg(1);
+    QByteArray answer;
+    QString why;
+    if (!postCloud(address + endpoint, body.typeId() == QMetaType::QByteArray ? body.toByteArray() : body.toString().toUtf8(), cookie,
+                   &answer, &why)) {
+        c.set(3, why);
+        return c.setResult(-3);
+    }
+    c.set(2, answer);
     c.setResult(0);
 }
 
@@ -623,6 +760,9 @@ void registerCloudSyncMethods()
     r.add({0, QStringLiteral("SrvCloudUnitByName"), Access::Operator, Tx::None, unitByName});
     r.add({0, QStringLiteral("SrvCloudTaken"), Access::Operator, Tx::None, cloudTaken});
     r.add({0, QStringLiteral("SrvCloudNoteTaken"), Access::Operator, Tx::Write, noteTaken});
+    r.add({0, QStringLiteral("SrvCloudPost"), Access::Operator, Tx::None, cloudPost});
+    static std::once_flag hooks;
+    std::call_once(hooks, [] { Session::onLeaveAccountSet(forgetCloudLogin); });
 }
 
 } // namespace server

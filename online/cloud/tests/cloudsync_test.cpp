@@ -199,7 +199,14 @@ protected:
         setParam(QStringLiteral("CloudServiceAddress"), cloud.gw.url());
         ASSERT_EQ(module.SetAccountSetCloud(QString(), true), 0);
     }
-    void TearDown() override { stopClient(); }
+    void TearDown() override
+    {
+        // The company key stays on the server, which logs in: neither the login form nor the
+        // session cookie that hold it comes back to the workstation.
+        EXPECT_FALSE(repliesSent.contains("AppCompanyKey=KEY-1") || repliesSent.contains("-KEY-1"))
+            << "the company key reached the workstation";
+        stopClient();
+    }
 
     void setParam(const QString& name, const QString& value)
     {
@@ -580,9 +587,9 @@ TEST_F(CloudSyncClient, TransferOrderFindsItsLinesByStoreOrderNumber)
 TEST_F(CloudSyncClient, GoodsWhosePricesFailIsNotCreatedTwice)
 {
     ASSERT_NO_FATAL_FAILURE(loggedIn());
-    // A clerk who may add goods but not change prices runs the download.
+    // A clerk who may synchronise and add goods but not change prices runs the download.
     store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00031', ?, ?)"));
-    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{308, 2}})});
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{308, 2}, {596, 1}})});
     ASSERT_TRUE(ins.step() || ins.error().isEmpty());
     ASSERT_EQ(LoginOperator(QStringLiteral("00031"), QStringLiteral("pw")), 0);
     LoginContext().UserID = QStringLiteral("00031");

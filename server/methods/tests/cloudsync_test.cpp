@@ -77,10 +77,10 @@ TEST_F(CloudSyncServer, CompanyKeyIsWriteOnly)
     const auto setKey = [this](wire::Channel& ch, const QString& key) {
         return named(ch, QStringLiteral("SrvCloudSetCompanyKey"), {QString(), QString(), key, 0});
     };
-    const auto request = [this](wire::Channel& ch) {
+    const auto request = [this](wire::Channel& ch, const QString& endpoint = QString()) {
         return named(ch, QStringLiteral("SrvCloudLoginRequest"),
                      {QStringLiteral("车宝 公司"), QStringLiteral("CB"), QStringLiteral("M1"), QStringLiteral("2026-12-16 10:00:00"),
-                      QString(), QString(), 0});
+                      endpoint, QString(), 0});
     };
     EXPECT_EQ(code(request(*admin)), -1) << "no key stored: nothing to log in with";
     EXPECT_FALSE(setKey(*clerk, QStringLiteral("K")).error.isEmpty()) << "the clerk lacks right 596";
@@ -89,10 +89,24 @@ TEST_F(CloudSyncServer, CompanyKeyIsWriteOnly)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_Secret WHERE Name = 'CloudCompanyKey'")).toInt(), 0);
     ASSERT_EQ(code(setKey(*admin, QStringLiteral(" k&1= "))), 0);
 
-    const wire::Reply r = request(*clerk);
-    ASSERT_EQ(code(r), 0);
-    EXPECT_EQ(r.args.value(4).toString(), QStringLiteral("AppCompanyCDB=%E8%BD%A6%E5%AE%9D%20%E5%85%AC%E5%8F%B8&AppCompanyKey=k%261%3D"));
-    EXPECT_EQ(r.args.value(5).toString(), QStringLiteral("CB-k&1=M1-2026-12-16 10:00:00"));
+    // The key stays on the server: the login request needs the synchronisation right, and the
+    // server makes the cloud's requests itself, so no reply carries the key.
+    EXPECT_FALSE(request(*clerk).error.isEmpty()) << "the clerk lacks right 596";
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudPost"), {QStringLiteral("/business/KEY260"), QString(), QString(), QString(), 0})
+                     .error.isEmpty());
+    const wire::Reply probe = request(*admin);
+    ASSERT_EQ(code(probe), 0);
+    EXPECT_TRUE(probe.args.value(4).toByteArray().isEmpty());
+    EXPECT_TRUE(probe.args.value(5).toString().isEmpty());
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvCloudPost"), {QStringLiteral("/business/KEY260"), QString(), QString(), QString(), 0})), -1)
+        << "no cloud session before the login";
+    EXPECT_FALSE(request(*admin, QStringLiteral("http://elsewhere/steal")).error.isEmpty()) << "only the service's endpoints";
+    for (const char* address : {"file:///etc/passwd", "ftp://cloud.example", "cloud.example"}) {
+        ASSERT_EQ(code(call(*admin, 1214, {QStringLiteral("CloudServiceAddress"), QString::fromLatin1(address), QString(), 0})), 0);
+        const wire::Reply r = request(*admin, QStringLiteral("/business/KEY268"));
+        EXPECT_EQ(code(r), -2) << address;
+        EXPECT_FALSE(r.args.value(4).toByteArray().contains("k&1=") || r.args.value(5).toString().contains(QStringLiteral("k&1=")));
+    }
     const wire::Reply sql = call(*clerk, 1223, {QStringLiteral("SELECT Value FROM SRV_Secret"), 0});
     EXPECT_TRUE(!sql.error.isEmpty() || sql.args.last().toLongLong() < 0) << "client SQL never reads the key";
     ASSERT_EQ(code(setKey(*admin, QString())), 0);
@@ -250,13 +264,17 @@ TEST_F(CloudSyncServer, DownloadLinksPicturesAndTakenRows)
         return named(*clerk, QStringLiteral("SrvCloudTaken"), {QStringLiteral("tb_unit_info"), id, QString(), 0});
     };
     EXPECT_EQ(code(taken(QStringLiteral("7"))), -2);
-    EXPECT_EQ(code(named(*clerk, QStringLiteral("SrvCloudNoteTaken"), {QStringLiteral("TB_UNIT_INFO"), QStringLiteral("7"),
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudNoteTaken"), {QStringLiteral("TB_UNIT_INFO"), QStringLiteral("7"),
+                                                                    QStringLiteral("00012"), 0})
+                     .error.isEmpty())
+        << "noting a taken row needs the synchronisation right 596";
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvCloudNoteTaken"), {QStringLiteral("TB_UNIT_INFO"), QStringLiteral("7"),
                                                                      QStringLiteral("00012"), 0})),
               0);
     const wire::Reply r = taken(QStringLiteral("7"));
     EXPECT_EQ(code(r), 0);
     EXPECT_EQ(r.args.value(2).toString(), QStringLiteral("00012"));
-    EXPECT_EQ(code(named(*clerk, QStringLiteral("SrvCloudNoteTaken"), {QString(), QStringLiteral("7"), QString(), 0})), -103);
+    EXPECT_EQ(code(named(*admin, QStringLiteral("SrvCloudNoteTaken"), {QString(), QStringLiteral("7"), QString(), 0})), -103);
 }
 
 } // namespace cloudsynctest

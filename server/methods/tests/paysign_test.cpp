@@ -278,14 +278,26 @@ TEST_F(PaySignTest, AlipayAnswersAreCheckedWithTheGatewaysPublicKey)
     EXPECT_FALSE(refused.error.isEmpty());
 }
 
-TEST_F(PaySignTest, SmsRequestCarriesThePasswordOnlyToTheGateway)
+TEST_F(PaySignTest, NoRequestHoldingTheSmsPasswordIsHandedOut)
 {
+    // The server sends SMS itself; the request it once built for a workstation is gone, and the
+    // settings dialog's request is the SMS platform window's (the administrator's) and answers
+    // the gateway's reply only.
     auto ch = login(kClerk, kPassword);
     const wire::Reply r = named(*ch, QStringLiteral("SrvSmsSendRequest"),
                                 {QStringLiteral("139"), QStringLiteral("到货"), QString(), QByteArray(), 0});
-    ASSERT_EQ(code(r), 0);
-    EXPECT_EQ(r.args.value(2).toString(), QStringLiteral("http://sms.example/api"));
-    EXPECT_TRUE(r.args.value(3).toByteArray().contains("&password=sms-pass&")) << r.args.value(3).toByteArray().toStdString();
+    EXPECT_FALSE(r.error.isEmpty());
+    const wire::Reply typed = named(*ch, QStringLiteral("SrvSmsGatewayRequest"),
+                                    {2, QStringLiteral("http://127.0.0.1:9/steal"), QString(), QString(), QString(), QString(), QString(),
+                                     QString(), QString(), QString(), 0});
+    EXPECT_FALSE(typed.error.isEmpty());
+    const wire::Reply other = named(*admin, QStringLiteral("SrvSmsGatewayRequest"),
+                                    {2, QStringLiteral("http://127.0.0.1:9/steal"), QString(), QString(), QString(), QString(), QString(),
+                                     QString(), QString(), QString(), 0});
+    EXPECT_EQ(code(other), -3) << "the saved password goes only to the saved gateway";
+    for (const wire::Reply* reply : {&r, &typed, &other})
+        for (const QVariant& v : reply->args)
+            EXPECT_FALSE(v.toString().contains(QStringLiteral("sms-pass")) || v.toByteArray().contains("sms-pass"));
 }
 
 TEST_F(PaySignTest, UpgradeMovesSecretsOutOfTheParameters)
