@@ -6,6 +6,7 @@
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
+#include <QCborStreamReader>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -249,6 +250,66 @@ QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
     binds->append(table);
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
                           "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(t.SelfID, 1, length(R.SelfID)) = R.SelfID))");
+}
+
+namespace {
+bool isGoodsPriceField(const QString& name, bool* purchase)
+{
+    static const QStringList kSale{QStringLiteral("PriceRetail"), QStringLiteral("MemberPrice1"), QStringLiteral("MemberPrice2"),
+                                   QStringLiteral("MemberPrice3"), QStringLiteral("MemberPrice4"), QStringLiteral("MemberPrice5")};
+    static const QStringList kPurchase{QStringLiteral("IntoPrice"), QStringLiteral("IntoPrice1"), QStringLiteral("IntoPrice2"),
+                                       QStringLiteral("IntoPrice3")};
+    *purchase = kPurchase.contains(name, Qt::CaseInsensitive);
+    return *purchase || kSale.contains(name, Qt::CaseInsensitive);
+}
+} // namespace
+
+void maskGoodsPrices(Call& c, wire::Packet& packet)
+{
+    const bool prices = holdsRight(c, 521, 1);
+    const bool purchase = holdsRight(c, 529, 1);
+    if (prices && purchase)
+        return;
+    QList<int> masked;
+    for (int i = 0; i < packet.fields.size(); ++i) {
+        bool isPurchase = false;
+        if (isGoodsPriceField(packet.fields[i].name, &isPurchase) && (!prices || (isPurchase && !purchase)))
+            masked << i;
+    }
+    if (masked.isEmpty())
+        return;
+    if (!packet.encoded.isEmpty()) {
+        // Rows written straight from the statement: read back to blank their cells.
+        QCborStreamReader r(packet.encoded);
+        wire::Packet decoded = wire::Packet::read(r);
+        packet.encoded.clear();
+        packet.encodedRows = 0;
+        packet.rows = std::move(decoded.rows);
+        if (decoded.rowsOnDemand)
+            for (qsizetype i = 0; i < decoded.rowsOnDemand->size(); ++i)
+                packet.rows.append(decoded.rowsOnDemand->row(i));
+    }
+    for (QVariantList& row : packet.rows)
+        for (int col : masked)
+            if (col < row.size())
+                row[col] = QVariant();
+}
+
+std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler)
+{
+    return [handler = std::move(handler)](Call& c) {
+        handler(c);
+        if (holdsRight(c, 521, 1) && holdsRight(c, 529, 1))
+            return;
+        for (const QString& provider : {kQueryProvider, kQueryProvider2, kBasicProvider}) {
+            const wire::Packet* prepared = c.session().prepared(provider);
+            if (!prepared)
+                continue;
+            wire::Packet copy = *prepared;
+            maskGoodsPrices(c, copy);
+            c.session().setPrepared(provider, std::move(copy));
+        }
+    };
 }
 
 } // namespace server::md

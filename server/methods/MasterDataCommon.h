@@ -3,6 +3,9 @@
 // argument counts, statements, the operator's rights text and the per-record rights of AAAAAAM.
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+
+namespace wire { struct Packet; }
 
 struct sqlite3;
 
@@ -88,6 +91,12 @@ void requireRecordRight(Call& c, store::Db& db, const QString& table, const QStr
 // A condition on the rows `t` of `table` that the operator may see: no refusing query right on
 // the record, its classes or the root. Appends its binds.
 QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
+
+// Goods prices the operator may not see leave the server as null: without right 521 the retail,
+// member and latest purchase prices, without right 529 the latest purchase prices.
+void maskGoodsPrices(Call& c, wire::Packet& packet);
+// A handler of a goods list, query or picker: the rows it prepares go out with maskGoodsPrices.
+std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler);
 
 } // namespace md
 } // namespace server

@@ -1005,10 +1005,10 @@ void md::finishTreeSave(Call& c, const SaveOutcome& out)
 void registerMasterDataMethods()
 {
     Registry& r = Registry::instance();
-    r.add({1088, QStringLiteral("SrvListBasicClass"), Access::Operator, Tx::None, listClass});
-    r.add({1087, QStringLiteral("SrvSearchBasicInfo"), Access::Operator, Tx::None, searchRecords});
+    r.add({1088, QStringLiteral("SrvListBasicClass"), Access::Operator, Tx::None, md::withGoodsPricesMasked(listClass)});
+    r.add({1087, QStringLiteral("SrvSearchBasicInfo"), Access::Operator, Tx::None, md::withGoodsPricesMasked(searchRecords)});
     r.add({1086, QStringLiteral("SrvGetClassPath"), Access::Operator, Tx::None, classPath});
-    r.add({1344, QStringLiteral("SrvLoadBasicRecord"), Access::Operator, Tx::None, loadRecord});
+    r.add({1344, QStringLiteral("SrvLoadBasicRecord"), Access::Operator, Tx::None, md::withGoodsPricesMasked(loadRecord)});
     r.add({1103, QStringLiteral("SrvQueryBasicRecord"), Access::Operator, Tx::None, queryRecord});
     r.add({1246, QStringLiteral("SrvCheckRecordRight"), Access::Operator, Tx::None, checkRecordRight});
     r.add({1068, QStringLiteral("SrvCheckBasicReclass"), Access::Operator, Tx::None, checkReclass});

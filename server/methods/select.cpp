@@ -742,9 +742,10 @@ void findBasicByCode(Call& c)
 void registerSelectMethods()
 {
     Registry& r = Registry::instance();
-    r.add({1182, QStringLiteral("SrvSelectClassList"), Access::Operator, Tx::None, selectClassList});
-    r.add({1137, QStringLiteral("SrvSelectSearch"), Access::Operator, Tx::None, selectSearch});
-    r.add({1129, QStringLiteral("SrvSelectStockList"), Access::Operator, Tx::None, selectStockList});
+    // The pickers show goods prices as the operator's rights allow.
+    r.add({1182, QStringLiteral("SrvSelectClassList"), Access::Operator, Tx::None, md::withGoodsPricesMasked(selectClassList)});
+    r.add({1137, QStringLiteral("SrvSelectSearch"), Access::Operator, Tx::None, md::withGoodsPricesMasked(selectSearch)});
+    r.add({1129, QStringLiteral("SrvSelectStockList"), Access::Operator, Tx::None, md::withGoodsPricesMasked(selectStockList)});
     r.add({1081, QStringLiteral("SrvFindBasicByCode"), Access::Operator, Tx::None, findBasicByCode});
 }
 

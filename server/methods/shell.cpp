@@ -324,7 +324,7 @@ void registerShellMethods()
     r.add({3063, QStringLiteral("SrvGetFixedAccountSet"), Access::Anonymous, Tx::None, getFixedAccountSet});
     r.add({3068, QStringLiteral("SrvGetPhoneLogin"), Access::Anonymous, Tx::None, getPhoneLogin});
     r.add({3077, QStringLiteral("SrvSessionStart"), Access::Operator, Tx::None, sessionStart});
-    r.add({1091, QStringLiteral("SrvQueryBasicTable"), Access::Operator, Tx::None, queryBasicTable});
+    r.add({1091, QStringLiteral("SrvQueryBasicTable"), Access::Operator, Tx::None, md::withGoodsPricesMasked(queryBasicTable)});
     r.add({1063, QStringLiteral("SrvGetSysParam"), Access::Operator, Tx::None, getSysParam});
     r.add({1214, QStringLiteral("SrvSetSysParam"), Access::Operator, Tx::Write, setSysParam});
     r.add({1078, QStringLiteral("SrvGetServerTime"), Access::Operator, Tx::None, getServerTime});

@@ -9,11 +9,13 @@
 #include "server/store/Password.h"
 #include "server/tests/WireCalls.h"
 #include "wire/Channel.h"
+#include "wire/Value.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QTimeZone>
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
@@ -463,6 +465,262 @@ TEST_F(Access, AWaitingLoginHoldsUpNoOtherSession)
     EXPECT_LT(t.elapsed(), 600);
     guesser.join();
     EXPECT_GE(waited.load(), 900);
+}
+
+} // namespace
+
+namespace {
+
+// ---- What an operator without rights, and the administrator of another set, may not do ---------
+
+// A call answered with an error, or with a negative result code.
+bool refused(const wire::Reply& r)
+{
+    return !r.error.isEmpty() || (!r.args.isEmpty() && r.args.last().toLongLong() < 0);
+}
+
+class AccessAcrossSets : public Access {
+protected:
+    void SetUp() override
+    {
+        Access::SetUp();
+        for (const QString& set : {kSet, kOther}) {
+            exec(set, QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date) VALUES(41, 115, 2, 'XS-41', '2026-12-01')"), {});
+            exec(set, QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, StockID) VALUES('0000100001', '00000', 'C1', ?, '00001')"),
+                 {set + QStringLiteral("的客户")});
+            exec(set, QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, PriceRetail, MemberPrice1, IntoPrice, PrepPrice1) "
+                                     "VALUES('0000100001', '00000', 'G1', '机油', 88, 80, 50, 70)"),
+                 {});
+        }
+        admin = loggedIn(kSet, kAdmin, QString());
+        clerk = loggedIn(kSet, kClerk, kClerkPassword);
+        otherAdmin = loggedIn(kOther, kAdmin, kOtherAdminPassword);
+    }
+
+    QVariant value(const QString& set, const QString& sql)
+    {
+        QString err;
+        auto db = store::Db::open(QDir(dataDir).filePath(set + QStringLiteral(".db")), &err);
+        return db ? store::scalar(db->handle(), sql) : QVariant();
+    }
+
+    wire::Reply annex(wire::Channel& ch, const QString& command, const QString& path, const QVariant& bytes = {},
+                      const QString& path2 = {})
+    {
+        return byDisp(ch, 30043, {QStringLiteral("QX"), command, path, path2, bytes, 0});
+    }
+
+    QStringList listed(wire::Channel& ch, const QString& folder)
+    {
+        const QString base = byDisp(ch, 1226, {0, QString()}).args.value(1).toString();
+        const QByteArray bytes = byDisp(ch, 1082, {QStringLiteral("QX"), base + QLatin1Char('\\') + folder, QVariant()}).args.value(2).toByteArray();
+        QStringList names;
+        for (const QString& line : QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            names << line.section(QLatin1Char('|'), 0, 0);
+        return names;
+    }
+
+    std::unique_ptr<wire::Channel> admin, clerk, otherAdmin;
+};
+
+TEST_F(AccessAcrossSets, AttachmentsBelongToTheirSetAndTheBillsRights)
+{
+    const QString bill = QStringLiteral("Annex\\@销售单_41");
+    ASSERT_EQ(resultOf(annex(*admin, QStringLiteral("[ADD]"), bill + QStringLiteral("\\合同.pdf"), QByteArray("demo"))), 0);
+    ASSERT_EQ(resultOf(annex(*otherAdmin, QStringLiteral("[ADD]"), bill + QStringLiteral("\\合同.pdf"), QByteArray("other"))), 0);
+    // Bill 41 of each set has its own folder: the same path names two files.
+    EXPECT_EQ(annex(*admin, QStringLiteral("[GET]"), bill + QStringLiteral("\\合同.pdf")).args.value(4).toByteArray(), QByteArray("demo"));
+    EXPECT_EQ(annex(*otherAdmin, QStringLiteral("[GET]"), bill + QStringLiteral("\\合同.pdf")).args.value(4).toByteArray(), QByteArray("other"));
+    EXPECT_EQ(listed(*admin, QStringLiteral("Annex\\@销售单_41")), QStringList{QStringLiteral("合同.pdf")});
+
+    // Without the bill's rights: nothing read, written, renamed, listed or deleted.
+    const struct {
+        const char* command;
+        QString path, path2;
+    } calls[] = {
+        {"[GET]", bill + QStringLiteral("\\合同.pdf"), {}},
+        {"[ADD]", bill + QStringLiteral("\\新.pdf"), {}},
+        {"[ADD]", bill + QStringLiteral("\\合同.pdf"), {}},
+        {"[DEL]", bill + QStringLiteral("\\合同.pdf"), {}},
+        {"[REN]", bill + QStringLiteral("\\合同.pdf"), bill + QStringLiteral("\\x.pdf")},
+        {"[DELD]", bill, {}},
+        {"[REND]", bill, QStringLiteral("Annex\\@销售单_42")},
+        {"[ADD]", QStringLiteral("Annex\\@销售单_999\\x.pdf"), {}},
+    };
+    for (const auto& k : calls)
+        EXPECT_TRUE(refused(annex(*clerk, QLatin1String(k.command), k.path, QByteArray("clerk"), k.path2))) << k.command;
+    EXPECT_TRUE(listed(*clerk, QStringLiteral("Annex\\@销售单_41")).isEmpty());
+    // A new bill's folder is its maker's.
+    ASSERT_EQ(resultOf(annex(*clerk, QStringLiteral("[ADD]"), QStringLiteral("Annex\\#WS1__1234\\草稿.txt"), QByteArray("c"))), 0);
+    auto secondClerk = loggedIn(kSet, kClerk, kClerkPassword);
+    EXPECT_EQ(resultOf(annex(*secondClerk, QStringLiteral("[GET]"), QStringLiteral("Annex\\#WS1__1234\\草稿.txt"))), 0);
+    exec(kSet, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00002', ?, 'R1')"), {store::hashPassword(kClerkPassword)});
+    auto stranger = loggedIn(kSet, QStringLiteral("00002"), kClerkPassword);
+    EXPECT_TRUE(refused(annex(*stranger, QStringLiteral("[GET]"), QStringLiteral("Annex\\#WS1__1234\\草稿.txt"))));
+    EXPECT_TRUE(refused(annex(*stranger, QStringLiteral("[DELD]"), QStringLiteral("Annex\\#WS1__1234"))));
+    EXPECT_TRUE(refused(annex(*clerk, QStringLiteral("[REND]"), QStringLiteral("Annex\\#WS1__1234"), {}, bill)))
+        << "a saved bill's folder takes files with the bill's modify right only";
+
+    // Names that cut short or leave the folder, and a link out of it.
+    const QString nul = bill + QStringLiteral("\\合同.pdf") + QChar(0) + QStringLiteral(".txt");
+    EXPECT_TRUE(refused(annex(*admin, QStringLiteral("[ADD]"), nul, QByteArray("cut"))));
+    const QString ownFolder = QDir(dataDir).filePath(QStringLiteral("Annex/demo/@销售单_41"));
+    ASSERT_TRUE(QFile::link(QDir(dataDir).filePath(QStringLiteral("Annex/other/@销售单_41/合同.pdf")), ownFolder + QStringLiteral("/link.pdf")));
+    ASSERT_TRUE(QFile::link(QDir(dataDir).filePath(QStringLiteral("Annex/other")), QDir(dataDir).filePath(QStringLiteral("Annex/demo/@link_41"))));
+    EXPECT_TRUE(refused(annex(*admin, QStringLiteral("[GET]"), bill + QStringLiteral("\\link.pdf"))));
+    EXPECT_TRUE(refused(annex(*admin, QStringLiteral("[ADD]"), bill + QStringLiteral("\\link.pdf"), QByteArray("over"))));
+    EXPECT_TRUE(refused(annex(*admin, QStringLiteral("[ADD]"), QStringLiteral("Annex\\@link_41\\@销售单_41"), QByteArray("over"))));
+    EXPECT_EQ(annex(*otherAdmin, QStringLiteral("[GET]"), bill + QStringLiteral("\\合同.pdf")).args.value(4).toByteArray(), QByteArray("other"));
+    EXPECT_EQ(annex(*admin, QStringLiteral("[GET]"), bill + QStringLiteral("\\合同.pdf")).args.value(4).toByteArray(), QByteArray("demo"));
+    // The administrator deletes his own.
+    EXPECT_EQ(resultOf(annex(*admin, QStringLiteral("[DEL]"), bill + QStringLiteral("\\合同.pdf"))), 0);
+    EXPECT_EQ(annex(*otherAdmin, QStringLiteral("[GET]"), bill + QStringLiteral("\\合同.pdf")).args.value(4).toByteArray(), QByteArray("other"));
+}
+
+TEST_F(AccessAcrossSets, ParametersClientSqlAndWindowMethodsNeedTheirRights)
+{
+    exec(kSet, QStringLiteral("INSERT INTO AAAAABV(CardID, ModalMemo) VALUES('C1', 'old')"), {});
+    const qint64 logRow = value(kSet, QStringLiteral("SELECT MAX(IndexID) FROM AAAAABV")).toLongLong();
+    ASSERT_EQ(resultOf(byDisp(*admin, 1214, {QStringLiteral("DATABASE_GUID"), QStringLiteral("{set-guid}"), QString(), 0})), 0);
+    const struct {
+        const char* what;
+        std::function<wire::Reply(wire::Channel&)> call;
+        const char* check; // SQL on "demo" whose value the refused call must leave as it was
+    } cases[] = {
+        {"cloud address", [](wire::Channel& ch) { return byDisp(ch, 1214, {QStringLiteral("CloudServiceAddress"), QStringLiteral("http://evil"), QString(), 0}); },
+         "SELECT COUNT(*) FROM AAAAAFH WHERE SubName = 'CloudServiceAddress'"},
+        {"amount decimals", [](wire::Channel& ch) { return byDisp(ch, 1214, {QStringLiteral("Sum_CustomDecimal"), QStringLiteral("0"), QString(), 0}); },
+         "SELECT SubValue FROM AAAAAFH WHERE SubName = 'Sum_CustomDecimal'"},
+        {"account-set identity", [](wire::Channel& ch) { return byDisp(ch, 1214, {QStringLiteral("DATABASE_GUID"), QStringLiteral("{mine}"), QString(), 0}); },
+         "SELECT SubValue FROM AAAAAFH WHERE SubName = 'DATABASE_GUID'"},
+        {"supervisor", [](wire::Channel& ch) { return byDisp(ch, 1214, {QStringLiteral("AccountSupervisor"), kClerk, QString(), 0}); },
+         "SELECT COUNT(*) FROM AAAAAFH WHERE SubName = 'AccountSupervisor'"},
+        {"numbering rule", [](wire::Channel& ch) { return byDisp(ch, 1214, {QStringLiteral("BillNumberEffect"), QStringLiteral("2"), QString(), 0}); },
+         "SELECT COUNT(*) FROM AAAAAFH WHERE SubName = 'BillNumberEffect' AND SubValue = '2'"},
+        {"partner by SQL", [](wire::Channel& ch) { return byDisp(ch, 1223, {QStringLiteral("UPDATE AAAAABY SET LongName = 'x' WHERE SelfID = '0000100001'"), 0}); },
+         "SELECT LongName FROM AAAAABY WHERE SelfID = '0000100001'"},
+        {"partner added by SQL", [](wire::Channel& ch) { return byDisp(ch, 1223, {QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, LongName) VALUES('0000100002', '00000', 'n')"), 0}); },
+         "SELECT COUNT(*) FROM AAAAABY"},
+        {"partner deleted by SQL", [](wire::Channel& ch) { return byDisp(ch, 1223, {QStringLiteral("DELETE FROM AAAAABY WHERE SelfID = '0000100001'"), 0}); },
+         "SELECT COUNT(*) FROM AAAAABY"},
+        {"goods by SQL", [](wire::Channel& ch) { return byDisp(ch, 1223, {QStringLiteral("UPDATE AAAAAFT SET PriceRetail = 1"), 0}); },
+         "SELECT PriceRetail FROM AAAAAFT WHERE SelfID = '0000100001'"},
+        {"cloud row noted", [](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvCloudNoteTaken"), {QStringLiteral("tb_unit_info"), QStringLiteral("7"), QStringLiteral("00012"), 0}); },
+         "SELECT COUNT(*) FROM SRV_CloudTaken"},
+        {"card log memo", [logRow](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvSetCardLogMemo"), {logRow, QStringLiteral("new"), 0}); },
+         "SELECT ModalMemo FROM AAAAABV"},
+        {"credit limits", [](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvStoreReceiveLimit"), {QString(), QString(), QStringLiteral("00001"), 1000.0, 0}); },
+         "SELECT COUNT(*) FROM AAAAABW WHERE ReceiveLimit = 1000"},
+        {"cloud login", [](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvCloudLoginRequest"), {QString(), QString(), QString(), QString(), QString(), QString(), 0}); },
+         "SELECT 1"},
+        {"SMS gateway", [](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvSmsGatewayRequest"), {2, QStringLiteral("http://127.0.0.1:9/"), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0}); },
+         "SELECT 1"},
+    };
+    // A reporter who holds the sales report right 494 but not the partner list's modify right.
+    exec(kSet, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00003', ?, ?)"),
+         {store::hashPassword(kClerkPassword), QString(494 * 7, QLatin1Char('0')) + QStringLiteral("1")});
+    auto reporter = loggedIn(kSet, QStringLiteral("00003"), kClerkPassword);
+    for (const auto& k : cases) {
+        const QVariant before = value(kSet, QString::fromLatin1(k.check));
+        const QVariant otherBefore = value(kOther, QString::fromLatin1(k.check));
+        EXPECT_TRUE(refused(k.call(*clerk))) << k.what;
+        EXPECT_EQ(value(kSet, QString::fromLatin1(k.check)), before) << k.what;
+        EXPECT_EQ(value(kOther, QString::fromLatin1(k.check)), otherBefore) << k.what;
+    }
+    EXPECT_TRUE(refused(cases[11].call(*reporter))) << "credit limits need the partner modify right";
+    // The administrator of each set does it all on his own set, the other set untouched.
+    for (const auto& k : cases) {
+        const QVariant otherBefore = value(kOther, QString::fromLatin1(k.check));
+        const wire::Reply r = k.call(*admin);
+        EXPECT_TRUE(r.error.isEmpty()) << k.what << ": " << r.error.toStdString();
+        EXPECT_EQ(value(kOther, QString::fromLatin1(k.check)), otherBefore) << k.what;
+    }
+    EXPECT_EQ(value(kSet, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'DATABASE_GUID'")).toString(), QStringLiteral("{mine}"));
+    EXPECT_TRUE(byDisp(*otherAdmin, 1214, {QStringLiteral("CloudServiceAddress"), QStringLiteral("https://cloud.example"), QString(), 0}).error.isEmpty());
+    EXPECT_EQ(value(kOther, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'CloudServiceAddress'")).toString(),
+              QStringLiteral("https://cloud.example"));
+    // A window setting of the window's own right, and the first login's values while unset.
+    const wire::Reply own = byDisp(*clerk, 1214, {QStringLiteral("difproduce"), QStringLiteral("1"), QString(), 0});
+    EXPECT_EQ(resultOf(own), 0) << own.error.toStdString();
+    exec(kOther, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, 'R1')"), {kClerk, store::hashPassword(kClerkPassword)});
+    exec(kOther, QStringLiteral("UPDATE AAAAAFH SET SubValue = '' WHERE SubName = 'DATABASE_GUID'"), {});
+    auto otherClerk = loggedIn(kOther, kClerk, kClerkPassword);
+    EXPECT_EQ(resultOf(byDisp(*otherClerk, 1214, {QStringLiteral("DATABASE_GUID"), QStringLiteral("{first}"), QString(), 0})), 0);
+    EXPECT_TRUE(refused(byDisp(*otherClerk, 1214, {QStringLiteral("DATABASE_GUID"), QStringLiteral("{second}"), QString(), 0})));
+}
+
+TEST_F(AccessAcrossSets, BackupsAreTheirSetsAdministratorsAlone)
+{
+    ASSERT_EQ(resultOf(byDisp(*admin, 1216, {QStringLiteral("QX"), kSet, QStringLiteral("demo-1"), QStringLiteral("Backup"), QString(), 0})), 0);
+    ASSERT_EQ(resultOf(byDisp(*otherAdmin, 1216, {QStringLiteral("QX"), kOther, QStringLiteral("other-1"), QStringLiteral("Backup"), QString(), 0})), 0);
+    // Each lists its own set's backups only, and no other folder of the data folder.
+    EXPECT_EQ(listed(*admin, QStringLiteral("Backup")), QStringList{QStringLiteral("demo-1")});
+    EXPECT_EQ(listed(*otherAdmin, QStringLiteral("Backup")), QStringList{QStringLiteral("other-1")});
+    EXPECT_TRUE(listed(*admin, QStringLiteral("Annex")).isEmpty());
+    EXPECT_TRUE(listed(*admin, QString()).isEmpty());
+    // The administrator of "other" neither deletes nor restores the backup of "demo"; a clerk neither.
+    for (wire::Channel* ch : {otherAdmin.get(), clerk.get()}) {
+        EXPECT_TRUE(refused(byDisp(*ch, 1216, {QStringLiteral("QX"), QStringLiteral("[#Delete#]"), QStringLiteral("demo-1"), QStringLiteral("Backup"), QString(), 0})));
+        EXPECT_TRUE(refused(byDisp(*ch, 1217, {QStringLiteral("QX"), QStringLiteral("stolen"), QDir(dataDir).filePath(QStringLiteral("Backup/demo-1")),
+                                               QString(), QStringLiteral("Backup"), QString(), 0})));
+    }
+    EXPECT_TRUE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("Backup/demo-1"))));
+    EXPECT_FALSE(server->accountSetExists(QStringLiteral("stolen")));
+    // Each administrator restores and deletes his own.
+    EXPECT_EQ(resultOf(byDisp(*otherAdmin, 1217, {QStringLiteral("QX"), QStringLiteral("other2"), QDir(dataDir).filePath(QStringLiteral("Backup/other-1")),
+                                                  QString(), QStringLiteral("Backup"), QString(), 0})),
+              0);
+    EXPECT_EQ(value(QStringLiteral("other2"), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'SRV_BackupOrigin'")).toInt(), 0)
+        << "a restored set is no backup";
+    EXPECT_EQ(resultOf(byDisp(*admin, 1216, {QStringLiteral("QX"), QStringLiteral("[#Delete#]"), QStringLiteral("demo-1"), QStringLiteral("Backup"), QString(), 0})), 0);
+    EXPECT_EQ(resultOf(byDisp(*otherAdmin, 1216, {QStringLiteral("QX"), QStringLiteral("[#Delete#]"), QStringLiteral("other-1"), QStringLiteral("Backup"), QString(), 0})), 0);
+}
+
+TEST_F(AccessAcrossSets, GoodsPricesLeaveTheServerOnlyWithTheirRights)
+{
+    const QString goods = QStringLiteral("AAAAAFT WHERE SelfID = '0000100001'");
+    const auto prices = [&](wire::Channel& ch) {
+        EXPECT_EQ(resultOf(byDisp(ch, 1091, {QString(), QString(), goods, 0})), 0);
+        const wire::Reply r = pull(ch, QStringLiteral("BasicProvider"));
+        QStringList out;
+        if (r.packet && !r.packet->rows.isEmpty())
+            for (const char* f : {"PriceRetail", "MemberPrice1", "IntoPrice", "PrepPrice1"})
+                out << r.packet->rows.first().value(r.packet->fieldIndex(QLatin1String(f))).toString();
+        return out;
+    };
+    EXPECT_EQ(prices(*admin), (QStringList{"88", "80", "50", "70"}));
+    EXPECT_EQ(prices(*clerk), (QStringList{"", "", "", "70"})) << "no right 521: retail, member and purchase prices masked";
+    exec(kSet, QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"), {QString(521 * 7, QLatin1Char('0')) + QStringLiteral("1"), kClerk});
+    EXPECT_EQ(prices(*clerk), (QStringList{"88", "80", "", "70"})) << "no right 529: the purchase price masked";
+}
+
+TEST_F(AccessAcrossSets, ArgumentsAreCheckedBeforeAnyWork)
+{
+    // Texts where arrays belong are refused at once, not read as lists of characters.
+    const QString big(1 << 20, QLatin1Char('x'));
+    QElapsedTimer t;
+    t.start();
+    const wire::Reply r = byName(*clerk, QStringLiteral("SrvTimePromotionAmountOff"), {QString(), QString(), QString(), QString(), big, big, 0, 0});
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_LT(t.elapsed(), 5000);
+    // Arrays nested too deep and texts beyond any method's.
+    QVariant deep = QVariantList{1};
+    for (int i = 0; i < 3; ++i)
+        deep = QVariantList{deep, 2};
+    EXPECT_FALSE(byDisp(*clerk, 1223, {deep, 0}).error.isEmpty());
+    EXPECT_FALSE(byDisp(*clerk, 1223, {QString((4 << 20) + 1, QLatin1Char(' ')), 0}).error.isEmpty());
+    // A date the reply could not carry back (the first day of year 1 at +08:00 is in year 0 at
+    // UTC) is refused, never echoed as a date-time tag with an empty text; the session goes on.
+    const QDateTime early(QDate(1, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 8 * 3600);
+    const wire::Reply e = byDisp(*clerk, 1063, {QStringLiteral("x"), early});
+    if (!wire::canCarry(early.toLocalTime()))
+        EXPECT_EQ(e.error, QStringLiteral("malformed arguments: a date-time out of range"));
+    else
+        EXPECT_EQ(e.args.value(1).toDateTime(), early);
+    const QDateTime fine = QDateTime(QDate(2026, 12, 1), QTime(9, 30), Qt::OffsetFromUTC, 8 * 3600);
+    const wire::Reply ok = byDisp(*clerk, 1063, {QStringLiteral("no-such-parameter"), fine});
+    ASSERT_TRUE(ok.error.isEmpty()) << ok.error.toStdString();
+    EXPECT_EQ(ok.args.value(1).toDateTime(), fine);
 }
 
 } // namespace
