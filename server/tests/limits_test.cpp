@@ -241,6 +241,48 @@ TEST(ServerLimits, ConnectionsOverTheLimitAreRefusedWithAReason)
     EXPECT_TRUE(served);
 }
 
+TEST(ServerLimits, ConnectionsBeforeLoginHaveTheirOwnCapsInAllAndPerAddress)
+{
+    const struct {
+        int all, perAddress;
+        const char* refusal;
+    } caps[] = {
+        {3, 10, "at most 3 connections may wait for their login"},
+        {10, 3, "at most 3 connections of one address may wait for their login"},
+    };
+    for (const auto& cap : caps) {
+        SCOPED_TRACE(cap.refusal);
+        server::Limits limits;
+        limits.maxConnections = 20;
+        limits.maxBeforeLogin = cap.all;
+        limits.maxBeforeLoginPerAddress = cap.perAddress;
+        LimitsFixture f(limits);
+
+        // Three idle anonymous connections fill the share; the next is refused with the reason,
+        // far below the limit of all connections.
+        std::vector<std::unique_ptr<wire::TcpChannel>> idle;
+        for (int i = 0; i < 3; ++i) {
+            idle.push_back(channel(f.port()));
+            EXPECT_TRUE(byName(*idle.back(), QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
+        }
+        auto over = channel(f.port());
+        const wire::Reply r = byName(*over, QStringLiteral("TestConnState"), {});
+        EXPECT_TRUE(r.error.contains(QLatin1String(cap.refusal))) << r.error.toStdString();
+
+        // A connection that logs in leaves the share: a workstation gets in and logs in too, and
+        // the logged-in sessions go on while the share is full again.
+        login(*idle.front());
+        auto workstation = channel(f.port());
+        login(*workstation);
+        auto another = channel(f.port());
+        EXPECT_TRUE(byName(*another, QStringLiteral("TestConnState"), {}).error.isEmpty());
+        auto refused = channel(f.port());
+        EXPECT_FALSE(byName(*refused, QStringLiteral("TestConnState"), {}).error.isEmpty());
+        EXPECT_EQ(byName(*idle.front(), QStringLiteral("TestConnState"), {}).error, QString());
+        EXPECT_EQ(byName(*workstation, QStringLiteral("TestConnState"), {}).error, QString());
+    }
+}
+
 TEST(ServerLimits, StatementsOverTheTimeLimitStopAndLeaveNothing)
 {
     server::Limits limits;

@@ -64,6 +64,25 @@ TEST(WireValues, DateTimeTravelsAsIsoTextWithOffset)
     EXPECT_EQ(dateTimeFromText(text), dt);
 }
 
+// A date-time the text form cannot hold (outside the years 1 to 9999, or invalid) goes as null,
+// never as a date-time tag with an empty text that the other side refuses with the whole message.
+TEST(WireValues, DateTimesOutsideTheYearsTravelAsNull)
+{
+    const QDateTime yearZero = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone(8 * 3600)).toUTC();
+    ASSERT_LT(yearZero.date().year(), 1);
+    for (const QDateTime& dt : {yearZero, QDateTime(), QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone(0))}) {
+        EXPECT_FALSE(canCarry(dt));
+        QByteArray direct;
+        CborOut out(&direct);
+        writeValue(out, QVariant(dt));
+        EXPECT_EQ(direct, QByteArray("\xf6", 1)) << dt.toString(Qt::ISODate).toStdString();
+        EXPECT_FALSE(roundTrip(dt).isValid());
+    }
+    const QDateTime first(QDate(1, 1, 1), QTime(0, 0), QTimeZone(8 * 3600));
+    EXPECT_TRUE(canCarry(first));
+    EXPECT_EQ(roundTrip(first).toDateTime(), first);
+}
+
 // Messages are written without QCborStreamWriter; any peer reading them expects the same bytes.
 TEST(WireValues, DirectWriterMatchesQtsStreamWriter)
 {

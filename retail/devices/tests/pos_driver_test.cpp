@@ -1,7 +1,10 @@
 // The till's display, port printer and drawer: the bytes they send, the ports they open and the
 // line settings they apply, the drawer's four connection kinds and the rebuild after new settings.
 #include "retail/devices/PosDriver.h"
+#include "retail/devices/DevicePort.h"
 #include "retail/devices/tests/DeviceTestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -206,3 +209,48 @@ TEST_F(PosDriverTest, ReloadMovesDisplayAndDrawerToTheNewPort)
 }
 
 } // namespace
+
+// A port name from the ini names a device or a file inside the workstation folder: a path
+// elsewhere, one that climbs out, or a link that leads out is refused before anything is opened.
+TEST_F(PosDriverTest, PortNamesStayOnDevicesAndInsideTheWorkstationFolder)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(victim, file(QStringLiteral("link.txt"))));
+    const QString home = QDir::cleanPath(dir.path());
+    const struct {
+        const char* port;
+        const char* mapsTo; // DevicePorts entry, or nullptr
+        QString expected;
+    } cases[] = {
+        {"Com2", nullptr, QStringLiteral("/dev/ttyS1")},
+        {"LPT1", nullptr, QStringLiteral("/dev/lp0")},
+        {"USB", nullptr, QStringLiteral("/dev/ttyUSB0")},
+        {"/dev/usb/lp0", nullptr, QStringLiteral("/dev/usb/lp0")},
+        {"C:\\Print.txt", nullptr, home + QStringLiteral("/Print.txt")},
+        {"print.txt", nullptr, home + QStringLiteral("/print.txt")},
+        {"Com9", "/dev/pts/7", QStringLiteral("/dev/pts/7")},
+        {"Com8", "labels.prn", home + QStringLiteral("/labels.prn")},
+        {"/etc/passwd", nullptr, QString()},
+        {"/dev/../etc/passwd", nullptr, QString()},
+        {"..\\..\\victim.txt", nullptr, QString()},
+        {"../outside.txt", nullptr, QString()},
+        {"link.txt", nullptr, QString()},
+        {"Com7", nullptr, QString()}, // mapped below to a file elsewhere
+    };
+    mapPort("Com7", victim);
+    for (const auto& c : cases) {
+        if (c.mapsTo)
+            mapPort(c.port, QString::fromLatin1(c.mapsTo));
+        EXPECT_EQ(ResolveDevicePath(QString::fromLatin1(c.port)), c.expected) << c.port;
+    }
+    TDevicePort port;
+    EXPECT_FALSE(port.Open(QStringLiteral("Com7"), nullptr));
+    EXPECT_FALSE(port.Open(QStringLiteral("link.txt"), nullptr));
+    EXPECT_EQ(contents(victim), QByteArray("keep"));
+}
