@@ -92,6 +92,13 @@ int main(int argc, char** argv)
                                         QStringLiteral("TCP connections served at once; more are refused (default %1).")
                                             .arg(defaults.maxConnections),
                                         QStringLiteral("N"), QString::number(defaults.maxConnections));
+    const QCommandLineOption anonOpt(QStringLiteral("max-before-login"),
+                                     QStringLiteral("Connections not logged in yet served at once (default %1).").arg(defaults.maxBeforeLogin),
+                                     QStringLiteral("N"), QString::number(defaults.maxBeforeLogin));
+    const QCommandLineOption anonAddressOpt(
+        QStringLiteral("max-before-login-per-address"),
+        QStringLiteral("Connections of one address not logged in yet served at once (default %1).").arg(defaults.maxBeforeLoginPerAddress),
+        QStringLiteral("N"), QString::number(defaults.maxBeforeLoginPerAddress));
     const QCommandLineOption idleOpt = secondsLimit("idle-timeout", "Close a logged-in connection after SECONDS without a request", defaults.idleMs);
     const QCommandLineOption loginIdleOpt =
         secondsLimit("login-timeout", "Close a connection not logged in after SECONDS without a request", defaults.loginIdleMs);
@@ -107,7 +114,7 @@ int main(int argc, char** argv)
         QStringLiteral("N"), QString::number(loginDefaults.operatorLockAfter));
     const QCommandLineOption lockTimeOpt =
         secondsLimit("login-lock-time", "How long a lock after failed passwords lasts", loginDefaults.lockSeconds * 1000);
-    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt,
+    parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, anonOpt, anonAddressOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt,
                        lockAfterOpt, lockTimeOpt});
     parser.process(app);
 
@@ -125,6 +132,12 @@ int main(int argc, char** argv)
     limits.maxConnections = parser.value(maxConnOpt).toInt(&connOk);
     if (!connOk || limits.maxConnections < 1)
         return fail(QStringLiteral("invalid --max-connections %1").arg(parser.value(maxConnOpt)));
+    for (const auto& [opt, n] : {std::pair{&anonOpt, &limits.maxBeforeLogin}, std::pair{&anonAddressOpt, &limits.maxBeforeLoginPerAddress}}) {
+        bool ok = false;
+        *n = parser.value(*opt).toInt(&ok);
+        if (!ok || *n < 1)
+            return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
+    }
     for (const auto& [opt, ms] : {std::pair{&idleOpt, &limits.idleMs}, std::pair{&loginIdleOpt, &limits.loginIdleMs},
                                   std::pair{&stallOpt, &limits.frameStallMs}, std::pair{&stmtOpt, &limits.statementMs}})
         if (!secondsOption(parser, *opt, ms))
