@@ -337,11 +337,10 @@ protected:
         });
         return ShowDataBackup(mode);
     }
+    // A backup of the set as the server makes it, recording the set it came from.
     void makeBackup(const QString& name)
     {
-        const QString folder = dir.filePath(QStringLiteral("Backup"));
-        QDir().mkpath(folder);
-        ASSERT_TRUE(QFile::copy(dir.filePath(kUpgradeSet + QStringLiteral(".db")), QDir(folder).filePath(name)));
+        ASSERT_EQ(ResultCode(CallServer(1216, {QStringLiteral("QX"), kUpgradeSet, name, QStringLiteral("Backup"), QString(), 0})), 0);
     }
     static QStringList column(const TfrmDataBackup& f, int col)
     {

@@ -67,10 +67,10 @@ bool servedBeforeLogin(const MethodInfo& m)
 }
 
 // What any call's arguments may hold, checked before its handler runs: no text longer than a
-// method ever takes, arrays at most three deep and not too many values in all, no date-time that
+// method ever takes, arrays at most eight deep and not too many values in all, no date-time that
 // a reply could not carry back.
 constexpr qsizetype kLongestText = 4 << 20; // characters
-constexpr int kDeepestArray = 3;
+constexpr int kDeepestArray = 8;
 constexpr qsizetype kMostValues = 1 << 20;
 
 void checkArgs(const QVariantList& list, int depth, qsizetype* values)

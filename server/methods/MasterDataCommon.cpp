@@ -270,10 +270,15 @@ void maskGoodsPrices(Call& c, wire::Packet& packet)
     const bool purchase = holdsRight(c, 529, 1);
     if (prices && purchase)
         return;
+    // A cashier sells at the retail price the till picks up with the goods.
+    const bool sellsRetail = holdsRight(c, 117, 1) || holdsRight(c, 118, 1);
     QList<int> masked;
     for (int i = 0; i < packet.fields.size(); ++i) {
         bool isPurchase = false;
-        if (isGoodsPriceField(packet.fields[i].name, &isPurchase) && (!prices || (isPurchase && !purchase)))
+        if (!isGoodsPriceField(packet.fields[i].name, &isPurchase))
+            continue;
+        if (isPurchase ? !prices || !purchase
+                       : !prices && !(sellsRetail && packet.fields[i].name.compare(QLatin1String("PriceRetail"), Qt::CaseInsensitive) == 0))
             masked << i;
     }
     if (masked.isEmpty())

@@ -92,8 +92,9 @@ void requireRecordRight(Call& c, store::Db& db, const QString& table, const QStr
 // the record, its classes or the root. Appends its binds.
 QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
 
-// Goods prices the operator may not see leave the server as null: without right 521 the retail,
-// member and latest purchase prices, without right 529 the latest purchase prices.
+// Goods prices the operator may not see leave the server as null: without right 521 the retail
+// (but to a cashier of the till, 117/118), member and latest purchase prices, without right 529
+// the latest purchase prices.
 void maskGoodsPrices(Call& c, wire::Packet& packet);
 // A handler of a goods list, query or picker: the rows it prepares go out with maskGoodsPrices.
 std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler);

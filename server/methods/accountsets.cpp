@@ -119,6 +119,15 @@ void deleteAccountSet(Call& c)
     c.setResult(code);
 }
 
+// Files in the backup folders that record no account set (made elsewhere) concern every set.
+bool adminOfEverySet(Session& s)
+{
+    for (const QString& set : s.store().list())
+        if (!s.isAdminOf(set))
+            return false;
+    return true;
+}
+
 // A backup is deleted or restored by the administrator of the account set it records; one that
 // records none (made elsewhere) only by the administrator of every account set of the server.
 void requireAdminOfBackup(Call& c, const QString& file)
@@ -131,12 +140,7 @@ void requireAdminOfBackup(Call& c, const QString& file)
         return;
     }
     const QString origin = schema::backupOrigin(file);
-    bool allowed = !origin.isEmpty() && s.isAdminOf(origin);
-    if (origin.isEmpty()) {
-        allowed = true;
-        for (const QString& set : s.store().list())
-            allowed = allowed && s.isAdminOf(set);
-    }
+    const bool allowed = origin.isEmpty() ? adminOfEverySet(s) : s.isAdminOf(origin);
     if (!allowed)
         throw MethodError("refused: the administrator of the backup's account set is needed");
 }
@@ -196,7 +200,7 @@ void listBackups(Call& c)
         return c.set(2, kMismatch);
     QByteArray list;
     if (!listAnnexFolder(c, c.text(1), list))
-        list = schema::listBackups(c.session().store(), c.text(1), c.session().accountSet());
+        list = schema::listBackups(c.session().store(), c.text(1), c.session().accountSet(), adminOfEverySet(c.session()));
     c.set(2, list.isEmpty() ? QVariant() : QVariant(list));
 }
 

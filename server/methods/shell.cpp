@@ -183,7 +183,7 @@ struct ParamOwner {
 constexpr ParamOwner kParamOwners[] = {
     {"BillNumberSeries", 538}, {"BillNumberEffect", 538}, {"BillNumberIncrease", 538},
     {"BillNumberNewBill", 538}, {"BillNumberFrontNum", 538},          // 单据编号规则
-    {"LastBakupDate", 527},                                            // 账套备份
+    {"LastBakupDate", -1},                                             // the backup at exit, of every operator
     {"HTTP_SMS_*", 0}, {"SMS_SEND_MODE", 0},                           // 短信平台设置
     {"AccountSupervisor", 574},                                        // 操作员 (会计主管)
     {"AllowAutoSynchro", 596},                                         // APP数据同步

@@ -283,7 +283,7 @@ int restoreAccountSet(store::Store& store, const QString& newName, const QString
     return kSetOk;
 }
 
-QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet)
+QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet, bool unrecordedToo)
 {
     const QString dir = insideData(store, folderPath, true);
     if (dir.isEmpty())
@@ -301,8 +301,11 @@ QByteArray listBackups(store::Store& store, const QString& folderPath, const QSt
         if (n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"))
             || n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String(".part")))
             continue;
-        if (!accountSet.isNull() && backupOrigin(f.absoluteFilePath()).compare(accountSet, Qt::CaseInsensitive) != 0)
-            continue;
+        if (!accountSet.isNull()) {
+            const QString origin = backupOrigin(f.absoluteFilePath());
+            if (origin.isEmpty() ? !unrecordedToo : origin.compare(accountSet, Qt::CaseInsensitive) != 0)
+                continue;
+        }
         lines.append(n + QLatin1Char('|') + f.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
     return lines.join(QStringLiteral("\r\n")).toUtf8();

@@ -39,7 +39,9 @@ int restoreAccountSet(store::Store& store, const QString& newName, const QString
 // One line per file of a folder inside the data folder: "name|yyyy-MM-dd hh:mm:ss", lines
 // separated by CR LF, UTF-8; empty when there is none or the folder is outside. With an account
 // set: only its backups, and only in a backup folder ("Backup", "Backup_<dir>") of the data folder.
-QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet = QString());
+// Files that record no account set are listed only with `unrecordedToo`.
+QByteArray listBackups(store::Store& store, const QString& folderPath, const QString& accountSet = QString(),
+                       bool unrecordedToo = false);
 // The account set a backup file was taken from (recorded in it by backupAccountSet); empty for
 // a file that records none.
 QString backupOrigin(const QString& file);

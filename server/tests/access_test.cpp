@@ -705,7 +705,7 @@ TEST_F(AccessAcrossSets, ArgumentsAreCheckedBeforeAnyWork)
     EXPECT_LT(t.elapsed(), 5000);
     // Arrays nested too deep and texts beyond any method's.
     QVariant deep = QVariantList{1};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 8; ++i)
         deep = QVariantList{deep, 2};
     EXPECT_FALSE(byDisp(*clerk, 1223, {deep, 0}).error.isEmpty());
     EXPECT_FALSE(byDisp(*clerk, 1223, {QString((4 << 20) + 1, QLatin1Char(' ')), 0}).error.isEmpty());

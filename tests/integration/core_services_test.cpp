@@ -128,7 +128,8 @@ TEST_F(CoreServices, ServerRefusesConfigurationWritesWithoutTheRight)
     session(kClerk, kClerkPassword);
     EXPECT_THROW(SetSysParam(u("INIOVER"), u("1"), QString()), ServerCallError) << "the books' parameters are guarded";
     session(kClerk, kClerkPassword);
-    EXPECT_EQ(SetSysParam(u("BillRowCount"), 12, QString()), 0) << "window settings stay open";
+    EXPECT_THROW(SetSysParam(u("BillRowCount"), 12, QString()), ServerCallError) << "the options dialog's parameters need its right";
+    EXPECT_EQ(SetSysParam(u("difproduce"), 1, QString()), 0) << "a window's own setting stays open";
     EXPECT_EQ(SetCompanyParam(u("VIP_PAY_RECORD_LIST"), u("100,10"), QString()), 0) << "card settings are free";
     EXPECT_EQ(GetCompanyParam(u("CO_SaleScope")).toString(), QString());
     session(u("00000"));

@@ -396,9 +396,14 @@ protected:
     }
 
     // The files of a bill's folder on the server, sorted.
+    // A bill's attachment folder on the server: under the account set's own folder.
+    QString annexFolder(const QString& folder) const
+    {
+        return dir.filePath(QStringLiteral("Annex/") + dm->AccountDBName.toLower() + QLatin1Char('/') + folder);
+    }
     QStringList serverFiles(const QString& folder)
     {
-        return QDir(dir.filePath(QStringLiteral("Annex/") + folder)).entryList(QDir::Files, QDir::Name);
+        return QDir(annexFolder(folder)).entryList(QDir::Files, QDir::Name);
     }
     // "name|shown|memo" of the listed rows.
     static QStringList rows(TfrmBillAnnexDocFile& f)
@@ -496,7 +501,7 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
     EXPECT_EQ(f->AnnexKey, QStringLiteral("@") + ycb::GetBillTypeName(115) + QLatin1Char('_') + QString::number(saleId));
     const QString saved = QStringLiteral("@") + ycb::GetBillTypeName(115) + QLatin1Char('_') + QString::number(saleId);
     EXPECT_EQ(serverFiles(saved), QStringList{"合同{盖章}.pdf"});
-    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Annex/") + firstFolder)).exists());
+    EXPECT_FALSE(QDir(annexFolder(firstFolder)).exists());
 
     // The memo cleared renames it back; deleted, the list is empty again.
     {
@@ -550,7 +555,7 @@ TEST_F(BillPicturesTest, AttachmentsOfANewBillMoveToTheSavedBillsFolder)
     EXPECT_NE(unsaved, firstFolder);
     EXPECT_EQ(serverFiles(unsaved), QStringList{"合同.pdf"});
     g->close();
-    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Annex/") + unsaved)).exists());
+    EXPECT_FALSE(QDir(annexFolder(unsaved)).exists());
 }
 
 TEST_F(BillPicturesTest, RefusedAttachmentChangesTellWhyAndKeepTheList)
@@ -563,7 +568,7 @@ TEST_F(BillPicturesTest, RefusedAttachmentChangesTellWhyAndKeepTheList)
     ASSERT_TRUE(a.AddFile(file));
     a.MainGrid->SetRow(1);
     // The file gone behind the list: renaming and deleting fail with their texts.
-    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Annex/#WS_1/报价.xls"))));
+    ASSERT_TRUE(QFile::remove(annexFolder(QStringLiteral("#WS_1/报价.xls"))));
     struct Case {
         const char* name;
         QString edition;
