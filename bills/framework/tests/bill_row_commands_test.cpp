@@ -955,7 +955,8 @@ TEST_F(BillRowCommandsTest, TscLabelItemsPrintTheBillsLines)
                                  QString(), false));
     f->MainGrid->SetGridCell(BillColumn(17), 1, QStringLiteral("2"));
     f->MainGrid->SetGridCell(BillColumn(17), 2, QStringLiteral("1"));
-    const QString printer = dir.filePath(QStringLiteral("label-printer"));
+    const QString printer = dir.filePath(QStringLiteral("home/label-printer")); // a file of the workstation folder
+    QDir().mkpath(QFileInfo(printer).absolutePath());
     QFile(printer).open(QIODevice::WriteOnly);
     WriteClientIni(QStringLiteral("USB"), printer, QStringLiteral("DevicePorts"));
     QDir().mkpath(QFileInfo(TscTemplateFile(QStringLiteral("零售单"), QStringLiteral("一"))).absolutePath());
