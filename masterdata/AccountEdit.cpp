@@ -30,7 +30,7 @@ public:
         EditCode = AddEdit(QStringLiteral("EditCode"), QStringLiteral("科目编号"), 50);
         EditName = AddEdit(QStringLiteral("EditName"), QStringLiteral("科目简名"), 30);
         EditBopomofo = AddEdit(QStringLiteral("EditBopomofo"), QStringLiteral("拼音编码"), 30);
-        edtInitValue = AddEdit(QStringLiteral("edtInitValue"), QStringLiteral("期初余额"), 26);
+        edtInitValue = AddNumberEdit(QStringLiteral("edtInitValue"), QStringLiteral("期初余额"), 26, true);
         edtInitValue->setText(QStringLiteral("0"));
         cbxForRetail = new QCheckBox(QStringLiteral("零售可用"), this);
         cbxForRetail->setObjectName(QStringLiteral("cbxForRetail"));

@@ -1,5 +1,6 @@
 #include "masterdata/EditDialogBase.h"
 
+#include "controls/edit/ExEdit.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 
@@ -114,6 +115,13 @@ QLineEdit* TfrmMasterEditDialog::AddEdit(const QString& name, const QString& cap
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     AddField(caption, e);
+    return e;
+}
+
+QLineEdit* TfrmMasterEditDialog::AddNumberEdit(const QString& name, const QString& caption, int maxLength, bool decimals)
+{
+    QLineEdit* e = AddEdit(name, caption, maxLength);
+    SetNumberEntry(e, decimals);
     return e;
 }
 

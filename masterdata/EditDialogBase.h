@@ -59,6 +59,8 @@ protected:
     // The field grid: label and field side by side, two pairs a row.
     QLabel* AddField(const QString& caption, QWidget* field, int span = 1);
     QLineEdit* AddEdit(const QString& name, const QString& caption, int maxLength);
+    // A field of a number: it takes digits (and a point with decimals) only.
+    QLineEdit* AddNumberEdit(const QString& name, const QString& caption, int maxLength, bool decimals);
     QGridLayout* Fields;
 
 private:

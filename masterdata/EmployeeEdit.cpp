@@ -1,4 +1,5 @@
 // The employee dialog "基本信息--公司职员录入框".
+#include "controls/edit/ExEdit.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
@@ -42,6 +43,8 @@ public:
     {
         for (const TextField& f : kTexts)
             m_text.insert(QLatin1String(f.column), AddEdit(QLatin1String(f.control), QString::fromUtf8(f.caption), f.maxLength));
+        for (const char* number : {"BasicWage", "SaleBounty"})
+            SetNumberEntry(text(number), true);
         text("BasicWage")->setText(QStringLiteral("0"));
         text("SaleBounty")->setText(QStringLiteral("0"));
         EditDarp = picker(QStringLiteral("EditDarp"), QStringLiteral("所属部门"), 'D', 0);

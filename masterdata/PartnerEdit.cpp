@@ -113,7 +113,8 @@ public:
             connect(pick, &QAction::triggered, this, [this, e, kind] { pickInto(e, kind, '0'); });
         }
         for (const MoneyField& m : kMoney) {
-            QLineEdit* e = AddEdit(QLatin1String(m.control), QString::fromUtf8(m.caption), 14);
+            const bool days = QByteArray(m.column).endsWith("TimeLimit") || QByteArray(m.column) == "ChangeDay";
+            QLineEdit* e = AddNumberEdit(QLatin1String(m.control), QString::fromUtf8(m.caption), 14, !days);
             e->setText(QStringLiteral("0"));
             e->setReadOnly(m.readOnly);
             m_money.insert(QLatin1String(m.column), e);

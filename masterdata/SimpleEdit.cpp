@@ -59,9 +59,9 @@ public:
         EditCode = AddEdit(QStringLiteral("EditCode"), QStringLiteral("地区编号"), 50);
         Label_Code = findLabel(EditCode);
         EditBopomofo = AddEdit(QStringLiteral("EditBopomofo"), QStringLiteral("拼音编码"), 30);
-        edtBuyTotal = AddEdit(QStringLiteral("edtBuyTotal"), QStringLiteral("充值金额"), 20);
-        edtGiveTotal = AddEdit(QStringLiteral("edtGiveTotal"), QStringLiteral("赠送金额"), 20);
-        edtSvrCharge = AddEdit(QStringLiteral("edtSvrCharge"), QStringLiteral("收费标准(元)"), 20);
+        edtBuyTotal = AddNumberEdit(QStringLiteral("edtBuyTotal"), QStringLiteral("充值金额"), 20, true);
+        edtGiveTotal = AddNumberEdit(QStringLiteral("edtGiveTotal"), QStringLiteral("赠送金额"), 20, true);
+        edtSvrCharge = AddNumberEdit(QStringLiteral("edtSvrCharge"), QStringLiteral("收费标准(元)"), 20, true);
         for (QLineEdit* e : {edtBuyTotal, edtGiveTotal, edtSvrCharge})
             e->setText(QStringLiteral("0"));
         CheckBox = new QCheckBox(QStringLiteral("允许代收代付为负库存"), this);

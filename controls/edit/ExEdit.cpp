@@ -3,12 +3,15 @@
 #include "core/util/NumberUtils.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
+#include <QValidator>
 #include <cmath>
 
 namespace {
@@ -389,8 +392,7 @@ void TCustomExEdit::applyLook()
 
 bool TCustomExEdit::AcceptChar(QChar ch) const
 {
-    const ushort u = ch.unicode();
-    if (u == 8 || u == 13 || u == 27)
+    if (ch.unicode() < 32 || ch.unicode() == 127)
         return true;
     switch (editType_) {
     case etInteger: return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('-');
@@ -416,10 +418,38 @@ void TCustomExEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    if (editType_ != etString && e->matches(QKeySequence::Paste) && !isReadOnly()) {
+        insert(acceptedPart(QApplication::clipboard()->text()));
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
     // Enter and Esc reach the form's default and cancel buttons.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)
         e->ignore();
+}
+
+QString TCustomExEdit::acceptedPart(const QString& text) const
+{
+    QString out;
+    for (const QChar ch : text)
+        if (ch.unicode() >= 32 && AcceptChar(ch))
+            out += ch;
+    return out;
+}
+
+void TCustomExEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    const QString part = acceptedPart(e->commitString());
+    if (editType_ == etString || part == e->commitString()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // Composed text (an input method's letters or full-width signs) keeps only what the kind takes.
+    QInputMethodEvent kept(QString(), {});
+    kept.setCommitString(part);
+    QLineEdit::inputMethodEvent(&kept);
+    e->accept();
 }
 
 void TCustomExEdit::focusInEvent(QFocusEvent* e)
@@ -622,4 +652,44 @@ void TExEdit::SetBorderCtl3D(bool on)
 {
     borderCtl3D_ = on;
     SetCtl3D(on);
+}
+
+// ============================================================================ number fields
+
+namespace {
+
+// Refuses any edit (a key, a paste, a drop) that leaves anything but a number being typed in
+// the field: digits, a leading minus and, with decimals, one point.
+class TNumberEntryValidator : public QValidator {
+public:
+    TNumberEntryValidator(bool decimals, QObject* parent) : QValidator(parent), m_decimals(decimals) {}
+    State validate(QString& input, int&) const override
+    {
+        bool point = false;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar ch = input[i];
+            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+                continue;
+            if (ch == QLatin1Char('-') && i == 0)
+                continue;
+            if (ch == QLatin1Char('.') && m_decimals && !point) {
+                point = true;
+                continue;
+            }
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool m_decimals;
+};
+
+} // namespace
+
+void SetNumberEntry(QLineEdit* edit, bool decimals)
+{
+    if (!edit)
+        return;
+    edit->setValidator(new TNumberEntryValidator(decimals, edit));
 }

@@ -120,11 +120,15 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
-    // Accepts or rejects a typed character by the edit type.
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    // Accepts or rejects a typed character by the edit type; control characters (Ctrl+A,
+    // Ctrl+C) always pass.
     bool AcceptChar(QChar ch) const;
 
 private:
     void applyLook();
+    // The characters of `text` this edit's kind takes.
+    QString acceptedPart(const QString& text) const;
 
     std::unique_ptr<TButtonClass> buttonGroup_;
     std::unique_ptr<TCurrencyClass> currency_;
@@ -142,6 +146,10 @@ private:
     QColor savedColor_;
     QRect textRect_;
 };
+
+// Makes a plain line edit a number field: letters and other characters never get in, neither
+// typed nor pasted, so that a number is never read as 0 from text the user took for stored.
+void SetNumberEntry(QLineEdit* edit, bool decimals);
 
 class TExEdit : public TCustomExEdit {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "masterdata/goods/GoodsEdit.h"
 
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintTypes.h"
@@ -41,7 +42,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -90,7 +90,7 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength = 0, bool numer
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     if (numeric)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
+        SetNumberEntry(e, true);
     return e;
 }
 

@@ -782,3 +782,39 @@ TEST_F(MasterDataII, EscapeAsksToSaveExceptInViewMode)
 }
 
 } // namespace
+
+// The number fields of the record dialogs (收款期限(天), 应收款上限(元), 基本工资, 期初余额) take
+// the digits typed into them and drop letters and words: nothing is stored as 0 behind a
+// text the user took for kept.
+TEST_F(MasterDataII, NumberFieldsOfTheRecordDialogsTakeDigitsOnly)
+{
+    struct Case {
+        QChar kind;
+        const char* under; // the record the dialog adds beside
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {'B', "00000", "edt_skqx", "3a0天", "30"},
+        {'B', "00000", "edtChangeDay", "7.5", "75"},
+        {'B', "00000", "Editcredit", "1e5.5x", "15.5"},
+        {'E', "00000", "edtBasicWage", "3千5", "35"},
+        {'A', "000010000400501", "edtInitValue", "-12.5元", "-12.5"},
+    };
+    for (const Case& c : cases) {
+        QString shown = QStringLiteral("<not opened>");
+        expect([&](QDialog& d) {
+            auto* e = child<QLineEdit>(d, c.field);
+            if (!e)
+                return;
+            e->setFocus();
+            e->clear();
+            for (const QChar ch : QString::fromUtf8(c.typed))
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            shown = e->text();
+        });
+        QString newId;
+        EditBasicInfoRecord(nullptr, QString::fromLatin1(c.under), 0, c.kind, QLatin1Char('A'), {}, 0, newId);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.field;
+    }
+}

@@ -413,8 +413,11 @@ bool TfrmBillPosRetail::HandleTillKey(const QKeyEvent& e)
         return ctrl && HandleLetterShortcut(key, true);
     // The upper-case style: a typed capital is a command, never text.
     const QString typed = e.text();
-    return (plain || mods == Qt::ShiftModifier) && typed.size() == 1 && typed[0] >= QLatin1Char('A') && typed[0] <= QLatin1Char('Z')
-           && HandleLetterShortcut(typed[0].unicode(), true);
+    if ((plain || mods == Qt::ShiftModifier) && typed.size() == 1 && typed[0] >= QLatin1Char('A') && typed[0] <= QLatin1Char('Z')) {
+        HandleLetterShortcut(typed[0].unicode(), true);
+        return true;
+    }
+    return false;
 }
 
 bool TfrmBillPosRetail::HandleLetterShortcut(int key, bool ctrl)
@@ -423,10 +426,12 @@ bool TfrmBillPosRetail::HandleLetterShortcut(int key, bool ctrl)
     if (!ctrl || key < Qt::Key_A || key > Qt::Key_Z)
         return false;
     const QChar letter = QChar(key);
+    bool paid = false;
     for (int r = 1; r < MultiPayGrid->RowCount(); ++r) {
         const QString caption = MultiPayGrid->Cells(0, r).trimmed();
         if (caption.isEmpty() || ycb::GetPinYinCode(caption).left(1).toUpper() != letter)
             continue;
+        paid = true;
         if (key == Qt::Key_L) {
             tbBstPayClick();
         } else {
@@ -457,7 +462,8 @@ bool TfrmBillPosRetail::HandleLetterShortcut(int key, bool ctrl)
             tbInputBill->trigger();
         break;
     case Qt::Key_Y: DiscountPermission(); break;
-    default: break;
+    // A letter of no command and no way of paying is the field's own (Ctrl+A selects its text).
+    default: return paid;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 #include "controls/edit/ExEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDate>
 #include <QTest>
 #include <QToolButton>
@@ -149,6 +151,48 @@ TEST_F(ExEditWidget, KeysAreFilteredByKind)
         edit->SetEditType(c.type);
         typeInto(QString::fromUtf8(c.keys));
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown)) << c.keys;
+    }
+}
+
+// A field of numbers takes digits, typed or pasted, and nothing else: letters would be read
+// as 0 without a word. The edit of a kind and a plain field made a number field (the master
+// data dialogs' 收款期限(天)) behave alike; Ctrl+A still selects the text to type over.
+TEST_F(ExEditWidget, NumberFieldsTakeDigitsOnlyTypedOrPastedAndCtrlASelects)
+{
+    auto* plain = new QLineEdit(win.get());
+    plain->setGeometry(10, 70, 100, 21);
+    plain->show();
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"integer kind", "3a0天", "x7", "30"},
+        {"decimal kind", "1.5元", "2b", "1.5"},
+        {"plain integer field", "3a0天", "x7", "30"},
+        {"plain decimal field", "1.5元.", "2b", "1.5"},
+    };
+    SetNumberEntry(plain, false);
+    for (const Case& c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        QLineEdit* e = edit;
+        if (field.startsWith(QStringLiteral("plain"))) {
+            e = plain;
+            SetNumberEntry(plain, field.contains(QStringLiteral("decimal")));
+        } else {
+            edit->SetEditType(field.contains(QStringLiteral("decimal")) ? etFloat : etInteger);
+        }
+        e->setFocus();
+        e->clear();
+        typeText(e, QString::fromUtf8(c.typed));
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.shown)) << c.field;
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), e->text()) << c.field << ": Ctrl+A selects the text";
+        typeText(e, QStringLiteral("9"));
+        EXPECT_EQ(e->text(), QStringLiteral("9")) << c.field << ": what is typed replaces the selection";
     }
 }
 
