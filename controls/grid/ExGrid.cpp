@@ -53,7 +53,11 @@ TCustomExGrid::TCustomExGrid(QWidget* parent)
     FooterColor = tcolor(0xEEEED9);
     currencyStyle_ = std::make_unique<TMoneyStyle>(viewport());
     header_->SetFont(font());
-    GridCols().OnItemChanged = [this](TGridCol*) { viewport()->update(); };
+    GridCols().OnItemChanged = [this](TGridCol* item) {
+        if (!item || item->Caption().contains(QLatin1Char('|')))
+            fitHeaderToCaptionLines();
+        viewport()->update();
+    };
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setFocusProxy(this);
@@ -714,8 +718,23 @@ void TCustomExGrid::changeEvent(QEvent* e)
         header_->SetFont(font());
         if (editor_)
             editor_->setFont(font());
+        fitHeaderToCaptionLines();
     }
     QAbstractScrollArea::changeEvent(e);
+}
+
+void TCustomExGrid::fitHeaderToCaptionLines()
+{
+    // A grouped caption ("应收应付|累计应收款") draws its group above its own text: the header
+    // takes two lines of text, however the window set it up.
+    const int twoLines = 2 * fontMetrics().height() + 6;
+    if (headerHeight_ >= twoLines)
+        return;
+    for (int c = 0; c < GridCols().Count(); ++c)
+        if (GridCol(c)->Caption().contains(QLatin1Char('|'))) {
+            SetHeaderHeight(twoLines);
+            return;
+        }
 }
 
 // ============================================================================ current cell
@@ -2142,10 +2161,16 @@ void TCustomExGrid::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
+bool TCustomExGrid::takesTab() const
+{
+    // A grid being filled in moves on to the next cell with Tab, as Enter does.
+    return options_.has(goTabs) || isEditableCell();
+}
+
 bool TCustomExGrid::focusNextPrevChild(bool next)
 {
     // Tab moves between cells when the grid takes it, as the dialog-code query answers.
-    if (options_.has(goTabs))
+    if (takesTab())
         return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
@@ -2498,7 +2523,7 @@ bool TCustomExGrid::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::ShortcutOverride) {
-        // Enter, Tab (with goTabs) and the editing keys (F2 opens the editor) belong to the grid,
+        // Enter, Tab (when the grid takes it) and the editing keys (F2 opens the editor) belong to the grid,
         // not to shortcuts.
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape ||
@@ -2509,7 +2534,7 @@ bool TCustomExGrid::event(QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && options_.has(goTabs)) {
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && takesTab()) {
             keyPressEvent(k);
             return true;
         }

@@ -297,6 +297,9 @@ protected:
     void selectionMoved(const QRect& oldSel);
     void normaliseDateCell();
     bool isEditableCell() const;
+    // Tab and Shift+Tab move between cells: with goTabs, or while the cells can be edited.
+    bool takesTab() const;
+    void fitHeaderToCaptionLines();
     void editorFocusLost(QWidget* newFocus);
     void leaveGrid();
     int headerColAt(int x);

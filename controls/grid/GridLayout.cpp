@@ -130,6 +130,7 @@ void TStringExGrid::LoadColCustom(const QString& suffix)
             HideCol(col);
     }
     EndUpdate();
+    fitsContents_ = fit;
     if (fit)
         AutoFitColWidths();
     if (CanHeaderMenu && HeaderMenu && !LayoutKey.isEmpty() &&

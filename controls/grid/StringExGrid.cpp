@@ -10,7 +10,9 @@
 #include <climits>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 
 int ansiLength(QStringView text)
@@ -284,6 +286,30 @@ void TStringExGrid::SizeChanged(int oldColCount, int oldRowCount)
     TDrawExGrid::SizeChanged(oldColCount, oldRowCount);
     if (store_)
         syncStore();
+    if (oldRowCount != RowCount())
+        scheduleContentsFit();
+}
+
+void TStringExGrid::resizeEvent(QResizeEvent* e)
+{
+    TDrawExGrid::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width())
+        scheduleContentsFit();
+}
+
+void TStringExGrid::scheduleContentsFit()
+{
+    // The fit of a list's layout was made on its captions before it had rows or its frame's
+    // width: once both are there (the load and the show run on), it is made again. A grid
+    // being typed into keeps its columns still.
+    if (!fitsContents_ || contentsFitPending_)
+        return;
+    contentsFitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        contentsFitPending_ = false;
+        if (fitsContents_ && (ReadOnly() || Options().has(goRowSelect) || !Options().has(goEditing)))
+            AutoFitColWidths(200);
+    });
 }
 
 QString TStringExGrid::GetCells(int col, int row) const
@@ -756,7 +782,7 @@ void TStringExGrid::FitColumnWidth(int col, int rows)
         SetColWidths(col, headerWidth + 4);
 }
 
-void TStringExGrid::AutoFitColWidths()
+void TStringExGrid::AutoFitColWidths(int rows)
 {
     const QFontMetrics fm(font());
     for (int col = FixedCols(); col < ColCount() && col < GridCols().Count(); ++col) {
@@ -765,7 +791,7 @@ void TStringExGrid::AutoFitColWidths()
             continue;
         // As a header view fits to its contents: a long list is measured on its first rows, so
         // opening a large report does not make the text of every cell.
-        FitColumnWidth(col, 1000);
+        FitColumnWidth(col, rows);
         const QString upper = c->GetCaption1Text(QString());
         if (isDecimalType(c->DataTypePro())) {
             if (upper != QStringLiteral("颜色") && upper != QStringLiteral("尺码"))
@@ -812,6 +838,8 @@ void TStringExGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 {
     const TGridState before = GridState();
     TDrawExGrid::MouseUp(button, shift, x, y);
+    if (before == gsColSizing)
+        fitsContents_ = false; // the user's widths stay
     const QPoint cell = MouseToCell(x, y);
     if (cell.y() != 0 || cell.x() != SortClickCol || cell.x() < 0 || FixedRows() == 0)
         return;

@@ -123,7 +123,7 @@ public:
     void FitColumnWidth(int col) override;
     // The width from the caption and the first `rows` rows only (the automatic fit of a long list).
     void FitColumnWidth(int col, int rows);
-    void AutoFitColWidths();
+    void AutoFitColWidths(int rows = 1000);
 
     TStringExGrid* LinkGrid() const { return linkGrid_; }
     void SetLinkGrid(TStringExGrid* grid);
@@ -140,6 +140,9 @@ public:
     void SizeChanged(int oldColCount, int oldRowCount) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool dbl, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    // True while a list without a saved layout keeps its columns fitted: they are fitted again
+    // to the rows and the width it takes once it has them, until the user sizes a column.
+    bool FitsContents() const { return fitsContents_; }
 
     TGridDataSet* DataSet = nullptr;
     QString FileNameSaved;
@@ -188,7 +191,13 @@ public:
     void ColumnSum(int col, double& sum, bool& any) const override;
     void InvalidateTotals() { sums_.clear(); }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void scheduleContentsFit();
+    bool fitsContents_ = false;
+    bool contentsFitPending_ = false;
     struct SumCache {
         bool valid = false;
         __int128 exact = 0;

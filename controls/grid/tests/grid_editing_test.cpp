@@ -497,3 +497,39 @@ TEST_F(GridEditing, EveryKeyTypedIntoACellStaysInIt)
     }
     grid->OnKeyDown = nullptr;
 }
+
+// Tab moves on to the next cell of a grid being filled in (a bill's 数量 to its 单价), Shift+Tab
+// back, and the row ends into the next row; a list that is only read lets Tab leave for the
+// next field of its window.
+TEST_F(GridEditing, TabMovesThroughTheCellsOfAnEditedGridAndLeavesAReadOnlyOne)
+{
+    struct Case {
+        const char* what;
+        bool readOnly;
+        std::vector<std::pair<Qt::KeyboardModifiers, QPoint>> steps; // after each Tab: col, row
+    } cases[] = {
+        {"edited", false, {{Qt::NoModifier, {2, 1}}, {Qt::NoModifier, {3, 1}}, {Qt::NoModifier, {1, 2}},
+                           {Qt::ShiftModifier, {3, 1}}}},
+        {"read-only", true, {}},
+    };
+    for (const Case& c : cases) {
+        letters(4, 3);
+        grid->SetReadOnly(c.readOnly);
+        grid->setFocus();
+        grid->FocusCell(1, 1, !c.readOnly);
+        if (!c.readOnly)
+            type(QStringLiteral("5"));
+        for (const auto& [mods, cell] : c.steps) {
+            key(Qt::Key_Tab, mods);
+            EXPECT_EQ(QPoint(grid->Col(), grid->Row()), cell) << c.what;
+            EXPECT_TRUE(grid->hasFocus() || (editor() && editor()->hasFocus())) << c.what;
+        }
+        if (!c.readOnly) {
+            EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("5")) << "the typed text stays in its cell";
+            continue;
+        }
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), other) << c.what;
+        EXPECT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(1, 1)) << c.what;
+    }
+}

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 const QStringList kCaps = {QStringLiteral("序号"), QStringLiteral("编号"), QStringLiteral("名称"),
@@ -147,4 +148,65 @@ TEST_F(LayoutFile, NoParentFormMeansNoLayout)
     EXPECT_TRUE(lone.LayoutKey.isEmpty());
     lone.SaveColCustom();
     EXPECT_FALSE(QFile::exists(GridLayoutFileName()));
+}
+
+// A list without a saved layout fits its columns when it opens, before it has rows or its
+// window's width; once the rows come and the window is shown wide, the columns fit again: a
+// date reads whole, and the text columns share the width, until the user sizes a column.
+TEST_F(LayoutFile, AListWithoutASavedLayoutFitsItsColumnsToItsRowsAndItsWidth)
+{
+    form->resize(300, 300);
+    grid->setGeometry(0, 0, 280, 280);
+    define({QStringLiteral("行号"), QStringLiteral("日期"), QStringLiteral("往来单位"), QStringLiteral("摘要")});
+    grid->SetReadOnly(true);
+    grid->SetOptions(grid->Options() + goRowSelect);
+    grid->LoadColCustom();
+    ASSERT_TRUE(grid->FitsContents());
+    grid->SetRowCount(4);
+    const QString date = QStringLiteral("2026-12-17");
+    for (int r = 1; r < 4; ++r) {
+        grid->SetCells(1, r, date);
+        grid->SetCells(2, r, QStringLiteral("恒通汽车配件有限公司"));
+    }
+    form->resize(1200, 300);
+    grid->setGeometry(0, 0, 1180, 280);
+    form->show();
+    const QFontMetrics fm(grid->font());
+    const auto total = [this] {
+        int sum = 0;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            sum += qMax(0, grid->GetColWidths(c));
+        return sum;
+    };
+    // The fit runs from the event loop once the load and the show are done.
+    for (int i = 0; i < 100 && total() < 1000; ++i)
+        QTest::qWait(10);
+    EXPECT_GE(grid->GetColWidths(1), fm.horizontalAdvance(date)) << "the date reads whole";
+    EXPECT_GE(grid->GetColWidths(2), fm.horizontalAdvance(QStringLiteral("恒通汽车配件有限公司")));
+    EXPECT_GT(total(), 1000) << "the columns take the list's width";
+
+    // A column the user sized keeps its width through the next load.
+    const QRect r = grid->CellRect(3, 0);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() + 1, r.center().y()));
+    QTest::mouseMove(grid->viewport(), QPoint(r.right() - 20, r.center().y()));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 20, r.center().y()));
+    const int sized = grid->GetColWidths(3);
+    EXPECT_FALSE(grid->FitsContents());
+    grid->SetRowCount(8);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->GetColWidths(3), sized);
+}
+
+// A grid being typed into (a bill) keeps its columns still while rows come.
+TEST_F(LayoutFile, AnEditedGridKeepsItsColumnsWhileRowsCome)
+{
+    define({QStringLiteral("行号"), QStringLiteral("商品名称"), QStringLiteral("数量")});
+    grid->LoadColCustom();
+    form->show();
+    const int before = grid->GetColWidths(1);
+    grid->SetRowCount(5);
+    grid->SetCells(1, 3, QStringLiteral("一个很长很长很长很长很长的商品名称"));
+    grid->SetRowCount(6);
+    QTest::qWait(20);
+    EXPECT_EQ(grid->GetColWidths(1), before);
 }

@@ -192,3 +192,19 @@ TEST_F(GridPaint, BillScreenshot)
     ASSERT_TRUE(grid->grab().toImage().save(QCoreApplication::applicationDirPath() +
                                             QStringLiteral("/grid_bill_plain.png")));
 }
+
+// A grouped caption set by a window on its own (a report's "应收应付|累计应收款") gets a header
+// of two lines, so that the group and its members read whole; a plain one keeps its height.
+TEST_F(GridPaint, GroupedCaptionsGetAHeaderOfTwoLines)
+{
+    const int twoLines = 2 * grid->fontMetrics().height();
+    letters(3);
+    const int plain = grid->HeaderHeight();
+    EXPECT_LT(plain, twoLines);
+    gc(1)->SetCaption(QStringLiteral("应收应付|累计应收款"));
+    gc(2)->SetCaption(QStringLiteral("应收应付|累计应付款"));
+    EXPECT_GE(grid->HeaderHeight(), twoLines);
+    grid->SetHeaderHeight(60);
+    gc(1)->SetCaption(QStringLiteral("预收预付|累计预收款"));
+    EXPECT_EQ(grid->HeaderHeight(), 60) << "a taller header stays";
+}
