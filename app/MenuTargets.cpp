@@ -22,6 +22,7 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "core/forms/BaseForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -101,6 +102,13 @@
 
 namespace {
 
+// A list window in a frame of the main window: 退出 closes the list, and it goes with its frame.
+void showListInFrame(TfrmMainWindow& main, QWidget* list)
+{
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    AddFormToMdiArea(list, main.MdiArea())->show();
+}
+
 // ShowBasicInfoList(rights module, kind letter, parent class, edition flag): the master-data list
 // of the kind under that class, in the main window's MDI area.
 void showBasicInfoList(TfrmMainWindow& main, const QStringList& args)
@@ -113,7 +121,7 @@ void showBasicInfoList(TfrmMainWindow& main, const QStringList& args)
         delete list;
         return;
     }
-    main.MdiArea()->addSubWindow(list)->show();
+    showListInFrame(main, list);
 }
 
 // ShowBasicInfoSimpleList(rights module, kind letter, root class): the list of a small kind.
@@ -127,7 +135,7 @@ void showBasicInfoSimpleList(TfrmMainWindow& main, const QStringList& args)
         delete list;
         return;
     }
-    main.MdiArea()->addSubWindow(list)->show();
+    showListInFrame(main, list);
 }
 
 // The related-report menus of the bill windows call these openers by name with the right number

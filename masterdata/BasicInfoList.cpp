@@ -88,6 +88,7 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbTaxExport->setVisible(m_kind == 'P'
                             && (AppInfo().IndustryCode == QLatin1String("QX") || AppInfo().IndustryCode == QLatin1String("QP")));
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
+    tbExit->setObjectName(QStringLiteral("tbExit"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     tbPaste->setEnabled(false);
     layout->addWidget(ToolBar);

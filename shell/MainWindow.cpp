@@ -44,8 +44,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,7 +113,8 @@ protected:
 
 private:
     // The enabled command of the active window that Alt and the key name, while the window
-    // holds the keyboard focus.
+    // holds the keyboard focus. Alt+X, 退出 in the bills, leaves every window whose own
+    // commands do not take it (the lists name 退出 by Ctrl+X or by no key).
     QAction* activeWindowsCommand(const QKeyEvent* key) const
     {
         if (!m_area || !(key->modifiers() & Qt::AltModifier))
@@ -121,14 +124,69 @@ private:
         if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
             return nullptr;
         const QKeySequence pressed(key->keyCombination());
-        for (QAction* a : sub->widget()->findChildren<QAction*>())
+        const QList<QAction*> commands = sub->widget()->findChildren<QAction*>();
+        for (QAction* a : commands)
             if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed))
+                return a;
+        if (key->keyCombination() != QKeyCombination(Qt::AltModifier, Qt::Key_X))
+            return nullptr;
+        for (QAction* a : commands)
+            if (a->isEnabled() && a->isVisible()
+                && (a->objectName() == QLatin1String("tbExit") || a->text().section(QLatin1Char('\t'), 0, 0) == QStringLiteral("退出")))
                 return a;
         return nullptr;
     }
 
     QPointer<QMdiArea> m_area;
 };
+
+// The window in front when the program's window loses the keyboard (to a picker, a question,
+// another program) is in front again when it comes back: the area would otherwise bring forward
+// a window of its own choosing (the one whose field the focus went back to). Watches the area.
+class TFrontWindowKeeper : public QObject {
+public:
+    explicit TFrontWindowKeeper(QMdiArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_area || m_inside)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::WindowDeactivate) {
+            m_front = m_area->activeSubWindow();
+        } else if (event->type() == QEvent::WindowActivate) {
+            // The area's own activation first, then the window of before in front again.
+            m_inside = true;
+            QCoreApplication::sendEvent(m_area, event);
+            m_inside = false;
+            QMdiSubWindow* front = m_front.data();
+            if (front && front != m_area->activeSubWindow() && !front->isHidden() && m_area->subWindowList().contains(front))
+                m_area->setActiveSubWindow(front);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiArea* m_area;
+    QPointer<QMdiSubWindow> m_front;
+    bool m_inside = false;
+};
+
+// Moves the keyboard focus into `frame` unless it holds it: to the field it had last, else to
+// its first field that takes the focus, else to the window itself.
+void giveFocusTo(QMdiSubWindow* frame)
+{
+    QWidget* form = frame->widget();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!form || (focus && frame->isAncestorOf(focus)))
+        return;
+    QWidget* target = form->focusWidget();
+    for (QWidget* w = form->nextInFocusChain(); !target && w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisibleTo(form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+    (target ? target : form)->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace
 
@@ -140,6 +198,23 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     m_mdi->setViewMode(QMdiArea::TabbedView);
     m_mdi->setTabsClosable(true);
     m_mdi->setDocumentMode(true);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        if (!active)
+            return;
+        // The window brought to the front takes the keyboard focus: left in the window before
+        // (a click on a tab or on a field's button moves none), the focus would bring that one
+        // back to the front when a dialog opened from this one closes.
+        giveFocusTo(active);
+        // Tabs show one window at a time, filling the area: the window a closed tab leaves in
+        // front (which the area restores to its first size) is maximised again once the close is done.
+        if (m_mdi->viewMode() != QMdiArea::TabbedView)
+            return;
+        QTimer::singleShot(0, active, [this, active] {
+            if (m_mdi->viewMode() == QMdiArea::TabbedView && m_mdi->activeSubWindow() == active && !active->isMaximized()
+                && !active->isMinimized() && !active->isHidden())
+                active->showMaximized();
+        });
+    });
     setCentralWidget(m_mdi);
     pnlModule = m_mdi;
 
@@ -226,6 +301,7 @@ void TfrmMainWindow::FormCreate()
     // The windows the menus open (bills, reports) are children of this window's MDI area.
     SetMainMdiArea(m_mdi);
     qApp->installEventFilter(new TActiveWindowKeys(m_mdi, this));
+    new TFrontWindowKeeper(m_mdi);
     // The new-bill routine reports its refusals and tests the rights and the shop mode here.
     ycb::bills::BillOpenerHooks& opener = ycb::bills::OpenerHooks();
     if (!opener.showMessage)

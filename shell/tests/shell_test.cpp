@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -685,6 +686,55 @@ TEST_F(ShellFlow, TheActiveWindowsAltShortcutComesBeforeTheMenuBarsLetter)
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     delete sub;
+}
+
+// Alt+X in a window of the frame leaves it by its 退出, as in the bills, where the window's own
+// commands do not take the key (the lists name 退出 by Ctrl+X or by no key); an enabled command
+// of the window that holds Alt+X (剪切) keeps it; the menu bar's 汽修管理(X) never opens over it.
+TEST_F(ShellFlow, AltXLeavesAListByItsExitUnlessOneOfItsCommandsTakesTheKey)
+{
+    startUp({[](TfrmLogin& w) { loginBy(0, {QStringLiteral("00000"), QString()})(w); }});
+    ASSERT_EQ(logins, 1);
+    window->show();
+    struct Case {
+        const char* what;
+        const char* exitKey;  // 退出's own key
+        bool cutHoldsAltX;    // an enabled 剪切 of Alt+X
+        bool leaves;
+    } cases[] = {
+        {"a list whose 退出 has no key", "", false, true},
+        {"a list whose 退出 is Ctrl+X", "Ctrl+X", false, true},
+        {"a list whose 剪切 holds Alt+X", "", true, false},
+    };
+    for (const Case& c : cases) {
+        auto* form = new QWidget;
+        auto* edit = new QLineEdit(form);
+        auto* bar = new QToolBar(form);
+        QAction* cut = bar->addAction(QStringLiteral("剪切"));
+        cut->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
+        cut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        cut->setEnabled(c.cutHoldsAltX);
+        QAction* exit = bar->addAction(QStringLiteral("退出"));
+        exit->setShortcut(QKeySequence(QString::fromLatin1(c.exitKey)));
+        int cuts = 0;
+        QObject::connect(cut, &QAction::triggered, [&cuts] { ++cuts; });
+        QObject::connect(exit, &QAction::triggered, form, &QWidget::close);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> alive(form);
+        QMdiSubWindow* sub = window->MdiArea()->addSubWindow(form);
+        sub->show();
+        window->MdiArea()->setActiveSubWindow(sub);
+        QApplication::setActiveWindow(window.get());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(alive.isNull() || !alive->isVisible(), c.leaves) << c.what;
+        EXPECT_EQ(cuts, c.cutHoldsAltX ? 1 : 0) << c.what;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": the menu stays shut";
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        delete sub;
+    }
 }
 
 TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
