@@ -432,13 +432,15 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
             edtFiltrValue1->setFocus();
             return;
         }
-        // With instant search the list already follows the text: Enter takes the current row.
-        if (InstantSearch && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
+        // Where the list already follows the text (instant search, or nothing typed since the
+        // last search), Enter takes the current row as 选择 does.
+        if ((InstantSearch || !m_searchEdited) && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
             tbSelectClick();
         else
             SearchNow();
     });
     connect(edtFiltrValue, &QLineEdit::textEdited, this, [this] {
+        m_searchEdited = true;
         if (InstantSearch)
             SearchNow();
     });
@@ -462,16 +464,23 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         if (!key.isPrint() || key.isSpace())
             return;
         edtFiltrValue->setText(edtFiltrValue->text() + key);
+        m_searchEdited = true;
         edtFiltrValue->setFocus();
         edtFiltrValue->setCursorPosition(int(edtFiltrValue->text().size()));
         key = QChar(0);
     };
     MainGrid->OnMouseDown = [this](QObject*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
         const QPoint cell = MainGrid->MouseToCell(x, y);
+        m_mouseRow = cell.y();
         if (button == Qt::RightButton && cell.y() > 0)
             GoUpLevel();
         else if (button == Qt::LeftButton && multiGoods() && cell.x() == 1 && cell.y() > 0)
             ToggleTick(cell.y());
+    };
+    // A double click on a row takes it, as 选择 does (a class row opens).
+    MainGrid->OnDblClick = [this](QObject*) {
+        if (m_mouseRow > 0 && m_mouseRow == MainGrid->Row() && !(multiGoods() && MainGrid->Col() == 1))
+            tbSelectClick();
     };
     resize(760, 480);
 }
@@ -1071,6 +1080,7 @@ void TfrmSelectBasic::SearchNow()
     else
         more = searchSlots(filterSlots, FirstScreenRows) >= FirstScreenRows;
     FillSelectGrid();
+    m_searchEdited = false;
     if (previous)
         QTimer::singleShot(0, this, [previous]() mutable { previous.reset(); });
     if (more)
@@ -1421,6 +1431,8 @@ bool TfrmSelectBasic::RunSelectDialog()
     SetupColumns();
     LoadFirstList();
     FormShow();
+    // The list has the keys: Enter takes its row, typing goes on into the search edit.
+    MainGrid->setFocus();
     ExecModal(*this);
     FormClose();
     return Chosen;

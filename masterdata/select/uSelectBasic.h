@@ -140,6 +140,9 @@ private:
     void loadRest(const QStringList& filterSlots);
     int m_listing = 0;         // bumped by every listing: a pending rest belongs to one search
     bool m_restPending = false;
+    // The search text was typed into since the list last followed it.
+    bool m_searchEdited = false;
+    int m_mouseRow = -1; // the row of the last mouse press on the grid
     void loadAccounts();
     void maskColumns(int rows);
     QStringList m_colFields;   // source column of each further grid column (from column 4)

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 using ycb::TBaseArray;
@@ -651,6 +652,46 @@ TEST_F(SelectBasicTest, TypingOnTheGridFillsTheSearchEditAndEnterSearches)
     EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0025, picks));
     EXPECT_TRUE(typed.startsWith("P0")) << typed.toStdString();
     EXPECT_EQ(found, (QStringList{"机油滤清器", "刹车片"}));
+}
+
+// The keys and the mouse take a row as 选择 does: Enter where the focus is when the list opens,
+// a double click on the row, and Enter in the search edit while its text is what was listed.
+TEST_F(SelectBasicTest, EnterOrADoubleClickTakesTheRowWithoutTheSelectButton)
+{
+    const auto enterWhereTheFocusIs = [](TfrmSelectBasic& d) {
+        QWidget* focus = d.focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+    };
+    const auto doubleClick = [](TfrmSelectBasic& d) {
+        const QRect r = d.MainGrid->CellRect(d.MainGrid->GetColByColIndex(3), d.MainGrid->Row());
+        QTest::mouseClick(d.MainGrid->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(d.MainGrid->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    const auto enterInTheSearchEdit = [](TfrmSelectBasic& d) {
+        QTest::mouseClick(d.edtFiltrValue, Qt::LeftButton);
+        QTest::keyClick(d.edtFiltrValue, Qt::Key_Return);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(TfrmSelectBasic&)> act;
+    } cases[] = {
+        {"Enter on opening", enterWhereTheFocusIs},
+        {"double click", doubleClick},
+        {"Enter in the untouched search edit", enterInTheSearchEdit},
+    };
+    for (const Case& c : cases) {
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            const int r = rowOf(d, QStringLiteral("东方物流"));
+            ASSERT_GT(r, 0);
+            d.MainGrid->SetRow(r);
+            c.act(d);
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic('B', '0', QString(), QString(), QString(), 0, 0x0005, picks)) << c.how;
+        ASSERT_EQ(picks.size(), 1) << c.how;
+        EXPECT_EQ(picks[0].LongName, QStringLiteral("东方物流")) << c.how;
+    }
 }
 
 TEST_F(SelectBasicTest, RowsMarkedInTheMultipleModeComeBackInRowOrder)
