@@ -5,6 +5,7 @@
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
 #include "bills/framework/BillPayNumber.h"
+#include "core/forms/FormContent.h"
 #include "core/forms/LookSettings.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -466,6 +467,7 @@ void TfrmBaseBillForm_QX::SetEditState(int state)
             SetBillReadOnly(true);
         else
             EnableBillEdit();
+        m_contentAtEdit = EnteredContent(this);
         return;
     }
     EditState = state;
@@ -591,10 +593,15 @@ void TfrmBaseBillForm_QX::fillHeaderFromRow(const TClientDataSet& row)
 
 bool TfrmBaseBillForm_QX::LoadBill(int billId, int billType, QChar mode)
 {
+    // Once loaded, what the bill shows is what leaving it compares with.
     struct LoadDoneOnLeave {
-        bool& done;
-        ~LoadDoneOnLeave() { done = true; }
-    } leave{LoadDone};
+        TfrmBaseBillForm_QX& form;
+        ~LoadDoneOnLeave()
+        {
+            form.LoadDone = true;
+            form.m_contentAtEdit = EnteredContent(&form);
+        }
+    } leave{*this};
     ServerTimeAtLoad = GetServerTime();
     BillID = billId;
     BillType = billType;
@@ -912,7 +919,7 @@ void TfrmBaseBillForm_QX::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (EditState == 1 && !m_closing &&
+    if (EditState == 1 && !m_closing && EnteredContent(this) != m_contentAtEdit &&
         !askYesNo(QStringLiteral("当前为修改状态，是否不保存直接退出！"), QStringLiteral("提示信息"))) {
         event->ignore();
         return;

@@ -202,4 +202,6 @@ private:
     void afterCellValueSet(TStringExGrid* grid);
     QList<QWidget*> m_headerControls;
     bool m_closing = false;
+    // What the fields and grids held when the editing began: leaving with the same asks nothing.
+    QString m_contentAtEdit;
 };

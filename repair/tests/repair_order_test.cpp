@@ -37,6 +37,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QLineEdit>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolBar>
 #include <tuple>
@@ -513,6 +515,38 @@ TEST_F(RepairOrderWindow, NewOrderFromTheMenuIsEditedAndTheSaveSaysItStoredNothi
     }
     ScopedMessageAnswers yes({QStringLiteral("myok")});
     EXPECT_TRUE(w->close());
+}
+
+// A new order left as it opened (the repair order, 美容快修) has nothing to lose: leaving asks no
+// save question; once a field is typed into, it asks again.
+TEST_F(RepairOrderWindow, LeavingAnUntouchedNewOrderAsksNothing)
+{
+    for (const int type : {251, 255}) {
+        ASSERT_TRUE(OpenNewBill_QX(nullptr, type, 0)) << type;
+        const auto all = windows();
+        ASSERT_EQ(all.size(), 1) << type;
+        TfrmRepairOrder_QX* w = all.front();
+        ASSERT_EQ(w->EditState, 1) << type;
+        {
+            ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+            EXPECT_TRUE(w->close()) << type;
+            EXPECT_TRUE(answers.shown().isEmpty()) << type;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(OpenNewBill_QX(nullptr, type, 0)) << type;
+        TfrmRepairOrder_QX* again = windows().value(0);
+        ASSERT_TRUE(again) << type;
+        auto* memo = qobject_cast<QLineEdit*>(again->HeaderControl(1034));
+        ASSERT_TRUE(memo) << type;
+        QTest::keyClicks(memo, QStringLiteral("洗车"));
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_FALSE(again->close()) << type;
+        ASSERT_EQ(answers.shown().size(), 1) << type;
+        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("当前为修改状态，是否不保存直接退出！"));
+        ScopedMessageAnswers yes({QStringLiteral("myok")});
+        EXPECT_TRUE(again->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(RepairOrderWindow, HeaderFieldsWriteTheRecordAndKeepWhatOnlyAPickerMayFill)
