@@ -74,6 +74,13 @@ TfrmCreateDataBase::TfrmCreateDataBase(QWidget* parent) : QDialog(parent)
     dbname_edit->setObjectName(QStringLiteral("dbname_edit"));
     form->addRow(QStringLiteral("管理员账号："), UserName_Edit);
     form->addRow(QStringLiteral("管理员密码："), Pass_Edit);
+    // The field proves who may create a set; a new user would take it for the new set's password.
+    lblPassHint = new QLabel(QStringLiteral("管理员密码是已有账套系统管理员(00000)的登录密码，用于确认创建权限，尚无账套时留空；"
+                                            "新账套的系统管理员密码为空。"),
+                             box);
+    lblPassHint->setObjectName(QStringLiteral("lblPassHint"));
+    lblPassHint->setWordWrap(true);
+    form->addRow(lblPassHint);
     form->addRow(QStringLiteral("账套名称："), ztname_Edit);
     form->addRow(QStringLiteral("数据库名称："), dbname_edit);
     Label6 = new QLabel(QStringLiteral("注意：数据库名称不能以数字开头，尽量使用汉字！"), box);

@@ -21,6 +21,7 @@ public:
     QLineEdit* ztname_Edit;
     QLineEdit* dbname_edit;
     QLabel* Label6;
+    QLabel* lblPassHint; // what 管理员密码 is
     QGroupBox* rgpDemo;
     QButtonGroup* rgpDemoGroup;
     QPushButton* bbYes;
