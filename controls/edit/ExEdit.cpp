@@ -414,7 +414,9 @@ void TCustomExEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     const QString t = e->text();
-    if (t.size() == 1 && !AcceptChar(t[0])) {
+    // A key held with Ctrl is a command (Ctrl+A selects, Ctrl+C copies), never a typed character.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (t.size() == 1 && !command && !AcceptChar(t[0])) {
         e->accept();
         return;
     }
@@ -658,25 +660,31 @@ void TExEdit::SetBorderCtl3D(bool on)
 
 namespace {
 
-// Refuses any edit (a key, a paste, a drop) that leaves anything but a number being typed in
-// the field: digits, a leading minus and, with decimals, one point.
+// Keeps of any edit (a key, a paste, a drop) only what a number being typed may hold: digits,
+// a leading minus and, with decimals, one point; the other characters are dropped.
 class TNumberEntryValidator : public QValidator {
 public:
     TNumberEntryValidator(bool decimals, QObject* parent) : QValidator(parent), m_decimals(decimals) {}
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
+        QString kept;
         bool point = false;
+        int keptBeforeCursor = 0;
         for (int i = 0; i < input.size(); ++i) {
             const QChar ch = input[i];
-            if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+            const bool minus = ch == QLatin1Char('-') && kept.isEmpty();
+            const bool dot = ch == QLatin1Char('.') && m_decimals && !point;
+            if (!digit && !minus && !dot)
                 continue;
-            if (ch == QLatin1Char('-') && i == 0)
-                continue;
-            if (ch == QLatin1Char('.') && m_decimals && !point) {
-                point = true;
-                continue;
-            }
-            return Invalid;
+            point = point || dot;
+            kept += ch;
+            if (i < pos)
+                ++keptBeforeCursor;
+        }
+        if (kept != input) {
+            input = kept;
+            pos = keptBeforeCursor;
         }
         return Acceptable;
     }

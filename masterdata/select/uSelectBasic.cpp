@@ -434,13 +434,12 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         }
         // Where the list already follows the text (instant search, or nothing typed since the
         // last search), Enter takes the current row as 选择 does.
-        if ((InstantSearch || !m_searchEdited) && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
+        if ((InstantSearch || edtFiltrValue->text() == m_listedText) && !linkCell(lSelfID, MainGrid->Row()).isEmpty())
             tbSelectClick();
         else
             SearchNow();
     });
     connect(edtFiltrValue, &QLineEdit::textEdited, this, [this] {
-        m_searchEdited = true;
         if (InstantSearch)
             SearchNow();
     });
@@ -464,7 +463,6 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         if (!key.isPrint() || key.isSpace())
             return;
         edtFiltrValue->setText(edtFiltrValue->text() + key);
-        m_searchEdited = true;
         edtFiltrValue->setFocus();
         edtFiltrValue->setCursorPosition(int(edtFiltrValue->text().size()));
         key = QChar(0);
@@ -1080,7 +1078,7 @@ void TfrmSelectBasic::SearchNow()
     else
         more = searchSlots(filterSlots, FirstScreenRows) >= FirstScreenRows;
     FillSelectGrid();
-    m_searchEdited = false;
+    m_listedText = edtFiltrValue->text();
     if (previous)
         QTimer::singleShot(0, this, [previous]() mutable { previous.reset(); });
     if (more)
@@ -1432,6 +1430,7 @@ bool TfrmSelectBasic::RunSelectDialog()
     LoadFirstList();
     FormShow();
     // The list has the keys: Enter takes its row, typing goes on into the search edit.
+    m_listedText = edtFiltrValue->text();
     MainGrid->setFocus();
     ExecModal(*this);
     FormClose();

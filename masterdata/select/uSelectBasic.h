@@ -140,8 +140,8 @@ private:
     void loadRest(const QStringList& filterSlots);
     int m_listing = 0;         // bumped by every listing: a pending rest belongs to one search
     bool m_restPending = false;
-    // The search text was typed into since the list last followed it.
-    bool m_searchEdited = false;
+    // The search text the list last followed: Enter on the same text takes the row.
+    QString m_listedText;
     int m_mouseRow = -1; // the row of the last mouse press on the grid
     void loadAccounts();
     void maskColumns(int rows);

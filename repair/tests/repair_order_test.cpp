@@ -538,7 +538,9 @@ TEST_F(RepairOrderWindow, LeavingAnUntouchedNewOrderAsksNothing)
         ASSERT_TRUE(again) << type;
         auto* memo = qobject_cast<QLineEdit*>(again->HeaderControl(1034));
         ASSERT_TRUE(memo) << type;
-        QTest::keyClicks(memo, QStringLiteral("洗车"));
+        memo->setFocus();
+        for (const QChar ch : QStringLiteral("洗车"))
+            QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         ScopedMessageAnswers answers({QStringLiteral("mycancel")});
         EXPECT_FALSE(again->close()) << type;
         ASSERT_EQ(answers.shown().size(), 1) << type;

@@ -727,7 +727,6 @@ TEST_F(ShellFlow, AltXLeavesAListByItsExitUnlessOneOfItsCommandsTakesTheKey)
         QApplication::setActiveWindow(window.get());
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);
-        QApplication::processEvents();
         EXPECT_EQ(alive.isNull() || !alive->isVisible(), c.leaves) << c.what;
         EXPECT_EQ(cuts, c.cutHoldsAltX ? 1 : 0) << c.what;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": the menu stays shut";

@@ -42,10 +42,12 @@
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -948,6 +950,69 @@ TEST_F(MenusE2E, KeysRunTheirItemsAndASharedKeyRunsTheFirstUsableHolder)
     for (const char* item : shared)
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(item), {});
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+    window->hide();
+}
+
+// The windows of the work area as the user meets them: two master-data lists from their items
+// in tabs; a dialog run from the one in front (a picker) hands the front back to it when it
+// closes; 退出 on a list takes its frame with it, and the list left alone fills the area again.
+TEST_F(MenusE2E, TheWindowInFrontStaysThereAndAClosedListTakesItsFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMdiArea* area = window->MdiArea();
+    ASSERT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    QList<TfrmBasicInfo*> lists;
+    for (const char* item : {"menu_bz_19", "menu_bz_470"}) {
+        QAction* a = window->FindItem(QLatin1String(item));
+        ASSERT_TRUE(a && a->isEnabled()) << item;
+        a->trigger();
+        QCoreApplication::processEvents();
+        auto* list = qobject_cast<TfrmBasicInfo*>(area->subWindowList().last()->widget());
+        ASSERT_TRUE(list) << item;
+        lists << list;
+    }
+    QMdiSubWindow* first = area->subWindowList().first();
+    QMdiSubWindow* second = area->subWindowList().last();
+    // The second brought to the front by its tab, as the user clicks it.
+    area->setActiveSubWindow(first);
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(area->activeSubWindow(), second);
+
+    // A modal dialog over the window, as a picker runs, closed by the user.
+    {
+        QDialog picker;
+        QTimer::singleShot(0, &picker, [&picker] {
+            QTest::qWaitForWindowActive(&picker);
+            picker.reject();
+        });
+        picker.exec();
+    }
+    // As a desktop gives the keyboard back: the program is left and entered again before its
+    // window is active again.
+    QApplication::setActiveWindow(nullptr);
+    QEvent leave(QEvent::ApplicationDeactivate), enter(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &leave);
+    QCoreApplication::sendEvent(qApp, &enter);
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), second) << "the window that opened the dialog is in front again";
+
+    // 退出 on the list in front: its frame goes, the other fills the area.
+    QPointer<QMdiSubWindow> closed = second;
+    QTest::mouseClick(lists[1]->ToolBar->widgetForAction(lists[1]->tbExit), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closed.isNull()) << "no empty frame is left behind";
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    for (int i = 0; i < 50 && !first->isMaximized(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(first->isMaximized()) << "the window left fills the area";
+    for (QMdiSubWindow* sub : area->subWindowList())
         delete sub;
     window->hide();
 }

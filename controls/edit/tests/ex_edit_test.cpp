@@ -154,8 +154,8 @@ TEST_F(ExEditWidget, KeysAreFilteredByKind)
     }
 }
 
-// A field of numbers takes digits, typed or pasted, and nothing else: letters would be read
-// as 0 without a word. The edit of a kind and a plain field made a number field (the master
+// A field of numbers keeps the digits typed or pasted into it and drops the rest: letters would
+// be read as 0 without a word. The edit of a kind and a plain field made a number field (the master
 // data dialogs' 收款期限(天)) behave alike; Ctrl+A still selects the text to type over.
 TEST_F(ExEditWidget, NumberFieldsTakeDigitsOnlyTypedOrPastedAndCtrlASelects)
 {
@@ -168,10 +168,10 @@ TEST_F(ExEditWidget, NumberFieldsTakeDigitsOnlyTypedOrPastedAndCtrlASelects)
         const char* pasted;
         const char* shown;
     } cases[] = {
-        {"integer kind", "3a0天", "x7", "30"},
-        {"decimal kind", "1.5元", "2b", "1.5"},
-        {"plain integer field", "3a0天", "x7", "30"},
-        {"plain decimal field", "1.5元.", "2b", "1.5"},
+        {"integer kind", "3a0天", "x7", "307"},
+        {"decimal kind", "1.5元", "2b", "1.52"},
+        {"plain integer field", "3a0天", "x7", "307"},
+        {"plain decimal field", "1.5元.", "2b", "1.52"},
     };
     SetNumberEntry(plain, false);
     for (const Case& c : cases) {
