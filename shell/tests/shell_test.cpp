@@ -840,6 +840,22 @@ TEST(CreateDataBase, TheDatabaseNameFollowsTheCaptionUntilTheUserTypesOneOfHisOw
     }
 }
 
+// The page says what 管理员密码 is: the password of an existing set's system administrator that
+// allows the creation, empty before there is a set; not a password the new set is given.
+TEST(CreateDataBase, ThePageSaysWhatTheAdministratorPasswordIs)
+{
+    for (const bool firstUse : {true, false}) {
+        TfrmCreateDataBase dialog;
+        dialog.SetFirstUse(firstUse);
+        dialog.show();
+        QLabel* hint = dialog.findChild<QLabel*>(QStringLiteral("lblPassHint"));
+        ASSERT_TRUE(hint) << firstUse;
+        EXPECT_TRUE(hint->isVisible()) << firstUse;
+        EXPECT_TRUE(hint->text().contains(QStringLiteral("已有账套系统管理员(00000)的登录密码"))) << hint->text().toStdString();
+        EXPECT_TRUE(hint->text().contains(QStringLiteral("新账套的系统管理员密码为空"))) << hint->text().toStdString();
+    }
+}
+
 // The wizard offers the account set and the operator of the last login again.
 TEST_F(ShellFlow, TheWizardOffersTheLastSetAndOperatorAgain)
 {

@@ -2574,6 +2574,24 @@ TEST_F(TillKeys, ADiscountOf0IsRefusedWhereverItIsTyped)
     }
 }
 
+// With the Ctrl letters as commands, a letter that names no command and no way of paying is the
+// field's own: Ctrl+A selects the received amount (收款) to type over it, in either letter style.
+TEST_F(TillKeys, CtrlASelectsTheReceivedAmountToTypeOverIt)
+{
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    for (const int style : {1, 0}) {
+        f->cbxIsShortLetter->setCurrentIndex(style);
+        f->money_edit->setText(QStringLiteral("100"));
+        f->money_edit->setFocus();
+        f->money_edit->deselect();
+        QTest::keyClick(f->money_edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(f->money_edit->selectedText(), QStringLiteral("100")) << "style " << style;
+        QTest::keyClick(f->money_edit, Qt::Key_5);
+        EXPECT_EQ(f->money_edit->text(), QStringLiteral("5")) << "style " << style;
+    }
+}
+
 TEST_F(TillKeys, RowAndQuantityKeysMoveAndCountAsTheySay)
 {
     TfrmBillPosRetail* f = open(117);
