@@ -727,12 +727,12 @@ void TCustomExGrid::fitHeaderToCaptionLines()
 {
     // A grouped caption ("应收应付|累计应收款") draws its group above its own text: the header
     // takes two lines of text, however the window set it up.
-    const int twoLines = 2 * fontMetrics().height() + 6;
+    const int twoLines = 2 * fontMetrics().height();
     if (headerHeight_ >= twoLines)
         return;
     for (int c = 0; c < GridCols().Count(); ++c)
         if (GridCol(c)->Caption().contains(QLatin1Char('|'))) {
-            SetHeaderHeight(twoLines);
+            SetHeaderHeight(twoLines + 6);
             return;
         }
 }

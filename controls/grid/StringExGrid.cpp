@@ -300,15 +300,16 @@ void TStringExGrid::resizeEvent(QResizeEvent* e)
 void TStringExGrid::scheduleContentsFit()
 {
     // The fit of a list's layout was made on its captions before it had rows or its frame's
-    // width: once both are there (the load and the show run on), it is made again. A grid
-    // being typed into keeps its columns still.
+    // width: once both are there (the load and the show run on), it is made again, on the rows
+    // of the first screen (those its painting makes anyway). A grid being typed into keeps its
+    // columns still.
     if (!fitsContents_ || contentsFitPending_)
         return;
     contentsFitPending_ = true;
     QTimer::singleShot(0, this, [this] {
         contentsFitPending_ = false;
         if (fitsContents_ && (ReadOnly() || Options().has(goRowSelect) || !Options().has(goEditing)))
-            AutoFitColWidths(200);
+            AutoFitColWidths(qMax(1, VisibleRowCount() + 1));
     });
 }
 
