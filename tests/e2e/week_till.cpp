@@ -28,7 +28,7 @@ void newOperator(NewcomerDriver& d)
     TfrmBasicInfo* staff = d.lastWindow<TfrmBasicInfo>();
     ASSERT_TRUE(staff);
     // 增加 adds until a dialog is cancelled once the list has rows.
-    d.scripts.push_back(d.saveRecord({{"EditFull", kCashier}, {"EditCode", QStringLiteral("E01")}}));
+    d.scripts.push_back(d.saveRecord({{"EditFull", kCashier}, {"EditCode", QStringLiteral("E02")}}));
     d.scripts.push_back(d.cancel());
     d.clickTool(*staff, staff->tbAdd);
     d.scripts.clear();
