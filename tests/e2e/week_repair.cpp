@@ -216,14 +216,20 @@ QStringList readSet(NewcomerDriver& d, const QString& sql)
         sqlite3_close(db);
         return rows;
     }
+    // The server may hold the file's WAL lock for a moment (a checkpoint): wait for it rather
+    // than read nothing.
+    sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             QStringList cols;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
             rows << cols.join(QLatin1Char('|'));
         }
+        if (rc != SQLITE_DONE)
+            ADD_FAILURE() << "reading the set: " << sqlite3_errmsg(db);
     } else {
         ADD_FAILURE() << sqlite3_errmsg(db);
     }
