@@ -1,11 +1,14 @@
 // Opening a stored repair order: the window created, the order's master row and each grid's lines
 // pulled over loopback TCP and written into the header and grids, the window shown. The order
 // has 50 repair items and 50 issued parts, each with its item, account class, goods and warehouse.
+// The auto-repair master-data list on 100,000 cars: the window opened on its first page, then the
+// next page; no car on two pages.
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 #include "controls/grid/StringExGrid.h"
+#include "repair/BasicInfoList_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/tests/RepairOrderSeed.h"
@@ -13,7 +16,10 @@
 #include "server/core/Server.h"
 #include "server/schema/Schema.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -120,6 +126,99 @@ void BM_OpenRepairOrder50(benchmark::State& state)
 }
 BENCHMARK(BM_OpenRepairOrder50)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+constexpr int kCars = 100000;
+const QString kCarSet = QStringLiteral("RepairQX0002");
+
+struct CarsFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<server::Server> srv;
+    std::unique_ptr<TDataModule1> dm;
+
+    CarsFixture()
+    {
+        server::setLogEnabled(false);
+        srv = std::make_unique<server::Server>(dir.path());
+        QString error;
+        srv->createAccountSet(kCarSet, QStringLiteral("车辆"), &error);
+        {
+            auto db = store::Db::open(dir.filePath(kCarSet + QStringLiteral(".db")), &error);
+            QString self;
+            schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"),
+                                  {{QStringLiteral("CodeName"), QStringLiteral("C01")}, {QStringLiteral("LongName"), QStringLiteral("车主")}},
+                                  &self, &error);
+            db->exec(QStringLiteral("BEGIN"));
+            store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAABZI(SelfID, ParentID, CodeName, LongName, VINNumber, "
+                                                          "ClientID, cLongName, CarTypeName, FactoryName, LinkMan) "
+                                                          "VALUES(?, '00000', ?, ?, ?, ?, '车主', '轿车', '大众', '联系人')"));
+            for (int i = 1; i <= kCars; ++i) {
+                ins.bindAll({QStringLiteral("car%1").arg(i), QStringLiteral("DA%1").arg(i, 6, 10, QLatin1Char('0')),
+                             QStringLiteral("沪A%1").arg(i, 6, 10, QLatin1Char('0')),
+                             QStringLiteral("LSV%1").arg(i, 14, 10, QLatin1Char('0')), self});
+                ins.step();
+                ins.reset();
+            }
+            db->exec(QStringLiteral("COMMIT"));
+        }
+        srv->listen(QHostAddress::LocalHost, 0);
+        dm = std::make_unique<TDataModule1>();
+        dm->ServerHost = QStringLiteral("127.0.0.1");
+        dm->AccountDBName = kCarSet;
+        dm->ComConnect.Port = srv->serverPort();
+        dm->Reconnect(false);
+        LoginOperator(QStringLiteral("00000"), QString());
+        LoginContext().UserID = QStringLiteral("00000");
+        LoginContext().CompanyID = QStringLiteral("00001");
+    }
+};
+
+std::unique_ptr<CarsFixture>& carsSlot()
+{
+    static std::unique_ptr<CarsFixture> f;
+    return f;
+}
+
+void BM_RepairMasterList100k(benchmark::State& state)
+{
+    // The order benchmark's connection goes first: one data module at a time.
+    fixtureSlot().reset();
+    if (!carsSlot())
+        carsSlot() = std::make_unique<CarsFixture>();
+    double nextMs = 0, worstNext = 0;
+    int rows = 0, iterations = 0;
+    bool overlap = false;
+    for (auto _ : state) {
+        TfrmBasicInfo_QX* list = ShowBasicInfoList_QX(809, QLatin1Char('Y'), QStringLiteral("00000"), nullptr);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!list) {
+            state.SkipWithError("the list did not open");
+            break;
+        }
+        QSet<QString> first;
+        for (int r = 1; r <= list->RecordCount(); ++r)
+            first.insert(list->LinkCell(1, r));
+        QElapsedTimer t;
+        t.start();
+        list->tbNext->trigger();
+        QCoreApplication::processEvents();
+        const double ms = t.nsecsElapsed() / 1e6;
+        nextMs += ms;
+        worstNext = std::max(worstNext, ms);
+        rows = list->RecordCount();
+        for (int r = 1; r <= rows; ++r)
+            overlap = overlap || first.contains(list->LinkCell(1, r));
+        ++iterations;
+        delete list;
+        state.ResumeTiming();
+    }
+    if (overlap)
+        state.SkipWithError("a car stood on both pages");
+    state.counters["page_rows"] = rows;
+    state.counters["next_page_ms"] = iterations ? nextMs / iterations : 0;
+    state.counters["next_page_worst_ms"] = worstNext;
+}
+BENCHMARK(BM_RepairMasterList100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,5 +230,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fixtureSlot().reset();
+    carsSlot().reset();
     return 0;
 }

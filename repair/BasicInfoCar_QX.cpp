@@ -483,27 +483,24 @@ void TfrmBasicInfoCar_QX::PickerButtonClick(TStringExGrid* grid)
 
 bool TfrmBasicInfoCar_QX::LoadPartnerContact(const QString& selfId, TClientInfoRecord& record)
 {
+    return LoadPartnerContact_QX(selfId, record);
+}
+
+bool LoadPartnerContact_QX(const QString& selfId, TClientInfoRecord& record)
+{
     QString id = selfId;
     id.replace(QLatin1Char('\''), QStringLiteral("''"));
-    struct Closer {
-        TClientDataSet& ds;
-        ~Closer()
-        {
-            ds.Params.Clear();
-            ds.Close();
-        }
-    } closer{SQLDataSet};
-    SQLDataSet.Close();
-    SQLDataSet.Params.Clear();
-    if (PrepareSQLInto(AttachToServer(SQLDataSet), QStringLiteral("SELECT * FROM AAAAABY WHERE SelfID = '") + id
-                                                       + QLatin1Char('\''))
+    TClientDataSet data;
+    data.ProviderName = QStringLiteral("QueryProvider2");
+    if (PrepareSQLInto(AttachToServer(data), QStringLiteral("SELECT * FROM AAAAABY WHERE SelfID = '") + id
+                                                 + QLatin1Char('\''))
         != 0)
         return false;
     record = TClientInfoRecord();
-    if (SQLDataSet.Active() && !SQLDataSet.IsEmpty()) {
-        SQLDataSet.First();
-        auto v = [this](const char* name) {
-            const TField* f = SQLDataSet.FindField(QString::fromLatin1(name));
+    if (data.Active() && !data.IsEmpty()) {
+        data.First();
+        auto v = [&data](const char* name) {
+            const TField* f = data.FindField(QString::fromLatin1(name));
             return f && !f->IsNull() ? f->AsString() : QString();
         };
         record = {v("CodeName"), v("LongName"), v("Telephone"), v("MovePhone"), v("Address"),

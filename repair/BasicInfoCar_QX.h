@@ -92,3 +92,5 @@ private:
 };
 
 bool ShowCarEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
+// The partner's contact data by its SelfID; false when the server could not read it.
+bool LoadPartnerContact_QX(const QString& selfId, TClientInfoRecord& record);

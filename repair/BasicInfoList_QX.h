@@ -5,11 +5,14 @@
 #include "core/forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
+#include <QList>
 #include <functional>
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QToolBar;
+class TGridHelper;
 class TClientDataSet;
 class TStringExGrid;
 
@@ -31,8 +34,14 @@ public:
     ~TfrmBasicInfo_QX() override;
 
     QToolBar* ToolBar;
-    QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbTaxExport, *tbExit;
+    QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbOpen, *tbClient, *tbTaxExport, *tbExit;
+    // Insurance records: the client's and the insurer's settlement and their reversals.
+    QAction *tbAnalyse, *tbLog, *tbGraph, *tbDate;
+    // Maintenance plans: which of them are listed.
+    QComboBox* cbxFiltrate;
+    QAction* cbxFiltrateAction;
     TStringExGrid* MainGrid;
+    TGridHelper* MainHelper;
     TClientDataSet BasicDataSet;
 
     // Loads the page from the first row shown (direction 1); false after a failure it has
@@ -53,9 +62,22 @@ public:
     // 上传档案: every marked row holding a record to the car-repair record platform; the results
     // are not examined.
     void tbTaxExportClick();
+    // 过户: the owner change of the current vehicle, then the first page again.
+    void tbClientClick();
+    // 计划生成: maintenance plans for many cars, then the list again.
+    void tbOpenClick();
+    // The maintenance plans the filter combo's item lets through.
+    void cbxFiltrateChange();
+    // "C" the client's and "P" the insurer's settlement of the marked records, dated today;
+    // "CF" and "PF" clear it.
+    void SettleInsurance(const QString& stamp);
+    // The IndexIDs of the marked rows that hold a record, top to bottom.
+    QList<qint64> MarkedIndexIDs() const;
     int RecordCount() const;
     // The list column `field` of grid row `row` (1 = the first record).
     QString Cell(const QString& field, int row) const;
+    // Link column 0 (the row number), 1 (the IndexID) or 2 (the kind's code) of the row.
+    QString LinkCell(int col, int row) const;
     QChar Kind() const { return m_kind; }
 
 private:
@@ -85,3 +107,8 @@ struct TRepairMenuItem {
     char kind;
 };
 const std::vector<TRepairMenuItem>& RepairMenuItems();
+// Puts the parts goods dialog in place of the goods dialog where the auto-parts goods list opens
+// it.
+void InstallPartsWareEditor_QX();
+// The filter of the maintenance-plan list for the item of "过滤条件：" (0 未实施 ... 4 全部).
+QString MaintPlanFilterText(int item);

@@ -259,15 +259,20 @@ TfrmBasicInfoMainPlan_QX::TfrmBasicInfoMainPlan_QX(QWidget* parent) : TfrmBaseEd
     FormCreate();
 }
 
-void TfrmBasicInfoMainPlan_QX::PickCar()
+bool PickCar_QX(int& carId, TExEdit* edit)
 {
-    if (EditMode == QLatin1Char('R'))
-        return;
     TBaseArray_QX picks;
     if (!SelectBasic_QX(QLatin1Char('Y'), nullptr, 1, picks) || picks.isEmpty())
-        return;
-    CarID = picks.front().IndexID;
-    edtVinNumber->setText(picks.front().LongName);
+        return false;
+    carId = picks.front().IndexID;
+    edit->setText(picks.front().LongName);
+    return true;
+}
+
+void TfrmBasicInfoMainPlan_QX::PickCar()
+{
+    if (EditMode != QLatin1Char('R'))
+        PickCar_QX(CarID, edtVinNumber);
 }
 
 void TfrmBasicInfoMainPlan_QX::PickRepairItem()

@@ -58,5 +58,8 @@ public:
     void PickRepairItem();
 };
 
+// One car from the auto-repair picker: its IndexID into `carId`, its plate into `edit`; false
+// when none was picked.
+bool PickCar_QX(int& carId, TExEdit* edit);
 bool ShowMaintStandardEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);
 bool ShowMaintPlanEdit(int recNo, int copyFlag, QChar mode, TClientDataSet* dataSet);

@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <algorithm>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace sheetqx {
 
@@ -38,72 +38,128 @@ using namespace sheetqx;
 
 TfrmBasicInfoSheet_QX::TfrmBasicInfoSheet_QX(const QString& caption, std::vector<TCarRowDef> rows, QSet<int> required,
                                              QWidget* parent)
-    : TfrmBaseEditForm_QX(parent), m_rows(std::move(rows)), m_required(std::move(required))
+    : TfrmBaseEditForm_QX(parent), m_rows(rows)
 {
     setWindowTitle(caption);
     resize(420, 420);
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(0, 0, 0, 0);
-    MainGrid = new TStringExGrid(ClientArea());
-    MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    layout->addWidget(MainGrid);
-    MainGrid->OnDrawCell = [this](QObject*, QPainter& p, int col, int row, const QRect& rect, TGridDrawState) {
-        if (col != 0 || !m_required.contains(row))
-            return;
-        p.fillRect(rect, MainGrid->palette().window());
-        p.setPen(Qt::red);
-        p.drawText(rect.adjusted(2, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, MainGrid->Cells(0, row));
-    };
-    MainGrid->OnButtonClick = [this](QObject*) { MainGridButtonClick(false); };
-    MainGrid->OnDblClick = [this](QObject*) { MainGridButtonClick(false); };
-    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            MainGridButtonClick(true);
-    };
-    MainGrid->OnKeyPress = [this](QObject*, QChar& key) {
-        const int row = MainGrid->Row();
-        if (row < 1 || row > int(m_rows.size()) || m_rows[size_t(row - 1)].sent != 'n')
-            return;
-        if (!(key == QChar(8) || key == QLatin1Char('.') || key.isDigit()))
-            key = QChar(0);
-    };
-    MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) { MainGridSelectCell(col, row); };
-    MainHelper->OnLoadData = [this](QObject*, TStringExGrid*, TExComboBox* combo) { MainHelperLoadData(combo); };
-    MainHelper->SetGrid(MainGrid);
+    m_layout = new QHBoxLayout(ClientArea());
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    MainGrid = makeSheetGrid("MainGrid", MainHelper, std::move(rows), std::move(required), 0);
     FormCreate();
+}
+
+TStringExGrid* TfrmBasicInfoSheet_QX::AddSheetGrid(const char* name, std::vector<TCarRowDef> rows, QSet<int> required,
+                                                   int width)
+{
+    auto* helper = new TGridHelper(this);
+    helper->setObjectName(QString::fromLatin1(name) + QStringLiteral("Helper"));
+    return makeSheetGrid(name, helper, std::move(rows), std::move(required), width);
+}
+
+TStringExGrid* TfrmBasicInfoSheet_QX::makeSheetGrid(const char* name, TGridHelper* helper, std::vector<TCarRowDef> rows,
+                                                    QSet<int> required, int width)
+{
+    auto* grid = new TStringExGrid(ClientArea());
+    grid->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        grid->setFixedWidth(width);
+    m_layout->addWidget(grid, width > 0 ? 0 : 1);
+    m_grids.push_back({grid, helper, std::move(rows), std::move(required)});
+    grid->OnDrawCell = [this, grid](QObject*, QPainter& p, int col, int row, const QRect& rect, TGridDrawState) {
+        const SheetGrid* g = sheetOf(grid);
+        if (col != 0 || !g || !g->required.contains(row))
+            return;
+        p.fillRect(rect, grid->palette().window());
+        p.setPen(Qt::red);
+        p.drawText(rect.adjusted(2, 4, 0, 0), Qt::AlignLeft | Qt::AlignTop, grid->Cells(0, row));
+    };
+    grid->OnButtonClick = [this, grid](QObject*) { GridButtonClick(grid, false); };
+    grid->OnDblClick = [this, grid](QObject*) { GridButtonClick(grid, false); };
+    grid->OnKeyDown = [this, grid](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            GridButtonClick(grid, true);
+    };
+    grid->OnKeyPress = [this, grid](QObject*, QChar& key) { GridKeyPress(grid, key); };
+    grid->OnSelectCell = [this, grid](QObject*, int col, int row, bool&) { GridSelectCell(grid, col, row); };
+    helper->OnLoadData = [this](QObject* sender, TStringExGrid*, TExComboBox* combo) { HelperLoadData(sender, combo); };
+    helper->SetGrid(grid);
+    return grid;
+}
+
+const TfrmBasicInfoSheet_QX::SheetGrid* TfrmBasicInfoSheet_QX::sheetOf(const QObject* gridOrHelper) const
+{
+    for (const SheetGrid& g : m_grids)
+        if (g.grid == gridOrHelper || g.helper == gridOrHelper)
+            return &g;
+    return nullptr;
+}
+
+const std::vector<TCarRowDef>& TfrmBasicInfoSheet_QX::RowsOf(const TStringExGrid* grid) const
+{
+    static const std::vector<TCarRowDef> none;
+    const SheetGrid* g = sheetOf(grid);
+    return g ? g->rows : none;
+}
+
+void TfrmBasicInfoSheet_QX::GridButtonClick(TStringExGrid* grid, bool byEnter)
+{
+    if (grid == MainGrid)
+        MainGridButtonClick(byEnter);
+}
+
+void TfrmBasicInfoSheet_QX::GridSelectCell(TStringExGrid* grid, int col, int row)
+{
+    if (grid == MainGrid)
+        MainGridSelectCell(col, row);
+}
+
+void TfrmBasicInfoSheet_QX::GridKeyPress(TStringExGrid* grid, QChar& key)
+{
+    const std::vector<TCarRowDef>& rows = RowsOf(grid);
+    const int row = grid->Row();
+    if (row < 1 || row > int(rows.size()) || rows[size_t(row - 1)].sent != 'n')
+        return;
+    if (!(key == QChar(8) || key == QLatin1Char('.') || key.isDigit()))
+        key = QChar(0);
 }
 
 void TfrmBasicInfoSheet_QX::SetupGridColumns()
 {
-    MainGrid->SetCreateLinkGrid(true);
-    MainGrid->SetColCount(2);
-    MainGrid->SetRowCount(int(m_rows.size()) + 1);
-    MainGrid->SetFixedRows(1);
-    MainGrid->SetFixedCols(1);
-    MainGrid->DrawZebra = false;
-    MainGrid->LinkGrid()->SetColCount(2);
-    MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        const TCarRowDef& d = m_rows[size_t(r)];
-        MainGrid->SetGridCell(0, r + 1, utf8(d.caption));
-        switch (d.editor) {
-        case 'L':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekGrid, true, etString);
-            break;
-        case 'K':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekList, false, etString);
-            break;
-        case 'A':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekDetail, true, etString);
-            break;
-        case 'C':
-            MainHelper->AddCellEditor(1, r + 1, TGridHelper::ekCheck, false, etString);
-            break;
-        default:
-            break;
+    for (const SheetGrid& g : m_grids) {
+        TStringExGrid* grid = g.grid;
+        grid->SetCreateLinkGrid(true);
+        grid->SetColCount(2);
+        grid->SetRowCount(int(g.rows.size()) + 1);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+        grid->DrawZebra = false;
+        grid->LinkGrid()->SetColCount(2);
+        grid->LinkGrid()->SetRowCount(grid->RowCount());
+        for (int r = 0; r < int(g.rows.size()); ++r) {
+            const TCarRowDef& d = g.rows[size_t(r)];
+            grid->SetGridCell(0, r + 1, utf8(d.caption));
+            switch (d.editor) {
+            case 'L':
+                g.helper->AddCellEditor(1, r + 1, TGridHelper::ekGrid, true, etString);
+                break;
+            case 'K':
+                g.helper->AddCellEditor(1, r + 1, TGridHelper::ekList, false, etString);
+                break;
+            case 'A':
+                g.helper->AddCellEditor(1, r + 1, TGridHelper::ekDetail, true, etString);
+                break;
+            case 'C':
+                g.helper->AddCellEditor(1, r + 1, TGridHelper::ekCheck, false, etString);
+                break;
+            case 'D':
+                g.helper->AddCellEditor(1, r + 1, TGridHelper::ekDate, false, etString);
+                break;
+            default:
+                break;
+            }
         }
+        grid->SetColWidths(0, 130);
     }
-    MainGrid->SetColWidths(0, 130);
 }
 
 void TfrmBasicInfoSheet_QX::FormShow()
@@ -120,41 +176,58 @@ void TfrmBasicInfoSheet_QX::FormShow()
 bool TfrmBasicInfoSheet_QX::LoadRecord()
 {
     ListDataSet->SetRecNo(ListRecNo);
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        const TField& f = ListDataSet->FieldByName(utf8(m_rows[size_t(r)].column));
-        SetValue(r + 1, f.IsNull() ? QString() : f.AsString());
-    }
+    for (const SheetGrid& g : m_grids)
+        for (int r = 0; r < int(g.rows.size()); ++r) {
+            const TCarRowDef& d = g.rows[size_t(r)];
+            if (!d.column || !*d.column)
+                continue;
+            const TField& f = ListDataSet->FieldByName(utf8(d.column));
+            SetValue(g.grid, r + 1, f.IsNull() ? QString() : f.AsString());
+            // The first grid's ids are its forms' to load.
+            if (g.grid != MainGrid && d.idColumn) {
+                const TField* id = ListDataSet->FindField(QString::fromLatin1(d.idColumn));
+                SetTwinValue(g.grid, r + 1, id && !id->IsNull() ? id->AsString() : QString());
+            }
+        }
     return true;
 }
 
 void TfrmBasicInfoSheet_QX::SetViewOnly()
 {
-    MainGrid->SetReadOnly(true);
+    for (const SheetGrid& g : m_grids)
+        g.grid->SetReadOnly(true);
 }
 
-QString TfrmBasicInfoSheet_QX::Value(int row) const { return MainGrid->GetGridCell(1, row); }
-QString TfrmBasicInfoSheet_QX::TwinValue(int row) const { return MainGrid->LinkGrid()->GetGridCell(1, row); }
-void TfrmBasicInfoSheet_QX::SetTwinValue(int row, const QString& text) { MainGrid->LinkGrid()->SetGridCell(1, row, text); }
-void TfrmBasicInfoSheet_QX::SetValue(int row, const QString& text)
+QString TfrmBasicInfoSheet_QX::Value(const TStringExGrid* grid, int row) { return grid->GetGridCell(1, row); }
+QString TfrmBasicInfoSheet_QX::TwinValue(const TStringExGrid* grid, int row)
 {
-    MainGrid->SetGridCell(1, row, text);
-    if (TInplaceEdit* e = MainGrid->InplaceEditor(); e && MainGrid->Row() == row && MainGrid->GetCurColIndex() == 1)
+    return grid->LinkGrid() ? grid->LinkGrid()->GetGridCell(1, row) : QString();
+}
+void TfrmBasicInfoSheet_QX::SetTwinValue(TStringExGrid* grid, int row, const QString& text)
+{
+    if (grid->LinkGrid())
+        grid->LinkGrid()->SetGridCell(1, row, text);
+}
+void TfrmBasicInfoSheet_QX::SetValue(TStringExGrid* grid, int row, const QString& text)
+{
+    grid->SetGridCell(1, row, text);
+    if (TInplaceEdit* e = grid->InplaceEditor(); e && grid->Row() == row && grid->GetCurColIndex() == 1)
         e->SetTextSilently(text);
 }
 
-bool TfrmBasicInfoSheet_QX::RefuseRow(int row, const QString& text)
+bool TfrmBasicInfoSheet_QX::RefuseRow(TStringExGrid* grid, int row, const QString& text)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("警告！"), text, QStringLiteral("myok"), answer);
-    MainGrid->setFocus();
-    MainGrid->FocusCell(1, row, true);
+    grid->setFocus();
+    grid->FocusCell(1, row, true);
     return false;
 }
 
-QVariant TfrmBasicInfoSheet_QX::SentValue(int row) const
+QVariant TfrmBasicInfoSheet_QX::SentValue(const TStringExGrid* grid, int row) const
 {
-    const TCarRowDef& d = m_rows[size_t(row - 1)];
-    const QString t = d.sent == 'd' ? TwinValue(row) : Value(row);
+    const TCarRowDef& d = RowsOf(grid)[size_t(row - 1)];
+    const QString t = d.sent == 'd' ? TwinValue(grid, row) : Value(grid, row);
     switch (d.sent) {
     case 'n':
         return ParseFloat(t);
@@ -165,12 +238,15 @@ QVariant TfrmBasicInfoSheet_QX::SentValue(int row) const
     }
 }
 
-void TfrmBasicInfoSheet_QX::MainHelperLoadData(TExComboBox* combo)
+void TfrmBasicInfoSheet_QX::HelperLoadData(QObject* sender, TExComboBox* combo)
 {
-    const int row = MainGrid->Row();
-    if (!combo || row < 1 || row > int(m_rows.size()))
+    const SheetGrid* g = sheetOf(sender);
+    if (!g || !combo)
         return;
-    const TCarRowDef& d = m_rows[size_t(row - 1)];
+    const int row = g->grid->Row();
+    if (row < 1 || row > int(g->rows.size()))
+        return;
+    const TCarRowDef& d = g->rows[size_t(row - 1)];
     if (d.editor == 'L') {
         TClientDataSet* list = LoadBasicInfo_QX(utf8(d.list));
         m_lookup.SetData(list);

@@ -390,8 +390,10 @@ TEST_F(CarDialog, AClerkWhoMayOnlyLookSeesVehiclesReadOnlyAndTheServerRefusesHis
         args << 0 << 0 << 0;
         EXPECT_THROW(CallServerByName(QStringLiteral("SrvSaveCarWhole"), args), std::exception);
     }));
+    // Without the modify right 修改 is off; a double click on the row shows the record.
+    EXPECT_FALSE(list.tbEdit->isEnabled());
     list.MainGrid->SetRow(1);
-    list.tbEdit->trigger();
+    list.MainGrid->OnDblClick(list.MainGrid);
     ASSERT_TRUE(scripts.empty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI WHERE SelfID <> '00000'")).toString(), QStringLiteral("沪K1"));
 }

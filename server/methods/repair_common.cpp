@@ -20,6 +20,8 @@ QString tableOfKind(QChar kind)
     case 'V': return QStringLiteral("AAAABXD");
     case 'X': return QStringLiteral("AAAACAE");
     case 'Y': return QStringLiteral("AAAABZI");
+    case 'I': return QStringLiteral("AAAABZM");
+    case 'B': return QStringLiteral("AAAABXG");
     // The repair items of one order, the repair orders, and the job allotments.
     case 'D': return QStringLiteral("AAAABXQ");
     case '5': return QStringLiteral("AAAAABG");
@@ -41,6 +43,8 @@ int rightOfKind(QChar kind)
     case 'X': return kRightPlusItem;
     case 'Y': return kRightCar;
     case 'A': return 823;
+    case 'I': return 817;
+    case 'B': return 821;
     default: return 0;
     }
 }

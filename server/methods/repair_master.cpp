@@ -64,6 +64,41 @@ QString repairRecordView(store::Db& db, QChar kind)
             "IFNULL((SELECT MAX(B.Date) FROM AAAABXY L JOIN AAAAABG B ON B.BillID = L.BillID "
             "WHERE B.VipCardID = M.CardID AND L.RepairID = S.RepairID), '') AS LastDate "
             "FROM AAAABZS S JOIN AAAAACW M ON M.MemberTypeID = S.MemberTypeID LEFT JOIN AAAACAI R ON R.IndexID = S.RepairID");
+    case 'N': {
+        // The plate and the owner from the car as it is now, the booker by name, the order that
+        // carried the plan out by its number.
+        QStringList kept;
+        for (const QString& column : md::columnsOf(db, QStringLiteral("AAAABZQ")))
+            if (column.compare(QLatin1String("cLongName"), Qt::CaseInsensitive) != 0
+                && column.compare(QLatin1String("mLongName"), Qt::CaseInsensitive) != 0
+                && column.compare(QLatin1String("pLongName"), Qt::CaseInsensitive) != 0
+                && column.compare(QLatin1String("Number"), Qt::CaseInsensitive) != 0)
+                kept << QStringLiteral("P.") + md::quoteIdent(column);
+        return QStringLiteral("SELECT %1, IFNULL(CAR.LongName, IFNULL(P.pLongName, '')) AS cLongName, "
+                              "IFNULL(C.LongName, IFNULL(CAR.cLongName, '')) AS mLongName, "
+                              "IFNULL(E.LongName, '') AS pLongName, "
+                              "IFNULL(B.Number, IFNULL(P.Number, '')) AS Number FROM AAAABZQ P "
+                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(P.CarID AS INTEGER) "
+                              "LEFT JOIN AAAAABY C ON C.SelfID = CAR.ClientID LEFT JOIN AAAAADG E ON E.SelfID = P.AppointerID "
+                              "LEFT JOIN AAAAABG B ON B.BillID = P.ApplyBillID AND IFNULL(P.ApplyBillID, 0) <> 0")
+            .arg(kept.join(QStringLiteral(", ")));
+    }
+    case 'I':
+        // The car's data and the names of the people and the insurer, as the record is listed.
+        return QStringLiteral("SELECT Z.*, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS CarPlateNo, "
+                              "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.CarColorName, '') AS CarColorName, "
+                              "IFNULL(%1, '') AS UseFor, IFNULL(CAR.FactoryName, '') AS FactoryName, "
+                              "IFNULL(CAR.CarClassName, '') AS CarClassName, IFNULL(%2, '') AS CarKindName, "
+                              "IFNULL(CAR.EngineNo, '') AS EngineNo, IFNULL(CAR.LinkMan, '') AS LinkMan, "
+                              "IFNULL(CAR.LinkManTelephone, '') AS LinkManTelePhone, "
+                              "IFNULL(CAR.LinkManMovePhone, '') AS LinkManMovePhone, IFNULL(C.CodeName, '') AS ClientCode, "
+                              "IFNULL(C.LongName, IFNULL(CAR.cLongName, '')) AS ClientName, "
+                              "IFNULL(P.LongName, '') AS InsurePersonName, IFNULL(S.LongName, '') AS InsureName, "
+                              "IFNULL(E.LongName, '') AS ServicerName FROM AAAABZM Z "
+                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Z.CarID AS INTEGER) "
+                              "LEFT JOIN AAAAABY C ON C.SelfID = CAR.ClientID LEFT JOIN AAAAABY P ON P.SelfID = Z.InsurePersonID "
+                              "LEFT JOIN AAAAABY S ON S.SelfID = Z.InsureID LEFT JOIN AAAAADG E ON E.SelfID = Z.ServicerID")
+            .arg(col("AAAABZI", "CAR", "UseFor"), col("AAAABZI", "CAR", "CarKindName"));
     case 'A': {
         // The mechanics' names from the employees; shares the table does not keep read as 0.
         const auto kept = [&](const QString& column) {

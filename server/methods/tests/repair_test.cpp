@@ -6,6 +6,8 @@
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kSet = QStringLiteral("rp");
@@ -606,6 +608,218 @@ TEST_F(RepairMethods, JobAllotmentsKeepTheirSharesInBoundsAndAreNotRepeated)
     ASSERT_EQ(rows.rows.size(), 1);
     EXPECT_EQ(cell(rows, 0, "RepairName").toString(), QStringLiteral("换机油"));
     EXPECT_EQ(cell(rows, 0, "Work1Name").toString(), QStringLiteral("李四"));
+}
+
+// The arguments of an insurance record's save (10175), by the form's numbering: 1-based
+// positions, the result last.
+QVariantList insureArgs(qint64 id, qint64 car, const QString& insured, const QString& insurer, const QString& servicer)
+{
+    QVariantList a(50);
+    a[0] = kAdmin;
+    a[1] = kCompany;
+    a[2] = id;
+    a[3] = QStringLiteral("00000");
+    for (int i = 5; i <= 49; ++i)
+        a[i - 1] = QString();
+    a[5 - 1] = QStringLiteral("BX-1");
+    a[6 - 1] = 0.1;
+    a[11 - 1] = QStringLiteral("2026-03-01");
+    a[16 - 1] = car;
+    a[17 - 1] = QStringLiteral("商业险");
+    a[18 - 1] = insured;
+    for (int i = 23; i <= 34; ++i)
+        a[i - 1] = double(i - 22) * 100;
+    a[35 - 1] = 7800.0;
+    a[36 - 1] = 7020.0;
+    a[38 - 1] = insurer;
+    a[41 - 1] = QStringLiteral("2026-03-02");
+    a[47 - 1] = servicer;
+    a[48 - 1] = 50.5;
+    a[49 - 1] = QStringLiteral("备注");
+    a[49] = 0;
+    return a;
+}
+
+// Insurance records: the car, the people and the insurer must exist, dates are dates and texts
+// fit; the list reads the car and the names; a record keeps its car; the settlement stamps all
+// marked records or none, with the modify right only.
+TEST_F(RepairMethods, InsuranceRecordsAreCheckedListedAndSettledTogether)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABZI(SelfID, LongName, VINNumber, ClientID, CarTypeName) "
+                                        "VALUES('c1', '沪A11111', 'VIN1', '%1', '轿车'), ('c2', '沪A22222', 'VIN2', '%1', '')")
+                             .arg(owner)));
+    const qint64 car = scalar(QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = 'c1'")).toLongLong();
+    const qint64 other = scalar(QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = 'c2'")).toLongLong();
+    const QString insurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("S01"), QStringLiteral("平安保险"));
+    const struct {
+        const char* what;
+        int pos; // 1-based, as the form numbers the values
+        QVariant value;
+    } refusals[] = {
+        {"no insurance type", 17, QStringLiteral("  ")},
+        {"no car", 16, 0},
+        {"an unknown car", 16, car + 99},
+        {"a car that is no number", 16, QStringLiteral("x")},
+        {"an unknown insured person", 18, QStringLiteral("nobody")},
+        {"a class as the insurer", 38, QStringLiteral("00000")},
+        {"an unknown salesman", 47, QStringLiteral("0000199999")},
+        {"a signing date that is no date", 11, QStringLiteral("2026-13-40")},
+        {"a premium that is no number", 23, QStringLiteral("abc")},
+        {"a memo too long", 49, QString(201, QLatin1Char('m'))},
+    };
+    for (const auto& r : refusals) {
+        QVariantList a = insureArgs(0, car, owner, insurer, employee);
+        a[r.pos - 1] = r.value;
+        EXPECT_EQ(code(call(*admin, 10175, a)), -1) << r.what;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM")).toLongLong(), 0);
+
+    ASSERT_EQ(code(call(*admin, 10175, insureArgs(0, car, owner, insurer, employee))), 0);
+    ASSERT_EQ(code(call(*admin, 10175, insureArgs(0, other, owner, insurer, employee))), 0);
+    const qint64 first = scalar(QStringLiteral("SELECT MIN(IndexID) FROM AAAABZM")).toLongLong();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarID || '/' || TypeName || '/' || LoseInsureSumTo || '/' || SignDate || '/' || "
+                                    "IFNULL(ToDate, 'null') FROM AAAABZM WHERE IndexID = ?"),
+                     {first})
+                  .toString(),
+              QStringLiteral("%1/商业险/200.0/2026-03-01/null").arg(car));
+    // Another car is another record.
+    EXPECT_EQ(code(call(*admin, 10175, insureArgs(first, other, owner, insurer, employee))), -1);
+
+    ASSERT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("I"), 0, 1, QString(), 0})), 0);
+    const wire::Packet rows = pulled(*admin);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(cell(rows, 0, "CarPlateNo").toString(), QStringLiteral("沪A11111"));
+    EXPECT_EQ(cell(rows, 0, "ClientName").toString(), QStringLiteral("张三汽修客户"));
+    EXPECT_EQ(cell(rows, 0, "InsureName").toString(), QStringLiteral("平安保险"));
+    EXPECT_EQ(cell(rows, 0, "ServicerName").toString(), QStringLiteral("李四"));
+    EXPECT_EQ(cell(rows, 0, "InsurePersonID").toString(), owner);
+
+    const auto settle = [&](wire::Channel& ch, const QString& stamp, const QVariantList& ids) {
+        return named(ch, QStringLiteral("SrvSettleInsureRecords"), {kAdmin, kCompany, stamp, QVariant(ids), 0, 0});
+    };
+    const QVariantList both{first, first + 1};
+    ASSERT_EQ(code(settle(*admin, QStringLiteral("C"), both)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM WHERE CCheckOutDate = ?"),
+                     {QDate::currentDate().toString(Qt::ISODate)})
+                  .toLongLong(),
+              2);
+    // A record that is not there undoes the lot.
+    EXPECT_EQ(code(settle(*admin, QStringLiteral("CF"), {first, first + 99})), -102);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM WHERE CCheckOutDate <> ''")).toLongLong(), 2);
+    ASSERT_EQ(code(settle(*admin, QStringLiteral("CF"), both)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM WHERE CCheckOutDate = ''")).toLongLong(), 2);
+    EXPECT_EQ(code(settle(*admin, QStringLiteral("X"), both)), -1);
+    EXPECT_EQ(code(settle(*admin, QStringLiteral("PX"), both)), -1);
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(settle(*clerk, QStringLiteral("P"), both).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 10175, insureArgs(0, car, owner, insurer, employee)).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM WHERE IFNULL(PCheckOutDate, '') <> ''")).toLongLong(), 0);
+    EXPECT_EQ(code(call(*admin, 10001, {kAdmin, kCompany, QStringLiteral("I"), first, 0})), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZM")).toLongLong(), 1);
+}
+
+// Return-visit rules: texts trimmed, days not below 0, a service type required.
+TEST_F(RepairMethods, ReturnVisitRulesKeepTrimmedQuestionsAndAnswers)
+{
+    const auto rule = [&](const QVariant& days, const QString& service) {
+        QVariantList a{kAdmin, kCompany, 0, days};
+        for (int i = 1; i <= 15; ++i)
+            a << QStringLiteral(" 问%1 ").arg(i);
+        a << service;
+        for (int i = 1; i <= 15; ++i)
+            a << QStringLiteral("答%1").arg(i);
+        a << QStringLiteral(" 电话 ") << 0;
+        return code(call(*admin, 10185, a));
+    };
+    EXPECT_EQ(rule(-1, QStringLiteral("保养")), -1);
+    EXPECT_EQ(rule(QStringLiteral("七"), QStringLiteral("保养")), -1);
+    EXPECT_EQ(rule(7, QStringLiteral("  ")), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABXG")).toLongLong(), 0);
+    ASSERT_EQ(rule(7, QStringLiteral(" 保养 ")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RepairOverDays || '/' || VisitContent01 || '/' || VisitContent15 || '/' || ServiceType "
+                                    "|| '/' || VisitFeedBack15 || '/' || Type FROM AAAABXG"))
+                  .toString(),
+              QStringLiteral("7/问1/问15/保养/答15/电话"));
+    ASSERT_EQ(code(call(*admin, 10000, {kAdmin, kCompany, QStringLiteral("B"), 0, 1, QString(), 0})), 0);
+    EXPECT_EQ(cell(pulled(*admin), 0, "VisitContent02").toString(), QStringLiteral("问2"));
+}
+
+// Plans for many cars: from each car's monthly mileage, at the standard's interval, once for
+// the same car, item, type and date; cars without a monthly mileage get none.
+TEST_F(RepairMethods, BatchPlansFollowTheMonthlyMileageAndAreNotRepeated)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAABZI(SelfID, LongName, MonthMileage, LastInDate, LastInMileage) VALUES('c1', '沪A1', 1000, "
+        "'2026-01-01', 20000), ('c2', '沪A2', 0, '2026-01-01', 5000); "
+        "INSERT INTO AAAABZI(SelfID, LongName, SaleDate, MileageOnSale, LastInDate, LastInMileage) VALUES('c3', '沪A3', "
+        "'2025-01-01', 0, '2026-01-01', 18250); "
+        "INSERT INTO AAAACAI(CodeName, LongName) VALUES('J01', '换机油'); "
+        "INSERT INTO AAAABZO(CarClassName, RepairID, BreakMileage, BreakTime, ExeStandard) VALUES('大众', "
+        "(SELECT IndexID FROM AAAACAI), 5000, 0, '0')")));
+    const qint64 standard = scalar(QStringLiteral("SELECT IndexID FROM AAAABZO")).toLongLong();
+    const auto plan = [&](qint64 car, int times, qint64 item, int type) {
+        return code(call(*admin, 10039, {kAdmin, kCompany, car, times, item, type, 0}));
+    };
+    ASSERT_EQ(plan(0, 2, standard, 0), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(pLongName || ':' || PlanDate || ':' || PlanMileage, ' ') FROM "
+                                    "(SELECT * FROM AAAABZQ ORDER BY IndexID)"))
+                  .toString(),
+              QStringLiteral("沪A1:2026-05-31:25000.0 沪A1:2026-10-28:30000.0 沪A3:2026-04-11:23250.0 "
+                             "沪A3:2026-07-20:28250.0"));
+    ASSERT_EQ(plan(0, 2, standard, 0), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZQ")).toLongLong(), 4);
+    // 年审 needs no item; 全部 counts as 保养; 4 is no type to generate.
+    const qint64 one = scalar(QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = 'c1'")).toLongLong();
+    ASSERT_EQ(plan(one, 1, 0, 3), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PlanDate || '/' || RepairID FROM AAAABZQ WHERE PlanType = 3")).toString(),
+              QStringLiteral("2027-01-01/0"));
+    EXPECT_EQ(plan(one, 3, standard, 5), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZQ WHERE PlanType = 0")).toLongLong(), 5);
+    const struct {
+        const char* what;
+        qint64 car;
+        int times;
+        qint64 item;
+        int type;
+        int result;
+    } refused[] = {{"no plans", 0, 0, standard, 0, -1},   {"type 4", 0, 1, standard, 4, -1},
+                   {"no item", 0, 1, 0, 0, -1},           {"an unknown car", one + 99, 1, standard, 0, -102},
+                   {"an unknown item", 0, 1, standard + 9, 0, -102}};
+    for (const auto& r : refused)
+        EXPECT_EQ(plan(r.car, r.times, r.item, r.type), r.result) << r.what;
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(call(*clerk, 10039, {kAdmin, kCompany, 0, 1, standard, 0, 0}).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAABZQ")).toLongLong(), 6);
+}
+
+// An owner change: the car's new owner and plate, the owner before as its latest transfer; a
+// plate of another car, an unknown owner or no date are refused and change nothing.
+TEST_F(RepairMethods, OwnerChangeKeepsTheOwnerBeforeAsATransfer)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABZI(SelfID, LongName, ClientID, cLongName, Telephone, Address, "
+                                        "FSaleMasterName, FSaleDate) VALUES('c1', '沪A1', '%1', '张三汽修客户', '021-1', "
+                                        "'上海', '赵一', '2020-01-01'), ('c2', '沪A2', '%1', '', '', '', '', NULL)")
+                             .arg(owner)));
+    const qint64 car = scalar(QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = 'c1'")).toLongLong();
+    const QString buyer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("C002"), QStringLiteral("王五"));
+    const auto change = [&](wire::Channel& ch, const QString& to, const QString& plate, const QString& date) {
+        return call(ch, 10180, {kAdmin, kCompany, car, to, QStringLiteral("139"), QStringLiteral("北京"), plate, date, 0});
+    };
+    EXPECT_EQ(code(change(*admin, buyer, QStringLiteral("沪A2"), QStringLiteral("2026-05-01"))), -106);
+    EXPECT_EQ(code(change(*admin, QStringLiteral("nobody"), QStringLiteral("京B1"), QStringLiteral("2026-05-01"))), -102);
+    EXPECT_EQ(code(change(*admin, buyer, QStringLiteral("京B1"), QString())), -1);
+    EXPECT_EQ(code(change(*admin, buyer, QString(), QStringLiteral("2026-05-01"))), -1);
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(change(*clerk, buyer, QStringLiteral("京B1"), QStringLiteral("2026-05-01")).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAABZI WHERE IndexID = ?"), {car}).toString(), QStringLiteral("沪A1"));
+
+    ASSERT_EQ(code(change(*admin, buyer, QStringLiteral("京B1"), QStringLiteral("2026-05-01"))), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '/' || ClientID || '/' || cLongName || '/' || Telephone || '/' || Address "
+                                    "|| '|' || FSaleMasterName || '/' || FSaleMasterTelephone || '/' || FSaleMasterCert || '/' "
+                                    "|| FSaleDate || '|' || SSaleMasterName || '/' || SSaleDate FROM AAAABZI WHERE IndexID = ?"),
+                     {car})
+                  .toString(),
+              QStringLiteral("京B1/%1/王五/139/北京|张三汽修客户/021-1/沪A1/2026-05-01|赵一/2020-01-01").arg(buyer));
 }
 
 } // namespace
