@@ -94,48 +94,6 @@ void HideDesignCol(TStringExGrid& grid, int designCol)
     }
 }
 
-TfrmSelectQueryOption::TfrmSelectQueryOption(const QString& title, const QStringList& options, QWidget* parent)
-    : TfrmBaseForm(parent)
-{
-    setObjectName(QStringLiteral("frmSelectQueryOption"));
-    setWindowTitle(QStringLiteral("选择"));
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(new QLabel(title, this));
-    for (const QString& o : options) {
-        auto* b = new QRadioButton(o, this);
-        Options << b;
-        root->addWidget(b);
-    }
-    if (!Options.isEmpty())
-        Options.first()->setChecked(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    FormCreate();
-}
-
-int TfrmSelectQueryOption::Choice() const
-{
-    for (int i = 0; i < Options.size(); ++i)
-        if (Options[i]->isChecked())
-            return i + 1;
-    return 0;
-}
-
-int SelectQueryOption(const QString& title, const QStringList& options)
-{
-    TfrmSelectQueryOption dlg(title, options);
-    return ExecModal(dlg) == QDialog::Accepted ? dlg.Choice() : 0;
-}
-
 void StockReportMessage(const QString& caption, const QString& text, const QString& icon)
 {
     QString answer;

@@ -42,15 +42,6 @@ int ColumnOfCaption(const TStringExGrid& grid, const QString& caption);
 class TGridCol* DesignCol(TStringExGrid& grid, int designCol);
 void HideDesignCol(TStringExGrid& grid, int designCol);
 
-// The list-mode choice "请选择列表方式": one radio button per option; the 1-based choice, 0 for 放弃.
-class TfrmSelectQueryOption : public TfrmBaseForm {
-    Q_OBJECT
-public:
-    TfrmSelectQueryOption(const QString& title, const QStringList& options, QWidget* parent = nullptr);
-    QList<QRadioButton*> Options;
-    int Choice() const;
-};
-int SelectQueryOption(const QString& title, const QStringList& options);
 
 // A refusal or hint with one OK button, through the program's message box.
 void StockReportMessage(const QString& caption, const QString& text, const QString& icon);

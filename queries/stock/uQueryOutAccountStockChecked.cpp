@@ -11,6 +11,7 @@
 #include "core/util/NumberUtils.h"
 #include "queries/stock/uQueryConsignmentStock.h"
 #include "queries/stock/uQueryConsignmentStockDetail.h"
+#include "queries/stock/uQueryInvoiceWareDetail.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -145,6 +146,8 @@ void TfrmQueryOutAccountStockChecked::tbDetailClick()
     if (outCheckIsConsignment(Kind))
         shown = ShowConsignmentStockDetail(RightNo, QString::number(Kind), goods, ClientID, StartDateText, EndDateText,
                                            MainGrid->GetGridCell(ocName, row), CompanyID) != 0;
+    else
+        shown = ShowOffBookWareDetail(goods, StartDateText, EndDateText, TypeID, ClientID, Kind, CompanyID);
     if (shown)
         return;
     QString answer;

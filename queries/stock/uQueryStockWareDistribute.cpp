@@ -1,4 +1,5 @@
 #include "queries/stock/uQueryStockWareDistribute.h"
+#include "queries/stock/uSelectAccountType.h"
 
 #include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
@@ -391,9 +392,8 @@ void TfrmQueryStockWareDistribute::tbListChoiceClick()
     if (id.isEmpty() || !Table)
         return;
     const int row = MainGrid->Row();
-    const int choice = SelectQueryOption(QStringLiteral("请选择列表方式: "),
-                                         {QStringLiteral("全部列表"),
-                                          QStringLiteral("部分列表（") + MainGrid->GetGridCell(2, row) + QStringLiteral("）")});
+    const int choice = SelectQueryOption(2, QStringLiteral("请选择列表方式: "), QStringLiteral("全部列表"),
+                                         QStringLiteral("部分列表（") + MainGrid->GetGridCell(2, row) + QStringLiteral("）"), QString());
     if (choice == 1) {
         ShowStockDistributeList(RightNo, Table, GetSelectedCompanyID(), kStockRoot);
     } else if (choice == 2) {

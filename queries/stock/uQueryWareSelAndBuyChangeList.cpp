@@ -1,4 +1,5 @@
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
+#include "queries/stock/uSelectAccountType.h"
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -417,8 +418,8 @@ void TfrmQueryWareSelAndBuyChangeList::tbListModeClick()
     }
     const int row = MainGrid->Row();
     const QString name = row > 0 ? MainGrid->GetGridCell(2, row) : QString();
-    const int choice = SelectQueryOption(QStringLiteral("请选择列表方式"),
-                                         {QStringLiteral("全部列表"), QStringLiteral("部分列表(") + name + QLatin1Char(')')});
+    const int choice = SelectQueryOption(2, QStringLiteral("请选择列表方式"), QStringLiteral("全部列表"),
+                                         QStringLiteral("部分列表(") + name + QLatin1Char(')'), QString());
     if (choice == 0)
         return;
     QString cls = kStockRoot;

@@ -565,6 +565,29 @@ void wareStockQuantities(Call& c)
     c.setResult(0);
 }
 
+// 30588: user, empty text, stock account, goods, two empty texts, warehouse (empty: every
+// warehouse), three empty texts, var quantity, var second value, var amount; the result last. The
+// goods' stock quantity and its book amount, the cost price of F6 in the bills; the amount only
+// for an operator who may see costs (right 529).
+void wareStockAmount(Call& c)
+{
+    md::requireArgs(c, 14, "SrvWareStockAmount");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    if (!md::holdsRight(c, 529, 1))
+        return c.setResult(-1);
+    const QString ware = c.text(3).trimmed(), stock = c.text(6).trimmed();
+    const QString where = QStringLiteral(" FROM AAAAAEY WHERE WareID = ? AND (? = '' OR StockID = ?)");
+    const double quantity = store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(SUM(Quantity), 0)") + where,
+                                          {ware, stock, stock}).toDouble();
+    const double amount = store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(SUM(SumTo), 0)") + where,
+                                        {ware, stock, stock}).toDouble();
+    c.set(10, quantity);
+    c.set(11, 0.0);
+    c.set(12, amount);
+    c.setResult(0);
+}
+
 void registerStockQueryMethods()
 {
     Registry& r = Registry::instance();
@@ -572,6 +595,7 @@ void registerStockQueryMethods()
     r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
     r.add({1100, QStringLiteral("SrvWareStockByWarehouse"), Access::Operator, Tx::None, wareStockByWarehouse});
     r.add({30038, QStringLiteral("SrvWareStockQuantities"), Access::Operator, Tx::None, wareStockQuantities});
+    r.add({30588, QStringLiteral("SrvWareStockAmount"), Access::Operator, Tx::None, wareStockAmount});
     r.add({1298, QStringLiteral("SrvWareStockByPosition"), Access::Operator, Tx::None, wareStockByPosition});
     r.add({1156, QStringLiteral("SrvWareMonthlySales"), Access::Operator, Tx::None, wareMonthlySales});
 }

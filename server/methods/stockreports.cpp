@@ -157,7 +157,10 @@ void loadBasicTreeList(Call& c)
                                                      "g.PriceRetail, %1, COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, ''), "
                                                      "g.BrandName, g.Memo")
                                           .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"))
-                                    : QString();
+                                    : table == QLatin1String("AAAAADG")
+                                        ? QStringLiteral(", IFNULL(g.BasicWage, 0), IFNULL(g.WageAccount, ''), IFNULL(g.BranchName, ''), "
+                                                         "IFNULL(g.SaleBounty, 0), IFNULL(g.Abdicate, 0)")
+                                        : QString();
     QString sql = QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, IFNULL(p.IndexID, 0), g.IndexID, "
                                  "IFNULL(g.NodeSum, 0), IFNULL(g.NodeIndex, 0)%1 FROM %2 g LEFT JOIN %2 p ON p.SelfID = g.ParentID "
                                  "WHERE g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (%3)")
@@ -184,6 +187,9 @@ void loadBasicTreeList(Call& c)
                                             {"Manufacture", T::Text, 120}, {"unitRate1", T::Float, 0}, {"CostingMode", T::Integer, 0},
                                             {"BarCode", T::Text, 120},     {"PriceRetail", T::Float, 0}, {"IntoPrice", T::Float, 0},
                                             {"UNITNAME", T::Text, 50},     {"BrandName", T::Text, 60}, {"Memo", T::Text, 250}};
+    else if (table == QLatin1String("AAAAADG"))
+        packet.fields += QList<wire::Field>{{"BasicWage", T::Float, 0}, {"WageAccount", T::Text, 50}, {"BranchName", T::Text, 50},
+                                            {"SaleBounty", T::Float, 0}, {"Abdicate", T::Integer, 0}};
     store::Stmt st(db.handle(), sql);
     if (!st.ok())
         return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());

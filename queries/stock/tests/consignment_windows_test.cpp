@@ -22,6 +22,7 @@
 #include "server/schema/Schema.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
+#include "queries/stock/tests/QueryWindowTools.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -137,18 +138,12 @@ protected:
     template <class W>
     static QList<QPointer<W>> windows()
     {
-        QList<QPointer<W>> out;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* x = qobject_cast<W*>(w); x && x->isVisible())
-                out << x;
-        return out;
+        return querytest::windows<W>();
     }
     template <class W>
     static void closeAll()
     {
-        for (const auto& w : windows<W>())
-            delete w.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        querytest::closeAll<W>();
     }
     // The window of class W that `act` opened; null when none.
     template <class W>
@@ -172,7 +167,7 @@ protected:
         });
     }
 
-    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
+    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return querytest::cell(w, col, row); }
     static double num(TfrmBaseQueryForm& w, int col, int row) { return ParseFloat(cell(w, col, row)); }
     static int rowOf(TfrmBaseQueryForm& w, const QString& selfId, int linkCol = 1)
     {
@@ -181,13 +176,7 @@ protected:
                 return r;
         return -1;
     }
-    static int filledRows(TfrmBaseQueryForm& w)
-    {
-        int n = 0;
-        while (n + 1 < w.MainGrid->RowCount() && !cell(w, 0, n + 1).isEmpty())
-            ++n;
-        return n;
-    }
+    static int filledRows(TfrmBaseQueryForm& w) { return querytest::filledRows(w); }
     static void press(TfrmBaseQueryForm& w, int row, Qt::Key key)
     {
         w.MainGrid->SetRow(row);

@@ -18,6 +18,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/stock/StockCalls.h"
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
@@ -27,6 +28,7 @@
 #include "queries/stock/uFilterSelectType.h"
 #include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryOutInClassSummary.h"
+#include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "server/posting/tests/BillClient.h"
@@ -73,9 +75,9 @@ public:
                   dates->btnOK->click();
               } else if (auto* box = dynamic_cast<TfrmBasicInfoSearch*>(&d)) {
                   box->btnOK->click();
-              } else if (auto* choice = dynamic_cast<TfrmSelectQueryOption*>(&d)) {
-                  choice->Options.first()->setChecked(true);
-                  choice->accept();
+              } else if (auto* choice = dynamic_cast<TfrmSelectAccountType*>(&d)) {
+                  choice->RadioButton[0]->click();
+                  choice->BitBtn1->click();
               } else if (auto* filter = dynamic_cast<TfrmFilterSelectType*>(&d)) {
                   filter->Ok_Button->click();
               } else if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
@@ -468,6 +470,87 @@ TEST_F(StockMovement, TheDistributionSplitsTheStockByWarehouseAndSumsTheClasses)
     w->close();
 }
 
+// 商品库存分布II: a goods of three colours and two sizes received into both warehouses gives six
+// rows, each with the quantity of either warehouse and their sum; other goods, without cells, give
+// none. A focus goods skips the search box.
+TEST_F(StockMovement, TheColourSizeDistributionGivesARowPerColourAndSizeWithEachWarehouse)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    QStringList colours, sizes;
+    for (const char* name : {"红", "黑", "白"}) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAACC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), moveText(name)}}, &id);
+        colours << id;
+    }
+    for (const char* name : {"M", "L"}) {
+        QString id;
+        schema::insertTreeRow(*db, QStringLiteral("AAAAAEC"), QStringLiteral("00000"), {{QStringLiteral("LongName"), moveText(name)}}, &id);
+        sizes << id;
+    }
+    QString shirt;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), moveText("衬衫")}}, &shirt);
+    // Main warehouse: 1 .. 6 by colour then size; second warehouse: 10 for each cell of the white.
+    const auto mainQty = [](int c, int z) { return double(c * 2 + z + 1); };
+    const auto secondQty = [](int c, int) { return c == 2 ? 10.0 : 0.0; };
+    for (const bool intoSecond : {false, true}) {
+        QList<std::tuple<QString, QString, double>> cells;
+        double qty = 0;
+        for (int c = 0; c < 3; ++c)
+            for (int z = 0; z < 2; ++z)
+                if (const double q = intoSecond ? secondQty(c, z) : mainQty(c, z); q > 0) {
+                    cells.append({colours[c], sizes[z], q});
+                    qty += q;
+                }
+        const QString stock = intoSecond ? second : md.warehouse;
+        const qint64 id = bills->saveMaster(112, 3, md.supplier, stock, qty * 10);
+        qint64 line = 0;
+        ASSERT_GE(bills->saveGoodsLine(id, 112, md.supplier, stock, {shirt, qty, 10, qty * 10}, &line), 0);
+        for (const auto& [colour, size, q] : cells)
+            ASSERT_EQ(bills->call(1504, {posttest::kAdmin, posttest::kCompany, id, line, colour, size, q, QString(), 0}).last().toLongLong(), 0);
+        ASSERT_EQ(bills->post(id, 112).code, 0);
+    }
+    for (const bool focus : {true, false}) {
+        SCOPED_TRACE(focus ? "focus goods" : "searched");
+        int searches = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = dynamic_cast<TfrmBasicInfoSearch*>(&d)) {
+                ++searches;
+                box->btnOK->click();
+            } else {
+                d.reject();
+            }
+        });
+        QPointer<TfrmQueryStockColorSizeDistribute> w = ShowStockColorSizeDistribute(435, QLatin1Char('P'), focus ? shirt : QString());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(searches, focus ? 0 : 1);
+        const TStringExGrid* g = w->MainGrid;
+        const int mainCol = ColumnOfCaption(*g, moveText("各仓库数量|总仓数量"));
+        const int secondCol = ColumnOfCaption(*g, moveText("各仓库数量|分仓数量"));
+        ASSERT_EQ(mainCol, TfrmQueryStockColorSizeDistribute::cFirstStock);
+        ASSERT_EQ(secondCol, TfrmQueryStockColorSizeDistribute::cFirstStock + 1);
+        int rows = 0;
+        for (int r = 1; r < g->RowCount() && !g->LinkGrid()->Cells(1, r).isEmpty(); ++r) {
+            ++rows;
+            EXPECT_EQ(g->LinkGrid()->Cells(1, r), shirt) << r;
+        }
+        ASSERT_EQ(rows, 6);
+        for (int c = 0; c < 3; ++c)
+            for (int z = 0; z < 2; ++z) {
+                const int r = 1 + c * 2 + z; // colours and sizes in the order they were made
+                SCOPED_TRACE(r);
+                EXPECT_EQ(g->GetGridCell(TfrmQueryStockColorSizeDistribute::cName, r), moveText("衬衫"));
+                EXPECT_EQ(g->GetGridCell(TfrmQueryStockColorSizeDistribute::cColor, r), moveText(c == 0 ? "红" : c == 1 ? "黑" : "白"));
+                EXPECT_EQ(g->GetGridCell(TfrmQueryStockColorSizeDistribute::cSize, r), moveText(z == 0 ? "M" : "L"));
+                EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(mainCol, r)), mainQty(c, z));
+                EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(secondCol, r)), secondQty(c, z));
+                EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(TfrmQueryStockColorSizeDistribute::cTotal, r)),
+                                 mainQty(c, z) + secondQty(c, z));
+            }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
@@ -483,6 +566,10 @@ TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
     const QVariantList summary{clerk, QString(), from, to, 0};
     const QVariantList distribution{clerk, QString(), QStringLiteral("AAAAAEY"), QString(), 0};
     const QVariantList moves{clerk, QString(), 1, from, to, md.warehouse, 1};
+    QVariantList colourSize{clerk, QString(), QStringLiteral("AAAAANR('00009',2)")};
+    while (colourSize.size() < 13)
+        colourSize << QString();
+    colourSize << 0;
     const QVariantList virtualStock{clerk, QString(), 1, QString(), QString(), QStringLiteral("VirtualInventory"),
                                     QString(), QString(), QString(), QString(), 1, 0};
     QVariantList discount = virtualStock;
@@ -494,6 +581,8 @@ TEST_F(StockMovement, TheMethodsRefuseAnOperatorWithoutTheirRights)
         {"summary with all three", {{421, 1}, {431, 1}, {432, 1}}, 3401, summary, false},
         {"distribution without 435", {{421, 1}}, 1102, distribution, true},
         {"distribution with 435", {{435, 1}}, 1102, distribution, false},
+        {"colour/size distribution without 435", {{421, 1}}, 30033, colourSize, true},
+        {"colour/size distribution with 435", {{435, 1}}, 30033, colourSize, false},
         {"movements without 435", {{421, 1}}, 1122, moves, true},
         {"virtual stock without 444", {{446, 1}}, 1155, virtualStock, true},
         {"virtual stock with 444", {{444, 1}}, 1155, virtualStock, false},

@@ -50,24 +50,7 @@ protected:
     // The rows prepared on QueryProvider by the call, as field maps.
     QList<QVariantMap> rows(wire::Channel& ch, int disp, const QVariantList& args, qint64* result = nullptr)
     {
-        const wire::Reply r = call(ch, disp, args);
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        if (result)
-            *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
-        wire::Request pull;
-        pull.kind = wire::Request::Kind::Pull;
-        pull.provider = QStringLiteral("QueryProvider");
-        const wire::Reply p = ch.call(pull);
-        QList<QVariantMap> out;
-        if (!p.packet)
-            return out;
-        for (const QVariantList& row : p.packet->rows) {
-            QVariantMap m;
-            for (int i = 0; i < p.packet->fields.size(); ++i)
-                m.insert(p.packet->fields[i].name, row.value(i));
-            out << m;
-        }
-        return out;
+        return pulledRows(ch, call(ch, disp, args), result);
     }
     static QVariantMap rowOf(const QList<QVariantMap>& list, const QString& field, const QString& value, int nodeSum = 0)
     {

@@ -787,3 +787,35 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
 }
 
 } // namespace
+
+namespace {
+
+// 30588, the cost price of F6: the goods' stock quantity and book amount in one warehouse or in
+// all; only for an operator with the cost right, and only as himself.
+TEST_F(StockQuery, StockAmountOfOneGoodsNeedsTheCostRight)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const auto amount = [&](wire::Channel& ch, const QString& user, const QString& stock) {
+        return call(ch, 30588, {user, QString(), posttest::kStockAccount, ware(0), QString(), QString(), stock, QString(),
+                                QString(), QString(), 0.0, 0.0, 0.0, 0});
+    };
+    const struct {
+        QString stock;
+        double qty, amount;
+    } cases[] = {{md.warehouse, 8, 48}, {second, 2, 14}, {QString(), 10, 62}};
+    auto adminCh = login(posttest::kAdmin, QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock.toStdString());
+        const wire::Reply r = amount(*adminCh, posttest::kAdmin, c.stock);
+        ASSERT_EQ(code(r), 0) << r.error.toStdString();
+        EXPECT_DOUBLE_EQ(r.args.value(10).toDouble(), c.qty);
+        EXPECT_DOUBLE_EQ(r.args.value(12).toDouble(), c.amount);
+    }
+    auto clerkCh = clerk({{421, 1}});
+    const wire::Reply refused = amount(*clerkCh, kClerk, md.warehouse);
+    EXPECT_EQ(code(refused), -1);
+    EXPECT_DOUBLE_EQ(refused.args.value(12).toDouble(), 0) << "no amount without the cost right";
+    EXPECT_FALSE(amount(*clerkCh, posttest::kAdmin, md.warehouse).error.isEmpty()) << "another operator's ID is refused";
+}
+
+} // namespace
