@@ -13,7 +13,7 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/RecordEdit.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
-#include "queries/ledgers/uSelectAccountType.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/statistics/StatisticsCommon.h"
 #include "queries/statistics/uEditInputComboBox.h"
 #include "queries/statistics/uQueryProvideClientSell.h"

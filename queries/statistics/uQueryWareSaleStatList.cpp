@@ -14,6 +14,7 @@
 #include "queries/statistics/uQueryDrawBarCompare.h"
 #include "queries/statistics/uSelectBuySaleVch.h"
 #include "queries/statistics/uSelectLeastPriceList.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uFilterSelectType.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
@@ -495,12 +496,12 @@ void TfrmQueryWareSaleStatList::tbGraphClick()
         return;
     QString name;
     for (int c = 0; c < MainGrid->ColCount(); ++c)
-        if (MainGrid->Cells(c, 0) == QLatin1String("商品名称")) {
+        if (MainGrid->Cells(c, 0) == QStringLiteral("商品名称")) {
             name = MainGrid->Cells(c, MainGrid->Row());
             break;
         }
-    const int choice = SelectQueryOption(QStringLiteral("请选择图形比较方式"),
-                                         {QStringLiteral("全部商品"), QStringLiteral("当前商品(【") + name + QStringLiteral("】)")});
+    const int choice = SelectQueryOption(2, QStringLiteral("请选择图形比较方式"), QStringLiteral("全部商品"),
+                                         QStringLiteral("当前商品(【") + name + QStringLiteral("】)"), QString());
     if (choice == 0)
         return;
     ShowGraphCompare(Mode, QStringLiteral("00000"), choice == 1 ? QStringLiteral("00000") : id, QStringLiteral("00000"),

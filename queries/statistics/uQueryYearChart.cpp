@@ -7,6 +7,7 @@
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -38,7 +39,7 @@ public:
         for (int i = 0; i < v.size(); ++i) {
             const int h = top > 0 ? int(std::fabs(v[i]) / top * (plot.height() / 2 - 4)) : 0;
             const QRect bar(int(plot.left() + i * w + 3), v[i] >= 0 ? base - h : base, int(w - 6), h);
-            p.fillRect(bar, v[i] >= 0 ? QColor(0, 0, 255) : QColor(255, 0, 0));
+            p.fillRect(bar, v[i] >= 0 ? m_owner->BarColor : QColor(255, 0, 0));
             p.drawText(QRect(int(plot.left() + i * w), plot.bottom() + 2, int(w), 20), Qt::AlignCenter, m_owner->Labels.value(i));
         }
     }
@@ -69,8 +70,14 @@ TfrmQueryYearChart::TfrmQueryYearChart(QWidget* parent) : TfrmBaseForm(parent)
     connect(tbPrint, &QAction::triggered, this, &TfrmQueryYearChart::tbPrintClick);
     connect(tbExit, &QAction::triggered, this, &QDialog::accept);
     root->addWidget(bar);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    root->addWidget(Label1);
     Chart = new yearchart::YearBars(this);
     root->addWidget(Chart, 1);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    root->addWidget(Label2);
     FormCreate();
 }
 
@@ -80,6 +87,13 @@ void TfrmQueryYearChart::SetMonths(const QList<double>& values)
     Labels.clear();
     for (int i = 0; i < values.size(); ++i)
         Labels << QString::number(i + 1) + QStringLiteral(" 月");
+    Chart->update();
+}
+
+void TfrmQueryYearChart::SetBars(const QList<double>& values, const QStringList& labels)
+{
+    Values = values;
+    Labels = labels;
     Chart->update();
 }
 

@@ -5,8 +5,10 @@
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 
 class QAction;
+class QLabel;
 class TStringExGrid;
 
 class TfrmQueryYearChart : public TfrmBaseForm {
@@ -20,9 +22,15 @@ public:
     QString ChartTitle;
     QList<double> Values;
     QStringList Labels;
+    QColor BarColor = QColor(0, 0, 255); // of the bars of positive values
+    // Notes of the axes above and below the chart (empty and hidden unless a report sets them).
+    QLabel* Label1;
+    QLabel* Label2;
 
     // Clears the series and adds the twelve values labelled "1 月" to "12 月".
     void SetMonths(const QList<double>& values);
+    // Clears the series and adds one bar per value with its label.
+    void SetBars(const QList<double>& values, const QStringList& labels);
     void tbPrintClick();
 };
 

@@ -6,6 +6,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/SalesStatSql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 

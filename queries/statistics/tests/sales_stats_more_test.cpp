@@ -16,6 +16,7 @@
 #include "queries/statistics/uQueryAreaSaleClientStat.h"
 #include "queries/statistics/uQueryAreaSaleStat.h"
 #include "queries/statistics/uQueryDepSaleStat.h"
+#include "queries/statistics/tests/StatWindowFixture.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 #include "shell/MainWindow.h"
@@ -63,15 +64,12 @@ private:
     ScopedModalHook m_hook;
 };
 
-class SalesStatWindows : public testsupport::InProcessLogin {
+class SalesStatWindows : public statwindowtest::StatWindowFixture {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
         savedRefer = SysOption(24);
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("统计")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startWorkstation(u("统计")));
         md = posttest::seedAccountSet(*db, 2);
         const auto row = [this](const char* table, const char* name, const char* code, QString* id, const QString& area = QString()) {
             QVariantMap f{{QStringLiteral("LongName"), u(name)}, {QStringLiteral("CodeName"), u(code)}};
@@ -99,65 +97,18 @@ protected:
         ASSERT_EQ(other->sendBill(116, eastern3, md.warehouse, {{md.goods[1], 1, 4, 4}}).code, 0);
         other->department.clear();
         ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[1], 2, 5, 10}}).code, 0);
-        RegisterMenuTargets();
-        window = std::make_unique<TfrmMainWindow>();
-        window->FormCreate();
-        window->show();
-        window->Timer1->stop();
+        openMainWindow();
     }
 
     void TearDown() override
     {
-        LoginContext().UserID = QStringLiteral("00000");
         SetSysOption(24, savedRefer);
         for (const auto& w : windows<TfrmQueryDetailAccountBook>())
             delete w.data();
-        for (const auto& w : windows<TfrmBaseQueryForm>())
-            delete w.data();
-        window.reset();
         other.reset();
-        stopClient();
-        if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", savedHome);
+        stopWorkstation();
     }
 
-    template <class W>
-    static QList<QPointer<W>> windows()
-    {
-        QList<QPointer<W>> out;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* x = qobject_cast<W*>(w))
-                out << x;
-        return out;
-    }
-
-    template <class W>
-    W* openItem(const char* item)
-    {
-        const auto before = windows<W>();
-        QAction* a = window->FindItem(QLatin1String(item));
-        EXPECT_TRUE(a && a->isEnabled()) << item;
-        if (!a)
-            return nullptr;
-        a->trigger();
-        QCoreApplication::processEvents();
-        for (const auto& w : windows<W>())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-
-    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
-    // The row whose column `col` reads `text`, -1 without one.
-    static int rowWith(TfrmBaseQueryForm& w, int col, const QString& text)
-    {
-        for (int r = 1; r < w.MainGrid->RowCount(); ++r)
-            if (cell(w, col, r) == text)
-                return r;
-        return -1;
-    }
     static int filledRows(TfrmBaseQueryForm& w)
     {
         int n = 0;
@@ -170,22 +121,10 @@ protected:
         box->setCurrentIndex(i);
         emit box->activated(i);
     }
-    static void restrictRights(std::initializer_list<int> rights)
-    {
-        QString text(8000, QLatin1Char('0'));
-        for (int f : rights)
-            text[f * 7] = QLatin1Char('1');
-        LoginContext().UserID = QStringLiteral("00001");
-        LoginContext().RightsText = text;
-    }
-
-    QTemporaryDir home;
-    QByteArray savedHome;
     bool savedRefer = false;
     posttest::MasterData md;
     QString dep1, dep2, east, south, eastern, eastern2, eastern3;
     std::unique_ptr<posttest::BillClient> other;
-    std::unique_ptr<TfrmMainWindow> window;
 };
 
 // 部门销售统计 from its menu: every department with its sales, the second with zeros, the row

@@ -15,6 +15,7 @@
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/BillStatKinds.h"
 #include "queries/statistics/uEditInputComboBox.h"
 #include "queries/statistics/uQueryBillStatisticsList.h"
@@ -26,6 +27,7 @@
 #include "queries/statistics/uQueryYearChart.h"
 #include "queries/statistics/uSelectBuySaleVch.h"
 #include "queries/statistics/uSelectLeastPriceList.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uFilterSelectType.h"
 #include "server/posting/tests/BillClient.h"
@@ -248,14 +250,11 @@ private:
     ScopedModalHook m_hook;
 };
 
-class StatWindows : public testsupport::InProcessLogin {
+class StatWindows : public statwindowtest::StatWindowFixture {
 protected:
     void SetUp() override
     {
-        savedHome = qgetenv("YCB_HOME");
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("统计")));
-        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startWorkstation(u("统计")));
         md = posttest::seedAccountSet(*db, 1);
         schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("饮料")}}, &drinks);
         schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("可乐")}}, &cola);
@@ -268,36 +267,16 @@ protected:
         ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40, 6.8}, {cola, 8, 3, 24}}).code, 0);
         ASSERT_EQ(other->sendBill(115, customer2, md.warehouse, {{cola, 2, 3, 6}}).code, 0);
         ASSERT_EQ(other->sendBill(116, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}).code, 0);
-        RegisterMenuTargets();
-        window = std::make_unique<TfrmMainWindow>();
-        window->FormCreate();
-        window->show();
-        window->Timer1->stop();
+        openMainWindow();
     }
 
     void TearDown() override
     {
-        LoginContext().UserID = QStringLiteral("00000");
         closeAll<TfrmQueryDetailAccountBook>();
-        closeAll<TfrmBaseQueryForm>();
-        window.reset();
         other.reset();
-        stopClient();
-        if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
-        else
-            qputenv("YCB_HOME", savedHome);
+        stopWorkstation();
     }
 
-    template <class W>
-    static QList<QPointer<W>> windows()
-    {
-        QList<QPointer<W>> out;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* x = qobject_cast<W*>(w))
-                out << x;
-        return out;
-    }
     template <class W>
     static void closeAll()
     {
@@ -305,24 +284,6 @@ protected:
             delete w.data();
     }
 
-    // The menu item triggered; the window of class W it opened.
-    template <class W>
-    W* openItem(const char* item)
-    {
-        const auto before = windows<W>();
-        QAction* a = window->FindItem(QLatin1String(item));
-        EXPECT_TRUE(a && a->isEnabled()) << item;
-        if (!a)
-            return nullptr;
-        a->trigger();
-        QCoreApplication::processEvents();
-        for (const auto& w : windows<W>())
-            if (!before.contains(w) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-
-    static QString cell(TfrmBaseQueryForm& w, int col, int row) { return w.MainGrid->GetGridCell(col, row); }
     static int rowOf(TfrmBaseQueryForm& w, const QString& selfId, int linkCol = 1)
     {
         for (int r = 1; r < w.MainGrid->RowCount(); ++r)
@@ -342,22 +303,9 @@ protected:
         return u("【日期:") + QDate::currentDate().addDays(-1).toString(Qt::ISODate) + u("至") + QDate::currentDate().toString(Qt::ISODate) +
                u("】");
     }
-    // The client's rights text with only `rights` granted (the cost right 529 not among them).
-    static void restrictRights(std::initializer_list<int> rights)
-    {
-        QString text(8000, QLatin1Char('0'));
-        for (int f : rights)
-            text[f * 7] = QLatin1Char('1');
-        LoginContext().UserID = QStringLiteral("00001");
-        LoginContext().RightsText = text;
-    }
-
-    QTemporaryDir home;
-    QByteArray savedHome;
     posttest::MasterData md;
     QString drinks, cola, soda, customer2;
     std::unique_ptr<posttest::BillClient> other;
-    std::unique_ptr<TfrmMainWindow> window;
 };
 
 // 销售出库单统计: the root level lists the goods and the class " ↓" with the sales of the period;
@@ -613,9 +561,9 @@ TEST_F(StatWindows, LowestPricesAndTheMonthlyComparison)
             d.accept();
             return true;
         }
-        if (auto* o = dynamic_cast<TfrmSelectQueryOption*>(&d)) {
-            o->Options.value(1)->setChecked(true);
-            d.accept();
+        if (auto* o = dynamic_cast<TfrmSelectAccountType*>(&d)) {
+            o->RadioButton[1]->click();
+            o->BitBtn1->click();
             return true;
         }
         if (auto* c = dynamic_cast<TfrmQueryYearChart*>(&d)) {

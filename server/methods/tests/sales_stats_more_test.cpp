@@ -41,33 +41,11 @@ protected:
         ASSERT_EQ(client->sendBill(115, eastern, md.warehouse, {{md.goods[1], 2, 5, 10}}).code, 0);
     }
 
-    struct Result {
-        qint64 code = -999;
-        QString error;
-        QList<QVariantMap> rows;
-    };
+    using Result = Rows;
 
     Result run(wire::Channel& ch, const QString& name, const QVariantList& args, const QString& provider)
     {
-        Result out;
-        const wire::Reply r = named(ch, name, args);
-        out.error = r.error;
-        out.code = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
-        if (!r.error.isEmpty() || out.code < 0)
-            return out;
-        wire::Request pull;
-        pull.kind = wire::Request::Kind::Pull;
-        pull.provider = provider;
-        const wire::Reply p = ch.call(pull);
-        if (!p.packet)
-            return out;
-        for (const QVariantList& row : p.packet->rows) {
-            QVariantMap m;
-            for (int i = 0; i < p.packet->fields.size(); ++i)
-                m.insert(p.packet->fields[i].name, row.value(i));
-            out.rows << m;
-        }
-        return out;
+        return withRows(ch, named(ch, name, args), provider);
     }
 
     static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
@@ -99,12 +77,7 @@ protected:
 
     std::unique_ptr<wire::Channel> clerk(const QList<QPair<int, int>>& rights)
     {
-        store::Stmt del(db->handle(), QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = '00001'"));
-        del.step();
-        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
-        ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), methodtest::rightsText(rights)});
-        ins.step();
-        auto ch = login(QStringLiteral("00001"), QStringLiteral("pw"));
+        auto ch = loginClerk(rights);
         clerkChannel = ch.get();
         return ch;
     }
