@@ -13,6 +13,11 @@
 #include "repair/queries/uQueryOutFactoryCar_QX.h"
 #include "repair/queries/uQueryRepairStatSummary_QX.h"
 #include "repair/queries/uQueryRepairStat_QX.h"
+#include "repair/queries/uQueryAccount_QX.h"
+#include "repair/queries/uQueryBalanceItem_QX.h"
+#include "repair/queries/uQueryClientData_QX.h"
+#include "repair/queries/uQueryRepairList_QX.h"
+#include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
 #include "server/store/Db.h"
 
@@ -224,3 +229,65 @@ BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementMonth, [] { return analysed
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementDay, [] { return analysed(ShowRepairStatCheckOutDay_QX(948)); })
     ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The settled orders by payer class, the client ranking and the settled items, each as its menu
+// item opens it.
+static void BM_RepairAccounts100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    runRepairWindow(state, open);
+}
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, Client, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountClient_QX(907)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, Claim, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountPayFor_QX(908)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, Insurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInsurance_QX(909)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, OwnCars, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInner_QX(910)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, Rework, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountReRepair_QX(911)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, AllClasses, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountAll_QX(912)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, ClientRanking, [] { return static_cast<TfrmBaseQueryForm*>(ShowClientData_QX(913)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairAccounts100k, SettledItems, [] { return static_cast<TfrmBaseQueryForm*>(ShowBalanceItem_QX(914)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The workshop's progress lists by their menu items.
+static void BM_RepairProgressList100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    runRepairWindow(state, open);
+}
+#define YCB_PROGRESS_BENCH(Name, Call)                                                                                \
+    BENCHMARK_CAPTURE(BM_RepairProgressList100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); })        \
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_PROGRESS_BENCH(CompletedCars, ShowCheckOver_QX(QLatin1Char('C'), 916))
+YCB_PROGRESS_BENCH(CompletedNotSettled, ShowCheckOver_QX(QLatin1Char('N'), 917))
+YCB_PROGRESS_BENCH(CompletedItems, ShowCheckOver_QX(QLatin1Char('I'), 918))
+YCB_PROGRESS_BENCH(InRepairCars, ShowRepairing_QX(QLatin1Char('C'), 921))
+YCB_PROGRESS_BENCH(InRepairItems, ShowRepairing_QX(QLatin1Char('I'), 922))
+YCB_PROGRESS_BENCH(PlusItems, ShowCheckOut_QX(QLatin1Char('P'), 923))
+YCB_PROGRESS_BENCH(NotCashed, ShowCheckOut_QX(QLatin1Char('N'), 924))
+YCB_PROGRESS_BENCH(Reminders, ShowMaintainItem_QX(QLatin1Char('A'), 919))
+YCB_PROGRESS_BENCH(RemindersNotDone, ShowMaintainItem_QX(QLatin1Char('N'), 920))
+YCB_PROGRESS_BENCH(VisitCounts, ShowInFactoryCount_QX(926))
+YCB_PROGRESS_BENCH(WeekTurnover, ShowWeekTaking_QX(927))
+YCB_PROGRESS_BENCH(InsuranceDue, ShowAddInsureCar_QX(928))
+YCB_PROGRESS_BENCH(NotVisited, ShowNotTrackClient_QX(929))
+#undef YCB_PROGRESS_BENCH
+
+// The follow-up lists with their first analysis.
+static void BM_RepairFollowUp100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    runRepairWindow(state, open);
+}
+BENCHMARK_CAPTURE(BM_RepairFollowUp100k, LostClients, [] {
+    auto* w = ShowRepairListNotInFact_QX(959);
+    w->tbAnalyseClick();
+    return static_cast<TfrmBaseQueryForm*>(w);
+})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairFollowUp100k, DueReminders, [] {
+    auto* w = ShowRepairListMaintain_QX(958, 5);
+    w->tbAnalyseClick();
+    return static_cast<TfrmBaseQueryForm*>(w);
+})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,10 +3,18 @@
 #include "repair/queries/uQueryAccount_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
+#include "repair/queries/uQueryRepairList_QX.h"
+#include "repair/queries/uQueryWorkshopLists_QX.h"
 
 const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>>& RepairStatsMoreMenuTargets()
 {
-    // The menu's argument is the window's right number.
+    // The menu's argument is the window's right number; the forms of several items take their
+    // mode letter first, the reminder list its kind after it.
+    const auto right = [](const QStringList& a, int i) { return a.value(i).trimmed().toInt(); };
+    const auto mode = [](const QStringList& a) {
+        const QString m = a.value(0).trimmed();
+        return m.isEmpty() ? QChar() : m.at(0);
+    };
     static const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>> targets{
         {"ShowClientData_QX", [](const QStringList& a) { ShowClientData_QX(a.value(0).trimmed().toInt()); }},
         {"ShowBalanceItem_QX", [](const QStringList& a) { ShowBalanceItem_QX(a.value(0).trimmed().toInt()); }},
@@ -16,6 +24,16 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowAccountInner_QX", [](const QStringList& a) { ShowAccountInner_QX(a.value(0).trimmed().toInt()); }},
         {"ShowAccountReRepair_QX", [](const QStringList& a) { ShowAccountReRepair_QX(a.value(0).trimmed().toInt()); }},
         {"ShowAccountAll_QX", [](const QStringList& a) { ShowAccountAll_QX(a.value(0).trimmed().toInt()); }},
+        {"ShowCheckOver_QX", [=](const QStringList& a) { ShowCheckOver_QX(mode(a), right(a, 1)); }},
+        {"ShowRepairing_QX", [=](const QStringList& a) { ShowRepairing_QX(mode(a), right(a, 1)); }},
+        {"ShowCheckOut_QX", [=](const QStringList& a) { ShowCheckOut_QX(mode(a), right(a, 1)); }},
+        {"ShowMaintainItem_QX", [=](const QStringList& a) { ShowMaintainItem_QX(mode(a), right(a, 1)); }},
+        {"ShowInFactoryCount_QX", [=](const QStringList& a) { ShowInFactoryCount_QX(right(a, 0)); }},
+        {"ShowWeekTaking_QX", [=](const QStringList& a) { ShowWeekTaking_QX(right(a, 0)); }},
+        {"ShowAddInsureCar_QX", [=](const QStringList& a) { ShowAddInsureCar_QX(right(a, 0)); }},
+        {"ShowNotTrackClient_QX", [=](const QStringList& a) { ShowNotTrackClient_QX(right(a, 0)); }},
+        {"ShowRepairListNotInFact_QX", [=](const QStringList& a) { ShowRepairListNotInFact_QX(right(a, 0)); }},
+        {"ShowRepairListMaintain_QX", [=](const QStringList& a) { ShowRepairListMaintain_QX(right(a, 0), right(a, 1)); }},
     };
     return targets;
 }

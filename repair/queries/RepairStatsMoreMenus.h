@@ -1,6 +1,6 @@
 #pragma once
-// The menu targets of the client ranking, settled items and payer-class account windows, by the
-// names the menus call.
+// The menu targets of the client ranking, settled items, payer-class account windows, workshop
+// progress lists and customer follow-up lists, by the names the menus call.
 #include <QStringList>
 
 #include <functional>

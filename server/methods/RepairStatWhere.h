@@ -15,6 +15,22 @@ inline const char* const kRepairLive = "B.BillType BETWEEN 251 AND 255 AND B.Sta
 // The day an order came in: its in-date, else its bill date.
 inline const char* const kRepairInDay = "COALESCE(NULLIF(Y.InDate, ''), B.Date)";
 
+// The history of every car in its live orders that pass `orderCondition` (" AND ..." or empty):
+// the common table expressions O (the orders, newest first per car) and H (per car: Qty visits,
+// Amount, FirstIn and LastIn days, the last visit's LastMileage and LastNumber).
+inline QString carHistoryCtes(const QString& orderCondition)
+{
+    return QStringLiteral(
+               "O AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(B.SumTo, 0) AS SumTo, %1 AS InDay, "
+               "IFNULL(Y.InMileage, 0) AS InMileage, IFNULL(B.Number, '') AS Number, ROW_NUMBER() OVER "
+               "(PARTITION BY CAST(Y.CarID AS INTEGER) ORDER BY %1 DESC, B.BillID DESC) AS Rn "
+               "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE %2 %3), "
+               "H AS (SELECT CarID, COUNT(*) AS Qty, SUM(SumTo) AS Amount, MIN(InDay) AS FirstIn, MAX(InDay) AS LastIn, "
+               "MAX(CASE WHEN Rn = 1 THEN InMileage END) AS LastMileage, MAX(CASE WHEN Rn = 1 THEN Number END) AS LastNumber "
+               "FROM O GROUP BY CarID)")
+        .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive), orderCondition);
+}
+
 struct RepairWhere {
     QString sql;
     QVariantList binds;

@@ -7,6 +7,7 @@
 // "2024-05-01" select a year, a month and a day alike.
 #include "server/methods/repair_queries.h"
 #include "server/core/Method.h"
+#include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/RepairStatWhere.h"
 #include "server/posting/Posting.h"

@@ -50,16 +50,9 @@ void rsmRefuseMode(Call& c)
 // The vehicles with their owner and the history of their live orders in the login company: the
 // count, the money, the first and last visit and the last visit's mileage and number. A car
 // without orders keeps what its record says of its visits. The tree's root is no vehicle.
-QString rsmClientVehicles()
+QString rsmClientVehicles(const QString& companySql)
 {
-    return QStringLiteral(
-               "WITH O AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(B.SumTo, 0) AS SumTo, %1 AS InDay, "
-               "IFNULL(Y.InMileage, 0) AS InMileage, IFNULL(B.Number, '') AS Number, ROW_NUMBER() OVER "
-               "(PARTITION BY CAST(Y.CarID AS INTEGER) ORDER BY %1 DESC, B.BillID DESC) AS Rn "
-               "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE %2 %3), "
-               "H AS (SELECT CarID, COUNT(*) AS Qty, SUM(SumTo) AS Amount, MIN(InDay) AS FirstIn, MAX(InDay) AS LastIn, "
-               "MAX(CASE WHEN Rn = 1 THEN InMileage END) AS LastMileage, MAX(CASE WHEN Rn = 1 THEN Number END) AS LastNumber "
-               "FROM O GROUP BY CarID), "
+    return QStringLiteral("WITH ") + repairstat::carHistoryCtes(companySql) + QStringLiteral(", "
                "V AS (SELECT CAR.IndexID AS CarID, IFNULL(M.CodeName, '') AS CodeName, IFNULL(M.LongName, '') AS ClientName, "
                "IFNULL(M.SelfID, '') AS ClientID, IFNULL(NULLIF(M.Linkman, ''), IFNULL(CAR.LinkMan, '')) AS Linkman, "
                "IFNULL(M.AreaName, '') AS AreaName, IFNULL(NULLIF(M.Address, ''), IFNULL(CAR.Address, '')) AS Address, "
@@ -80,8 +73,7 @@ QString rsmClientVehicles()
                "IFNULL(CAR.ReceiveManID, '') AS CreatorID, IFNULL(CAR.SaleCompany, '') AS SaleCompany, "
                "IFNULL(CAR.Levels, '') AS Levels "
                "FROM AAAABZI CAR LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN H ON H.CarID = CAR.IndexID "
-               "WHERE IFNULL(CAR.deleted, 0) = 0 AND IFNULL(CAR.NodeSum, 0) = 0 AND IFNULL(CAR.SelfID, '') <> '00000') ")
-        .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive));
+               "WHERE IFNULL(CAR.deleted, 0) = 0 AND IFNULL(CAR.NodeSum, 0) = 0 AND IFNULL(CAR.SelfID, '') <> '00000') ");
 }
 
 // The ranking's conditions in the order both 10076 and 10102 send them from `at`, over V.
@@ -112,7 +104,7 @@ QString rsmClientSql(const Call& c, const QString& select, const RsmWhere& w, QV
     RsmWhere company;
     company.company(c.text(1));
     *binds = company.binds + w.binds;
-    return rsmClientVehicles().arg(company.sql) + select + QStringLiteral(" FROM V WHERE 1 = 1") + w.sql;
+    return rsmClientVehicles(company.sql) + select + QStringLiteral(" FROM V WHERE 1 = 1") + w.sql;
 }
 
 // (10076) one row per vehicle, the best clients first.
@@ -273,8 +265,8 @@ void rsmFamilyWhere(RsmFamily family, RsmWhere* w)
     case rsmClient: w->add(QStringLiteral("IFNULL(Y.CSumTo, 0) <> 0")); break;
     case rsmClaim: w->add(QStringLiteral("IFNULL(Y.WSumTo, 0) <> 0")); break;
     case rsmInsurance: w->add(QStringLiteral("IFNULL(Y.PSumTo, 0) <> 0")); break;
-    case rsmInner: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND NOT ") + QLatin1String(kRsmRework)); break;
-    case rsmRework: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND ") + QLatin1String(kRsmRework)); break;
+    case rsmInner: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND NOT ") + QString::fromUtf8(kRsmRework)); break;
+    case rsmRework: w->add(QStringLiteral("IFNULL(Y.ISumTo, 0) <> 0 AND ") + QString::fromUtf8(kRsmRework)); break;
     }
 }
 

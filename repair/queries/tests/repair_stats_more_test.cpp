@@ -2,19 +2,13 @@
 // in-process server, and the settled orders by payer class: opened from their menu targets, the
 // condition dialog filled by caption, the rows and their figures, the statistics twins by mode
 // with their layouts and hand-over, and the row that opens its order.
-#include "repair/tests/RepairClientFixture.h"
+#include "RepairStatsWindowFixture.h"
 
-#include "bills/framework/BillOpener.h"
-#include "repair/order/RepairBillOpener.h"
-#include "repair/queries/RepairStatsMoreMenus.h"
 #include "repair/queries/uQueryAccount_QX.h"
 #include "repair/queries/uFilterStatType_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
-#include "repair/queries/uSimpleSelectForm_QX.h"
 
-#include <QtCore/QPointer>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -25,49 +19,11 @@ namespace repairstatsmorewindows {
 
 QString rsmwText(const char* s) { return QString::fromUtf8(s); }
 
-int rsmwRowOf(TStringExGrid* g, int col, const QString& text)
-{
-    for (int r = 1; r < g->RowCount(); ++r)
-        if (g->GetGridCell(col, r) == text)
-            return r;
-    return -1;
-}
-
-QStringList rsmwColumn(TStringExGrid* g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r)
-        out << g->GetGridCell(col, r);
-    return out;
-}
-
-// The condition dialog as the user fills it: a row chosen by its caption, typed and left.
-void rsmwType(TfrmSimpleSelect_QX& d, const QString& caption, const QString& text)
-{
-    const int r = rsmwRowOf(d.MainGrid, 0, caption);
-    ASSERT_GT(r, 0) << caption.toStdString();
-    d.MainGrid->SetRow(r);
-    d.MainGridSelectCell(r);
-    d.MainGrid->SetGridCell(1, r, text);
-    d.MainGridEdited();
-}
-
-// A picker row opened by a double-click; the queued script answers the picker.
-void rsmwPick(TfrmSimpleSelect_QX& d, const QString& caption)
-{
-    const int r = rsmwRowOf(d.MainGrid, 0, caption);
-    ASSERT_GT(r, 0) << caption.toStdString();
-    d.MainGrid->SetRow(r);
-    d.MainGridSelectCell(r);
-    d.AllGridDblClick();
-}
-
-class RepairStatsMoreWindows : public repairtest::RepairClientTest {
+class RepairStatsMoreWindows : public repairtest::RepairStatsWindowTest {
 protected:
     void SetUp() override
     {
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rsmw")));
+        ASSERT_NO_FATAL_FAILURE(startStatsClient(QStringLiteral("rsmw")));
         wang = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C01"), rsmwText("王五"),
                           {{QStringLiteral("AreaName"), rsmwText("东区")}});
         zhao = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), rsmwText("赵六"),
@@ -83,24 +39,6 @@ protected:
         item(second, rsmwText("洗车"), rsmwText("美容"), rsmwText("张师傅"), 0.5, 60);
         const qint64 inShop = order("WX-3", carC, "2026-12-03", 2, 70);
         item(inShop, rsmwText("补胎"), rsmwText("美容"), rsmwText("张师傅"), 1, 70);
-        savedHooks = ycb::bills::OpenerHooks();
-        ycb::bills::OpenerHooks().checkBillRight = [](int, int, bool) { return true; };
-        ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
-        RegisterRepairBillOpener(251, [this](int type, int id, QChar action, const ycb::bills::BillChangeCallback&) {
-            opened << QStringLiteral("%1 %2 %3").arg(type).arg(id).arg(action);
-        });
-    }
-    void TearDown() override
-    {
-        ycb::bills::OpenerHooks() = savedHooks;
-        RegisterRepairBillOpener(251, {});
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmBaseQueryForm*>(w))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
-        RepairClientTest::TearDown();
     }
 
     qint64 car(const char* self, const QString& plate, const QString& maker, const QString& owner, int selfSale)
@@ -131,31 +69,6 @@ protected:
                              {QStringLiteral("SumTo"), sum}, {QStringLiteral("DiscountSumTo"), sum},
                              {QStringLiteral("DiscountPrice"), hours > 0 ? sum / hours : 0.0}});
     }
-    void runMenu(const char* target, const QStringList& args)
-    {
-        for (const auto& [name, open] : RepairStatsMoreMenuTargets())
-            if (QByteArray(name) == target)
-                return open(args);
-        ADD_FAILURE() << "no target " << target;
-    }
-    template <class W>
-    W* newest()
-    {
-        W* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<W*>(w); f && f->isVisible())
-                found = f;
-        return found;
-    }
-    // Confirms the condition dialog after `fill`.
-    void queueConditions(std::function<void(TfrmSimpleSelect_QX&)> fill = {})
-    {
-        scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([fill](TfrmSimpleSelect_QX& d) {
-            if (fill)
-                fill(d);
-            d.btnOk->click();
-        }));
-    }
     void queueStatChoice(int mode)
     {
         scripts.push_back(repairtest::formScript<TfrmFilterStatType_QX>([mode](TfrmFilterStatType_QX& d) {
@@ -164,11 +77,8 @@ protected:
         }));
     }
 
-    QTemporaryDir home;
     QString wang, zhao, clerk;
     qint64 carA = 0, carB = 0, carC = 0, first = 0, second = 0;
-    QStringList opened;
-    ycb::bills::BillOpenerHooks savedHooks;
 };
 
 TEST_F(RepairStatsMoreWindows, TheRankingListsEveryVehicleByItsHistoryAndItsStatisticsGroupIt)
@@ -183,8 +93,8 @@ TEST_F(RepairStatsMoreWindows, TheRankingListsEveryVehicleByItsHistoryAndItsStat
     EXPECT_EQ(list->ColumnControlTypes[20], ctCheck);
     EXPECT_EQ(list->ColumnCaptions[20], rsmwText("是否本厂出售"));
     // Car A has two orders worth 400; C's order is still in the workshop but is a visit.
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤C33333"), rsmwText("粤B22222")}));
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 11), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(gridColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤C33333"), rsmwText("粤B22222")}));
+    EXPECT_EQ(gridColumn(list->MainGrid, 11), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0")}));
     EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(12, 1).toDouble(), 400.0);
     EXPECT_EQ(list->MainGrid->GetGridCell(22, 1), QStringLiteral("2026-12-02"));
     EXPECT_EQ(list->MainGrid->GetGridCell(24, 1), QStringLiteral("WX-2"));
@@ -196,11 +106,11 @@ TEST_F(RepairStatsMoreWindows, TheRankingListsEveryVehicleByItsHistoryAndItsStat
     // The owner picked and a mileage that is no number (read as none) go to the statistics too.
     queueConditions([this](TfrmSimpleSelect_QX& d) {
         scripts.push_front(repairtest::pick(rsmwText("王五")));
-        rsmwPick(d, rsmwText("客户名称"));
-        rsmwType(d, rsmwText("上次入厂最小里程"), QStringLiteral("abc"));
+        pickCondition(d, rsmwText("客户名称"));
+        typeCondition(d, rsmwText("上次入厂最小里程"), QStringLiteral("abc"));
     });
     list->tbQueryClick();
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤B22222")}));
+    EXPECT_EQ(gridColumn(list->MainGrid, 13), (QStringList{rsmwText("粤A11111"), rsmwText("粤B22222")}));
     EXPECT_EQ(list->HandOver().T[7], wang);
     EXPECT_EQ(list->HandOver().N[4], 0);
 
@@ -222,7 +132,7 @@ TEST_F(RepairStatsMoreWindows, TheRankingListsEveryVehicleByItsHistoryAndItsStat
         EXPECT_EQ(stat->windowTitle(), c.title);
         EXPECT_EQ(stat->ColumnCount, c.columns);
         EXPECT_FALSE(stat->ToolItem(QStringLiteral("tbQuery"))->isVisible());
-        EXPECT_EQ(rsmwColumn(stat->MainGrid, 1), c.groups) << c.mode;
+        EXPECT_EQ(gridColumn(stat->MainGrid, 1), c.groups) << c.mode;
         delete stat;
     }
     queueStatChoice(4);
@@ -245,7 +155,7 @@ TEST_F(RepairStatsMoreWindows, TheSettledItemsOpenTheirOrderAndTheirStatisticsIg
     EXPECT_EQ(list->ColumnCount, 27);
     EXPECT_TRUE(list->ToolItem(QStringLiteral("tbEdit"))->isVisible());
     // Only the settled orders' items; the one still in the workshop is not.
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 5), (QStringList{rsmwText("换机油"), rsmwText("换刹车片"), rsmwText("洗车")}));
+    EXPECT_EQ(gridColumn(list->MainGrid, 5), (QStringList{rsmwText("换机油"), rsmwText("换刹车片"), rsmwText("洗车")}));
     EXPECT_EQ(list->ColumnDataTypes[9], dpPrice);
     EXPECT_EQ(list->ColumnDataTypes[7], dpQuantity);
     EXPECT_DOUBLE_EQ(list->MainGrid->GetGridCell(9, 2).toDouble(), 80.0);
@@ -278,19 +188,19 @@ TEST_F(RepairStatsMoreWindows, TheSettledItemsOpenTheirOrderAndTheirStatisticsIg
     EXPECT_TRUE(byWorker.contains(rsmwText("王师傅=240/1"))) << byWorker.join(QLatin1Char(' ')).toStdString();
 
     // A work number the list hands over narrows the statistics.
-    queueConditions([](TfrmSimpleSelect_QX& d) { rsmwType(d, rsmwText("工作单号"), QStringLiteral("WX-1")); });
+    queueConditions([](TfrmSimpleSelect_QX& d) { typeCondition(d, rsmwText("工作单号"), QStringLiteral("WX-1")); });
     list->tbQueryClick();
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 1), QStringList{QStringLiteral("WX-1")});
+    EXPECT_EQ(gridColumn(list->MainGrid, 1), QStringList{QStringLiteral("WX-1")});
     EXPECT_EQ(statSums(0), QStringList{rsmwText("机修=100/1")});
     // A client without settled items and a main repairman empty the list, not the statistics.
     queueConditions([this](TfrmSimpleSelect_QX& d) {
         scripts.push_front(repairtest::pick(rsmwText("赵六")));
-        rsmwType(d, rsmwText("工作单号"), QString());
-        rsmwPick(d, rsmwText("客户名称"));
-        rsmwType(d, rsmwText("主修员"), rsmwText("王师傅"));
+        typeCondition(d, rsmwText("工作单号"), QString());
+        pickCondition(d, rsmwText("客户名称"));
+        typeCondition(d, rsmwText("主修员"), rsmwText("王师傅"));
     });
     list->tbQueryClick();
-    EXPECT_TRUE(rsmwColumn(list->MainGrid, 1).isEmpty());
+    EXPECT_TRUE(gridColumn(list->MainGrid, 1).isEmpty());
     EXPECT_EQ(statSums(3), byWorker);
 }
 
@@ -373,7 +283,7 @@ TEST_F(RepairAccountWindows, EachAccountFamilyOpensFromItsMenuWithItsLayoutAndIt
         EXPECT_EQ(w->windowTitle(), rsmwText(c.title));
         EXPECT_EQ(w->ColumnCount, c.columns) << c.target;
         EXPECT_EQ(w->ToolItem(QStringLiteral("tbEdit"))->isVisible(), c.bills) << c.target;
-        EXPECT_EQ(rsmwColumn(w->MainGrid, 1), c.numbers) << c.target;
+        EXPECT_EQ(gridColumn(w->MainGrid, 1), c.numbers) << c.target;
         // Only the families with bill links open the order of a row.
         opened.clear();
         w->MainGrid->SetRow(1);
@@ -385,7 +295,7 @@ TEST_F(RepairAccountWindows, EachAccountFamilyOpensFromItsMenuWithItsLayoutAndIt
 
 TEST_F(RepairAccountWindows, TheClientAccountsShowHoursAsMoneyAndHandTheirConditionsToTheStatistics)
 {
-    queueConditions([](TfrmSimpleSelect_QX& d) { rsmwType(d, rsmwText("结算开始时间"), QStringLiteral("2026-12-01")); });
+    queueConditions([](TfrmSimpleSelect_QX& d) { typeCondition(d, rsmwText("结算开始时间"), QStringLiteral("2026-12-01")); });
     runMenu("ShowAccountClient_QX", {QStringLiteral("907")});
     auto* list = newest<TfrmQueryAccountClient_QX>();
     ASSERT_TRUE(list);
@@ -414,7 +324,7 @@ TEST_F(RepairAccountWindows, TheClientAccountsShowHoursAsMoneyAndHandTheirCondit
     ASSERT_TRUE(claimStat);
     EXPECT_TRUE(claimStat->ToolItem(QStringLiteral("tbQuery"))->isVisible());
     claimStat->tbQueryClick();
-    EXPECT_EQ(rsmwColumn(claimStat->MainGrid, 1), QStringList{rsmwText("李接车")});
+    EXPECT_EQ(gridColumn(claimStat->MainGrid, 1), QStringList{rsmwText("李接车")});
 }
 
 TEST_F(RepairAccountWindows, TheInternalStatisticsCaptionTheirPartsByModeAndTheReworkOnesGroupByMethod)
@@ -472,10 +382,10 @@ TEST_F(RepairAccountWindows, TheAllClassStatisticsIgnoreTheListsSettlingEmployee
                                    QStringLiteral("2026-12-11=2"), QStringLiteral("2026-12-12=1")}));
     queueConditions([this](TfrmSimpleSelect_QX& d) {
         scripts.push_front(repairtest::pick(rsmwText("钱结算")));
-        rsmwPick(d, rsmwText("结算人"));
+        pickCondition(d, rsmwText("结算人"));
     });
     list->tbQueryClick();
-    EXPECT_EQ(rsmwColumn(list->MainGrid, 1), QStringList{QStringLiteral("AC-1")});
+    EXPECT_EQ(gridColumn(list->MainGrid, 1), QStringList{QStringLiteral("AC-1")});
     EXPECT_EQ(list->MainGrid->GetGridCell(61, 1), rsmwText("钱结算"));
     EXPECT_EQ(accountStat<TfrmQueryAccountAll_Stat_QX>(list, 0), byDate);
 }

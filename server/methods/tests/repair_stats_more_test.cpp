@@ -472,6 +472,49 @@ TEST_F(RepairAccountClassMethods, TheAccountStatisticsGroupTheFamiliesOrdersByMo
     }
 }
 
+TEST_F(RepairAccountClassMethods, AnItemMarkedReworkInWordsMakesTheCarAReworkCar)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAABXQ SET IsReRepair = '是' WHERE IsReRepair = '1'")));
+    EXPECT_EQ(column(run(10074, rsmEmpty(8, true)), "Number"), QStringList{QStringLiteral("AC-4")});
+    EXPECT_EQ(column(run(10073, rsmEmpty(8, true)), "Number"), QStringList{QStringLiteral("AC-3")});
+}
+
+TEST_F(RepairAccountClassMethods, ThePayerClassesAddUpToTheAllClassTotal)
+{
+    const auto total = [](const wire::Packet& p, const char* field) {
+        double sum = 0;
+        for (int r = 0; r < p.rows.size(); ++r)
+            sum += cell(p, r, field).toDouble();
+        return sum;
+    };
+    const wire::Packet all = run(10075, rsmEmpty(11, false));
+    // Each class over its family's list is that class over all settled orders; the internal
+    // account is split between the own and the rework cars.
+    const QVariantList single = rsmEmpty(8, true);
+    EXPECT_DOUBLE_EQ(total(run(10070, rsmEmpty(10, false)), "CSumTo"), total(all, "CSumTo"));
+    EXPECT_DOUBLE_EQ(total(run(10071, single), "WSumTo"), total(all, "WSumTo"));
+    EXPECT_DOUBLE_EQ(total(run(10072, single), "PSumTo"), total(all, "PSumTo"));
+    EXPECT_DOUBLE_EQ(total(run(10073, single), "ISumTo") + total(run(10074, single), "ISumTo"), total(all, "ISumTo"));
+    // Every order's four classes add up to its totals of each kind.
+    for (const char* kind : {"Repair", "Part", "Material", "OutBuy", "Entrust", "Other"})
+        for (int r = 0; r < all.rows.size(); ++r) {
+            double classes = 0;
+            for (const char* payer : {"C", "I", "W", "P"})
+                classes += cell(all, r, QStringLiteral("%1%2SumTo").arg(QLatin1String(payer), QLatin1String(kind)).toUtf8().constData()).toDouble();
+            EXPECT_DOUBLE_EQ(classes, cell(all, r, QStringLiteral("Aggregate%1SumTo").arg(QLatin1String(kind)).toUtf8().constData()).toDouble())
+                << kind << " " << r;
+        }
+    // The all-class statistics of each mode keep the list's class totals.
+    for (int mode = 0; mode <= 2; ++mode) {
+        QVariantList args = rsmEmpty(10, false);
+        args.prepend(mode);
+        const wire::Packet stat = run(10088, args);
+        for (const char* field : {"CSumTo", "ISumTo", "WSumTo", "PSumTo"})
+            EXPECT_DOUBLE_EQ(total(stat, field), total(all, field)) << mode << " " << field;
+        EXPECT_DOUBLE_EQ(total(stat, "StatCount"), double(all.rows.size())) << mode;
+    }
+}
+
 TEST_F(RepairAccountClassMethods, AnOperatorWithoutTheAccountWindowsRightGetsNothing)
 {
     auto clerkCh = login(kRsmClerkOp, QStringLiteral("pw"));
