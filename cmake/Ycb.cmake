@@ -2,20 +2,38 @@
 
 set(YCB_PCH_CORE <QtCore/QString> <QtCore/QVariant> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
     <QtCore/QByteArray> <QtCore/QStringList> <vector> <string> <memory> <functional>)
-set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>)
+# The widget headers most windows include, parsed once here instead of once a unity batch.
+set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtGui/QPainter>
+    <QtCore/QDate> <QtCore/QDir> <QtCore/QEvent> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QJsonArray>
+    <QtCore/QJsonDocument> <QtCore/QJsonObject> <QtCore/QJsonValue> <QtCore/QMap> <QtCore/QPointer>
+    <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QTimer> <QtCore/QAbstractTableModel>
+    <QtGui/QAction> <QtGui/QCloseEvent> <QtGui/QColor> <QtGui/QFont> <QtGui/QKeyEvent> <QtGui/QMouseEvent>
+    <QtWidgets/QApplication> <QtWidgets/QButtonGroup> <QtWidgets/QCheckBox> <QtWidgets/QComboBox>
+    <QtWidgets/QDateEdit> <QtWidgets/QFormLayout> <QtWidgets/QFrame> <QtWidgets/QGridLayout>
+    <QtWidgets/QGroupBox> <QtWidgets/QHBoxLayout> <QtWidgets/QHeaderView> <QtWidgets/QLabel>
+    <QtWidgets/QLineEdit> <QtWidgets/QMenu> <QtWidgets/QMessageBox> <QtWidgets/QPlainTextEdit>
+    <QtWidgets/QPushButton> <QtWidgets/QRadioButton> <QtWidgets/QStyledItemDelegate> <QtWidgets/QTabWidget>
+    <QtWidgets/QTableView> <QtWidgets/QTableWidget> <QtWidgets/QToolBar> <QtWidgets/QToolButton>
+    <QtWidgets/QTreeWidget> <QtWidgets/QVBoxLayout>)
 
 # The default build keeps line tables only and compiles the tests unoptimised: full debug info
 # and -O2 cost the tests' large sources about 40 % of their compile time, and -O1 still a third
 # more than -O0 (the code under test is the libraries', built at -O2). A Debug build has it all.
 set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
 set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
+# Windows and dialogs spend their time waiting on the user and the server: -O1 compiles them in
+# some 15 % less time than -O2. Libraries marked FAST (the grid) and all without widgets (the
+# server, the wire, the data sets) keep -O2.
+set(YCB_UI_OPT -O1 CACHE STRING "Optimisation flag of widget libraries in RelWithDebInfo builds (empty: as the others)")
 function(ycb_flags name)
-  cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  cmake_parse_arguments(A "TEST;UI" "" "" ${ARGN})
   if(YCB_DEBUG_INFO)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_DEBUG_INFO}>)
   endif()
   if(A_TEST AND YCB_TEST_OPT)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_TEST_OPT}>)
+  elseif(A_UI AND YCB_UI_OPT)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_UI_OPT}>)
   endif()
 endfunction()
 
@@ -117,9 +135,9 @@ function(ycb_moc name)
   endif()
 endfunction()
 
-# ycb_library(<name> [WIDGETS] [NO_UNITY] SOURCES ... [DEPS ...])
+# ycb_library(<name> [WIDGETS [FAST]] [NO_UNITY] SOURCES ... [DEPS ...])
 function(ycb_library name)
-  cmake_parse_arguments(A "WIDGETS;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;FAST;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -133,7 +151,11 @@ function(ycb_library name)
   if(NOT A_NO_UNITY)
     ycb_unity(${name})
   endif()
-  ycb_flags(${name})
+  if(A_WIDGETS AND NOT A_FAST)
+    ycb_flags(${name} UI)
+  else()
+    ycb_flags(${name})
+  endif()
   ycb_moc(${name})
 endfunction()
 
