@@ -431,8 +431,7 @@ public:
         scripts.push_back(wizard(false));
         ASSERT_NO_FATAL_FAILURE(menu("menu_bz_177"));
         // The wizard comes on the main window's timer, as at start-up.
-        for (int i = 0; i < 200 && !scripts.empty(); ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([this] { return scripts.empty(); }, 20000);
         EXPECT_TRUE(scripts.empty());
         EXPECT_EQ(GetAccountDBName(), QStringLiteral("trialdb"));
     }

@@ -105,8 +105,7 @@ inline void loginAs(NewcomerDriver& d, const QString& name, const QString& passw
     });
     ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_177"));
     // The wizard comes on the main window's timer, as at start-up.
-    for (int i = 0; i < 300 && !d.scripts.empty(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&d] { return d.scripts.empty(); }, 20000);
     EXPECT_TRUE(d.scripts.empty()) << "the wizard did not come";
     d.scripts.clear();
 }

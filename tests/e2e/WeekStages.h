@@ -2,8 +2,15 @@
 // and one account set: each may use what the ones before made at the screen.
 #pragma once
 
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
 namespace newcomer {
 class NewcomerDriver;
+
+// The rows of a query on the account set's file, opened read-only: each row its columns joined
+// by '|'.
+QStringList readSet(NewcomerDriver& d, const QString& sql);
 
 // The workshop: a car received, its order opened, dispatched, completed, settled and cashed.
 void WeekRepair(NewcomerDriver& d);
@@ -13,4 +20,8 @@ void WeekTill(NewcomerDriver& d);
 void WeekCards(NewcomerDriver& d);
 // Paper and files: a report and a bill printed to PDF, a list exported to .xlsx and read back.
 void WeekPrints(NewcomerDriver& d);
+// Salaries: items and a formula defined, the month's sheet typed and saved, the month paid.
+void WeekSalary(NewcomerDriver& d);
+// Stock queries: a goods' batch tracking, and the off-book stock before any collection type.
+void WeekStock(NewcomerDriver& d);
 } // namespace newcomer

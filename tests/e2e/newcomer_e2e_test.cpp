@@ -7,7 +7,8 @@
 // again offers the same set and operator.
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
-// The week goes on in the same program and set: the workshop, the till, member cards, paper.
+// The week goes on in the same program and set: the workshop, the till, member cards, paper,
+// salaries, the stock queries.
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
@@ -38,6 +39,8 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         stage("till", WeekTill, d);
         stage("member cards", WeekCards, d);
         stage("prints and exports", WeekPrints, d);
+        stage("salaries", WeekSalary, d);
+        stage("stock queries", WeekStock, d);
     });
 }
 

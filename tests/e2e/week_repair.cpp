@@ -2,8 +2,9 @@
 // account kinds are listed, a car series goes into 辅助资料, a mechanic, a vehicle with a lettered
 // plate and a repair item with its hours per series are added; the car is received (接车登记),
 // its order takes the item and a part of the first day's goods from warehouse 01, the item is
-// dispatched, and the order is completed, settled and cashed; the stock report shows the part
-// gone and the cash account the money taken.
+// dispatched, and the order is completed, settled and cashed; the completed cars and the
+// lost-client analysis list it, the stock report shows the part gone and the cash account the
+// money taken.
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
@@ -17,11 +18,17 @@
 #include "repair/BasicInfoCar_QX.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/BasicInfoRepair_QX.h"
+#include "repair/InsureVisit_QX.h"
+#include "repair/MaintBatch_QX.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairReception_QX.h"
+#include "repair/queries/uQueryRepairList_QX.h"
+#include "repair/queries/uQueryWorkshopLists_QX.h"
+#include "repair/queries/uSimpleSelectForm_QX.h"
 
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDir>
 #include <sqlite3.h>
 #include <QRadioButton>
@@ -204,8 +211,8 @@ void repairItem(NewcomerDriver& d)
 
 
 
-// The rows of a query on the account set's file, opened read-only: each row its columns joined
-// by '|'.
+} // namespace
+
 QStringList readSet(NewcomerDriver& d, const QString& sql)
 {
     QStringList rows;
@@ -237,6 +244,8 @@ QStringList readSet(NewcomerDriver& d, const QString& sql)
     sqlite3_close(db);
     return rows;
 }
+
+namespace {
 
 // A step dialog: each of its people buttons picks the mechanic, then 确定.
 Script stepDialog(NewcomerDriver& d, const QString& title, const QString& person)
@@ -276,6 +285,99 @@ void rowCommand(TStringExGrid& g, int col, int row, const QString& item)
         }
     menu->hide();
     ADD_FAILURE() << "no menu item " << item.toStdString();
+}
+
+// 代办保险: a policy for the car with its people and insurer picked, then settled with the client;
+// 维修回访规则: a rule of the service type; 过户: the car passes to another owner.
+void insuranceVisitsAndTransfer(NewcomerDriver& d, const QString& plate)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0207"));
+    auto* policies = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(policies);
+    EXPECT_EQ(policies->RecordCount(), 0);
+    const auto picked = [&d](TStringExGrid& g, int row, const QString& name) {
+        d.scripts.push_front(pickRow(name));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, g, 1, row, QString()));
+        d.key(Qt::Key_Return);
+        ASSERT_EQ(TfrmBasicInfoSheet_QX::Value(&g, row), name);
+    };
+    d.scripts.push_back([&d, plate, picked](QDialog& dlg) {
+        auto& f = static_cast<TfrmBasicInfoInsure_QX&>(dlg);
+        ASSERT_NO_FATAL_FAILURE(activate(dlg));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.Insure_Grid1, 1, 2, QStringLiteral("商业险")));
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*f.Insure_Grid1, 1, 1));
+        EXPECT_EQ(f.Value(2), QStringLiteral("商业险"));
+        // The car by a pick on its owner's row; its plate comes along.
+        d.scripts.push_front(pickRow(plate));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.Insure_Grid1, 1, 3, QString()));
+        d.key(Qt::Key_Return);
+        EXPECT_EQ(f.Value(7), plate);
+        ASSERT_NO_FATAL_FAILURE(picked(*f.Insure_Grid1, 5, QStringLiteral("张先生")));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.Insure_Grid2, 1, 1, QStringLiteral("950")));
+        ASSERT_NO_FATAL_FAILURE(picked(*f.Insure_Grid2, 20, QStringLiteral("恒通配件")));
+        EXPECT_EQ(TfrmBasicInfoSheet_QX::Value(f.Insure_Grid2, 13), QStringLiteral("950"));
+        ASSERT_NO_FATAL_FAILURE(picked(*f.Insure_Grid3, 13, QStringLiteral("李师傅")));
+        click(f.Ok_Button);
+    });
+    d.scripts.push_back(d.cancel());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*policies, policies->tbAdd));
+    EXPECT_TRUE(d.scripts.empty()) << d.messages.join(u'|').toStdString();
+    d.scripts.clear();
+    ASSERT_EQ(policies->RecordCount(), 1);
+    EXPECT_EQ(policies->Cell(QStringLiteral("CarPlateNo"), 1), plate);
+    EXPECT_EQ(policies->Cell(QStringLiteral("InsureName"), 1), QStringLiteral("恒通配件"));
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*policies->MainGrid, 2, 1));
+    ASSERT_NO_FATAL_FAILURE(clickTool(*policies, policies->tbAnalyse));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT CCheckOutDate || '|' || InsureSumTo FROM AAAABZM")),
+              QStringList{QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("|950.0")});
+    policies->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_6015"));
+    auto* rules = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(rules);
+    d.scripts.push_back([&d](QDialog& dlg) {
+        auto& f = static_cast<TfrmBasicInfoBackVisitRule_QX&>(dlg);
+        ASSERT_NO_FATAL_FAILURE(activate(dlg));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.ReturnVisit_Grid1, 1, 1, QStringLiteral("7")));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.ReturnVisit_Grid1, 1, 2, QStringLiteral("车况如何？")));
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.ReturnVisit_Grid2, 1, 1, QStringLiteral("保养")));
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*f.ReturnVisit_Grid2, 1, 2));
+        click(f.Ok_Button);
+    });
+    d.scripts.push_back(d.cancel());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*rules, rules->tbAdd));
+    EXPECT_TRUE(d.scripts.empty()) << d.messages.join(u'|').toStdString();
+    d.scripts.clear();
+    ASSERT_EQ(rules->RecordCount(), 1);
+    EXPECT_EQ(rules->Cell(QStringLiteral("VisitContent01"), 1), QStringLiteral("车况如何？"));
+    rules->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0001"));
+    auto* cars = d.lastWindow<TfrmBasicInfo_QX>();
+    ASSERT_TRUE(cars);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*cars->MainGrid, 2, 1));
+    d.scripts.push_back([&d, plate, picked](QDialog& dlg) {
+        auto& f = static_cast<TfrmBasicInfoCarOwnerChange_QX&>(dlg);
+        ASSERT_NO_FATAL_FAILURE(activate(dlg));
+        EXPECT_EQ(f.Value(4), plate);
+        ASSERT_NO_FATAL_FAILURE(picked(*f.MainGrid, 1, QStringLiteral("恒通配件")));
+        // The date cell's editor offers today.
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*f.MainGrid, 1, 5));
+        QApplication::processEvents();
+        EXPECT_FALSE(f.Value(5).isEmpty());
+        click(f.Ok_Button);
+    });
+    ASSERT_NO_FATAL_FAILURE(clickTool(*cars, cars->tbClient));
+    EXPECT_TRUE(d.scripts.empty()) << d.messages.join(u'|').toStdString();
+    d.scripts.clear();
+    EXPECT_EQ(cars->Cell(QStringLiteral("cLongName"), 1), QStringLiteral("恒通配件"));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT FSaleMasterName || '|' || FSaleMasterCert || '|' || FSaleDate FROM AAAABZI "
+                                        "WHERE LongName = '%1'").arg(plate)),
+              QStringList{QStringLiteral("张先生|") + plate + QLatin1Char('|') + QDate::currentDate().toString(Qt::ISODate)});
+    cars->parentWidget()->close();
 }
 
 } // namespace
@@ -410,7 +512,37 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbPay));
     EXPECT_EQ(order->GetBillStatus(), 7) << d.messages.join(u'|').toStdString();
     d.scripts.clear();
+    // The order's window goes once closed; its number stays for the journal below.
+    const qint64 billId = order->BillID;
     order->parentWidget()->close();
+
+    // The workshop's lists find the order: among the completed cars, and its car come today once
+    // in the lost-client analysis.
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    d.scripts.push_back([](QDialog& dlg) {
+        auto* conditions = qobject_cast<TfrmSimpleSelect_QX*>(&dlg);
+        ASSERT_TRUE(conditions) << dlg.metaObject()->className();
+        click(conditions->btnOk);
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_5102"));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    auto* completed = d.lastWindow<TfrmQueryCheckOver_QX>();
+    ASSERT_TRUE(completed);
+    QApplication::processEvents();
+    EXPECT_EQ(completed->MainGrid->GetGridCell(2, 1), plate) << d.messages.join(u'|').toStdString();
+    EXPECT_TRUE(completed->MainGrid->GetGridCell(2, 2).isEmpty());
+    completed->parentWidget()->close();
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_6013"));
+    auto* lost = d.lastWindow<TfrmQueryRepairListNotInFact_QX>();
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(lost->MainGrid->GetGridCell(4, 1).isEmpty()) << "nothing before the analysis";
+    ASSERT_NO_FATAL_FAILURE(clickTool(*lost, lost->ToolItem(QStringLiteral("tbAnalyse"))));
+    EXPECT_EQ(lost->MainGrid->GetGridCell(4, 1), plate) << d.messages.join(u'|').toStdString();
+    EXPECT_EQ(lost->MainGrid->GetGridCell(7, 1), QStringLiteral("0"));
+    EXPECT_EQ(lost->MainGrid->GetGridCell(11, 1), QStringLiteral("1"));
+    lost->parentWidget()->close();
 
     // The part left the stock: 6 after the first day, one issued.
     ASSERT_NO_FATAL_FAILURE(activate(*d.main));
@@ -428,7 +560,7 @@ void WeekRepair(NewcomerDriver& d)
     // debit, the others credit) sums to nothing.
     const QStringList steps = readSet(d, QStringLiteral(
         "SELECT Orientation, ROUND(SUM(CASE WHEN SUBSTR(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo "
-        "ELSE -SumTo END), 2), COUNT(*) FROM AAAAAAN WHERE BillID = %1 GROUP BY Orientation ORDER BY Orientation").arg(order->BillID));
+        "ELSE -SumTo END), 2), COUNT(*) FROM AAAAAAN WHERE BillID = %1 GROUP BY Orientation ORDER BY Orientation").arg(billId));
     EXPECT_EQ(steps.size(), 3) << steps.join(u' ').toStdString() << ": the part's issue, the settlement, the cashier";
     for (const QString& step : steps)
         EXPECT_DOUBLE_EQ(step.section(QLatin1Char('|'), 1, 1).toDouble(), 0) << "unbalanced step " << step.toStdString();
@@ -460,6 +592,8 @@ void WeekRepair(NewcomerDriver& d)
         for (int c = 1; c < ledger->MainGrid->ColCount() && !taken; ++c)
             taken = ParseFloat(ledger->MainGrid->GetGridCell(c, r)) == due && !IsBlank(ledger->MainGrid->GetGridCell(c, r));
     EXPECT_TRUE(taken) << "the cash ledger holds the " << due << " taken";
+
+    ASSERT_NO_FATAL_FAILURE(insuranceVisitsAndTransfer(d, plate));
 }
 
 } // namespace newcomer

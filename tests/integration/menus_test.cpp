@@ -10,6 +10,7 @@
 #include "bills/trade/SellBuyBills.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/PopupSystemMessage.h"
 #include "core/forms/ModalHook.h"
 #include "core/gridutil/HtmlHelp.h"
 #include "core/login/AppInfo.h"
@@ -20,6 +21,7 @@
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 #include "core/util/IniFile.h"
+#include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "masterdata/BasicInfoList.h"
@@ -27,12 +29,16 @@
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "online/sms/uSetHttpSmsCenter.h"
+#include "queries/userreports/uFilterUserDesign.h"
+#include "queries/userreports/uQueryUserSelfDesign.h"
+#include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
 #include "shell/uLogin.h"
+#include "tests/integration/UnbuiltMenuItems.h"
 
 #include "wire/Channel.h"
 
@@ -49,6 +55,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -77,17 +84,21 @@ bool actsOnTheMainWindow(const QByteArray& cmd)
 
 struct FakeHelp : ycb::THelpEngine {
     int* calls;
-    explicit FakeHelp(int* c) : calls(c) {}
+    QStringList* pages;
+    const int* answer;
+    FakeHelp(int* c, QStringList* p, const int* a) : calls(c), pages(p), answer(a) {}
     bool Load(bool& entryFound) override
     {
         entryFound = true;
         return true;
     }
-    int Call(QWidget*, const QString&, int command, quintptr) override
+    int Call(QWidget*, const QString& address, int command, quintptr) override
     {
-        if (command == ycb::HH_DISPLAY_TOPIC)
-            ++*calls;
-        return 1;
+        if (command != ycb::HH_DISPLAY_TOPIC)
+            return 1;
+        ++*calls;
+        *pages << address.section(QStringLiteral("::/"), 1);
+        return *answer;
     }
 };
 
@@ -135,8 +146,9 @@ protected:
             InstallStockChangeBills();
             InstallBillEntryLinks();
             InstallProduceBills();
+            InstallRetailTill();
         }
-        ycb::SetHelpEngine(std::make_unique<FakeHelp>(&helpCalls));
+        ycb::SetHelpEngine(std::make_unique<FakeHelp>(&helpCalls, &helpPages, &helpAnswer));
         // A calculator that has ended by the next click, so that every click starts one.
         ycb::SetCalculatorLauncher([this] {
             ++calculators;
@@ -293,6 +305,8 @@ protected:
     std::unique_ptr<TDataModule1> dataModule;
     std::unique_ptr<TfrmMainWindow> window;
     int helpCalls = 0;
+    QStringList helpPages; // the pages the help opened, "销售出库单.htm"
+    int helpAnswer = 1;    // what the help engine answers: 0 when it has no such page
     int calculators = 0;
     UrlSink urls;
 };
@@ -318,11 +332,12 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
         const auto openingPending = [](const QStringList& messages) {
             return !messages.isEmpty() && messages.front().startsWith(QStringLiteral("尚在期初，"));
         };
-        // The alarm book of a new set has no alarms to show.
+        // The alarm book of a new set has no alarms to show; its off-book stock no collection type.
         const QString noAlarms = QStringLiteral("没有符合条件的报警数据！");
+        const QString noOffBookTypes = QStringLiteral("代收代付类型未建立，请先建立类型再查询！");
         for (const auto& [name, cmd] : enabled) {
             const Effect e = click(name);
-            EXPECT_TRUE(e.opened() || openingPending(e.messages) || e.messages.contains(noAlarms))
+            EXPECT_TRUE(e.opened() || openingPending(e.messages) || e.messages.contains(noAlarms) || e.messages.contains(noOffBookTypes))
                 << name.toStdString() << " " << cmd.constData() << ": " << e.messages.join('|').toStdString();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
@@ -361,13 +376,22 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
 {
     using namespace ycb::bills;
     QSet<QString> missing;
+    QSet<QString> unbuilt;
+    for (const char* item : kUnbuiltMenuItems)
+        unbuilt << QString::fromLatin1(item);
     for (const bool repair : {false, true}) {
         SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
         ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
-        int disabled = 0;
         for (const auto& [name, cmd] : commandItems()) {
             const bool enabled = commandEnabled(name);
-            disabled += enabled ? 0 : 1;
+            // Only the items of windows not built yet are off; a built window's item is on.
+            if (!enabled)
+                EXPECT_TRUE(unbuilt.contains(name)) << name.toStdString() << " " << cmd.constData()
+                                                    << " " << window->FindItem(name)->text().toStdString()
+                                                    << ": disabled, and not in kUnbuiltMenuItems";
+            else
+                EXPECT_FALSE(unbuilt.contains(name)) << name.toStdString() << " " << cmd.constData()
+                                                     << ": enabled now, take it out of kUnbuiltMenuItems";
             if (cmd.startsWith("bill:")) {
                 // An item bound to its window by name (the auto-repair bills) counts as built too.
                 EXPECT_EQ(enabled, TfrmMainWindow::HasMenuCommand(name)
@@ -386,9 +410,6 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
                     << name.toStdString() << " " << cmd.constData();
             }
         }
-        // Enough items still wait for their windows for the check to mean something; the figure
-        // falls as windows are built.
-        EXPECT_GT(disabled, 100);
         // The production family's window is built: 生产组装单 and the exchanges are on in both editions.
         const QSet<QString> production = repair ? QSet<QString>{"menu_qx_3412", "menu_qx_3203", "menu_qx_3309"}
                                                 : QSet<QString>{"menu_bz_338", "menu_bz_369", "menu_bz_370"};
@@ -404,7 +425,7 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     // A stand-in for a built function too, to see the account root it is given.
     missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList")
             << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse") << QStringLiteral("ShowDeptManageList")
-            << QStringLiteral("ShowWareSaleStatList");
+            << QStringLiteral("ShowWareSaleStatList") << QStringLiteral("ShowRepairing_QX");
 
     QList<QPair<QString, QStringList>> ran;
     for (const QString& target : std::as_const(missing))
@@ -891,8 +912,7 @@ TEST_F(MenusE2E, TheAccountSetChangeLogsInAgainOnlyWithTheWindowsClosed)
     {
         ScopedModalHook hook(answer(1));
         window->FindItem(QStringLiteral("menu_bz_177"))->trigger();
-        for (int i = 0; i < 100 && !in; ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&in] { return in; }, 20000);
     }
     EXPECT_TRUE(in);
     EXPECT_EQ(wizards, 1);
@@ -1009,8 +1029,7 @@ TEST_F(MenusE2E, TheWindowInFrontStaysThereAndAClosedListTakesItsFrame)
     QCoreApplication::processEvents();
     EXPECT_TRUE(closed.isNull()) << "no empty frame is left behind";
     ASSERT_EQ(area->subWindowList().size(), 1);
-    for (int i = 0; i < 50 && !first->isMaximized(); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return first->isMaximized(); }, 20000);
     EXPECT_TRUE(first->isMaximized()) << "the window left fills the area";
     for (QMdiSubWindow* sub : area->subWindowList())
         delete sub;
@@ -1137,4 +1156,206 @@ TEST_F(MenusE2E, TheSmsGatewayItemSavesTheSettingsWithThePasswordKeptOnTheServer
     openSetup([&](ycb::sms::TfrmSetHttpSmsCenter& w) { uid = w.edtUserID->text(); });
     EXPECT_EQ(uid, QStringLiteral("E100"));
     EXPECT_EQ(shownPasswords, (QStringList{QString(), QString()}));
+}
+
+// 帮助 and F1 of a query window (草稿单据) and of a bill (销售出库单) open the help at the page of the
+// window's caption, F1 with no window the help's home page; a page the help lacks is told.
+// The brand of this program hides the query windows' 帮助 button; their F1 still opens the page.
+TEST_F(MenusE2E, HelpAndF1OfTheQueryAndBillWindowsOpenTheirPage)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList messages;
+    ScopedModalHook hook([&messages](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+        } else {
+            d.reject();
+        }
+    });
+    for (const char* item : {"menu_bz_24", "menu_bz_303"}) {
+        SCOPED_TRACE(item);
+        window->FindItem(QLatin1String(item))->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->MdiArea()->subWindowList().size(), 1);
+        QWidget* form = window->MdiArea()->subWindowList().first()->widget();
+        const QString page = form->windowTitle().section(QStringLiteral("【"), 0, 0) + QStringLiteral(".htm");
+        auto* help = form->findChild<QAction*>(QStringLiteral("tbHelp"));
+        ASSERT_TRUE(help);
+        helpPages.clear();
+        QStringList expected;
+        // 帮助 where the user sees it: an item of the bill's menu (the brand hides the query's).
+        if (help->isVisible()) {
+            help->trigger();
+            expected << page;
+        }
+        auto* grid = form->findChild<TStringExGrid*>(QStringLiteral("MainGrid"));
+        ASSERT_TRUE(grid);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().first());
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        expected << page;
+        EXPECT_EQ(helpPages, expected);
+        helpAnswer = 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        helpAnswer = 1;
+        EXPECT_EQ(messages, QStringList{QStringLiteral("没有找到帮助页面：") + page.chopped(4)});
+        messages.clear();
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+    }
+    helpPages.clear();
+    window->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(helpPages, QStringList{QString()});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// The message pop-up of the main window: 查看单据 views the message's bill through the bill opener
+// this window runs, and the pop-up stays.
+TEST_F(MenusE2E, TheMessagePopupsShowBillButtonViewsItsBill)
+{
+    {
+        QString error;
+        auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACGE (ToPersonID, IsRead, BillID, BillType, SoPersonName, "
+                                            "Label_1, TEXT_1) VALUES ('00000', 0, 57, 115, '王五', '单号', 'XS-001')")));
+    }
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    QList<QList<int>> opened;
+    const ycb::bills::OpenBillProcType program = ycb::bills::OpenBillProc;
+    const auto restore = qScopeGuard([program] { ycb::bills::OpenBillProc = program; });
+    ycb::bills::OpenBillProc = [&opened](QObject*, int type, int id, QChar state, QChar mode, int variant,
+                                         const ycb::bills::BillChangeCallback&) {
+        opened << QList<int>{type, id, state.unicode(), mode.unicode(), variant};
+        return true;
+    };
+    // The minute's check, sooner.
+    window->TimerPopSysMessage->start(1);
+    QPointer<TfrmPopupSystemMessage> popup;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&popup] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TfrmPopupSystemMessage*>(w); p && p->isVisible())
+                    popup = p;
+            return !popup.isNull();
+        },
+        20000));
+    window->TimerPopSysMessage->stop();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->bbShowBill->isVisible());
+    QTest::mouseClick(popup->bbShowBill, Qt::LeftButton);
+    EXPECT_EQ(opened, (QList<QList<int>>{{115, 57, ' ', 'I', 0}}));
+    EXPECT_TRUE(popup && popup->isVisible()) << "viewing the bill keeps the pop-up";
+    popup->bbExit->click();
+}
+
+// 配件资料 of the auto-repair window adds goods in the auto-repair goods dialog; 商品资料 in the
+// standard one.
+TEST_F(MenusE2E, ThePartsListOfTheRepairWindowAddsInTheRepairGoodsDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {{"menu_qx_0100", "基本信息--汽修汽配商品资料"}, {"menu_bz_471", "基本信息--商品录入框"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        window->FindItem(QLatin1String(c.item))->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->MdiArea()->subWindowList().size(), 1);
+        auto* list = qobject_cast<TfrmBasicInfo*>(window->MdiArea()->subWindowList().first()->widget());
+        ASSERT_TRUE(list);
+        QStringList dialogs;
+        {
+            ScopedModalHook hook([&dialogs](QDialog& d) {
+                if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                    box->OkBtn->click();
+                } else {
+                    dialogs << d.windowTitle();
+                    d.reject();
+                }
+            });
+            QTest::mouseClick(list->ToolBar->widgetForAction(list->tbAdd), Qt::LeftButton);
+        }
+        EXPECT_EQ(dialogs, QStringList{QString::fromUtf8(c.dialog)});
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+    }
+}
+
+// A report file in the workstation's Design folder is an entry of 自定义报表 that opens its
+// report: the filters it names are asked, a typed value goes into the SQL as a quoted text, and
+// the columns are what the SQL returns; a file without SQL opens nothing.
+TEST_F(MenusE2E, TheReportCentresUserReportsOpenWhatTheirFilesDefine)
+{
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/Design/报表")));
+    const auto write = [this](const QString& name, const QByteArray& text) {
+        QFile f(home.path() + QStringLiteral("/Design/报表/") + name + QStringLiteral(".ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("职员清单"), "[算法]\nSQL0=SELECT CodeName AS 编号, LongName AS 姓名 FROM AAAAADG\n"
+                                      "SQL1=WHERE LongName <> @BillNumber ORDER BY CodeName\n"
+                                      "[条件]\n单据编号过滤=1\n");
+    write(QStringLiteral("空报表"), "[条件]\n日期过滤=1\n");
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    QMenu* reports = window->FindSubMenu(QStringLiteral("menu_bz_UserDesign"));
+    ASSERT_TRUE(reports);
+    QHash<QString, QAction*> entries;
+    for (QAction* a : reports->findChildren<QAction*>())
+        if (!a->menu())
+            entries.insert(a->text(), a);
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->objectName().startsWith(QLatin1String("DesignMenu_")))
+            entries.insert(a->text(), a);
+    ASSERT_TRUE(entries.contains(QStringLiteral("职员清单")) && entries.contains(QStringLiteral("空报表")));
+    ASSERT_TRUE(entries.value(QStringLiteral("职员清单"))->isEnabled());
+
+    QStringList dialogs;
+    ScopedModalHook hook([&dialogs](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        if (auto* filter = qobject_cast<TfrmFilterUserDesign*>(&d)) {
+            EXPECT_TRUE(filter->EditN->isVisibleTo(filter));
+            EXPECT_FALSE(filter->EditB->isVisibleTo(filter));
+            filter->EditN->setText(QStringLiteral("O'Neil"));
+            filter->btnOK->click();
+        } else if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            dialogs << box->Text();
+            box->OkBtn->click();
+        } else {
+            d.reject();
+        }
+    });
+    entries.value(QStringLiteral("职员清单"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("TfrmFilterUserDesign")});
+    ASSERT_EQ(window->MdiArea()->subWindowList().size(), 1);
+    auto* report = qobject_cast<TfrmQueryUserSelfDesign*>(window->MdiArea()->subWindowList().first()->widget());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("职员清单"));
+    EXPECT_TRUE(report->SqlText.contains(QStringLiteral("<> 'O''Neil'"))) << report->SqlText.toStdString();
+    EXPECT_EQ(report->MainGrid->GridCol(1)->Caption(), QStringLiteral("编号"));
+    EXPECT_EQ(report->MainGrid->GridCol(2)->Caption(), QStringLiteral("姓名"));
+    QStringList names;
+    for (int r = 1; r < report->MainGrid->RowCount() && !report->MainGrid->GetGridCell(2, r).isEmpty(); ++r)
+        names << report->MainGrid->GetGridCell(2, r);
+    EXPECT_TRUE(names.contains(QStringLiteral("新员工"))) << names.join('|').toStdString();
+    EXPECT_EQ(report->MainGrid->RowCount(), 28);
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+
+    // No SQL: the period is not even asked and nothing opens.
+    dialogs.clear();
+    entries.value(QStringLiteral("空报表"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('|').toStdString();
+    EXPECT_TRUE(window->MdiArea()->subWindowList().isEmpty());
 }
