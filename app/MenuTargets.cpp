@@ -4,11 +4,14 @@
 #include "admin/period/uEditBillNumberMode.h"
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "admin/options/SystemConfig.h"
+#include "admin/salary/uEditSalaryProjectDefine.h"
+#include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillRelatedReports.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "bills/money/MoneyBills.h"
+#include "bills/openings/OpeningShared.h"
 #include "bills/openings/uQueryIniDataImport.h"
 #include "bills/openings/uQueryIniStockEntrust.h"
 #include "bills/openings/uQueryStockWareInit.h"
@@ -47,6 +50,13 @@
 #include "queries/statistics/uQueryBillStatisticsList.h"
 #include "queries/statistics/uQueryAreaSaleStat.h"
 #include "queries/statistics/uQueryDepSaleStat.h"
+#include "queries/statistics/uQueryDrawBarCompare.h"
+#include "queries/statistics/uQueryGoodsSaleStat.h"
+#include "queries/statistics/uQuerySalsDistrbutStat.h"
+#include "queries/statistics/uQuerySalsYearMonthDayAnalyse.h"
+#include "queries/statistics/uQuerySellWasteBook.h"
+#include "queries/statistics/uQuerySingleWareClient.h"
+#include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
@@ -54,6 +64,7 @@
 #include "queries/alarms/StockAlarmWindows.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
+#include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
@@ -66,6 +77,11 @@
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
+#include "queries/stock/uQuerySerialNo.h"
+#include "queries/stock/uQueryStockReplace.h"
+#include "queries/stock/uQueryWareBlockTrackpas.h"
+#include "queries/stock/uQueryWareOrderNumber.h"
+#include "queries/userreports/uQueryUserSelfDesign.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
 #include "retail/devices/uIncomingCall.h"
@@ -176,8 +192,16 @@ void installBillRelatedReportOpeners()
     add("ShowWareSaleStatList", [ch](const RelatedReportCall& c) { ShowWareSaleStatList(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentSaleStat", [](const RelatedReportCall& c) { ShowDepartmentSaleStat(c.rightNo, c.args.value(0)); });
+    add("ShowGoodsSaleStat", [ch](const RelatedReportCall& c) { ShowGoodsSaleStat(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowSellWasteBook", [num](const RelatedReportCall& c) { ShowSellWasteBook(c.rightNo, num(c, 0), QString()); });
+    add("ShowSaleDistributeStat", [](const RelatedReportCall& c) { ShowSaleDistributeStat(c.rightNo, QString()); });
+    add("ShowClientProfitStat", [ch](const RelatedReportCall& c) {
+        ShowClientProfitStat(c.rightNo, ch(c, 0), c.args.value(1), QStringLiteral("00000"), false);
+    });
     add("ShowVirtualStock", [](const RelatedReportCall& c) { ShowVirtualStock(c.rightNo, c.args.value(0)); });
     add("ShowConsignmentStock", [num](const RelatedReportCall& c) { ShowConsignmentStock(c.rightNo, num(c, 0), c.args.value(1)); });
+    add("ShowSerialNoStatus", [num](const RelatedReportCall& c) { ShowSerialNoStatus(c.rightNo, num(c, 0), c.args.value(1)); });
+    add("ShowWareSerialNo", [num](const RelatedReportCall& c) { ShowWareSerialNo(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentFareDetail", [](const RelatedReportCall& c) { ShowDepartmentFareDetail(c.rightNo, c.args.value(0)); });
@@ -191,6 +215,10 @@ void RegisterMenuTargets()
 {
     installBillRelatedReportOpeners();
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoList"), showBasicInfoList);
+    // The entries of 自定义报表: the report file's window.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowUserDefinedReport"), [](TfrmMainWindow&, const QStringList& a) {
+        ShowUserDefinedReport(a.value(0).toInt(), a.value(1), a.value(2), a.value(3));
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoSimpleList"), showBasicInfoSimpleList);
     // ShowProductionTemplate(mode, template ID, ...): the production template editor.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
@@ -372,11 +400,34 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowConsignmentClients"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowConsignmentClients(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
     });
+    // The serial numbers (right, mode 1 stock / 2 tracking / 5 supervision codes, goods), the
+    // goods serial inquiry (right, mode 2, or 1 the hand-entered serials, goods), the batch
+    // tracking (right, goods) and the off-book stock (right, "REPLACE" or "EASY_USE", focus).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSerialNoStatus"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSerialNoStatus(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSerialNo"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareSerialNo(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareBlockTrack"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareBlockTrack(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOffBookStock"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowOffBookStock(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
+    });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.
     InstallServiceCallBills();
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCallServiceRecords"), [](TfrmMainWindow&, const QStringList& args) {
         ShowCallServiceRecords(args.value(0).toInt(), args.value(1), args.value(2));
+    });
+    // ShowSalaryProjectDefine() and ShowSalaryInput(right, ""): the salary items and the month's
+    // sheet; the item's right is tested before.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalaryProjectDefine"), [](TfrmMainWindow&, const QStringList&) {
+        ShowSalaryProjectDefine();
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalaryInput"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowSalaryInput(args.value(0).toInt());
     });
     // ShowTimePromotionList(right, mode 0 schemes or 1 templates, ...): the promotion scheme list.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowTimePromotionList"), [](TfrmMainWindow&, const QStringList& args) {
@@ -407,6 +458,15 @@ void RegisterMenuTargets()
     RegisterStockQueryMenus(addItem);
     // ShowClientReceivePay(right, mode, focus partner): receivables and payables, their openings.
     InstallReceivableWindows();
+    // The account list's 每月比较 and the openings' 图形比较 open the one month chart.
+    ReceivableLinks().ShowGraphCompare = [](QChar kind, const QString& id, const QString& company) {
+        ShowGraphCompare(kind, id, QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"),
+                         company);
+    };
+    ycb::openings::AccountMonthChart() = [](const QString& id, const QString& company) {
+        ShowGraphCompare(QLatin1Char('A'), id, QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"),
+                         QStringLiteral("00000"), company);
+    };
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientReceivePay"), [](TfrmMainWindow&, const QStringList& args) {
         QString mode = args.value(1), focus = args.value(2);
         mode.remove(QLatin1Char('"'));
@@ -475,6 +535,30 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
         ShowDepartmentSaleStat(args.value(0).toInt(), args.value(1));
     });
+    // The goods sales by year, month or day, the business analysis, the trade journals, the sales
+    // distribution, the partner, employee and deliverer results and the single goods or partner.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowGoodsSaleStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowGoodsSaleStat(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalePeriodAnalyse"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowSalePeriodAnalyse(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellWasteBook"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSellWasteBook(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleDistributeStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSaleDistributeStat(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientProfitStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowClientProfitStat(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)), unquoted(args.value(3)), args.value(4).toInt() != 0);
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSingleWareClient"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowSingleWareClient(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
     // ShowAreaSaleStat(right, focus area ID): the sales per sales area.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAreaSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
         ShowAreaSaleStat(args.value(0).toInt(), args.value(1));
@@ -486,6 +570,8 @@ void RegisterMenuTargets()
     InstallOrderBills();
     // So do the money bill items (receipts, payments, expenses ...).
     InstallMoneyBills();
+    // And the till, before the auto-repair opener takes over the new bills.
+    InstallRetailTill();
     // This program is the auto-repair edition: its menus, journals and queries open bills through
     // the auto-repair opener.
     InstallRepairBillOpener();
@@ -549,6 +635,7 @@ void RegisterMenuTargets()
         if (CheckRight(right, 1, true))
             ShowSimpleBasicInfo(right);
     });
+    InstallPartsWareEditor_QX();
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());

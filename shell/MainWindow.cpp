@@ -113,11 +113,12 @@ protected:
 
 private:
     // The enabled command of the active window that Alt and the key name, while the window
-    // holds the keyboard focus. Alt+X, 退出 in the bills, leaves every window whose own
-    // commands do not take it (the lists name 退出 by Ctrl+X or by no key).
+    // holds the keyboard focus, and its 帮助 for F1 (the main window's F1 is the help's home
+    // page). Alt+X, 退出 in the bills, leaves every window whose own commands do not take it
+    // (the lists name 退出 by Ctrl+X or by no key).
     QAction* activeWindowsCommand(const QKeyEvent* key) const
     {
-        if (!m_area || !(key->modifiers() & Qt::AltModifier))
+        if (!m_area || (!(key->modifiers() & Qt::AltModifier) && key->keyCombination() != QKeyCombination(Qt::Key_F1)))
             return nullptr;
         const QMdiSubWindow* sub = m_area->activeSubWindow();
         const QWidget* focus = QApplication::focusWidget();
@@ -125,6 +126,13 @@ private:
             return nullptr;
         const QKeySequence pressed(key->keyCombination());
         const QList<QAction*> commands = sub->widget()->findChildren<QAction*>();
+        // F1 asks the window's 帮助 even where the brand hides its button.
+        if (!(key->modifiers() & Qt::AltModifier)) {
+            for (QAction* a : commands)
+                if (a->objectName() == QLatin1String("tbHelp") && a->shortcuts().contains(pressed))
+                    return a;
+            return nullptr;
+        }
         for (QAction* a : commands)
             if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed))
                 return a;
@@ -312,6 +320,10 @@ void TfrmMainWindow::FormCreate()
         opener.checkBillRight = [](int billType, int kind, bool tell) { return CheckRight(billType, kind, tell); };
     if (!opener.deploymentMode)
         opener.deploymentMode = [] { return AppInfo().DeployMode; };
+    // 查看单据 of the message pop-up views its bill through whichever opener this window runs.
+    SetPopupBillOpener([](QObject* client, int type, int id, int variant, QChar action, QChar state) {
+        ycb::bills::OpenBillProc(client, type, id, state, action, variant, {});
+    });
     setWindowTitle(GetAppTitle());
     SkipCloseQuery = false;
     const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
@@ -339,22 +351,11 @@ void TfrmMainWindow::buildPluginItems()
                     false, kPluginFirstTag);
 }
 
-void TfrmMainWindow::PluginMenuClick(QAction* item)
-{
-    const int tag = item->data().toInt();
-    if (tag != 0 && !CheckRight(tag, 1, true))
-        return;
-    const int index = tag - kPluginFirstTag;
-    if (index >= 0 && index < DesignDllNames().size() && !DesignDllNames()[index].isEmpty())
-        OpenDesignPlugin(DesignDllNames()[index]);
-    // User-defined reports have no runner in this program yet; their items do nothing.
-}
-
 void TfrmMainWindow::ApplySkin()
 {
     const QString name = ReadClientIni(QStringLiteral("SkinFile"), QString(), QStringLiteral("ClientConfig")).trimmed();
     QString sheet;
-    if (!name.isEmpty() && name != QLatin1String("（Windows默认界面）")) {
+    if (!name.isEmpty() && name != QStringLiteral("（Windows默认界面）")) {
         // Skins are style sheets; a name that leaves the skin folder is no skin.
         const QString folder = GetWorkstationFolder() + QStringLiteral("Skin/");
         const QString path = QDir::cleanPath(folder + name);
@@ -664,7 +665,7 @@ void registerShellTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOpenBooks"), [](TfrmMainWindow&, const QStringList&) { ShowOpenBooks(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowHelpTopic"),
-                                       [](TfrmMainWindow&, const QStringList& a) { ycb::ShowHelpTopic(a.value(0)); });
+                                       [](TfrmMainWindow&, const QStringList& a) { ShowWindowHelp(a.value(0)); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("RunCalculator"), [](TfrmMainWindow&, const QStringList&) { ycb::RunCalculator(); });
 }
 
@@ -727,6 +728,23 @@ void TfrmMainWindow::SetAccountSetLeaveHandler(const QString& name, std::functio
         leaveHandlers().insert(name, std::move(handler));
     else
         leaveHandlers().remove(name);
+}
+
+void TfrmMainWindow::PluginMenuClick(QAction* item)
+{
+    const int tag = item->data().toInt();
+    if (tag != 0 && !CheckRight(tag, 1, true))
+        return;
+    const int index = tag - kPluginFirstTag;
+    if (index >= 0 && index < DesignDllNames().size() && !DesignDllNames()[index].isEmpty()) {
+        OpenDesignPlugin(DesignDllNames()[index]);
+        return;
+    }
+    // A user-defined report: ShowUserDefinedReport(right, sub-folder, report name, folder).
+    registerShellTargets();
+    const auto report = registeredTargets().value(QStringLiteral("ShowUserDefinedReport"));
+    if (report)
+        report(*this, {QString::number(tag), item->statusTip(), item->text(), QStringLiteral("Design")});
 }
 
 void TfrmMainWindow::RegisterMenuTarget(const QString& target, TMenuTarget run)

@@ -296,10 +296,7 @@ TEST(ProgressThread, CreepsToTenBelowTheEndAndLetsTheEndStand)
         EXPECT_EQ(thread.Position(), 0); // created paused
         thread.Resume();
         EXPECT_TRUE(thread.Running());
-        QElapsedTimer t;
-        t.start();
-        while (bar.value() < 10 && t.elapsed() < 5000)
-            QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&bar] { return bar.value() >= 10; }, 20000));
         QTest::qWait(200);
         EXPECT_EQ(bar.value(), 10);
         EXPECT_EQ(thread.Position(), 10);

@@ -12,6 +12,7 @@
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/framework/BaseBillForm.h"
 #include "core/forms/BaseQueryForm.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/goods/GoodsEditForm.h"
 #include "queries/stock/StockLinks.h"
 
@@ -28,6 +29,12 @@ void InstallBillEntryLinks()
                                     const QString& companyId, QChar kind, QChar mode, int costingMode) {
         TStockBlockRecord block;
         SelectWareStockBlock(goodsId, stockId, positionId, QString(), costingMode, mode, kind, companyId, block);
+    };
+    // 尺码 of the stock reports: the colour x size stock of the row's goods, to look at only.
+    links.InputColorSizeQuantity = [](QChar kind, int mode, const QString& goodsId, const QString& stockId) {
+        std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
+        double total = 0;
+        InputColorSizeQuantity(kind, mode, goodsId, stockId, QString(), 0, cells, total);
     };
     links.SelectBasicInfoMemo = [](const QString& goodsId, QString& memo) {
         TMemoReturn chosen;

@@ -1,4 +1,5 @@
 #include "bills/framework/BaseBillForm.h"
+#include "bills/entry/memo/uBasicInfoMemo.h"
 #include "bills/framework/BillColorSize.h"
 
 #include "bills/framework/BillFrameCalls.h"
@@ -11,6 +12,7 @@
 #include "controls/print/PrintMenu.h"
 #include "controls/print/SocketPrintServer.h"
 #include "core/forms/EditInputBox.h"
+#include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
@@ -28,6 +30,7 @@
 #include "core/server/DataModule.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
+#include "masterdata/RecordEdit.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -338,6 +341,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
                             tbOtherButton, tbExport, tbPrint, tbBarCode, tbExit});
     for (QAction* a : TBToolbar1->actions())
         addAction(a); // shortcuts work while the focus is anywhere in the window
+    addAction(tbHelp);
     // 打开 has no command of its own: a click on it opens its menu.
     if (auto* open = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(tbOpenBill)))
         open->setPopupMode(QToolButton::InstantPopup);
@@ -454,7 +458,11 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     nMenuDeleteRow = makeItem(this, "nMenuDeleteRow", QStringLiteral("删除当前行　Delete"));
     nMenuInspectReport = makeItem(this, "nMenuInspectReport", QStringLiteral("录入商品检验报告"));
     nMenuInspectReport->setVisible(false);
-    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow, nMenuInspectReport});
+    nMenuWareInfo = makeItem(this, "nMenuWareInfo", QStringLiteral("查看商品信息"), 0, QKeySequence(Qt::Key_F8));
+    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow, nMenuWareInfo, nMenuInspectReport});
+    addAction(nMenuWareInfo);
+    ActionCostPrice = makeItem(this, "ActionCostPrice", QStringLiteral("成本单价"), 0, QKeySequence(Qt::Key_F6));
+    addAction(ActionCostPrice);
 
     // ---- bottom
     pnlBottom = new QFrame(this);
@@ -503,6 +511,9 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     });
     connect(bbVoucher, &QPushButton::clicked, this, [this] { bbVoucherClick(); });
     connect(tbFind, &QAction::triggered, this, [this] { tbFindClick(); });
+    connect(tbHelp, &QAction::triggered, this, [this] { ShowWindowHelp(windowTitle()); });
+    connect(nMenuWareInfo, &QAction::triggered, this, [this] { nMenuWareInfoClick(); });
+    connect(ActionCostPrice, &QAction::triggered, this, [this] { ActionCostPriceExecute(); });
     connect(tbFiltrate, &QAction::triggered, this, [this] { tbFiltrateClick(); });
     connect(tbSetup, &QAction::triggered, this, [this] { tbSetupClick(); });
     connect(tbExport, &QAction::triggered, this, [this] { mSaveToExcelClick(); });
@@ -1673,6 +1684,66 @@ void TfrmBaseBillForm::tbDraftClick() {}
 // ============================================================================ toolbar commands
 
 void TfrmBaseBillForm::tbFindClick() { MainGrid->ShowFindDialog(); }
+
+bool TfrmBaseBillForm::TakeBillMemo(QLineEdit* partnerEdit, QLineEdit* summaryEdit, int nameCol,
+                                    const std::function<void()>& pickByName)
+{
+    const int current = MainGrid->Row();
+    const QString ware = RowHasWare(current) ? BillRows[size_t(current)].SelfID : QString();
+    TMemoReturn memo;
+    if (!SelectBasicInfoMemo(ClientID, ware, QString(), memo) || OpenMode != QLatin1Char('E'))
+        return false;
+    bool partnerTaken = false;
+    if (ClientID.isEmpty() && !memo.ClientID.isEmpty()) {
+        ClientID = memo.ClientID;
+        if (partnerEdit)
+            partnerEdit->setText(memo.ClientName);
+        partnerTaken = true;
+    }
+    // With every row holding goods the title row must not take them, and a memo without goods
+    // has nothing to pick.
+    int row = 0;
+    for (int r = 1; r < MainGrid->RowCount() && row == 0; ++r)
+        if (!RowHasWare(r))
+            row = r;
+    if (row > 0 && !memo.WareName.isEmpty()) {
+        MainGrid->SetRow(row);
+        MainGrid->SetColByColIndex(nameCol);
+        MainGrid->SetGridCell(nameCol, row, memo.WareName);
+        if (pickByName)
+            pickByName();
+    }
+    if (summaryEdit && summaryEdit->text().isEmpty())
+        summaryEdit->setText(memo.Content);
+    return partnerTaken;
+}
+
+void TfrmBaseBillForm::ActionCostPriceExecute()
+{
+    if (!CheckRight(529, 1, false) || !ycb::bills::IsTradeBillType(BillType))
+        return;
+    const int row = MainGrid->Row();
+    if (!RowHasWare(row))
+        return;
+    const ycb::bills::BillRow& b = BillRows[size_t(row)];
+    QString account = ycb::SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    if (account.isEmpty())
+        account = QStringLiteral("0000100001");
+    const QVariantList out = CallServer(30588, {GetUserID(), QString(), account, b.SelfID, QString(), QString(), b.StockID,
+                                                QString(), QString(), QString(), 0.0, 0.0, 0.0, 0});
+    if (ResultCode(out) < 0 || out.size() < 13)
+        return;
+    const double quantity = out.value(10).toDouble();
+    if (quantity > 0)
+        ShowTimedHint(RoundByKindText(2, out.value(12).toDouble() / quantity), 600);
+}
+
+void TfrmBaseBillForm::nMenuWareInfoClick()
+{
+    const int row = MainGrid->Row();
+    if (RowHasWare(row))
+        OpenBasicInfoFromBill(this, QLatin1Char('P'), BillRows[size_t(row)].SelfID);
+}
 
 void TfrmBaseBillForm::tbFiltrateClick()
 {

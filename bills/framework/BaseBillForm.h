@@ -23,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TClientDataSet;
+class QLineEdit;
 class TExEdit;
 class TPrintPopupMenu;
 class TPrintServer;
@@ -526,6 +527,20 @@ public:
     static std::function<bool(TBillInspectionLine& line)>& InspectionReportEditor();
     void nMenuInspectReportClick();
     QAction* nMenuInspectReport = nullptr;
+    // 查看商品信息 (F8) of the grid menu: the goods record of the current row, for modification
+    // or read-only as the rights allow. A family with two grids takes the one in use.
+    virtual void nMenuWareInfoClick();
+    QAction* nMenuWareInfo = nullptr;
+    // 备忘 of the bill windows: the memos of the bill's partner and the current row's goods (a
+    // viewed bill lists them and takes nothing). A memo chosen in an editable bill gives a bill
+    // without a partner its partner (into ClientID and `partnerEdit`), its goods name to the name
+    // cell (`nameCol`) of the first row without goods, where `pickByName` searches it, and its text
+    // to an empty `summaryEdit`. True when the partner was taken.
+    bool TakeBillMemo(QLineEdit* partnerEdit, QLineEdit* summaryEdit, int nameCol, const std::function<void()>& pickByName);
+    // 成本单价 (F6) of the trade bills, with right 529: the current row's stock cost price (book
+    // amount over quantity in the row's warehouse) shown for a moment below the pointer.
+    void ActionCostPriceExecute();
+    QAction* ActionCostPrice = nullptr;
     // By grid row, the (bill, detail) key a line's pictures were kept under when the save began;
     // the lines take new IDs before RekeyRowAttachments moves the pictures.
     std::vector<std::pair<int, int>> PictureKeys;

@@ -30,4 +30,18 @@ int SrvEditBillMaster(int billId, const TPostedBillHeader& h)
 
 int SrvSetPostedSummary(int billId, int billType, const QString& text) { return SetBillSummary(billId, billType, text); }
 
+int SrvTransferBillToAccounting(int billId, QString& message)
+{
+    const QVariantList r = CallServer(1030, {GetUserID(), GetCompanyID(), billId, QString(), 0});
+    message = r.value(3).toString();
+    return ResultCode(r);
+}
+
+int SrvTransferPeriodToAccounting(int billType, const QString& firstDate, const QString& lastDate, QString& message)
+{
+    const QVariantList r = CallServer(1299, {GetUserID(), GetCompanyID(), billType, firstDate, lastDate, QString(), 0});
+    message = r.value(5).toString();
+    return ResultCode(r);
+}
+
 } // namespace ycb::journal

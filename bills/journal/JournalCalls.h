@@ -19,5 +19,9 @@ int SrvDeleteOrderBill(int billId);
 int SrvEditBillMaster(int billId, const TPostedBillHeader& h);
 // The summary of a posted bill.
 int SrvSetPostedSummary(int billId, int billType, const QString& text);
+// (1030) a posted bill into the accounting package; (1299) the bills of a type (0 every type) in
+// a period. `message` gets the text to show; both throw when no package is connected.
+int SrvTransferBillToAccounting(int billId, QString& message);
+int SrvTransferPeriodToAccounting(int billType, const QString& firstDate, const QString& lastDate, QString& message);
 
 } // namespace ycb::journal

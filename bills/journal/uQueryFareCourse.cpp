@@ -12,6 +12,7 @@
 #include "bills/journal/uQueryBillMasterEdit.h"
 #include "bills/trade/uTaxExport.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
 #include "core/forms/EditInputBox.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -27,8 +28,11 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/SupervisionCodes.h"
 #include "members/cards/CardReader.h"
 
 #include <cmath>
@@ -37,11 +41,13 @@
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QColor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
@@ -191,8 +197,8 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     tbTax->setToolTip(QStringLiteral("航天金穗接口"));
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), tbTax);
     connect(tbTax, &QAction::triggered, this, [this] { tbTaxClick(); });
-    // 上传监管码 (the drug-supervision platform, pharmacy and food profiles) and 转澄鉴账 (the
-    // accounting package) stay disabled until those interfaces exist.
+    // 上传监管码 sends the current bill's drug supervision codes (pharmacy and food profiles);
+    // 转澄鉴账 offers its two transfers to the accounting package.
     tbUpload = new QAction(QStringLiteral("上传监管码"), this);
     tbUpload->setObjectName(QStringLiteral("tbUpload"));
     tbUpload->setToolTip(QStringLiteral("上传单据监管码"));
@@ -200,10 +206,18 @@ TfrmQueryFareCourse::TfrmQueryFareCourse(QWidget* parent) : TfrmBaseQueryForm(pa
     tbUpload->setVisible(QStringList{QStringLiteral("YY"), QStringLiteral("YX"), QStringLiteral("SP"), QStringLiteral("NZ"),
                                      QStringLiteral("BZ")}
                              .contains(industry));
-    tbUpload->setEnabled(false);
+    connect(tbUpload, &QAction::triggered, this, [this] { tbUploadClick(); });
     tbAccounting = new QAction(QStringLiteral("转澄鉴账"), this);
     tbAccounting->setObjectName(QStringLiteral("tbAccounting"));
-    tbAccounting->setEnabled(false);
+    AccountingMenu = new QMenu(this);
+    AccountingMenu->setObjectName(QStringLiteral("AccountingMenu"));
+    QAction* marked = AccountingMenu->addAction(QStringLiteral("选中转财务"));
+    marked->setObjectName(QStringLiteral("miMarkedToAccounting"));
+    connect(marked, &QAction::triggered, this, [this] { TransferMarkedToAccounting(); });
+    QAction* period = AccountingMenu->addAction(QStringLiteral("批量转财务"));
+    period->setObjectName(QStringLiteral("miPeriodToAccounting"));
+    connect(period, &QAction::triggered, this, [this] { TransferPeriodToAccounting(); });
+    connect(tbAccounting, &QAction::triggered, this, [this] { AccountingMenu->popup(QCursor::pos()); });
     for (QAction* a : {tbUpload, tbAccounting})
         TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), a);
     // 单据对比 and 采集 are the base toolbar's items of those names.
@@ -922,6 +936,100 @@ void TfrmQueryFareCourse::tbTaxClick()
         return;
     }
     ExportSpaceTaxBill(billId);
+}
+
+namespace farecourse {
+
+// Store and franchise clients keep no accounts of their own.
+bool refuseShopClient()
+{
+    const QChar mode = AppInfo().DeployMode;
+    if (mode != QLatin1Char('m') && mode != QLatin1Char('j'))
+        return false;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("门店版不能使用该功能，请在总店中使用！"), QStringLiteral("myok"), answer,
+                    QStringLiteral("info"));
+    return true;
+}
+
+void tellNoAccountingPackage()
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("必须先安装澄鉴账并与该帐套接口，才能使用此功能！"), QStringLiteral("myok"),
+                    answer);
+}
+
+} // namespace farecourse
+
+void TfrmQueryFareCourse::TransferMarkedToAccounting()
+{
+    if (!CompanyGuard() || farecourse::refuseShopClient())
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("您确信要将选中的单据转澄鉴账吗？"), QStringLiteral("myyesno"), answer,
+                    QStringLiteral("question"));
+    if (answer != QLatin1String("myok"))
+        return;
+    bool partly = false;
+    for (int r : markedRows()) {
+        if (MainGrid->GetGridCell(0, r).trimmed().isEmpty())
+            continue; // an empty row of the grid
+        QString message;
+        int code = 0;
+        try {
+            code = ycb::journal::SrvTransferBillToAccounting(rowBillId(r), message);
+        } catch (const std::exception&) {
+            farecourse::tellNoAccountingPackage();
+            return;
+        }
+        if (code != 0) {
+            ShowMessageForm(QStringLiteral("系统提示"), message, QStringLiteral("myok"), answer);
+            partly = true;
+        }
+    }
+    ShowMessageForm(QStringLiteral("完成"),
+                    partly ? QStringLiteral("转单据完成，其中有部分单据导出失败！") : QStringLiteral("单据转会计凭证完成！"),
+                    QStringLiteral("myok"), answer, QStringLiteral("info"));
+    PostRefresh();
+}
+
+void TfrmQueryFareCourse::TransferPeriodToAccounting()
+{
+    if (!CompanyGuard() || farecourse::refuseShopClient())
+        return;
+    QString first = DateToText(QDate::currentDate()), last = first;
+    if (!SelectDateRange(QStringLiteral("确定时间段"), first, last, false))
+        return;
+    ycb::TBaseArray picks;
+    if (SelectBasic(QLatin1Char('I'), QLatin1Char('0'), QString(), QStringLiteral("Cour"), QString(), 0, 0, picks) && !picks.isEmpty()) {
+        const ycb::TBaseRecord& type = picks.first();
+        QString message, answer;
+        int code = 0;
+        try {
+            code = ycb::journal::SrvTransferPeriodToAccounting(type.IndexID ? type.IndexID : type.SelfID.toInt(), first, last, message);
+        } catch (const std::exception&) {
+            farecourse::tellNoAccountingPackage();
+            PostRefresh();
+            return;
+        }
+        if (code != 0)
+            ShowMessageForm(QStringLiteral("系统提示"), message, QStringLiteral("myok"), answer);
+        else
+            ShowMessageForm(QStringLiteral("完成"), QStringLiteral("转单据完成！"), QStringLiteral("myok"), answer, QStringLiteral("info"));
+    }
+    PostRefresh();
+}
+
+void TfrmQueryFareCourse::tbUploadClick()
+{
+    const int row = MainGrid->Row();
+    const int billId = rowBillId(row);
+    if (billId <= 0)
+        return;
+    QString message, answer;
+    if (UploadBillSupervisionCodes(UpLoadDataSet, billId, linkCell(lType, row).toInt(), message) >= 0)
+        MainGrid->SetGridCell(23, row, QStringLiteral("是"));
+    ShowMessageForm(QStringLiteral("提示"), message, QStringLiteral("myok"), answer, QStringLiteral("info"));
 }
 
 void TfrmQueryFareCourse::closeEvent(QCloseEvent* e)

@@ -6,6 +6,7 @@
 #include "core/forms/BaseQueryForm.h"
 
 class QCheckBox;
+class QMenu;
 class QComboBox;
 class QTimer;
 
@@ -64,6 +65,14 @@ public:
     void tbGspClick();
     // 航天金穗: the current posted sales issue exported for the golden-tax system (right 548).
     void tbTaxClick();
+    // 转澄鉴账 opens AccountingMenu: 选中转财务 sends the marked bills to the accounting package,
+    // 批量转财务 the bills of one type over a period.
+    QMenu* AccountingMenu = nullptr;
+    // 上传监管码: the current bill's supervision codes to the platform; "是" in 是否上传 once accepted.
+    void tbUploadClick();
+    TClientDataSet UpLoadDataSet;
+    void TransferMarkedToAccounting();
+    void TransferPeriodToAccounting();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

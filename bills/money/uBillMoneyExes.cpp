@@ -551,6 +551,9 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
             return;
     } else {
         newBillDefaults();
+        // A new salary payment starts from what the month's salary sheet holds.
+        if (billType == 193)
+            FillMonthSalary(SpinEditYear->value(), SpinEditMonth->value());
     }
     AuditLock = LoadBillAuditState();
     MainGrid->SetRow(1);

@@ -44,6 +44,12 @@ void TellError(const QString& text)
     ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
 }
 
+std::function<void(const QString&, const QString&)>& AccountMonthChart()
+{
+    static std::function<void(const QString&, const QString&)> open;
+    return open;
+}
+
 void TellStockLineFailure(int code)
 {
     switch (code) {

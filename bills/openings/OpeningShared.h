@@ -3,6 +3,8 @@
 // the refusals they all give in the same words.
 #include <QtCore/QString>
 
+#include <functional>
+
 namespace ycb::openings {
 
 // The colour/size profiles "FZ" and "MY"; the apparel profile "FZ" alone; the pharmacy
@@ -18,5 +20,8 @@ void TellOtherCompany();
 void TellStockLineFailure(int code);
 // A stop box with caption "错误".
 void TellError(const QString& text);
+// The month chart of an account (图形界面比较框) that 图形比较 opens, installed by the program:
+// (account ID, company ID).
+std::function<void(const QString&, const QString&)>& AccountMonthChart();
 
 } // namespace ycb::openings

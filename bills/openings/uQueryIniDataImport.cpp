@@ -11,7 +11,6 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
-#include "queries/receivables/uGraphCompare.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -201,8 +200,9 @@ void TfrmQueryIniDataImport::tbGraphClick()
     if (recNo <= 0 || recNo > QueryDataSet.RecordCount())
         return;
     QueryDataSet.SetRecNo(recNo);
-    ShowGraphCompare(QLatin1Char('A'), QueryDataSet.FieldByName(QStringLiteral("SelfID")).AsString().trimmed(), GetSelectedCompanyID());
-    LoadAndFill();
+    if (ycb::openings::AccountMonthChart())
+        ycb::openings::AccountMonthChart()(QueryDataSet.FieldByName(QStringLiteral("SelfID")).AsString().trimmed(),
+                                           GetSelectedCompanyID());
 }
 
 bool TfrmQueryIniDataImport::CanOpenRow() { return !MainGrid->GetGridCell(iaRowNo, MainGrid->Row()).trimmed().isEmpty(); }

@@ -19,32 +19,12 @@
 
 void TfrmBillOrderForm::tbMemoClick()
 {
-    const int current = MainGrid->Row();
-    const QString ware = RowHasWare(current) ? BillRows[size_t(current)].SelfID : QString();
-    TMemoReturn memo;
-    // A bill that is only viewed lists the memos but takes nothing from them.
-    if (!SelectBasicInfoMemo(ClientID, ware, QString(), memo) || OpenMode != QLatin1Char('E'))
-        return;
-    if (ClientID.isEmpty() && !memo.ClientID.isEmpty()) {
-        ClientID = memo.ClientID;
-        Client_Edit->setText(memo.ClientName);
-        if (Client_Edit->hasFocus())
-            edtBillDateEnter(Client_Edit);
-    }
-    // The memo's goods go to the first free row through the goods picker by name.
-    int row = 0;
-    for (int r = 1; r < MainGrid->RowCount() && row == 0; ++r)
-        if (!RowHasWare(r))
-            row = r;
-    if (row > 0 && !memo.WareName.isEmpty()) {
-        MainGrid->SetRow(row);
-        MainGrid->SetColByColIndex(ordcol::Name);
-        MainGrid->SetGridCell(ordcol::Name, row, memo.WareName);
+    const bool partner = TakeBillMemo(Client_Edit, base_edit, ordcol::Name, [this] {
         int key = Qt::Key_Return;
         MainGridKeyDown(key, Qt::NoModifier);
-    }
-    if (base_edit->text().isEmpty())
-        base_edit->setText(memo.Content);
+    });
+    if (partner && Client_Edit->hasFocus())
+        edtBillDateEnter(Client_Edit);
 }
 
 bool TfrmBillOrderForm::labelClicked(QObject* watched, QEvent* event)

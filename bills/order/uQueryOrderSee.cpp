@@ -386,7 +386,7 @@ void TfrmQueryOrderSee::tbEditClick()
         const QChar deploy = AppInfo().DeployMode;
         action = deploy == QLatin1Char('m') || deploy == QLatin1Char('j') ? QLatin1Char('E') : QLatin1Char('I');
     }
-    if (MainGrid->GetGridCell(kStateCol, row) == QLatin1String("是") || OrderHasDeliveries()) {
+    if (MainGrid->GetGridCell(kStateCol, row) == QStringLiteral("是") || OrderHasDeliveries()) {
         tellInquiry(QStringLiteral("提示"), QStringLiteral("订单不存在或订单已经执行，您不能修改，只能查看订单。"));
         action = QLatin1Char('I');
     }
@@ -432,7 +432,7 @@ void TfrmQueryOrderSee::tbDelClick()
     const int billId = currentLink(lnBill);
     if (billId == 0)
         return;
-    if (MainGrid->GetGridCell(kStateCol, row) == QLatin1String("是") || OrderHasDeliveries()) {
+    if (MainGrid->GetGridCell(kStateCol, row) == QStringLiteral("是") || OrderHasDeliveries()) {
         if (!CheckRight(574, 1, false)) {
             tellInquiry(QStringLiteral("错误"), QStringLiteral("订单已被执行，只有管理员才能删除！"), QStringLiteral("myok"),
                         QStringLiteral("error"));

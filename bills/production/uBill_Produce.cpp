@@ -312,8 +312,6 @@ void TfrmBillProduce::buildControls()
     item(tbQuantityCol, "tbQuantityCol", QStringLiteral("库存数量"));
     item(tbCheckQty, "tbCheckQty", QStringLiteral("库存检查"));
     item(tbMemo, "tbMemo", QStringLiteral("备忘"));
-    // The scarcity list of a grid is not built in this program yet.
-    tbCheckQty->setEnabled(false);
     tbAutoAssign->setToolTip(QStringLiteral("入库商品只为一个时计算"));
     tbStuffAllot->setToolTip(QStringLiteral("注意：该功能只按原料单价相同来分配"));
     item(tbAccount, "tbAccount", QStringLiteral("科目详情"));
@@ -325,6 +323,7 @@ void TfrmBillProduce::buildControls()
     connect(tbStuffAllot, &QAction::triggered, this, [this] { tbStuffAllotClick(); });
     connect(tbQuantityCol, &QAction::triggered, this, [this] { tbQuantityColClick(); });
     connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
+    connect(tbCheckQty, &QAction::triggered, this, [this] { tbCheckQtyClick(); });
     for (QLabel* l : {Client_Label, Label_Person, Label_In_Stock, Label_Out_Stock})
         l->installEventFilter(this);
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
@@ -364,10 +363,6 @@ void TfrmBillProduce::buildControls()
     mnOrderNo->setObjectName(QStringLiteral("mnOrderNo"));
     mnOrderNo->setShortcut(QKeySequence(Qt::Key_F5));
     connect(mnOrderNo, &QAction::triggered, this, [this] { mnOrderNoClick(); });
-    nMenuWareInfo = GridPopupMenu->addAction(QStringLiteral("查看商品信息"));
-    nMenuWareInfo->setObjectName(QStringLiteral("nMenuWareInfo"));
-    nMenuWareInfo->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(nMenuWareInfo, &QAction::triggered, this, [this] { nMenuWareInfoClick(); });
     if (!Timer1) {
         Timer1 = new QTimer(this);
         Timer1->setInterval(100);
@@ -495,8 +490,8 @@ void TfrmBillProduce::FocusFirstEdit()
 bool TfrmBillProduce::isPayRowHidden() const
 {
     const QString caption = Label_PayAccount->text();
-    return (caption == QLatin1String("收款账户") && !CheckRight(171, 2, false))
-           || (caption == QLatin1String("付款账户") && !CheckRight(172, 2, false));
+    return (caption == QStringLiteral("收款账户") && !CheckRight(171, 2, false))
+           || (caption == QStringLiteral("付款账户") && !CheckRight(172, 2, false));
 }
 
 void TfrmBillProduce::setupType()

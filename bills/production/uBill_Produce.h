@@ -89,7 +89,7 @@ public:
     // Enter); several picks fill copies of the row downward, unless only the first is wanted.
     void PickColourSize(int gridNo, int col, QChar searchField, const QString& text, bool firstOnly = false);
     QAction *tbAccount = nullptr, *tbAutoAssign = nullptr, *tbStuffAllot = nullptr, *tbQuantityCol = nullptr,
-            *tbCheckQty = nullptr, *tbMemo = nullptr, *mnOrderNo = nullptr, *nMenuWareInfo = nullptr;
+            *tbCheckQty = nullptr, *tbMemo = nullptr, *mnOrderNo = nullptr;
 
     // ---- hooks of the base form
     void OpenBill(int billType, int billId, QChar state, QChar mode) override;
@@ -137,7 +137,9 @@ public:
     void tbAccountClick();
     void tbQuantityColClick(); // 库存数量 of both grids
     void tbMemoClick();
-    void nMenuWareInfoClick();
+    void nMenuWareInfoClick() override;
+    // 库存检查: the stock of the lines of the grid in use.
+    void tbCheckQtyClick();
     // The preset price of the current row into its price cell (price column, mode 'E', right 413).
     void PickPresetPrice(int gridNo);
     // A header label opens the record behind its value; true when handled.

@@ -4,6 +4,7 @@
 #include "bills/production/uBill_Produce.h"
 #include "core/server/Connection.h"
 
+#include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillGridColumns.h"
 #include "bills/framework/BillRowRecalc.h"
@@ -763,6 +764,18 @@ void TfrmBillProduce::nMenuWareInfoClick()
     const int row = GridOf(g)->Row();
     if (GridRowUsed(g, row))
         OpenBasicInfoFromBill(this, QLatin1Char('P'), RowsOf(g)[size_t(row)].SelfID);
+}
+
+void TfrmBillProduce::tbCheckQtyClick()
+{
+    if (FLastControl != MainGrid1 && FLastControl != MainGrid2) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("请先将光标定位到需要查看数量的表格中！"), QStringLiteral("myok"),
+                        answer);
+        return;
+    }
+    const int g = FLastControl == MainGrid2 ? 2 : 1;
+    CheckGridLinesStock(*GridOf(g), RowsOf(g), StockID);
 }
 
 void TfrmBillProduce::tbMemoClick()

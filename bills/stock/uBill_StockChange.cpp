@@ -124,9 +124,8 @@ void TfrmBillStockChange::buildControls()
     item(tbAccount, "tbAccount", QStringLiteral("科目详情"));
     item(tbMemo, "tbMemo", QStringLiteral("备忘"));
     tbAccount->setVisible(false);
-    // The memo picker of the master-data memos is not built yet: its item stays disabled.
-    tbMemo->setEnabled(false);
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });
+    connect(tbMemo, &QAction::triggered, this, [this] { tbMemoClick(); });
 
     if (!GridPopupMenu)
         GridPopupMenu = new QMenu(this);
@@ -821,6 +820,17 @@ void TfrmBillStockChange::sbShowMemoClick(bool fromUser)
     const bool shown = sbShowMemo->property(kTagProperty).toInt() == 2;
     for (QWidget* w : std::initializer_list<QWidget*>{lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo})
         w->setVisible(shown);
+}
+
+void TfrmBillStockChange::tbMemoClick()
+{
+    // Enter on the name cell searches the goods, as typed.
+    const bool partner = TakeBillMemo(Client_Edit, base_edit, stcol::Name, [this] {
+        int key = Qt::Key_Return;
+        MainGridKeyDown(key, {});
+    });
+    if (partner && Client_Edit->hasFocus())
+        m_enterText[Client_Edit] = Client_Edit->text();
 }
 
 void TfrmBillStockChange::tbAccountClick()

@@ -82,6 +82,9 @@ public:
     void edtBillDateDblClick(QWidget* sender);
     void sbShowMemoClick(bool fromUser = true);
     void tbAccountClick();
+    // 备忘: a memo of the partner and the current goods; its partner, goods and text fill what the
+    // bill still lacks.
+    void tbMemoClick();
 
     // ---- grid entry
     void MainGridDblClick();

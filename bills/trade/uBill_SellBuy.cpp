@@ -646,9 +646,9 @@ void TfrmBillSellBuy::layoutHeaderForType()
     Label_Stock->setVisible(stock);
     stock_edit->setVisible(stock);
     // Without the enter right of the receipt or payment bill the payment does not show.
-    if (Label_PayAccount->text() == QLatin1String("收款账户") && !CheckRight(171, 2, false))
+    if (Label_PayAccount->text() == QStringLiteral("收款账户") && !CheckRight(171, 2, false))
         payment = false;
-    if (Label_PayAccount->text() == QLatin1String("付款账户") && !CheckRight(172, 2, false))
+    if (Label_PayAccount->text() == QStringLiteral("付款账户") && !CheckRight(172, 2, false))
         payment = false;
     for (QWidget* w : {static_cast<QWidget*>(Label_PayAccount), static_cast<QWidget*>(Account_edit),
                        static_cast<QWidget*>(sbMultiPay), static_cast<QWidget*>(Label_PayTotal),

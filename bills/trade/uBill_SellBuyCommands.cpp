@@ -268,27 +268,7 @@ int TfrmBillSellBuy::FindFirstFreeRow() const
 
 void TfrmBillSellBuy::tbMemoClick()
 {
-    const int current = MainGrid->Row();
-    const QString ware = RowHasWare(current) ? BillRows[size_t(current)].SelfID : QString();
-    TMemoReturn memo;
-    // A bill that is only viewed lists the memos but takes nothing from them.
-    if (!SelectBasicInfoMemo(ClientID, ware, QString(), memo) || OpenMode != QLatin1Char('E'))
-        return;
-    if (ClientID.isEmpty() && !memo.ClientID.isEmpty()) {
-        ClientID = memo.ClientID;
-        Client_Edit->setText(memo.ClientName);
-    }
-    // The memo's goods go to a free row through the goods picker by name; with no free row the
-    // title row must not take them, and a memo without goods has nothing to pick.
-    const int row = FindFirstFreeRow();
-    if (row > 0 && !memo.WareName.isEmpty()) {
-        MainGrid->SetRow(row);
-        MainGrid->SetColByColIndex(sbcol::Name);
-        MainGrid->SetGridCell(sbcol::Name, row, memo.WareName);
-        PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2);
-    }
-    if (base_edit->text().isEmpty())
-        base_edit->setText(memo.Content);
+    TakeBillMemo(Client_Edit, base_edit, sbcol::Name, [this] { PickWaresIntoRows(QLatin1Char('S'), QLatin1Char('2'), 2); });
 }
 
 void TfrmBillSellBuy::tbProgressClick()

@@ -10,6 +10,7 @@
 #include "bills/trade/SellBuyPayload.h"
 #include "bills/trade/SellBuyTypes.h"
 #include "bills/trade/TradeCalls.h"
+#include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareLookups.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
@@ -177,6 +178,17 @@ bool TfrmBillSellBuy::CheckBillBeforeSave(QChar saveKind)
             if (Cell(sbcol::Block, row).trimmed().isEmpty())
                 return refuseRow(row, QStringLiteral(" 行录入错误,手工指定法商品必须录入批号!"), false);
         }
+        // Good-supply practice of the pharmacy profiles (the lookups pass every other profile).
+        if (t == 115 && r.OrderMasterID == 0 && ycb::IsRecipeSaleWare(r.SelfID))
+            return refuseRow(row, QStringLiteral(" 行录入错误,该商品配置为必须从处方单选入!"), false);
+        if (t == 112 || t == 155) {
+            if (ycb::IsClientFirstCheckMissing(ClientID, r.SelfID))
+                return refuse(QStringLiteral("该供应商没有通过首营审批, 不能采购第 %1 行GSP属性为药品的商品!").arg(row), false);
+            if (!ycb::IsWareFirstChecked(r.SelfID))
+                return refuse(QStringLiteral("该商品没有通过首营审批, 不能采购第 %1 行GSP属性为药品的商品!").arg(row), false);
+        }
+        if (t == 115 && !ycb::CheckWareCertificates(r.SelfID))
+            return true;
         if ((t == 115 || t == 223) && SysOption(63)) {
             const double total = SumBillWareColumn(RowGrid(), BillRows, r.SelfID, sbcol::Qty);
             const int code = ResultCode(CallServer(30045, {GetUserID(), GetCompanyID(), t == 223 ? 2 : 1, r.SelfID, ClientID,

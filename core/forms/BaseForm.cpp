@@ -3,6 +3,8 @@
 #include <QtGui/QActionEvent>
 
 #include "core/forms/LookSettings.h"
+#include "core/forms/MessageForm.h"
+#include "core/gridutil/HtmlHelp.h"
 
 #include <QtGui/QScreen>
 #include <QtGui/QResizeEvent>
@@ -371,4 +373,20 @@ QAction* TfrmBaseForm::FindToolItem(QObject* component) const
     else if (n.contains(QLatin1String("PopMenu_")))
         n = n.mid(8);
     return findChild<QAction*>(n);
+}
+
+void ShowWindowHelp(const QString& caption)
+{
+    const int cut = caption.indexOf(QStringLiteral("【"));
+    const QString topic = cut >= 0 ? caption.left(cut) : caption;
+    QString text;
+    try {
+        if (ycb::ShowHelpTopic(topic) != 0)
+            return;
+        text = QStringLiteral("没有找到帮助页面：%1").arg(topic.trimmed().isEmpty() ? ycb::HelpFileName() : topic);
+    } catch (const ycb::EHelpError& e) {
+        text = QString::fromUtf8(e.what());
+    }
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
 }

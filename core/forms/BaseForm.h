@@ -51,6 +51,10 @@ private:
     bool m_maximizeInArea = false;
 };
 
+// 帮助 and F1 of a window: the help page of its caption up to the first "【" (the home page for
+// a blank caption); a missing engine or page is told in a message box.
+void ShowWindowHelp(const QString& caption);
+
 // The main window's MDI area that MDI children open in (none: they open as windows).
 void SetMainMdiArea(QMdiArea* area);
 QMdiArea* MainMdiArea();

@@ -284,3 +284,13 @@ void SetQuerySmsSender(TQuerySmsSender sender);
 // do nothing outside the pharmacy trade codes YY and YX.
 void AddPharmaWareColumns(TfrmBaseQueryForm* window, int firstCol);
 void FillPharmaWareColumns(TfrmBaseQueryForm* window, TClientDataSet& dataSet, int firstCol, int row);
+
+// The class tree of a master-data kind below `rootId` (1205, pulled through `dataSet`) into
+// `tree`, the node of `selectId` (else the first) current; a bill-type tree leaves out the
+// types `hiddenBillType` names. The server's result (-1: no tree).
+int FillClassTree(QTreeWidget& tree, TClientDataSet& dataSet, const QString& rootId, QChar kindLetter,
+                  const QString& selectId, const std::function<bool(int billType)>& hiddenBillType = {});
+// The first node, in tree order, whose record has that SelfID (or ParentID).
+QTreeWidgetItem* FindClassTreeNode(const QTreeWidget& tree, const QString& id, bool byParent);
+// "\class\subclass" of the current node; empty while the tree is hidden.
+QString ClassTreePath(const QTreeWidget& tree);

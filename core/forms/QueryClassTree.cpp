@@ -103,59 +103,90 @@ void TfrmBaseQueryForm::LoadClassTree(const QString& rootId, QChar kindLetter, c
         SplitterTree->setSizes(sizes);
     }
     TreeReady = false;
-    TreeView->clear();
-    QueryDataSet.Close();
-    QueryDataSet.SetFilter(QString());
-    QueryDataSet.Params.Clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int r = SrvLoadClassTree(GetUserID(), GetCompanyID(), rootId, kindLetter, QueryDataSet);
-    QApplication::restoreOverrideCursor();
+    const int r = FillClassTree(*TreeView, QueryDataSet, rootId, kindLetter, selectId,
+                                [this](int billType) { return IsBillTypeHidden(billType); });
     if (r == -1)
         return;
     TreeLoaded = true;
-    if (!QueryDataSet.Active() || QueryDataSet.IsEmpty()) {
-        QueryDataSet.Close();
-        return;
+    TreeReady = TreeView->topLevelItemCount() > 0;
+}
+
+int FillClassTree(QTreeWidget& tree, TClientDataSet& dataSet, const QString& rootId, QChar kindLetter,
+                  const QString& selectId, const std::function<bool(int billType)>& hiddenBillType)
+{
+    tree.clear();
+    dataSet.Close();
+    dataSet.SetFilter(QString());
+    dataSet.Params.Clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int r = SrvLoadClassTree(GetUserID(), GetCompanyID(), rootId, kindLetter, dataSet);
+    QApplication::restoreOverrideCursor();
+    if (r == -1)
+        return r;
+    if (!dataSet.Active() || dataSet.IsEmpty()) {
+        dataSet.Close();
+        return r;
     }
     const bool billTypes = kindLetter == QLatin1Char('I');
-    TField& self = QueryDataSet.FieldByName(QStringLiteral("SelfID"));
-    TField& parent = QueryDataSet.FieldByName(QStringLiteral("ParentID"));
-    TField* nodeIndex = QueryDataSet.FindField(QStringLiteral("NodeIndex"));
-    TField& longName = QueryDataSet.FieldByName(QStringLiteral("LongName"));
-    TField* indexId = QueryDataSet.FindField(billTypes ? QStringLiteral("BillType") : QStringLiteral("IndexID"));
-    TField* parentIndex = QueryDataSet.FindField(QStringLiteral("ParentIndexID"));
+    TField& self = dataSet.FieldByName(QStringLiteral("SelfID"));
+    TField& parent = dataSet.FieldByName(QStringLiteral("ParentID"));
+    TField* nodeIndex = dataSet.FindField(QStringLiteral("NodeIndex"));
+    TField& longName = dataSet.FieldByName(QStringLiteral("LongName"));
+    TField* indexId = dataSet.FindField(billTypes ? QStringLiteral("BillType") : QStringLiteral("IndexID"));
+    TField* parentIndex = dataSet.FindField(QStringLiteral("ParentIndexID"));
     QHash<QString, QTreeWidgetItem*> bySelf;
     QString lastParentId;
     QTreeWidgetItem* lastParent = nullptr;
     bool first = true;
-    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         TTreeIDRec rec;
         rec.SelfID = self.AsString();
         rec.ParentID = parent.AsString();
         rec.NodeIndex = nodeIndex ? int(nodeIndex->AsInteger()) : 0;
         rec.IndexID = indexId ? int(indexId->AsInteger()) : 0;
         rec.ParentIndexID = billTypes || !parentIndex ? 0 : int(parentIndex->AsInteger());
-        if (billTypes && IsBillTypeHidden(rec.IndexID))
+        if (billTypes && hiddenBillType && hiddenBillType(rec.IndexID))
             continue;
         if (first || rec.ParentID != lastParentId) {
             lastParentId = rec.ParentID;
             lastParent = bySelf.value(rec.ParentID);
             first = false;
         }
-        auto* node = lastParent ? new QTreeWidgetItem(lastParent) : new QTreeWidgetItem(TreeView);
+        auto* node = lastParent ? new QTreeWidgetItem(lastParent) : new QTreeWidgetItem(&tree);
         node->setText(0, longName.AsString());
         node->setData(0, kRecordRole, QVariant::fromValue(rec));
         if (!bySelf.contains(rec.SelfID))
             bySelf.insert(rec.SelfID, node);
     }
-    QueryDataSet.Close();
-    if (QTreeWidgetItem* top = TreeView->topLevelItem(0))
+    dataSet.Close();
+    if (QTreeWidgetItem* top = tree.topLevelItem(0))
         top->setExpanded(true);
-    QTreeWidgetItem* select = !IsBlank(selectId) ? FindTreeNode(selectId, QStringLiteral("SelfID")) : nullptr;
+    QTreeWidgetItem* select = !IsBlank(selectId) ? FindClassTreeNode(tree, selectId, false) : nullptr;
     if (!select)
-        select = TreeView->topLevelItem(0);
-    TreeView->setCurrentItem(select);
-    TreeReady = true;
+        select = tree.topLevelItem(0);
+    tree.setCurrentItem(select);
+    return r;
+}
+
+QTreeWidgetItem* FindClassTreeNode(const QTreeWidget& tree, const QString& id, bool byParent)
+{
+    auto* t = const_cast<QTreeWidget*>(&tree);
+    for (QTreeWidgetItem* n = t->topLevelItem(0); n; n = nextInTreeOrder(t, n)) {
+        const TTreeIDRec rec = TfrmBaseQueryForm::TreeRecord(n);
+        if ((byParent ? rec.ParentID : rec.SelfID) == id)
+            return n;
+    }
+    return nullptr;
+}
+
+QString ClassTreePath(const QTreeWidget& tree)
+{
+    if (tree.isHidden())
+        return {};
+    QString path;
+    for (QTreeWidgetItem* n = tree.currentItem(); n; n = n->parent())
+        path.prepend(QLatin1Char('\\') + n->text(0));
+    return path;
 }
 
 bool TfrmBaseQueryForm::IsBillTypeHidden(int billType) const
@@ -177,23 +208,12 @@ QTreeWidgetItem* TfrmBaseQueryForm::FindTreeNode(const QString& id, const QStrin
     if (TreeView->topLevelItemCount() == 0)
         return nullptr;
     TreeReady = false;
-    const bool byParent = fieldName.compare(QLatin1String("ParentID"), Qt::CaseInsensitive) == 0;
-    for (QTreeWidgetItem* n = TreeView->topLevelItem(0); n; n = nextInTreeOrder(TreeView, n)) {
-        const TTreeIDRec rec = TreeRecord(n);
-        if ((byParent ? rec.ParentID : rec.SelfID) == id)
-            return n;
-    }
-    return nullptr;
+    return FindClassTreeNode(*TreeView, id, fieldName.compare(QLatin1String("ParentID"), Qt::CaseInsensitive) == 0);
 }
 
 QString TfrmBaseQueryForm::GetClassPath() const
 {
-    if (TreeView->isHidden())
-        return {};
-    QString path;
-    for (QTreeWidgetItem* n = TreeView->currentItem(); n; n = n->parent())
-        path.prepend(QLatin1Char('\\') + n->text(0));
-    return path;
+    return ClassTreePath(*TreeView);
 }
 
 void TfrmBaseQueryForm::ResetListMode()

@@ -128,6 +128,7 @@ void TfrmBaseQueryForm::buildToolbar()
     connect(ToolItem(QStringLiteral("tbExport")), &QAction::triggered, this, &TfrmBaseQueryForm::mSaveToExcelClick);
     connect(ToolItem(QStringLiteral("tbPrint")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPrintClick);
     connect(ToolItem(QStringLiteral("tbSmall")), &QAction::triggered, this, &TfrmBaseQueryForm::tbSmallClick);
+    connect(ToolItem(QStringLiteral("tbHelp")), &QAction::triggered, this, [this] { ShowWindowHelp(windowTitle()); });
     connect(ToolItem(QStringLiteral("tbList")), &QAction::triggered, this, &TfrmBaseQueryForm::tbListClick);
     connect(ToolItem(QStringLiteral("tbPicture")), &QAction::triggered, this, &TfrmBaseQueryForm::tbPictureClick);
     QAction* unit = ToolItem(QStringLiteral("tbUnit"));

@@ -11,6 +11,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <vector>
 #include <QtCore/QHash>
 
 namespace ycb {
@@ -176,22 +177,38 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
 
     const bool hasWage = employees && valueRows.Active() && valueRows.FindField(QStringLiteral("BasicWage"));
     if (valueRows.Active()) {
+        // The sums are kept as numbers and written once per row: a large tree adds every value
+        // row into each of its classes.
+        std::vector<const TField*> fields(size_t(valueFieldCount), nullptr);
+        for (int k = 1; k <= valueFieldCount; ++k)
+            fields[size_t(k - 1)] = valueRows.FindField(valueFieldNames.value(k - 1));
+        std::vector<int> parentRow(size_t(listed) + 1, 0);
+        for (int r = 1; r <= listed; ++r)
+            parentRow[size_t(r)] = rowAt(ParseInt(cell(grid, 4, r)));
+        std::vector<double> sums(size_t(listed + 1) * size_t(valueFieldCount), 0.0);
+        std::vector<char> touched(size_t(listed) + 1, 0);
+        std::vector<double> adds(size_t(valueFieldCount), 0.0);
         for (valueRows.First(); !valueRows.Eof(); valueRows.Next()) {
             int row = rowAt(ParseInt(text(valueRows, "IndexID")));
             if (hasWage && row > 0)
                 setCell(grid, 7, row, text(valueRows, "BasicWage"));
+            if (row <= 0)
+                continue;
+            for (int k = 0; k < valueFieldCount; ++k)
+                adds[size_t(k)] = fields[size_t(k)] ? ParseFloat(fields[size_t(k)]->AsString()) : 0.0;
             int previous = -1;
             while (row > 0 && row != previous) {
-                for (int k = 1; k <= valueFieldCount; ++k) {
-                    const TField* f = valueRows.FindField(valueFieldNames.value(k - 1));
-                    const double add = f ? ParseFloat(f->AsString()) : 0.0;
-                    const double sum = ParseFloat(cell(grid, 17 + k, row)) + add;
-                    setCell(grid, 17 + k, row, RoundByKindText(0, sum));
-                }
+                for (int k = 0; k < valueFieldCount; ++k)
+                    sums[size_t(row) * size_t(valueFieldCount) + size_t(k)] += adds[size_t(k)];
+                touched[size_t(row)] = 1;
                 previous = row;
-                row = rowAt(ParseInt(cell(grid, 4, row)));
+                row = parentRow[size_t(row)];
             }
         }
+        for (int r = 1; r <= listed; ++r)
+            if (touched[size_t(r)])
+                for (int k = 0; k < valueFieldCount; ++k)
+                    setCell(grid, 18 + k, r, RoundByKindText(0, sums[size_t(r) * size_t(valueFieldCount) + size_t(k)]));
     }
     valueRows.Close();
 }

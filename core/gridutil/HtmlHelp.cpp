@@ -33,6 +33,8 @@ public:
         if (folder.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive))
             folder.chop(4);
         const QString path = QDir(folder).filePath(page);
+        if (!QFileInfo::exists(path))
+            return 0;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? 1 : 0;
     }
 };
@@ -91,20 +93,18 @@ QString ReadHelpLink(const QString& key, const QString& def, const QString& sect
     return ini.ReadString(section, key, def);
 }
 
-void ShowHelpTopic(const QString& topic)
+int ShowHelpTopic(const QString& topic)
 {
     const QString help = HelpFileName();
-    if (topic.trimmed().isEmpty()) {
-        OpenHtmlHelp(help);
-        return;
-    }
+    if (topic.trimmed().isEmpty())
+        return OpenHtmlHelp(help);
     const QString page = ReadHelpLink(topic, topic, QStringLiteral("帮助连接"));
-    OpenHtmlHelp(help + QStringLiteral("::/") + page + QStringLiteral(".htm"));
+    return OpenHtmlHelp(help + QStringLiteral("::/") + page + QStringLiteral(".htm"));
 }
 
-void OpenHtmlHelp(const QString& address)
+int OpenHtmlHelp(const QString& address)
 {
-    CallHtmlHelp(mainWindow(), address, HH_DISPLAY_TOPIC, 0);
+    return CallHtmlHelp(mainWindow(), address, HH_DISPLAY_TOPIC, 0);
 }
 
 int CallHtmlHelp(QWidget* owner, const QString& address, int command, quintptr data)

@@ -4,7 +4,7 @@
 // "帮助连接") maps a window caption to a page. A page address is the help file, "::/", the page
 // and ".htm". The engine that shows pages is loaded once per run; on this platform it opens the
 // page, kept as an HTML file in the folder named like the help file without ".chm", in the
-// desktop's browser.
+// desktop's browser, and answers 0 for a page that is not there.
 #include <QtCore/QString>
 #include <functional>
 #include <memory>
@@ -34,12 +34,13 @@ public:
 // desktop browser. Forgets the loaded state.
 void SetHelpEngine(std::unique_ptr<THelpEngine> engine);
 
-// Opens the help at the topic's page, or at its home page for a blank topic.
-void ShowHelpTopic(const QString& topic);
+// Opens the help at the topic's page, or at its home page for a blank topic; the engine's
+// result, 0 when it showed nothing.
+int ShowHelpTopic(const QString& topic);
 // The value of the key in that section of the link file, or the default.
 QString ReadHelpLink(const QString& key, const QString& def, const QString& section);
-// Shows the page with the application's main window as owner.
-void OpenHtmlHelp(const QString& address);
+// Shows the page with the application's main window as owner; the engine's result.
+int OpenHtmlHelp(const QString& address);
 // Loads and initialises the engine on first use and forwards the call. Raises EHelpError with
 // "HHCtrl.OCX 没有安装!\r 不能使用HTML帮助!" or "Function HTMLHELP cannot loaded!" when it cannot
 // be loaded (nothing is kept after a failed load).

@@ -106,11 +106,18 @@ class SimulatedSuperviseLibrary : public TSuperviseLibrary {
 public:
     bool Load() override { return true; }
     void InitServer(const QString& host, int port) override { m_server = host + QLatin1Char(':') + QString::number(port); }
-    int Command(const QString& command, const QString&, QString& reply, int size) override
+    int Command(const QString& command, const QString& data, QString& reply, int size) override
     {
         if (command == QLatin1String("FAIL")) {
             m_error = QStringLiteral("模拟的监管服务拒绝了命令");
             return 1;
+        }
+        // The upload of in/out bills answers as the platform does: code 100 for a document.
+        if (command == QLatin1String("uploadInOutBillInfo")) {
+            const bool document = data.contains(QLatin1String("fileContent")) && data.contains(QLatin1String("<Document"));
+            reply = QString::fromUtf8(document ? R"({"retCode":100,"retMessage":"上传成功"})" : R"({"retCode":101,"retMessage":"文件格式错误"})")
+                        .left(size);
+            return 0;
         }
         reply = (QStringLiteral("OK:") + command).left(size);
         return 0;

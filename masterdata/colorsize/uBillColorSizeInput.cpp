@@ -21,21 +21,24 @@
 using ycb::bills::ColorSizeCell;
 using ycb::bills::ColorSizeMatrix;
 
+#include <memory>
+
 namespace {
 
 constexpr int kStockGridHeight = 160;
 const QString kShowStockKey = QStringLiteral("ColorSizeInputShowStock");
 const QString kClientConfig = QStringLiteral("ClientConfig");
 
-void readAxis(TClientDataSet* ds, QStringList& ids, QStringList& names)
+// A goods without colours or sizes has no open axis: an empty one, not a failure.
+void readAxis(TClientDataSet* axis, QStringList& ids, QStringList& names)
 {
-    if (!ds)
+    const std::unique_ptr<TClientDataSet> ds(axis);
+    if (!ds || !ds->Active())
         return;
-    for (ds->First(); ds->Active() && !ds->Eof(); ds->Next()) {
+    for (ds->First(); !ds->Eof(); ds->Next()) {
         ids << ds->FieldByName(QStringLiteral("SelfID")).AsString();
         names << ds->FieldByName(QStringLiteral("LongName")).AsString();
     }
-    delete ds;
 }
 
 } // namespace

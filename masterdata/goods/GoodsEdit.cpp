@@ -1458,11 +1458,19 @@ bool TfrmBasicInfoWare::GetRecordValue(bool hidden, int column, QString& text) c
 
 // ---- entry --------------------------------------------------------------------------------------
 
+std::function<TfrmBasicInfoWare*()>& TfrmBasicInfoWare::PartsVariant()
+{
+    static std::function<TfrmBasicInfoWare*()> make;
+    return make;
+}
+
 void InstallGoodsEditor()
 {
     RegisterBasicInfoEditor('P', [](const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved,
-                                    int rowNo, QString& newId, int, const QString&) {
-        TfrmBasicInfoWare dialog;
+                                    int rowNo, QString& newId, int extra, const QString&) {
+        const auto& variant = TfrmBasicInfoWare::PartsVariant();
+        std::unique_ptr<TfrmBasicInfoWare> made(extra == 1 && variant ? variant() : new TfrmBasicInfoWare);
+        TfrmBasicInfoWare& dialog = *made;
         dialog.SetOpening(selfId, copyFlag, op, rowNo, onSaved);
         newId.clear();
         if (!dialog.Open())

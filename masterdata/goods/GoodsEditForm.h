@@ -46,7 +46,10 @@ public:
 
     // Loads the record; false when it cannot be shown (the caller then opens nothing).
     bool Open();
-    bool GetRecordValue(bool hidden, int column, QString& text) const;
+    virtual bool GetRecordValue(bool hidden, int column, QString& text) const;
+    // The dialog the auto-parts goods list opens in place of this one (its entry's extra value 1);
+    // none until an edition installs it.
+    static std::function<TfrmBasicInfoWare*()>& PartsVariant();
 
     // Pages, by their tag.
     enum Page { pgBasic = 0, pgPrice = 1, pgStock = 2, pgCustom = 3, pgCombo = 4, pgPicture = 5 };
@@ -93,6 +96,12 @@ public:
 
 protected:
     bool SaveRecord() override;
+    // Loading the record into the pages and making them read-only in view mode; an edition's
+    // variant adds its own fields after the base.
+    virtual bool LoadWareRecord();
+    virtual void SetViewOnly();
+    // The goods record as loaded (open after a load of a kept record).
+    const TClientDataSet& WareRecord() const { return m_record; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
@@ -108,13 +117,11 @@ private:
     void SetupUnitGrid();
     void SetupLevyGrid();
     // Loading.
-    bool LoadWareRecord();
     void LoadWareUnits(const QString& wareId);
     bool LoadWareExtraCodes(const QString& wareId);
     void LoadLevyDeductions(const QString& wareId);
     void LoadUdiRuleCombo();
     void LoadStockPage();
-    void SetViewOnly();
     void ApplyCostingModeRule(QChar c);
     void ApplyPriceRights();
     void PageShown(int index);

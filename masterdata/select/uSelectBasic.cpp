@@ -5,6 +5,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/BaseQueryForm.h"
+#include "core/forms/EditInputBox.h"
+#include "core/forms/LookSettings.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
@@ -13,6 +16,8 @@
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/login/WorkLog.h"
+#include "core/login/ResultCode.h"
 #include "core/lookup/BillTypes.h"
 #include "core/lookup/Pinyin.h"
 #include "core/server/Calls.h"
@@ -32,7 +37,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -358,6 +365,10 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     tbChooes->setObjectName(QStringLiteral("tbChooes"));
     tbAdd = bar->addAction(QStringLiteral("增加"));
     tbAdd->setObjectName(QStringLiteral("tbAdd"));
+    tbEdit = bar->addAction(QStringLiteral("查看"));
+    tbEdit->setObjectName(QStringLiteral("tbEdit"));
+    tbClass = bar->addAction(QStringLiteral("分类"));
+    tbClass->setObjectName(QStringLiteral("tbClass"));
     tbJob = bar->addAction(QStringLiteral("批次"));
     tbJob->setObjectName(QStringLiteral("tbJob"));
     tbJob->setVisible(false);
@@ -410,13 +421,29 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     lay->addWidget(pnlMore);
     connect(sbMoreFiltr, &QToolButton::clicked, this, [this] { sbMoreFiltrClick(); });
 
-    MainGrid = new TStringExGrid(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    TreeView = new QTreeWidget(split);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->hide();
+    MainGrid = new TStringExGrid(split);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     MainGrid->SetCreateLinkGrid(true);
     // A pick list is read, never edited: typed characters go to the search edit.
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goColSizing);
     MainGrid->SetReadOnly(true);
-    lay->addWidget(MainGrid, 1);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+    // A class picked in the tree is listed a moment later, so that walking the tree by keys
+    // lists only where the user stops.
+    TimerTree = new QTimer(this);
+    TimerTree->setSingleShot(true);
+    TimerTree->setInterval(200);
+    connect(TimerTree, &QTimer::timeout, this, [this] { TimerTreeTimer(); });
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] {
+        if (m_treeReady)
+            TimerTree->start();
+    });
 
     lblHint = new QLabel(QStringLiteral("提示:鼠标右键或ESC返回上一级，鼠标拖动或按住CTRL键多选，按住SHIFT复选。"), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
@@ -427,6 +454,8 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     connect(tbAll, &QAction::triggered, this, [this] { tbAllClick(); });
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
+    connect(tbEdit, &QAction::triggered, this, [this] { tbEditClick(); });
+    connect(tbClass, &QAction::triggered, this, [this] { tbClassClick(); });
     connect(edtFiltrValue, &QLineEdit::returnPressed, this, [this] {
         if (sbMoreFiltr->isChecked()) {
             edtFiltrValue1->setFocus();
@@ -480,6 +509,7 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
         if (m_mouseRow > 0 && m_mouseRow == MainGrid->Row() && !(multiGoods() && MainGrid->Col() == 1))
             tbSelectClick();
     };
+    MainGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { UpdateClassButton(row); };
     resize(760, 480);
 }
 
@@ -790,6 +820,10 @@ void TfrmSelectBasic::SetupCaptionAndRights(QChar kind)
     if (RightsModule > 0 && !CheckRight(RightsModule, 2, false))
         canAdd = false;
     tbAdd->setEnabled(canAdd);
+    tbEdit->setVisible(kind != QLatin1Char('I'));
+    tbEdit->setEnabled(RightsModule <= 0 || CheckRight(RightsModule, 3, false));
+    // Kinds kept in one level, and memos, have no classes.
+    tbClass->setVisible(!QStringLiteral("47DRZM").contains(kind));
 }
 
 void TfrmSelectBasic::loadAccounts()
@@ -1177,6 +1211,15 @@ void TfrmSelectBasic::tbSelectClick()
     }
     if (self.isEmpty())
         return;
+    // A combo goods is asked for its number of packages and comes back as its parts.
+    const bool combo = Kind == QLatin1Char('P') && linkCell(lCombo, row) == QLatin1String("1");
+    double packages = 1;
+    if (combo) {
+        QString typed;
+        if (InputNumberBox(0, QStringLiteral("提示"), QStringLiteral("请输入套餐数量？"), typed) != 1)
+            return;
+        packages = ParseFloat(typed);
+    }
     // Services are sold, never bought or moved between stocks.
     if (linkCell(lService, row) == QLatin1String("1") && !IsServiceGoodsBillType(BillType)) {
         QString answer;
@@ -1185,8 +1228,12 @@ void TfrmSelectBasic::tbSelectClick()
         return;
     }
     Picked.clear();
-    Picked.append(TBaseRecord());
-    copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
+    if (combo) {
+        Picked = comboParts(self, MainGrid->GetGridCell(3, row), packages);
+    } else {
+        Picked.append(TBaseRecord());
+        copyRecord(linkCell(lRecNo, row).toInt(), Picked.last());
+    }
     Chosen = true;
     if (RootClassID == kRoot && RememberSlot >= 0) {
         TWareRember& r = wareRember()[size_t(RememberSlot)];
@@ -1268,6 +1315,134 @@ void TfrmSelectBasic::tbAddClick()
     if (MainGrid->RowCount() > 1)
         MainGrid->SetRow(1);
     MainGrid->setFocus();
+}
+
+void TfrmSelectBasic::tbEditClick()
+{
+    WriteWorkLog(windowTitle(), tbEdit->text(), GetUserName() + tbEdit->text());
+    const int row = MainGrid->Row();
+    const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    if (self.isEmpty())
+        return;
+    OpenBasicInfoFromBill(this, Kind, self, Kind == QLatin1Char('P') && (SelectFlags & 0x0400) ? 1 : FilterMode);
+}
+
+void TfrmSelectBasic::UpdateClassButton(int row)
+{
+    const bool entry = row > 0 && !linkCell(lRecNo, row).trimmed().isEmpty() &&
+                       !MainGrid->GetGridCell(0, row).contains(QStringLiteral("↓"));
+    tbClass->setEnabled(entry);
+}
+
+void TfrmSelectBasic::tbClassClick()
+{
+    WriteWorkLog(windowTitle(), tbClass->text(), GetUserName() + tbClass->text());
+    const int row = MainGrid->Row();
+    const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    if (self.isEmpty())
+        return;
+    // Five levels of five characters: an entry of the fifth level cannot hold others.
+    if (self.size() / 5 > 4 || MainGrid->GetGridCell(0, row).contains(QStringLiteral("↓")))
+        return;
+    if (CheckBasicInfoRecordRight(TableName, self, 1)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("系统使用了基本信息权限管理，你没有分类该信息的权限！"),
+                        QStringLiteral("myok"), answer);
+        return;
+    }
+    const int made = ResultCode(CallServer(1068, {selectUserId(Kind, SelectFlags), CompanyID, QString(Kind), self, 0}));
+    if (!ShowResultCodeMessage(made))
+        return;
+    QString newId;
+    if (!EditBasicInfoRecord(this, self, 1, Kind, QLatin1Char('S'), {}, 0, newId, 0, edtFiltrValue->text()))
+        return;
+    ListClassID = self;
+    BasicDataSet->Close();
+    listClass(self);
+    FillSelectGrid();
+    UpdateClassButton(1);
+    if (TreeView->isVisible())
+        fillTree(kRoot, self);
+}
+
+bool TfrmSelectBasic::HasTree() const
+{
+    return QStringLiteral("ABCEFKOPW").contains(Kind);
+}
+
+void TfrmSelectBasic::LoadTree()
+{
+    m_treeReady = false;
+    const bool shown = HasTree() && !LookSettings().NoBaseTree &&
+                       ReadClientIni(windowTitle(), QStringLiteral("True"), QStringLiteral("TreeViewConfig")) == QLatin1String("True");
+    TreeView->setVisible(shown);
+    if (shown)
+        fillTree(RootClassID.isEmpty() ? kRoot : RootClassID, ListClassID);
+}
+
+void TfrmSelectBasic::fillTree(const QString& rootId, const QString& selectId)
+{
+    // The tree has its own dataset: the list's rows stay where the grid's record numbers point.
+    TClientDataSet tree;
+    tree.RemoteServer = BasicDataSet->RemoteServer ? BasicDataSet->RemoteServer : (DataModule1 ? &DataModule1->ComConnect : nullptr);
+    m_treeReady = false;
+    FillClassTree(*TreeView, tree, rootId, Kind, selectId);
+    m_treeReady = true;
+}
+
+void TfrmSelectBasic::TimerTreeTimer()
+{
+    TimerTree->stop();
+    QTreeWidgetItem* node = TreeView->currentItem();
+    if (TreeView->isVisible() && node) {
+        const TTreeIDRec rec = TfrmBaseQueryForm::TreeRecord(node);
+        if (!rec.SelfID.isEmpty()) {
+            CurrentID = rec.SelfID;
+            ListClassID = rec.SelfID;
+            int level = 0;
+            for (QTreeWidgetItem* n = node->parent(); n; n = n->parent())
+                ++level;
+            Level = std::min(level, int(ClassPath.size()) - 1);
+            ClassPath[size_t(Level)] = rec.SelfID;
+            listClass(rec.SelfID);
+            FillSelectGrid();
+            if (MainGrid->RowCount() > 1)
+                MainGrid->SetRow(1);
+        }
+    }
+    UpdateClassButton(MainGrid->Row());
+    TreeView->setToolTip(ClassTreePath(*TreeView));
+}
+
+TBaseArray TfrmSelectBasic::comboParts(const QString& comboId, const QString& comboName, double packages)
+{
+    TBaseArray parts;
+    TClientDataSet ds;
+    ds.RemoteServer = BasicDataSet->RemoteServer ? BasicDataSet->RemoteServer : (DataModule1 ? &DataModule1->ComConnect : nullptr);
+    // The result is not examined: parts that cannot be prepared make an empty choice.
+    PullPrepared(ds, QStringLiteral("QueryProvider"),
+                 [&] { return ResultCode(CallServer(3073, {GetUserID(), GetCompanyID(), comboId, 0})); });
+    if (!ds.Active())
+        return parts;
+    const bool hasRate = ds.FindField(QStringLiteral("UnitRate")) != nullptr;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        TBaseRecord r;
+        r.SelfID = str(ds, "WareID").trimmed();
+        r.CodeName = str(ds, "PCodeName");
+        r.LongName = str(ds, "PLongName");
+        r.UnitID = str(ds, "UnitID");
+        r.UnitName = str(ds, "UnitName");
+        r.UnitRate = hasRate && real(ds, "UnitRate") != 0 ? real(ds, "UnitRate") : 1;
+        r.UnitRowNumber = r.UnitRate > 1 ? 1 : 0;
+        r.IsComboLine = 1;
+        r.ComboQuantity = real(ds, "Quantity") * packages;
+        r.ComboPrice = real(ds, "Price");
+        r.ComboAmount = r.ComboQuantity * r.ComboPrice;
+        r.ComboName = comboName;
+        ycb::CutToCapacity(r);
+        parts.append(r);
+    }
+    return parts;
 }
 
 bool TfrmSelectBasic::HasBasicInfoRights() const
@@ -1428,6 +1603,8 @@ bool TfrmSelectBasic::RunSelectDialog()
         return true;
     SetupColumns();
     LoadFirstList();
+    LoadTree();
+    UpdateClassButton(1);
     FormShow();
     // The list has the keys: Enter takes its row, typing goes on into the search edit.
     m_listedText = edtFiltrValue->text();
@@ -1474,7 +1651,7 @@ void TfrmSelectBasic::tbJobClick()
 {
     if (Kind != QLatin1Char('O') || !UsePos || LinkID.isEmpty())
         return;
-    if (tbJob->text() != QLatin1String("全部")) {
+    if (tbJob->text() != QStringLiteral("全部")) {
         tbJob->setText(QStringLiteral("全部"));
         FilterMode = 1;
     } else {

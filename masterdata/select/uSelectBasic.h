@@ -13,7 +13,9 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QToolButton;
+class QTreeWidget;
 class TClientDataSet;
 class TStringExGrid;
 
@@ -51,6 +53,18 @@ public:
     // the class that owns the current record again.
     void tbAddClick();
     QString GetOwnClassID(const QString& table, const QString& selfId);
+    // "查看": the record under the cursor, to modify or to look at as the rights allow.
+    void tbEditClick();
+    // "分类": the entry under the cursor becomes a class (its first member is entered at once)
+    // and is listed; refused on a class row and at the fifth level.
+    void tbClassClick();
+    // 分类 is on for an entry row, off for a class row or an empty one.
+    void UpdateClassButton(int row);
+    // The class tree of the kinds kept in classes, as the workstation shows trees; a class
+    // chosen in it is listed after TimerTree.
+    bool HasTree() const;
+    void LoadTree();
+    void TimerTreeTimer();
     // "选择类": the class row under the cursor is the choice.
     void tbChooesClick();
     // The tick column of multi-select goods, as a click in it does.
@@ -122,6 +136,10 @@ public:
     QAction* tbChooes = nullptr;
     QAction* tbAdd = nullptr;
     QAction* tbJob = nullptr;
+    QAction* tbEdit = nullptr;
+    QAction* tbClass = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QTimer* TimerTree = nullptr;
     std::unique_ptr<TClientDataSet> BasicDataSet;
 
     void done(int r) override;
@@ -144,6 +162,9 @@ private:
     QString m_listedText;
     int m_mouseRow = -1; // the row of the last mouse press on the grid
     void loadAccounts();
+    void fillTree(const QString& rootId, const QString& selectId);
+    // The parts of a combo goods (3073) for `packages` packages of it, named by the combo.
+    ycb::TBaseArray comboParts(const QString& comboId, const QString& comboName, double packages);
     void maskColumns(int rows);
     QStringList m_colFields;   // source column of each further grid column (from column 4)
     QList<int> m_colFormats;   // how the source value is shown
@@ -151,6 +172,7 @@ private:
     void copyRecord(int recNo, ycb::TBaseRecord& rec);
     bool createPartnerFromMobile(const QString& mobile);
     QString m_caption;
+    bool m_treeReady = false; // the tree's own changes list nothing
     bool m_colourRetry = true; // a colour listing of a goods without colours offers every colour
 };
 

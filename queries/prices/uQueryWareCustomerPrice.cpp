@@ -263,7 +263,7 @@ void TfrmQueryWareCustomerPrice::TogglePriceTrackMark(int row)
         trackSay(QStringLiteral("注意"), QStringLiteral("没有选择要编辑的条目！"));
         return;
     }
-    const bool set = MainGrid->GetGridCell(kMarkCol, row) != QLatin1String("是");
+    const bool set = MainGrid->GetGridCell(kMarkCol, row) != QStringLiteral("是");
     if (callPriceTrack(QStringLiteral("PR"), linkCell(1, row), linkCell(2, row), linkCell(3, row), 0, 0, 0, 0, set ? 1 : 0) == 0)
         MainGrid->SetGridCell(kMarkCol, row, set ? QStringLiteral("是") : QString());
 }

@@ -1,6 +1,5 @@
 // The links between the receivables windows.
 #include "queries/receivables/ReceivableLinks.h"
-#include "queries/receivables/uGraphCompare.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
@@ -9,7 +8,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
-#include "queries/ledgers/uSelectAccountType.h"
+#include "queries/stock/uSelectAccountType.h"
 
 #include <limits>
 
@@ -24,7 +23,6 @@ void InstallReceivableWindows()
     ReceivableLinks().ShowComeAndGoClientCollate = [](int right, const QString& partner, const QString& company, const QString& filter) {
         ShowComeAndGoClientCollate(right, partner, company, filter);
     };
-    ReceivableLinks().ShowGraphCompare = [](QChar kind, const QString& id, const QString& company) { ShowGraphCompare(kind, id, company); };
     ReceivableLinks().ShowDeptManageList = [](const QString& a, const QString& b, const QString& title, const QString& company) {
         ShowDeptManageList(a, b, title, company);
     };

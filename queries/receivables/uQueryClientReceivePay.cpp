@@ -17,7 +17,7 @@
 #include "core/util/TextUtils.h"
 #include "core/util/XlsxSheet.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
-#include "queries/ledgers/uSelectAccountType.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryClientReceivePayCheck.h"
 

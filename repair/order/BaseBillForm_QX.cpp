@@ -839,9 +839,7 @@ QString TfrmBaseBillForm_QX::mSaveToHTMLClick(const QString& fileName)
 
 void TfrmBaseBillForm_QX::tbHelpClick()
 {
-    const QString caption = windowTitle();
-    const int cut = caption.indexOf(QStringLiteral("【"));
-    ycb::ShowHelpTopic(cut >= 0 ? caption.left(cut) : caption);
+    ShowWindowHelp(windowTitle());
 }
 
 void TfrmBaseBillForm_QX::tbUniteSameRowClick()

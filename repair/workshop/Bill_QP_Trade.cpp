@@ -1,5 +1,6 @@
 #include "repair/workshop/Bill_QP_Trade.h"
 #include "repair/workshop/Bill_QP_Money.h"
+#include "repair/workshop/Bill_QP_Retail.h"
 
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
@@ -129,5 +130,11 @@ void InstallTradePartsBills()
     });
     RegisterPartsVariantOpener(BillFamily::Production, [=](const BillOpenRequest& r) {
         OpenProduceBill_QP(r.billType, r.billId, state(r), r.mode, changed(r));
+    });
+    RegisterPartsVariantOpener(BillFamily::Retail, [](const BillOpenRequest& r) {
+        OpenRetailBill_QP(r.billType, r.billId, r.mode, r.state, [cb = r.onChange](TfrmBillPosRetail*, int, int, int) {
+            if (cb)
+                cb();
+        });
     });
 }

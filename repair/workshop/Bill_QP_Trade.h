@@ -41,5 +41,5 @@ TfrmBill_QP_OrderForm* OpenOrderBill_QP(int billType, int billId, QChar state, Q
                                         const std::function<void()>& onChanged = {}, int repairOrderId = 0);
 TfrmBill_QP_Produce* OpenProduceBill_QP(int billType, int billId, QChar state, QChar action,
                                         const std::function<void()>& onChanged = {});
-// Registers the three forms as their families' auto-parts variants.
+// Registers the forms and the till as their families' auto-parts variants.
 void InstallTradePartsBills();

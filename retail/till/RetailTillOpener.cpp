@@ -15,7 +15,8 @@ void InstallRetailTill()
     static bool wrapped = false;
     if (!wrapped) {
         wrapped = true;
-        // The auto-parts till adds nothing to the till: its menu items open this window.
+        // Without an edition's own new-bill routine the auto-parts retail items open this till;
+        // the auto-repair opener, installed after this, opens its own.
         NewBillProc = [previous = NewBillProc](QObject* client, int billType, int variant) {
             if (variant == 1 && GetBillFamily(billType) == BillFamily::Retail)
                 variant = 0;

@@ -1251,12 +1251,17 @@ void TfrmBillPosRetail::sendCardNotice()
     }
 }
 
-void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange)
+void RunRetailBill(TfrmBillPosRetail* f, int billType, int billId, QChar action, QChar state,
+                   const RetailChangeCallback& onChange)
 {
-    auto* f = new TfrmBillPosRetail;
     f->EditPrice->setText(QStringLiteral("0"));
     f->EditDisPrice->setText(QStringLiteral("0"));
     f->OnChange = onChange;
     f->OpenBill(billType, billId, state, action);
     delete f;
+}
+
+void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange)
+{
+    RunRetailBill(new TfrmBillPosRetail, billType, billId, action, state, onChange);
 }

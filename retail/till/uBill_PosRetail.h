@@ -324,3 +324,6 @@ private:
 
 // The entry point of the bill openers for 117 and 118; returns when the till has closed.
 void OpenRetailBill(int billType, int billId, QChar action, QChar state, const RetailChangeCallback& onChange);
+// Runs `form` (a till or a till of an edition) as OpenRetailBill runs its own, and frees it.
+void RunRetailBill(TfrmBillPosRetail* form, int billType, int billId, QChar action, QChar state,
+                   const RetailChangeCallback& onChange);

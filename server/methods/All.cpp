@@ -19,6 +19,8 @@ void registerTradeCheckMethods();
 void registerStockQueryMethods();
 void registerStockReportMethods();
 void registerConsignmentStockMethods();
+void registerStockSerialMethods();
+void registerOffBookStockMethods();
 void registerLookupMethods();
 void registerBillSourceMethods();
 void registerPromotionMethods();
@@ -49,12 +51,14 @@ void registerOpeningMethods();
 void registerUserMethods();
 void registerServiceBillMethods();
 void registerRepairMasterMethods();
+void registerRepairRecordMethods();
 void registerRepairVehicleMethods();
 void registerRepairOrderMethods();
 void registerRepairSaveMethods();
 void registerRepairStepMethods();
 void registerRepairQueryMethods();
 void registerRepairStatsMoreMethods();
+void registerRepairProgressMethods();
 void registerRepairRemarkMethods();
 void registerRepairWorkshopMethods();
 void registerRepairQuickMethods();
@@ -70,11 +74,13 @@ void registerJournalMethods();
 void registerAnalysisMethods();
 void registerStatisticsMethods();
 void registerSalesStatsMoreMethods();
+void registerSalesReportMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
 void registerDemoSetMethods();
 void registerPrintServerMethods();
+void registerSalaryMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -102,6 +108,8 @@ void registerAllMethods()
     registerAlarmBookMethods();
     registerStockReportMethods();
     registerConsignmentStockMethods();
+    registerStockSerialMethods();
+    registerOffBookStockMethods();
     registerLookupMethods();
     registerBillSourceMethods();
     registerPromotionMethods();
@@ -130,12 +138,14 @@ void registerAllMethods()
     registerBillNumberingMethods();
     registerOpeningMethods();
     registerRepairMasterMethods();
+    registerRepairRecordMethods();
     registerRepairVehicleMethods();
     registerRepairOrderMethods();
     registerRepairSaveMethods();
     registerRepairStepMethods();
     registerRepairQueryMethods();
     registerRepairStatsMoreMethods();
+    registerRepairProgressMethods();
     registerRepairRemarkMethods();
     registerRepairWorkshopMethods();
     registerRepairQuickMethods();
@@ -161,12 +171,14 @@ void registerAllMethods()
     registerAnalysisMethods();
     registerStatisticsMethods();
     registerSalesStatsMoreMethods();
+    registerSalesReportMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();
     registerOfflineMethods();
     registerDemoSetMethods();
     registerPrintServerMethods();
+    registerSalaryMethods();
 }
 
 } // namespace server

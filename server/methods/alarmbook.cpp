@@ -132,18 +132,19 @@ void partnerDocExpiry(Call& c)
     const int kind = int(c.integer(3));
     if (kind < 0 || kind > 2)
         return c.setResult(-1);
-    const char* const present[] = {"IFNULL(D.PermitNo, '') <> ''", "IFNULL(D.BusinessNo, '') <> ''",
-                                   "IFNULL(D.ContractNo, '') <> '' OR IFNULL(D.ContractName, '') <> ''"};
+    // The documents' alias is not D: the list of delay records joins those as D.
+    const char* const present[] = {"IFNULL(PD.PermitNo, '') <> ''", "IFNULL(PD.BusinessNo, '') <> ''",
+                                   "IFNULL(PD.ContractNo, '') <> '' OR IFNULL(PD.ContractName, '') <> ''"};
     const QString today = alarmDay(c.text(4));
     prepareAlarms(c, 12 + kind, c.integer(2) == 1,
-                  QStringLiteral("D.ClientID, IFNULL(P.LongName, '') AS ClientName, D.PermitName, D.PermitNo, D.BusinessNo, "
-                                 "D.LegalPerson, D.ContractName, D.ContractNo, date(D.ContractDate) AS ContractDate, "
-                                 "date(D.LicensingDate) AS LicensingDate, date(D.ValidDate) AS ValidDate"),
-                  QStringLiteral("D.ClientID"), QStringLiteral("SRV_PartnerDocument D LEFT JOIN AAAAABY P ON P.SelfID = D.ClientID"),
-                  QStringLiteral("(%1) AND D.ValidDate IS NOT NULL AND date(D.ValidDate) <= date(?, '+%2 days')")
+                  QStringLiteral("PD.ClientID, IFNULL(P.LongName, '') AS ClientName, PD.PermitName, PD.PermitNo, PD.BusinessNo, "
+                                 "PD.LegalPerson, PD.ContractName, PD.ContractNo, date(PD.ContractDate) AS ContractDate, "
+                                 "date(PD.LicensingDate) AS LicensingDate, date(PD.ValidDate) AS ValidDate"),
+                  QStringLiteral("PD.ClientID"), QStringLiteral("SRV_PartnerDocument PD LEFT JOIN AAAAABY P ON P.SelfID = PD.ClientID"),
+                  QStringLiteral("(%1) AND PD.ValidDate IS NOT NULL AND date(PD.ValidDate) <= date(?, '+%2 days')")
                       .arg(QLatin1String(present[kind]))
                       .arg(kExpiryWarningDays),
-                  {today}, today, QStringLiteral("D.ValidDate"));
+                  {today}, today, QStringLiteral("PD.ValidDate"));
 }
 
 // 3069 SrvCertificateExpiry: user, company, list flag, kind (16-29 partner certificates, 30-32

@@ -386,6 +386,35 @@ void saveWarePrices(Call& c)
     c.setResult(updateGoods(db, goods, v) ? 0 : -1);
 }
 
+// ---- 10196 ---------------------------------------------------------------------------------------
+
+// SrvSaveWarePartsInfo (user, company, goods, make, make code, car-type names, car-type codes,
+// part kind 0-4, repair kind 0-2, interchangeable number, its car type, 1, var result): a part's
+// data beside its goods record.
+void saveWarePartsInfo(Call& c)
+{
+    requireArgs(c, 13, "SrvSaveWarePartsInfo");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    if (!holdsRight(c, kGoodsModule, 2))
+        requireRight(c, kGoodsModule, 3);
+    const QString goods = c.text(2).trimmed();
+    requireRecordRight(c, db, goods, 2);
+    if (!isLiveGoods(db, goods))
+        return c.setResult(-1);
+    static const QList<Field> fields{{3, "FactoryName", FieldKind::Text, 20},  {4, "FactoryCode", FieldKind::Text, 50},
+                                     {5, "CarTypeName", FieldKind::Text, 256}, {6, "CarTypeCode", FieldKind::Text, 2000},
+                                     {7, "PartTypeID", FieldKind::Int},        {8, "RepairTypeID", FieldKind::Int},
+                                     {9, "CurrencyCode", FieldKind::Text, 50}, {10, "CurrencyCarType", FieldKind::Text, 100}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v) || !inRange(v, "PartTypeID", 0, 4) || !inRange(v, "RepairTypeID", 0, 2))
+        return c.setResult(-1);
+    static const char* const kinds[] = {"", "主厂", "副厂", "配套", "旧车拆装件"};
+    v.insert(QStringLiteral("PartTypeName"), QString::fromUtf8(kinds[v.value(QStringLiteral("PartTypeID")).toLongLong()]));
+    v.insert(QStringLiteral("PartTypeID"), QString::number(v.value(QStringLiteral("PartTypeID")).toLongLong()));
+    c.setResult(updateGoods(db, goods, v) ? 0 : -1);
+}
+
 // ---- 1339 ---------------------------------------------------------------------------------------
 
 // 1339: user, company, goods, 39 attributes, var result.
@@ -981,6 +1010,7 @@ void registerGoodsMethods()
     r.add({1002, QStringLiteral("SrvSaveWare"), Access::Operator, Tx::Write, saveWareAndForget});
     r.add({1334, QStringLiteral("SrvSaveWarePrices"), Access::Operator, Tx::Write, saveWarePrices});
     r.add({1339, QStringLiteral("SrvSaveWareExtra"), Access::Operator, Tx::Write, saveWareExtra});
+    r.add({10196, QStringLiteral("SrvSaveWarePartsInfo"), Access::Operator, Tx::Write, saveWarePartsInfo});
     r.add({1343, QStringLiteral("SrvSaveWareUnit"), Access::Operator, Tx::None, saveWareUnit});
     r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, loadWareUnits});
     r.add({1065, QStringLiteral("SrvCheckWareUsed"), Access::Operator, Tx::None, checkWareUsed});

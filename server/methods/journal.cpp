@@ -2,14 +2,37 @@
 // registered before), copying a posted bill into a new draft (1111) and correcting the header of
 // a posted bill (1036); the draft list's copy of a draft, staged for its post (1021), and its
 // hand-over to another operator (1022); the sales of chosen bills (30034) and the comparison of
-// two bills' goods lines (3070).
+// two bills' goods lines (3070); the transfer of posted bills into the accounting package 澄鉴账
+// (1030 one bill, 1299 a bill type over a period). The supervision codes of one bill (1262 mode 6)
+// are the serial methods' (stockserials.cpp).
+//
+// The accounting package is a service outside the system. Its place is the `Endpoint` of
+// "accounting-package.ini" in the data folder, an http(s) address: POST <endpoint>/vouchers takes
+// one bill as a voucher (JSON: account set, company, bill ID, type, number, date, summary and the
+// bill's journal per account, each amount in the account's natural sign as the books keep it;
+// the package places it on the debit or credit side by the account) and answers 2xx with an optional `message`, or
+// another status with the `message` of its refusal; a `Token` of the ini goes as bearer
+// authorisation. A transferred bill is marked (cwFlag) and is not sent again. Without an endpoint
+// the methods fail as a call, which the journal reports as no package connected.
 #include "server/posting/Posting.h"
 
+#include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Store.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+
+#include <cmath>
 #include <optional>
 #include <sqlite3.h>
 
@@ -475,6 +498,155 @@ void compareBillLines(Call& c)
 
 } // namespace journal
 
+namespace journal {
+
+// ---- transfer into the accounting package (1030, 1299) ----------------------------------------
+
+constexpr int kAccountingTimeoutMs = 15000;
+constexpr int kExportRight = 6; // a bill type's right kind "export"
+
+struct AccountingPackage {
+    QString endpoint, token;
+};
+
+// The package's address; a call fails (no package connected) when there is none.
+AccountingPackage accountingPackage(Call& c)
+{
+    const QDir data(c.session().store().dataDir());
+    const QSettings ini(data.filePath(QStringLiteral("accounting-package.ini")), QSettings::IniFormat);
+    AccountingPackage p{ini.value(QStringLiteral("Endpoint")).toString().trimmed(), ini.value(QStringLiteral("Token")).toString().trimmed()};
+    if (!p.endpoint.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !p.endpoint.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        throw MethodError("no accounting package is connected to this account set");
+    while (p.endpoint.endsWith(QLatin1Char('/')))
+        p.endpoint.chop(1);
+    return p;
+}
+
+struct Transfer {
+    int code = 0;
+    QString message;
+};
+
+// One posted bill of the company sent as a voucher and marked; the code and the text to show.
+Transfer transferBill(Call& c, const AccountingPackage& p, qint64 billId)
+{
+    sqlite3* h = c.db()->handle();
+    const QString company = c.text(1).trimmed();
+    store::Stmt q(h, QStringLiteral("SELECT BillType, IFNULL(Number, ''), substr(IFNULL(Date, ''), 1, 10), IFNULL(summary, ''), "
+                                    "IFNULL(cwFlag, 0), IFNULL(CompanyID, '') FROM AAAAABG WHERE BillID = ? AND Draft = 2 "
+                                    "AND StageID IS NULL"));
+    q.bind(1, billId);
+    if (!q.step() || (!company.isEmpty() && company != md::kRoot && q.text(5) != company))
+        return {-1, QStringLiteral("单据不存在或还没有过账，不能转澄鉴账！")};
+    const int type = int(q.integer(0));
+    const QString number = q.text(1), date = q.text(2), summary = q.text(3);
+    if (q.integer(4) != 0)
+        return {-2, QStringLiteral("单据%1已经转过澄鉴账！").arg(number)};
+    q.reset();
+    md::requireBillRight(c, type, kExportRight);
+    store::Stmt lines(h, QStringLiteral("SELECT L.AccountID, IFNULL(A.CodeName, ''), IFNULL(A.LongName, ''), SUM(L.SumTo) FROM AAAAAAN L "
+                                        "LEFT JOIN AAAAAAC A ON A.SelfID = L.AccountID WHERE L.BillID = ? GROUP BY L.AccountID "
+                                        "ORDER BY L.AccountID"));
+    lines.bind(1, billId);
+    QJsonArray entries;
+    while (lines.step()) {
+        const double sum = lines.real(3);
+        if (std::fabs(sum) < 0.005)
+            continue;
+        entries.append(QJsonObject{{QStringLiteral("account"), lines.text(0)}, {QStringLiteral("code"), lines.text(1)},
+                                   {QStringLiteral("name"), lines.text(2)}, {QStringLiteral("amount"), sum}});
+    }
+    if (entries.isEmpty())
+        return {-3, QStringLiteral("单据%1没有可以转入的分录！").arg(number)};
+    const QJsonObject voucher{{QStringLiteral("accountSet"), c.session().accountSet()}, {QStringLiteral("company"), company},
+                              {QStringLiteral("billId"), billId}, {QStringLiteral("billType"), type},
+                              {QStringLiteral("number"), number}, {QStringLiteral("date"), date},
+                              {QStringLiteral("summary"), summary}, {QStringLiteral("lines"), entries}};
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(p.endpoint + QStringLiteral("/vouchers")));
+    request.setTransferTimeout(kAccountingTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!p.token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + p.token.toUtf8());
+    QNetworkReply* reply = net.post(request, QJsonDocument(voucher).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString said = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("message")).toString();
+    const QString error = reply->errorString();
+    reply->deleteLater();
+    if (status == 0) {
+        logLine(QStringLiteral("%1: the accounting package does not answer: %2").arg(c.session().peer(), error));
+        return {-4, QStringLiteral("澄鉴账没有应答，单据%1没有转入！").arg(number)};
+    }
+    if (status < 200 || status >= 300)
+        return {-5, said.isEmpty() ? QStringLiteral("澄鉴账没有接受单据%1（%2）！").arg(number).arg(status) : said};
+    store::Stmt mark(h, QStringLiteral("UPDATE AAAAABG SET cwFlag = 1 WHERE BillID = ?"));
+    mark.bind(1, billId);
+    mark.step();
+    if (!mark.error().isEmpty())
+        throw MethodError("the transferred bill could not be marked");
+    return {0, said};
+}
+
+// 1030 SrvTransferBillToAccounting: user, company, bill ID, var message, var result.
+void transferBillToAccounting(Call& c)
+{
+    md::requireArgs(c, 5, "SrvTransferBillToAccounting");
+    c.requireOwnUser(0);
+    md::requireDb(c);
+    const AccountingPackage p = accountingPackage(c);
+    const Transfer t = transferBill(c, p, c.integer(2));
+    c.set(3, t.message);
+    c.setResult(t.code);
+}
+
+// 1299 SrvTransferPeriodToAccounting: user, company, bill type (0 every type), first date, last
+// date, var message, var result: the posted bills of the period not transferred yet, in date
+// order; the first refusal stops the run and names its bill.
+void transferPeriodToAccounting(Call& c)
+{
+    md::requireArgs(c, 7, "SrvTransferPeriodToAccounting");
+    c.requireOwnUser(0);
+    md::requireDb(c);
+    const AccountingPackage p = accountingPackage(c);
+    const int type = int(c.integer(2));
+    const QString first = c.text(3).trimmed().left(10), last = c.text(4).trimmed().left(10);
+    const QString company = c.text(1).trimmed();
+    QString sql = QStringLiteral("SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(cwFlag, 0) = 0 "
+                                 "AND substr(Date, 1, 10) BETWEEN ? AND ?");
+    QVariantList binds{first, last};
+    if (type > 0) {
+        sql += QStringLiteral(" AND BillType = ?");
+        binds << type;
+    }
+    if (!company.isEmpty() && company != md::kRoot) {
+        sql += QStringLiteral(" AND CompanyID = ?");
+        binds << company;
+    }
+    store::Stmt q(c.db()->handle(), sql + QStringLiteral(" ORDER BY Date, BillID"));
+    q.bindAll(binds);
+    QList<qint64> bills;
+    while (q.step())
+        bills << q.integer(0);
+    q.reset();
+    int done = 0;
+    for (qint64 id : bills) {
+        const Transfer t = transferBill(c, p, id);
+        if (t.code != 0) {
+            c.set(5, QStringLiteral("已转入%1张单据；%2").arg(done).arg(t.message));
+            return c.setResult(t.code);
+        }
+        ++done;
+    }
+    c.set(5, QStringLiteral("共转入%1张单据。").arg(done));
+    c.setResult(0);
+}
+
+} // namespace journal
+
 void registerJournalMethods()
 {
     Registry& r = Registry::instance();
@@ -493,6 +665,8 @@ void registerJournalMethods()
     r.add({1022, QStringLiteral("SrvCommitDraft"), Access::Operator, Tx::None, journal::commitDraft});
     r.add({30034, QStringLiteral("SrvChosenBillsSaleStat"), Access::Operator, Tx::None, journal::chosenBillsSaleStat});
     r.add({3070, QStringLiteral("SrvCompareBillLines"), Access::Operator, Tx::None, journal::compareBillLines});
+    r.add({1030, QStringLiteral("SrvTransferBillToAccounting"), Access::Operator, Tx::None, journal::transferBillToAccounting});
+    r.add({1299, QStringLiteral("SrvTransferPeriodToAccounting"), Access::Operator, Tx::None, journal::transferPeriodToAccounting});
 }
 
 } // namespace server

@@ -31,11 +31,6 @@ int settleDirection(int t)
     return 0;
 }
 
-bool hasColumn(sqlite3* h, const char* table, const char* column)
-{
-    return sqlite3_table_column_metadata(h, "main", table, column, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 bool runBound(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
     store::Stmt s(h, sql);
@@ -100,19 +95,17 @@ void accountBalance(Call& c)
 
 // ---- 1243: the salary total of a month
 
-// (user, company, year, month, var total): the month's salary rows summed; 0 when the month
-// has none or the set keeps no totals.
+// (user, company, year, month, var total): the net pay of the month's salary rows summed; 0 when
+// the month has none.
 void monthSalaryTotal(Call& c)
 {
     requireArgs(c, 5);
     c.requireOwnUser(0);
     sqlite3* h = c.handle();
-    double total = 0;
-    if (hasColumn(h, "AAAAADQ", "SumTo"))
-        total = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAADQ WHERE SalaryYear = ? AND SalaryMonth = ?"),
-                              {c.integer(2), c.integer(3)})
-                    .toDouble();
-    c.set(4, total);
+    const double total = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(ActualSalary), 0) FROM AAAAADQ WHERE SalaryYear = ? AND SalaryMonth = ?"),
+                                       {c.integer(2), c.integer(3)})
+                             .toDouble();
+    c.set(4, roundTo(total, decimalsOf(h).sum));
 }
 
 // ---- open amounts

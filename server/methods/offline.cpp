@@ -23,23 +23,30 @@ constexpr int kMaxOfflineKey = 100;
 
 // Tables of the copy: every table of the set but the server's own (SRV_*) and those holding bills
 // or what posting them wrote (a BillID or VoucherID column): the copy starts with no bills.
-QStringList offlineTables(store::Db& db)
+bool holdsBills(store::Db& db, const QString& table)
 {
-    QStringList out;
-    store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                              "AND name NOT LIKE 'SRV!_%' ESCAPE '!' ORDER BY name"));
+    for (const QString& col : md::columnsOf(db, table))
+        if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0
+            || col.compare(QLatin1String("VoucherID"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The set's tables by the copy's rule; `one` names a single table (any case) to look at alone.
+QStringList offlineTables(store::Db& db, const QString* one = nullptr)
+{
     QStringList all;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                              "AND name NOT LIKE 'SRV!_%' ESCAPE '!'%1 ORDER BY name")
+                                   .arg(one ? QStringLiteral(" AND name = ? COLLATE NOCASE") : QString()));
+    if (one)
+        q.bind(1, *one);
     while (q.step())
         all << q.text(0);
-    for (const QString& t : all) {
-        bool bills = false;
-        for (const QString& col : md::columnsOf(db, t))
-            if (col.compare(QLatin1String("BillID"), Qt::CaseInsensitive) == 0
-                || col.compare(QLatin1String("VoucherID"), Qt::CaseInsensitive) == 0)
-                bills = true;
-        if (!bills)
+    QStringList out;
+    for (const QString& t : all)
+        if (!holdsBills(db, t))
             out << t;
-    }
     return out;
 }
 
@@ -60,10 +67,9 @@ void offlineTableRows(Call& c)
     const QString user = c.requireOwnUser(0);
     store::Db& db = md::requireDb(c);
     const QString table = c.text(1);
-    QString name;
-    for (const QString& t : offlineTables(db))
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            name = t;
+    // One table asked at a time, so only that one is looked at: the copy asks for every table.
+    const QStringList named = offlineTables(db, &table);
+    const QString name = named.isEmpty() ? QString() : named.first();
     if (name.isEmpty()) {
         c.clearPrepared(QStringLiteral("QueryProvider2"));
         c.setResult(-1);

@@ -2,6 +2,7 @@
 // printed, read with bound values.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
 
 #include <QDate>
 

@@ -1143,49 +1143,6 @@ void departmentTable(Call& c)
     c.setResult(0);
 }
 
-// (user, company, object ID, fiscal year, var result): the monthly comparison of an account and
-// its subtree over the fiscal year on QueryProvider2, one row per period (PERIOD, MONTHNAME,
-// SumTo: the month's movement in the account's natural sign).
-void accountMonths(Call& c)
-{
-    md::requireArgs(c, 5, "SrvAccountMonths");
-    md::requireDb(c);
-    c.requireOwnUser(0);
-    const QString account = c.text(2).trimmed();
-    const int year = int(c.integer(3));
-    if (account.isEmpty() || year < 1900 || year > 9999) {
-        c.clearPrepared(md::kQueryProvider2);
-        return c.setResult(-1);
-    }
-    QString company = c.text(1).trimmed();
-    if (company == md::kRoot)
-        company.clear();
-    QList<QVariantList> rows;
-    for (int p = 1; p <= 12; ++p) {
-        QString s, e;
-        rcvPeriodDates(year, p, &s, &e);
-        QVariantList binds{account, account, s, e};
-        QString sql = QStringLiteral("SELECT IFNULL(SUM(L.SumTo), 0) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID WHERE "
-                                     "substr(L.AccountID, 1, length(?)) = ? AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND %1")
-                          .arg(QLatin1String(kRcvPosted));
-        if (!company.isEmpty()) {
-            sql += QStringLiteral(" AND L.CompanyID = ?");
-            binds << company;
-        }
-        store::Stmt q(c.handle(), sql);
-        q.bindAll(binds);
-        rows << QVariantList{p, QStringLiteral("%1月").arg(p), q.step() ? q.value(0).toDouble() : 0.0};
-    }
-    wire::Packet packet;
-    packet.fields = {{QStringLiteral("PERIOD"), wire::FieldType::Integer, 0},
-                     {QStringLiteral("MONTHNAME"), wire::FieldType::Text, 0},
-                     {QStringLiteral("SumTo"), wire::FieldType::Float, 0}};
-    for (const QVariantList& r : rows)
-        packet.rows.push_back(r);
-    c.prepare(md::kQueryProvider2, std::move(packet));
-    c.setResult(0);
-}
-
 Handler rcvPrevious(int disp)
 {
     const MethodInfo* m = Registry::instance().byDisp(disp);
@@ -1232,7 +1189,6 @@ void registerReceivableMethods()
     r.add({1145, QStringLiteral("SrvMonthCloseList"), Access::Operator, Tx::None, monthCloseList});
     r.add({1115, QStringLiteral("SrvMonthBookInfo"), Access::Operator, Tx::None, monthBookInfo});
     r.add({0, QStringLiteral("SrvDepartmentTable"), Access::Operator, Tx::None, departmentTable});
-    r.add({0, QStringLiteral("SrvAccountMonths"), Access::Operator, Tx::None, accountMonths});
 }
 
 } // namespace server

@@ -77,6 +77,39 @@ void runSql(Call& c, const char* method)
                     .arg(c.session().peer(), QLatin1String(method), c.userId(), r.error));
 }
 
+// user, SQL text, placeholders, values (two arrays of the same length), var result: a
+// user-defined report. Each placeholder is replaced, case-sensitively, by its value as a quoted
+// text (embedded quotes doubled), so a value is never SQL; the text then runs read-only: a report
+// that would change a table of the account set is refused (-1). Rows on QueryProvider2.
+void runUserReport(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvUserReportQuery");
+    c.requireOwnUser(0);
+    if (!c.db())
+        throw MethodError("no account set is open");
+    QString text = c.text(1);
+    const QStringList names = c.stringList(2), values = c.stringList(3);
+    if (names.size() != values.size())
+        throw MethodError("malformed arguments: one value per placeholder expected");
+    for (int i = 0; i < names.size(); ++i) {
+        if (!names[i].startsWith(QLatin1Char('@')) || names[i].size() < 2)
+            throw MethodError("malformed arguments: placeholders begin with @");
+        QString v = values[i];
+        text.replace(names[i], QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+    }
+    tsql::Context ctx;
+    ctx.userId = c.userId();
+    ctx.mayWrite = [](const char*, int) { return false; };
+    tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);
+    c.setResult(r.code);
+    if (r.code >= 0 && r.hasRows)
+        c.prepare(kQueryProvider2, std::move(r.rows));
+    else
+        c.clearPrepared(kQueryProvider2);
+    if (r.code < 0 && !r.error.isEmpty())
+        logLine(QStringLiteral("%1: a user report of %2 failed: %3").arg(c.session().peer(), c.userId(), r.error));
+}
+
 } // namespace
 
 void registerSqlMethods()
@@ -85,6 +118,7 @@ void registerSqlMethods()
     r.add({1223, QStringLiteral("SrvPrepareSQL"), Access::Operator, Tx::None,
            [](Call& c) { runSql(c, "SrvPrepareSQL"); }});
     r.add({0, QStringLiteral("ExecuteSQL"), Access::Operator, Tx::None, [](Call& c) { runSql(c, "ExecuteSQL"); }});
+    r.add({0, QStringLiteral("SrvUserReportQuery"), Access::Operator, Tx::None, runUserReport});
 }
 
 } // namespace server

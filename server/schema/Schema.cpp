@@ -325,6 +325,10 @@ const QList<Migration>& migrations()
         {60, QStringLiteral("workshop_indexes"), QString::fromUtf8(sqltext::s0060_workshop_indexes),
          QString::fromLatin1(kTabVersion)},
         {63, QStringLiteral("repair_setup"), QString::fromUtf8(sqltext::s0063_repair_setup), QString::fromLatin1(kTabVersion)},
+        {64, QStringLiteral("repair_insure_visits"), QString::fromUtf8(sqltext::s0064_repair_insure_visits),
+         QString::fromLatin1(kTabVersion)},
+        {66, QStringLiteral("salary"), QString::fromUtf8(sqltext::s0066_salary), QString::fromLatin1(kTabVersion)},
+        {67, QStringLiteral("serial_indexes"), QString::fromUtf8(sqltext::s0067_serial_indexes), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -44,6 +44,9 @@ extern const char* const s0058_report_indexes;
 extern const char* const s0059_analysis_indexes;
 extern const char* const s0060_workshop_indexes;
 extern const char* const s0063_repair_setup;
+extern const char* const s0064_repair_insure_visits;
+extern const char* const s0066_salary;
+extern const char* const s0067_serial_indexes;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -449,15 +449,22 @@ TEST_F(Access, AWaitingLoginHoldsUpNoOtherSession)
     l.firstDelayMs = l.maxDelayMs = 1000;
     server::setLoginLimits(l);
     std::atomic<qint64> waited{0};
+    std::atomic<bool> guessing{false};
     std::thread guesser([&] {
         auto ch = connect();
         changeDataBase(*ch, kSet);
         login(*ch, kClerk, QStringLiteral("guess"));
+        guessing = true;
         qint64 ms = 0;
         timedLogin(*ch, kClerk, QStringLiteral("guess"), &ms);
         waited = ms;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The second guess is being held when the other operator comes.
+    QElapsedTimer ready;
+    ready.start();
+    while (!guessing && ready.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     QElapsedTimer t;
     t.start();
     auto other = loggedIn(kSet, kAdmin, QString());

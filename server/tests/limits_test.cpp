@@ -16,7 +16,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtCore/qtestsupport_core.h>
 #include <QtEndian>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
@@ -394,10 +396,9 @@ TEST(ServerProcessLimits, ClientTextsAreCutInTheLog)
         EXPECT_EQ(prepareSql(*ch, longSql), -1);
     }
     EXPECT_TRUE(byName(*ch, QStringLiteral("TestConnState"), {}).error.isEmpty());
-    QThread::msleep(200);
     // Ten events that each quote a megabyte of the client's text.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.log().contains(QStringLiteral("NoSuchMethodxxx")); }, 20000));
     EXPECT_LT(p.logSize() - before, 20000);
-    EXPECT_TRUE(p.log().contains(QStringLiteral("NoSuchMethodxxx")));
 }
 
 TEST(ServerProcessLimits, TheStatementTimeLimitIsSetOnTheCommandLine)
@@ -418,17 +419,25 @@ TEST(ServerProcessLimits, ASignalStopsTheServerDuringAStatementAndCheckpoints)
     for (const int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig);
         ServerProcess p;
+        std::atomic<bool> inserted{false};
         std::thread client([&] {
             auto ch = channel(p.port, 20000);
             login(*ch);
             prepareSql(*ch, QStringLiteral("INSERT INTO TestRows(v) VALUES(1)"));
+            inserted = true;
             try {
                 // Stopped: either its reply or the connection's end comes first.
                 byName(*ch, QStringLiteral("SrvPrepareSQL"), {kHeavySelect, 0});
             } catch (const wire::Error&) {
             }
         });
-        QThread::msleep(700);
+        // The row is in before the signal; the heavy statement then has a moment to begin.
+        QElapsedTimer wait;
+        wait.start();
+        while (!inserted && wait.elapsed() < 20000)
+            QThread::msleep(10);
+        EXPECT_TRUE(inserted);
+        QThread::msleep(300);
         QElapsedTimer t;
         t.start();
         ::kill(pid_t(p.proc.processId()), sig);

@@ -54,6 +54,9 @@ const Rule kRules[] = {
     {"AAAACDV", "serials of consignment stock", Columns::None},
     {"AAAAAEQ", "off-book stock", Columns::None},
     {"AAAAAET", "colour/size of off-book stock", Columns::None},
+    // Serial movements and the hand-entered serials, with the supervision codes' export and
+    // upload marks: the serial methods write them.
+    {"AAAAABP", "serial movements", Columns::None},
     // Opening stock: the opening methods write it; the client's repair of the opening prices and
     // its removal of empty rows stay.
     {"AAAAAFB", "opening stock", Columns::Only, "Price", false, true},

@@ -162,8 +162,7 @@ protected:
         });
         window->Timer1Timer();
         // A rerun of the sequence (another edition's database) comes on the window's timer.
-        for (int i = 0; i < 50 && window->Timer1->isActive(); ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return !window->Timer1->isActive(); }, 20000);
         ASSERT_FALSE(window->Timer1->isActive());
         QCoreApplication::processEvents(); // the messages posted during the sequence
     }

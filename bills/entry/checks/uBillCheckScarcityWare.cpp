@@ -166,31 +166,40 @@ void ShowBillScarcityWare(const QString& defaultStockId, const QString& defaultP
     ExecModal(dlg);
 }
 
-void CheckBillLinesStock(TfrmBaseBillForm& form)
+void CheckGridLinesStock(TStringExGrid& grid, const ycb::bills::BillRows& rows, const QString& stockId,
+                         const QString& lineStockId, const QString& lineStockName)
 {
     using ycb::bills::BillColumn;
-    TStringExGrid* grid = form.MainGrid;
-    TStringExGrid* link = grid ? grid->LinkGrid() : nullptr;
+    TStringExGrid* link = grid.LinkGrid();
     if (!link)
         return;
-    const int type = form.BillType;
-    const bool second = type == 136 || type == 137 || type == 222 || type == 223;
-    const QString secondName = second ? ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), form.StockID2) : QString();
     if (link->ColCount() < 7)
         link->SetColCount(7);
-    for (int r = 1; r < int(form.BillRows.size()) && r < grid->RowCount(); ++r) {
-        const ycb::bills::BillRow& row = form.BillRows[size_t(r)];
+    for (int r = 1; r < int(rows.size()) && r < grid.RowCount(); ++r) {
+        const ycb::bills::BillRow& row = rows[size_t(r)];
         if (!row.isUsed())
             continue;
         if (link->RowCount() <= r)
             link->SetRowCount(r + 1);
         link->SetCells(1, r, row.SelfID);
-        link->SetCells(3, r, second ? form.StockID2 : row.StockID);
+        link->SetCells(3, r, lineStockId.isEmpty() ? row.StockID : lineStockId);
         link->SetCells(4, r, row.PositionID);
         link->SetCells(5, r, QString::number(row.WareNumber));
         link->SetCells(6, r, QString::number(row.CostingMode));
-        if (second && grid->GetColByColIndex(BillColumn(3)) >= 0)
-            grid->SetGridCell(BillColumn(3), r, secondName);
+        if (!lineStockId.isEmpty() && grid.GetColByColIndex(BillColumn(3)) >= 0)
+            grid.SetGridCell(BillColumn(3), r, lineStockName);
     }
-    ShowBillScarcityWare(second ? form.StockID2 : form.StockID, QString(), *grid);
+    ShowBillScarcityWare(stockId, QString(), grid);
+}
+
+void CheckBillLinesStock(TfrmBaseBillForm& form)
+{
+    if (!form.MainGrid)
+        return;
+    const int type = form.BillType;
+    if (type == 136 || type == 137 || type == 222 || type == 223)
+        CheckGridLinesStock(*form.MainGrid, form.BillRows, form.StockID2, form.StockID2,
+                            ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), form.StockID2));
+    else
+        CheckGridLinesStock(*form.MainGrid, form.BillRows, form.StockID);
 }

@@ -2,6 +2,8 @@
 // The stock check of a bill's lines (商品库存状况): each goods line beside the stock at its
 // warehouse and shelf position, red where the lines of one goods and place need more than the
 // stock holds. Nothing is changed.
+#include "bills/framework/BillRowOps.h"
+
 #include <QtWidgets/QDialog>
 
 class QPushButton;
@@ -35,3 +37,7 @@ void ShowBillScarcityWare(const QString& defaultStockId, const QString& defaultP
 // 库存检查 of a bill window: its used rows' goods, warehouse, position, batch order and costing
 // mode into the grid's link cells (the second warehouse for the transfer types), then the list.
 void CheckBillLinesStock(TfrmBaseBillForm& form);
+// The same for one grid of a window and its rows, listed against `stockId`; a `lineStockId`
+// stands for every line's own warehouse and its name goes into the lines' warehouse cells.
+void CheckGridLinesStock(TStringExGrid& grid, const ycb::bills::BillRows& rows, const QString& stockId,
+                         const QString& lineStockId = QString(), const QString& lineStockName = QString());

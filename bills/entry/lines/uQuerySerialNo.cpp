@@ -657,7 +657,7 @@ void TfrmQuerySerialNoInput::MainGridDblClick()
 {
     const int row = MainGrid->Row();
     if (CheckMode && MainGrid->Col() == 3) {
-        if (row > 0 && MainGrid->Cells(3, row) == QLatin1String("报损")) {
+        if (row > 0 && MainGrid->Cells(3, row) == QStringLiteral("报损")) {
             const QString serial = MainGrid->Cells(1, row);
             setState(row, QStringLiteral("0"));
             // The serial's state in the incoming text becomes normal too.

@@ -3,6 +3,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/login/Settings.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
@@ -67,7 +68,14 @@ private:
 
 TScanCtrlFactory& ScanCtrlFactory()
 {
-    static TScanCtrlFactory factory = [] { return NewSimulatedScanCtrl(); };
+    static TScanCtrlFactory factory = []() -> std::unique_ptr<TScanCtrlDevice> {
+        if (ReadClientIni(QStringLiteral("ScanCtrl"), QString(), QStringLiteral("Library"))
+                .trimmed()
+                .compare(QLatin1String("simulated"), Qt::CaseInsensitive)
+            == 0)
+            return NewSimulatedScanCtrl();
+        return NewCameraScanCtrl();
+    };
     return factory;
 }
 
@@ -157,6 +165,8 @@ TfrmScanCtrl::TfrmScanCtrl(std::unique_ptr<TScanCtrlDevice> device, QWidget* par
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { op(102, {on}); });
     resize(823, 577);
     FormCreate();
+    if (m_device)
+        m_device->AttachView(ScanCtrl1);
 }
 
 TfrmScanCtrl::~TfrmScanCtrl() = default;
@@ -186,6 +196,8 @@ void TfrmScanCtrl::FormShow()
     ComboBox3->setCurrentIndex(0);
     ComboBox4->setCurrentIndex(0);
     m_filling = false;
+    if (m_device)
+        ScanCtrl1->setText(m_device->Status());
 }
 
 void TfrmScanCtrl::FillCaptureLists()

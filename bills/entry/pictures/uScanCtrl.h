@@ -25,14 +25,23 @@ class TScanCtrlDevice {
 public:
     virtual ~TScanCtrlDevice() = default;
     virtual QVariant Invoke(int dispId, const QVariantList& args) = 0;
+    // Where the live video goes, once the dialog has its view.
+    virtual void AttachView(QLabel*) {}
+    // What the view shows before the video is on: empty, or why there is no camera.
+    virtual QString Status() const { return {}; }
 };
 
-// The camera the dialog opens; by default a simulated one with one device.
+// The camera the dialog opens: the workstation's camera (NewCameraScanCtrl), or the simulated
+// one when the client ini's [Library] section says ScanCtrl=simulated.
 using TScanCtrlFactory = std::function<std::unique_ptr<TScanCtrlDevice>()>;
 TScanCtrlFactory& ScanCtrlFactory();
 // The simulated camera: one device "模拟高拍仪" with two resolutions and every scan size; a
 // photo is a test card of the chosen resolution written as JPEG.
 std::unique_ptr<TScanCtrlDevice> NewSimulatedScanCtrl();
+// The cameras of the workstation through Qt Multimedia (V4L2 devices on Linux): their names,
+// photo resolutions, live video and a photo, turned and coloured as the lists say. Without a
+// camera the device list is empty and the view says so.
+std::unique_ptr<TScanCtrlDevice> NewCameraScanCtrl();
 
 class TfrmScanCtrl : public TfrmBaseForm {
     Q_OBJECT

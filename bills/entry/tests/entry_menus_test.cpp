@@ -11,6 +11,9 @@
 #include "core/forms/ModalHook.h"
 #include "masterdata/BasicInfoList.h"
 #include "core/forms/FormsSetup.h"
+#include "core/server/DataModule.h"
+#include "queries/stock/uQueryStockWare.h"
+#include "server/schema/Schema.h"
 #include "core/forms/MessageForm.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
@@ -22,6 +25,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +194,51 @@ TEST_F(EntryMenusTest, BarcodeRulesItemOpensTheUdiRuleList)
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("UDI条码规则设置"));
     delete open[0];
+}
+
+} // namespace
+
+namespace {
+
+// 尺码 of the stock status in a colour/size profile opens the colour x size stock of the row's
+// goods, to look at.
+TEST_F(EntryMenusTest, TheStockStatusSizeButtonOpensTheGoodsColourSizeStock)
+{
+    QString goods, error;
+    ASSERT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"),
+                                    {{QStringLiteral("CodeName"), QStringLiteral("T01")}, {QStringLiteral("LongName"), QStringLiteral("T恤")}},
+                                    &goods, &error),
+              0)
+        << error.toStdString();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, WareOrder) "
+                                        "VALUES ('00001', '%1', '00001', '', 3, 30, 10, 1)")
+                             .arg(goods),
+                         &error))
+        << error.toStdString();
+    // The trade profile of the account set: clothing.
+    ASSERT_TRUE(DataModule1);
+    const QString profile = DataModule1->TradeCode;
+    DataModule1->TradeCode = QStringLiteral("FZ");
+    const auto restore = qScopeGuard([profile] { DataModule1->TradeCode = profile; });
+    QStringList dialogs;
+    ScopedModalHook hook([&dialogs](QDialog& d) {
+        dialogs << QString::fromLatin1(d.metaObject()->className());
+        d.reject();
+    });
+    QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), goods, QString(), QString());
+    ASSERT_TRUE(w);
+    dialogs.clear();
+    QAction* size = w->ToolItem(QStringLiteral("tbColorSize"));
+    ASSERT_TRUE(size && size->isVisible());
+    int row = -1;
+    for (int r = 1; r < w->MainGrid->RowCount() && row < 0; ++r)
+        if (w->MainGrid->LinkGrid()->Cells(slSelfID, r) == goods)
+            row = r;
+    ASSERT_GT(row, 0);
+    w->MainGrid->SetRow(row);
+    QTest::mouseClick(w->TBToolbar1->widgetForAction(size), Qt::LeftButton);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("TfrmBillColorSizeInput")});
+    delete w.data();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/forms/EditInputBox.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
+#include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -88,6 +89,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startEntry(QStringLiteral("TovraQX0053"), QStringLiteral("图片")));
         savedFactory = ScanCtrlFactory();
+        // The workstation asks for the simulated camera; the test of the real one says otherwise.
+        WriteClientIni(QStringLiteral("ScanCtrl"), QStringLiteral("simulated"), QStringLiteral("Library"));
     }
     void TearDown() override
     {
@@ -249,6 +252,42 @@ TEST_F(PicturesTest, TheSimulatedCameraTakesAPhotoOfItsResolution)
     EXPECT_EQ(photosLeft(), before) << "the photo's file is removed once read";
 }
 
+// Without the ini's choice the dialog opens the workstation's camera; with none attached (as on a
+// build machine) it says so, offers no device or resolution, and a photo is refused as one that
+// did not come.
+TEST_F(PicturesTest, TheWorkstationCameraWithoutADeviceSaysSo)
+{
+    if (NewCameraScanCtrl()->Invoke(40, {}).toInt() > 0)
+        GTEST_SKIP() << "this machine has a camera";
+    WriteClientIni(QStringLiteral("ScanCtrl"), QString(), QStringLiteral("Library"));
+    QStringList devices, resolutions, sizes;
+    QString view;
+    bool stillOpen = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmScanCtrl*>(&d);
+        ASSERT_TRUE(f);
+        devices = comboItems(f->ComboBox5);
+        resolutions = comboItems(f->ComboBox1);
+        sizes = comboItems(f->ComboBox2);
+        view = f->ScanCtrl1->text();
+        f->Button1->click();
+        f->Button4->click();
+        stillOpen = f->isVisible() && !f->Taken;
+        d.reject();
+    });
+    ScopedMessageAnswers answers;
+    QImage picture(10, 10, QImage::Format_RGB32);
+    EXPECT_FALSE(CaptureScanCtrlPicture(picture));
+    EXPECT_EQ(devices, QStringList());
+    EXPECT_EQ(resolutions, QStringList());
+    EXPECT_EQ(sizes, (QStringList{"All", "自定义"}));
+    EXPECT_EQ(view, QStringLiteral("没有找到摄像头，请接好高拍仪后再打开。"));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("没有取得拍摄的图片"))) << answers.texts().first().toStdString();
+    EXPECT_EQ(picture.size(), QSize(10, 10));
+}
+
 TEST_F(PicturesTest, TheGoodsPictureIsEditedInThePictureDialogAndCompressedHeightFirst)
 {
     InstallGoodsEditor();
@@ -366,6 +405,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0055")));
         InstallBillEntryLinks();
+        WriteClientIni(QStringLiteral("ScanCtrl"), QStringLiteral("simulated"), QStringLiteral("Library"));
         savedOpener = TfrmBillAnnexDocFile::FileOpener();
     }
     void TearDown() override

@@ -20,6 +20,7 @@
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
@@ -29,6 +30,8 @@
 #include "server/posting/tests/BillClient.h"
 #include "server/posting/tests/Ledger.h"
 #include "shell/MainWindow.h"
+#include "core/lookup/OutsideLibraries.h"
+#include "online/pay/tests/FakeGateway.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QAction>
@@ -37,6 +40,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -695,6 +702,98 @@ TEST_F(JournalWindowTest, DraftHandOverGoesToThePickedOperator)
     EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = '00000'")), 0);
 }
 
+// 转澄鉴账 → 选中转财务: without the accounting package the journal says what is missing; with it
+// the marked bill goes across; sent again, the package's refusal is shown and the run reported
+// as partly failed.
+TEST_F(JournalWindowTest, MarkedBillsGoToTheAccountingPackage)
+{
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    QAction* marked = j->findChild<QAction*>(QStringLiteral("miMarkedToAccounting"));
+    ASSERT_TRUE(marked);
+    ASSERT_TRUE(j->tbAccounting->isEnabled());
+    const QString ask = QStringLiteral("您确信要将选中的单据转澄鉴账吗？");
+    const auto transfer = [&] {
+        j->MainGrid->SetRow(rowOf(*j, saleId));
+        ScopedMessageAnswers box({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+        marked->trigger();
+        return box.texts();
+    };
+    EXPECT_EQ(transfer(), (QStringList{ask, QStringLiteral("必须先安装澄鉴账并与该帐套接口，才能使用此功能！")}));
+    paytest::FakeGateway package;
+    package.handler = [](const paytest::FakeRequest&) -> std::optional<paytest::FakeAnswer> { return paytest::FakeAnswer{200, "{}"}; };
+    QSettings(dir.filePath(QStringLiteral("accounting-package.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Endpoint"), package.url());
+    EXPECT_EQ(transfer(), (QStringList{ask, QStringLiteral("单据转会计凭证完成！")}));
+    EXPECT_EQ(package.requests.size(), 1);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT cwFlag FROM AAAAABG WHERE BillID = ?"), {saleId}), 1);
+    const QStringList again = transfer();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[1].contains(QStringLiteral("已经转过澄鉴账"))) << again[1].toStdString();
+    EXPECT_EQ(again[2], QStringLiteral("转单据完成，其中有部分单据导出失败！"));
+    EXPECT_EQ(package.requests.size(), 1);
+}
+
+// 上传监管码 in a pharmacy profile: the current bill's codes go to the platform as one document (a
+// purchase: code 102, stock in, the supplier's supervision ID as the sender, one Data per code);
+// accepted, the row shows 是 and the bill and its codes are marked. A bill without codes sends
+// nothing.
+TEST_F(JournalWindowTest, TheSupervisionCodesOfTheCurrentBillAreUploaded)
+{
+    struct Platform : ycb::TSuperviseLibrary {
+        QStringList* seen = nullptr;
+        bool Load() override { return true; }
+        void InitServer(const QString&, int) override {}
+        int Command(const QString& command, const QString& data, QString& reply, int) override
+        {
+            *seen << command + QLatin1Char('|') + data;
+            reply = QStringLiteral("{\"retCode\":100,\"retMessage\":\"ok\"}");
+            return 0;
+        }
+        QString LastError(int) override { return {}; }
+    };
+    QStringList seen;
+    auto platform = std::make_unique<Platform>();
+    platform->seen = &seen;
+    ycb::SetSuperviseLibrary(std::move(platform));
+    const QString savedProfile = AppInfo().IndustryCode;
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    const auto restore = qScopeGuard([savedProfile] {
+        AppInfo().IndustryCode = savedProfile;
+        ycb::SetSuperviseLibrary(nullptr);
+    });
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET StrictSerial = 1 WHERE SelfID = '%1';"
+                                        "UPDATE AAAAABY SET FromCorpID = 'YJ-88' WHERE SelfID = '%2'")
+                             .arg(md.goods[1], md.supplier)));
+    const qint64 coded = other->saveMaster(112, 3, md.supplier, md.warehouse, 20);
+    QVariantList line = other->goodsLineArgs(coded, 112, md.supplier, md.warehouse, {md.goods[1], 2, 10, 20});
+    line[35] = QStringLiteral("JG-001\r\rJG-002\r\r");
+    ASSERT_GE(other->call(1007, line).value(71).toLongLong(), 0);
+    ASSERT_EQ(other->post(coded, 112).code, 0);
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    ASSERT_TRUE(j->tbUpload->isVisible() && j->tbUpload->isEnabled());
+    EXPECT_EQ(run(*j, "tbUpload", rowOf(*j, saleId), {}),
+              QStringList{QStringLiteral("读取单据出错或该单据没有监管码可上传,请检查后重新上传监管服务器!")});
+    EXPECT_TRUE(seen.isEmpty());
+    const int row = rowOf(*j, coded);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(run(*j, "tbUpload", row, {}), QStringList{QStringLiteral("成功:当前选择的单据上传成功!")});
+    ASSERT_EQ(seen.size(), 1);
+    const QString command = QStringLiteral("uploadInOutBillInfo|");
+    ASSERT_TRUE(seen[0].startsWith(command));
+    const QString xml = QJsonDocument::fromJson(seen[0].mid(command.size()).toUtf8()).object().value(QStringLiteral("fileContent")).toString();
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Event ID=\"StockIn\">"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("Name=\"102\" BillID=\"%1\"").arg(coded))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("FromCorpID=\"YJ-88\""))) << xml.toStdString();
+    EXPECT_EQ(xml.count(QStringLiteral("<Data Code=")), 2) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Data Code=\"JG-002\"/>"))) << xml.toStdString();
+    EXPECT_EQ(j->MainGrid->GetGridCell(23, row), QStringLiteral("是"));
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT IsUpload FROM AAAAABG WHERE BillID = ?"), {coded}), 1);
+    EXPECT_EQ(posttest::num(*db, QStringLiteral("SELECT MIN(IsUpload) FROM AAAAABP WHERE BillID = ?"), {coded}), 1);
+}
+
 // 查看零售 on a sale the till did not make, and the printing and copying refusals of an empty pick.
 TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
 {
@@ -715,8 +814,8 @@ TEST_F(JournalWindowTest, RowActionsRefuseWhatTheRowCannotDo)
     EXPECT_FALSE(j->ToolItem(QStringLiteral("tbCommit"))->isEnabled()) << "completion is for orders";
     // 生成GSP belongs to the pharmacy profiles; 航天金穗 exports sales issues only.
     EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("tbGsp"))->isVisible());
-    for (const char* waiting : {"tbUpload", "tbAccounting"})
-        EXPECT_FALSE(j->findChild<QAction*>(QLatin1String(waiting))->isEnabled()) << waiting;
+    EXPECT_FALSE(j->findChild<QAction*>(QStringLiteral("tbUpload"))->isEnabled());
+    EXPECT_TRUE(j->findChild<QAction*>(QStringLiteral("tbAccounting"))->isEnabled());
     QStringList boxes;
     {
         ScopedModalHook hook([&](QDialog& d) {

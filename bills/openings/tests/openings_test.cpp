@@ -10,6 +10,7 @@
 
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "bills/openings/OpeningShared.h"
 #include "bills/openings/uBillInitLendBorrowBill.h"
 #include "bills/openings/uBillInitReplaceBill.h"
 #include "bills/openings/uBillInitStockWareBill.h"
@@ -30,7 +31,6 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
-#include "queries/receivables/uGraphCompare.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 #include "core/login/LoginContext.h"
@@ -123,10 +123,6 @@ public:
                       b->click();
                   return;
               }
-              if (d.objectName() == QLatin1String("frmGraphCompare") || dynamic_cast<TfrmGraphCompare*>(&d)) {
-                  ++graphs;
-                  return d.reject();
-              }
               if (dynamic_cast<TfrmQueryWareStockBlock*>(&d)) {
                   ++batchLists;
                   return d.reject();
@@ -155,7 +151,7 @@ public:
     QStringList boxes;
     QStringList serials; // the serial text each opening value dialog was given
     QMessageBox::StandardButton boxAnswer = QMessageBox::No;
-    int valueDialogs = 0, batchLists = 0, graphs = 0;
+    int valueDialogs = 0, batchLists = 0;
 
 private:
     ScopedModalHook m_hook;
@@ -419,8 +415,11 @@ TEST_F(Openings, SubjectOpeningsAreEnteredPerLeafAndWeighedBeforeOpening)
     EXPECT_EQ(ParseFloat(grid->GetGridCell(3, cash)), 500);
     EXPECT_EQ(ParseFloat(grid->GetGridCell(3, assets)), 500) << "the class shows the sum below it";
     EXPECT_TRUE(w->tbGraph->isEnabled());
+    QStringList charted;
+    ycb::openings::AccountMonthChart() = [&](const QString& id, const QString&) { charted << id; };
     w->tbGraphClick();
-    EXPECT_EQ(dialogs.graphs, 1) << "图形比较 shows the subject's months";
+    ycb::openings::AccountMonthChart() = {};
+    EXPECT_EQ(charted, QStringList{QStringLiteral("0000100003")}) << "图形比较 shows the subject's months";
     {
         ScopedMessageAnswers shown;
         w->tbCompareClick();

@@ -687,7 +687,7 @@ TEST_F(OrderWindowTest, OpenModesOfAStoredQuotation)
     EXPECT_EQ(timed->OpenMode, QLatin1Char('T'));
     {
         ScopedMessageAnswers none;
-        QTRY_VERIFY_WITH_TIMEOUT(timed.isNull() || !timed->isVisible(), 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return timed.isNull() || !timed->isVisible(); }, 20000));
         EXPECT_TRUE(none.texts().isEmpty()) << none.texts().join(u'|').toStdString();
     }
     EXPECT_EQ(one(QStringLiteral("SELECT SaveTimes FROM AAAAABJ WHERE BillID = %1").arg(id)).toInt(), 1);

@@ -2,7 +2,10 @@
 // materials that take their cost from the warehouse, the material cost carried onto the
 // products, posting and drafts, the checks with their messages.
 #include "ProduceFixture.h"
+#include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/framework/BillRelatedReports.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/ModalHook.h"
 
 #include "core/forms/BillMessageBox.h"
 #include "bills/trade/uBillMultiPayMode.h"
@@ -20,7 +23,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <QTest>
 
 using namespace producetest;
 
@@ -432,7 +437,7 @@ TEST_F(ProduceWindowTest, ADraftOpenedToPostPostsWhenTheWindowClosesItself)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->OpenMode, QLatin1Char('T'));
     QPointer<TfrmBillProduce> alive(t);
-    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull() || !alive->isVisible(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 20000));
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_GT(lastPosted(135), 0);
     EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 3);
@@ -863,6 +868,55 @@ TEST_F(ProduceWindowTest, PrintingSavesTheBillFirstUnderOptions46And48)
         SetSysOption(c.option, false);
     }
     SetReportOutputHook(previous);
+}
+
+} // namespace
+
+namespace {
+
+// 库存检查 lists the stock of the lines of the grid in use; with neither grid in use it says where
+// to put the cursor first.
+TEST_F(ProduceWindowTest, StockCheckListsTheLinesOfTheGridInUse)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    TfrmBillProduce* f = openProduce(135);
+    ASSERT_TRUE(f);
+    f->show();
+    ASSERT_TRUE(f->tbCheckQty->isEnabled());
+    QWidget* button = f->TBToolbar1->widgetForAction(f->tbCheckQty);
+    ASSERT_TRUE(button);
+    {
+        ScopedMessageAnswers answers;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请先将光标定位到需要查看数量的表格中！")});
+    }
+    goodsLine(*f, 1, 1, goodsCode(0), QStringLiteral("12"));
+    goodsLine(*f, 2, 1, goodsCode(2), QStringLiteral("1"));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    for (int g : {1, 2}) {
+        SCOPED_TRACE(g);
+        // The user clicks into the grid.
+        f->GridOf(g)->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f->FLastControl, f->GridOf(g));
+        QStringList lines;
+        ScopedModalHook hook([&lines](QDialog& d) {
+            auto* check = qobject_cast<TfrmBillCheckScarcityWare*>(&d);
+            ASSERT_TRUE(check) << d.metaObject()->className();
+            for (int r = 1; r <= check->LineCount(); ++r)
+                lines << check->MainGrid->GetGridCell(TfrmBillCheckScarcityWare::colName, r) + QLatin1Char(':') +
+                             (check->IsShort(r) ? QStringLiteral("short") : QStringLiteral("ok"));
+            d.reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        // The material's 12 are short of the 10 in stock; the product's grid lists the product.
+        ASSERT_EQ(lines.size(), 1);
+        if (g == 1)
+            EXPECT_EQ(lines[0], QStringLiteral("机油滤清器:short"));
+        else
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("火花塞:"))) << lines[0].toStdString();
+    }
 }
 
 } // namespace

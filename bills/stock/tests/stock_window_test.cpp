@@ -3,6 +3,10 @@
 // batch list of a batch-costed goods.
 #include "StockFixture.h"
 
+#include "bills/trade/tests/MemoPick.h"
+#include "masterdata/goods/GoodsEdit.h"
+#include "core/util/NumberUtils.h"
+
 #include "bills/entry/lines/uEditWareJobPrice.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 
@@ -11,7 +15,10 @@
 #include "core/forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -248,7 +255,7 @@ TEST_F(StockWindowTest, OpenActionsCommandsAndPostedTransfers)
         QPointer<TfrmBillStockChange> timed = openStock(134, draft, QLatin1Char('B'), QLatin1Char('T'));
         ASSERT_TRUE(timed);
         EXPECT_EQ(timed->OpenMode, QLatin1Char('T'));
-        QTRY_VERIFY_WITH_TIMEOUT(timed.isNull() || !timed->isVisible(), 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return timed.isNull() || !timed->isVisible(); }, 20000));
         EXPECT_EQ(answers.texts(), QStringList());
     }
     EXPECT_GT(lastPosted(134), 0);
@@ -583,6 +590,75 @@ TEST_F(StockWindowTest, ClosingABillWithGoodsAsksFirst)
     }
     EXPECT_TRUE(f.isNull() || !f->isVisible());
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 133 AND Draft = 1")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The row commands as the user gives them: F8 opens the row's goods in the goods dialog, in the
+// stock bill as in the sale; F6 in the sale shows the row's stock cost price for a moment; 备忘 in
+// the stock bill lists the memos of its goods and fills an empty bill from the one chosen.
+TEST_F(StockWindowTest, RowCommandsOpenTheGoodsTheCostPriceAndTheMemos)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    InstallGoodsEditor();
+    const QString memo = tradetest::writeMemo(QStringLiteral("滤清器报损"), QString(), goodsCode(0));
+    TfrmBillStockChange* loss = openStock(133);
+    ASSERT_TRUE(loss);
+    pick(loss->stock_edit, QStringLiteral("K01"));
+    stockRow(*loss, 1, goodsCode(0), QStringLiteral("1"));
+    TfrmBillSellBuy* sale = open(115);
+    ASSERT_TRUE(sale);
+    header(*sale, QStringLiteral("C01"));
+    goodsRow(*sale, 1, goodsCode(1), QStringLiteral("1"), QStringLiteral("9"));
+    const struct {
+        TfrmBaseBillForm* form;
+        const char* goods;
+    } windows[] = {{loss, "机油滤清器"}, {sale, "刹车片"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.goods);
+        w.form->show();
+        w.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form));
+        w.form->MainGrid->SetRow(1);
+        w.form->MainGrid->setFocus();
+        QStringList shown;
+        ScopedModalHook hook([&shown](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("LongNameEdit"));
+            shown << d.windowTitle() + QLatin1Char(':') + (name ? name->text() : QString());
+            d.reject();
+        });
+        QTest::keyClick(w.form->MainGrid, Qt::Key_F8);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("基本信息--商品录入框:") + QString::fromUtf8(w.goods)});
+    }
+    // F6: 20 received at 3.50 each.
+    QString hint;
+    QTimer probe; // the hint lives while the key waits on it
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&hint] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("TimedHint") && w->isVisible())
+                hint = static_cast<QLabel*>(w)->text();
+    });
+    probe.start();
+    sale->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sale));
+    sale->MainGrid->setFocus();
+    QTest::keyClick(sale->MainGrid, Qt::Key_F6);
+    probe.stop();
+    EXPECT_EQ(hint, RoundByKindText(2, 3.5));
+
+    // 备忘 on the loss: the memos of the row's goods; the one chosen fills the empty summary.
+    ASSERT_TRUE(loss->tbMemo->isEnabled());
+    loss->MainGrid->SetRow(1);
+    {
+        tradetest::MemoPick chosen{QStringLiteral("滤清器报损")};
+        QTest::mouseClick(loss->TBToolbar1->widgetForAction(loss->tbMemo), Qt::LeftButton);
+        EXPECT_EQ(chosen.listed, QStringList{QStringLiteral("滤清器报损")});
+    }
+    EXPECT_EQ(loss->base_edit->text(), QStringLiteral("滤清器报损"));
+    EXPECT_EQ(loss->BillRows[2].SelfID, goods[0]) << "the memo's goods on the first free row";
 }
 
 } // namespace

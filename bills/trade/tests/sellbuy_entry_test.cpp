@@ -13,6 +13,7 @@
 #include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/lookup/BaseRecord.h"
+#include "bills/trade/tests/MemoPick.h"
 #include "bills/trade/tests/TradeFixture.h"
 
 #include <QAction>
@@ -513,64 +514,6 @@ TEST_F(SellBuyEntryTest, CtrlQOnALineShowsItsGoodsPictureReadOnly)
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该基本信息没有图片！")});
     EXPECT_EQ(shown.size(), 1);
 }
-
-// A memo written the user's way, in the memo book's edit dialog, its partner and goods picked by
-// typing their codes and Enter.
-static QString writeMemo(const QString& content, const QString& partnerCode, const QString& wareCode)
-{
-    InstallSelectBasic(); // as the application does at start-up
-    ScopedModalHook hook([&](QDialog& d) {
-        auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d);
-        ASSERT_TRUE(m) << d.metaObject()->className();
-        m->Edit_Content->setPlainText(content);
-        for (const auto& [edit, code] : {std::pair{m->Edit_Client, partnerCode}, std::pair{m->Edit_Ware, wareCode}}) {
-            if (code.isEmpty())
-                continue;
-            edit->setFocus();
-            edit->setText(code);
-            QTest::keyClick(edit, Qt::Key_Return);
-        }
-        ScopedMessageAnswers answers;
-        m->bbYes->click();
-        EXPECT_FALSE(m->isVisible()) << answers.texts().join(QLatin1Char('|')).toStdString();
-    });
-    QString id;
-    EXPECT_TRUE(EditBasicInfoMemo(QStringLiteral("00000"), 0, QLatin1Char('A'), 1, {}, id));
-    SetSelectBasicHandler({});
-    return id;
-}
-
-// The pickers 备忘 opens: the memo contents listed, the row of `choose` picked (none: cancel);
-// then the goods picker by the memo's goods name, whose rows are kept and whose first is taken.
-struct MemoPick {
-    QStringList listed, goodsListed;
-    std::unique_ptr<ScopedModalHook> hook;
-    explicit MemoPick(const QString& choose)
-    {
-        hook = std::make_unique<ScopedModalHook>([this, choose](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                for (int r = 1; r < s->MainGrid->RowCount(); ++r)
-                    if (!s->MainGrid->GetGridCell(3, r).isEmpty())
-                        goodsListed << s->MainGrid->GetGridCell(3, r);
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
-                return;
-            }
-            auto* m = qobject_cast<TfrmBasicInfoMemo*>(&d);
-            ASSERT_TRUE(m) << d.metaObject()->className();
-            for (int r = 1; r < m->MainGrid->RowCount(); ++r)
-                if (!m->MainGrid->GetGridCell(6, r).isEmpty())
-                    listed << m->MainGrid->GetGridCell(6, r);
-            const int row = listed.indexOf(choose) + 1;
-            if (row == 0) {
-                m->bbCancel->click();
-                return;
-            }
-            m->MainGrid->SetRow(row);
-            m->bbYes->click();
-        });
-    }
-};
 
 TEST_F(SellBuyEntryTest, MemoButtonFillsAnEmptyPurchaseFromTheChosenMemoAndThePostedBillKeepsIt)
 {

@@ -7,9 +7,11 @@
 #include "bills/trade/uEditPayAndReceiveLimit.h"
 #include "bills/stock/StockChangeBills.h"
 #include "bills/stock/uBill_StockChange.h"
+#include "core/login/AppInfo.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "server/store/Password.h"
 
 #include "core/forms/BillMessageBox.h"
 #include "core/forms/EditInputBox.h"
@@ -360,6 +362,30 @@ TEST_F(SellBuyWindowTest, EachTypeShowsItsCaptionLabelsAndHeaderControls)
         EXPECT_EQ(!f->Account_edit->isHidden(), *c.payAccount != 0) << c.type;
         if (*c.payAccount)
             EXPECT_EQ(f->Label_PayAccount->text(), QString::fromUtf8(c.payAccount)) << c.type;
+    }
+}
+
+// The payment shows only to an operator who may enter the receipt (171) or payment (172) bill
+// that the bill's money makes.
+TEST_F(SellBuyWindowTest, PaymentControlsFollowTheRightOfTheMoneyBillTheyMake)
+{
+    QString rights(8000, QLatin1Char('1'));
+    rights[171 * 7 + 2 - 1] = QLatin1Char('0');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00021"), store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00021"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00021");
+    LoginContext().RightsText = rights;
+    const struct {
+        int type;
+        bool shown;
+    } cases[] = {{115, false}, {113, false}, {112, true}, {116, true}};
+    for (const auto& c : cases) {
+        TfrmBillSellBuy* f = open(c.type);
+        ASSERT_TRUE(f) << c.type;
+        EXPECT_EQ(!f->Account_edit->isHidden(), c.shown) << c.type;
+        EXPECT_EQ(!f->Money_edit->isHidden(), c.shown) << c.type;
     }
 }
 
@@ -865,6 +891,67 @@ TEST_F(SellBuyWindowTest, HeaderChecksRefuseWithTheirTexts)
         EXPECT_EQ(count(QStringLiteral("AAAAABG")), 0) << c.message;
         SetSysOption(7, false);
     }
+}
+
+// The good-supply checks of the drug profiles: a prescription drug comes from a prescription, a
+// purchase needs the supplier's and the goods' first-business approval, a sale valid certificates.
+// Another profile passes the same bills.
+TEST_F(SellBuyWindowTest, PharmacyRowChecksRefuseInTheDrugProfilesOnly)
+{
+    stock(0, 100, 800);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    struct Case {
+        const char* profile;
+        int type;
+        const char* goods; // the goods record's GSP fields
+        const char* partner;
+        const char* message; // null: the bill posts
+    };
+    const Case cases[] = {
+        {"YY", 115, "IsRecipeSale = 1", "FirstCheck = 1", "第 1 行录入错误,该商品配置为必须从处方单选入!"},
+        {"YX", 112, "GspAttribID = '00001', FirstCheck = 1", "FirstCheck = 0",
+         "该供应商没有通过首营审批, 不能采购第 1 行GSP属性为药品的商品!"},
+        {"YY", 155, "GspAttribID = '00001', FirstCheck = 0", "FirstCheck = 1",
+         "该商品没有通过首营审批, 不能采购第 1 行GSP属性为药品的商品!"},
+        {"YY", 115, "RegNum = 'R1', RegNumDate = '%1'", "FirstCheck = 1", "该商品注册证有效期过期，请检查商品基本资料!"},
+        // Attribute 00006 needs no approval; the goods' own approval and certificates hold.
+        {"YY", 112, "GspAttribID = '00006', FirstCheck = 1, RegNum = 'R1', RegNumDate = '2099-01-01'", "FirstCheck = 0", nullptr},
+        {"QX", 115, "IsRecipeSale = 1, RegNum = 'R1', RegNumDate = '%1'", "FirstCheck = 0", nullptr},
+        {"QX", 112, "GspAttribID = '00001', FirstCheck = 0", "FirstCheck = 0", nullptr},
+    };
+    const QString savedProfile = AppInfo().IndustryCode;
+    option(203);
+    option(204);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + std::to_string(c.type) + " " + c.goods);
+        AppInfo().IndustryCode = QString::fromUtf8(c.profile);
+        const bool purchase = c.type != 115;
+        dbExec(QStringLiteral("UPDATE AAAAAFT SET IsRecipeSale = 0, GspAttribID = '', FirstCheck = 1, RegNum = '', "
+                              "RegNumDate = NULL WHERE SelfID = '%1'")
+                   .arg(goods[0]));
+        QString goodsSet = QString::fromUtf8(c.goods);
+        if (goodsSet.contains(QLatin1String("%1")))
+            goodsSet = goodsSet.arg(yesterday);
+        dbExec(QStringLiteral("UPDATE AAAAAFT SET %1 WHERE SelfID = '%2'").arg(goodsSet, goods[0]));
+        dbExec(QStringLiteral("UPDATE AAAAABY SET %1 WHERE SelfID = '%2'")
+                   .arg(QString::fromUtf8(c.partner), purchase ? supplier : customer));
+        const int before = count(QStringLiteral("AAAAABG"));
+        TfrmBillSellBuy* f = nullptr;
+        {
+            // The drug profiles refuse the administrator's rights while the bill is made.
+            ScopedMessageAnswers setup;
+            f = open(c.type);
+            header(*f, purchase ? QStringLiteral("S01") : QStringLiteral("C01"));
+            goodsRow(*f, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+        }
+        // The checks themselves: in the drug profiles the administrator may not save a bill at all.
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(f->CheckBillBeforeSave(QLatin1Char('A')), c.message != nullptr) << answers.texts().join(u'|').toStdString();
+        EXPECT_EQ(answers.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(count(QStringLiteral("AAAAABG")), before);
+        delete f;
+    }
+    AppInfo().IndustryCode = savedProfile;
 }
 
 TEST_F(SellBuyWindowTest, SameWarehousesOfAPriceChangingTransferAreRefused)

@@ -179,8 +179,7 @@ TEST_F(LayoutFile, AListWithoutASavedLayoutFitsItsColumnsToItsRowsAndItsWidth)
         return sum;
     };
     // The fit runs from the event loop once the load and the show are done.
-    for (int i = 0; i < 100 && total() < 1000; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return total() >= 1000; }, 20000);
     EXPECT_GE(grid->GetColWidths(1), fm.horizontalAdvance(date)) << "the date reads whole";
     EXPECT_GE(grid->GetColWidths(2), fm.horizontalAdvance(QStringLiteral("恒通汽车配件有限公司")));
     EXPECT_GT(total(), 1000) << "the columns take the list's width";

@@ -314,14 +314,3 @@ TEST(PrintRun, DesignWithoutTemplateStartsFromTheGeneratedLayout)
     // Closing without saving writes nothing.
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("Report/销售出库单(1).APT"))));
 }
-
-TEST(PrintRun, LooksRightOnPaper)
-{
-    // Not a check of pixels: writes a page for a person to look at when YCB_PRINT_PNG is set.
-    const QByteArray target = qgetenv("YCB_PRINT_PNG");
-    if (target.isEmpty())
-        GTEST_SKIP();
-    TempHome home;
-    OutputLog out(QString::fromUtf8(target));
-    PrintFormData(billForm(8), paPreview, 1, fmBill, tmStandard, nullptr, billInfo(), {});
-}

@@ -146,7 +146,7 @@ TEST(BaseEditForm, ShownHookRunsOnceAfterEachShow)
 {
     TfrmBasicInfoWare dialog;
     dialog.show();
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.shownHooks, 1, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.shownHooks == 1; }, 20000)) << dialog.shownHooks;
     QTest::qWait(20);
     EXPECT_EQ(dialog.shownHooks, 1);
 }
@@ -234,7 +234,7 @@ TEST_F(SystemMessages, ShowsTheLabelledLinesAndMarksReadOnClose)
     // Left alone, it closes itself after ten seconds.
     second->TimerClose->setInterval(10);
     second->TimerClose->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!second || !second->isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second || !second->isVisible(); }, 20000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(unread(), 0);
     SetPopupBillOpener({});

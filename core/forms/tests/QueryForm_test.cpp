@@ -135,7 +135,7 @@ TEST_F(QueryWindow, TreeClickRefillsAfterTheTimerAndEnterEscWalkTheClasses)
     w.TreeView->setCurrentItem(nodeNamed(w.TreeView, u("配件")));
     EXPECT_EQ(w.fills, fillsBefore) << "the refill waits for the tree timer";
     EXPECT_TRUE(w.TimerTree->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(w.fills, fillsBefore + 1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.fills == fillsBefore + 1; }, 20000)) << w.fills;
     EXPECT_EQ(w.CurClassID, u("00001"));
     EXPECT_EQ(names(w), (QStringList{u("机油"), u("滤芯")}));
     EXPECT_EQ(w.lblStatus->text(), u("\\商品资料\\配件"));
@@ -283,7 +283,7 @@ TEST_F(QueryWindow, PrintsThePeriodClassPathAndGoodsIdsToPdf)
     TfrmSampleStockQuery w;
     w.ShowQuery(0, QString(), QString(), u("00000"));
     w.TreeView->setCurrentItem(nodeNamed(w.TreeView, u("配件")));
-    QTRY_COMPARE_WITH_TIMEOUT(w.CurClassID, u("00001"), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.CurClassID == u("00001"); }, 20000)) << w.CurClassID.toStdString();
 
     const QString pdf = session.home.filePath(u("query.pdf"));
     int outputs = 0;

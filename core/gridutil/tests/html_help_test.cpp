@@ -3,7 +3,9 @@
 #include "core/gridutil/HtmlHelp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace ycb;
@@ -89,6 +91,22 @@ TEST_F(HtmlHelp, FailedLoadIsNotKept)
     ShowHelpTopic(QStringLiteral("销售出库单"));
     EXPECT_EQ(loads, 3);
     EXPECT_EQ(calls.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's engine answers 0 for a page that is not kept beside the program, so that the
+// window can say so, and opens nothing for it.
+TEST_F(HtmlHelp, TheDesktopEngineAnswersZeroForAPageThatIsNotThere)
+{
+    SetHelpEngine(nullptr);
+    QString folder = HelpFileName();
+    folder.chop(4);
+    ASSERT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("进货入库单.htm"))));
+    EXPECT_EQ(ShowHelpTopic(QStringLiteral("进货入库单")), 0);
+    EXPECT_EQ(ShowHelpTopic(QString()), 0) << "no home page either";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // as "00000" with two goods classes, a few goods and partners: by class, by search text, barcode
 // and pinyin initials, several at once, and the typed code that returns without a window.
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/EditInputBox.h"
 #include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/Settings.h"
@@ -25,6 +26,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QScopeGuard>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -865,6 +869,125 @@ TEST_F(SelectBasicTest, InstalledHandlerServesTheMasterDataPickerFields)
     EXPECT_EQ(id, huaxin);
     EXPECT_EQ(name, "华新汽修");
     EXPECT_EQ(shown, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A combo goods is asked for its number of packages and comes back as its parts, each with the
+// package's quantity times that number and the combo's name; a cancelled question chooses nothing.
+TEST_F(SelectBasicTest, AComboGoodsComesBackAsItsPartsForTheNumberOfPackages)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitRate, Quantity, Price, RowNo) VALUES"
+                                        "('%1', '%2', 1, 1, 35, 1), ('%1', '%3', 0, 4, 8.5, 2)")
+                             .arg(combo, filter, oil),
+                         &error))
+        << error.toStdString();
+    const auto answer = [](const QString& typed, bool confirm) {
+        return [typed, confirm](TfrmSelectBasic& d) {
+            ScopedModalHook box([&](QDialog& q) {
+                auto* input = qobject_cast<TfrmEditInputBox*>(&q);
+                ASSERT_TRUE(input);
+                EXPECT_EQ(input->Label1->text(), QStringLiteral("请输入套餐数量？"));
+                input->Edit1->setText(typed);
+                (confirm ? input->ok_button : input->cancel_button)->click();
+            });
+            enterOn(d, QStringLiteral("油品"));
+            enterOn(d, QStringLiteral("保养套餐"));
+            if (d.isVisible())
+                d.reject();
+        };
+    };
+    TBaseArray picks;
+    scripts.push_back(answer(QStringLiteral("2"), true));
+    ASSERT_TRUE(SelectBasic('P', '0', QString(), QString(), QString(), 115, 0x0025, picks));
+    ASSERT_EQ(picks.size(), 2);
+    const struct {
+        QString self, name;
+        double qty, price, rate;
+        int unitRow;
+    } parts[] = {{filter, QStringLiteral("机油滤清器"), 2, 35, 1, 0}, {oil, QStringLiteral("全合成机油"), 8, 8.5, 1, 0}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(picks[i].SelfID, parts[i].self);
+        EXPECT_EQ(picks[i].LongName, parts[i].name);
+        EXPECT_EQ(picks[i].IsComboLine, 1);
+        EXPECT_DOUBLE_EQ(picks[i].ComboQuantity, parts[i].qty);
+        EXPECT_DOUBLE_EQ(picks[i].ComboPrice, parts[i].price);
+        EXPECT_DOUBLE_EQ(picks[i].ComboAmount, parts[i].qty * parts[i].price);
+        EXPECT_DOUBLE_EQ(picks[i].UnitRate, parts[i].rate) << "a rate of 0 counts as 1";
+        EXPECT_EQ(picks[i].UnitRowNumber, parts[i].unitRow);
+        EXPECT_EQ(picks[i].ComboName, QStringLiteral("保养套餐"));
+    }
+    // Cancelled: nothing is chosen and the caller's array stays.
+    scripts.push_back(answer(QStringLiteral("3"), false));
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 115, 0x0025, picks));
+    EXPECT_EQ(picks.size(), 2);
+}
+
+// 查看 opens the record under the cursor in its dialog; 分类 turns an entry into a class, enters its
+// first member and lists it, and is off on a class row; a class picked in the tree is listed.
+TEST_F(SelectBasicTest, ViewClassifyAndTheClassTreeActOnTheListedClass)
+{
+    struct Opened {
+        QString self;
+        QChar op;
+        int extra;
+    };
+    QList<Opened> opened;
+    RegisterBasicInfoEditor('P', [&](const QString& selfId, int, QChar op, const TRecordSavedEvent&, int, QString& newId,
+                                     int extra, const QString&) {
+        opened.append({selfId, op, extra});
+        if (op != QLatin1Char('S'))
+            return false;
+        newId = goods(selfId, {{"CodeName", "P0002-1"}, {"LongName", "前刹车片"}});
+        return true;
+    });
+    const auto restore = qScopeGuard([] { RegisterBasicInfoEditor('P', {}); });
+    bool classOffOnClass = false, classOnEntry = false, treeShown = false;
+    QStringList afterClass, afterTree;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        const int partsRow = rowOf(d, QStringLiteral("配件"));
+        ASSERT_GT(partsRow, 0);
+        d.MainGrid->SetRow(partsRow);
+        d.UpdateClassButton(partsRow);
+        classOffOnClass = !d.tbClass->isEnabled();
+        enterOn(d, QStringLiteral("配件"));
+        d.MainGrid->SetRow(rowOf(d, QStringLiteral("机油滤清器")));
+        d.tbEdit->trigger();
+        d.MainGrid->SetRow(rowOf(d, QStringLiteral("刹车片")));
+        d.UpdateClassButton(d.MainGrid->Row());
+        classOnEntry = d.tbClass->isEnabled();
+        d.tbClass->trigger();
+        afterClass = names(d);
+        // The tree: the oils class chosen there is listed a moment later.
+        treeShown = d.TreeView->isVisible();
+        QTreeWidgetItem* oilsNode = nullptr;
+        for (QTreeWidgetItemIterator it(d.TreeView); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("油品"))
+                oilsNode = *it;
+        ASSERT_TRUE(oilsNode);
+        d.TreeView->setCurrentItem(oilsNode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return names(d).contains(QStringLiteral("全合成机油")); }, 20000));
+        afterTree = names(d);
+        d.reject();
+    });
+    TBaseArray picks;
+    EXPECT_FALSE(SelectBasic('P', '0', QString(), QString(), QString(), 0, 0x0401, picks));
+    EXPECT_TRUE(classOffOnClass);
+    EXPECT_TRUE(classOnEntry);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].self, filter);
+    EXPECT_TRUE(opened[0].op == QLatin1Char('M') || opened[0].op == QLatin1Char('R'));
+    EXPECT_EQ(opened[0].extra, 1) << "bit 0x0400: the goods dialog in its mode 1";
+    EXPECT_EQ(opened[1].self, pads);
+    EXPECT_EQ(opened[1].op, QLatin1Char('S'));
+    EXPECT_EQ(afterClass, QStringList{QStringLiteral("前刹车片")});
+    EXPECT_TRUE(treeShown);
+    EXPECT_TRUE(afterTree.contains(QStringLiteral("全合成机油")));
+    EXPECT_FALSE(afterTree.contains(QStringLiteral("机油滤清器")));
 }
 
 } // namespace

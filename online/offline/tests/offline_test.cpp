@@ -153,7 +153,8 @@ TEST_F(OfflineWorkTest, TheServerHandsOutMasterDataAndTheOperatorsOwnRowButNoBil
     ASSERT_EQ(p->rows.size(), 1);
     EXPECT_EQ(p->rows[0].value(p->fieldIndex(QStringLiteral("PersonID"))).toString(), QStringLiteral("00000"));
     EXPECT_EQ(p->rows[0].value(p->fieldIndex(QStringLiteral("PassWord"))).toString(), QString());
-    for (const char* t : {"AAAAABG", "SRV_Secret", "sqlite_master", "AAAAAFT; DROP TABLE AAAAAFT"})
+    EXPECT_EQ(CallServerByName(QStringLiteral("SrvOfflineTableRows"), {GetUserID(), QStringLiteral("aaaaacv"), 0}).value(2).toInt(), 1);
+    for (const char* t : {"AAAAABG", "SRV_Secret", "sqlite_master", "AAAAAFT; DROP TABLE AAAAAFT", "", "%"})
         EXPECT_EQ(CallServerByName(QStringLiteral("SrvOfflineTableRows"), {GetUserID(), QString::fromLatin1(t), 0}).value(2).toInt(), -1)
             << t;
 }

@@ -396,6 +396,59 @@ TEST_F(AlarmBookTest, OverdueBillsFollowOption136AndTheirOwnWindow)
     buy->close();
 }
 
+// The partner, document and certificate kinds: one record alarms and one does not; cancelled,
+// it leaves the active list for the list of cancelled alarms. The three spare partner
+// certificates have no date in this set and so no alarms.
+TEST_F(AlarmBookTest, PartnerDocumentAndCertificateKindsListWhatIsDue)
+{
+    const QDate today = GetBusinessDate();
+    const auto day = [&](int d) { return today.addDays(d).toString(Qt::ISODate); };
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName) VALUES ('00032', '00000', 'K2', '厦门车行');"
+        "INSERT INTO AAAAABW (ClientID, CompanyID, ReceiveSumTo, ReceiveLimit, PayableSumTo, PayableLimit) VALUES "
+        "('00031', '00001', 500, 100, 50, 100), ('00032', '00001', 50, 100, 900, 200), ('00031', '00002', 0, 0, 900, 100);"
+        "INSERT INTO SRV_PartnerDocument (ClientID, PermitNo, BusinessNo, ContractNo, ValidDate) VALUES "
+        "('00031', 'XK-1', '', '', '%1'), ('00031', '', 'YY-1', '', '%1'), ('00031', '', '', 'HT-1', '%1'), "
+        "('00032', 'XK-2', 'YY-2', 'HT-2', '%2');")
+                             .arg(day(5), day(90))));
+    static const char* const partnerDates[] = {"LicenceDate",  "EntrustDate",   "GSPBookDate",  "OrganiseDate",
+                                               "ShopCardDate", "QualityDate",   "GMPBookDate",  "NationTaxDate",
+                                               "LandTaxDate",  "ProdRecordDate", "RunRecordDate"};
+    for (const char* column : partnerDates)
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET %1 = CASE SelfID WHEN '00031' THEN '%2' WHEN '00032' THEN '%3' END "
+                                            "WHERE SelfID IN ('00031', '00032')")
+                                 .arg(QLatin1String(column), day(10), day(60))));
+    for (const char* column : {"RegNumDate", "PermitCodeDate", "GMPNumberDate"})
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET %1 = CASE SelfID WHEN '0000100001' THEN '%2' ELSE '%3' END "
+                                            "WHERE SelfID IN ('0000100001', '0000100002')")
+                                 .arg(QLatin1String(column), day(-5), day(60))));
+    struct Case {
+        int kind;
+        const char* object; // the one record due; null: none
+    };
+    std::vector<Case> cases{{7, "00031"}, {8, "00032"}, {12, "00031"}, {13, "00031"}, {14, "00031"}};
+    for (int kind = 16; kind <= 26; ++kind)
+        cases.push_back({kind, "00031"});
+    for (int kind = 27; kind <= 29; ++kind)
+        cases.push_back({kind, nullptr});
+    for (int kind = 30; kind <= 32; ++kind)
+        cases.push_back({kind, "0000100001"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int due = c.object ? 1 : 0;
+        EXPECT_EQ(PrepareAlarmKind(c.kind, 0), due);
+        if (!c.object)
+            continue;
+        EXPECT_EQ(ResultCode(CallServer(1049, {GetUserID(), GetCompanyID(), 0, 0, c.kind, QString::fromLatin1(c.object), 1,
+                                               QString(), 0})),
+                  0);
+        EXPECT_EQ(PrepareAlarmKind(c.kind, 0), 0) << "cancelled";
+        EXPECT_EQ(PrepareAlarmKind(c.kind, 0, 1), 1) << "in the list of cancelled alarms";
+    }
+    // A partner's limits count in the company the balance is kept in.
+    EXPECT_EQ(PrepareAlarmKind(8, 0, 0, QStringLiteral("00002")), 1);
+}
+
 TEST_F(AlarmBookTest, NothingToShowSaysSo)
 {
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAEY; DELETE FROM AAAAABJ; DELETE FROM AAAAADA;")));

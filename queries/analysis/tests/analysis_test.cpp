@@ -655,7 +655,7 @@ TEST_F(AnalyseWindow, TreeNodesAndTheRightButtonMoveTheClassLevel)
     ASSERT_EQ(nodes.size(), 1);
     w->TreeView->setCurrentItem(nodes[0]);
     EXPECT_TRUE(w->TimerTree->isActive());
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerTree->isActive(); }, 20000));
     EXPECT_EQ(w->ClassID, drinks);
     EXPECT_EQ(w->WareID, drinks);
     EXPECT_GT(rowOf(*w, cola), 0);
@@ -672,7 +672,7 @@ TEST_F(AnalyseWindow, TreeNodesAndTheRightButtonMoveTheClassLevel)
     EXPECT_EQ(w->ClassID, drinks);
     // The tree still answers a click after the grid moved it.
     w->TreeView->setCurrentItem(w->TreeView->topLevelItem(0));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerTree->isActive(); }, 20000));
     EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
 }
 

@@ -7,7 +7,7 @@
 #include "core/forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
-#include "queries/ledgers/uSelectAccountType.h"
+#include "queries/stock/uSelectAccountType.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

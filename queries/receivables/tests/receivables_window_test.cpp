@@ -18,7 +18,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
-#include "queries/ledgers/uSelectAccountType.h"
+#include "queries/stock/uSelectAccountType.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryClientReceivePayCheck.h"

@@ -16,10 +16,10 @@
 #include "core/util/NumberUtils.h"
 #include "controls/grid/GridCol.h"
 #include "queries/receivables/ReceivableLinks.h"
-#include "queries/receivables/uGraphCompare.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryDeptManageList.h"
+#include "queries/statistics/uQueryDrawBarCompare.h"
 #include "server/posting/tests/BillClient.h"
 
 #include <QtCore/QCoreApplication>
@@ -154,23 +154,34 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     t->tbDetailClick(QLatin1Char('A'));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, stmtText("此科目只能和单位的应收应付结合查询！"));
-    // 每月比较 of the cash: this month's movement among the twelve.
+    // 每月比较 of the cash opens the month chart, as the program links it: this month's movement
+    // among the twelve.
     InstallReceivableWindows();
+    ReceivableLinks().ShowGraphCompare = [](QChar kind, const QString& id, const QString& company) {
+        ShowGraphCompare(kind, id, QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"),
+                         company);
+    };
     const int cash = rowOfAccount(*t, 1, posttest::kCash);
     ASSERT_GT(cash, 0);
-    QList<double> months;
-    {
-        ScopedModalHook chart([&](QDialog& d) {
-            if (auto* g = dynamic_cast<TfrmGraphCompare*>(&d))
-                months = g->Months;
-            d.reject();
-        });
-        t->MainGrid->SetRow(cash);
-        t->MainGrid->SetColByColIndex(1);
-        t->tbCompareClick();
-    }
-    ASSERT_EQ(months.size(), 12);
-    EXPECT_DOUBLE_EQ(months[QDate::currentDate().month() - 1], 100 + 120) << "paid on the sale and received";
+    QList<QPointer<TfrmQueryDrawBarCompare>> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* g = qobject_cast<TfrmQueryDrawBarCompare*>(w))
+            before << g;
+    t->MainGrid->SetRow(cash);
+    t->MainGrid->SetColByColIndex(1);
+    t->tbCompareClick();
+    QPointer<TfrmQueryDrawBarCompare> chart;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* g = qobject_cast<TfrmQueryDrawBarCompare*>(w); g && !before.contains(g))
+            chart = g;
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->Kind, QLatin1Char('A'));
+    EXPECT_EQ(chart->AccountID, posttest::kCash);
+    const int month = QDate::currentDate().month();
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_DOUBLE_EQ(ParseFloat(chart->MainGrid->Cells(1 + m, 1)), m == month ? 100 + 120 : 0)
+            << "paid on the sale and received; month " << m;
+    chart->close();
     t->close();
 
     QPointer<TfrmQueryAccountSubject> s = openYear(QLatin1Char('S'));
@@ -275,22 +286,27 @@ TEST_F(Statements, DepartmentTablesRollUpTheAccountTree)
     schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), stmtText("销售部")}}, &sales);
     schema::insertTreeRow(*db, QStringLiteral("AAAAABS"), QStringLiteral("00000"), {{QStringLiteral("LongName"), stmtText("仓储部")}}, &store);
     const QString freight = QStringLiteral("000040000300005"), discount = QStringLiteral("000040000300006");
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    // Posting keeps no department on the journal yet, so the lines are booked here.
-    store::Stmt bill(db->handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Date, CompanyID) VALUES(174, 2, ?, '00001')"));
-    bill.bindAll({today});
-    bill.step();
-    const qint64 id = db->lastInsertRowId();
+    // Cash expense bills posted with their departments: freight and a discount for sales, freight
+    // for the store, and a discount booked under no department.
+    bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+    ASSERT_TRUE(bills->login());
     const struct {
-        QString account, branch;
-        double sum;
-    } lines[] = {{freight, sales, 30}, {freight, store, 20}, {discount, QString(), 5}, {discount, sales, 1.5}};
-    for (const auto& l : lines) {
-        store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, BranchID, SumTo) "
-                                                   "VALUES(?, 174, ?, '00001', ?, ?, ?)"));
-        s.bindAll({id, today, l.account, l.branch, l.sum});
-        s.step();
+        QString branch;
+        QList<QPair<QString, double>> lines;
+    } expenses[] = {{sales, {{freight, 30}, {discount, 1.5}}}, {store, {{freight, 20}}}, {QString(), {{discount, 5}}}};
+    for (const auto& e : expenses) {
+        bills->department = e.branch;
+        double total = 0;
+        for (const auto& [account, amount] : e.lines)
+            total += amount;
+        const qint64 id = bills->saveMaster(173, 3, QString(), QString(), total);
+        ASSERT_GT(id, 0);
+        for (const auto& [account, amount] : e.lines)
+            ASSERT_GE(bills->saveMoneyLine(id, 173, 1001, account, QString(), amount), 0);
+        ASSERT_GE(bills->saveMoneyLine(id, 173, 1010, posttest::kCash, QString(), total), 0);
+        ASSERT_EQ(bills->post(id, 173).code, 0) << e.branch.toStdString();
     }
+    bills->department.clear();
     ScopedModalHook period([](QDialog& d) {
         if (auto* p = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
             p->dtpStartDate->setDate(QDate(QDate::currentDate().year(), 1, 1));

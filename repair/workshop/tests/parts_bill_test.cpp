@@ -28,6 +28,9 @@
 #include "bills/framework/BillGridColumns.h"
 #include "bills/order/tests/OrderSteps.h"
 
+#include "repair/workshop/Bill_QP_Retail.h"
+#include "retail/till/RetailTill.h"
+
 #include <QApplication>
 #include <QScopeGuard>
 #include <QDate>
@@ -301,6 +304,29 @@ TEST_F(PartsBill, TheAutoPartsMenuItemOpensTheVariant)
     ASSERT_TRUE(opened);
     keepWindow(opened);
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("汽配维修出库单"));
+}
+
+// The auto-parts retail items (variant 1) run the auto-parts till; the standard ones the till.
+TEST_F(PartsBill, TheAutoPartsRetailItemRunsTheAutoPartsTill)
+{
+    InstallRetailTill();
+    InstallRepairBillOpener();
+    InstallPartsBills();
+    ycb::bills::OpenerHooks().checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
+    ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
+    for (const int variant : {1, 0}) {
+        SCOPED_TRACE(variant);
+        QStringList tills;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* till = qobject_cast<TfrmBillPosRetail*>(&d))
+                tills << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(' ') + QString::number(till->OpenedBillType);
+            d.reject();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok")}); // the administrator is let in to try the till
+        ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 117, variant));
+        EXPECT_EQ(tills, QStringList{QString::fromLatin1(variant == 1 ? "TfrmBill_QP_Retail 117" : "TfrmBillPosRetail 117")})
+            << answers.texts().join(u'|').toStdString();
+    }
 }
 
 // A sales return in the auto-parts form: the caption with its prefix, the return type after the

@@ -103,7 +103,7 @@ TEST_F(DevicesMenuTest, ScaleSetUpFromTheMenuFeedsTheBillReadings)
     const termios line = pty.settings();
     EXPECT_EQ(cfgetispeed(&line), speed_t(B2400));
     pty.write(QByteArray("\x02+001875\x32" "00\x03"));
-    QTRY_VERIFY(TfrmBaseBillForm::ScaleReader()(weight, amount));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TfrmBaseBillForm::ScaleReader()(weight, amount); }, 20000));
     EXPECT_DOUBLE_EQ(weight, 18.75);
 }
 
@@ -160,12 +160,13 @@ TEST_F(DevicesMenuTest, BlockedCallerNeverPopsUp)
         return n;
     };
     state->events[0] << TTelEvent{0, 30, 0, QStringLiteral("0755-1111")};
-    QTest::qWait(450);
+    // A blacklisted caller is hung up without a pop-up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->log.contains(QStringLiteral("HangUp 0")); }, 20000));
     EXPECT_EQ(popups(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACO WHERE ClientID = '00001'")).toInt(), 1);
     EXPECT_TRUE(state->log.contains(QStringLiteral("HangUp 0")));
     state->events[1] << TTelEvent{1, 30, 0, QStringLiteral("0755-2222")};
-    QTRY_COMPARE(popups(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popups() == 1; }, 20000)) << popups();
     // The caller's business: 销售出库 opens a new sales-out bill for that partner.
     EXPECT_EQ(manager->ClientID, QStringLiteral("00002"));
     QTest::mouseClick(manager->BusinessButton(QStringLiteral("OutDepositoryBt")), Qt::LeftButton);

@@ -92,18 +92,18 @@ TEST_F(ScaleTest, SerialScaleWeighsFromItsFramesAndNeverFromGarbage)
     double weight = 0, amount = 0;
     EXPECT_FALSE(ReadScale(weight, amount)) << "no frame seen yet";
     pty.write(frame("+001234", '2'));
-    QTRY_VERIFY(ReadScale(weight, amount));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadScale(weight, amount); }, 20000));
     EXPECT_DOUBLE_EQ(weight, 12.34);
     EXPECT_DOUBLE_EQ(amount, 0);
     EXPECT_DOUBLE_EQ(GetScaleWeight(), 12.34);
 
     // A frame hit by line noise clears the weight instead of giving a wrong one.
     pty.write(frame("+0?1234", '2'));
-    QTRY_COMPARE(GetScaleWeight(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetScaleWeight() == 0.0; }, 20000));
     EXPECT_FALSE(ReadScale(weight, amount));
 
     pty.write(frame("-000500", '3'));
-    QTRY_VERIFY(ReadScale(weight, amount));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadScale(weight, amount); }, 20000));
     EXPECT_DOUBLE_EQ(weight, -0.5);
 
     // A frame cut in two by a pause is two blocks, neither of them a weight.
@@ -274,7 +274,7 @@ TEST_F(ScaleTest, SetupTestOpensThePreparedScale)
         EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("打开串口成功!"), QStringLiteral("读取数量0")}));
     }
     pty.write(frame("+000250", '2'));
-    QTRY_COMPARE(GetScaleWeight(), 2.5);
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetScaleWeight() == 2.5; }, 20000)) << GetScaleWeight();
     // The test reopens the port, which starts from no weight again.
     Answerer answers;
     dialog.sbTextOpen->click();

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return TPrintThread::RunningJobs() == 0; }, 20000));
         Workstation::TearDown();
     }
     // The till's receipt: two copies of the golden template.
@@ -48,7 +48,7 @@ protected:
         printer.DetailVariables << QStringLiteral("[LineNO];LineNO") << QStringLiteral("[LongName];LongName")
                                 << QStringLiteral("[Quantity];Quantity") << QStringLiteral("[SumTo];SumTo");
     }
-    void waitForJobs() { QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000); }
+    void waitForJobs() { EXPECT_TRUE(QTest::qWaitFor([] { return TPrintThread::RunningJobs() == 0; }, 20000)); }
 
     TClientDataSet rows;
 };

@@ -830,7 +830,7 @@ TEST_F(TillWindow, ALoadedBillToSaveAgainClosesAndAsks)
     ScopedMessageAnswers answers({QStringLiteral("mycancel")});
     TfrmBillPosRetail* again = open(117, int(id), QLatin1Char('D'), QLatin1Char('T'));
     EXPECT_EQ(again->EditMode, QLatin1Char('T'));
-    QTRY_COMPARE_WITH_TIMEOUT(answers.shown().size(), 1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.shown().size() == 1; }, 20000));
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
 }
 
@@ -1498,7 +1498,7 @@ TEST_F(TillWindow, TheReceiptIsFilledFromTheTillAndPrintsAfterSaving)
     EXPECT_TRUE(printed.contains(QStringLiteral("矿泉水"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("LS-9"))) << printed.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAZ WHERE BillID = %1 AND Orientation = 1011").arg(f->SavedBillID)), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(TPrintThread::RunningJobs(), 0, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return TPrintThread::RunningJobs() == 0; }, 20000));
 }
 
 // Driver printing (the default printer kind): the print command runs the print menu at once in

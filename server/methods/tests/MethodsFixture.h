@@ -1,10 +1,12 @@
 #pragma once
+#include <QVariantMap>
 // A fixture for method tests: a server on a temporary folder with one new account set, its
 // database opened beside the server, and the administrator logged in over an in-process
 // connection.
 #include "server/core/Log.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
+#include "server/store/Password.h"
 #include "wire/Channel.h"
 
 #include <QTemporaryDir>
@@ -64,6 +66,46 @@ protected:
         return ch.call(q);
     }
 
+    // A report method's answer: its result code (-999 without one), the error, the arguments
+    // after the call and the rows it prepared on `provider` (none after an error or a negative
+    // code).
+    struct Rows {
+        qint64 code = -999;
+        QString error;
+        QVariantList reply;
+        QList<QVariantMap> rows;
+    };
+    static Rows withRows(wire::Channel& ch, const wire::Reply& r, const QString& provider)
+    {
+        Rows out;
+        out.error = r.error;
+        out.reply = r.args;
+        out.code = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        if (!r.error.isEmpty() || out.code < 0)
+            return out;
+        const wire::Reply p = pull(ch, provider);
+        if (!p.packet)
+            return out;
+        for (const QVariantList& row : p.packet->rows) {
+            QVariantMap m;
+            for (int i = 0; i < p.packet->fields.size(); ++i)
+                m.insert(p.packet->fields[i].name, row.value(i));
+            out.rows << m;
+        }
+        return out;
+    }
+
+    // The operator 00001 with only `rights` (set again on each call), logged in.
+    std::unique_ptr<wire::Channel> loginClerk(const QList<QPair<int, int>>& rights)
+    {
+        store::Stmt del(db->handle(), QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = '00001'"));
+        del.step();
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+        ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rightsText(rights)});
+        ins.step();
+        return login(QStringLiteral("00001"), QStringLiteral("pw"));
+    }
+
 public:
     // The rows prepared on a provider.
     static wire::Reply pull(wire::Channel& ch, const QString& provider = QStringLiteral("QueryProvider"))
@@ -72,6 +114,26 @@ public:
         q.kind = wire::Request::Kind::Pull;
         q.provider = provider;
         return ch.call(q);
+    }
+
+    // The rows a call prepared on `provider`, as field maps; the call's result into `result`.
+    static QList<QVariantMap> pulledRows(wire::Channel& ch, const wire::Reply& r, qint64* result = nullptr,
+                                         const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        if (result)
+            *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        const wire::Reply p = pull(ch, provider);
+        QList<QVariantMap> out;
+        if (!p.packet)
+            return out;
+        for (const QVariantList& row : p.packet->rows) {
+            QVariantMap m;
+            for (int i = 0; i < p.packet->fields.size(); ++i)
+                m.insert(p.packet->fields[i].name, row.value(i));
+            out << m;
+        }
+        return out;
     }
 
 protected:

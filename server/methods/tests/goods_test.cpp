@@ -289,6 +289,35 @@ TEST_F(Goods, ExtendedAttributes)
     EXPECT_EQ(code(call(*admin, 1339, a)), -1);
 }
 
+// A part's data beside its goods record (10196): the kinds within their lists, a part kind
+// named by its index, nothing for goods that are not there.
+TEST_F(Goods, PartsDataKeepsItsKindsInRange)
+{
+    const QString id = addWare(QStringLiteral("刹车片"), QStringLiteral("P09"));
+    const auto parts = [&](const QString& goods, int partKind, int repairKind) {
+        return code(call(*admin, 10196, {kAdmin, QStringLiteral("00001"), goods, QStringLiteral("博世"), QStringLiteral("BOSCH"),
+                                         QStringLiteral("轿车,SUV"), QStringLiteral("T1,T2"), partKind, repairKind,
+                                         QStringLiteral("TY-01"), QStringLiteral("轿车"), 1, 0}));
+    };
+    const struct {
+        const char* what;
+        QString goods;
+        int partKind, repairKind;
+    } refused[] = {{"a part kind past the list", id, 5, 0},
+                   {"a repair kind past the list", id, 1, 3},
+                   {"a negative kind", id, -1, 0},
+                   {"goods missing", QStringLiteral("0000900009"), 1, 1}};
+    for (const auto& r : refused)
+        EXPECT_EQ(parts(r.goods, r.partKind, r.repairKind), -1) << r.what;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FactoryName FROM AAAAAFT WHERE SelfID = ?"), {id}).toString(), QString());
+    ASSERT_EQ(parts(id, 2, 1), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FactoryName || '/' || FactoryCode || '/' || CarTypeCode || '/' || PartTypeID || '/' || "
+                                    "PartTypeName || '/' || RepairTypeID || '/' || CurrencyCarType FROM AAAAAFT WHERE SelfID = ?"),
+                     {id})
+                  .toString(),
+              QStringLiteral("博世/BOSCH/T1,T2/2/副厂/1/轿车"));
+}
+
 TEST_F(Goods, UnitRowsAreCheckedBeforeTheyAreStored)
 {
     const QString id = addWare(QStringLiteral("啤酒"), QStringLiteral("B01"), {{25, QStringLiteral("900")}});

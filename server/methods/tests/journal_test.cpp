@@ -6,6 +6,12 @@
 #include "server/store/Password.h"
 
 #include "MethodsFixture.h"
+#include "online/pay/tests/FakeGateway.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 
 namespace {
 
@@ -461,6 +467,83 @@ TEST_F(Journal, DraftCopiesAndHandOver)
     EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND AuditingMan = ?"), {kJClerk}), 2);
     EXPECT_EQ(client->call(1022, {kAdmin, kCompany, draft, kJClerk, true, 0}).last().toLongLong(), -1) << "no longer the user's";
     EXPECT_EQ(client->call(1022, {kAdmin, kCompany, copy, QStringLiteral("NOBODY"), true, 0}).last().toLongLong(), -2);
+}
+
+// 转澄鉴账: a posted bill goes to the accounting package as a voucher of its journal per account
+// and is marked; it is not sent twice; a refusal comes back with the package's text; a period
+// sends the type's bills not sent yet. Without a package the call fails.
+TEST_F(Journal, BillsGoToTheAccountingPackageOnceAndTheRefusalsSayWhy)
+{
+    qint64 saleId = 0, secondSale = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 2, 10, 20}}, 5, &saleId).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 0, &secondSale).code, 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto transfer = [&](qint64 billId, QString* message = nullptr) {
+        QVariantList r;
+        try {
+            r = client->call(1030, {kAdmin, kCompany, billId, QString(), 0});
+        } catch (const wire::Error&) {
+            return qint64(-9999);
+        }
+        if (message)
+            *message = r.value(3).toString();
+        return r.last().toLongLong();
+    };
+    const auto flag = [&](qint64 billId) { return num(*db, QStringLiteral("SELECT cwFlag FROM AAAAABG WHERE BillID = ?"), {billId}); };
+    EXPECT_EQ(transfer(saleId), -9999) << "no package connected";
+
+    paytest::FakeGateway package;
+    int status = 200;
+    package.handler = [&](const paytest::FakeRequest&) -> std::optional<paytest::FakeAnswer> {
+        return paytest::FakeAnswer{status, status == 200 ? "{}" : "{\"message\":\"科目1001没有对应的会计科目\"}"};
+    };
+    {
+        QSettings ini(tmp.filePath(QStringLiteral("data/accounting-package.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Endpoint"), package.url(QStringLiteral("/cj/")));
+        ini.setValue(QStringLiteral("Token"), QStringLiteral("k1"));
+    }
+    ASSERT_EQ(transfer(saleId), 0);
+    EXPECT_EQ(flag(saleId), 1);
+    ASSERT_EQ(package.requests.size(), 1);
+    const paytest::FakeRequest& sent = package.requests.first();
+    EXPECT_EQ(sent.path, QByteArray("/cj/vouchers"));
+    EXPECT_EQ(sent.headers.value("authorization"), QByteArray("Bearer k1"));
+    const QJsonObject voucher = QJsonDocument::fromJson(sent.body).object();
+    EXPECT_EQ(voucher.value(QStringLiteral("billId")).toInteger(), saleId);
+    EXPECT_EQ(voucher.value(QStringLiteral("billType")).toInt(), 115);
+    EXPECT_EQ(voucher.value(QStringLiteral("date")).toString(), today);
+    // The bill's journal per account, as the books keep it.
+    QHash<QString, double> amounts;
+    for (const QJsonValue& v : voucher.value(QStringLiteral("lines")).toArray())
+        amounts.insert(v.toObject().value(QStringLiteral("account")).toString(), v.toObject().value(QStringLiteral("amount")).toDouble());
+    store::Stmt books(db->handle(), QStringLiteral("SELECT AccountID, SUM(SumTo) FROM AAAAAAN WHERE BillID = ? GROUP BY AccountID "
+                                                   "HAVING ABS(SUM(SumTo)) >= 0.005"));
+    books.bind(1, saleId);
+    int accounts = 0;
+    while (books.step()) {
+        ++accounts;
+        EXPECT_NEAR(amounts.value(books.text(0)), books.real(1), 0.005) << books.text(0).toStdString();
+    }
+    EXPECT_EQ(amounts.size(), accounts);
+    EXPECT_DOUBLE_EQ(amounts.value(kCash), 5) << "the money paid on the sale";
+    QString message;
+    EXPECT_EQ(transfer(saleId, &message), -2);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(package.requests.size(), 1) << "a transferred bill is not sent again";
+
+    status = 422;
+    EXPECT_EQ(transfer(secondSale, &message), -5);
+    EXPECT_EQ(message, QStringLiteral("科目1001没有对应的会计科目"));
+    EXPECT_EQ(flag(secondSale), 0);
+    EXPECT_EQ(transfer(999999, &message), -1) << "no such posted bill";
+
+    // The period: the purchase and the second sale are left; only the sales are asked for.
+    status = 200;
+    const QVariantList period = client->call(1299, {kAdmin, kCompany, 115, today, today, QString(), 0});
+    EXPECT_EQ(period.last().toLongLong(), 0) << period.value(5).toString().toStdString();
+    EXPECT_EQ(flag(secondSale), 1);
+    EXPECT_EQ(flag(buyId), 0);
+    EXPECT_EQ(package.requests.size(), 3);
 }
 
 } // namespace

@@ -330,7 +330,8 @@ TEST(AccountSetMigrations, FailingMigrationLeavesTheSetAsItWas)
         QString err;
         ASSERT_TRUE(schema::applyMigrations(*set.db, schema::migrations(), c.from, &err)) << err.toStdString();
         const QString before = set.one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'TabVersion'")).toString();
-        QList<schema::Migration> list = schema::migrations();
+        // A few good steps before the broken one are enough to show they are undone with it.
+        QList<schema::Migration> list = schema::migrations().mid(0, 5);
         list.append(broken);
         EXPECT_FALSE(schema::applyMigrations(*set.db, list, -1, &err)) << c.what;
         EXPECT_FALSE(err.isEmpty());

@@ -73,6 +73,10 @@ const Refusal kRefusals[] = {
     {"DELETE FROM AAAAACW", "rows removed from AAAAACW (member cards): written only by the server's methods"},
     {"Set [Password]", "AAAAACW.PassWord (member cards): written only by the server's methods"},
     // ... and operators' rights change through the methods that check the rights holder.
+    // ... the serial movements and the hand-entered serials change through the serial methods ...
+    {"Delete From AAAAABP", "rows removed from AAAAABP (serial movements): written only by the server's methods"},
+    {"INSERT INTO AAAAABP", "rows added to AAAAABP (serial movements): written only by the server's methods"},
+    {"UPDATE AAAAABP", "(serial movements): written only by the server's methods"},
     {"DELETE FROM AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
     {"UPDATE AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
     {"INSERT INTO AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
