@@ -46,8 +46,8 @@ QString likePrefix(const QString& id)
 }
 
 // Every quantity of the off-book stock of a type as rows (WareID, ClientID, BillType, Date, q, r,
-// BillID, IndexID): the committed openings with type 0 and no date, then the journal moves, in
-// positive. A collection type takes the off-book bills whose stock is the type; the consumables
+// BillID, IndexID): the committed openings with type 0 and no date, then the journal moves, signed
+// as they moved. A collection type takes the off-book bills whose stock is the type; the consumables
 // the tools' bills, whose lending takes goods out of the store. Binds: ?1 type, ?2 company
 // pattern, ?3 partner or '%'.
 const QString kOffBookFlows = QStringLiteral(
@@ -55,8 +55,7 @@ const QString kOffBookFlows = QStringLiteral(
     "0 AS BillID, 0 AS IndexID FROM AAAAAEU WHERE StockType = ?1 AND IFNULL(SaveTag, '') = '' AND CompanyID LIKE ?2 "
     "AND (?3 = '%' OR ClientID = ?3) "
     "UNION ALL SELECT m.WareID, m.ClientID, m.BillType, substr(m.Date, 1, 10), "
-    "CASE WHEN m.BillType IN (231, 232) THEN -m.Quantity ELSE m.Quantity END, "
-    "CASE WHEN m.BillType IN (231, 232) THEN -IFNULL(m.ReferQuantity, 0) ELSE IFNULL(m.ReferQuantity, 0) END, m.BillID, m.IndexID "
+    "m.Quantity, IFNULL(m.ReferQuantity, 0), m.BillID, m.IndexID "
     "FROM SRV_StockMove m WHERE m.StockKind = 2 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3) "
     "AND (?1 = '9999999995' AND m.BillType IN (231, 232) OR ?1 <> '9999999995' AND m.BillType IN (139, 140) AND m.StockID = ?1))");
 

@@ -73,7 +73,7 @@ bool isValueOnly(int t) { return t == 154 || t == 158; }
 // Goods that leave a stock carry negative lines.
 int lineSign(int t)
 {
-    return oneOf(t, {132, 133, 136, 140, 141, 143, 145, 146, 149, 162, 164, 168, 169, 195, 222, 232}) ? -1 : 1;
+    return oneOf(t, {132, 133, 136, 140, 141, 143, 145, 146, 149, 162, 164, 168, 169, 195, 222, 231}) ? -1 : 1;
 }
 
 struct PartnerEffect {
@@ -95,11 +95,12 @@ std::vector<PartnerEffect> partnerEffects(int t)
     default: return {};
     }
 }
+// A tool lending takes the tools out of the tool stock; their return brings them back.
 int offBookDirection(int t)
 {
-    if (t == 139 || t == 231)
+    if (t == 139 || t == 232)
         return 1;
-    if (t == 140 || t == 232)
+    if (t == 140 || t == 231)
         return -1;
     return 0;
 }
@@ -142,7 +143,7 @@ Holding readHolding(sqlite3* h, int kind, const QString& company, const QString&
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IndexID, Quantity, SumTo FROM %1 WHERE CompanyID = ? AND %2 = ? "
                                                   "AND ClientID = ? AND WareID = ? ORDER BY IndexID LIMIT 1")
                                        .arg(heldTable(kind), offBook ? QStringLiteral("ReplaceType") : QStringLiteral("StockID")));
-    q.bindAll({company, offBook ? QVariant(where.toInt()) : QVariant(where), client, ware});
+    q.bindAll({company, offBook ? QVariant(where.toLongLong()) : QVariant(where), client, ware});
     Holding r;
     if (q.step())
         r = {q.integer(0), q.real(1), q.real(2)};
@@ -176,7 +177,7 @@ bool moveHolding(sqlite3* h, int kind, qint64 billId, qint64 detailId, int type,
                                   {company, where, client, ware, dq, ds})
                             : run(h, QStringLiteral("INSERT INTO AAAAAEQ(CompanyID, ReplaceType, ClientID, WareID, Quantity, SumTo, Price) "
                                                     "VALUES(?,?,?,?,?,?,0)"),
-                                  {company, where.toInt(), client, ware, dq, ds});
+                                  {company, where.toLongLong(), client, ware, dq, ds});
         if (!ok)
             return false;
         r.id = sqlite3_last_insert_rowid(h);

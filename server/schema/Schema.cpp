@@ -329,6 +329,8 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {66, QStringLiteral("salary"), QString::fromUtf8(sqltext::s0066_salary), QString::fromLatin1(kTabVersion)},
         {67, QStringLiteral("serial_indexes"), QString::fromUtf8(sqltext::s0067_serial_indexes), QString::fromLatin1(kTabVersion)},
+        {68, QStringLiteral("tool_stock_direction"), QString::fromUtf8(sqltext::s0068_tool_stock_direction),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -429,6 +429,19 @@ TEST_F(StockSerialMethods, OffBookStockLedgerAndCheckList)
     const QList<QVariantMap> check = rows(*ch, call(*ch, 1170, {kAdmin, kCompany, QStringLiteral("%"), QString(), type, 0}));
     ASSERT_EQ(check.size(), 1);
     EXPECT_DOUBLE_EQ(check[0].value(QStringLiteral("Quantity")).toDouble(), 7);
+
+    // The consumables: a tool return is a receipt, a lending an issue.
+    const QString tools = QStringLiteral("9999999995");
+    ASSERT_EQ(client->sendBill(232, md.customer, tools, {{goods, 5, 0, 0}}).code, 0);
+    ASSERT_EQ(client->sendBill(231, md.customer, tools, {{goods, 2, 0, 0}}).code, 0);
+    const QList<QVariantMap> held = rows(*ch, call(*ch, 1168, {kAdmin, kCompany, 0, QString(), tools, 0}));
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_DOUBLE_EQ(held[0].value(QStringLiteral("数量")).toDouble(), 3);
+    const QList<QVariantMap> toolMoves = rows(*ch, call(*ch, 1169, {kAdmin, kCompany, goods + QStringLiteral("%"), tools, QString(), today,
+                                                                     today, QStringLiteral("EASY_USE"), 0.0, 0.0, 0}));
+    ASSERT_EQ(toolMoves.size(), 2);
+    EXPECT_DOUBLE_EQ(toolMoves[0].value(QStringLiteral("Quantity")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(toolMoves[1].value(QStringLiteral("Quantity")).toDouble(), -2);
 }
 
 } // namespace stockserialstest

@@ -3,6 +3,7 @@
 // its account rows; the red reversal restores every figure exactly; a refusal stores nothing.
 #include "PostingFixture.h"
 #include "Ledger.h"
+#include "server/schema/SqlText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -229,6 +230,40 @@ TEST_F(StockPosting, OffBookAndToolStockMoveByPartnerAndAreNeverReversed)
     EXPECT_EQ(send(140, md.supplier, QStringLiteral("00001"), {}, {{md.goods[0], 4}}).code, -1);
     EXPECT_EQ(client->reverse(id).code, -101);
     expectHoldingsFollowTheJournal();
+}
+
+// The tool stock is the consumables' pseudo type: a return brings tools in, a lending takes them
+// out and can't take more than is there; neither touches the own stock.
+TEST_F(StockPosting, ToolLendingTakesFromTheToolStockAndTheReturnBringsBack)
+{
+    const QString tools = QStringLiteral("9999999995");
+    ASSERT_EQ(send(232, md.customer, tools, {}, {{md.goods[0], 5, 0, 20}}).code, 0);
+    ASSERT_EQ(send(231, md.customer, tools, {}, {{md.goods[0], 2}}).code, 0);
+    EXPECT_DOUBLE_EQ(offBook(md.customer).qty, 3);
+    EXPECT_DOUBLE_EQ(offBook(md.customer).sum, 12);
+    EXPECT_EQ(send(231, md.customer, tools, {}, {{md.goods[0], 4}}).code, -1);
+    EXPECT_DOUBLE_EQ(offBook(md.customer).qty, 3);
+    EXPECT_DOUBLE_EQ(stockOf(*db, md.goods[0], md.warehouse).qty, 10);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAEQ WHERE ReplaceType = 9999999995")), 1);
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAAAT WHERE BillType = 231 AND Quantity < 0")), 1);
+    expectHoldingsFollowTheJournal();
+
+    // A set that booked them the other way round is mended by its migration to the same books.
+    auto books = [&] {
+        return store::scalar(db->handle(), QStringLiteral(
+            "SELECT (SELECT group_concat(ReplaceType || ':' || Quantity || ':' || SumTo) FROM AAAAAEQ) || '|' || "
+            "(SELECT group_concat(Quantity || ':' || SumTo) FROM SRV_StockMove WHERE StockKind = 2) || '|' || "
+            "(SELECT group_concat(Quantity || ':' || CostSumTo) FROM AAAAAAT WHERE BillType IN (231, 232))")).toString().toStdString();
+    };
+    const std::string mended = books();
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "UPDATE AAAAAEQ SET ReplaceType = 0, Quantity = Quantity - 2 * (SELECT SUM(Quantity) FROM SRV_StockMove m WHERE m.StockKind = 2 AND m.LotID = AAAAAEQ.IndexID), "
+        "SumTo = SumTo - 2 * (SELECT SUM(SumTo) FROM SRV_StockMove m WHERE m.StockKind = 2 AND m.LotID = AAAAAEQ.IndexID);"
+        "UPDATE SRV_StockMove SET Quantity = -Quantity, SumTo = -SumTo WHERE StockKind = 2;"
+        "UPDATE AAAAAAT SET Quantity = -Quantity, CostSumTo = -CostSumTo WHERE BillType IN (231, 232);")));
+    ASSERT_NE(books(), mended);
+    ASSERT_TRUE(db->exec(QString::fromUtf8(schema::sqltext::s0068_tool_stock_direction)));
+    EXPECT_EQ(books(), mended);
 }
 
 // A loss beyond the stock with negative stock forbidden gives -1 and stores nothing; with
