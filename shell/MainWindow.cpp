@@ -150,7 +150,9 @@ private:
 
 // The window in front when the program's window loses the keyboard (to a picker, a question,
 // another program) is in front again when it comes back: the area would otherwise bring forward
-// a window of its own choosing (the one whose field the focus went back to). Watches the area.
+// a window of its own choosing (the one whose field the focus went back to). A window opened
+// meanwhile (a list whose condition dialog was answered) comes to the front instead. Watches
+// the area.
 class TFrontWindowKeeper : public QObject {
 public:
     explicit TFrontWindowKeeper(QMdiArea* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
@@ -162,12 +164,17 @@ protected:
             return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::WindowDeactivate) {
             m_front = m_area->activeSubWindow();
+            m_before.clear();
+            for (QMdiSubWindow* sub : m_area->subWindowList())
+                m_before.append(sub);
         } else if (event->type() == QEvent::WindowActivate) {
             // The area's own activation first, then the window of before in front again.
             m_inside = true;
             QCoreApplication::sendEvent(m_area, event);
             m_inside = false;
-            QMdiSubWindow* front = m_front.data();
+            QMdiSubWindow* front = openedMeanwhile();
+            if (!front)
+                front = m_front.data();
             if (front && front != m_area->activeSubWindow() && !front->isHidden() && m_area->subWindowList().contains(front))
                 m_area->setActiveSubWindow(front);
             return true;
@@ -176,8 +183,19 @@ protected:
     }
 
 private:
+    // The newest visible window that was not there when the keyboard left.
+    QMdiSubWindow* openedMeanwhile() const
+    {
+        const QList<QMdiSubWindow*> all = m_area->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (!(*it)->isHidden() && !m_before.contains(*it))
+                return *it;
+        return nullptr;
+    }
+
     QMdiArea* m_area;
     QPointer<QMdiSubWindow> m_front;
+    QList<QPointer<QMdiSubWindow>> m_before;
     bool m_inside = false;
 };
 

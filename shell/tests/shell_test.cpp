@@ -687,6 +687,49 @@ TEST_F(ShellFlow, TheActiveWindowsAltShortcutComesBeforeTheMenuBarsLetter)
     delete sub;
 }
 
+// When the keyboard comes back to the program (a question or a condition dialog closed), the
+// window that was in front is in front again, unless a window was opened meanwhile: that one is.
+TEST_F(ShellFlow, AWindowOpenedWhileTheKeyboardWasAwayComesToTheFront)
+{
+    startUp({[](TfrmLogin& w) { loginBy(0, {QStringLiteral("00000"), QString()})(w); }});
+    ASSERT_EQ(logins, 1);
+    window->show();
+    QMdiArea* area = window->MdiArea();
+    auto open = [area] {
+        QMdiSubWindow* sub = area->addSubWindow(new QWidget);
+        sub->show();
+        return sub;
+    };
+    auto away = [area] {
+        QEvent e(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(area, &e);
+    };
+    auto back = [area] {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(area, &e);
+    };
+    QMdiSubWindow* first = open();
+    QMdiSubWindow* second = open();
+    area->setActiveSubWindow(first);
+    away();
+    area->setActiveSubWindow(second); // the area's own choice while away
+    back();
+    EXPECT_EQ(area->activeSubWindow(), first);
+
+    away();
+    QMdiSubWindow* opened = open();
+    area->setActiveSubWindow(first);
+    back();
+    EXPECT_EQ(area->activeSubWindow(), opened);
+
+    away();
+    back();
+    EXPECT_EQ(area->activeSubWindow(), opened) << "the window opened before the keyboard left is not new any more";
+    delete opened;
+    delete second;
+    delete first;
+}
+
 // Alt+X in a window of the frame leaves it by its 退出, as in the bills, where the window's own
 // commands do not take the key (the lists name 退出 by Ctrl+X or by no key); an enabled command
 // of the window that holds Alt+X (剪切) keeps it; the menu bar's 汽修管理(X) never opens over it.
