@@ -16,6 +16,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace simpleselect {
@@ -230,16 +231,22 @@ void TfrmSimpleSelect_QX::FillConditionGrid()
     const int n = m_list->Count();
     MainGrid->SetRowCount(n + 1);
     MainGrid->LinkGrid()->SetRowCount(n + 1);
+    // The captions' column is fixed, which the column set-up leaves at the default width: it
+    // takes the widest caption.
+    int captionWidth = 100;
     for (int i = 0; i < n; ++i) {
         const TSimpleSelectRecord item = m_list->GetItem(i);
         const int r = i + 1;
-        MainGrid->SetGridCell(0, r, item.Caption.trimmed().isEmpty() ? DefaultConditionCaption(item.KindCode) : item.Caption);
+        const QString caption = item.Caption.trimmed().isEmpty() ? DefaultConditionCaption(item.KindCode) : item.Caption;
+        captionWidth = std::max(captionWidth, MainGrid->fontMetrics().horizontalAdvance(caption) + 8);
+        MainGrid->SetGridCell(0, r, caption);
         if (!isDateKind(item.KindCode)) {
             MainGrid->SetGridCell(1, r, item.ShowText);
             MainGrid->LinkGrid()->SetGridCell(1, r, item.Value);
         }
         MainGrid->LinkGrid()->SetGridCell(0, r, item.KindCode);
     }
+    MainGrid->SetColWidths(0, captionWidth);
     if (n > 0) {
         MainGrid->SetCol(1);
         MainGrid->SetRow(1);

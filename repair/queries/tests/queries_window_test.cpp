@@ -241,6 +241,7 @@ TEST_F(RepairQueryWindows, EachKindOfRowGivesItsValueAfterOkAndCancelKeepsTheOld
         list.AddCondition(QStringLiteral("CK"), qu("未点"));
         list.AddCondition(QStringLiteral("B"), qu("客户"));
         list.AddCondition(QStringLiteral("E"), qu("接车员"));
+        list.AddCondition(QStringLiteral("TT"), qu("保险理赔单状态"));
         list.AddCondition(QStringLiteral("E"), QString());
     };
     TSimpleSelectClass list;
@@ -249,6 +250,8 @@ TEST_F(RepairQueryWindows, EachKindOfRowGivesItsValueAfterOkAndCancelKeepsTheOld
     scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([&](TfrmSimpleSelect_QX& d) {
         EXPECT_EQ(d.windowTitle(), qu("查询条件选择框"));
         shownCaptions = columnTexts(d.MainGrid, 0);
+        for (const QString& caption : shownCaptions)
+            EXPECT_LT(d.MainGrid->fontMetrics().horizontalAdvance(caption), d.MainGrid->GetColWidths(0)) << caption.toStdString();
         typeCondition(d, qu("开始"), QStringLiteral("2024/5/1"));
         typeCondition(d, qu("结束"), QStringLiteral("nodate"));
         typeCondition(d, qu("单号"), QStringLiteral("WX-"));
@@ -260,7 +263,7 @@ TEST_F(RepairQueryWindows, EachKindOfRowGivesItsValueAfterOkAndCancelKeepsTheOld
     }));
     scripts.push_back(repairtest::pick(qu("李接车")));
     ASSERT_TRUE(list.Execute());
-    EXPECT_EQ(shownCaptions.size(), 8);
+    EXPECT_EQ(shownCaptions.size(), 9);
     EXPECT_EQ(shownCaptions.last(), qu("公司职员")); // the kind's caption for a blank one
     const struct {
         const char* caption;
