@@ -155,27 +155,29 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     Pages = new QTabWidget(this);
     auto* basic = new QWidget;
     auto* grid = new QGridLayout(basic);
+    // Two columns of fields: in one the page would be taller than the screen.
     int row = 0;
+    int col = 0;
     const auto edit = [&](const char* name, const char* label, int length = 0) {
         auto* e = new QLineEdit(basic);
         e->setObjectName(QLatin1String(name));
         if (length)
             e->setMaxLength(length);
-        grid->addWidget(new QLabel(QString::fromUtf8(label), basic), row, 0);
-        grid->addWidget(e, row++, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(label), basic), row, col);
+        grid->addWidget(e, row++, col + 1);
         return e;
     };
     const auto check = [&](const char* name, const char* text) {
         auto* c = new QCheckBox(QString::fromUtf8(text), basic);
         c->setObjectName(QLatin1String(name));
-        grid->addWidget(c, row++, 1);
+        grid->addWidget(c, row++, col + 1);
         return c;
     };
     const auto combo = [&](const char* name, const char* label) {
         auto* c = new QComboBox(basic);
         c->setObjectName(QLatin1String(name));
-        grid->addWidget(new QLabel(QString::fromUtf8(label), basic), row, 0);
-        grid->addWidget(c, row++, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(label), basic), row, col);
+        grid->addWidget(c, row++, col + 1);
         return c;
     };
     edtName = edit("edtName", "类型名称", 20);
@@ -183,8 +185,8 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     rbFixedDiscount->setObjectName(QStringLiteral("rbFixedDiscount"));
     rbAutoDiscount = new QRadioButton(QStringLiteral("使用自动折扣"), basic);
     rbAutoDiscount->setObjectName(QStringLiteral("rbAutoDiscount"));
-    grid->addWidget(rbFixedDiscount, row, 0);
-    grid->addWidget(rbAutoDiscount, row++, 1);
+    grid->addWidget(rbFixedDiscount, row, col);
+    grid->addWidget(rbAutoDiscount, row++, col + 1);
     edtDiscount = edit("edtDiscount", "配件折扣");
     edtItemDiscount = edit("edtItemDiscount", "项目折扣");
     cbxMemberTypeList = combo("cbxMemberTypeList", "会员优惠");
@@ -206,15 +208,17 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     dtpUserEnd->setObjectName(QStringLiteral("dtpUserEnd"));
     for (QDateEdit* d : {dtpUserBegin, dtpUserEnd})
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    grid->addWidget(new QLabel(QStringLiteral("自定义时段"), basic), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("自定义时段"), basic), row, col);
     auto* span = new QHBoxLayout;
     span->addWidget(dtpUserBegin);
     span->addWidget(new QLabel(QStringLiteral("至"), basic));
     span->addWidget(dtpUserEnd);
-    grid->addLayout(span, row++, 1);
+    grid->addLayout(span, row++, col + 1);
     edtMinRecharge = edit("edtMinRecharge", "每次最低充值");
     edtLargessSumTo = edit("edtLargessSumTo", "赠送金额");
     edtMaxDiscountSum = edit("edtMaxDiscountSum", "最高优惠金额");
+    row = 0;
+    col = 2;
     chkUseVipDay = check("chkUseVipDay", "会员日设置");
     edtVipDays = edit("edtVipDays", "选择单日为会员日");
     edtVipWeeks = edit("edtVipWeeks", "选择星期为会员日");
@@ -228,6 +232,7 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     chkDaySoleVipIntegral = check("chkDaySoleVipIntegral", "会员积分仅会员日有效");
     chkDaySoleVipPrice = check("chkDaySoleVipPrice", "会员价格仅会员日有效");
     edtMemo = edit("edtMemo", "备　  注", 255);
+    grid->setRowStretch(grid->rowCount(), 1);
     for (QLineEdit* e : {edtVipDays, edtVipWeeks})
         e->setReadOnly(true);
     Pages->addTab(basic, QStringLiteral("基本设置"));

@@ -303,6 +303,7 @@ TEST_F(CardSetup, ANewSetTakesItsFirstCardType)
             ASSERT_TRUE(e) << d.metaObject()->className();
             for (int i = 0; i < e->cbxPriceNameList->count(); ++i)
                 prices << e->cbxPriceNameList->itemText(i);
+            EXPECT_LE(e->sizeHint().height(), 900) << "the editor fits a 1000-pixel screen";
             e->edtName->setText(u("储值卡"));
             e->chkIsSaveCard->setChecked(true);
             e->btnOK->click();
