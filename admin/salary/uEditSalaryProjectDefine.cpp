@@ -46,6 +46,11 @@ TStringExGrid* makeGrid(QWidget* parent, const char* name, const QStringList& ca
     for (int i = 0; i < captions.size(); ++i)
         names << QStringLiteral("Col%1").arg(i);
     g->SetupGridCols(int(captions.size()), names, captions, widths, {}, {}, {}, {});
+    // The set-up leaves the fixed column alone; it shows its caption at its width too.
+    for (int i = 0; i < g->FixedCols() && i < int(widths.size()); ++i) {
+        g->GridCol(i)->SetCaption(captions[i]);
+        g->SetColWidths(i, widths[size_t(i)]);
+    }
     for (int i = 0; i < int(widths.size()); ++i)
         if (widths[size_t(i)] == 0) {
             g->SetColWidths(g->GetColByColIndex(i), 0);
@@ -508,6 +513,7 @@ TfrmEditSalaryProject::TfrmEditSalaryProject(TStringExGrid* grid, int mode, QWid
         edtName->setText(m_oldName);
         (grid->GetGridCell(2, row) == kAddKind ? rbAdd : rbDeduct)->setChecked(true);
     }
+    resize(380, sizeHint().height()); // a name and a kind: not the base form's large default
     FormCreate();
 }
 
@@ -618,6 +624,7 @@ TfrmEditFormulaAdd::TfrmEditFormulaAdd(TStringExGrid* grid, QWidget* parent) : T
                 cbxItem->addItem(field(rows, "ItemName"));
         }
     cbxItem->setCurrentIndex(-1);
+    resize(380, sizeHint().height());
     FormCreate();
 }
 

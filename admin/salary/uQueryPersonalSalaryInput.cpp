@@ -146,6 +146,7 @@ TfrmFilterMonthGet::TfrmFilterMonthGet(int kind, QWidget* parent) : TfrmBaseEdit
     l->addWidget(btnCancel, 3, 2);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(sizeHint()); // a month or two: not the base form's large default
     FormCreate();
 }
 
