@@ -28,6 +28,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -508,9 +509,14 @@ bool SendMemberCardSms(int payKind, const QString& cardId, int event, double poi
 }
 
 namespace {
+// The caption of the list the grid lies in: inside the main window that is the frame's child,
+// not the main window itself.
 QString gridWindowCaption(TStringExGrid* grid)
 {
-    return grid && grid->window() ? grid->window()->windowTitle() : QString();
+    for (QWidget* w = grid; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w->windowTitle();
+    return {};
 }
 } // namespace
 

@@ -13,6 +13,9 @@
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/ScopedHome.h"
 
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMainWindow>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -444,6 +447,26 @@ protected:
     testsupport::ScopedHome home;
     QStringList messages;
 };
+
+// The templates are kept per list: a list inside the main window's frame names them by its own
+// caption, not the main window's.
+TEST_F(ComposeSmsTest, TheTemplatesAreNamedAfterTheListNotTheMainWindow)
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("主窗口"));
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto* list = new PhoneList({{QStringLiteral("甲"), QStringLiteral("0591-1"), QStringLiteral("13900000001")}});
+    area->addSubWindow(&list->window)->show();
+    QString prefix;
+    run([&] { return ShowGroupSmsSend(list->grid); }, [&](TfrmEditSMSSendSmall& w) {
+        prefix = w.TemplatePrefix;
+        w.reject();
+    });
+    EXPECT_EQ(prefix, QStringLiteral("往来单位"));
+    area->removeSubWindow(&list->window);
+    delete list;
+}
 
 TEST_F(ComposeSmsTest, GroupSendColoursTheRowsTheServerCouldNotSend)
 {
