@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QUuid>
 #include <cstdio>
 #include <memory>
@@ -189,12 +190,22 @@ public:
                 return false;
             const QString kept = keptPath(today);
             if (kept.isEmpty() || !readKept(kept, *t)) {
-                detail::Scope scope(*t, error);
-                if (!scope.ok() || !applySteps(*t, migrations(), -1, error) || !seedSharedRows(*t, error)
-                    || !scope.commit(error))
-                    return false;
-                if (!kept.isEmpty())
-                    writeKept(kept, *t);
+                // Processes that start together (a test run) build it once: the others wait for
+                // the first and read what it kept.
+                std::unique_ptr<QLockFile> building;
+                if (!kept.isEmpty() && QDir().mkpath(QFileInfo(kept).absolutePath())) {
+                    building = std::make_unique<QLockFile>(kept + QStringLiteral(".lock"));
+                    building->setStaleLockTime(120000);
+                    building->lock();
+                }
+                if (kept.isEmpty() || !readKept(kept, *t)) {
+                    detail::Scope scope(*t, error);
+                    if (!scope.ok() || !applySteps(*t, migrations(), -1, error) || !seedSharedRows(*t, error)
+                        || !scope.commit(error))
+                        return false;
+                    if (!kept.isEmpty())
+                        writeKept(kept, *t);
+                }
             }
             m_db = std::move(t);
             m_day = today;
