@@ -1,8 +1,11 @@
 #include "repair/queries/RepairStatsMoreMenus.h"
 
+#include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"
 #include "repair/queries/uQueryAccount_QX.h"
+#include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
+#include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 
@@ -14,6 +17,10 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
     const auto mode = [](const QStringList& a) {
         const QString m = a.value(0).trimmed();
         return m.isEmpty() ? QChar() : m.at(0);
+    };
+    const auto kind = [](const QStringList& a) {
+        const QString k = a.value(1).trimmed();
+        return k.isEmpty() ? QLatin1Char('B') : k.at(0);
     };
     static const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>> targets{
         {"ShowClientData_QX", [](const QStringList& a) { ShowClientData_QX(a.value(0).trimmed().toInt()); }},
@@ -34,6 +41,17 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowNotTrackClient_QX", [=](const QStringList& a) { ShowNotTrackClient_QX(right(a, 0)); }},
         {"ShowRepairListNotInFact_QX", [=](const QStringList& a) { ShowRepairListNotInFact_QX(right(a, 0)); }},
         {"ShowRepairListMaintain_QX", [=](const QStringList& a) { ShowRepairListMaintain_QX(right(a, 0), right(a, 1)); }},
+        {"ShowAllotQuantityStat_QX", [=](const QStringList& a) { ShowAllotQuantityStat_QX(right(a, 0)); }},
+        {"ShowRepairOperation_QX", [=](const QStringList& a) { ShowRepairOperation_QX(right(a, 0)); }},
+        {"ShowEachBillGainStat_QX", [=](const QStringList& a) { ShowEachBillGainStat_QX(right(a, 0)); }},
+        {"ShowRepairAssayItemSchedule_QX", [=](const QStringList& a) { ShowRepairAssayItemSchedule_QX(right(a, 0)); }},
+        {"ShowRepairAssayInOneDay_QX", [=](const QStringList& a) { ShowRepairAssayInOneDay_QX(right(a, 0)); }},
+        {"ShowRepairAssayInSchedule_QX", [=](const QStringList& a) { ShowRepairAssayInSchedule_QX(right(a, 0)); }},
+        {"ShowRepairAssayOutFront_QX", [=](const QStringList& a) { ShowRepairAssayOutFront_QX(right(a, 0)); }},
+        {"ShowRepairAssayOutAfter_QX", [=](const QStringList& a) { ShowRepairAssayOutAfter_QX(right(a, 0)); }},
+        // The claim queries take the right first and the kind letter after it.
+        {"ShowInsureOrClaimQuery_QX", [=](const QStringList& a) { ShowInsureOrClaimQuery_QX(right(a, 0), kind(a)); }},
+        {"ShowRepairIsDoInsureOrClaim_QX", [=](const QStringList& a) { ShowRepairIsDoInsureOrClaim_QX(right(a, 0), kind(a)); }},
     };
     return targets;
 }
