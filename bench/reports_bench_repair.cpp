@@ -133,6 +133,11 @@ TfrmBaseQueryForm* analysed(Form* w)
 
 } // namespace
 
+// The orders for the other repair benchmark files.
+namespace reportsbench {
+bool repairBenchOrdersReady() { return repairOrdersReady(); }
+} // namespace reportsbench
+
 static void BM_RepairStepList100k(benchmark::State& state)
 {
     runRepairWindow(state, [] {

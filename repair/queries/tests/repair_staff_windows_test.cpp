@@ -174,8 +174,11 @@ TEST_F(RepairStaffWindows, AnEmployeesRowOpensHisDetailWithTheCallersConditions)
     stat->MainGrid->SetRow(1);
     stat->MainGridDblClickAllot();
     EXPECT_TRUE(scripts.empty()); // no dialog
-    auto* detail = newest<TfrmQueryAllotQuantityStat_QX>();
-    ASSERT_TRUE(detail && detail != stat);
+    TfrmQueryAllotQuantityStat_QX* detail = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TfrmQueryAllotQuantityStat_QX*>(w); f && f != stat && f->isVisible())
+            detail = f;
+    ASSERT_TRUE(detail);
     EXPECT_EQ(detail->windowTitle(), swText("汽修提成明细"));
     EXPECT_EQ(detail->Mode, QStringLiteral("D"));
     EXPECT_EQ(detail->PersonID, li);
@@ -191,8 +194,11 @@ TEST_F(RepairStaffWindows, AnEmployeesRowOpensHisDetailWithTheCallersConditions)
     EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(second)});
     // A row without an employee opens nothing.
     stat->MainGrid->SetRow(5);
+    int windows = 0;
     stat->tbDetailClick();
-    EXPECT_EQ(newest<TfrmQueryAllotQuantityStat_QX>(), detail);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows += qobject_cast<TfrmQueryAllotQuantityStat_QX*>(w) && w->isVisible();
+    EXPECT_EQ(windows, 2);
 }
 
 TEST_F(RepairStaffWindows, TheProfitAndCarWashReportsShowTheServersRows)
