@@ -62,6 +62,7 @@ void registerRepairProgressMethods();
 void registerRepairStaffMethods();
 void registerRepairAssayMethods();
 void registerRepairClaimStatMethods();
+void registerRepairInsureStatMethods();
 void registerRepairRemarkMethods();
 void registerRepairWorkshopMethods();
 void registerRepairQuickMethods();
@@ -152,6 +153,7 @@ void registerAllMethods()
     registerRepairStaffMethods();
     registerRepairAssayMethods();
     registerRepairClaimStatMethods();
+    registerRepairInsureStatMethods();
     registerRepairRemarkMethods();
     registerRepairWorkshopMethods();
     registerRepairQuickMethods();

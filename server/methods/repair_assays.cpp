@@ -153,7 +153,7 @@ void reworkBeforeOutAssay(Call& c)
     static const char* const names[] = {"ItemDate", "ItemDate", "RepairName", "CarTypeName", "GroupAName", "Work1AName"};
     const QString sql =
         QStringLiteral("WITH I AS (SELECT %1 AS GroupName, IFNULL(R.CodeName, '') AS RepairCode, CASE WHEN %2 THEN 1 ELSE 0 END AS Rework")
-            .arg(raGroup(way, QLatin1String(kRepairInDay)), QLatin1String(kRaReworkItem)) +
+            .arg(raGroup(way, QLatin1String(kRepairInDay)), QString::fromUtf8(kRaReworkItem)) +
         QLatin1String(kRaItemFrom) + QLatin1String(kRepairLive) + QLatin1String(kRaOrders) + w.sql +
         QStringLiteral("), G AS (SELECT GroupName, MAX(RepairCode) AS RepairCode, COUNT(*) AS Total, SUM(Rework) AS Rework "
                        "FROM I GROUP BY GroupName) SELECT GroupName AS %1, RepairCode, Total AS ItemCounter, "

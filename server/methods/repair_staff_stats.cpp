@@ -41,35 +41,35 @@ void rsPrepare(Call& c, const QString& sql, const QVariantList& binds)
 // The repair-item lines of the live orders passing `w` with each of their four workers of the
 // main shift, one row a worker: the line, its order, the worker and his share of the line. The
 // share is the worker's allotted quantity of the line's total; a line allotted no quantity is
-// shared equally. `orderSteps` narrows the orders (an SQL condition on Y).
-QString rsWorkerShares(const char* orderSteps, const RsWhere& w)
+// shared equally. `orderSteps` narrows the orders (an SQL condition on Y), `lines` the lines.
+// The lines are read once, those without a worker left out at once.
+QString rsWorkerShares(const char* orderSteps, const RsWhere& w, const char* lines = "1 = 1")
 {
-    QStringList workers;
-    for (int n = 1; n <= 4; ++n)
-        workers << QStringLiteral(
-                     "SELECT L.BillDetailID AS DetailID, B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, "
-                     "substr(IFNULL(B.Date, ''), 1, 10) AS BillDate, L.Work%1AID AS PersonID, IFNULL(L.Work%1AQuantity, 0) AS Qty, "
-                     "IFNULL(L.DiscountSumTo, 0) AS Amount, IFNULL(L.RepairName, '') AS RepairName, "
-                     "IFNULL(L.WorkTypeName, '') AS WorkTypeName "
-                     "FROM AAAABXQ L JOIN AAAAABG B ON B.BillID = L.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                     "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND IFNULL(L.Work%1AID, '') <> '' AND ")
-                     .arg(n) +
-                 QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRsOrders) + QStringLiteral(" AND ") +
-                 QLatin1String(orderSteps) + w.sql;
-    return QStringLiteral("S0 AS (") + workers.join(QStringLiteral(" UNION ALL ")) +
+    QStringList anyWorker, workers;
+    for (int n = 1; n <= 4; ++n) {
+        anyWorker << QStringLiteral("IFNULL(L.Work%1AID, '') <> ''").arg(n);
+        workers << QStringLiteral("SELECT DetailID, BillID, BillType, Number, BillDate, Work%1AID AS PersonID, Qty%1 AS Qty, Amount, "
+                                  "RepairName, WorkTypeName FROM L0 WHERE IFNULL(Work%1AID, '') <> ''")
+                       .arg(n);
+    }
+    return QStringLiteral(
+               "L0 AS MATERIALIZED (SELECT L.BillDetailID AS DetailID, B.BillID AS BillID, B.BillType AS BillType, "
+               "IFNULL(B.Number, '') AS Number, substr(IFNULL(B.Date, ''), 1, 10) AS BillDate, L.Work1AID, L.Work2AID, L.Work3AID, "
+               "L.Work4AID, IFNULL(L.Work1AQuantity, 0) AS Qty1, IFNULL(L.Work2AQuantity, 0) AS Qty2, IFNULL(L.Work3AQuantity, 0) AS Qty3, "
+               "IFNULL(L.Work4AQuantity, 0) AS Qty4, IFNULL(L.DiscountSumTo, 0) AS Amount, IFNULL(L.RepairName, '') AS RepairName, "
+               "IFNULL(L.WorkTypeName, '') AS WorkTypeName "
+               "FROM AAAABXQ L JOIN AAAAABG B ON B.BillID = L.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+               "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND (") +
+           anyWorker.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ") + QString::fromUtf8(lines) + QStringLiteral(" AND ") +
+           QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRsOrders) + QStringLiteral(" AND ") +
+           QLatin1String(orderSteps) + w.sql + QStringLiteral("), S0 AS (") + workers.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral("), S AS (SELECT S0.*, CASE WHEN SUM(Qty) OVER (PARTITION BY DetailID) > 0 "
                           "THEN Qty / SUM(Qty) OVER (PARTITION BY DetailID) "
                           "ELSE 1.0 / COUNT(*) OVER (PARTITION BY DetailID) END AS Share FROM S0)");
 }
 
-// The binds of rsWorkerShares: the conditions once for each of the four workers.
-QVariantList rsShareBinds(const RsWhere& w)
-{
-    QVariantList binds;
-    for (int n = 0; n < 4; ++n)
-        binds += w.binds;
-    return binds;
-}
+// A wash item: one of the work type or name 洗车.
+const char* const kRsWash = "(IFNULL(L.WorkTypeName, '') LIKE '%洗车%' OR IFNULL(L.RepairName, '') LIKE '%洗车%')";
 
 // The car's broker: the partner it names, else the name typed on the car.
 const char* const kRsBroker = "COALESCE(NULLIF(EM.LongName, ''), IFNULL(CAR.EconomyMan, ''))";
@@ -90,14 +90,13 @@ void repairOperationStat(Call& c)
     if (!washer.isEmpty())
         person.add(QStringLiteral("S.PersonID = ?"), {washer});
     rsPrepare(c,
-              QStringLiteral("WITH ") + rsWorkerShares("1 = 1", w) +
+              QStringLiteral("WITH ") + rsWorkerShares("1 = 1", w, kRsWash) +
                   QStringLiteral(
                       " SELECT IFNULL(E.CodeName, '') AS CodeName, IFNULL(E.LongName, '') AS PersonName, S.PersonID AS PersonID, "
                       "COUNT(DISTINCT S.DetailID) AS RepairCount, ROUND(SUM(S.Share), 2) AS Quotient FROM S "
-                      "LEFT JOIN AAAAADG E ON E.SelfID = S.PersonID "
-                      "WHERE (S.WorkTypeName LIKE '%洗车%' OR S.RepairName LIKE '%洗车%')") +
+                      "LEFT JOIN AAAAADG E ON E.SelfID = S.PersonID WHERE 1 = 1") +
                   person.sql + QStringLiteral(" GROUP BY S.PersonID ORDER BY E.CodeName, S.PersonID"),
-              rsShareBinds(w) + person.binds);
+              w.binds + person.binds);
 }
 
 // (10194) mode ('S' per employee, 'D' per order of one employee), repair item, work group,
@@ -154,7 +153,7 @@ void allotQuantityStat(Call& c)
             "ROUND(CASE WHEN SUM(T.SumTo2) OVER () <> 0 THEN T.SumTo2 * 100.0 / SUM(T.SumTo2) OVER () ELSE 0 END, 2) AS SumToPer2 "
             "FROM T ORDER BY ") +
         (detail ? QStringLiteral("T.Date, T.BillID") : QStringLiteral("T.PersonCode, T.PersonID"));
-    rsPrepare(c, sql, rsShareBinds(w) + who.binds);
+    rsPrepare(c, sql, w.binds + who.binds);
 }
 
 // (10195) in-dates, cashing dates, car, car type, reception clerk, broker: each live order with

@@ -55,7 +55,7 @@ protected:
         back = order("SA-2", carA, 9, 2, {{"OutDate", saTime(1)}, {"PlanOverDate", saTime(2, "12:00:00")}, {"CSumTo", 60.0},
                                           {"CRepairSumTo", 60.0}, {"CheckOutDate", saTime(1)}});
         item(back, saText("洗车"), saText("二组"),
-             {{"Work1AID", li}, {"Work2AID", zhang}, {"WorkTypeName", saText("洗车")}, {"DiscountSumTo", 60.0}, {"IsReRepair", "1"}});
+             {{"Work1AID", li}, {"Work2AID", zhang}, {"WorkTypeName", saText("洗车")}, {"DiscountSumTo", 60.0}, {"IsReRepair", saText("是")}});
         // Car B: in the workshop since a day, not settled; its item counts for no commission.
         open = order("SA-3", carB, 2, 1, {{"CRepairSumTo", 30.0}, {"CSumTo", 30.0}});
         item(open, saText("检查"), saText("一组"), {{"Work1AID", zhang}, {"Work1AQuantity", 30.0}, {"DiscountSumTo", 30.0}});
