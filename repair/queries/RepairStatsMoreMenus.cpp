@@ -6,6 +6,7 @@
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
+#include "repair/queries/uQueryInsureStat_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 
@@ -49,6 +50,11 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowRepairAssayInSchedule_QX", [=](const QStringList& a) { ShowRepairAssayInSchedule_QX(right(a, 0)); }},
         {"ShowRepairAssayOutFront_QX", [=](const QStringList& a) { ShowRepairAssayOutFront_QX(right(a, 0)); }},
         {"ShowRepairAssayOutAfter_QX", [=](const QStringList& a) { ShowRepairAssayOutAfter_QX(right(a, 0)); }},
+        {"ShowInsureStat_QX", [=](const QStringList& a) { ShowInsureStat_QX(right(a, 0)); }},
+        {"ShowPCount_QX", [=](const QStringList& a) { ShowInsureCount_QX(right(a, 0)); }},
+        {"ShowPInfo_QX", [=](const QStringList& a) { ShowInsureInfo_QX(right(a, 0)); }},
+        {"ShowInsureConfirmStat_QX", [=](const QStringList& a) { ShowInsureConfirmStat_QX(right(a, 0)); }},
+        {"ShowRepairStatRepairCount_QX", [=](const QStringList& a) { ShowRepairStatRepairCount_QX(right(a, 0)); }},
         // The claim queries take the right first and the kind letter after it.
         {"ShowInsureOrClaimQuery_QX", [=](const QStringList& a) { ShowInsureOrClaimQuery_QX(right(a, 0), kind(a)); }},
         {"ShowRepairIsDoInsureOrClaim_QX", [=](const QStringList& a) { ShowRepairIsDoInsureOrClaim_QX(right(a, 0), kind(a)); }},

@@ -8,6 +8,8 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/RepairStatWhere.h"
 
+#include <QStringList>
+
 namespace server {
 
 namespace repairinsurestat {
@@ -54,11 +56,22 @@ void agencyInsuranceList(Call& c)
     w.range("Z.SignDate", c.text(3), c.text(4));
     w.range("Z.CCheckOutDate", c.text(5), c.text(6));
     w.range("Z.PCheckOutDate", c.text(7), c.text(8));
+    // The record's own values; its dates go out as day texts, empty when not set, so the window
+    // can tell settled from not.
+    QStringList fields{QStringLiteral("Z.IndexID")};
+    for (const char* f : {"RecordNo", "ConstInsureNumber", "BusinessInsureNumber", "WasteBookNo", "WastePerson", "CarID", "TypeName",
+                          "InsurePersonID", "SendContent", "InsureID", "ConstInsureNo", "BusinessInsureNo", "ServicerID", "Memo",
+                          "DefaultCount", "PreferentialDiscount", "ClientReturnPer", "GatheringSumTo", "DefaultSum", "BreakInsureSumTo",
+                          "ThirdInsureSumTo", "ConstInsureSumTo", "LoseInsureSumTo", "OtherInsureSumTo", "StealInsureSumTo",
+                          "DriverInsureSumTo", "PasserInsureSumTo", "GlassInsureSumTo", "MarkInsureSumTo", "NatureInsureSumTo",
+                          "AvertInsureSumTo", "EngineInsureSumTo", "PlusInsureSumTo", "InsureSumTo", "InsureDiscountSumTo", "GivePSumTo",
+                          "PorcedurePer", "PorcedureSumTo", "ServicerSumTo"})
+        fields << QStringLiteral("Z.%1").arg(QLatin1String(f));
     riPrepare(c,
               QStringLiteral(
-                  "SELECT Z.*, substr(IFNULL(Z.SignDate, ''), 1, 10) AS SignDate, substr(IFNULL(Z.ActiveDate, ''), 1, 10) AS ActiveDate, "
+                  "SELECT %1, substr(IFNULL(Z.SignDate, ''), 1, 10) AS SignDate, substr(IFNULL(Z.ActiveDate, ''), 1, 10) AS ActiveDate, "
                   "substr(IFNULL(Z.ToDate, ''), 1, 10) AS ToDate, substr(IFNULL(Z.FirstDate, ''), 1, 10) AS FirstDate, "
-                  "IFNULL(Z.CCheckOutDate, '') AS CCheckOutDate, IFNULL(Z.PCheckOutDate, '') AS PCheckOutDate, "
+                  "substr(IFNULL(Z.CCheckOutDate, ''), 1, 10) AS CCheckOutDate, substr(IFNULL(Z.PCheckOutDate, ''), 1, 10) AS PCheckOutDate, "
                   "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS CarPlateNo, "
                   "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.FactoryName, '') AS FactoryName, "
                   "IFNULL(CAR.CarClassName, '') AS CarClassName, IFNULL(CAR.CarKindName, '') AS CarKindName, "
@@ -69,7 +82,8 @@ void agencyInsuranceList(Call& c)
                   "IFNULL(P.IdentityNumber, '') AS InsurePersonIDNumber, IFNULL(S.LongName, '') AS InsureName, "
                   "IFNULL(E.LongName, '') AS ServicerName FROM AAAABZM Z LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Z.CarID AS INTEGER) "
                   "LEFT JOIN AAAAABY C ON C.SelfID = CAR.ClientID LEFT JOIN AAAAABY P ON P.SelfID = Z.InsurePersonID "
-                  "LEFT JOIN AAAAABY S ON S.SelfID = Z.InsureID LEFT JOIN AAAAADG E ON E.SelfID = Z.ServicerID WHERE 1 = 1") +
+                  "LEFT JOIN AAAAABY S ON S.SelfID = Z.InsureID LEFT JOIN AAAAADG E ON E.SelfID = Z.ServicerID WHERE 1 = 1")
+                      .arg(fields.join(QStringLiteral(", "))) +
                   w.sql + QStringLiteral(" ORDER BY Z.SignDate, Z.IndexID"),
               w.binds);
 }

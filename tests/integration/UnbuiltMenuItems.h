@@ -124,13 +124,8 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_5108", // 配件领料查询
     "menu_qx_5109", // 未满足需求配件
     "menu_qx_5119", // 维修应收应付列表
-    "menu_qx_5130", // 代办保险查询
-    "menu_qx_5131", // 出险次数查询
-    "menu_qx_5132", // 结案查询
-    "menu_qx_5133", // 定损统计
     "menu_qx_5201", // 汽修维修统计
     "menu_qx_5206", // 汽修收款统计
-    "menu_qx_5220", // 维修项目次数统计
     "menu_qx_5302", // 报销单统计表
     "menu_qx_5411", // 车型分类统计表
     "menu_qx_5412", // 综合统计报表

@@ -60,7 +60,9 @@ protected:
         open = order("SA-3", carB, 2, 1, {{"CRepairSumTo", 30.0}, {"CSumTo", 30.0}});
         item(open, saText("检查"), saText("一组"), {{"Work1AID", zhang}, {"Work1AQuantity", 30.0}, {"DiscountSumTo", 30.0}});
         // An insurance claim made from the settled order, confirmed; a warranty claim not yet.
-        claim(254, "BX-1", settled, 9, {{"PClientID", insurer}, {"ConfirmSumTo", 480.0}, {"InsureState", saText("已结案")}, {"WarnNo", "R-7"}});
+        claim(254, "BX-1", settled, 9, {{"PClientID", insurer}, {"ConfirmSumTo", 480.0}, {"InsureState", saText("已结案")}, {"WarnNo", "R-7"},
+                                        {"ShouldSumTo", 500.0}, {"PPaySumTo", 300.0}, {"InsureReceiverDate", saDay(4)},
+                                        {"CheckOutDate", saDay(3)}});
         claim(253, "SB-1", back, 3, {{"WClientID", maker}, {"ConfirmSumTo", 70.0}});
         // A reversed claim does not count.
         claim(253, "SB-0", settled, 9, {{"WClientID", maker}}, {{"Abolish", "T"}});
@@ -390,6 +392,95 @@ TEST_F(RepairStaffAssayMethods, BadValuesAndMissingRightsGetNothing)
     warranty.prepend(QStringLiteral("00002"));
     warranty << 0;
     EXPECT_FALSE(call(*insureCh, 10179, warranty).error.isEmpty());
+}
+
+TEST_F(RepairStaffAssayMethods, TheInsuranceStatisticsReadTheAgencyRecordsAndTheInsuranceClaims)
+{
+    // Agency records: one settled with the client, one with nobody.
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAAABY SET IdentityNumber = '440101199001011234' WHERE SelfID = '%1'").arg(wang)).step();
+    for (const auto& [record, type, clientDay] : {std::tuple{"DA-1", "商业险", 2}, std::tuple{"DA-2", "交强险", -1}})
+        repairseed::insertRow(*db, QStringLiteral("AAAABZM"),
+                              {{QStringLiteral("RecordNo"), QString::fromLatin1(record)}, {QStringLiteral("CarID"), QString::number(carA)},
+                               {QStringLiteral("TypeName"), saText(type)}, {QStringLiteral("InsurePersonID"), wang},
+                               {QStringLiteral("InsureID"), insurer}, {QStringLiteral("SignDate"), saTime(3)},
+                               {QStringLiteral("CCheckOutDate"), clientDay < 0 ? QString() : saDay(clientDay)},
+                               {QStringLiteral("InsureSumTo"), 1200.0}});
+    const QVariantList agencyAll = texts(7);
+    wire::Packet p = run(10200, agencyAll);
+    ASSERT_EQ(column(p, "RecordNo"), (QStringList{QStringLiteral("DA-1"), QStringLiteral("DA-2")}));
+    EXPECT_EQ(cell(p, 0, "InsurePersonIDNumber"), QStringLiteral("440101199001011234"));
+    EXPECT_EQ(cell(p, 0, "InsureName"), saText("平安保险"));
+    EXPECT_EQ(cell(p, 0, "CarPlateNo"), saText("粤A11111"));
+    EXPECT_EQ(column(p, "CCheckOutDate"), (QStringList{saDay(2), QString()}));
+    QVariantList byType = agencyAll;
+    byType[0] = saText("交强险");
+    EXPECT_EQ(column(run(10200, byType), "RecordNo"), QStringList{QStringLiteral("DA-2")});
+    QVariantList settledFrom = agencyAll;
+    settledFrom[3] = saDay(5);
+    EXPECT_EQ(column(run(10200, settledFrom), "RecordNo"), QStringList{QStringLiteral("DA-1")});
+
+    // A second insurance claim for a repair elsewhere, not settled.
+    claim(254, "BX-9", 0, 3, {{"PClientID", insurer}, {"ShouldSumTo", 100.0}, {"InsureReceiverDate", saDay(2)}});
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABYW SET CarID = '%1' WHERE STBillID = (SELECT BillID FROM AAAAABG WHERE Number = 'BX-9')").arg(carB)).step();
+    p = run(10203, {QString(), QString(), QString()});
+    ASSERT_EQ(column(p, "InsureName"), QStringList{saText("平安保险")});
+    EXPECT_EQ(cell(p, 0, "CarCount"), QStringLiteral("2"));
+    EXPECT_EQ(cell(p, 0, "BillCount"), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(number(p, 0, "ShouldSumTo"), 600.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "InsideShouldSumTo"), 500.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "OuterShouldSumTo"), 100.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "BillAvgSumto"), 300.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "CheckShouldSumTo"), 500.0);
+    EXPECT_EQ(column(run(10203, {QString(), saDay(3), QString()}), "BillCount"), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(run(10203, {maker, QString(), QString()}).rows.isEmpty());
+
+    // Accidents per car; the owner and the car narrow them.
+    p = run(10204, {QString(), QString(), QString(), 0});
+    EXPECT_EQ(column(p, "PCount"), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(cell(p, 0, "ClientName"), saText("王五"));
+    EXPECT_EQ(column(run(10204, {QString(), QString(), QString(), int(carB)}), "CarName"), QStringList{saText("粤B22222")});
+    EXPECT_TRUE(run(10204, {QString(), QString(), insurer, 0}).rows.isEmpty());
+
+    // The closing list: the claim with its order, its amounts and the order's costs.
+    p = run(10205, texts(5));
+    ASSERT_EQ(column(p, "Number"), (QStringList{QStringLiteral("BX-1"), QStringLiteral("BX-9")}));
+    EXPECT_EQ(cell(p, 0, "RepairNumber"), QStringLiteral("SA-1"));
+    EXPECT_EQ(cell(p, 0, "RepairBillID"), QString::number(settled));
+    EXPECT_EQ(cell(p, 0, "RepairBillType"), QStringLiteral("251"));
+    EXPECT_EQ(cell(p, 0, "BillType"), QStringLiteral("254"));
+    EXPECT_DOUBLE_EQ(number(p, 0, "BalanceSumTo"), 180.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "MarginSumTo"), 20.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "PartCostSumTo"), 70.0);
+    EXPECT_DOUBLE_EQ(number(p, 0, "PlusCostSumTo"), 15.0);
+    EXPECT_EQ(cell(p, 1, "RepairBillID"), QStringLiteral("0"));
+    QVariantList closed = texts(5);
+    closed[4] = saText("已结案");
+    EXPECT_EQ(column(run(10205, closed), "Number"), QStringList{QStringLiteral("BX-1")});
+
+    // Items by kind: the repair orders' items, none on the claims.
+    p = run(10201, {0, QString(), QString()});
+    EXPECT_EQ(column(p, "LongName"), (QStringList{saText("洗车"), saText("换刹车片"), saText("检查")}));
+    EXPECT_EQ(column(p, "RepairCount"), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_DOUBLE_EQ(number(p, 0, "DiscountSumTo"), 80.0);
+    EXPECT_TRUE(run(10201, {1, QString(), QString()}).rows.isEmpty());
+    EXPECT_EQ(column(run(10201, {0, saDay(3), QString()}), "LongName"), (QStringList{saText("检查"), saText("洗车")}));
+    qint64 result = 0;
+    EXPECT_TRUE(run(10201, {4, QString(), QString()}, &result).rows.isEmpty());
+    EXPECT_EQ(result, -103);
+
+    // Each needs its window's right.
+    addOperator(QStringLiteral("00001"), QStringLiteral("pw"), {{251, 1}});
+    auto clerkCh = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    const std::pair<int, QVariantList> refused[] = {{10200, texts(7)}, {10201, {0, QString(), QString()}}, {10203, texts(3)},
+                                                    {10204, {QString(), QString(), QString(), 0}}, {10205, texts(5)}};
+    for (const auto& [disp, values] : refused) {
+        QVariantList args = values;
+        args.prepend(kSaCompany);
+        args.prepend(QStringLiteral("00001"));
+        args << 0;
+        EXPECT_FALSE(call(*clerkCh, disp, args).error.isEmpty()) << disp;
+        EXPECT_FALSE(call(*admin, disp, {kSaAdmin, kSaCompany, 0}).error.isEmpty()) << disp;
+    }
 }
 
 } // namespace repairstaffassaytest
