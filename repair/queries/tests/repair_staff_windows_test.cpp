@@ -12,6 +12,7 @@
 #include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
+#include "repair/queries/uQueryInsureStat_QX.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QAction>
@@ -43,7 +44,7 @@ protected:
                            {{QStringLiteral("SaleBounty"), 10.0}});
         li = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E03"), swText("李师傅"),
                         {{QStringLiteral("SaleBounty"), 20.0}});
-        const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
+        car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
                                                  {{QStringLiteral("SelfID"), QStringLiteral("car-a")}, {QStringLiteral("LongName"), swText("粤A11111")},
                                                   {QStringLiteral("ClientID"), wang}, {QStringLiteral("CarTypeName"), swText("帕萨特")}});
         // Settled five days ago: a brake item by Zhang (60) and Li (40) with a part of profit 30,
@@ -92,6 +93,7 @@ protected:
                                        {{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("PersonID"), clerk},
                                         {QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), swDay(1) + QStringLiteral(" 09:00:00")}},
                                        {{QStringLiteral("BillStep"), step}, {QStringLiteral("RepairBillID"), first},
+                                        {QStringLiteral("CarID"), QString::number(car)},
                                         {QStringLiteral("PClientID"), insurer}, {QStringLiteral("ConfirmSumTo"), amount}});
     }
     // The price box answered with `price`, or cancelled with an empty text.
@@ -109,7 +111,7 @@ protected:
     static double amount(TStringExGrid* g, int col, int row) { return ParseFloat(g->GetGridCell(g->GetColByColIndex(col), row)); }
 
     QString insurer, clerk, zhang, li;
-    qint64 first = 0, second = 0;
+    qint64 car = 0, first = 0, second = 0;
     QList<qint64> claims;
 };
 
@@ -392,6 +394,120 @@ TEST_F(RepairStaffWindows, TheClaimKindsAskTheirConditionsAndShowTheirColumns)
         }
         delete w;
     }
+}
+
+TEST_F(RepairStaffWindows, TheAgencyInsuranceNarrowsByWhoSettledWithoutAskingAgain)
+{
+    const struct {
+        const char* record;
+        int client, insurer; // days back settled, -1 not
+    } records[] = {{"DA-1", 2, 1}, {"DA-2", 2, -1}, {"DA-3", -1, -1}};
+    for (const auto& r : records)
+        repairseed::insertRow(*db, QStringLiteral("AAAABZM"),
+                              {{QStringLiteral("RecordNo"), QString::fromLatin1(r.record)}, {QStringLiteral("CarID"), QString::number(car)},
+                               {QStringLiteral("InsureID"), insurer}, {QStringLiteral("SignDate"), swDay(3)},
+                               {QStringLiteral("CCheckOutDate"), r.client < 0 ? QVariant() : QVariant(swDay(r.client))},
+                               {QStringLiteral("PCheckOutDate"), r.insurer < 0 ? QVariant() : QVariant(swDay(r.insurer))}});
+    queueConditions();
+    runMenu("ShowInsureStat_QX", {QStringLiteral("970")});
+    auto* w = newest<TfrmQueryInsureStat_QX>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), swText("代办保险查询"));
+    EXPECT_EQ(w->ColumnCount, 60);
+    EXPECT_EQ(w->ColumnCaptions[6], swText("身份证号"));
+    const QStringList all{QStringLiteral("DA-1"), QStringLiteral("DA-2"), QStringLiteral("DA-3")};
+    ASSERT_EQ(gridColumn(w->MainGrid, 1), all);
+    const struct {
+        int client, insurer;
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {1, 0, " CCheckOutDate <> ''  ", {QStringLiteral("DA-1"), QStringLiteral("DA-2")}},
+        {2, 2, " CCheckOutDate = ''   And  PCheckOutDate = ''  ", {QStringLiteral("DA-3")}},
+        {0, 2, " PCheckOutDate = ''  ", {QStringLiteral("DA-2"), QStringLiteral("DA-3")}},
+        {1, 1, " CCheckOutDate <> ''   And  PCheckOutDate <> ''  ", {QStringLiteral("DA-1")}},
+        {0, 0, "", all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        w->CboCCheckOut->setCurrentIndex(c.client);
+        w->CboPCheckOut->setCurrentIndex(c.insurer);
+        EXPECT_EQ(w->SettlementFilter(), QString::fromLatin1(c.filter));
+        EXPECT_EQ(gridColumn(w->MainGrid, 1), c.rows);
+    }
+    // The next query shows all its rows whatever the lists show.
+    w->CboCCheckOut->setCurrentIndex(2);
+    queueConditions();
+    w->tbQueryClick();
+    EXPECT_EQ(gridColumn(w->MainGrid, 1), all);
+    EXPECT_TRUE(scripts.empty());
+}
+
+TEST_F(RepairStaffWindows, TheInsuranceWindowsOpenFromTheirMenusAndTheClosingListOpensEitherBill)
+{
+    const struct {
+        const char* target;
+        int right;
+        const char* title;
+        int columns;
+        QStringList first; // column 1
+    } cases[] = {
+        {"ShowPCount_QX", 972, "出险次数统计", 5, {swText("粤A11111")}},
+        {"ShowPInfo_QX", 973, "结案查询", 27, {swDay(5) + QStringLiteral(" 08:00:00"), swDay(5) + QStringLiteral(" 08:00:00")}},
+        {"ShowInsureConfirmStat_QX", 974, "定损统计", 11, {swText("平安保险")}},
+        {"ShowRepairStatRepairCount_QX", 969, "维修项目统计", 5, {swText("换刹车片"), swText("洗车")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        queueConditions();
+        runMenu(c.target, {QString::number(c.right)});
+        EXPECT_TRUE(scripts.empty());
+        auto* w = newest<TfrmBaseSimpleQueryForm_QX>();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), swText(c.title));
+        EXPECT_EQ(w->ColumnCount, c.columns);
+        EXPECT_EQ(w->RightNo, c.right);
+        EXPECT_EQ(gridColumn(w->MainGrid, 1), c.first);
+        // The accidents per car draw no footer.
+        EXPECT_EQ(w->MainGrid->DrawFooter(), c.right != 972);
+        delete w;
+    }
+
+    // The closing list: 工单 opens the repair order, 理赔 and the pop-up's second item the claim.
+    RegisterRepairBillOpener(254, [this](int type, int id, QChar action, const ycb::bills::BillChangeCallback&) {
+        opened << QStringLiteral("%1 %2 %3").arg(type).arg(id).arg(action);
+    });
+    queueConditions();
+    runMenu("ShowPInfo_QX", {QStringLiteral("973")});
+    auto* info = newest<TfrmQueryPInfo_QX>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->LinkColumnCount, 10);
+    EXPECT_EQ(gridColumn(info->MainGrid, 3), (QStringList{QStringLiteral("BX-1"), QStringLiteral("BX-2")}));
+    info->MainGrid->SetRow(2);
+    info->ToRepairBill->trigger();
+    info->N2->trigger();
+    info->N1->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("251 %1 E").arg(first), QStringLiteral("254 %1 E").arg(claims[1]),
+                                   QStringLiteral("251 %1 E").arg(first)}));
+    // A row without a claim opens nothing.
+    info->MainGrid->SetRow(6);
+    info->ToInsureBill->trigger();
+    EXPECT_EQ(opened.size(), 3);
+    RegisterRepairBillOpener(254, {});
+    delete info;
+
+    // The item type reloads with the last dates, without asking.
+    queueConditions([](TfrmSimpleSelect_QX& d) { typeCondition(d, swText("开始日期"), swDay(3)); });
+    runMenu("ShowRepairStatRepairCount_QX", {QStringLiteral("969")});
+    auto* items = newest<TfrmQueryRepairStatRepairCount_QX>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(gridColumn(items->MainGrid, 1), QStringList{swText("洗车")});
+    EXPECT_FALSE(items->StartDateText.isEmpty());
+    items->cbxQueryType->setCurrentIndex(2);
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_TRUE(gridColumn(items->MainGrid, 1).isEmpty());
+    items->cbxQueryType->setCurrentIndex(0);
+    EXPECT_EQ(gridColumn(items->MainGrid, 1), QStringList{swText("洗车")});
 }
 
 } // namespace repairstaffwindows
