@@ -1,11 +1,12 @@
-// The commission, car-wash and profit reports, the assays and the claim queries opening their
-// first screen on the shared account set with the 10,000 repair orders of 100,000 item lines the
-// repair benchmarks add. The reports confirm their conditions as they come; the assays show
+// The commission, car-wash and profit reports, the assays, the claim queries and the insurance
+// statistics opening their first screen on the shared account set with the 10,000 repair orders
+// of 100,000 item lines the repair benchmarks add. The reports confirm their conditions as they come; the assays show
 // their first analysis over the ten days they propose.
 #include "bench/ReportsFixture.h"
 #include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
+#include "repair/queries/uQueryInsureStat_QX.h"
 
 #include <QtGui/QAction>
 
@@ -77,4 +78,19 @@ BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutInsuranceClaim,
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutWarrantyClaim,
                   [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairIsDoInsureOrClaim_QX(965, QLatin1Char('S'))); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_RepairInsureStat100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    runStaffWindow(state, open);
+}
+BENCHMARK_CAPTURE(BM_RepairInsureStat100k, AgencyInsurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureStat_QX(970)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairInsureStat100k, Accidents, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureCount_QX(972)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ClaimClosing, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureInfo_QX(973)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairInsureStat100k, LossAssessments, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureConfirmStat_QX(974)); })
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ItemCounts, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairStatRepairCount_QX(969)); })
     ->Unit(benchmark::kMillisecond)->Iterations(3);

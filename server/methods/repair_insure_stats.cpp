@@ -103,16 +103,20 @@ void repairItemCountStat(Call& c)
     w.company(c.text(1));
     w.range("B.Date", c.text(3), c.text(4));
     static const char* const bills[] = {"B.BillType IN (251, 255)", "B.BillType = 254", "B.BillType = 253", "B.BillType IN (251, 255)"};
-    // The free items keep no name of their own.
+    // The lines are summed per item and name first, the names read once per item after. The free
+    // items keep no name of their own.
     const QString table = type == 3 ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
-    const QString name = type == 3 ? QStringLiteral("IFNULL(R.LongName, '')") : QStringLiteral("COALESCE(NULLIF(R.LongName, ''), IFNULL(L.RepairName, ''))");
+    const QString name = type == 3 ? QStringLiteral("''") : QStringLiteral("IFNULL(L.RepairName, '')");
     riPrepare(c,
-              QStringLiteral("SELECT %3 AS LongName, "
-                             "MAX(IFNULL(R.CodeName, '')) AS CodeName, COUNT(*) AS RepairCount, ROUND(SUM(IFNULL(L.Quantity, 0)), 2) AS Quantity, "
-                             "ROUND(SUM(IFNULL(L.DiscountSumTo, 0)), 2) AS DiscountSumTo FROM %1 L JOIN AAAAABG B ON B.BillID = L.BillID "
-                             "LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND %2 AND ")
+              QStringLiteral("WITH G AS (SELECT L.RepairID AS RepairID, %3 AS RepairName, COUNT(*) AS Lines, "
+                             "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS Amount "
+                             "FROM %1 L JOIN AAAAABG B ON B.BillID = L.BillID WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND %2 AND ")
                       .arg(table, QLatin1String(bills[type]), name) +
-                  riLive("B") + w.sql + QStringLiteral(" GROUP BY 1 ORDER BY RepairCount DESC, LongName"),
+                  riLive("B") + w.sql +
+                  QStringLiteral(" GROUP BY L.RepairID, 2) SELECT COALESCE(NULLIF(R.LongName, ''), G.RepairName) AS LongName, "
+                                 "MAX(IFNULL(R.CodeName, '')) AS CodeName, SUM(G.Lines) AS RepairCount, "
+                                 "ROUND(SUM(G.Quantity), 2) AS Quantity, ROUND(SUM(G.Amount), 2) AS DiscountSumTo "
+                                 "FROM G LEFT JOIN AAAACAI R ON R.IndexID = G.RepairID GROUP BY 1 ORDER BY RepairCount DESC, LongName"),
               w.binds);
 }
 
