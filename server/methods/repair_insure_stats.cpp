@@ -103,20 +103,23 @@ void repairItemCountStat(Call& c)
     w.company(c.text(1));
     w.range("B.Date", c.text(3), c.text(4));
     static const char* const bills[] = {"B.BillType IN (251, 255)", "B.BillType = 254", "B.BillType = 253", "B.BillType IN (251, 255)"};
-    // The lines are summed per item and name first, the names read once per item after. The free
-    // items keep no name of their own.
-    const QString table = type == 3 ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
-    const QString name = type == 3 ? QStringLiteral("''") : QStringLiteral("IFNULL(L.RepairName, '')");
+    // The lines are summed per item and name first, read in the order of the item index (the
+    // lines lead the join for it; the free items keep no name of their own), the names read once
+    // per item after.
+    const bool free = type == 3;
+    const QString table = free ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
     riPrepare(c,
               QStringLiteral("WITH G AS (SELECT L.RepairID AS RepairID, %3 AS RepairName, COUNT(*) AS Lines, "
                              "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS Amount "
-                             "FROM %1 L JOIN AAAAABG B ON B.BillID = L.BillID WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND %2 AND ")
-                      .arg(table, QLatin1String(bills[type]), name) +
+                             "FROM %1 L CROSS JOIN AAAAABG B ON B.BillID = L.BillID "
+                             "WHERE L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T' AND %2 AND ")
+                      .arg(table, QLatin1String(bills[type]), free ? QStringLiteral("''") : QStringLiteral("L.RepairName")) +
                   riLive("B") + w.sql +
-                  QStringLiteral(" GROUP BY L.RepairID, 2) SELECT COALESCE(NULLIF(R.LongName, ''), G.RepairName) AS LongName, "
+                  QStringLiteral(" GROUP BY L.RepairID%1) SELECT COALESCE(NULLIF(R.LongName, ''), IFNULL(G.RepairName, '')) AS LongName, "
                                  "MAX(IFNULL(R.CodeName, '')) AS CodeName, SUM(G.Lines) AS RepairCount, "
                                  "ROUND(SUM(G.Quantity), 2) AS Quantity, ROUND(SUM(G.Amount), 2) AS DiscountSumTo "
-                                 "FROM G LEFT JOIN AAAACAI R ON R.IndexID = G.RepairID GROUP BY 1 ORDER BY RepairCount DESC, LongName"),
+                                 "FROM G LEFT JOIN AAAACAI R ON R.IndexID = G.RepairID GROUP BY 1 ORDER BY RepairCount DESC, LongName")
+                      .arg(free ? QString() : QStringLiteral(", L.RepairName")),
               w.binds);
 }
 

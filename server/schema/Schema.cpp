@@ -342,6 +342,8 @@ const QList<Migration>& migrations()
         {67, QStringLiteral("serial_indexes"), QString::fromUtf8(sqltext::s0067_serial_indexes), QString::fromLatin1(kTabVersion)},
         {68, QStringLiteral("tool_stock_direction"), QString::fromUtf8(sqltext::s0068_tool_stock_direction),
          QString::fromLatin1(kTabVersion)},
+        {69, QStringLiteral("repair_item_counts"), QString::fromUtf8(sqltext::s0069_repair_item_counts),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
