@@ -5,6 +5,7 @@
 #include "core/forms/MessageForm.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/queries/RepairQueryCalls.h"
+#include "repair/queries/RepairQueryTables.h"
 
 #include <QtCore/QDate>
 #include <QtGui/QAction>
@@ -69,12 +70,8 @@ TfrmBaseSimpleQueryRepairAssay_QX::TfrmBaseSimpleQueryRepairAssay_QX(QWidget* pa
     connect(tbAssay, &QAction::triggered, this, &TfrmBaseSimpleQueryRepairAssay_QX::tbAssayClick);
     TBToolbar1->insertActions(before, {CounterType, tbsSelectField, tbAssay});
 
-    auto* bar = new QWidget(pnlTitle);
-    bar->setObjectName(QStringLiteral("pnlPeriod"));
-    auto* lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (pnlTitle->layout())
-        pnlTitle->layout()->addWidget(bar);
+    QHBoxLayout* lay = AddRepairTitleBar(*this, "pnlPeriod");
+    QWidget* bar = lay->parentWidget();
     lblFrom = new QLabel(QStringLiteral("开始时间"), bar);
     dtFrom = new TExComboBox(bar);
     dtFrom->setObjectName(QStringLiteral("dtFrom"));

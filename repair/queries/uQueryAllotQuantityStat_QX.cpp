@@ -8,6 +8,7 @@
 #include "core/util/NumberUtils.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/queries/RepairQueryCalls.h"
+#include "repair/queries/RepairQueryTables.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QDoubleValidator>
@@ -23,27 +24,6 @@ namespace allotqx {
 // The four conditions the commission and its detail share, by caption.
 const char* const kAllotConditions[][2] = {{"J", "维修项目"}, {"GroupInfo", "维修班组"}, {"BDT", "开始日期"}, {"EDT", "结束日期"}};
 
-void addConditions(TSimpleSelectClass& list, std::initializer_list<std::pair<const char*, const char*>> conditions)
-{
-    for (const auto& [kind, caption] : conditions)
-        list.AddCondition(QLatin1String(kind), QString::fromUtf8(caption));
-}
-
-// Columns of one table: caption, field, amount or not.
-struct TAllotColumn {
-    const char* caption;
-    const char* field;
-    bool amount;
-};
-
-void setColumns(TfrmBaseSimpleQueryForm_QX& w, std::initializer_list<TAllotColumn> columns)
-{
-    w.ColumnCount = int(columns.size()) + 1;
-    int i = 1;
-    for (const TAllotColumn& c : columns)
-        w.SetColumn(i++, QString::fromUtf8(c.caption), QString::fromLatin1(c.field), dpString, c.amount ? ctCurrency : ctDefault);
-}
-
 } // namespace allotqx
 
 // ---- repair commission
@@ -52,12 +32,8 @@ TfrmQueryAllotQuantityStat_QX::TfrmQueryAllotQuantityStat_QX(QWidget* parent) : 
 {
     setObjectName(QStringLiteral("frmQueryAllotQuantityStat_QX"));
     setWindowTitle(QStringLiteral("汽修提成统计"));
-    auto* bar = new QWidget(pnlTitle);
-    bar->setObjectName(QStringLiteral("pnlAllot"));
-    auto* lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (pnlTitle->layout())
-        pnlTitle->layout()->addWidget(bar);
+    QHBoxLayout* lay = AddRepairTitleBar(*this, "pnlAllot");
+    QWidget* bar = lay->parentWidget();
     lblPrice = new QLabel(QStringLiteral("考核工时单价"), bar);
     edtPrice = new QLineEdit(QStringLiteral("1"), bar);
     edtPrice->setObjectName(QStringLiteral("edtPrice"));
@@ -110,24 +86,24 @@ void TfrmQueryAllotQuantityStat_QX::DefineColumns()
     const auto pick = [rate](const char* byAmount, const char* byRate) { return rate ? byRate : byAmount; };
     if (Mode == QLatin1String("D")) {
         Title = QStringLiteral("汽修提成明细");
-        allotqx::setColumns(*this, {{"单据编号", "Number", false}, {"单据日期", "Date", false}, {"职员编码", "PersonCode", false},
-                                    {"职员名称", "PersonName", false}, {"提成比率％", "SaleBounty", false},
-                                    {"项目提成比例％", pick("RepairAllotPer", "SaleBounty"), false},
-                                    {"项目提成额", pick("RepairAllotSumTo", "SaleBountySumTo"), true},
-                                    {"项目总金额", "RepairSumTo", true}, {"配件毛利提成比例％", "PartAllotPer", false},
-                                    {"配件毛利提成额", "PartAllotSumTo", true}, {"配件总利润", "PartSumTo", true},
-                                    {"合计", pick("SumTo", "SumTo2"), true}, {"所占总计比率％", pick("SumToPer", "SumToPer2"), false}});
+        SetRepairQueryColumns(*this, {{"单据编号", "Number", 0}, {"单据日期", "Date", 0}, {"职员编码", "PersonCode", 0},
+                                    {"职员名称", "PersonName", 0}, {"提成比率％", "SaleBounty", 0},
+                                    {"项目提成比例％", pick("RepairAllotPer", "SaleBounty"), 0},
+                                    {"项目提成额", pick("RepairAllotSumTo", "SaleBountySumTo"), 'a'},
+                                    {"项目总金额", "RepairSumTo", 'a'}, {"配件毛利提成比例％", "PartAllotPer", 0},
+                                    {"配件毛利提成额", "PartAllotSumTo", 'a'}, {"配件总利润", "PartSumTo", 'a'},
+                                    {"合计", pick("SumTo", "SumTo2"), 'a'}, {"所占总计比率％", pick("SumToPer", "SumToPer2"), 0}});
         SetBillLinks();
         LinkColumnCount = 4;
         LinkFields[3].clear();
     } else {
         Title = QStringLiteral("汽修提成统计");
-        allotqx::setColumns(*this, {{"职员编码", "PersonCode", false}, {"职员名称", "PersonName", false},
-                                    {"提成比率％", "SaleBounty", false}, {"项目提成比例％", pick("RepairAllotPer", "SaleBounty"), false},
-                                    {"项目提成额", pick("RepairAllotSumTo", "SaleBountySumTo"), true},
-                                    {"项目总金额", "RepairSumTo", true}, {"配件毛利提成比例％", "PartAllotPer", false},
-                                    {"配件毛利提成额", "PartAllotSumTo", true}, {"配件总利润", "PartSumTo", true},
-                                    {"合计", pick("SumTo", "SumTo2"), true}, {"所占总计比率％", pick("SumToPer", "SumToPer2"), false}});
+        SetRepairQueryColumns(*this, {{"职员编码", "PersonCode", 0}, {"职员名称", "PersonName", 0},
+                                    {"提成比率％", "SaleBounty", 0}, {"项目提成比例％", pick("RepairAllotPer", "SaleBounty"), 0},
+                                    {"项目提成额", pick("RepairAllotSumTo", "SaleBountySumTo"), 'a'},
+                                    {"项目总金额", "RepairSumTo", 'a'}, {"配件毛利提成比例％", "PartAllotPer", 0},
+                                    {"配件毛利提成额", "PartAllotSumTo", 'a'}, {"配件总利润", "PartSumTo", 'a'},
+                                    {"合计", pick("SumTo", "SumTo2"), 'a'}, {"所占总计比率％", pick("SumToPer", "SumToPer2"), 0}});
         LinkColumnCount = 4;
         for (int j = 0; j < 3; ++j)
             LinkFields[size_t(j)].clear();
@@ -161,7 +137,7 @@ bool TfrmQueryAllotQuantityStat_QX::AskFilter()
 
 bool TfrmQueryAllotQuantityStat_QX::LoadData()
 {
-    const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
+    const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
     return ShowBillResultMessageQX(CallRepairQuery(10194,
                                                    {Mode, ParseInt(v("维修项目")), v("维修班组"), v("开始日期"), v("结束日期"),
                                                     Mode == QLatin1String("D") ? PersonID : QString()},
@@ -243,20 +219,20 @@ TfrmQueryRepairOperation_QX::TfrmQueryRepairOperation_QX(QWidget* parent) : Tfrm
 void TfrmQueryRepairOperation_QX::DefineColumns()
 {
     Title = QStringLiteral("洗车人员考核");
-    allotqx::setColumns(*this, {{"洗车员代码", "CodeName", false}, {"洗车员姓名", "PersonName", false},
-                                {"洗车次数", "RepairCount", false}, {"份额总数", "Quotient", false}});
+    SetRepairQueryColumns(*this, {{"洗车员代码", "CodeName", 0}, {"洗车员姓名", "PersonName", 0},
+                                {"洗车次数", "RepairCount", 0}, {"份额总数", "Quotient", 0}});
     MainGrid->ClearAllRows();
 }
 
 void TfrmQueryRepairOperation_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    allotqx::addConditions(Conditions, {{"BDT", "开始时间"}, {"EDT", "结束时间"}, {"E", "洗车人员"}});
+    AddRepairQueryConditions(Conditions, {{"BDT", "开始时间"}, {"EDT", "结束时间"}, {"E", "洗车人员"}});
 }
 
 bool TfrmQueryRepairOperation_QX::LoadData()
 {
-    const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
+    const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
     // The company of the window's box, empty for all companies.
     QString company = GetSelectedCompanyID();
     if (company.isNull())
@@ -275,17 +251,17 @@ TfrmQueryEachBillGainStat_QX::TfrmQueryEachBillGainStat_QX(QWidget* parent) : Tf
 void TfrmQueryEachBillGainStat_QX::DefineColumns()
 {
     Title = QStringLiteral("单车利润统计");
-    allotqx::setColumns(*this, {{"工单号", "Number", false},         {"车牌号", "CarLongName", false},
-                                {"车型", "CarTypeName", false},      {"车主", "ClientName", false},
-                                {"接车员", "PersonName", false},     {"经纪人", "EconomyMan", false},
-                                {"车辆进程", "RepairStep", false},   {"进厂时间", "InDate", false},
-                                {"收银时间", "AccountDate", false},  {"工时费", "RepairSumTo", true},
-                                {"零件费", "PartSumTo", true},       {"附加费", "AppendSumTo", true},
-                                {"客付保险金额", "CPayPSumTo", true}, {"杂费", "IncSumTo", true},
-                                {"管理费", "ManageSumTo", true},     {"折让", "DeductionSumTo", true},
-                                {"合计金额", "SumTo", true},         {"零件成本", "PartsCost", true},
-                                {"零件利润", "PartsGain", true},     {"附加项目成本", "PlusCost", true},
-                                {"附加项目利润", "PlusGain", true},  {"总利润", "TotalGain", true}});
+    SetRepairQueryColumns(*this, {{"工单号", "Number", 0},         {"车牌号", "CarLongName", 0},
+                                {"车型", "CarTypeName", 0},      {"车主", "ClientName", 0},
+                                {"接车员", "PersonName", 0},     {"经纪人", "EconomyMan", 0},
+                                {"车辆进程", "RepairStep", 0},   {"进厂时间", "InDate", 0},
+                                {"收银时间", "AccountDate", 0},  {"工时费", "RepairSumTo", 'a'},
+                                {"零件费", "PartSumTo", 'a'},       {"附加费", "AppendSumTo", 'a'},
+                                {"客付保险金额", "CPayPSumTo", 'a'}, {"杂费", "IncSumTo", 'a'},
+                                {"管理费", "ManageSumTo", 'a'},     {"折让", "DeductionSumTo", 'a'},
+                                {"合计金额", "SumTo", 'a'},         {"零件成本", "PartsCost", 'a'},
+                                {"零件利润", "PartsGain", 'a'},     {"附加项目成本", "PlusCost", 'a'},
+                                {"附加项目利润", "PlusGain", 'a'},  {"总利润", "TotalGain", 'a'}});
     SetBillLinks();
     ToolItem(QStringLiteral("tbEdit"))->setVisible(true);
 }
@@ -293,13 +269,13 @@ void TfrmQueryEachBillGainStat_QX::DefineColumns()
 void TfrmQueryEachBillGainStat_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    allotqx::addConditions(Conditions, {{"BDT", "进厂开始时间"}, {"EDT", "进厂结束时间"}, {"BDT", "收银开始时间"}, {"EDT", "收银结束时间"},
+    AddRepairQueryConditions(Conditions, {{"BDT", "进厂开始时间"}, {"EDT", "进厂结束时间"}, {"BDT", "收银开始时间"}, {"EDT", "收银结束时间"},
                                         {"Y", "车牌号码"}, {"CarTypeInfo", "车型"}, {"E", "接车员"}, {"TT", "经纪人"}});
 }
 
 bool TfrmQueryEachBillGainStat_QX::LoadData()
 {
-    const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
+    const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
     return ShowBillResultMessageQX(CallRepairQuery(10195,
                                                    {v("进厂开始时间"), v("进厂结束时间"), v("收银开始时间"), v("收银结束时间"),
                                                     ParseInt(v("车牌号码")), v("车型"), v("接车员"), v("经纪人")},

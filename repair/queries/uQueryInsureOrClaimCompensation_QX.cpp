@@ -6,6 +6,7 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/queries/RepairQueryCalls.h"
+#include "repair/queries/RepairQueryTables.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
@@ -14,27 +15,6 @@
 #include <QtWidgets/QLayout>
 
 namespace claimqx {
-
-// Columns: caption, field, amount or not.
-struct TClaimColumn {
-    const char* caption;
-    const char* field;
-    bool amount;
-};
-
-void setColumns(TfrmBaseSimpleQueryForm_QX& w, std::initializer_list<TClaimColumn> columns)
-{
-    w.ColumnCount = int(columns.size()) + 1;
-    int i = 1;
-    for (const TClaimColumn& c : columns)
-        w.SetColumn(i++, QString::fromUtf8(c.caption), QString::fromLatin1(c.field), dpString, c.amount ? ctCurrency : ctDefault);
-}
-
-void addConditions(TSimpleSelectClass& list, std::initializer_list<std::pair<const char*, const char*>> conditions)
-{
-    for (const auto& [kind, caption] : conditions)
-        list.AddCondition(QLatin1String(kind), QString::fromUtf8(caption));
-}
 
 // The confirmed step of a claim bill.
 constexpr int kConfirmedStep = 9;
@@ -46,12 +26,8 @@ constexpr int kConfirmedStep = 9;
 TfrmQueryInsureOrClaimCompensation_QX::TfrmQueryInsureOrClaimCompensation_QX(QWidget* parent) : TfrmBaseSimpleQueryForm_QX(parent)
 {
     setObjectName(QStringLiteral("frmQueryInsureOrClaimCompensation_QX"));
-    auto* bar = new QWidget(pnlTitle);
-    bar->setObjectName(QStringLiteral("pnlFiltrate"));
-    auto* lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (pnlTitle->layout())
-        pnlTitle->layout()->addWidget(bar);
+    QHBoxLayout* lay = AddRepairTitleBar(*this, "pnlFiltrate");
+    QWidget* bar = lay->parentWidget();
     lblFiltrate = new QLabel(QStringLiteral("过滤条件："), bar);
     cbxFiltrate = new QComboBox(bar);
     cbxFiltrate->setObjectName(QStringLiteral("cbxFiltrate"));
@@ -72,18 +48,18 @@ void TfrmQueryInsureOrClaimCompensation_QX::DefineColumns()
 {
     if (Kind == QLatin1Char('S')) {
         Title = QStringLiteral("三包索赔查询");
-        claimqx::setColumns(*this, {{"索赔申请单号", "BXNumber", false}, {"维修工单号 ", "WXNumber", false}, {"车牌号", "QCLongName", false},
-                                    {"识别号", "VINNumber", false}, {"确认金额", "ConfirmSumTo", true}, {"索赔单位", "CLongName", false},
-                                    {"维修站点", "RepairPoint", false}, {"操作员", "PLongName", false}});
+        SetRepairQueryColumns(*this, {{"索赔申请单号", "BXNumber", 0}, {"维修工单号 ", "WXNumber", 0}, {"车牌号", "QCLongName", 0},
+                                    {"识别号", "VINNumber", 0}, {"确认金额", "ConfirmSumTo", 'a'}, {"索赔单位", "CLongName", 0},
+                                    {"维修站点", "RepairPoint", 0}, {"操作员", "PLongName", 0}});
     } else {
         Title = QStringLiteral("保险理赔查询");
-        claimqx::setColumns(*this, {{"理赔申请单号", "BXNumber", false}, {"维修工单号", "WXNumber", false}, {"车牌号", "QCLongName", false},
-                                    {"车型", "CarTypeName", false}, {"识别号", "VINNumber", false}, {"报案号", "WarnNO", false},
-                                    {"确认金额", "ConfirmSumTo", true}, {"保险公司", "CLongName", false}, {"保险单号", "InsureNo", false},
-                                    {"出险时间", "InsureAdventDate", false}, {"送修人", "SenderName", false},
-                                    {"被保险人", "InsurePersonName", false}, {"接待员", "PLongName", false},
-                                    {"保险理赔单状态", "InsureState", false}, {"报案时间", "WarnDate", false},
-                                    {"确认时间", "ConfirmDate", false}});
+        SetRepairQueryColumns(*this, {{"理赔申请单号", "BXNumber", 0}, {"维修工单号", "WXNumber", 0}, {"车牌号", "QCLongName", 0},
+                                    {"车型", "CarTypeName", 0}, {"识别号", "VINNumber", 0}, {"报案号", "WarnNO", 0},
+                                    {"确认金额", "ConfirmSumTo", 'a'}, {"保险公司", "CLongName", 0}, {"保险单号", "InsureNo", 0},
+                                    {"出险时间", "InsureAdventDate", 0}, {"送修人", "SenderName", 0},
+                                    {"被保险人", "InsurePersonName", 0}, {"接待员", "PLongName", 0},
+                                    {"保险理赔单状态", "InsureState", 0}, {"报案时间", "WarnDate", 0},
+                                    {"确认时间", "ConfirmDate", 0}});
     }
 }
 
@@ -91,11 +67,11 @@ void TfrmQueryInsureOrClaimCompensation_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
     if (Kind == QLatin1Char('S'))
-        claimqx::addConditions(Conditions, {{"Y", "车牌号"}, {"TT", "识别号"}, {"BrandInfo", "品牌"}, {"TT", "索赔申请单号"},
+        AddRepairQueryConditions(Conditions, {{"Y", "车牌号"}, {"TT", "识别号"}, {"BrandInfo", "品牌"}, {"TT", "索赔申请单号"},
                                             {"TT", "维修工单号"}, {"BDT", "索赔申请开始时间"}, {"EDT", "索赔申请结束时间"},
                                             {"CK", "是否本厂出售"}});
     else
-        claimqx::addConditions(Conditions, {{"Y", "车牌号"}, {"TT", "识别号"}, {"BrandInfo", "品牌"}, {"TT", "理赔申请单号"},
+        AddRepairQueryConditions(Conditions, {{"Y", "车牌号"}, {"TT", "识别号"}, {"BrandInfo", "品牌"}, {"TT", "理赔申请单号"},
                                             {"TT", "维修工单号"}, {"BDT", "理赔申请开始时间"}, {"EDT", "理赔申请结束时间"},
                                             {"CK", "是否本厂出售"}, {"InsureBillStateInfo", "保险理赔单状态"}, {"TT", "报案号"},
                                             {"B", "被保险人"}});
@@ -103,7 +79,7 @@ void TfrmQueryInsureOrClaimCompensation_QX::ResetFilter()
 
 bool TfrmQueryInsureOrClaimCompensation_QX::LoadData()
 {
-    const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
+    const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
     const bool warranty = Kind == QLatin1Char('S');
     const char* const prefix = warranty ? "索赔" : "理赔";
     const auto own = [&](const char* rest) { return Conditions.GetValueByCaption(QString::fromUtf8(prefix) + QString::fromUtf8(rest)); };
@@ -168,29 +144,29 @@ void TfrmQueryRepairIsDoInsureOrClaim_QX::DefineColumns()
 {
     if (Kind == QLatin1Char('S')) {
         Title = QStringLiteral("未做三包索赔单查询");
-        claimqx::setColumns(*this, {{"工作单号", "Number", false}, {"进厂时间", "InDate", false}, {"出厂时间", "OutDate", false},
-                                    {"车牌号", "QCLongName", false}, {"识别号", "VINNumber", false},
-                                    {"三包索赔确认金额", "ConfirmSumTo", true}, {"品牌", "BrandName", false},
-                                    {"送修人", "SenderName", false}, {"接车员", "PLongName", false}});
+        SetRepairQueryColumns(*this, {{"工作单号", "Number", 0}, {"进厂时间", "InDate", 0}, {"出厂时间", "OutDate", 0},
+                                    {"车牌号", "QCLongName", 0}, {"识别号", "VINNumber", 0},
+                                    {"三包索赔确认金额", "ConfirmSumTo", 'a'}, {"品牌", "BrandName", 0},
+                                    {"送修人", "SenderName", 0}, {"接车员", "PLongName", 0}});
     } else {
         Title = QStringLiteral("未做保险理赔单查询");
-        claimqx::setColumns(*this, {{"工作单号", "Number", false}, {"进厂时间", "InDate", false}, {"出厂时间", "OutDate", false},
-                                    {"车牌号", "QCLongName", false}, {"识别号", "VINNumber", false}, {"业务类别", "ServiceType", false},
-                                    {"维修类别", "RepairType", false}, {"保险理赔确认金额", "ConfirmSumTo", true},
-                                    {"品牌", "BrandName", false}, {"送修人", "SenderName", false}, {"接车员", "PLongName", false}});
+        SetRepairQueryColumns(*this, {{"工作单号", "Number", 0}, {"进厂时间", "InDate", 0}, {"出厂时间", "OutDate", 0},
+                                    {"车牌号", "QCLongName", 0}, {"识别号", "VINNumber", 0}, {"业务类别", "ServiceType", 0},
+                                    {"维修类别", "RepairType", 0}, {"保险理赔确认金额", "ConfirmSumTo", 'a'},
+                                    {"品牌", "BrandName", 0}, {"送修人", "SenderName", 0}, {"接车员", "PLongName", 0}});
     }
 }
 
 void TfrmQueryRepairIsDoInsureOrClaim_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    claimqx::addConditions(Conditions, {{"BDT", "进厂开始时间"}, {"EDT", "进厂结束时间"}, {"BDT", "完工开始时间"}, {"EDT", "完工结束时间"},
+    AddRepairQueryConditions(Conditions, {{"BDT", "进厂开始时间"}, {"EDT", "进厂结束时间"}, {"BDT", "完工开始时间"}, {"EDT", "完工结束时间"},
                                         {"Y", "车牌号码"}, {"FactoryInfo", "厂牌"}});
 }
 
 bool TfrmQueryRepairIsDoInsureOrClaim_QX::LoadData()
 {
-    const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
+    const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
     return ShowBillResultMessageQX(CallRepairQuery(10178,
                                                    {QString(Kind), v("进厂开始时间"), v("进厂结束时间"), v("完工开始时间"),
                                                     v("完工结束时间"), v("厂牌"), ParseInt(v("车牌号码"))},

@@ -6,6 +6,7 @@
 #include "repair/RepairResult_QX.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/queries/RepairQueryCalls.h"
+#include "repair/queries/RepairQueryTables.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -16,44 +17,6 @@
 #include <QtWidgets/QMenu>
 
 namespace insurestatqx {
-
-// A column: caption, field and its note (0 text, 'i' integer, 'q' quantity, 'd' decimal,
-// 'a' amount).
-struct TInsureColumn {
-    const char* caption;
-    const char* field;
-    char note;
-};
-
-void setColumns(TfrmBaseSimpleQueryForm_QX& w, std::initializer_list<TInsureColumn> columns)
-{
-    w.ColumnCount = int(columns.size()) + 1;
-    int i = 1;
-    for (const TInsureColumn& c : columns) {
-        const TDataTypePro type = c.note == 'i' ? dpInteger : c.note == 'q' ? dpQuantity : c.note == 'd' ? dpDecimal : dpString;
-        w.SetColumn(i++, QString::fromUtf8(c.caption), QString::fromLatin1(c.field), type, c.note == 'a' ? ctCurrency : ctDefault);
-    }
-}
-
-void addConditions(TSimpleSelectClass& list, std::initializer_list<std::pair<const char*, const char*>> conditions)
-{
-    for (const auto& [kind, caption] : conditions)
-        list.AddCondition(QLatin1String(kind), QString::fromUtf8(caption));
-}
-
-QString value(const TSimpleSelectClass& list, const char* caption) { return list.GetValueByCaption(QString::fromUtf8(caption)); }
-
-// A title-panel bar for a window's own controls.
-QHBoxLayout* titleBar(TfrmBaseSimpleQueryForm_QX& w)
-{
-    auto* bar = new QWidget(w.pnlTitle);
-    bar->setObjectName(QStringLiteral("pnlOwn"));
-    auto* lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(0, 0, 0, 0);
-    if (w.pnlTitle->layout())
-        w.pnlTitle->layout()->addWidget(bar);
-    return lay;
-}
 
 QComboBox* settlementList(QWidget* parent, const char* name)
 {
@@ -80,7 +43,7 @@ QString settlementPart(const QComboBox* list, const char* field)
 TfrmQueryInsureStat_QX::TfrmQueryInsureStat_QX(QWidget* parent) : TfrmBaseSimpleQueryForm_QX(parent)
 {
     setObjectName(QStringLiteral("frmQueryInsureStat_QX"));
-    QHBoxLayout* lay = insurestatqx::titleBar(*this);
+    QHBoxLayout* lay = AddRepairTitleBar(*this, "pnlOwn");
     QWidget* bar = lay->parentWidget();
     Label1 = new QLabel(QStringLiteral("客户："), bar);
     CboCCheckOut = insurestatqx::settlementList(bar, "CboCCheckOut");
@@ -96,7 +59,7 @@ TfrmQueryInsureStat_QX::TfrmQueryInsureStat_QX(QWidget* parent) : TfrmBaseSimple
 void TfrmQueryInsureStat_QX::DefineColumns()
 {
     Title = QStringLiteral("代办保险查询");
-    insurestatqx::setColumns(
+    SetRepairQueryColumns(
         *this,
         {{"档案号", "RecordNo", 0}, {"保险类型", "TypeName", 0}, {"车主代码", "ClientCode", 0}, {"车主", "ClientName", 0},
          {"被保险人", "InsurePersonName", 0}, {"身份证号", "InsurePersonIDNumber", 0}, {"识别号", "VINNumber", 0},
@@ -121,7 +84,7 @@ void TfrmQueryInsureStat_QX::DefineColumns()
 void TfrmQueryInsureStat_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    insurestatqx::addConditions(Conditions, {{"InsureTypeInfo", "保险类型"}, {"BDT", "签单开始日期"}, {"EDT", "签单结束日期"},
+    AddRepairQueryConditions(Conditions, {{"InsureTypeInfo", "保险类型"}, {"BDT", "签单开始日期"}, {"EDT", "签单结束日期"},
                                              {"BDT", "客户结算开始日期"}, {"EDT", "客户结算结束日期"},
                                              {"BDT", "保险公司结算开始日期"}, {"EDT", "保险公司结算结束日期"}});
 }
@@ -131,7 +94,7 @@ bool TfrmQueryInsureStat_QX::LoadData()
     QVariantList values;
     for (const char* caption : {"保险类型", "签单开始日期", "签单结束日期", "客户结算开始日期", "客户结算结束日期", "保险公司结算开始日期",
                                 "保险公司结算结束日期"})
-        values << insurestatqx::value(Conditions, caption);
+        values << RepairConditionValue(Conditions, caption);
     return ShowBillResultMessageQX(CallRepairQuery(10200, values, QueryDataSet));
 }
 
@@ -168,21 +131,21 @@ TfrmQueryPCount_QX::TfrmQueryPCount_QX(QWidget* parent) : TfrmBaseSimpleQueryFor
 void TfrmQueryPCount_QX::DefineColumns()
 {
     Title = QStringLiteral("出险次数统计");
-    insurestatqx::setColumns(*this, {{"车牌号", "CarName", 0}, {"识别号", "VINNumber", 0}, {"出险次数", "PCount", 0}, {"所属公司", "ClientName", 0}});
+    SetRepairQueryColumns(*this, {{"车牌号", "CarName", 0}, {"识别号", "VINNumber", 0}, {"出险次数", "PCount", 0}, {"所属公司", "ClientName", 0}});
 }
 
 void TfrmQueryPCount_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    insurestatqx::addConditions(Conditions, {{"BDT", "开始时间"}, {"EDT", "结束时间"}, {"Y", "车牌号"}, {"B", "往来单位"}});
+    AddRepairQueryConditions(Conditions, {{"BDT", "开始时间"}, {"EDT", "结束时间"}, {"Y", "车牌号"}, {"B", "往来单位"}});
 }
 
 bool TfrmQueryPCount_QX::LoadData()
 {
     return ShowBillResultMessageQX(CallRepairQuery(10204,
-                                                   {insurestatqx::value(Conditions, "开始时间"), insurestatqx::value(Conditions, "结束时间"),
-                                                    insurestatqx::value(Conditions, "往来单位"),
-                                                    ParseInt(insurestatqx::value(Conditions, "车牌号"))},
+                                                   {RepairConditionValue(Conditions, "开始时间"), RepairConditionValue(Conditions, "结束时间"),
+                                                    RepairConditionValue(Conditions, "往来单位"),
+                                                    ParseInt(RepairConditionValue(Conditions, "车牌号"))},
                                                    QueryDataSet));
 }
 
@@ -215,7 +178,7 @@ TfrmQueryPInfo_QX::TfrmQueryPInfo_QX(QWidget* parent) : TfrmBaseSimpleQueryForm_
 void TfrmQueryPInfo_QX::DefineColumns()
 {
     Title = QStringLiteral("结案查询");
-    insurestatqx::setColumns(
+    SetRepairQueryColumns(
         *this, {{"进厂日期", "InDate", 0}, {"工单号", "RepairNumber", 0}, {"理赔单号", "Number", 0}, {"保险公司", "PClientName", 0},
                 {"报案号", "WarnNo", 0}, {"被保险人", "InsurePersonName", 0}, {"驾驶员", "DriverName", 0}, {"车型", "CarTypeName", 0},
                 {"车牌号", "CarName", 0}, {"定损员", "InsureReceiver", 0}, {"定损时间", "InsureReceiverDate", 0},
@@ -234,7 +197,7 @@ void TfrmQueryPInfo_QX::DefineColumns()
 void TfrmQueryPInfo_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    insurestatqx::addConditions(Conditions, {{"BDT", "定损开始时间"}, {"EDT", "定损结束时间"}, {"BDT", "结算开始时间"},
+    AddRepairQueryConditions(Conditions, {{"BDT", "定损开始时间"}, {"EDT", "定损结束时间"}, {"BDT", "结算开始时间"},
                                              {"EDT", "结算结束时间"}, {"InsureBillStateInfo", "理赔状态"}});
 }
 
@@ -242,7 +205,7 @@ bool TfrmQueryPInfo_QX::LoadData()
 {
     QVariantList values;
     for (const char* caption : {"定损开始时间", "定损结束时间", "结算开始时间", "结算结束时间", "理赔状态"})
-        values << insurestatqx::value(Conditions, caption);
+        values << RepairConditionValue(Conditions, caption);
     return ShowBillResultMessageQX(CallRepairQuery(10205, values, QueryDataSet));
 }
 
@@ -268,7 +231,7 @@ TfrmQueryInsureConfirmStat_QX::TfrmQueryInsureConfirmStat_QX(QWidget* parent) : 
 void TfrmQueryInsureConfirmStat_QX::DefineColumns()
 {
     Title = QStringLiteral("定损统计");
-    insurestatqx::setColumns(*this, {{"承保公司", "InsureName", 0}, {"定损车辆", "CarCount", 'i'}, {"定损案次", "BillCount", 'i'},
+    SetRepairQueryColumns(*this, {{"承保公司", "InsureName", 0}, {"定损车辆", "CarCount", 'i'}, {"定损案次", "BillCount", 'i'},
                                      {"定损金额", "ShouldSumTo", 'a'}, {"定损金额|本厂定损金额", "InsideShouldSumTo", 'a'},
                                      {"定损金额|外修定损额", "OuterShouldSumTo", 'a'}, {"平均案值", "BillAvgSumto", 'a'},
                                      {"平均车辆值", "CarAvgSumto", 'a'}, {"已结定损额", "CheckShouldSumTo", 'a'}, {"备注", "Memo", 0}});
@@ -283,14 +246,14 @@ void TfrmQueryInsureConfirmStat_QX::BuildGrid()
 void TfrmQueryInsureConfirmStat_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    insurestatqx::addConditions(Conditions, {{"B", "保险公司"}, {"BDT", "定损开始日期"}, {"EDT", "定损结束日期"}});
+    AddRepairQueryConditions(Conditions, {{"B", "保险公司"}, {"BDT", "定损开始日期"}, {"EDT", "定损结束日期"}});
 }
 
 bool TfrmQueryInsureConfirmStat_QX::LoadData()
 {
     return ShowBillResultMessageQX(CallRepairQuery(10203,
-                                                   {insurestatqx::value(Conditions, "保险公司"), insurestatqx::value(Conditions, "定损开始日期"),
-                                                    insurestatqx::value(Conditions, "定损结束日期")},
+                                                   {RepairConditionValue(Conditions, "保险公司"), RepairConditionValue(Conditions, "定损开始日期"),
+                                                    RepairConditionValue(Conditions, "定损结束日期")},
                                                    QueryDataSet));
 }
 
@@ -299,7 +262,7 @@ bool TfrmQueryInsureConfirmStat_QX::LoadData()
 TfrmQueryRepairStatRepairCount_QX::TfrmQueryRepairStatRepairCount_QX(QWidget* parent) : TfrmBaseSimpleQueryForm_QX(parent)
 {
     setObjectName(QStringLiteral("frmQueryRepairStatRepairCount_QX"));
-    QHBoxLayout* lay = insurestatqx::titleBar(*this);
+    QHBoxLayout* lay = AddRepairTitleBar(*this, "pnlOwn");
     QWidget* bar = lay->parentWidget();
     Label1 = new QLabel(QStringLiteral("项目类型"), bar);
     cbxQueryType = new QComboBox(bar);
@@ -314,20 +277,20 @@ TfrmQueryRepairStatRepairCount_QX::TfrmQueryRepairStatRepairCount_QX(QWidget* pa
 void TfrmQueryRepairStatRepairCount_QX::DefineColumns()
 {
     Title = QStringLiteral("维修项目统计");
-    insurestatqx::setColumns(*this, {{"项目名称", "LongName", 0}, {"维修次数", "RepairCount", 'i'}, {"维修工时", "Quantity", 'd'},
+    SetRepairQueryColumns(*this, {{"项目名称", "LongName", 0}, {"维修次数", "RepairCount", 'i'}, {"维修工时", "Quantity", 'd'},
                                      {"维修金额", "DiscountSumTo", 'a'}});
 }
 
 void TfrmQueryRepairStatRepairCount_QX::ResetFilter()
 {
     TfrmBaseSimpleQueryForm_QX::ResetFilter();
-    insurestatqx::addConditions(Conditions, {{"BDT", "开始日期"}, {"EDT", "结束日期"}});
+    AddRepairQueryConditions(Conditions, {{"BDT", "开始日期"}, {"EDT", "结束日期"}});
 }
 
 bool TfrmQueryRepairStatRepairCount_QX::LoadData()
 {
-    StartDateText = insurestatqx::value(Conditions, "开始日期");
-    EndDateText = insurestatqx::value(Conditions, "结束日期");
+    StartDateText = RepairConditionValue(Conditions, "开始日期");
+    EndDateText = RepairConditionValue(Conditions, "结束日期");
     return ShowBillResultMessageQX(
         CallRepairQuery(10201, {qMax(0, cbxQueryType->currentIndex()), StartDateText, EndDateText}, QueryDataSet));
 }

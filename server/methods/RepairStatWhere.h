@@ -2,6 +2,7 @@
 // What the repair statistics' handlers share: the live orders, the day an order came in and the
 // conditions of a WHERE clause built from the client's values as bound values. An empty text or
 // a zero id leaves its condition out; dates compare by as many characters as the condition has.
+#include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 
 #include <QString>
@@ -14,6 +15,31 @@ inline const char* const kRepairLive = "B.BillType BETWEEN 251 AND 255 AND B.Sta
                                          "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
 // The day an order came in: its in-date, else its bill date.
 inline const char* const kRepairInDay = "COALESCE(NULLIF(Y.InDate, ''), B.Date)";
+
+// A value a statistics method does not know (a mode, a kind, a way).
+constexpr qint64 kRepairStatBadValue = -103;
+
+// A statistics method's start: its values counted, the caller's own user, the window's right.
+inline void beginRepairStat(Call& c, int args, const char* method, int right)
+{
+    md::requireArgs(c, args, method);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, right, 1);
+}
+
+// Prepares the rows on QueryProvider and answers 0: a statistics succeeds with no rows too.
+inline void prepareRepairStat(Call& c, const QString& sql, const QVariantList& binds)
+{
+    md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), sql, binds);
+    c.setResult(0);
+}
+
+// Answers `code` with nothing prepared.
+inline void refuseRepairStat(Call& c, qint64 code = kRepairStatBadValue)
+{
+    c.clearPrepared(QStringLiteral("QueryProvider"));
+    c.setResult(code);
+}
 
 // The history of every car in its live orders that pass `orderCondition` (" AND ..." or empty):
 // the common table expressions O (the orders, newest first per car) and H (per car: Qty visits,

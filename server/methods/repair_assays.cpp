@@ -13,14 +13,9 @@ namespace server {
 
 namespace repairassay {
 
-const QString kRaProvider = QStringLiteral("QueryProvider");
-
 using repairstat::kRepairInDay;
 using repairstat::kRepairLive;
 using RaWhere = repairstat::RepairWhere;
-
-// A way, kind or flag the method does not know.
-constexpr qint64 kRaBadValue = -103;
 
 // The ways: 0 day, 1 month, 2 repair item, 3 car type, 4 work group, 5 main repairman.
 enum RaWay { kByDay, kByMonth, kByItem, kByCarType, kByGroup, kByMaster };
@@ -32,23 +27,16 @@ const char* const kRaOrders = " AND B.BillType IN (251, 255)";
 const char* const kRaReworkItem = "UPPER(IFNULL(L.IsReRepair, '')) IN ('1', 'T', 'Y', '是')";
 const char* const kRaOutDay = "IFNULL(Y.OutDate, '')";
 
-bool raBegin(Call& c, int args, const char* method, int right, qint64 way, bool itemWay)
+// The start of an assay; false, with nothing prepared, for a way it does not know or when `valid`
+// (its other values) fails.
+bool raBegin(Call& c, int args, const char* method, int right, qint64 way, bool itemWay, bool valid = true)
 {
-    md::requireArgs(c, args, method);
-    c.requireOwnUser(0);
-    md::requireClientRight(c, right, 1);
-    if (way < kByDay || way > kByMaster || (way == kByItem && !itemWay)) {
-        c.clearPrepared(kRaProvider);
-        c.setResult(kRaBadValue);
+    repairstat::beginRepairStat(c, args, method, right);
+    if (!valid || way < kByDay || way > kByMaster || (way == kByItem && !itemWay)) {
+        repairstat::refuseRepairStat(c);
         return false;
     }
     return true;
-}
-
-void raPrepare(Call& c, const QString& sql, const QVariantList& binds)
-{
-    md::prepareRowsOrThrow(c, kRaProvider, md::requireDb(c).handle(), sql, binds);
-    c.setResult(0);
 }
 
 // The group of a row by the way, from the order's day `day`; the item, group and repairman are
@@ -83,13 +71,8 @@ const char* const kRaItemFrom =
 void itemOnScheduleAssay(Call& c)
 {
     const qint64 way = c.integer(2), field = c.integer(3);
-    if (!raBegin(c, 7, "SrvItemOnScheduleAssay", 944, way, true))
+    if (!raBegin(c, 7, "SrvItemOnScheduleAssay", 944, way, true, field == 0 || field == 1))
         return;
-    if (field != 0 && field != 1) {
-        c.clearPrepared(kRaProvider);
-        c.setResult(kRaBadValue);
-        return;
-    }
     const QString day = field == 1 ? QLatin1String(kRaOutDay) : QLatin1String(kRepairInDay);
     RaWhere w;
     w.company(c.text(1));
@@ -105,7 +88,7 @@ void itemOnScheduleAssay(Call& c)
             "), G AS (SELECT ItemName, MAX(ItemCode) AS ItemCode, COUNT(*) AS Total, SUM(OnTime) AS OnTime FROM I GROUP BY ItemName) "
             "SELECT ItemCode, ItemName, Total AS CarCounter, Total AS ItemCounter, OnTime AS CarCounterOnSchedule, ") +
         raPercent("OnTime", "Total") + QStringLiteral(" AS PercentOnSchedule FROM G ORDER BY ItemName");
-    raPrepare(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds);
 }
 
 // (10147) kind (1 on the day it came in, 0 by the promised time), way, compare field, from,
@@ -114,13 +97,8 @@ void itemOnScheduleAssay(Call& c)
 void deliveryAssay(Call& c)
 {
     const qint64 kind = c.integer(2), way = c.integer(3), field = c.integer(4);
-    if (!raBegin(c, 8, "SrvDeliveryAssay", kind == 1 ? 943 : 942, way, false))
+    if (!raBegin(c, 8, "SrvDeliveryAssay", kind == 1 ? 943 : 942, way, false, (kind == 0 || kind == 1) && (field == 0 || field == 1)))
         return;
-    if ((kind != 0 && kind != 1) || (field != 0 && field != 1)) {
-        c.clearPrepared(kRaProvider);
-        c.setResult(kRaBadValue);
-        return;
-    }
     const QString day = field == 1 ? QLatin1String(kRaOutDay) : QLatin1String(kRepairInDay);
     RaWhere w;
     w.company(c.text(1));
@@ -138,7 +116,7 @@ void deliveryAssay(Call& c)
         QStringLiteral("), G AS (SELECT ItemName, COUNT(*) AS Total, SUM(OnTime) AS OnTime FROM O GROUP BY ItemName) "
                        "SELECT ItemName, Total AS CarCounter, OnTime AS CarCounterOnSchedule, ") +
         raPercent("OnTime", "Total") + QStringLiteral(" AS PercentOnSchedule FROM G ORDER BY ItemName");
-    raPrepare(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds);
 }
 
 // (10145) way, from, to (the in-days): the items of the orders and those marked as reworked.
@@ -160,7 +138,7 @@ void reworkBeforeOutAssay(Call& c)
                        "Rework AS ReRepairItemCounter, ")
             .arg(QLatin1String(names[way])) +
         raPercent("Rework", "Total") + QStringLiteral(" AS ReRepairPercent FROM G ORDER BY GroupName");
-    raPrepare(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds);
 }
 
 // (10146) from, to (the in-days), car type, way, merge (1: a car's orders of one day count
@@ -169,13 +147,8 @@ void reworkBeforeOutAssay(Call& c)
 void reworkAfterOutAssay(Call& c)
 {
     const qint64 way = c.integer(5), merge = c.integer(6);
-    if (!raBegin(c, 8, "SrvReworkAfterOutAssay", 941, way, false))
+    if (!raBegin(c, 8, "SrvReworkAfterOutAssay", 941, way, false, merge == 0 || merge == 1))
         return;
-    if (merge != 0 && merge != 1) {
-        c.clearPrepared(kRaProvider);
-        c.setResult(kRaBadValue);
-        return;
-    }
     RaWhere w;
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
@@ -202,7 +175,7 @@ void reworkAfterOutAssay(Call& c)
         QStringLiteral(" GROUP BY 1, 2), G AS (SELECT Statistic, COUNT(*) AS Total, SUM(Rework) AS Rework FROM O GROUP BY Statistic) "
                        "SELECT Statistic, Total AS InCount, Rework AS ITypeCount, ") +
         raPercent("Rework", "Total") + QStringLiteral(" AS SecRepairRate FROM G ORDER BY Statistic");
-    raPrepare(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds);
 }
 
 void registerMethods()

@@ -11,13 +11,9 @@ namespace server {
 
 namespace repairclaimstat {
 
-const QString kRcProvider = QStringLiteral("QueryProvider");
-
 using repairstat::kRepairInDay;
 using repairstat::kRepairLive;
 using RcWhere = repairstat::RepairWhere;
-
-constexpr qint64 kRcBadValue = -103;
 
 // The claim type of a kind letter, 0 for a letter the method does not know; its right too.
 int rcClaimType(const QString& letter) { return letter == QLatin1String("B") ? 254 : letter == QLatin1String("S") ? 253 : 0; }
@@ -26,14 +22,10 @@ int rcRight(int claimType) { return claimType == 254 ? 964 : 965; }
 // The kind letter of argument 2; refuses an unknown letter. The right is that of the kind.
 int rcBegin(Call& c, int args, const char* method)
 {
-    md::requireArgs(c, args, method);
-    c.requireOwnUser(0);
     const int type = rcClaimType(c.text(2).trimmed().toUpper());
-    md::requireClientRight(c, rcRight(type ? type : 254), 1);
-    if (!type) {
-        c.clearPrepared(kRcProvider);
-        c.setResult(kRcBadValue);
-    }
+    repairstat::beginRepairStat(c, args, method, rcRight(type ? type : 254));
+    if (!type)
+        repairstat::refuseRepairStat(c);
     return type;
 }
 
@@ -76,8 +68,7 @@ void claimBillList(Call& c)
             "AND IFNULL(B.Abolish, 'F') <> 'T' AND IFNULL(B.OldAbolish, 'F') <> 'T'")
             .arg(QLatin1String(payer)) +
         w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID");
-    md::prepareRowsOrThrow(c, kRcProvider, md::requireDb(c).handle(), sql, QVariantList{type} + w.binds);
-    c.setResult(0);
+    repairstat::prepareRepairStat(c, sql, QVariantList{type} + w.binds);
 }
 
 // (10178) kind, in-dates, completion dates, maker, car: the live repair orders with an amount
@@ -108,8 +99,7 @@ void ordersWithoutClaimList(Call& c)
         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AAAAABG CB JOIN AAAABYW CY ON CY.STBillID = CB.BillID WHERE CB.BillType = ? "
                        "AND CY.RepairBillID = B.BillID AND IFNULL(CB.Abolish, 'F') <> 'T' AND IFNULL(CB.OldAbolish, 'F') <> 'T')") +
         w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
-    md::prepareRowsOrThrow(c, kRcProvider, md::requireDb(c).handle(), sql, QVariantList{type} + w.binds);
-    c.setResult(0);
+    repairstat::prepareRepairStat(c, sql, QVariantList{type} + w.binds);
 }
 
 void registerMethods()

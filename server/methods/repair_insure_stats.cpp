@@ -14,24 +14,7 @@ namespace server {
 
 namespace repairinsurestat {
 
-const QString kRiProvider = QStringLiteral("QueryProvider");
-
 using RiWhere = repairstat::RepairWhere;
-
-constexpr qint64 kRiBadValue = -103;
-
-void riBegin(Call& c, int args, const char* method, int right)
-{
-    md::requireArgs(c, args, method);
-    c.requireOwnUser(0);
-    md::requireClientRight(c, right, 1);
-}
-
-void riPrepare(Call& c, const QString& sql, const QVariantList& binds)
-{
-    md::prepareRowsOrThrow(c, kRiProvider, md::requireDb(c).handle(), sql, binds);
-    c.setResult(0);
-}
 
 // A live bill of the alias `b`: posted, not staged, neither deleted nor reversed.
 QString riLive(const char* b)
@@ -50,7 +33,7 @@ const char* const kRiClaimFrom =
 // agency insurance records with their car, client, insured person, insurer and salesman.
 void agencyInsuranceList(Call& c)
 {
-    riBegin(c, 10, "SrvAgencyInsuranceList", 970);
+    repairstat::beginRepairStat(c, 10, "SrvAgencyInsuranceList", 970);
     RiWhere w;
     w.text("Z.TypeName", c.text(2));
     w.range("Z.SignDate", c.text(3), c.text(4));
@@ -67,7 +50,7 @@ void agencyInsuranceList(Call& c)
                           "AvertInsureSumTo", "EngineInsureSumTo", "PlusInsureSumTo", "InsureSumTo", "InsureDiscountSumTo", "GivePSumTo",
                           "PorcedurePer", "PorcedureSumTo", "ServicerSumTo"})
         fields << QStringLiteral("Z.%1").arg(QLatin1String(f));
-    riPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral(
                   "SELECT %1, substr(IFNULL(Z.SignDate, ''), 1, 10) AS SignDate, substr(IFNULL(Z.ActiveDate, ''), 1, 10) AS ActiveDate, "
                   "substr(IFNULL(Z.ToDate, ''), 1, 10) AS ToDate, substr(IFNULL(Z.FirstDate, ''), 1, 10) AS FirstDate, "
@@ -92,11 +75,10 @@ void agencyInsuranceList(Call& c)
 // claims, 3 the members' free items), bill dates: per repair item the lines, hours and amount.
 void repairItemCountStat(Call& c)
 {
-    riBegin(c, 6, "SrvRepairItemCountStat", 969);
+    repairstat::beginRepairStat(c, 6, "SrvRepairItemCountStat", 969);
     const qint64 type = c.integer(2);
     if (type < 0 || type > 3) {
-        c.clearPrepared(kRiProvider);
-        c.setResult(kRiBadValue);
+        repairstat::refuseRepairStat(c);
         return;
     }
     RiWhere w;
@@ -108,7 +90,7 @@ void repairItemCountStat(Call& c)
     // per item after.
     const bool free = type == 3;
     const QString table = free ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
-    riPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral("WITH G AS (SELECT L.RepairID AS RepairID, %3 AS RepairName, COUNT(*) AS Lines, "
                              "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS Amount "
                              "FROM %1 L CROSS JOIN AAAAABG B ON B.BillID = L.BillID "
@@ -128,12 +110,12 @@ void repairItemCountStat(Call& c)
 // is settled.
 void lossAssessmentStat(Call& c)
 {
-    riBegin(c, 6, "SrvLossAssessmentStat", 974);
+    repairstat::beginRepairStat(c, 6, "SrvLossAssessmentStat", 974);
     RiWhere w;
     w.company(c.text(1));
     w.text("Y.PClientID", c.text(2));
     w.range("Y.InsureReceiverDate", c.text(3), c.text(4));
-    riPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral("WITH A AS (SELECT IFNULL(Y.PClientID, '') AS InsureID, IFNULL(PC.LongName, '') AS InsureName, "
                              "CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(Y.ShouldSumTo, 0) AS ShouldSumTo, "
                              "CASE WHEN SB.BillID IS NOT NULL THEN 1 ELSE 0 END AS Inside, "
@@ -156,13 +138,13 @@ void lossAssessmentStat(Call& c)
 // per car its insurance claims.
 void accidentCountStat(Call& c)
 {
-    riBegin(c, 7, "SrvAccidentCountStat", 972);
+    repairstat::beginRepairStat(c, 7, "SrvAccidentCountStat", 972);
     RiWhere w;
     w.company(c.text(1));
     w.range("COALESCE(NULLIF(Y.InsureAdventDate, ''), B.Date)", c.text(2), c.text(3));
     w.text("CAR.ClientID", c.text(4));
     w.id("Y.CarID", c.integer(5));
-    riPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral("SELECT CAST(Y.CarID AS INTEGER) AS CarID, MAX(IFNULL(CAR.LongName, '')) AS CarName, "
                              "MAX(IFNULL(CAR.VINNumber, '')) AS VINNumber, COUNT(*) AS PCount, MAX(IFNULL(M.LongName, '')) AS ClientName "
                              "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
@@ -177,7 +159,7 @@ void accidentCountStat(Call& c)
 // additional items. Costs go out only to an operator who may see them (right 529).
 void claimCloseList(Call& c)
 {
-    riBegin(c, 8, "SrvClaimCloseList", 973);
+    repairstat::beginRepairStat(c, 8, "SrvClaimCloseList", 973);
     RiWhere w;
     w.company(c.text(1));
     w.range("Y.InsureReceiverDate", c.text(2), c.text(3));
@@ -190,7 +172,7 @@ void claimCloseList(Call& c)
                            .arg(QLatin1String(table))
                      : QStringLiteral("NULL");
     };
-    riPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral(
                   "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(SB.BillID, 0) AS RepairBillID, "
                   "IFNULL(SB.BillType, 0) AS RepairBillType, IFNULL(SB.Number, '') AS RepairNumber, IFNULL(B.Number, '') AS Number, "

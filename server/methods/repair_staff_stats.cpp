@@ -12,8 +12,6 @@ namespace server {
 
 namespace repairstaff {
 
-const QString kRsProvider = QStringLiteral("QueryProvider");
-
 using repairstat::kRepairInDay;
 using repairstat::kRepairLive;
 using RsWhere = repairstat::RepairWhere;
@@ -21,22 +19,6 @@ using RsWhere = repairstat::RepairWhere;
 // The repair and quick orders: the claim and reimbursement bills made from them repeat their
 // lines and charges.
 const char* const kRsOrders = "B.BillType IN (251, 255)";
-
-// A mode the method does not know, or a detail without its employee.
-constexpr qint64 kRsBadValue = -103;
-
-void rsBegin(Call& c, int args, const char* method, int right)
-{
-    md::requireArgs(c, args, method);
-    c.requireOwnUser(0);
-    md::requireClientRight(c, right, 1);
-}
-
-void rsPrepare(Call& c, const QString& sql, const QVariantList& binds)
-{
-    md::prepareRowsOrThrow(c, kRsProvider, md::requireDb(c).handle(), sql, binds);
-    c.setResult(0);
-}
 
 // The repair-item lines of the live orders passing `w` with each of their four workers of the
 // main shift, one row a worker: the line, its order, the worker and his share of the line. The
@@ -81,7 +63,7 @@ const char* const kRsSettled = "IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOut
 // window chose, empty for all.
 void repairOperationStat(Call& c)
 {
-    rsBegin(c, 6, "SrvRepairOperationStat", 966);
+    repairstat::beginRepairStat(c, 6, "SrvRepairOperationStat", 966);
     RsWhere w;
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
@@ -89,7 +71,7 @@ void repairOperationStat(Call& c)
     RsWhere person;
     if (!washer.isEmpty())
         person.add(QStringLiteral("S.PersonID = ?"), {washer});
-    rsPrepare(c,
+    repairstat::prepareRepairStat(c,
               QStringLiteral("WITH ") + rsWorkerShares("1 = 1", w, kRsWash) +
                   QStringLiteral(
                       " SELECT IFNULL(E.CodeName, '') AS CodeName, IFNULL(E.LongName, '') AS PersonName, S.PersonID AS PersonID, "
@@ -109,12 +91,11 @@ void repairOperationStat(Call& c)
 // of all rows.
 void allotQuantityStat(Call& c)
 {
-    rsBegin(c, 9, "SrvAllotQuantityStat", 967);
+    repairstat::beginRepairStat(c, 9, "SrvAllotQuantityStat", 967);
     const QString mode = c.text(2).trimmed().toUpper();
     const QString person = c.text(7).trimmed();
     if ((mode != QLatin1String("S") && mode != QLatin1String("D")) || (mode == QLatin1String("D") && person.isEmpty())) {
-        c.clearPrepared(kRsProvider);
-        c.setResult(kRsBadValue);
+        repairstat::refuseRepairStat(c);
         return;
     }
     const bool detail = mode == QLatin1String("D");
@@ -153,7 +134,7 @@ void allotQuantityStat(Call& c)
             "ROUND(CASE WHEN SUM(T.SumTo2) OVER () <> 0 THEN T.SumTo2 * 100.0 / SUM(T.SumTo2) OVER () ELSE 0 END, 2) AS SumToPer2 "
             "FROM T ORDER BY ") +
         (detail ? QStringLiteral("T.Date, T.BillID") : QStringLiteral("T.PersonCode, T.PersonID"));
-    rsPrepare(c, sql, w.binds + who.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds + who.binds);
 }
 
 // (10195) in-dates, cashing dates, car, car type, reception clerk, broker: each live order with
@@ -162,7 +143,7 @@ void allotQuantityStat(Call& c)
 // (right 529).
 void eachBillGainStat(Call& c)
 {
-    rsBegin(c, 11, "SrvEachBillGainStat", 968);
+    repairstat::beginRepairStat(c, 11, "SrvEachBillGainStat", 968);
     RsWhere w;
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
@@ -204,7 +185,7 @@ void eachBillGainStat(Call& c)
             .arg(cost(QStringLiteral("ROUND(PartsCost, 2)")), cost(QStringLiteral("ROUND(PartSumTo - PartsCost, 2)")),
                  cost(QStringLiteral("ROUND(PlusCost, 2)")), cost(QStringLiteral("ROUND(AppendSumTo - PlusCost, 2)")),
                  cost(QStringLiteral("ROUND(SumTo - PartsCost - PlusCost, 2)")));
-    rsPrepare(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql, w.binds);
 }
 
 void registerMethods()
