@@ -579,7 +579,7 @@ QString hookText(const QVariant& v, bool billType)
 class QueryCellSource final : public TRowsCellSource {
 public:
     struct Column {
-        int field = -1;
+        int field = -1; // -1: the row number of a list in two parts, its record + 1
         bool billType = false;
         CellFormat format = cfText;
     };
@@ -591,6 +591,8 @@ protected:
         if (sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
+        if (c.field < 0)
+            return QString::number(record + 1);
         const QVariant& v = rows->cell(record, c.field);
         if (!c.billType && !TField::ValueIsNull(v)) {
             // A number the value alone gives needs no text of its own first.
@@ -622,7 +624,6 @@ int TfrmBaseQueryForm::FillGrid()
     if (ds && ds->Active()) {
         MainGrid->ClearAllRows();
         ds->First();
-        MainGrid->SetRowCount(qMax(28, ds->RecordCount() + 2));
         // Positions and fields are looked up once per fill, not once per cell.
         std::vector<int> pos(size_t(DefColCount), -1);
         std::vector<TField*> fields(size_t(DefColCount), nullptr);
@@ -659,6 +660,9 @@ int TfrmBaseQueryForm::FillGrid()
         // Cells the window's hook does not see are made when first read. A colour/size run
         // spans several records in one row, so those fills write every cell at once.
         const bool lazy = LazyCells && !colorSizeCells && !OnFormatCell;
+        const int loaded = ds->RecordCount();
+        const bool parted = lazy && ListRows > loaded && FetchWholeList && !ds->Filtered() && ds->IndexFieldNames().isEmpty();
+        MainGrid->SetRowCount(qMax(28, (parted ? ListRows : loaded) + 2));
         std::vector<char> lazyCol(size_t(DefColCount), 0);
         std::vector<char> lazyLink(size_t(qMax(0, LinkColCount)), 0);
         for (int c = 0; c < MainGrid->ColCount(); ++c)
@@ -688,6 +692,14 @@ int TfrmBaseQueryForm::FillGrid()
                 }
                 link->SetCellSource(source);
             }
+            if (parted) {
+                // The rows not yet fetched are numbered by their records, the others as written.
+                if (posZero >= 0) {
+                    MainGrid->SetColumnSource(posZero, int(source->columns.size()));
+                    source->columns.push_back({-1, false, basequeryfill::cfText});
+                }
+                source->fetchWhole = FetchWholeList;
+            }
             MainGrid->SetCellSource(std::move(source));
         } else {
             MainGrid->SetCellSource(nullptr);
@@ -697,9 +709,11 @@ int TfrmBaseQueryForm::FillGrid()
         if (lazy) {
             // One record a row: every row's record given at once, before the rows are written.
             std::vector<int> records;
-            records.reserve(size_t(ds->RecordCount()));
+            records.reserve(size_t(parted ? ListRows : loaded));
             for (; !ds->Eof(); ds->Next())
                 records.push_back(ds->CurrentRow());
+            for (int r = loaded; parted && r < ListRows; ++r)
+                records.push_back(r);
             ds->First();
             MainGrid->SetRowRecords(1, records);
             if (link)

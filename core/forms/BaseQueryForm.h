@@ -164,6 +164,14 @@ public:
     // off, every cell is written at once. A window with an OnFormatCell hook is always filled at
     // once, so its hook sees every cell.
     bool LazyCells = true;
+    // A long list may come in two parts: the dataset holds its first rows, `ListRows` counts the
+    // whole list and `FetchWholeList` pulls all of it (the same fields in the same order) when a
+    // cell beyond the first rows is first read: scrolling to it, sorting, exports, a walk over
+    // the rows. Only a fill made when first read over the unfiltered, unsorted dataset lists rows
+    // it has not got, so a window asks for the first rows alone only then. -1: the dataset holds
+    // the whole list.
+    int ListRows = -1;
+    std::function<std::shared_ptr<const wire::RowSet>()> FetchWholeList;
 
     // ---- hooks
     // A window's own text for a filled cell: it writes the cell and sets `handled`, or leaves the

@@ -4,15 +4,24 @@
 #include "controls/grid/CellStore.h"
 #include "wire/Packet.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TRowsCellSource : public TGridCellSource {
 public:
-    std::shared_ptr<const wire::RowSet> rows;
+    // A list that came in two parts: `rows` holds the first, and the first read of a record
+    // beyond it takes the whole list's rows (the same fields in the same order) from
+    // `fetchWhole`, once.
+    mutable std::shared_ptr<const wire::RowSet> rows;
+    mutable std::function<std::shared_ptr<const wire::RowSet>()> fetchWhole;
 
     QString CellText(int sourceCol, int record) const final
     {
+        if (rows && record >= rows->size() && fetchWhole)
+            if (std::shared_ptr<const wire::RowSet> whole = std::exchange(fetchWhole, {})())
+                rows = std::move(whole);
         if (!rows || record < 0 || record >= rows->size() || sourceCol < 0)
             return QString();
         return RecordText(record, sourceCol);

@@ -1,5 +1,6 @@
 #include "queries/stock/StockCalls.h"
 
+#include "core/forms/BaseQueryForm.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 
@@ -98,4 +99,44 @@ int SrvNamedReport(const QString& userId, const QString& companyId, int gridMode
         return ResultCode(CallServer(1155, {userId, companyId, gridMode, a.FromDate, a.ToDate, a.ReportName, a.PartnerID,
                                             a.EmployeeID, a.DepartmentID, a.StockID, a.ShowIndex, 0}));
     });
+}
+
+int& SerialListFirstRows()
+{
+    static int rows = 1000;
+    return rows;
+}
+
+int SrvSerialList(TfrmBaseQueryForm& window, const QVariantList& args, bool parted, TClientDataSet& dataSet)
+{
+    constexpr int kSrvSerialNoQuery = 1262;
+    const QString provider = QStringLiteral("QueryProvider");
+    window.ListRows = -1;
+    window.FetchWholeList = {};
+    if (!parted)
+        return PullPrepared(dataSet, provider, [&] { return ResultCode(CallServer(kSrvSerialNoQuery, args)); });
+    // The first rows and var the whole list's rows go before the result.
+    QVariantList first = args;
+    first.insert(first.size() - 1, SerialListFirstRows());
+    first.insert(first.size() - 1, 0);
+    int whole = -1;
+    const int n = PullPrepared(dataSet, provider, [&] {
+        const QVariantList out = CallServer(kSrvSerialNoQuery, first);
+        whole = out.size() == first.size() ? out[first.size() - 2].toInt() : -1;
+        return ResultCode(out);
+    });
+    if (n < 0 || whole <= n)
+        return n;
+    window.ListRows = whole;
+    window.FetchWholeList = [args, provider]() -> std::shared_ptr<const wire::RowSet> {
+        try {
+            TClientDataSet all;
+            if (PullPrepared(all, provider, [&] { return ResultCode(CallServer(kSrvSerialNoQuery, args)); }) < 0)
+                return nullptr;
+            return all.Rows();
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    return n;
 }

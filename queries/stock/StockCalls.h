@@ -3,6 +3,7 @@
 // into the given dataset; the return value is the method's result (the row count, negative on
 // failure).
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 
 class TClientDataSet;
 
@@ -47,3 +48,13 @@ struct TNamedReportArgs {
 };
 int SrvNamedReport(const QString& userId, const QString& companyId, int gridMode, const TNamedReportArgs& a,
                    TClientDataSet& dataSet);
+
+class TfrmBaseQueryForm;
+
+// 1262, a list of mode 1, 2, 3 or 5 (`args`: the sixteen values and the result). In two parts
+// (`parted`): the first rows into `dataSet`, with the count of the whole list and the pull of
+// all of it given to `window` (its ListRows and FetchWholeList); otherwise the whole list.
+// A window whose fill filters the rows asks for the whole list.
+int SrvSerialList(TfrmBaseQueryForm& window, const QVariantList& args, bool parted, TClientDataSet& dataSet);
+// The rows of the first part: more than a screen, and the rows a window measures its columns on.
+int& SerialListFirstRows();

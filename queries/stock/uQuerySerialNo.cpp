@@ -8,7 +8,9 @@
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"
 #include "core/server/Calls.h"
+#include "core/util/TextUtils.h"
 #include "core/util/NumberUtils.h"
+#include "queries/stock/StockCalls.h"
 #include "queries/stock/StockPickers.h"
 
 #include <QtCore/QDate>
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr int kSerialQuery = 1262;
 enum : int { slID = 0, slBillID = 1, slBillType = 2, slSent = 3 };
 // Mode 5's columns.
 enum : int { scRowNo = 0, scCheck, scUpload, scNumber, scDate, scType, scPerson, scStock, scClient, scCorp, scCode, scName, scUnit,
@@ -182,9 +183,10 @@ bool TfrmQuerySerialNo::LoadData()
     QueryDataSet.Params.Clear();
     try {
         // The result code is not examined: whatever rows were prepared are shown.
-        PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(kSerialQuery, serialQueryArgs(Mode, Conditions, GetSelectedCompanyID(), cbxIsUpState->currentIndex())));
-        });
+        // A long list comes a screen first, the rest when it is read; with a focus goods the fill
+        // filters the whole list.
+        SrvSerialList(*this, serialQueryArgs(Mode, Conditions, GetSelectedCompanyID(), cbxIsUpState->currentIndex()),
+                      IsBlank(FilterValue) && IsBlank(BaseFilter), QueryDataSet);
     } catch (const std::exception&) {
     }
     return true;

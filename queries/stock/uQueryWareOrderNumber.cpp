@@ -6,6 +6,8 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
+#include "core/util/TextUtils.h"
+#include "queries/stock/StockCalls.h"
 #include "queries/stock/StockPickers.h"
 #include "queries/stock/uEditLoadNumber.h"
 #include "queries/stock/uFilterQueryCondition.h"
@@ -92,10 +94,12 @@ bool TfrmQueryWareOrderNumber::LoadRows()
         MainGrid->ClearAllRows();
         QueryDataSet.Close();
         QueryDataSet.Params.Clear();
-        PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(1262, {GetUserID(), GetSelectedCompanyID(), 3, StockID, QString(), ClientID, PersonID, SerialText,
-                                                QString(), QString(), Direction, 0, 0, 0, 0, 0, 0}));
-        });
+        // A long list comes a screen first, the rest when it is read; the opening entry and a
+        // focus goods filter the whole list.
+        SrvSerialList(*this,
+                      {GetUserID(), GetSelectedCompanyID(), 3, StockID, QString(), ClientID, PersonID, SerialText, QString(), QString(),
+                       Direction, 0, 0, 0, 0, 0, 0},
+                      IsBlank(FilterValue) && IsBlank(BaseFilter), QueryDataSet);
         FillGrid();
     } catch (const std::exception&) {
         QString answer;

@@ -49,6 +49,11 @@ const QString kMoveJoins = QStringLiteral(
     "LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID LEFT JOIN AAAAABY p ON p.SelfID = s.ClientID "
     "LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID LEFT JOIN AAAAADG e ON e.SelfID = s.PersonID ");
 
+// What the counts of those rows join: the bill alone, which the conditions read. A count is
+// taken of a list longer than its first rows, whose period then covers much of the table: read
+// straight through, that costs less than seeking each row from the day indexes.
+const QString kMoveCountFrom = QStringLiteral("FROM AAAAABP s NOT INDEXED LEFT JOIN AAAAABG b ON b.BillID = s.BillID AND s.BillID <> 0 ");
+
 // The conditions every mode but 1 shares: company, warehouse, goods, partner, employee, the
 // serial text; binds ?1 company pattern, ?2 warehouse, ?3 goods, ?4 partner, ?5 employee, ?6
 // serial pattern (empty: any). Staged bills are no movements yet.
@@ -68,6 +73,45 @@ int prepare(Call& c, const QString& sql, const QVariantList& binds, const char* 
     return md::prepareRows(c, md::kQueryProvider, md::requireDb(c).handle(), sql, binds, what);
 }
 
+// The day a movement row counts under: a posted row carries its bill's date (a red copy its
+// original's, as its bill does), a hand-entered one its own or none. The lists are read in
+// this order from the day indexes, so that their first rows come without the rest.
+const QString kRowDay = QStringLiteral("IFNULL(substr(s.BillDate, 1, 10), '')");
+
+// A list of 1262: the rows `select` gives, in the order of `order` (which the indexes serve),
+// and the statement that counts them.
+struct SerialList {
+    QString select, order, count;
+    QVariantList binds;
+};
+
+// Prepares the list. A caller that passes two more values before the result (the first rows
+// wanted, 0 for all; var the rows of the whole list) gets the first rows alone with the count
+// of the whole list, and pulls the whole list later when it needs it. The rows prepared.
+void prepareList(Call& c, const SerialList& list, const char* what)
+{
+    const bool parted = c.count() >= 19;
+    const qint64 first = parted ? c.integer(16) : 0;
+    if (first < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
+    QString sql = list.select + list.order;
+    QVariantList binds = list.binds;
+    if (first > 0) {
+        sql += QStringLiteral(" LIMIT ?%1").arg(binds.size() + 1);
+        binds << first;
+    }
+    const int n = prepare(c, sql, binds, what);
+    if (n < 0)
+        return c.setResult(-1);
+    if (parted) {
+        qint64 total = n;
+        if (first > 0 && n >= first)
+            total = store::scalar(md::requireDb(c).handle(), list.count, list.binds).toLongLong();
+        c.set(17, qMax<qint64>(total, n));
+    }
+    c.setResult(n);
+}
+
 // The company the operator belongs to; empty for the administrator or an operator without one.
 QString operatorCompany(Call& c)
 {
@@ -82,40 +126,48 @@ QString operatorCompany(Call& c)
 // Mode 1: the serials in the own warehouses now, one row per serial, by warehouse and goods.
 void stockSerials(Call& c)
 {
-    const QString sql = QStringLiteral(
+    const QString where = QStringLiteral(
+        "WHERE (IFNULL(s.CompanyID, '') = '' OR s.CompanyID LIKE ?1) AND (?2 = '' OR s.StockID = ?2) AND (?3 = '' OR s.WareID = ?3) ");
+    SerialList list;
+    list.select = QStringLiteral(
         "SELECT IFNULL(k.LongName, '') AS StockName, g.CodeName, g.LongName AS WareName, IFNULL(g.Standard, '') AS Standard, "
         "IFNULL(g.WareType, '') AS WareType, s.SerialNo, IFNULL(s.Memo, '') AS Memo, s.WareID, s.StockID "
-        "FROM AAAAAEW s JOIN AAAAAFT g ON g.SelfID = s.WareID LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID "
-        "WHERE (IFNULL(s.CompanyID, '') = '' OR s.CompanyID LIKE ?1) AND (?2 = '' OR s.StockID = ?2) AND (?3 = '' OR s.WareID = ?3) "
-        "ORDER BY s.StockID, s.WareID, s.SerialNo");
-    const int n = prepare(c, sql, {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4))}, "stock serials");
-    c.setResult(n < 0 ? -1 : n);
+        "FROM AAAAAEW s JOIN AAAAAFT g ON g.SelfID = s.WareID LEFT JOIN AAAAAEO k ON k.SelfID = s.StockID ") + where;
+    list.order = QStringLiteral("ORDER BY s.StockID, s.WareID, s.SerialNo, s.IndexID");
+    list.count = QStringLiteral("SELECT COUNT(*) FROM AAAAAEW s JOIN AAAAAFT g ON g.SelfID = s.WareID ") + where;
+    list.binds = {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4))};
+    prepareList(c, list, "stock serials");
 }
 
 // Mode 2: the movements of the period that the four flags ask for (none ticked: all of them):
-// opening (the hand-entered rows), red (the red copies' rows), in and out (the others).
+// opening (the hand-entered rows), red (the red copies' rows), in and out (the others). The
+// hand-entered rows without a day come first, whatever the period.
 void serialTracking(Call& c)
 {
     const bool opening = c.integer(11) != 0, red = c.integer(12) != 0, in = c.integer(13) != 0, out = c.integer(14) != 0;
     const bool all = !opening && !red && !in && !out;
-    const QString sql = QStringLiteral(
+    const QString columns = QStringLiteral(
         "SELECT s.ID, IFNULL(k.LongName, '') AS StockName, IFNULL(p.LongName, '') AS ClientName, IFNULL(g.CodeName, '') AS CodeName, "
         "IFNULL(g.LongName, '') AS WareName, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, s.SerialNo, "
         "IFNULL(s.Memo, '') AS Memo, CASE WHEN s.BillID = 0 THEN '期初' WHEN IFNULL(b.Abolish, 'F') = 'T' THEN '红冲' "
-        "WHEN ") + kIsIn + QStringLiteral(" THEN '入库' ELSE '出库' END AS Status, "
-        "IFNULL(substr(COALESCE(b.Date, s.BillDate), 1, 10), '') AS BillDate, IFNULL(b.Number, '') AS BillNumber, "
-        "IFNULL(e.LongName, '') AS PersonName, s.BillID, s.BillType, s.WareID ") + kMoveJoins + kMoveWhere + QStringLiteral(
+        "WHEN ") + kIsIn + QStringLiteral(" THEN '入库' ELSE '出库' END AS Status, ") + kRowDay + QStringLiteral(" AS BillDate, "
+        "IFNULL(b.Number, '') AS BillNumber, IFNULL(e.LongName, '') AS PersonName, s.BillID, s.BillType, s.WareID ") + kMoveJoins;
+    const QString where = kMoveWhere + QStringLiteral(
         "AND (s.BillID = 0 OR s.Tag > 0) "
-        "AND (s.BillID = 0 AND IFNULL(s.BillDate, '') = '' OR substr(COALESCE(b.Date, s.BillDate), 1, 10) BETWEEN ?7 AND ?8) "
         "AND (?9 OR (s.BillID = 0 AND ?10) OR (s.BillID <> 0 AND IFNULL(b.Abolish, 'F') = 'T' AND ?11) "
         "OR (s.BillID <> 0 AND IFNULL(b.Abolish, 'F') <> 'T' AND (") + kIsIn + QStringLiteral(" AND ?12 OR NOT ") + kIsIn
-        + QStringLiteral(" AND ?13))) ORDER BY BillDate, s.ID");
-    const int n = prepare(c, sql,
-                          {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
-                           serialPattern(c.text(7)), c.text(8).trimmed().left(10), c.text(9).trimmed().left(10), all, opening, red,
-                           in, out},
-                          "serial tracking");
-    c.setResult(n < 0 ? -1 : n);
+        + QStringLiteral(" AND ?13))) ");
+    const QString undated = QStringLiteral("s.BillID = 0 AND ") + kRowDay + QStringLiteral(" = ''");
+    const QString inPeriod = kRowDay + QStringLiteral(" <> '' AND ") + kRowDay + QStringLiteral(" BETWEEN ?7 AND ?8");
+    SerialList list;
+    list.select = columns + where + QStringLiteral("AND ") + undated + QStringLiteral(" UNION ALL ") + columns + where
+                  + QStringLiteral("AND ") + inPeriod + QLatin1Char(' ');
+    list.order = QStringLiteral("ORDER BY BillDate, ID");
+    list.count = QStringLiteral("SELECT COUNT(*) ") + kMoveCountFrom + where + QStringLiteral("AND (") + undated + QStringLiteral(" OR ")
+                 + inPeriod + QLatin1Char(')');
+    list.binds = {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
+                  serialPattern(c.text(7)), c.text(8).trimmed().left(10), c.text(9).trimmed().left(10), all, opening, red, in, out};
+    prepareList(c, list, "serial tracking");
 }
 
 // Mode 3: every serial record of the company, hand-entered ones included, in (1) or out (2) or
@@ -123,28 +175,29 @@ void serialTracking(Call& c)
 void goodsSerials(Call& c)
 {
     const qint64 direction = c.integer(10);
-    const QString sql = QStringLiteral(
+    const QString where = kMoveWhere + QStringLiteral("AND (s.BillID = 0 OR s.Tag > 0) AND (?7 = 0 OR ?7 = 1 AND ") + kIsIn
+                          + QStringLiteral(" OR ?7 = 2 AND NOT ") + kIsIn + QStringLiteral(") ");
+    SerialList list;
+    list.select = QStringLiteral(
         "SELECT IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS PLongName, s.SerialNo, IFNULL(p.LongName, '') AS BLongName, "
         "IFNULL(k.LongName, '') AS KLongName, IFNULL(e.LongName, '') AS ELongName, "
         "IFNULL((SELECT t.LongName FROM AAAAABQ t WHERE t.BillType = s.BillType AND s.BillType <> 0 LIMIT 1), '') AS BillTypeName, "
-        "CASE WHEN ") + kIsIn + QStringLiteral(" THEN 2 ELSE 3 END AS Tag, CASE WHEN ") + kIsIn + QStringLiteral(" THEN '入库' ELSE '出库' END AS InOut, "
-        "IFNULL(substr(COALESCE(b.Date, s.BillDate), 1, 10), '') AS BillDate, IFNULL(b.Number, '') AS BillNumber, "
-        "IFNULL(s.Memo, '') AS Memo, s.ID, s.BillType, s.BillID, s.WareID ") + kMoveJoins + kMoveWhere + QStringLiteral(
-        "AND (s.BillID = 0 OR s.Tag > 0) AND (?7 = 0 OR ?7 = 1 AND ") + kIsIn + QStringLiteral(" OR ?7 = 2 AND NOT ") + kIsIn
-        + QStringLiteral(") ORDER BY BillDate, s.ID");
-    const int n = prepare(c, sql,
-                          {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
-                           serialPattern(c.text(7)), direction},
-                          "goods serials");
-    c.setResult(n < 0 ? -1 : n);
+        "CASE WHEN ") + kIsIn + QStringLiteral(" THEN 2 ELSE 3 END AS Tag, CASE WHEN ") + kIsIn + QStringLiteral(" THEN '入库' ELSE '出库' END AS InOut, ")
+        + kRowDay + QStringLiteral(" AS BillDate, IFNULL(b.Number, '') AS BillNumber, "
+        "IFNULL(s.Memo, '') AS Memo, s.ID, s.BillType, s.BillID, s.WareID ") + kMoveJoins + where;
+    list.order = QStringLiteral("ORDER BY ") + kRowDay + QStringLiteral(", s.ID");
+    list.count = QStringLiteral("SELECT COUNT(*) ") + kMoveCountFrom + where;
+    list.binds = {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
+                  serialPattern(c.text(7)), direction};
+    prepareList(c, list, "goods serials");
 }
 
 // The supervision code rows of own-stock movements; one bill's rows stay together. Each comes
 // checked, with its upload state and the name of its bill kind as the list shows them.
-QString supervisionSelect()
+QString supervisionColumns()
 {
     return QStringLiteral(
-        "SELECT s.ID, s.BillID, IFNULL(b.Number, '') AS BillNumber, IFNULL(substr(b.Date, 1, 10), '') AS BillDate, "
+        "SELECT s.ID, s.BillID, IFNULL(b.Number, '') AS BillNumber, ") + kRowDay + QStringLiteral(" AS BillDate, "
         "CASE WHEN b.BillType IN (117, 118) THEN 1 ELSE 0 END AS IsRetailBill, b.BillType, IFNULL(e.LongName, '') AS PersonName, "
         "IFNULL(k.LongName, '') AS StockName, IFNULL(p.LongName, '') AS ClientName, IFNULL(p.FromCorpID, '') AS FromCorpID, "
         "IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS WareName, "
@@ -153,8 +206,10 @@ QString supervisionSelect()
         "IFNULL(s.IsUpload, 0) AS IsUpload, s.WareID, '1' AS Checked, '0' AS Sent, "
         "CASE WHEN IFNULL(s.IsUpload, 0) = 1 THEN '已上传' ELSE '未上传' END AS UploadState, "
         "CASE WHEN b.BillType = 117 THEN '零售(POS)单' WHEN b.BillType = 118 THEN '零售退货单' "
-        "ELSE IFNULL((SELECT t.LongName FROM AAAAABQ t WHERE t.BillType = b.BillType LIMIT 1), '') END AS BillTypeName ") + kMoveJoins + kMoveWhere + QStringLiteral("AND s.BillID <> 0 AND s.Tag IN (1, 2) ");
+        "ELSE IFNULL((SELECT t.LongName FROM AAAAABQ t WHERE t.BillType = b.BillType LIMIT 1), '') END AS BillTypeName ") + kMoveJoins;
 }
+
+const QString kSupervisionWhere = kMoveWhere + QStringLiteral("AND s.BillID <> 0 AND s.Tag IN (1, 2) ");
 
 // Mode 5: the codes of the period, in (flag 14) and out (15) as ticked, by upload state (0 not
 // yet, 1 uploaded, 2 all).
@@ -162,21 +217,21 @@ void supervisionCodes(Call& c)
 {
     const bool in = c.integer(13) != 0, out = c.integer(14) != 0;
     const qint64 upload = c.integer(15);
-    const QString sql = supervisionSelect() + QStringLiteral(
-        "AND substr(b.Date, 1, 10) BETWEEN ?7 AND ?8 AND (s.Tag = 1 AND ?9 OR s.Tag = 2 AND ?10) "
-        "AND (?11 = 2 OR ?11 = 1 AND IFNULL(s.IsUpload, 0) = 1 OR ?11 = 0 AND IFNULL(s.IsUpload, 0) <> 1) "
-        "ORDER BY substr(b.Date, 1, 10), b.BillID, s.ID");
-    const int n = prepare(c, sql,
-                          {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
-                           serialPattern(c.text(7)), c.text(8).trimmed().left(10), c.text(9).trimmed().left(10), in, out, upload},
-                          "supervision codes");
-    c.setResult(n < 0 ? -1 : n);
+    const QString where = kSupervisionWhere + QStringLiteral("AND ") + kRowDay + QStringLiteral(" BETWEEN ?7 AND ?8 AND (s.Tag = 1 AND ?9 OR s.Tag = 2 AND ?10) "
+        "AND (?11 = 2 OR ?11 = 1 AND IFNULL(s.IsUpload, 0) = 1 OR ?11 = 0 AND IFNULL(s.IsUpload, 0) <> 1) ");
+    SerialList list;
+    list.select = supervisionColumns() + where;
+    list.order = QStringLiteral("ORDER BY ") + kRowDay + QStringLiteral(", s.BillID, s.ID");
+    list.count = QStringLiteral("SELECT COUNT(*) ") + kMoveCountFrom + where;
+    list.binds = {companyPattern(c.text(1)), orAll(c.text(3)), orAll(c.text(4)), orAll(c.text(5)), orAll(c.text(6)),
+                  serialPattern(c.text(7)), c.text(8).trimmed().left(10), c.text(9).trimmed().left(10), in, out, upload};
+    prepareList(c, list, "supervision codes");
 }
 
 // Mode 6: the codes of one bill (type in position 11, ID in 12).
 void billSupervisionCodes(Call& c)
 {
-    const QString sql = supervisionSelect() + QStringLiteral("AND s.BillType = ?7 AND s.BillID = ?8 ORDER BY s.ID");
+    const QString sql = supervisionColumns() + kSupervisionWhere + QStringLiteral("AND s.BillType = ?7 AND s.BillID = ?8 ORDER BY s.ID");
     const int n = prepare(c, sql,
                           {companyPattern(c.text(1)), QString(), QString(), QString(), QString(), QString(), c.integer(10),
                            c.integer(11)},
@@ -187,7 +242,9 @@ void billSupervisionCodes(Call& c)
 } // namespace
 
 // (1262) user, company, mode, warehouse, goods, partner, employee, serial text, start date, end
-// date, bill type, opening, red, in, out flags, upload state, var result. The row count.
+// date, bill type, opening, red, in, out flags, upload state, var result. The row count. Modes
+// 1, 2, 3 and 5 also take the first rows wanted and var the rows of the whole list before the
+// result (prepareList).
 void serialNoQuery(Call& c)
 {
     md::requireArgs(c, 17, "SrvSerialNoQuery");

@@ -49,6 +49,7 @@ extern const char* const s0066_salary;
 extern const char* const s0067_serial_indexes;
 extern const char* const s0068_tool_stock_direction;
 extern const char* const s0069_repair_item_counts;
+extern const char* const s0070_serial_day_indexes;
 extern const char* const sseed;
 
 } // namespace schema::sqltext
