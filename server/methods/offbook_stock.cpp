@@ -74,11 +74,16 @@ const QString kGoodsUnit = QStringLiteral(
 void offBookStock(Call& c)
 {
     requireOffBookCaller(c, 6, "SrvOffBookStock");
+    // The goods held are summed once; each class is found from a goods by the prefix of each
+    // class ID length, in the goods index, rather than by testing every class against every goods.
     const QString sql = QStringLiteral("WITH ") + kOffBookFlows + QStringLiteral(
-        ", held AS (SELECT WareID, SUM(q) AS q, SUM(r) AS r FROM flows GROUP BY WareID HAVING ABS(SUM(q)) > 0.0000001 OR ABS(SUM(r)) > 0.0000001) "
+        ", held AS MATERIALIZED (SELECT WareID, SUM(q) AS q, SUM(r) AS r FROM flows GROUP BY WareID "
+        "HAVING ABS(SUM(q)) > 0.0000001 OR ABS(SUM(r)) > 0.0000001), "
+        "lengths AS (SELECT DISTINCT length(SelfID) AS n FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0 AND SelfID <> '00000') "
         "SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.NodeSum, g.ParentID, ROUND(SUM(h.q), 6) AS \"数量\", "
         "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
-        "'' AS UnitName, ROUND(SUM(h.r), 6) AS \"参考数量\" FROM AAAAAFT g JOIN held h ON substr(h.WareID, 1, length(g.SelfID)) = g.SelfID "
+        "'' AS UnitName, ROUND(SUM(h.r), 6) AS \"参考数量\" FROM held h JOIN lengths l ON l.n <= length(h.WareID) "
+        "JOIN AAAAAFT g ON g.SelfID = substr(h.WareID, 1, l.n) "
         "WHERE IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000' GROUP BY g.SelfID ORDER BY g.SelfID) "
         "UNION ALL SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, 0, g.ParentID, ROUND(h.q, 6), IFNULL(g.Standard, ''), "
         "IFNULL(g.WareType, ''), IFNULL(g.ProducingArea, ''), %1, ROUND(h.r, 6) FROM held h JOIN AAAAAFT g ON g.SelfID = h.WareID "
