@@ -15,6 +15,7 @@
 #include "core/lookup/OutsideLibraries.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/stock/StockCalls.h"
 #include "queries/stock/StockPickers.h"
 #include "queries/stock/uEditConditionInput.h"
 #include "queries/stock/uEditLoadNumber.h"
@@ -357,6 +358,66 @@ TEST_F(SerialWindows, SupervisionCodesExportedAndUploaded)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABP WHERE IsUpload = 1")).toInt(), 3);
     EXPECT_EQ(filledRows(*w), 1);
     EXPECT_EQ(cell(*w, 13, 1), u("SN-2"));
+}
+
+// A list longer than its first part: the window pulls that part alone and numbers the whole list,
+// and the rest shows once it comes into view, as the whole list shows it, in each serial window;
+// 全部 and 上传单据 then take every row of the list, the ones not yet pulled too.
+TEST_F(SerialWindows, LongListsPullTheirFirstRowsAndShowTheRestInView)
+{
+    openMainWindow();
+    Answers answers;
+    answers.script = [](QDialog& d) {
+        if (auto* c = qobject_cast<TfrmEditConditionInput*>(&d)) {
+            c->cbIn->setChecked(true);
+            c->cbOut->setChecked(true);
+            return c->btnOK->click();
+        }
+        if (auto* f = qobject_cast<TfrmFilterQueryCondition*>(&d))
+            return f->B_OK->click();
+        d.reject();
+    };
+    struct FirstRows {
+        int saved = SerialListFirstRows();
+        ~FirstRows() { SerialListFirstRows() = saved; }
+    } restore;
+    const auto open = [&](const char* item) -> TfrmBaseQueryForm* {
+        if (QLatin1String(item) == QLatin1String("menu_bz_269"))
+            return openItem<TfrmQueryWareOrderNumber>(item);
+        return openItem<TfrmQuerySerialNo>(item);
+    };
+    const struct {
+        const char* item;
+        int serialCol;
+    } lists[] = {{"menu_bz_373", 6}, {"menu_bz_375", 7}, {"menu_bz_716", 13}, {"menu_bz_269", 3}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.item);
+        SerialListFirstRows() = restore.saved;
+        TfrmBaseQueryForm* whole = open(l.item);
+        ASSERT_TRUE(whole);
+        const QStringList serials = columnOf(*whole, l.serialCol), numbers = columnOf(*whole, 0);
+        ASSERT_GE(serials.size(), 2);
+        EXPECT_EQ(whole->ListRows, -1);
+        delete whole;
+        SerialListFirstRows() = 1;
+        TfrmBaseQueryForm* parted = open(l.item);
+        ASSERT_TRUE(parted);
+        EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+        EXPECT_EQ(parted->ListRows, serials.size());
+        EXPECT_EQ(parted->MainGrid->RowCount(), qMax(28, int(serials.size()) + 2));
+        parted->resize(1024, 693);
+        parted->MainGrid->viewport()->repaint();
+        EXPECT_EQ(columnOf(*parted, l.serialCol), serials);
+        EXPECT_EQ(columnOf(*parted, 0), numbers);
+        EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the rest goes to the grid, not into the first part";
+        delete parted;
+    }
+    auto* codes = openItem<TfrmQuerySerialNo>("menu_bz_716");
+    ASSERT_TRUE(codes);
+    trigger(codes->tbClear);
+    trigger(codes->tbAll);
+    trigger(codes->tbTaxExport);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABP WHERE IsUpload = 1")).toInt(), 4);
 }
 
 // 商品序列号查询: every record of the company; the hand-entered serials before the opening with

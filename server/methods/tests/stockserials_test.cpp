@@ -176,6 +176,53 @@ TEST_F(StockSerialMethods, TrackingByFlagsAndTheInquiryByDirection)
     EXPECT_EQ(column(serialQuery(*ch, 3, bySerial), "SerialNo"), QStringList{"A2"});
 }
 
+// A list asked for its first rows comes with the count of the whole list, and those rows are the
+// whole list's first in its order (the hand-entered serial without a day leads the tracking);
+// none asked (0), or more than there are, gives all of it; a negative number is refused.
+TEST_F(StockSerialMethods, FirstRowsOfAListWithTheCountOfTheWhole)
+{
+    auto ch = login(kAdmin, QString());
+    post(112, md.warehouse, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")});
+    post(112, second, {QStringLiteral("B1"), QStringLiteral("B2")});
+    ASSERT_EQ(client->reverse(post(115, md.warehouse, {QStringLiteral("A2")})).code, 0);
+    db->exec(QStringLiteral("INSERT INTO AAAAABP(SerialNo, BillType, BillID, WareID, StockID, Tag, CompanyID) "
+                            "VALUES('M1', 0, 0, '%1', '%2', 2, '%3')")
+                 .arg(serialGoods, md.warehouse, kCompany));
+    const struct {
+        int mode;
+        qsizetype rows;
+        const char* firstSerial;
+    } lists[] = {{1, 5, "A1"}, {2, 8, "M1"}, {3, 8, "M1"}, {5, 7, "A1"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.mode);
+        Query q;
+        q.in = q.out = l.mode == 5;
+        const QVariantList args{kAdmin, kCompany, l.mode, q.stock, q.goods, q.partner, q.person, q.serial, q.start, q.end,
+                                l.mode == 3 ? q.direction : -1, q.opening, q.red, q.in, q.out, q.upload, 0};
+        const QList<QVariantMap> whole = rows(*ch, call(*ch, 1262, args));
+        ASSERT_EQ(whole.size(), l.rows);
+        EXPECT_EQ(whole[0].value(QStringLiteral("SerialNo")).toString(), QLatin1String(l.firstSerial));
+        const struct {
+            qint64 first;
+            qsizetype rows;
+        } parts[] = {{0, l.rows}, {1, 1}, {3, 3}, {l.rows, l.rows}, {l.rows + 5, l.rows}};
+        for (const auto& p : parts) {
+            QVariantList a = args;
+            a.insert(16, p.first);
+            a.insert(17, 0);
+            const wire::Reply r = call(*ch, 1262, a);
+            qint64 result = -1;
+            EXPECT_EQ(rows(*ch, r, &result), whole.mid(0, p.rows)) << p.first;
+            EXPECT_EQ(result, p.rows) << p.first;
+            EXPECT_EQ(r.args.value(17).toLongLong(), l.rows) << p.first;
+        }
+        QVariantList negative = args;
+        negative.insert(16, -1);
+        negative.insert(17, 0);
+        EXPECT_FALSE(call(*ch, 1262, negative).error.isEmpty());
+    }
+}
+
 // Serials entered by hand before the books are opened: a save stores a row the inquiry lists as
 // in stock; each bad input gives its code and stores nothing; after the opening nothing is taken.
 TEST_F(StockSerialMethods, HandEnteredSerialsAndTheirRefusals)
