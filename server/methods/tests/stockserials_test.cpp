@@ -491,4 +491,31 @@ TEST_F(StockSerialMethods, OffBookStockLedgerAndCheckList)
     EXPECT_DOUBLE_EQ(toolMoves[1].value(QStringLiteral("Quantity")).toDouble(), -2);
 }
 
+// The off-book stock lists a row for each class above the goods held, at every depth, summing
+// the goods below it; a goods of the root has none above it.
+TEST_F(StockSerialMethods, OffBookStockSumsEachClassAboveItsGoods)
+{
+    auto ch = login(kAdmin, QString());
+    QString type, top, sub, deep, shallow;
+    const auto add = [&](const char* table, const QString& parent, const char* name, QString* id) {
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QLatin1String(table), parent, {{QStringLiteral("LongName"), QString::fromUtf8(name)}}, id, &err),
+                  0)
+            << err.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(add("AAAAADM", QStringLiteral("00000"), "代收货款", &type));
+    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", QStringLiteral("00000"), "大类", &top));
+    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", top, "小类", &sub));
+    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", sub, "深处的货", &deep));
+    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", top, "浅处的货", &shallow));
+    ASSERT_EQ(client->sendBill(139, md.customer, type, {{deep, 4, 0, 0}, {shallow, 6, 0, 0}, {md.goods[1], 2, 0, 0}}).code, 0);
+    QHash<QString, double> held;
+    for (const QVariantMap& m : rows(*ch, call(*ch, 1168, {kAdmin, kCompany, 0, QString(), type, 0})))
+        held.insert(m.value(QStringLiteral("SelfID")).toString(), m.value(QStringLiteral("数量")).toDouble());
+    const QHash<QString, double> want{{top, 10}, {sub, 4}, {deep, 4}, {shallow, 6}, {md.goods[1], 2}};
+    EXPECT_EQ(held.size(), want.size()) << QStringList(held.keys()).join(u',').toStdString();
+    for (auto it = want.begin(); it != want.end(); ++it)
+        EXPECT_DOUBLE_EQ(held.value(it.key(), -1), it.value()) << it.key().toStdString();
+}
+
 } // namespace stockserialstest
