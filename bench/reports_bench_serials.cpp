@@ -1,7 +1,8 @@
 // The serial, supervision code, batch, off-book and user report windows on the 100,000 posted
 // lines, each opened as from its menu item: every purchased line carries one serial (90,000
 // movements and live serials), every goods an off-book opening of one collection type, and a
-// user report sums the purchase lines per goods.
+// user report sums the purchase lines per goods. A serial list opens on its first rows with the
+// count of the whole list, as the user sees it: the grid pulls the rest when a cell of it is read.
 #include "bench/ReportsFixture.h"
 #include "core/util/IniFile.h"
 #include "queries/stock/StockPickers.h"
