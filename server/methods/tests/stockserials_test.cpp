@@ -67,10 +67,14 @@ protected:
         return pulledRows(ch, r, result, provider);
     }
 
+    static QVariantList serialArgs(int mode, const Query& q, const QString& user = kAdmin)
+    {
+        return {user, kCompany, mode, q.stock, q.goods, q.partner, q.person, q.serial, q.start, q.end,
+                mode == 3 ? q.direction : -1, q.opening, q.red, q.in, q.out, q.upload, 0};
+    }
     QList<QVariantMap> serialQuery(wire::Channel& ch, int mode, const Query& q = {}, const QString& user = kAdmin)
     {
-        return rows(ch, call(ch, 1262, {user, kCompany, mode, q.stock, q.goods, q.partner, q.person, q.serial, q.start, q.end,
-                                        mode == 3 ? q.direction : -1, q.opening, q.red, q.in, q.out, q.upload, 0}));
+        return rows(ch, call(ch, 1262, serialArgs(mode, q, user)));
     }
     static QStringList column(const QList<QVariantMap>& list, const char* field)
     {
@@ -197,8 +201,7 @@ TEST_F(StockSerialMethods, FirstRowsOfAListWithTheCountOfTheWhole)
         SCOPED_TRACE(l.mode);
         Query q;
         q.in = q.out = l.mode == 5;
-        const QVariantList args{kAdmin, kCompany, l.mode, q.stock, q.goods, q.partner, q.person, q.serial, q.start, q.end,
-                                l.mode == 3 ? q.direction : -1, q.opening, q.red, q.in, q.out, q.upload, 0};
+        const QVariantList args = serialArgs(l.mode, q);
         const QList<QVariantMap> whole = rows(*ch, call(*ch, 1262, args));
         ASSERT_EQ(whole.size(), l.rows);
         EXPECT_EQ(whole[0].value(QStringLiteral("SerialNo")).toString(), QLatin1String(l.firstSerial));
