@@ -343,6 +343,7 @@ const QList<Migration>& migrations()
         {68, QStringLiteral("tool_stock_direction"), QString::fromUtf8(sqltext::s0068_tool_stock_direction),
          QString::fromLatin1(kTabVersion)},
         {69, QStringLiteral("repair_item_counts"), QString::fromUtf8(sqltext::s0069_repair_item_counts),
+         QString::fromLatin1(kTabVersion)},
         {70, QStringLiteral("serial_day_indexes"), QString::fromUtf8(sqltext::s0070_serial_day_indexes),
          QString::fromLatin1(kTabVersion)},
     };
