@@ -56,6 +56,8 @@
 #include "queries/statistics/uQuerySalsYearMonthDayAnalyse.h"
 #include "queries/statistics/uQuerySellWasteBook.h"
 #include "queries/statistics/uQuerySingleWareClient.h"
+#include "queries/statistics/uQueryWareSaleQtyLimit.h"
+#include "queries/statistics/uQuerySalsCostList.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -558,6 +560,12 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSingleWareClient"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         if (unquoted(args.value(1)).size() == 1)
             ShowSingleWareClient(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleCostStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSaleCostStat(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleLimit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareSaleLimit(args.value(0).toInt(), unquoted(args.value(1)));
     });
     // ShowAreaSaleStat(right, focus area ID): the sales per sales area.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAreaSaleStat"), [](TfrmMainWindow&, const QStringList& args) {

@@ -446,13 +446,13 @@ QString FindImportGoods(const QString& barcode, const QString& code, const QStri
     return name.isEmpty() ? QString() : ycb::GetIDByLongName(QStringLiteral("AAAAAFT"), name);
 }
 
-bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows)
+bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows, const QString& filter)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("提示"), question, QStringLiteral("myyesno"), answer, QStringLiteral("question"));
     if (answer != QLatin1String("myok"))
         return false;
-    const QString file = QFileDialog::getOpenFileName(owner, QString(), QString(), QStringLiteral("Microsof Excel 2013(*.xlsx)"));
+    const QString file = QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
     if (file.isEmpty())
         return false;
     if (!ReadXlsxSheet(file, QStringLiteral("Sheet1"), rows)) {

@@ -87,7 +87,9 @@ bool EditPriceTrackEntry(QChar mode, QString& unitId, double& buyPrice, double& 
 // A workbook row's goods: by barcode, else by code, else by full name; empty when none matches.
 QString FindImportGoods(const QString& barcode, const QString& code, const QString& name);
 // Asks `question` (Yes/No), lets the user pick an .xlsx workbook and reads its Sheet1, the
-// header row first; false when cancelled or unreadable (the latter after its message).
-bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows);
+// header row first; false when cancelled or unreadable (the latter after its message). `filter`
+// names the file kinds offered (a legacy .xls workbook reads as well).
+bool AskImportWorkbook(QWidget* owner, const QString& question, QList<QStringList>& rows,
+                       const QString& filter = QStringLiteral("Microsof Excel 2013(*.xlsx)"));
 // The cell of `row` under the header `name`; empty when the sheet has no such column.
 QString ImportCell(const QStringList& header, const QStringList& row, const char* name);

@@ -79,6 +79,7 @@ void registerAnalysisMethods();
 void registerStatisticsMethods();
 void registerSalesStatsMoreMethods();
 void registerSalesReportMethods();
+void registerSalesCostMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
@@ -180,6 +181,7 @@ void registerAllMethods()
     registerStatisticsMethods();
     registerSalesStatsMoreMethods();
     registerSalesReportMethods();
+    registerSalesCostMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

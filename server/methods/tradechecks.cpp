@@ -1,5 +1,5 @@
 // Checks and look-ups the trade bills make while a bill is entered and before it is saved: the
-// member card's limits (1072) and spending limits (1079), sales quantity limits (30045), the
+// member card's limits (1072) and spending limits (1079), sales quantity limits and their settings (30045, 30044), the
 // partner's own goods code and the valuation-receipt conversion (1074, 1509), and the unit a
 // partner trades a goods in (30037).
 #include "server/posting/Posting.h"
@@ -305,6 +305,107 @@ double soldSince(sqlite3* h, int kind, const QString& ware, const QString& clien
     return store::scalar(h, sql, binds).toDouble();
 }
 
+// ---- 30044 the settings ------------------------------------------------------------------------
+
+constexpr int kSaleLimitRight = 532;
+// A quantity beyond this is a typing slip, not a limit.
+constexpr double kMaxLimitQty = 1e9;
+constexpr int kMaxRealNameDays = 3660;
+
+bool limitQty(const QVariant& v, double* out)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d < 0 || d > kMaxLimitQty)
+        return false;
+    *out = d;
+    return true;
+}
+
+// 'R': the settings of the bill kind, narrowed to the goods (or class) and the customer.
+void readSaleLimits(Call& c, sqlite3* h, int kind, const QString& ware, const QString& client)
+{
+    QString sql = QStringLiteral(
+        "SELECT s.WareID AS WareId, s.ClientID AS ClientID, IFNULL(b.CodeName, '') AS BCodeName, IFNULL(b.LongName, '') AS BLongName, "
+        "IFNULL(g.CodeName, '') AS PCodeName, IFNULL(g.LongName, '') AS PLongName, IFNULL(g.UnitName0, '') AS UnitName0, "
+        "IFNULL(g.BarCode, '') AS BarCode, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
+        "IFNULL(g.ProducingArea, '') AS ProducingArea, s.BillLimitQty, s.DayLimitQty, s.RealNameDay, s.RealNameQty, s.SpecPriceQty, "
+        "CASE WHEN s.UseRealName <> 0 THEN 'True' ELSE 'False' END AS UseRealName "
+        "FROM SRV_SaleQtyLimit s LEFT JOIN AAAAAFT g ON g.SelfID = s.WareID LEFT JOIN AAAAABY b ON b.SelfID = s.ClientID AND s.ClientID <> '' "
+        "WHERE s.BillKind = ?");
+    QVariantList b{kind};
+    if (!ware.isEmpty() && ware != md::kRoot) {
+        sql += QStringLiteral(" AND substr(s.WareID, 1, length(?)) = ?");
+        b << ware << ware;
+    }
+    if (!client.isEmpty()) {
+        sql += QStringLiteral(" AND s.ClientID = ?");
+        b << client;
+    }
+    sql += QStringLiteral(" ORDER BY s.ClientID, g.CodeName, s.WareID");
+    if (md::prepareRows(c, md::kQueryProvider, h, sql, b, "sale limits") < 0)
+        return c.setResult(-101);
+    c.setResult(0);
+}
+
+// (30044) user, company, operation 'R' / 'I' / 'W' / 'D', bill kind 0-2, goods ID (a class for
+// 'I'), customer ID ('' every customer; always '' for retail bills), bill limit, day limit,
+// real-name days, real-name limit, special-price limit, real-name flag, var result. 'I' adds a
+// setting with no limits for each goods of the class not yet set and answers how many; 'W'
+// stores one goods' values (0 and more, within range); 'D' answers 0 when it deleted the
+// setting, -2 when there was none; -101 a failed read, -103 a failed write, -1 a refused value.
+void wareSaleQtyLimit(Call& c)
+{
+    requireArgs(c, 13, "SrvWareSaleQtyLimit");
+    c.requireOwnUser(0);
+    md::requireRight(c, kSaleLimitRight, 1);
+    sqlite3* h = md::requireDb(c).handle();
+    const QString op = c.text(2).trimmed().toUpper();
+    const int kind = int(c.integer(3));
+    const QString ware = c.text(4).trimmed();
+    const QString client = kind == 0 ? QString() : c.text(5).trimmed();
+    if (!isInteger(c.arg(3)) || kind < 0 || kind > 2)
+        return c.refuse(-1, QStringLiteral("the bill kind must be 0, 1 or 2"));
+    if (op == QLatin1String("R"))
+        return readSaleLimits(c, h, kind, ware, client);
+    if (ware.isEmpty())
+        return c.refuse(-1, QStringLiteral("a goods is required"));
+    if (op == QLatin1String("D")) {
+        if (!runQuiet(h, QStringLiteral("DELETE FROM SRV_SaleQtyLimit WHERE BillKind = ? AND WareID = ? AND ClientID = ?"), {kind, ware, client}))
+            return c.setResult(-103);
+        return c.setResult(sqlite3_changes(h) > 0 ? 0 : -2);
+    }
+    if (!client.isEmpty() && store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID = ?"), {client}).toInt() == 0)
+        return c.refuse(-1, QStringLiteral("no such customer"));
+    if (op == QLatin1String("I")) {
+        // The goods itself, or every goods below the class.
+        const QString sql = QStringLiteral(
+            "INSERT OR IGNORE INTO SRV_SaleQtyLimit(BillKind, WareID, ClientID) SELECT ?, SelfID, ? FROM AAAAAFT "
+            "WHERE IFNULL(deleted, 0) = 0 AND IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000' AND substr(SelfID, 1, length(?)) = ?");
+        if (!runQuiet(h, sql, {kind, client, ware, ware}))
+            return c.setResult(-103);
+        return c.setResult(sqlite3_changes(h));
+    }
+    if (op != QLatin1String("W"))
+        return c.refuse(-1, QStringLiteral("unknown operation ") + op);
+    double bill = 0, day = 0, realName = 0, special = 0;
+    bool ok = false;
+    const int days = c.arg(8).toInt(&ok);
+    if (!limitQty(c.arg(6), &bill) || !limitQty(c.arg(7), &day) || !limitQty(c.arg(9), &realName) || !limitQty(c.arg(10), &special)
+        || !ok || days < 0 || days > kMaxRealNameDays)
+        return c.refuse(-1, QStringLiteral("a limit must be a number from 0 up"));
+    if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0"), {ware}).toInt() == 0)
+        return c.refuse(-1, QStringLiteral("no such goods"));
+    const QString sql = QStringLiteral(
+        "INSERT INTO SRV_SaleQtyLimit(BillKind, WareID, ClientID, BillLimitQty, DayLimitQty, RealNameDay, RealNameQty, SpecPriceQty, UseRealName) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(BillKind, WareID, ClientID) DO UPDATE SET BillLimitQty = excluded.BillLimitQty, "
+        "DayLimitQty = excluded.DayLimitQty, RealNameDay = excluded.RealNameDay, RealNameQty = excluded.RealNameQty, "
+        "SpecPriceQty = excluded.SpecPriceQty, UseRealName = excluded.UseRealName");
+    if (!runQuiet(h, sql, {kind, ware, client, bill, day, days, realName, special, c.arg(11).toBool() ? 1 : 0}))
+        return c.setResult(-103);
+    c.setResult(0);
+}
+
 // (30045) user, company, bill kind (0 retail, 1 sales, 2 distribution), goods, partner,
 // special-price flag, the goods' total quantity on the bill, buyer's certificate, var result:
 // 0 allowed; -1 per-bill limit, -2 daily limit, -3 real-name limit, -4 special-price limit.
@@ -565,7 +666,8 @@ void registerTradeCheckMethods()
     Registry& r = Registry::instance();
     r.add({1072, QStringLiteral("SrvCheckBillLimits"), Access::Operator, Tx::None, tradechecks::checkBillLimits});
     r.add({1079, QStringLiteral("SrvCheckCardSpend"), Access::Operator, Tx::None, tradechecks::checkCardSpend});
-    r.add({30045, QStringLiteral("SrvCheckSaleLimit"), Access::Operator, Tx::None, tradechecks::checkSaleLimit});
+    r.add({30044, QStringLiteral("SrvWareSaleQtyLimit"), Access::Operator, Tx::Write, tradechecks::wareSaleQtyLimit});
+    r.add({30045, QStringLiteral("SrvCheckSaleQtyLimit"), Access::Operator, Tx::None, tradechecks::checkSaleLimit});
     r.add({1074, QStringLiteral("SrvClientWareCode"), Access::Operator, Tx::None, tradechecks::clientCodeOrConversion});
     r.add({1509, QStringLiteral("SrvEstimateToPurchase"), Access::Operator, Tx::None, tradechecks::clientCodeOrConversion});
     r.add({30037, QStringLiteral("SrvClientWareUnit"), Access::Operator, Tx::None, tradechecks::clientWareUnit});

@@ -5,7 +5,6 @@
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_112", // 出厂设置
-    "menu_bz_124", // 销售限量设置
     "menu_bz_128", // 商城单门店设置
     "menu_bz_138", // 标准财务科目设置
     "menu_bz_142", // 微信会员配置
@@ -87,7 +86,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_603", // 单据财务科目设置
     "menu_bz_605", // 进销存对应表
     "menu_bz_609", // 商品条码打印
-    "menu_bz_63", // 销售成本统计
     "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
     "menu_bz_707", // 单位往来查询

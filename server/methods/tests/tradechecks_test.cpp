@@ -6,6 +6,7 @@
 #include "server/posting/tests/Ledger.h"
 
 #include <QDate>
+#include <limits>
 
 namespace {
 
@@ -232,6 +233,90 @@ TEST_F(TradeChecks, SaleQuantityLimits)
         const wire::Reply r = call(*admin, 30045, {kAdmin, kCompany, t.kind, t.ware, t.client, t.special, t.qty, t.cert, 0});
         EXPECT_EQ(code(r), t.result) << t.what;
     }
+}
+
+// ---- 30044 --------------------------------------------------------------------------------------
+
+TEST_F(TradeChecks, SaleLimitSettingsAddWriteReadAndDelete)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, UnitName0) VALUES"
+                        "('00007', '00000', 'C7', '药品', 2, ''), ('0000700001', '00007', 'Y1', '感冒灵', 0, '盒'), "
+                        "('0000700002', '00007', 'Y2', '退烧片', 0, '板'), ('00008', '00000', 'Z1', '杂货', 0, '个')"));
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00041', '00000', 'K41', '仁和药店')"));
+    const auto limit = [&](const char* op, int kind, const QString& ware, const QString& client, QVariant bill = 0, QVariant day = 0,
+                           QVariant days = 0, QVariant realName = 0, QVariant special = 0, bool flag = false) {
+        return call(*admin, 30044, {kAdmin, kCompany, QString::fromLatin1(op), kind, ware, client, bill, day, days, realName, special, flag, 0});
+    };
+    const auto stored = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_SaleQtyLimit")).toInt(); };
+    // A class adds each of its goods once; a retail setting never names a customer.
+    EXPECT_EQ(code(limit("I", 1, QStringLiteral("00007"), QStringLiteral("00041"))), 2);
+    EXPECT_EQ(code(limit("I", 1, QStringLiteral("00007"), QStringLiteral("00041"))), 0);
+    EXPECT_EQ(code(limit("I", 0, QStringLiteral("00008"), QStringLiteral("00041"))), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID FROM SRV_SaleQtyLimit WHERE BillKind = 0")).toString(), QString());
+    ASSERT_EQ(stored(), 3);
+    // Values written to one goods and customer; a goods without a setting gets one.
+    EXPECT_EQ(code(limit("W", 1, QStringLiteral("0000700001"), QStringLiteral("00041"), 5, 20.5, 7, 3, 2, true)), 0);
+    EXPECT_EQ(code(limit("W", 1, QStringLiteral("00008"), QString(), 9)), 0);
+    EXPECT_EQ(stored(), 4);
+
+    // Refused values store nothing.
+    struct Bad {
+        const char* what;
+        const char* op;
+        int kind;
+        QString ware, client;
+        QVariant bill, day, days;
+    } bad[] = {
+        {"negative bill limit", "W", 1, "0000700002", "00041", -1, 0, 0},
+        {"not a number", "W", 1, "0000700002", "00041", "abc", 0, 0},
+        {"infinite daily limit", "W", 1, "0000700002", "00041", 0, std::numeric_limits<double>::infinity(), 0},
+        {"too many days", "W", 1, "0000700002", "00041", 0, 0, 100000},
+        {"negative days", "W", 1, "0000700002", "00041", 0, 0, -3},
+        {"a class cannot take values", "W", 1, "00007", "00041", 1, 0, 0},
+        {"unknown goods", "W", 1, "0009900001", "", 1, 0, 0},
+        {"unknown customer", "I", 1, "00007", "99999", 0, 0, 0},
+        {"no goods", "I", 1, "", "", 0, 0, 0},
+        {"bill kind out of range", "W", 3, "0000700002", "", 1, 0, 0},
+        {"unknown operation", "X", 1, "0000700002", "", 1, 0, 0},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_LT(code(limit(b.op, b.kind, b.ware, b.client, b.bill, b.day, b.days)), 0) << b.what;
+        EXPECT_EQ(stored(), 4) << b.what;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BillLimitQty FROM SRV_SaleQtyLimit WHERE WareID = '0000700002'")).toDouble(), 0.0);
+
+    // The listing of a bill kind, narrowed to a class, with the goods' and customer's facts.
+    qint64 result = -999;
+    QList<QVariantMap> rows = pulledRows(*admin, limit("R", 1, QStringLiteral("00007"), QString()), &result);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("PCodeName").toString(), QStringLiteral("Y1"));
+    EXPECT_EQ(rows[0].value("BLongName").toString(), QStringLiteral("仁和药店"));
+    EXPECT_EQ(rows[0].value("UnitName0").toString(), QStringLiteral("盒"));
+    EXPECT_DOUBLE_EQ(rows[0].value("DayLimitQty").toDouble(), 20.5);
+    EXPECT_EQ(rows[0].value("RealNameDay").toInt(), 7);
+    EXPECT_EQ(rows[0].value("UseRealName").toString(), QStringLiteral("True"));
+    EXPECT_EQ(rows[1].value("UseRealName").toString(), QStringLiteral("False"));
+    EXPECT_EQ(pulledRows(*admin, limit("R", 0, QString(), QString())).size(), 1);
+
+    // What was written is what the bills' check reads.
+    EXPECT_EQ(code(call(*admin, 30045, {kAdmin, kCompany, 1, QStringLiteral("0000700001"), QStringLiteral("00041"), 0, 6, QString(), 0})), -1);
+    EXPECT_EQ(code(call(*admin, 30045, {kAdmin, kCompany, 1, QStringLiteral("0000700001"), QStringLiteral("00041"), 0, 3, QStringLiteral("ID-X"), 0})), 0);
+    EXPECT_EQ(code(call(*admin, 30045, {kAdmin, kCompany, 1, QStringLiteral("0000700001"), QStringLiteral("00041"), 0, 4, QStringLiteral("ID-X"), 0})), -3);
+
+    // Delete: exactly one goods and customer; none left gives -2.
+    EXPECT_EQ(code(limit("D", 1, QStringLiteral("0000700001"), QStringLiteral("00041"))), 0);
+    EXPECT_EQ(code(limit("D", 1, QStringLiteral("0000700001"), QStringLiteral("00041"))), -2);
+    EXPECT_EQ(stored(), 3);
+
+    // Without right 532 nothing is read or written.
+    auto clerk = loginClerk({{453, 1}});
+    EXPECT_FALSE(call(*clerk, 30044, {QStringLiteral("00001"), kCompany, QStringLiteral("I"), 1, QStringLiteral("00007"), QString(), 0, 0, 0,
+                                      0, 0, false, 0}).error.isEmpty());
+    EXPECT_EQ(stored(), 3);
+    auto holder = loginClerk({{532, 1}});
+    EXPECT_EQ(code(call(*holder, 30044, {QStringLiteral("00001"), kCompany, QStringLiteral("D"), 1, QStringLiteral("00008"), QString(), 0, 0,
+                                         0, 0, 0, false, 0})), 0);
 }
 
 // ---- 1074 / 1509 --------------------------------------------------------------------------------
