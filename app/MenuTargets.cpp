@@ -58,6 +58,7 @@
 #include "queries/statistics/uQuerySingleWareClient.h"
 #include "queries/statistics/uQueryWareSaleQtyLimit.h"
 #include "queries/statistics/uQuerySalsCostList.h"
+#include "queries/statistics/uQueryConsultBillStat.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -563,6 +564,9 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleCostStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowSaleCostStat(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowInquiryPriceCompare"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowInquiryPriceCompare(args.value(0).toInt(), unquoted(args.value(1)));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleLimit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowWareSaleLimit(args.value(0).toInt(), unquoted(args.value(1)));

@@ -80,6 +80,7 @@ void registerStatisticsMethods();
 void registerSalesStatsMoreMethods();
 void registerSalesReportMethods();
 void registerSalesCostMethods();
+void registerInquiryCompareMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
@@ -182,6 +183,7 @@ void registerAllMethods()
     registerSalesStatsMoreMethods();
     registerSalesReportMethods();
     registerSalesCostMethods();
+    registerInquiryCompareMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

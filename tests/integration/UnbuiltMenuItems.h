@@ -64,7 +64,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_496", // 计次商品消费明细
     "menu_bz_505", // 采购需求分析
     "menu_bz_521", // 工具库维护
-    "menu_bz_538", // 询价单比价
     "menu_bz_539", // 代收货款查询
     "menu_bz_540", // 接收总公司操作员信息
     "menu_bz_541", // 商品协配管理
@@ -112,7 +111,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_FZ016", // 颜色尺码销售排行榜
     "menu_bz_FZ017", // 商品颜色销售排行榜
     "menu_bz_FZ166", // 销售分布统计II
-    "menu_qx_3104", // 汽配询价单比价
     "menu_qx_3415", // 汽配生产配料查询
     "menu_qx_3503", // 汽修工具库维护
     "menu_qx_3C08", // 门店请货分析

@@ -1,0 +1,159 @@
+#include "queries/statistics/uFilterSelectConsultBill.h"
+
+#include "controls/edit/ExEdit.h"
+#include "core/forms/ModalHook.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+bool pickInto(QChar kind, TExEdit* edit, QString& id)
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(kind, QLatin1Char('2'), edit->text().trimmed(), QStringLiteral("00000"), QString(), 0, 8, picks,
+                     kind == QLatin1Char('B') ? 2 : 0)
+        || picks.isEmpty())
+        return false;
+    id = picks.first().SelfID;
+    edit->setText(picks.first().LongName);
+    return true;
+}
+}
+
+TfrmFilterSelectConsultBill::TfrmFilterSelectConsultBill(QWidget* parent) : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmFilterSelectConsultBill"));
+    setWindowTitle(QStringLiteral("询价单统计表条件选择"));
+    const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    Label1 = label("起始日期：");
+    Label2 = label("截止日期：");
+    Label3 = label("供 应 商：");
+    Label4 = label("商    品：");
+    Label5 = label("单据编号：");
+    StartDate = new QDateEdit(this);
+    StartDate->setObjectName(QStringLiteral("StartDate"));
+    EndDate = new QDateEdit(this);
+    EndDate->setObjectName(QStringLiteral("EndDate"));
+    for (QDateEdit* d : {StartDate, EndDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    }
+    EditClientName = new TExEdit(this);
+    EditClientName->setObjectName(QStringLiteral("EditClientName"));
+    EditWareName = new TExEdit(this);
+    EditWareName->setObjectName(QStringLiteral("EditWareName"));
+    for (TExEdit* e : {EditClientName, EditWareName})
+        e->Button().SetVisible(true);
+    EditClientName->OnButtonClick = [this](QObject*) { EditClientNameButtonClick(); };
+    EditWareName->OnButtonClick = [this](QObject*) { EditWareNameButtonClick(); };
+    EditNumber = new QLineEdit(this);
+    EditNumber->setObjectName(QStringLiteral("EditNumber"));
+    EditNumber->setMaxLength(50);
+    auto* grid = new QGridLayout;
+    const std::pair<QLabel*, QWidget*> rows[] = {{Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName},
+                                                 {Label4, EditWareName}, {Label5, EditNumber}};
+    int r = 0;
+    for (const auto& [l, w] : rows) {
+        grid->addWidget(l, r, 0);
+        grid->addWidget(w, r++, 1);
+        w->installEventFilter(this);
+    }
+    cmdEnsure = new QPushButton(QStringLiteral("确认"), this);
+    cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
+    cmdEnsure->setToolTip(QStringLiteral("Ctrl_Enter"));
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Esc"));
+    for (QPushButton* b : {cmdEnsure, cmdCancel})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdEnsure);
+    buttons->addWidget(cmdCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    connect(cmdEnsure, &QPushButton::clicked, this, [this] {
+        Confirmed = true;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving an emptied edit forgets its pick.
+    connect(EditClientName, &QLineEdit::editingFinished, this, [this] {
+        if (EditClientName->text().trimmed().isEmpty())
+            ClientID.clear();
+    });
+    connect(EditWareName, &QLineEdit::editingFinished, this, [this] {
+        if (EditWareName->text().trimmed().isEmpty())
+            WareID.clear();
+    });
+}
+
+void TfrmFilterSelectConsultBill::FormShow()
+{
+    TfrmBaseForm::FormShow();
+    StartDate->setFocus();
+}
+
+void TfrmFilterSelectConsultBill::EditClientNameButtonClick()
+{
+    pickInto(QLatin1Char('B'), EditClientName, ClientID);
+}
+
+void TfrmFilterSelectConsultBill::EditWareNameButtonClick()
+{
+    pickInto(QLatin1Char('P'), EditWareName, WareID);
+}
+
+void TfrmFilterSelectConsultBill::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ControlModifier)) {
+        cmdEnsure->click();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(e);
+}
+
+bool TfrmFilterSelectConsultBill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ControlModifier)) {
+            if (watched == EditClientName)
+                EditClientNameButtonClick();
+            else if (watched == EditWareName)
+                EditWareNameButtonClick();
+            focusNextChild();
+            return true;
+        }
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+bool AskInquiryCondition(QString& beginDate, QString& endDate, QString& supplierId, QString& billNumber, QString& goodsId)
+{
+    TfrmFilterSelectConsultBill dlg;
+    const QDate today = QDate::currentDate();
+    QDate begin = QDate::fromString(beginDate.left(10), Qt::ISODate), end = QDate::fromString(endDate.left(10), Qt::ISODate);
+    if (!begin.isValid() || !end.isValid()) {
+        begin = today.addDays(-2);
+        end = today;
+    }
+    dlg.StartDate->setDate(begin);
+    dlg.EndDate->setDate(end);
+    ExecModal(dlg);
+    if (!dlg.Confirmed)
+        return false;
+    beginDate = dlg.StartDate->date().toString(Qt::ISODate);
+    endDate = dlg.EndDate->date().toString(Qt::ISODate);
+    supplierId = dlg.EditClientName->text().trimmed().isEmpty() ? QString() : dlg.ClientID;
+    goodsId = dlg.EditWareName->text().trimmed().isEmpty() ? QString() : dlg.WareID;
+    billNumber = dlg.EditNumber->text().trimmed();
+    return true;
+}
