@@ -1,5 +1,6 @@
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
 
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -12,9 +13,11 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/BillTypes.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
 #include "queries/analysis/AnalysisKinds.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuySelect.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
@@ -237,9 +240,8 @@ TfrmQueryAnalyseSellAndBuy::TfrmQueryAnalyseSellAndBuy(QWidget* parent) : TfrmBa
     for (const char* name : {"tbFind", "tbFiltrate", "tbSetup", "tbSmall", "tbDetail"})
         ToolItem(QLatin1String(name))->setVisible(false);
     ToolItem(QStringLiteral("tbDetail"))->setVisible(true);
-    // The replenishment draft belongs to a window not in this program yet.
     ToolItem(QStringLiteral("tbDraft"))->setText(QStringLiteral("生成草稿"));
-    ToolItem(QStringLiteral("tbDraft"))->setEnabled(false);
+    connect(ToolItem(QStringLiteral("tbDraft")), &QAction::triggered, this, [this] { tbDraftClick(); });
     tbView = new QAction(QStringLiteral("查看凭证"), this);
     tbView->setObjectName(QStringLiteral("tbView"));
     tbView->setVisible(false);
@@ -1249,4 +1251,90 @@ TfrmQueryAnalyseSellAndBuy* OpenSellAndBuyDrillDown(int rightNo, QChar kind, con
     w->ShowTitleLabels();
     w->SetPeriodCaption();
     return w;
+}
+
+// ------------------------------------------------------------------------------ replenishment draft
+
+qint64 TfrmQueryAnalyseSellAndBuy::tbDraftClick()
+{
+    const auto say = [](const char* caption, const QString& text, const char* icon) {
+        QString answer;
+        ShowMessageForm(QString::fromUtf8(caption), text, QStringLiteral("myok"), answer, QLatin1String(icon));
+    };
+    if (GetUserID() != QLatin1String("00000") && GetSelectedCompanyID() != GetCompanyID()) {
+        say("提示信息", QStringLiteral("不可以操作其他公司资料，请选择本公司再试！"), "");
+        return -1;
+    }
+    TStringExGrid* link = MainGrid->LinkGrid();
+    if (!link || !QueryDataSet.Active() || QueryDataSet.RecordCount() == 0 || IsBlank(link->Cells(0, 1)))
+        return -1;
+    TStockWaitCursor wait;
+    const QString date = GetBusinessDate().toString(Qt::ISODate);
+    const QString user = GetUserID();
+    double total = 0;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (!IsBlank(MainGrid->GetGridCell(12, r)))
+            total += ParseFloat(MainGrid->GetGridCell(12, r));
+    const QString prefix = ycb::bills::frame::BillNumberPrefix();
+    const QString number = ycb::FormatBillNumber(ycb::bills::frame::LastBillCounter(prefix, 112), ycb::bills::frame::BillNumberFormat(112),
+                                                 QDateTime(GetBusinessDate(), QTime()));
+    // The header goes through the bills' own save with bound values, as a draft (state 1).
+    QVariantList master(60, QString());
+    const std::pair<int, QVariant> head[] = {{1, user}, {2, GetCompanyID()}, {3, 0}, {4, date}, {5, number}, {6, 0}, {7, 112},
+                                             {8, QStringLiteral("从【】购进【】等:")}, {13, StockID}, {19, user}, {20, 1},
+                                             {21, QStringLiteral("F")}, {27, 0}, {28, false}, {29, false},
+                                             {36, ParseFloat(RoundByKindText(3, total))}, {53, prefix}, {60, 0}};
+    for (const auto& [pos, v] : head)
+        master[pos - 1] = v;
+    master << 0;
+    qint64 billId = -1;
+    try {
+        billId = ResultCode(CallServer(1006, master));
+    } catch (const std::exception&) {
+        billId = -1;
+    }
+    if (billId < 0) {
+        say("系统提示", QStringLiteral("保存草稿主单据失败，请重试！"), "warning");
+        return -1;
+    }
+    const QString account = ycb::SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        const QString ware = link->Cells(0, r).trimmed();
+        if (ware.isEmpty())
+            continue;
+        const double qty = ParseFloat(MainGrid->GetGridCell(11, r)), price = ParseFloat(link->Cells(1, r)),
+                     amount = ParseFloat(MainGrid->GetGridCell(12, r));
+        QVariantList line(70, 0);
+        for (int pos : {5, 6, 8, 10, 11, 19, 23, 24, 25, 26, 29, 41, 56, 57, 58, 59, 67, 69, 70})
+            line[pos - 1] = QString();
+        const std::pair<int, QVariant> put[] = {{1, user}, {2, GetCompanyID()}, {3, QString::number(billId)}, {4, account}, {7, StockID},
+                                                {9, ware}, {12, qty}, {15, 1}, {16, price}, {17, amount}, {18, price}, {21, price},
+                                                {22, amount}, {27, price}, {30, date}, {31, 1001}, {33, amount}, {35, amount},
+                                                {36, QString()}, {37, 1}, {38, 112}, {40, 1}, {50, qty}, {51, price}, {52, amount}, {66, 1}};
+        for (const auto& [pos, v] : put)
+            line[pos - 1] = v;
+        line << 0 << 0;
+        int code = -1;
+        try {
+            code = ResultCode(CallServer(1007, line));
+        } catch (const std::exception&) {
+            code = -1;
+        }
+        if (code < 0) {
+            say("系统提示", QStringLiteral("保存草稿单据明细失败，请重试！"), "warning");
+            return billId;
+        }
+    }
+    // The drawn number takes effect through the numbering service, not by a client-side update.
+    bool counted = false;
+    try {
+        counted = ycb::bills::frame::SrvBillNumber(prefix, 4, 112, QString(), QString()).isValid();
+    } catch (const std::exception&) {
+        counted = false;
+    }
+    if (counted)
+        say("系统消息", QStringLiteral("生成进货入库单草稿成功！\r\r单据编号：") + number, "info");
+    else
+        say("系统提示", QStringLiteral("更新单据编号失败，但主单据依然成功。"), "warning");
+    return billId;
 }

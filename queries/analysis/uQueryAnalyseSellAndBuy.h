@@ -67,6 +67,9 @@ public:
     void UpOneClass();
     void tbDetailClick();
     void tbViewClick();
+    // 生成草稿 of the replenishment plan: one draft purchase receipt of every planned goods; the
+    // draft's bill ID, or -1 when none was made.
+    qint64 tbDraftClick();
 
     // Asks the conditions and shows the rows (opening and 查询); false when cancelled.
     bool AskConditions(bool opening);

@@ -592,6 +592,54 @@ TEST_F(AnalyseWindow, ReplenishmentPlanOpensThroughItsSetUp)
     EXPECT_DOUBLE_EQ(cell(*w, 12, row).toDouble(), 65);
 }
 
+// 生成草稿 on the plan: one draft purchase receipt whose lines are the planned goods with their
+// quantities and amounts, its total the planned amounts, its number drawn from the type's series;
+// the rows below the plan add nothing.
+TEST_F(AnalyseWindow, ReplenishmentPlanBecomesOneDraftPurchaseReceipt)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAFE(StockID, WareId, WarningUp, WarningDown) VALUES('%1', '%2', 20, 3), ('%1', '%3', 30, 3)")
+                             .arg(md.warehouse, md.goods[0], cola)));
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& dlg) {
+        if (auto* d = qobject_cast<TfrmEditWareSupplyPlanSetup*>(&dlg)) {
+            d->ComboBox1->setCurrentText(u("库存上限"));
+            d->edtSupplyWarePlan->setText(QStringLiteral("7"));
+            return d->Bit_OK->click();
+        }
+        if (auto* m = dynamic_cast<TfrmMessageForm*>(&dlg)) {
+            messages << m->Text();
+            return m->OkBtn->click();
+        }
+        dlg.reject();
+    });
+    TfrmQueryAnalyseSellAndBuy* w = openItem("menu_bz_407");
+    ASSERT_TRUE(w);
+    QAction* draft = w->ToolItem(QStringLiteral("tbDraft"));
+    ASSERT_TRUE(draft->isVisible() && draft->isEnabled());
+    double planned = 0;
+    int goodsRows = 0;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (!w->MainGrid->LinkGrid()->Cells(0, r).isEmpty()) {
+            planned += cell(*w, 12, r).toDouble();
+            ++goodsRows;
+        }
+    ASSERT_GE(goodsRows, 2);
+    draft->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u("生成进货入库单草稿成功！\r\r单据编号："))) << messages[0].toStdString();
+    const qint64 bill = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 112 AND Draft = 1")).toLongLong();
+    ASSERT_GT(bill, 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillID = %1").arg(bill)).toDouble(), planned);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID FROM AAAAABG WHERE BillID = %1").arg(bill)).toString(), w->StockID);
+    EXPECT_EQ(messages[0].mid(messages[0].indexOf(u("：")) + 1),
+              scalar(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = %1").arg(bill)).toString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(bill)).toInt(), goodsRows);
+    const int row = rowOf(*w, md.goods[0]);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM AAAAAAR WHERE BillID = %1 AND WareID = '%2'").arg(bill).arg(md.goods[0])).toDouble(),
+                     cell(*w, 11, row).toDouble());
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(DiscountSumTo) FROM AAAAAAR WHERE BillID = %1").arg(bill)).toDouble(), planned);
+}
+
 // Without the cost right, a purchase list shows "..." from its prices on, subtotal and total rows
 // included, and keeps its quantities; a sales list shows everything.
 TEST_F(AnalyseWindow, PurchaseMoneyIsMaskedWithoutTheCostRight)
