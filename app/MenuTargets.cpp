@@ -59,6 +59,7 @@
 #include "queries/statistics/uQueryWareSaleQtyLimit.h"
 #include "queries/statistics/uQuerySalsCostList.h"
 #include "queries/statistics/uQueryConsultBillStat.h"
+#include "queries/statistics/uQueryEditDraftBillPrice.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -567,6 +568,9 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowInquiryPriceCompare"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowInquiryPriceCompare(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDraftPriceEdit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowDraftPriceEdit(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleLimit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowWareSaleLimit(args.value(0).toInt(), unquoted(args.value(1)));

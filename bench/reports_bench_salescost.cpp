@@ -1,11 +1,25 @@
-// The sales cost statistics and the sales quantity limits on the 100,000 posted lines, each
-// window opened as from its menu item: the sales bills of the year so far with their costs, and
-// the limit settings of the sales bills.
+// The sales cost statistics, the sales quantity limits and the batch price editing on the
+// 100,000 posted lines, each window opened as from its menu item: the sales bills of the year so
+// far with their costs, the limit settings of the sales bills and the draft sales bills' goods.
 #include "bench/ReportsFixture.h"
+#include "queries/statistics/uFilterEditDraftBillPrice.h"
+#include "queries/statistics/uQueryEditDraftBillPrice.h"
 #include "queries/statistics/uQuerySalsCostList.h"
 #include "queries/statistics/uQueryWareSaleQtyLimit.h"
 
+#include <QtWidgets/QPushButton>
+
 using namespace reportsbench;
+
+namespace {
+const bool draftPriceAnswer = addDialogAnswer([](QDialog& d) {
+    if (auto* f = dynamic_cast<TfrmFilterEditDraftBillPrice*>(&d)) {
+        f->cmdEnsure->click();
+        return true;
+    }
+    return false;
+});
+} // namespace
 
 // 销售成本统计: one row per posted sales bill of the year so far.
 static void BM_SaleCostStat100k(benchmark::State& state)
@@ -20,3 +34,10 @@ static void BM_WareSaleLimit100k(benchmark::State& state)
     runWindow(state, [] { return ShowWareSaleLimit(532, QString()); });
 }
 BENCHMARK(BM_WareSaleLimit100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 批量草稿单价编辑: the draft sales bills' goods of yesterday and today.
+static void BM_DraftPriceEdit100k(benchmark::State& state)
+{
+    runWindow(state, [] { return ShowDraftPriceEdit(416, 1, QString()); });
+}
+BENCHMARK(BM_DraftPriceEdit100k)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -81,6 +81,7 @@ void registerSalesStatsMoreMethods();
 void registerSalesReportMethods();
 void registerSalesCostMethods();
 void registerInquiryCompareMethods();
+void registerDraftPriceMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
@@ -184,6 +185,7 @@ void registerAllMethods()
     registerSalesReportMethods();
     registerSalesCostMethods();
     registerInquiryCompareMethods();
+    registerDraftPriceMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

@@ -91,10 +91,8 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_712", // 按商品结算查询
     "menu_bz_713", // 收款流水报表
     "menu_bz_714", // 付款流水报表
-    "menu_bz_715", // 草稿单价编辑
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
-    "menu_bz_721", // 订货单价编辑
     "menu_bz_722", // 按单结算明细
     "menu_bz_723", // 按商品结算明细
     "menu_bz_78", // 关于信息

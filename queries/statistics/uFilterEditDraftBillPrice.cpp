@@ -1,0 +1,181 @@
+#include "queries/statistics/uFilterEditDraftBillPrice.h"
+
+#include "controls/edit/ExEdit.h"
+#include "core/forms/ModalHook.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+// One pick of `kind`; the record's ID (for a bill type its number) and full name.
+bool pickRecord(QChar kind, TExEdit* edit, QString& id, const QString& root = QStringLiteral("00000"))
+{
+    ycb::TBaseArray picks;
+    if (!SelectBasic(kind, QLatin1Char('0'), QString(), root, QString(), 0, 8, picks) || picks.isEmpty())
+        return false;
+    id = picks.first().SelfID;
+    edit->setText(picks.first().LongName);
+    return true;
+}
+}
+
+TfrmFilterEditDraftBillPrice::TfrmFilterEditDraftBillPrice(QWidget* parent) : TfrmBaseForm(parent)
+{
+    setObjectName(QStringLiteral("frmFilterEditDraftBillPrice"));
+    setWindowTitle(QStringLiteral("草稿单据过滤条件"));
+    const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    Label1 = label("起始日期：");
+    Label2 = label("截止日期：");
+    Label3 = label("往来单位：");
+    Label4 = label("商    品：");
+    Label5 = label("单据类型：");
+    StartDate = new QDateEdit(this);
+    StartDate->setObjectName(QStringLiteral("StartDate"));
+    EndDate = new QDateEdit(this);
+    EndDate->setObjectName(QStringLiteral("EndDate"));
+    for (QDateEdit* d : {StartDate, EndDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    }
+    const auto edit = [this](const char* name) {
+        auto* e = new TExEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->Button().SetVisible(true);
+        return e;
+    };
+    EditClientName = edit("EditClientName");
+    EditWareName = edit("EditWareName");
+    EditBillType = edit("EditBillType");
+    EditBillType->setReadOnly(true);
+    EditClientName->OnButtonClick = [this](QObject*) { EditClientNameButtonClick(); };
+    EditWareName->OnButtonClick = [this](QObject*) { EditWareNameButtonClick(); };
+    EditBillType->OnButtonClick = [this](QObject*) { EditBillTypeButtonClick(); };
+    auto* grid = new QGridLayout;
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName}, {Label4, EditWareName}, {Label5, EditBillType}};
+    int r = 0;
+    for (const auto& [l, w] : rows) {
+        grid->addWidget(l, r, 0);
+        grid->addWidget(w, r++, 1);
+        w->installEventFilter(this);
+    }
+    cmdEnsure = new QPushButton(QStringLiteral("确认"), this);
+    cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
+    cmdEnsure->setToolTip(QStringLiteral("Ctrl_Enter"));
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Esc"));
+    for (QPushButton* b : {cmdEnsure, cmdCancel})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdEnsure);
+    buttons->addWidget(cmdCancel);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    connect(cmdEnsure, &QPushButton::clicked, this, [this] {
+        Confirmed = true;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving an emptied edit forgets its pick.
+    connect(EditClientName, &QLineEdit::editingFinished, this, [this] {
+        if (EditClientName->text().trimmed().isEmpty())
+            ClientID.clear();
+    });
+    connect(EditWareName, &QLineEdit::editingFinished, this, [this] {
+        if (EditWareName->text().trimmed().isEmpty())
+            WareID.clear();
+    });
+}
+
+void TfrmFilterEditDraftBillPrice::FormShow()
+{
+    TfrmBaseForm::FormShow();
+    StartDate->setFocus();
+}
+
+void TfrmFilterEditDraftBillPrice::EditClientNameButtonClick()
+{
+    pickRecord(QLatin1Char('B'), EditClientName, ClientID);
+}
+
+void TfrmFilterEditDraftBillPrice::EditWareNameButtonClick()
+{
+    pickRecord(QLatin1Char('P'), EditWareName, WareID);
+}
+
+void TfrmFilterEditDraftBillPrice::EditBillTypeButtonClick()
+{
+    QString id;
+    if (pickRecord(QLatin1Char('I'), EditBillType, id, QStringLiteral("Cour")))
+        BillType = ParseInt(id);
+}
+
+bool TfrmFilterEditDraftBillPrice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == EditClientName)
+            EditClientNameButtonClick();
+        else if (watched == EditWareName)
+            EditWareNameButtonClick();
+        else if (watched == EditBillType)
+            EditBillTypeButtonClick();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
+}
+
+bool AskDraftPriceCondition(QString& beginDate, QString& endDate, QString& partnerId, QString& billTypeName, QString& partnerName,
+                            int& billType, QString& goodsId, QString& goodsName)
+{
+    const QDate today = QDate::currentDate();
+    QString begin = beginDate, end = endDate;
+    if (begin.trimmed().isEmpty() || end.trimmed().isEmpty()) {
+        begin = today.addDays(-1).toString(Qt::ISODate);
+        end = today.toString(Qt::ISODate);
+    }
+    const auto day = [&](const QString& t) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        return d.isValid() ? d : today;
+    };
+    TfrmFilterEditDraftBillPrice dlg;
+    dlg.StartDate->setDate(day(begin));
+    dlg.EndDate->setDate(day(end));
+    dlg.ClientID = partnerId;
+    dlg.EditClientName->setText(partnerName);
+    dlg.WareID = goodsId;
+    dlg.EditWareName->setText(goodsName);
+    dlg.BillType = billType;
+    dlg.EditBillType->setText(billTypeName);
+    ExecModal(dlg);
+    if (!dlg.Confirmed)
+        return false;
+    beginDate = dlg.StartDate->date().toString(Qt::ISODate);
+    endDate = dlg.EndDate->date().toString(Qt::ISODate);
+    partnerName = dlg.EditClientName->text().trimmed();
+    partnerId = partnerName.isEmpty() ? QString() : dlg.ClientID;
+    goodsName = dlg.EditWareName->text().trimmed();
+    goodsId = goodsName.isEmpty() ? QString() : dlg.WareID;
+    billTypeName = dlg.EditBillType->text().trimmed();
+    billType = billTypeName.isEmpty() ? 0 : dlg.BillType;
+    return true;
+}
