@@ -82,6 +82,7 @@ void registerSalesReportMethods();
 void registerSalesCostMethods();
 void registerInquiryCompareMethods();
 void registerDraftPriceMethods();
+void registerInvoicingMethods();
 void registerReceivableMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
@@ -186,6 +187,7 @@ void registerAllMethods()
     registerSalesCostMethods();
     registerInquiryCompareMethods();
     registerDraftPriceMethods();
+    registerInvoicingMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerCloudSyncMethods();

@@ -1,0 +1,90 @@
+// Invoicing of sales bills over an in-process connection: the bills with their paid, discounted
+// and open amounts, the ticked bills under an operator's key and their goods summed for the
+// invoice, two operators with the same key kept apart, refused bills and rights.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+
+#include <QDate>
+
+namespace invoicingtest {
+
+using posttest::BillClient;
+
+class Invoicing : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 2);
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+        admin = login(posttest::kAdmin, QString());
+        ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 50, 5, 250}, {md.goods[1], 50, 2, 100}}).code, 0);
+        // Open: 32 of goods, 10 paid, 2 discount; settled: 10 paid in full.
+        open = client->saveMaster(115, 3, md.customer, md.warehouse, 32);
+        ASSERT_GE(client->saveGoodsLine(open, 115, md.customer, md.warehouse, {md.goods[0], 2, 10, 20}), 0);
+        ASSERT_GE(client->saveGoodsLine(open, 115, md.customer, md.warehouse, {md.goods[1], 3, 4, 12}), 0);
+        ASSERT_GE(client->saveMoneyLine(open, 115, 1010, posttest::kCash, md.customer, 10), 0);
+        ASSERT_GE(client->saveMoneyLine(open, 115, 1011, QStringLiteral("000040000300006"), md.customer, 2), 0);
+        ASSERT_EQ(client->post(open, 115).code, 0);
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 10, &settled).code, 0);
+        ASSERT_EQ(client->sendBill(116, md.customer, md.warehouse, {{md.goods[0], 1, 10, 10}}, 0, &returned).code, 0);
+        qint64 reversed = 0;
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 4, 10, 40}}, 0, &reversed).code, 0);
+        ASSERT_EQ(client->reverse(reversed).code, 0);
+    }
+    static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+    qint64 mark(wire::Channel& ch, const QString& user, int key, qint64 bill) { return code(call(ch, 1302, {user, QString(), key, double(bill), 0})); }
+
+    posttest::MasterData md;
+    std::unique_ptr<BillClient> client;
+    qint64 open = 0, settled = 0, returned = 0;
+};
+
+TEST_F(Invoicing, SalesBillsWithWhatIsSettledAndOpen)
+{
+    const Rows r = withRows(*admin, call(*admin, 1301, {posttest::kAdmin, QString(), md.customer, today(), today(), 0}), QStringLiteral("QueryProvider"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 2); // no return, no reversed sale or its red copy
+    const QVariantMap& a = r.rows[0];
+    EXPECT_EQ(a.value("BillID").toLongLong(), open);
+    EXPECT_DOUBLE_EQ(a.value("VchSumTo").toDouble(), 32.0);
+    EXPECT_DOUBLE_EQ(a.value("IgnoreSumTo").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(a.value("GatheringSumTo").toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(a.value("BalanceSumTo").toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(r.rows[1].value("BalanceSumTo").toDouble(), 0.0);
+    EXPECT_EQ(withRows(*admin, call(*admin, 1301, {posttest::kAdmin, QString(), md.supplier, today(), today(), 0}), QStringLiteral("QueryProvider")).rows.size(), 0);
+    EXPECT_EQ(code(call(*admin, 1301, {posttest::kAdmin, QString(), QString(), QStringLiteral("x"), today(), 0})), -1);
+}
+
+TEST_F(Invoicing, TickedBillsSummedPerGoodsUnderTheOperatorsKey)
+{
+    for (qint64 b : {open, settled, open})
+        EXPECT_EQ(mark(*admin, posttest::kAdmin, 77, b), 0);
+    // Not a sales bill that is invoiced, a key out of range.
+    EXPECT_LT(mark(*admin, posttest::kAdmin, 77, returned), 0);
+    EXPECT_LT(mark(*admin, posttest::kAdmin, 77, 99999), 0);
+    EXPECT_LT(mark(*admin, posttest::kAdmin, 10000, open), 0);
+    Rows s = withRows(*admin, call(*admin, 1303, {posttest::kAdmin, QString(), 77, 0}), QStringLiteral("QueryProvider"));
+    ASSERT_EQ(s.rows.size(), 2);
+    EXPECT_EQ(s.rows[0].value("SelfID").toString(), md.goods[0]);
+    EXPECT_DOUBLE_EQ(s.rows[0].value("Quantity").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(s.rows[0].value("DiscountSumTo").toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(s.rows[1].value("TaxSumTo").toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(s.rows[0].value("UnitRate0").toDouble(), 1.0);
+
+    // Another operator with the same key has a selection of its own.
+    auto clerk = loginClerk({{483, 1}});
+    EXPECT_EQ(mark(*clerk, QStringLiteral("00001"), 77, settled), 0);
+    Rows theirs = withRows(*clerk, call(*clerk, 1303, {QStringLiteral("00001"), QString(), 77, 0}), QStringLiteral("QueryProvider"));
+    ASSERT_EQ(theirs.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(theirs.rows[0].value("Quantity").toDouble(), 1.0);
+    // A new run clears the key first.
+    EXPECT_EQ(mark(*admin, posttest::kAdmin, 77, 0), 0);
+    EXPECT_EQ(withRows(*admin, call(*admin, 1303, {posttest::kAdmin, QString(), 77, 0}), QStringLiteral("QueryProvider")).rows.size(), 0);
+    auto none = loginClerk({{431, 1}});
+    EXPECT_FALSE(call(*none, 1302, {QStringLiteral("00001"), QString(), 5, double(open), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*none, 1301, {QStringLiteral("00001"), QString(), QString(), today(), today(), 0}).error.isEmpty());
+}
+
+} // namespace invoicingtest
