@@ -60,6 +60,7 @@
 #include "queries/statistics/uQuerySalsCostList.h"
 #include "queries/statistics/uQueryConsultBillStat.h"
 #include "queries/statistics/uQueryEditDraftBillPrice.h"
+#include "queries/statistics/uQuerySellBillStat.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -571,6 +572,9 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDraftPriceEdit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowDraftPriceEdit(args.value(0).toInt(), args.value(1).toInt(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellBillStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSellBillStat(args.value(0).toInt(), unquoted(args.value(1)));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleLimit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowWareSaleLimit(args.value(0).toInt(), unquoted(args.value(1)));

@@ -1,10 +1,13 @@
-// The sales cost statistics, the sales quantity limits and the batch price editing on the
-// 100,000 posted lines, each window opened as from its menu item: the sales bills of the year so
-// far with their costs, the limit settings of the sales bills and the draft sales bills' goods.
+// The sales cost statistics, the sales bill statistics, the sales quantity limits and the batch
+// price editing on the 100,000 posted lines, each window opened as from its menu item: the sales
+// bills of the year so far with their costs and with what is settled, the limit settings of the
+// sales bills and the draft sales bills' goods.
 #include "bench/ReportsFixture.h"
 #include "queries/statistics/uFilterEditDraftBillPrice.h"
 #include "queries/statistics/uQueryEditDraftBillPrice.h"
 #include "queries/statistics/uQuerySalsCostList.h"
+#include "queries/statistics/uQuerySellBillCondition.h"
+#include "queries/statistics/uQuerySellBillStat.h"
 #include "queries/statistics/uQueryWareSaleQtyLimit.h"
 
 #include <QtWidgets/QPushButton>
@@ -15,6 +18,10 @@ namespace {
 const bool draftPriceAnswer = addDialogAnswer([](QDialog& d) {
     if (auto* f = dynamic_cast<TfrmFilterEditDraftBillPrice*>(&d)) {
         f->cmdEnsure->click();
+        return true;
+    }
+    if (auto* c = dynamic_cast<TfrmQuerySellBillCondition*>(&d)) {
+        c->btnOk->click();
         return true;
     }
     return false;
@@ -41,3 +48,10 @@ static void BM_DraftPriceEdit100k(benchmark::State& state)
     runWindow(state, [] { return ShowDraftPriceEdit(416, 1, QString()); });
 }
 BENCHMARK(BM_DraftPriceEdit100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 销售单据统计: the sales bills of the year so far with what is paid and open.
+static void BM_SellBillStat100k(benchmark::State& state)
+{
+    runWindow(state, [] { return ShowSellBillStat(483, QString()); });
+}
+BENCHMARK(BM_SellBillStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
