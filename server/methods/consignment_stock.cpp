@@ -11,6 +11,8 @@
 #include "server/core/Method.h"
 #include "server/store/Db.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QVariantList>
 
 #include <sqlite3.h>
@@ -211,6 +213,110 @@ void consignmentStockCheck(Call& c)
     c.setResult(n < 0 ? -1 : n);
 }
 
+// The mode of the settlement statistics (1 consigned out, 2 consigned in) with its consignment
+// code, which must be the mode's own; the right is the mode's kind's.
+qint64 settleKind(Call& c, int modeArg, int codeArg)
+{
+    const qint64 mode = c.integer(modeArg);
+    if (mode != 1 && mode != 2)
+        throw MethodError("malformed arguments: mode 1 or 2 expected");
+    const qint64 kind = mode == 1 ? 1 : 5;
+    const QString code = c.text(codeArg).trimmed();
+    if (!code.isEmpty() && code != pseudoStockOf(kind))
+        throw MethodError("malformed arguments: the consignment code is not the mode's");
+    return kind;
+}
+
+bool isDay(const QString& d)
+{
+    return QDate::fromString(d.trimmed().left(10), Qt::ISODate).isValid();
+}
+
+// (1171) user, company, grid mode, first date, last date, partner, employee (the bill's
+// handler), consignment code, mode, 0, var result: the goods with consignment moves and the
+// classes above them in tree order (a class before its members; a class's own values are 0, the
+// window sums its members into it): SelfID, CodeName, LongName, NodeSum, ParentID, NodeIndex,
+// Standard, WareType and "发货总数量", "发货均价", "发货总金额" (delivered, or received in mode
+// 2, in the period), "退货数量", "退货金额", "结算数量", "结算均价", "结算金额" (returned and settled
+// in the period, as positive figures), "结余数量", "未结算金额", "成本金额" (what is still held at
+// the end of the last date, the opening included; the cost 0 without right 529). The row count.
+void consignmentSettleStat(Call& c)
+{
+    md::requireArgs(c, 11, "SrvConsignmentSettleStat");
+    const qint64 kind = settleKind(c, 8, 7);
+    const bool costs = requireConsignCaller(c, 11, "SrvConsignmentSettleStat", kind);
+    if (!isDay(c.text(3)) || !isDay(c.text(4))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const int delivered = kind == 1 ? 151 : 155, settled = kind == 1 ? 152 : 156, returned = kind == 1 ? 153 : 157;
+    const QString employee = partnerOrAll(c.text(6));
+    const QString sums = QStringLiteral(
+        "SUM(CASE WHEN f.BillType = %1 AND f.Date >= ?5 THEN f.q ELSE 0 END) AS dq, SUM(CASE WHEN f.BillType = %1 AND f.Date >= ?5 THEN f.a ELSE 0 END) AS da, "
+        "-SUM(CASE WHEN f.BillType = %3 AND f.Date >= ?5 THEN f.q ELSE 0 END) AS rq, -SUM(CASE WHEN f.BillType = %3 AND f.Date >= ?5 THEN f.a ELSE 0 END) AS ra, "
+        "-SUM(CASE WHEN f.BillType = %2 AND f.Date >= ?5 THEN f.q ELSE 0 END) AS sq, -SUM(CASE WHEN f.BillType = %2 AND f.Date >= ?5 THEN f.a ELSE 0 END) AS sa, "
+        "SUM(f.q) AS hq, SUM(f.a) AS ha, CASE WHEN ?4 THEN SUM(f.s) ELSE 0 END AS hc")
+                             .arg(delivered)
+                             .arg(settled)
+                             .arg(returned);
+    const QString values = QStringLiteral(
+        "ROUND(%1dq, 6) AS \"发货总数量\", CASE WHEN %1dq = 0 THEN 0 ELSE ROUND(%1da / %1dq, 6) END AS \"发货均价\", ROUND(%1da, 4) AS \"发货总金额\", "
+        "ROUND(%1rq, 6) AS \"退货数量\", ROUND(%1sq, 6) AS \"结算数量\", CASE WHEN %1sq = 0 THEN 0 ELSE ROUND(%1sa / %1sq, 6) END AS \"结算均价\", "
+        "ROUND(%1sa, 4) AS \"结算金额\", ROUND(%1hq, 6) AS \"结余数量\", ROUND(%1ha, 4) AS \"未结算金额\", ROUND(%1hc, 4) AS \"成本金额\", "
+        "ROUND(%1ra, 4) AS \"退货金额\"");
+    QString zero = values;
+    zero.replace(QRegularExpression(QStringLiteral("%1[a-z]+")), QStringLiteral("0.0"));
+    // kConsignFlows with each move's handler (the openings have none and count only for all).
+    const QString flows = QStringLiteral(
+        "flows AS (SELECT WareID, ClientID, 0 AS BillType, '' AS Date, IFNULL(Quantity, 0) AS q, IFNULL(TaxSumTo, 0) AS a, "
+        "IFNULL(CostSumTo, 0) AS s, '' AS PersonID FROM AAAAAEM WHERE StockID = ?1 AND CompanyID LIKE ?2 AND (?3 = '%' OR ClientID = ?3) "
+        "UNION ALL SELECT m.WareID, m.ClientID, m.BillType, substr(m.Date, 1, 10), m.Quantity, ") + kMoveAmount + QStringLiteral(
+        ", m.SumTo, IFNULL(b.PersonID, '') FROM SRV_StockMove m LEFT JOIN AAAAABG b ON b.BillID = m.BillID ") + kMoveLines + QStringLiteral(
+        "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3))");
+    const QString sql = QStringLiteral("WITH ") + flows + QStringLiteral(
+        ", moved AS (SELECT f.WareID, %1 FROM flows f WHERE f.Date <= ?6 AND (?7 = '%' OR f.PersonID = ?7) GROUP BY f.WareID) "
+        "SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.NodeSum, g.ParentID, length(g.SelfID) / 5 AS NodeIndex, "
+        "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, %2 FROM AAAAAFT g "
+        "WHERE IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000' AND EXISTS (SELECT 1 FROM moved v WHERE substr(v.WareID, 1, length(g.SelfID)) = g.SelfID) "
+        "UNION ALL SELECT g.SelfID, g.CodeName, g.LongName, 0, g.ParentID, length(g.SelfID) / 5, IFNULL(g.Standard, ''), IFNULL(g.WareType, ''), %3 "
+        "FROM moved v JOIN AAAAAFT g ON g.SelfID = v.WareID) ORDER BY SelfID")
+                              .arg(sums, zero, QString(values).replace(QStringLiteral("%1"), QStringLiteral("v.")));
+    const int n = prepare(c, sql,
+                          {pseudoStockOf(kind), companyPattern(c.text(1)), partnerOrAll(c.text(5)), costs, c.text(3).trimmed().left(10),
+                           c.text(4).trimmed().left(10), employee},
+                          "consignment settlement");
+    c.setResult(n < 0 ? -1 : n);
+}
+
+// (1174) user, company, first date, last date, goods or class ID, partner, employee, consignment
+// code, mode, 0, var result: the consignment bill lines of the goods (a class: its goods) in the
+// period in date order: BillType, BillID, OldAbolish, KName (the bill's warehouse), CodeName,
+// pName, bName, Number, Quantity, TaxSumTo, costSumTo (0 without right 529), signed as the
+// consignment stock moved. The row count (0: none).
+void consignmentSettleDetail(Call& c)
+{
+    md::requireArgs(c, 11, "SrvConsignmentSettleDetail");
+    const qint64 kind = settleKind(c, 8, 7);
+    const bool costs = requireConsignCaller(c, 11, "SrvConsignmentSettleDetail", kind);
+    if (!isDay(c.text(2)) || !isDay(c.text(3)))
+        return c.setResult(-1);
+    const QString sql = QStringLiteral(
+        "SELECT m.BillType, m.BillID, CASE WHEN IFNULL(m.OldAbolish, 'F') IN ('T', '1') OR IFNULL(b.Abolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END "
+        "AS OldAbolish, IFNULL(k.LongName, '') AS KName, g.CodeName, g.LongName AS pName, IFNULL(p.LongName, '') AS bName, "
+        "IFNULL(b.Number, '') AS Number, m.Quantity, ") + kMoveAmount + QStringLiteral(" AS TaxSumTo, "
+        "CASE WHEN ?7 THEN m.SumTo ELSE 0 END AS costSumTo "
+        "FROM SRV_StockMove m JOIN AAAAABG b ON b.BillID = m.BillID JOIN AAAAAFT g ON g.SelfID = m.WareID "
+        "LEFT JOIN AAAAABY p ON p.SelfID = m.ClientID LEFT JOIN AAAAAEO k ON k.SelfID = b.StockID ") + kMoveLines + QStringLiteral(
+        "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3) "
+        "AND m.WareID LIKE ?4 AND substr(m.Date, 1, 10) >= ?5 AND substr(m.Date, 1, 10) <= ?6 AND (?8 = '%' OR b.PersonID = ?8) "
+        "ORDER BY substr(m.Date, 1, 10), m.IndexID");
+    const int n = prepare(c, sql,
+                          {pseudoStockOf(kind), companyPattern(c.text(1)), partnerOrAll(c.text(5)), likePrefix(c.text(4)),
+                           c.text(2).trimmed().left(10), c.text(3).trimmed().left(10), costs, partnerOrAll(c.text(6))},
+                          "consignment settlement detail");
+    c.setResult(n < 0 ? -1 : n);
+}
+
 } // namespace server::consignstock
 
 namespace server {
@@ -223,6 +329,8 @@ void registerConsignmentStockMethods()
     r.add({1173, QStringLiteral("SrvConsignmentStockDetail"), Access::Operator, Tx::None, consignstock::consignmentStockDetail});
     r.add({1167, QStringLiteral("SrvConsignmentBalance"), Access::Operator, Tx::None, consignstock::consignmentBalance});
     r.add({1195, QStringLiteral("SrvConsignmentStockCheck"), Access::Operator, Tx::None, consignstock::consignmentStockCheck});
+    r.add({1171, QStringLiteral("SrvConsignmentSettleStat"), Access::Operator, Tx::None, consignstock::consignmentSettleStat});
+    r.add({1174, QStringLiteral("SrvConsignmentSettleDetail"), Access::Operator, Tx::None, consignstock::consignmentSettleDetail});
 }
 
 } // namespace server

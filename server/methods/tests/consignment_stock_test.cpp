@@ -242,4 +242,68 @@ TEST_F(ConsignmentStockMethods, RightsAreDecidedOnTheServer)
     EXPECT_FALSE(call(*withCost, 1172, {kAdmin, kCompany, 1, QString(), 0}).error.isEmpty());
 }
 
+// ---- the settlement statistics (1171) and their bill lines (1174)
+
+TEST_F(ConsignmentStockMethods, SettlementPerGoodsWithItsClassesAndBillLines)
+{
+    admin = login(kAdmin, QString());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    qint64 result = -999;
+    const auto stat = [&](wire::Channel& ch, const QString& user, int mode, const QString& code, const QString& partner = {}) {
+        return rows(ch, 1171, {user, kCompany, 1, today, today, partner, QString(), code, mode, 0, 0}, &result);
+    };
+    QList<QVariantMap> out = stat(*admin, kAdmin, 1, kConsignOut);
+    ASSERT_EQ(result, 3);
+    // The class first, with no values of its own, then its goods; the level from the ID.
+    const QVariantMap cls = rowOf(out, QStringLiteral("SelfID"), goodsClass, 1);
+    ASSERT_FALSE(cls.isEmpty());
+    EXPECT_EQ(cls.value("NodeIndex").toInt(), 1);
+    EXPECT_DOUBLE_EQ(cls.value(QStringLiteral("发货总数量")).toDouble(), 0.0);
+    const QVariantMap o = rowOf(out, QStringLiteral("SelfID"), oil);
+    EXPECT_EQ(o.value("NodeIndex").toInt(), 2);
+    EXPECT_EQ(o.value("ParentID").toString(), goodsClass);
+    EXPECT_DOUBLE_EQ(o.value(QStringLiteral("发货总数量")).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(o.value(QStringLiteral("发货均价")).toDouble(), 20.0);
+    const QVariantMap g = rowOf(out, QStringLiteral("SelfID"), md.goods[0]);
+    struct Field {
+        const char* name;
+        double value;
+    } fields[] = {{"发货总数量", 4}, {"发货总金额", 40}, {"退货数量", 1}, {"退货金额", 10}, {"结算数量", 1},
+                  {"结算均价", 10},  {"结算金额", 10},   {"结余数量", 2}, {"未结算金额", 20}};
+    for (const Field& f : fields)
+        EXPECT_DOUBLE_EQ(g.value(QString::fromUtf8(f.name)).toDouble(), f.value) << f.name;
+    // Mode 2 reads the principal's goods; another partner nothing.
+    out = stat(*admin, kAdmin, 2, kConsignIn);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_DOUBLE_EQ(out[0].value(QStringLiteral("发货总金额")).toDouble(), 40.0);
+    EXPECT_TRUE(stat(*admin, kAdmin, 1, kConsignOut, md.supplier).isEmpty());
+    // The code must be the mode's.
+    EXPECT_FALSE(call(*admin, 1171, {kAdmin, kCompany, 1, today, today, QString(), QString(), kConsignIn, 1, 0, 0}).error.isEmpty());
+
+    // The bill lines of a goods, and of a class (its goods).
+    const auto detail = [&](const QString& ware) {
+        return rows(*admin, 1174, {kAdmin, kCompany, today, today, ware, QString(), QString(), kConsignOut, 1, 0, 0}, &result);
+    };
+    out = detail(md.goods[0]);
+    ASSERT_EQ(result, 3);
+    EXPECT_EQ(out[0].value("BillType").toInt(), 151);
+    EXPECT_DOUBLE_EQ(out[0].value("Quantity").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(out[0].value("TaxSumTo").toDouble(), 40.0);
+    EXPECT_EQ(out[0].value("KName").toString(), QStringLiteral("总仓"));
+    EXPECT_EQ(out[0].value("OldAbolish").toString(), QStringLiteral("F"));
+    out = detail(goodsClass);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0].value("pName").toString(), QStringLiteral("机油"));
+    detail(md.goods[1]);
+    EXPECT_EQ(result, 0);
+
+    // Without right 529 the cost stays back; without 449 nothing.
+    auto clerk = loginClerk({{449, 1}});
+    out = stat(*clerk, QStringLiteral("00001"), 1, kConsignOut);
+    EXPECT_DOUBLE_EQ(rowOf(out, QStringLiteral("SelfID"), md.goods[0]).value(QStringLiteral("成本金额")).toDouble(), 0.0);
+    auto none = loginClerk({{450, 1}});
+    EXPECT_FALSE(call(*none, 1171, {QStringLiteral("00001"), kCompany, 1, today, today, QString(), QString(), kConsignOut, 1, 0, 0}).error.isEmpty());
+    EXPECT_EQ(stat(*admin, kAdmin, 1, kConsignOut).size(), 3);
+}
+
 } // namespace consignstocktest
