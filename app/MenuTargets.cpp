@@ -61,6 +61,7 @@
 #include "queries/statistics/uQueryConsultBillStat.h"
 #include "queries/statistics/uQueryEditDraftBillPrice.h"
 #include "queries/statistics/uQuerySellBillStat.h"
+#include "queries/statistics/uQueryInvoice.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
@@ -575,6 +576,14 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSellBillStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowSellBillStat(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    // ShowConsignmentSettleStat(right, mode, preset partner, preset employee, focus ID); "0" presets nothing.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowConsignmentSettleStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        const auto preset = [&](int i) {
+            const QString v = unquoted(args.value(i));
+            return v == QLatin1String("0") ? QString() : v;
+        };
+        ShowConsignmentSettleStat(args.value(0).toInt(), args.value(1).toInt(), preset(2), preset(3), preset(4));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareSaleLimit"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowWareSaleLimit(args.value(0).toInt(), unquoted(args.value(1)));

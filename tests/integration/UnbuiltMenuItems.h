@@ -22,8 +22,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_204", // 单商品多编号
     "menu_bz_208", // 接收总公司的基本信息
     "menu_bz_209", // 发送门店数据到总公司
-    "menu_bz_215", // 受托结算统计
-    "menu_bz_223", // 委托结算统计
     "menu_bz_235", // 应付账龄分析
     "menu_bz_236", // 应收账龄分析
     "menu_bz_241", // 按单结算查询
