@@ -5,11 +5,14 @@
 #include "bench/ReportsFixture.h"
 #include "queries/statistics/uFilterEditDraftBillPrice.h"
 #include "queries/statistics/uQueryEditDraftBillPrice.h"
+#include "queries/statistics/uFilterSelsConsignment.h"
+#include "queries/statistics/uQueryInvoice.h"
 #include "queries/statistics/uQuerySalsCostList.h"
 #include "queries/statistics/uQuerySellBillCondition.h"
 #include "queries/statistics/uQuerySellBillStat.h"
 #include "queries/statistics/uQueryWareSaleQtyLimit.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 using namespace reportsbench;
@@ -17,6 +20,10 @@ using namespace reportsbench;
 namespace {
 const bool draftPriceAnswer = addDialogAnswer([](QDialog& d) {
     if (auto* f = dynamic_cast<TfrmFilterEditDraftBillPrice*>(&d)) {
+        f->cmdEnsure->click();
+        return true;
+    }
+    if (auto* f = dynamic_cast<TfrmFilterSelsConsignment*>(&d)) {
         f->cmdEnsure->click();
         return true;
     }
@@ -55,3 +62,17 @@ static void BM_SellBillStat100k(benchmark::State& state)
     runWindow(state, [] { return ShowSellBillStat(483, QString()); });
 }
 BENCHMARK(BM_SellBillStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 委托结算统计: the goods consigned to agents in the default period, by class.
+static void BM_ConsignmentSettleStat100k(benchmark::State& state)
+{
+    runWindow(state, []() -> TfrmBaseQueryForm* {
+        if (!ShowConsignmentSettleStat(449, 1, QString(), QString(), QString()))
+            return nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* q = qobject_cast<TfrmQueryInvoice*>(w))
+                return q;
+        return nullptr;
+    });
+}
+BENCHMARK(BM_ConsignmentSettleStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
