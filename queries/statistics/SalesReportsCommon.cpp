@@ -100,3 +100,18 @@ QString PeriodAxisNote(QChar kind)
            : kind == QLatin1Char('M') ? QStringLiteral("横坐标: 日期")
                                       : QStringLiteral("横坐标: 单据编号");
 }
+
+void AddTitleWidget(TfrmBaseQueryForm& form, QWidget* widget)
+{
+    if (auto* title = qobject_cast<QHBoxLayout*>(form.pnlTitle->layout()))
+        title->insertWidget(title->count() - 1, widget);
+}
+
+QLabel* AddTitleLabel(TfrmBaseQueryForm& form, const char* name, const char* text)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), form.pnlTitle);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    AddTitleWidget(form, l);
+    return l;
+}

@@ -10,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QWidget;
 class TClientDataSet;
 class TStringExGrid;
 class TfrmBaseQueryForm;
@@ -40,3 +41,7 @@ bool FillChartFromGrid(TfrmQueryYearChart& chart, TStringExGrid& grid, int label
 // The report word and the horizontal-axis note of a year, month or day report.
 QString PeriodReportWord(QChar kind);
 QString PeriodAxisNote(QChar kind);
+
+// A widget, or a label named `name`, on the title panel after what it holds.
+void AddTitleWidget(TfrmBaseQueryForm& form, QWidget* widget);
+QLabel* AddTitleLabel(TfrmBaseQueryForm& form, const char* name, const char* text);

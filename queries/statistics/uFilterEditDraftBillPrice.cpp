@@ -4,14 +4,12 @@
 #include "core/forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/statistics/ConditionDialogs.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDateEdit>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 // One pick of `kind`; the record's ID (for a bill type its number) and full name.
@@ -36,14 +34,8 @@ TfrmFilterEditDraftBillPrice::TfrmFilterEditDraftBillPrice(QWidget* parent) : Tf
     Label3 = label("往来单位：");
     Label4 = label("商    品：");
     Label5 = label("单据类型：");
-    StartDate = new QDateEdit(this);
-    StartDate->setObjectName(QStringLiteral("StartDate"));
-    EndDate = new QDateEdit(this);
-    EndDate->setObjectName(QStringLiteral("EndDate"));
-    for (QDateEdit* d : {StartDate, EndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    }
+    StartDate = NewLongDateEdit(this, "StartDate");
+    EndDate = NewLongDateEdit(this, "EndDate");
     const auto edit = [this](const char* name) {
         auto* e = new TExEdit(this);
         e->setObjectName(QLatin1String(name));
@@ -57,44 +49,14 @@ TfrmFilterEditDraftBillPrice::TfrmFilterEditDraftBillPrice(QWidget* parent) : Tf
     EditClientName->OnButtonClick = [this](QObject*) { EditClientNameButtonClick(); };
     EditWareName->OnButtonClick = [this](QObject*) { EditWareNameButtonClick(); };
     EditBillType->OnButtonClick = [this](QObject*) { EditBillTypeButtonClick(); };
-    auto* grid = new QGridLayout;
-    const std::pair<QLabel*, QWidget*> rows[] = {
-        {Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName}, {Label4, EditWareName}, {Label5, EditBillType}};
-    int r = 0;
-    for (const auto& [l, w] : rows) {
-        grid->addWidget(l, r, 0);
-        grid->addWidget(w, r++, 1);
-        w->installEventFilter(this);
-    }
-    cmdEnsure = new QPushButton(QStringLiteral("确认"), this);
-    cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
-    cmdEnsure->setToolTip(QStringLiteral("Ctrl_Enter"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setToolTip(QStringLiteral("Esc"));
-    for (QPushButton* b : {cmdEnsure, cmdCancel})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdEnsure);
-    buttons->addWidget(cmdCancel);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
-    top->addLayout(buttons);
+    LayOutConditionRows(*this, {{Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName}, {Label4, EditWareName}, {Label5, EditBillType}},
+                        cmdEnsure, cmdCancel);
     connect(cmdEnsure, &QPushButton::clicked, this, [this] {
         Confirmed = true;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Leaving an emptied edit forgets its pick.
-    connect(EditClientName, &QLineEdit::editingFinished, this, [this] {
-        if (EditClientName->text().trimmed().isEmpty())
-            ClientID.clear();
-    });
-    connect(EditWareName, &QLineEdit::editingFinished, this, [this] {
-        if (EditWareName->text().trimmed().isEmpty())
-            WareID.clear();
-    });
+    ForgetPickWhenEmptied(EditClientName, ClientID);
+    ForgetPickWhenEmptied(EditWareName, WareID);
 }
 
 void TfrmFilterEditDraftBillPrice::FormShow()

@@ -3,14 +3,12 @@
 #include "controls/edit/ExEdit.h"
 #include "core/forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/statistics/ConditionDialogs.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDateEdit>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 bool pickInto(QChar kind, TExEdit* edit, QString& id)
@@ -36,14 +34,8 @@ TfrmFilterSelectConsultBill::TfrmFilterSelectConsultBill(QWidget* parent) : Tfrm
     Label3 = label("供 应 商：");
     Label4 = label("商    品：");
     Label5 = label("单据编号：");
-    StartDate = new QDateEdit(this);
-    StartDate->setObjectName(QStringLiteral("StartDate"));
-    EndDate = new QDateEdit(this);
-    EndDate->setObjectName(QStringLiteral("EndDate"));
-    for (QDateEdit* d : {StartDate, EndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    }
+    StartDate = NewLongDateEdit(this, "StartDate");
+    EndDate = NewLongDateEdit(this, "EndDate");
     EditClientName = new TExEdit(this);
     EditClientName->setObjectName(QStringLiteral("EditClientName"));
     EditWareName = new TExEdit(this);
@@ -55,44 +47,14 @@ TfrmFilterSelectConsultBill::TfrmFilterSelectConsultBill(QWidget* parent) : Tfrm
     EditNumber = new QLineEdit(this);
     EditNumber->setObjectName(QStringLiteral("EditNumber"));
     EditNumber->setMaxLength(50);
-    auto* grid = new QGridLayout;
-    const std::pair<QLabel*, QWidget*> rows[] = {{Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName},
-                                                 {Label4, EditWareName}, {Label5, EditNumber}};
-    int r = 0;
-    for (const auto& [l, w] : rows) {
-        grid->addWidget(l, r, 0);
-        grid->addWidget(w, r++, 1);
-        w->installEventFilter(this);
-    }
-    cmdEnsure = new QPushButton(QStringLiteral("确认"), this);
-    cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
-    cmdEnsure->setToolTip(QStringLiteral("Ctrl_Enter"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setToolTip(QStringLiteral("Esc"));
-    for (QPushButton* b : {cmdEnsure, cmdCancel})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdEnsure);
-    buttons->addWidget(cmdCancel);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
-    top->addLayout(buttons);
+    LayOutConditionRows(*this, {{Label1, StartDate}, {Label2, EndDate}, {Label3, EditClientName}, {Label4, EditWareName}, {Label5, EditNumber}},
+                        cmdEnsure, cmdCancel);
     connect(cmdEnsure, &QPushButton::clicked, this, [this] {
         Confirmed = true;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Leaving an emptied edit forgets its pick.
-    connect(EditClientName, &QLineEdit::editingFinished, this, [this] {
-        if (EditClientName->text().trimmed().isEmpty())
-            ClientID.clear();
-    });
-    connect(EditWareName, &QLineEdit::editingFinished, this, [this] {
-        if (EditWareName->text().trimmed().isEmpty())
-            WareID.clear();
-    });
+    ForgetPickWhenEmptied(EditClientName, ClientID);
+    ForgetPickWhenEmptied(EditWareName, WareID);
 }
 
 void TfrmFilterSelectConsultBill::FormShow()

@@ -5,14 +5,12 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/statistics/ConditionDialogs.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDateEdit>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
 
 namespace {
 void pick(QChar kind, TExEdit* edit, QString& id)
@@ -28,14 +26,8 @@ void pick(QChar kind, TExEdit* edit, QString& id)
 TfrmFilterSelsConsignment::TfrmFilterSelsConsignment(QWidget* parent) : TfrmBaseForm(parent)
 {
     setObjectName(QStringLiteral("frmFilterSelsConsignment"));
-    StartDate = new QDateEdit(this);
-    StartDate->setObjectName(QStringLiteral("StartDate"));
-    EndDate = new QDateEdit(this);
-    EndDate->setObjectName(QStringLiteral("EndDate"));
-    for (QDateEdit* d : {StartDate, EndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    }
+    StartDate = NewLongDateEdit(this, "StartDate");
+    EndDate = NewLongDateEdit(this, "EndDate");
     EditClientName = new TExEdit(this);
     EditClientName->setObjectName(QStringLiteral("EditClientName"));
     EditPersonName = new TExEdit(this);
@@ -46,32 +38,11 @@ TfrmFilterSelsConsignment::TfrmFilterSelsConsignment(QWidget* parent) : TfrmBase
     }
     EditClientName->OnButtonClick = [this](QObject*) { EditClientNameButtonClick(); };
     EditPersonName->OnButtonClick = [this](QObject*) { EditPersonNameButtonClick(); };
-    auto* grid = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"起始日期：", StartDate}, {"截止日期：", EndDate}, {"客户名称：", EditClientName}, {"经手人：", EditPersonName}};
-    int r = 0;
-    for (const auto& [label, w] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), r, 0);
-        grid->addWidget(w, r++, 1);
-        w->installEventFilter(this);
-    }
-    cmdEnsure = new QPushButton(QStringLiteral("确认"), this);
-    cmdEnsure->setObjectName(QStringLiteral("cmdEnsure"));
-    cmdEnsure->setToolTip(QStringLiteral("Ctrl_Enter"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setToolTip(QStringLiteral("Esc"));
-    for (QPushButton* b : {cmdEnsure, cmdCancel})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdEnsure);
-    buttons->addWidget(cmdCancel);
-    auto* top = new QVBoxLayout(this);
-    top->addLayout(grid);
-    top->addLayout(buttons);
+    const auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    LayOutConditionRows(*this, {{label("起始日期："), StartDate}, {label("截止日期："), EndDate}, {label("客户名称："), EditClientName},
+                                {label("经手人："), EditPersonName}},
+                        cmdEnsure, cmdCancel);
     connect(cmdEnsure, &QPushButton::clicked, this, [this] { cmdEnsureClick(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmFilterSelsConsignment::FormShow()

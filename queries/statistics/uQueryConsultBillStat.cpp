@@ -13,6 +13,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "queries/statistics/uFilterSelectConsultBill.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QPointer>
@@ -67,14 +68,7 @@ TfrmQueryConsultBillStat::TfrmQueryConsultBillStat(QWidget* parent) : TfrmBaseQu
                          {"tbExit", "退出", [this] { close(); }}});
     if (QAction* setup = ToolItem(QStringLiteral("tbSetup")))
         setup->setVisible(false);
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), pnlTitle);
-        l->setObjectName(QLatin1String(name));
-        if (title)
-            title->insertWidget(title->count() - 1, l);
-        return l;
-    };
+    const auto label = [this](const char* name, const char* text) { return AddTitleLabel(*this, name, text); };
     ClientInfo_Label = label("ClientInfo_Label", "供应商：");
     BName_Label = label("BName_Label", "全部供应商");
     Ware_Label = label("Ware_Label", "商  品：");

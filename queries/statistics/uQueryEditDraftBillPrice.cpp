@@ -7,6 +7,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "queries/statistics/uFilterEditDraftBillPrice.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QPointer>
@@ -48,14 +49,7 @@ TfrmQueryEditDraftBillPrice::TfrmQueryEditDraftBillPrice(QWidget* parent) : Tfrm
                          {"tbExit", "退出", [this] { close(); }}});
     if (QAction* f = ToolItem(QStringLiteral("tbFiltrate")))
         f->setVisible(false);
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), pnlTitle);
-        l->setObjectName(QLatin1String(name));
-        if (title)
-            title->insertWidget(title->count() - 1, l);
-        return l;
-    };
+    const auto label = [this](const char* name, const char* text) { return AddTitleLabel(*this, name, text); };
     Label_Client = label("Label_Client", "单位：");
     edt_ClientName = label("edt_ClientName", "");
     lbl_BillType = label("lbl_BillType", "单据类型：");

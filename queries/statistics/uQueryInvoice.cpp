@@ -53,17 +53,8 @@ TfrmQueryInvoice::TfrmQueryInvoice(QWidget* parent) : TfrmBaseQueryForm(parent)
                          {"tbDate", "日期", [this] { tbDateClick(); }},
                          {"tbRefresh", "刷新", [this] { PostRefresh(); }},
                          {"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto add = [&](QWidget* w) {
-        if (title)
-            title->insertWidget(title->count() - 1, w);
-    };
-    const auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), pnlTitle);
-        l->setObjectName(QLatin1String(name));
-        add(l);
-        return l;
-    };
+    const auto add = [this](QWidget* w) { AddTitleWidget(*this, w); };
+    const auto label = [this](const char* name, const char* text) { return AddTitleLabel(*this, name, text); };
     lblDateStart = label("lblDateStart", "起始时间");
     lblDateEnd = label("lblDateEnd", "截止时间");
     lblCName = label("lblCName", "全部客户");

@@ -29,14 +29,11 @@ TfrmQueryInvoiceDetail::TfrmQueryInvoiceDetail(QWidget* parent) : TfrmBaseQueryF
     UseToolItems(*this, {{"tbEdit", "查看单据", [this] { tbEditClick(); }},
                          {"tbRefresh", nullptr, [this] { PostRefresh(); }},
                          {"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
     ComboBoxSet = new QComboBox(pnlTitle);
     ComboBoxSet->setObjectName(QStringLiteral("ComboBoxSet"));
     ComboBoxSet->addItems({QStringLiteral("全部显示"), QStringLiteral("过滤红冲")});
-    if (title) {
-        title->insertWidget(title->count() - 1, new QLabel(QStringLiteral("过滤："), pnlTitle));
-        title->insertWidget(title->count() - 1, ComboBoxSet);
-    }
+    AddTitleLabel(*this, nullptr, "过滤：");
+    AddTitleWidget(*this, ComboBoxSet);
     connect(ComboBoxSet, &QComboBox::activated, this, [this] { ComboBoxSetChange(); });
     MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
     OnGridKeys(*MainGrid, [this] { tbEditClick(); }, [this] { close(); });

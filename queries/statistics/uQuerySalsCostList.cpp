@@ -11,6 +11,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "queries/statistics/uQuerySalsCostListDetial.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/uFilterSelectType.h"
 
@@ -55,17 +56,8 @@ TfrmQuerySalsCostList::TfrmQuerySalsCostList(QWidget* parent) : TfrmBaseQueryFor
                          {"tbQuery", "查询条件", [this] { tbQueryClick(); }},
                          {"tbRefresh", nullptr, [this] { PostRefresh(); }},
                          {"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto add = [&](QWidget* w) {
-        if (title)
-            title->insertWidget(title->count() - 1, w);
-    };
-    const auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), pnlTitle);
-        l->setObjectName(QLatin1String(name));
-        add(l);
-        return l;
-    };
+    const auto add = [this](QWidget* w) { AddTitleWidget(*this, w); };
+    const auto label = [this](const char* name, const char* text) { return AddTitleLabel(*this, name, text); };
     Label2 = label("Label2", "单据类型：");
     cbBillType = new QComboBox(pnlTitle);
     cbBillType->setObjectName(QStringLiteral("cbBillType"));

@@ -11,6 +11,7 @@
 #include "core/util/TextUtils.h"
 #include "queries/statistics/uQuerySellBillCondition.h"
 #include "queries/statistics/uQueryWareSellBillDetail.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QPointer>
@@ -47,17 +48,8 @@ TfrmQuerySellBillStat::TfrmQuerySellBillStat(QWidget* parent) : TfrmBaseQueryFor
                          {"tbQuery", "查询条件", [this] { AskSellBillCondition(); }},
                          {"tbRefresh", nullptr, [this] { PostRefresh(); }},
                          {"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto add = [&](QWidget* w) {
-        if (title)
-            title->insertWidget(title->count() - 1, w);
-    };
-    const auto label = [&](const char* name, const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), pnlTitle);
-        l->setObjectName(QLatin1String(name));
-        add(l);
-        return l;
-    };
+    const auto add = [this](QWidget* w) { AddTitleWidget(*this, w); };
+    const auto label = [this](const char* name, const char* text) { return AddTitleLabel(*this, name, text); };
     Label1 = label("Label1", "单据状态：");
     cbInvoiceState = new QComboBox(pnlTitle);
     cbInvoiceState->setObjectName(QStringLiteral("cbInvoiceState"));

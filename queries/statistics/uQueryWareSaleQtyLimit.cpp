@@ -12,6 +12,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/prices/PriceDialogs.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/statistics/uEditWareSaleQtyLimit.h"
 #include "queries/statistics/uSelectWareSaleQtyLimit.h"
 #include "queries/stock/StockReportCommon.h"
@@ -124,10 +125,8 @@ TfrmQueryWareSaleQtyLimit::TfrmQueryWareSaleQtyLimit(QWidget* parent) : TfrmBase
     cbxBillType->setObjectName(QStringLiteral("cbxBillType"));
     cbxBillType->addItems({QStringLiteral("零售类单据"), QStringLiteral("销售类单据"), QStringLiteral("配送调拨单")});
     cbxBillType->setCurrentIndex(1);
-    if (auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout())) {
-        title->insertWidget(title->count() - 1, lblBillType);
-        title->insertWidget(title->count() - 1, cbxBillType);
-    }
+    AddTitleWidget(*this, lblBillType);
+    AddTitleWidget(*this, cbxBillType);
     connect(cbxBillType, &QComboBox::activated, this, [this] { LoadData(); });
     MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
     OnGridKeys(*MainGrid, [this] { tbEditClick(); }, [this] { close(); });

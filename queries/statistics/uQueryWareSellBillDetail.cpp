@@ -27,14 +27,8 @@ TfrmQueryWareSellBillDetail::TfrmQueryWareSellBillDetail(QWidget* parent) : Tfrm
     setWindowTitle(QStringLiteral("商品明细汇总表"));
     QueryOptions = 0;
     UseToolItems(*this, {{"tbRefresh", nullptr, [this] { PostRefresh(); }}, {"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    Label_dw = new QLabel(QStringLiteral("单位"), pnlTitle);
-    lab_dw = new QLabel(pnlTitle);
-    lab_dw->setObjectName(QStringLiteral("lab_dw"));
-    if (title) {
-        title->insertWidget(title->count() - 1, Label_dw);
-        title->insertWidget(title->count() - 1, lab_dw);
-    }
+    Label_dw = AddTitleLabel(*this, "Label_dw", "单位");
+    lab_dw = AddTitleLabel(*this, "lab_dw", "");
     LoadCompanySelector(QString());
     connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
 }

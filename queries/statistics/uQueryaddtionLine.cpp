@@ -4,6 +4,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
 #include "core/util/NumberUtils.h"
+#include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtWidgets/QCheckBox>
@@ -49,11 +50,7 @@ TfrmQueryAddtionLine::TfrmQueryAddtionLine(QWidget* parent) : TfrmBaseQueryForm(
     setAttribute(Qt::WA_DeleteOnClose);
     QueryOptions = 0;
     UseToolItems(*this, {{"tbExit", "退出", [this] { close(); }}});
-    auto* title = qobject_cast<QHBoxLayout*>(pnlTitle->layout());
-    const auto add = [&](QWidget* w) {
-        if (title)
-            title->insertWidget(title->count() - 1, w);
-    };
+    const auto add = [this](QWidget* w) { AddTitleWidget(*this, w); };
     const auto pair = [&](const char* caption, const char* name) {
         add(new QLabel(QString::fromUtf8(caption), pnlTitle));
         auto* l = new QLabel(pnlTitle);
