@@ -1,6 +1,7 @@
 #include "queries/statistics/ConditionDialogs.h"
 
 #include "core/forms/BaseForm.h"
+#include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
@@ -53,4 +54,15 @@ void ForgetPickWhenEmptied(QLineEdit* edit, QString& id)
         if (edit->text().trimmed().isEmpty())
             id.clear();
     });
+}
+
+bool PickIntoEdit(QLineEdit* edit, QString& id, QChar kind, QChar searchMode, quint16 flags, int filterMode, const QString& rootClass)
+{
+    ycb::TBaseArray picks;
+    const QString text = searchMode == QLatin1Char('2') ? edit->text().trimmed() : QString();
+    if (!SelectBasic(kind, searchMode, text, rootClass, QString(), 0, flags, picks, filterMode) || picks.isEmpty())
+        return false;
+    id = picks.first().SelfID;
+    edit->setText(picks.first().LongName);
+    return true;
 }

@@ -20,5 +20,10 @@ QDateEdit* NewLongDateEdit(QWidget* parent, const char* name);
 // them 确认 (hint "Ctrl_Enter") and 取消 (hint "Esc", rejects the dialog).
 void LayOutConditionRows(TfrmBaseForm& dialog, std::initializer_list<std::pair<QLabel*, QWidget*>> rows, QPushButton*& ensure,
                          QPushButton*& cancel);
+// One pick of `kind` by SelectBasic (search mode '2' searches the edit's text), shown in `edit`
+// with its full name and kept in `id` (a bill type's number for kind 'I'); false when nothing was
+// picked.
+bool PickIntoEdit(QLineEdit* edit, QString& id, QChar kind, QChar searchMode, quint16 flags, int filterMode = 0,
+                  const QString& rootClass = QStringLiteral("00000"));
 // Leaving `edit` empty clears `id`.
 void ForgetPickWhenEmptied(QLineEdit* edit, QString& id);

@@ -11,18 +11,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-namespace {
-// One pick of `kind`; the record's ID (for a bill type its number) and full name.
-bool pickRecord(QChar kind, TExEdit* edit, QString& id, const QString& root = QStringLiteral("00000"))
-{
-    ycb::TBaseArray picks;
-    if (!SelectBasic(kind, QLatin1Char('0'), QString(), root, QString(), 0, 8, picks) || picks.isEmpty())
-        return false;
-    id = picks.first().SelfID;
-    edit->setText(picks.first().LongName);
-    return true;
-}
-}
 
 TfrmFilterEditDraftBillPrice::TfrmFilterEditDraftBillPrice(QWidget* parent) : TfrmBaseForm(parent)
 {
@@ -67,18 +55,18 @@ void TfrmFilterEditDraftBillPrice::FormShow()
 
 void TfrmFilterEditDraftBillPrice::EditClientNameButtonClick()
 {
-    pickRecord(QLatin1Char('B'), EditClientName, ClientID);
+    PickIntoEdit(EditClientName, ClientID, QLatin1Char('B'), QLatin1Char('0'), 8);
 }
 
 void TfrmFilterEditDraftBillPrice::EditWareNameButtonClick()
 {
-    pickRecord(QLatin1Char('P'), EditWareName, WareID);
+    PickIntoEdit(EditWareName, WareID, QLatin1Char('P'), QLatin1Char('0'), 8);
 }
 
 void TfrmFilterEditDraftBillPrice::EditBillTypeButtonClick()
 {
     QString id;
-    if (pickRecord(QLatin1Char('I'), EditBillType, id, QStringLiteral("Cour")))
+    if (PickIntoEdit(EditBillType, id, QLatin1Char('I'), QLatin1Char('0'), 8, 0, QStringLiteral("Cour")))
         BillType = ParseInt(id);
 }
 

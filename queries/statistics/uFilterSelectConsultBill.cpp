@@ -10,19 +10,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-namespace {
-bool pickInto(QChar kind, TExEdit* edit, QString& id)
-{
-    ycb::TBaseArray picks;
-    if (!SelectBasic(kind, QLatin1Char('2'), edit->text().trimmed(), QStringLiteral("00000"), QString(), 0, 8, picks,
-                     kind == QLatin1Char('B') ? 2 : 0)
-        || picks.isEmpty())
-        return false;
-    id = picks.first().SelfID;
-    edit->setText(picks.first().LongName);
-    return true;
-}
-}
 
 TfrmFilterSelectConsultBill::TfrmFilterSelectConsultBill(QWidget* parent) : TfrmBaseForm(parent)
 {
@@ -65,12 +52,12 @@ void TfrmFilterSelectConsultBill::FormShow()
 
 void TfrmFilterSelectConsultBill::EditClientNameButtonClick()
 {
-    pickInto(QLatin1Char('B'), EditClientName, ClientID);
+    PickIntoEdit(EditClientName, ClientID, QLatin1Char('B'), QLatin1Char('2'), 8, 2);
 }
 
 void TfrmFilterSelectConsultBill::EditWareNameButtonClick()
 {
-    pickInto(QLatin1Char('P'), EditWareName, WareID);
+    PickIntoEdit(EditWareName, WareID, QLatin1Char('P'), QLatin1Char('2'), 8);
 }
 
 void TfrmFilterSelectConsultBill::keyPressEvent(QKeyEvent* e)

@@ -12,16 +12,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-namespace {
-void pick(QChar kind, TExEdit* edit, QString& id)
-{
-    ycb::TBaseArray picks;
-    if (!SelectBasic(kind, QLatin1Char('0'), QString(), QStringLiteral("00000"), QString(), 0, 8, picks) || picks.isEmpty())
-        return;
-    id = picks.first().SelfID;
-    edit->setText(picks.first().LongName);
-}
-}
 
 TfrmFilterSelsConsignment::TfrmFilterSelsConsignment(QWidget* parent) : TfrmBaseForm(parent)
 {
@@ -53,12 +43,12 @@ void TfrmFilterSelsConsignment::FormShow()
 
 void TfrmFilterSelsConsignment::EditClientNameButtonClick()
 {
-    pick(QLatin1Char('B'), EditClientName, PartnerID);
+    PickIntoEdit(EditClientName, PartnerID, QLatin1Char('B'), QLatin1Char('0'), 8);
 }
 
 void TfrmFilterSelsConsignment::EditPersonNameButtonClick()
 {
-    pick(QLatin1Char('E'), EditPersonName, EmployeeID);
+    PickIntoEdit(EditPersonName, EmployeeID, QLatin1Char('E'), QLatin1Char('0'), 8);
 }
 
 void TfrmFilterSelsConsignment::cmdEnsureClick()

@@ -4,6 +4,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/statistics/ConditionDialogs.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFormLayout>
@@ -14,18 +15,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-// One pick of goods ('P', a class may be chosen) or partners ('B') searched by the typed text.
-bool pickRecord(QChar kind, TExEdit* edit, QString& id)
-{
-    ycb::TBaseArray picks;
-    if (!SelectBasic(kind, QLatin1Char('2'), edit->text().trimmed(), QStringLiteral("00000"), QString(), 0, 9, picks) || picks.isEmpty())
-        return false;
-    id = picks.first().SelfID;
-    edit->setText(picks.first().LongName);
-    return true;
-}
-}
 
 TfrmSelectWareSaleQtyLimit::TfrmSelectWareSaleQtyLimit(QWidget* parent) : TfrmBaseForm(parent)
 {
@@ -74,13 +63,13 @@ void TfrmSelectWareSaleQtyLimit::FormShow()
 
 void TfrmSelectWareSaleQtyLimit::Edit1ButtonClick()
 {
-    pickRecord(QLatin1Char('P'), Edit1, WareID);
+    PickIntoEdit(Edit1, WareID, QLatin1Char('P'), QLatin1Char('2'), 9);
 }
 
 void TfrmSelectWareSaleQtyLimit::Edit2ButtonClick()
 {
     if (Edit2->isEnabled())
-        pickRecord(QLatin1Char('B'), Edit2, ClientID);
+        PickIntoEdit(Edit2, ClientID, QLatin1Char('B'), QLatin1Char('2'), 9);
 }
 
 bool TfrmSelectWareSaleQtyLimit::eventFilter(QObject* watched, QEvent* event)
