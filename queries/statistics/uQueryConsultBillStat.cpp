@@ -127,6 +127,8 @@ void TfrmQueryConsultBillStat::SetupQueryGrid()
     for (int i = 0; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     // Cells are chosen one by one: a supplier's cell picks its offer.
     MainGrid->SetOptions(MainGrid->Options() - goRowSelect + goRangeSelect + goColSizing);
     MainGrid->GridCol(MainGrid->GetColByColIndex(1))->SetControlType(ctCheck);

@@ -99,6 +99,8 @@ void TfrmQueryInvoice::SetMode(int mode)
     for (int i = 0; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     MainGrid->SetHeaderHeight(36);
     for (int i = 0; i + 5 < caps.size(); ++i) {
         TGridCol* g = MainGrid->GridCol(MainGrid->GetColByColIndex(i + 5));

@@ -51,6 +51,8 @@ void TfrmQueryInvoiceDetail::SetupColumns()
     for (int i = 0; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     MainGrid->GridCol(MainGrid->GetColByColIndex(6))->SetDataTypePro(dpQuantity);
     for (int c = 7; c < caps.size(); ++c)
         MainGrid->GridCol(MainGrid->GetColByColIndex(c))->SetControlType(ctCurrency);

@@ -91,6 +91,8 @@ void TfrmQuerySellBillStat::SetupQueryGrid()
     for (int i = 0; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     for (int c = 5; c <= 10; ++c)
         MainGrid->GridCol(MainGrid->GetColByColIndex(c))->SetControlType(ctCurrency);
     MainGrid->GridCol(MainGrid->GetColByColIndex(kTickCol))->SetControlType(ctCheck);

@@ -44,6 +44,8 @@ void TfrmQueryWareSellBillDetail::SetupQueryGrid()
     for (int i = 0; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     MainGrid->GridCol(MainGrid->GetColByColIndex(6))->SetDataTypePro(dpQuantity);
     for (int c : {7, 8, 9, 10, 11}) {
         TGridCol* g = MainGrid->GridCol(MainGrid->GetColByColIndex(c));

@@ -87,6 +87,8 @@ void TfrmQueryAddtionLine::SetupColumns()
     for (int i = 1; i < caps.size(); ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
+    // The set-up leaves the fixed column's caption to the window.
+    MainGrid->GridCol(0)->SetCaption(caps[0]);
     MainGrid->SetHeaderHeight(36);
     for (int i = 0; i < int(std::size(kListColumns)); ++i) {
         TGridCol* g = MainGrid->GridCol(MainGrid->GetColByColIndex(i + 1));
