@@ -50,7 +50,6 @@ extern const char* const s0067_serial_indexes;
 extern const char* const s0068_tool_stock_direction;
 extern const char* const s0069_repair_item_counts;
 extern const char* const s0070_serial_day_indexes;
-         QString::fromLatin1(kTabVersion)},
 extern const char* const s0071_invoice_marks;
 extern const char* const sseed;
 
