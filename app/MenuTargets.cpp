@@ -70,6 +70,9 @@
 #include "queries/alarms/StockAlarmWindows.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
+#include "queries/money/uQueryAccountYearRep.h"
+#include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryReceivePayDateSect.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
@@ -210,6 +213,8 @@ void installBillRelatedReportOpeners()
     add("ShowWareSerialNo", [num](const RelatedReportCall& c) { ShowWareSerialNo(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowAccountAging", [num](const RelatedReportCall& c) { ShowAccountAging(c.rightNo, num(c, 0), c.args.value(1)); });
+    add("ShowComeAndGoAnalyse", [](const RelatedReportCall& c) { ShowComeAndGoAnalyse(c.rightNo, c.args.value(0)); });
     add("ShowDepartmentFareDetail", [](const RelatedReportCall& c) { ShowDepartmentFareDetail(c.rightNo, c.args.value(0)); });
     add("ShowFareCourse", [ch, filterOf](const RelatedReportCall& c) { ShowFareCourse(c.rightNo, ch(c, 0), filterOf(c), c.blankId); });
     add("ShowDraftBills", [num, filterOf](const RelatedReportCall& c) { ShowDraftBills(c.rightNo, num(c, 0), filterOf(c), c.blankId); });
@@ -478,6 +483,24 @@ void RegisterMenuTargets()
         mode.remove(QLatin1Char('"'));
         focus.remove(QLatin1Char('"'));
         ShowClientReceivePay(args.value(0).toInt(), mode.isEmpty() ? QLatin1Char('B') : mode.front(), focus);
+    });
+    // ShowAccountAging(right, kind, focus): the aging of receivables (101), payables (102), stock (103).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountAging"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(2);
+        focus.remove(QLatin1Char('"'));
+        ShowAccountAging(args.value(0).toInt(), args.value(1).toInt(), focus);
+    });
+    // ShowClientTransactions(right, focus partner): the partners' amounts by date sections.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientTransactions"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(1);
+        focus.remove(QLatin1Char('"'));
+        ShowClientTransactions(args.value(0).toInt(), focus);
+    });
+    // ShowComeAndGoAnalyse(right, focus partner): the partner analysis and the credit limits.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowComeAndGoAnalyse"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(1);
+        focus.remove(QLatin1Char('"'));
+        ShowComeAndGoAnalyse(args.value(0).toInt(), focus);
     });
     // ShowComeAndGoClientCollate(right, partner, company, filter): the partner reconciliation.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowComeAndGoClientCollate"), [](TfrmMainWindow&, const QStringList& args) {

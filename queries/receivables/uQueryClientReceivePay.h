@@ -51,12 +51,15 @@ public:
     QString RowSelfID(int row) const;
     bool RowIsClass(int row) const;
 
+protected:
+    // The list filter the fill applies, as the class walk and the filters set it.
+    QString m_listFilter;
+
 private:
     void applyBalanceCondition();
     void resetBalanceFilter();
     void selectTreeNodeQuietly(const QString& id);
     void reloadAfterOpening();
-    QString m_listFilter;
 };
 
 // Opens the window of the mode for the caller's right, focused on one partner when given.

@@ -84,6 +84,7 @@ void registerInquiryCompareMethods();
 void registerDraftPriceMethods();
 void registerInvoicingMethods();
 void registerReceivableMethods();
+void registerMoneyQueryMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
 void registerDemoSetMethods();
@@ -190,6 +191,7 @@ void registerAllMethods()
     registerInvoicingMethods();
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
+    registerMoneyQueryMethods();
     registerCloudSyncMethods();
     registerOfflineMethods();
     registerDemoSetMethods();

@@ -10,7 +10,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_142", // 微信会员配置
     "menu_bz_149", // 读取门店业务到总公司
     "menu_bz_167", // 滞销商品统计
-    "menu_bz_172", // 往来单位分析
     "menu_bz_179", // 零售收款统计
     "menu_bz_180", // 销售开票统计
     "menu_bz_188", // SQL分析器
@@ -22,10 +21,7 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_204", // 单商品多编号
     "menu_bz_208", // 接收总公司的基本信息
     "menu_bz_209", // 发送门店数据到总公司
-    "menu_bz_235", // 应付账龄分析
-    "menu_bz_236", // 应收账龄分析
     "menu_bz_241", // 按单结算查询
-    "menu_bz_244", // 商品库龄分析
     "menu_bz_245", // 年度费用统计
     "menu_bz_252", // 职员费用明细
     "menu_bz_256", // 基本工资设置
@@ -84,7 +80,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_609", // 商品条码打印
     "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
-    "menu_bz_707", // 单位往来查询
     "menu_bz_712", // 按商品结算查询
     "menu_bz_713", // 收款流水报表
     "menu_bz_714", // 付款流水报表

@@ -1,0 +1,741 @@
+// The money queries against an in-process server whose journals real postings wrote: the aging
+// sections and the opening add up to the balance at the cut-off, before + within = after around a
+// period, the day groups and the limits are kept per operator and company and bad input stores
+// nothing; then the windows as a user opens them from the main menu: the aging with edited day
+// groups, the stock age allocating the outflow to the oldest inflow, the partner transactions'
+// class walk and the partner analysis with its limits.
+#include "tests/support/InProcessLogin.h"
+
+#include "app/MenuTargets.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/Settings.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/util/NumberUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/money/uEditAccountYearAnalyse.h"
+#include "queries/money/uEditComeAndGoClient.h"
+#include "queries/money/uEditPayAndReceiveRange.h"
+#include "queries/money/uEditPayReceiveUpperSetup.h"
+#include "queries/money/uQueryAccountYearRep.h"
+#include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryReceivePayDateSect.h"
+#include "queries/stock/uSelectAccountType.h"
+#include "server/posting/tests/BillClient.h"
+#include "wire/Message.h"
+#include "shell/MainWindow.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
+#include <QtCore/QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+QString daysAgo(int n) { return QDate::currentDate().addDays(-n).toString(Qt::ISODate); }
+
+class MoneyQueries : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        qputenv("YCB_HOME", home.path().toUtf8());
+        InstallMessageForms();
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(posttest::kSet, u("测试")));
+        ycb::LoadSystemAccountIDs();
+        md = posttest::seedAccountSet(*db, 2);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("批发客户")}}, &cls);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), cls,
+                              {{QStringLiteral("LongName"), u("客户丙")}, {QStringLiteral("CodeName"), QStringLiteral("C-3")}}, &first);
+        schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), cls,
+                              {{QStringLiteral("LongName"), u("客户丁")}, {QStringLiteral("CodeName"), QStringLiteral("C-4")}}, &second);
+        bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+        ASSERT_TRUE(bills->login());
+        SetSysParamEntry(0, QStringLiteral("INIOVER"), QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        if (main) {
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                delete sub;
+            SetMainMdiArea(nullptr);
+            main.reset();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bills.reset();
+        stopClient();
+        ClearSysParamCache();
+    }
+
+    // The history of the tests: the supplier sold us 80 (ten of the second goods) 110 days ago;
+    // the first customer bought 300 a hundred days ago, 200 forty-five days ago and 50 five days
+    // ago, and paid 120 twenty days ago; the second bought 40 two days ago.
+    void postHistory()
+    {
+        post(112, md.supplier, 80, daysAgo(110), 10, 1);
+        post(115, first, 300, daysAgo(100), 1, 1);
+        post(115, first, 200, daysAgo(45), 1, 1);
+        post(115, first, 50, daysAgo(5), 1, 1);
+        receipt(first, 120, daysAgo(20));
+        post(115, second, 40, daysAgo(2), 1, 1);
+    }
+    void post(int type, const QString& partner, double amount, const QString& date, double qty = 1, int goods = 0)
+    {
+        const qint64 id = bills->saveMaster(type, 3, partner, md.warehouse, amount, 0, date);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(bills->saveGoodsLine(id, type, partner, md.warehouse, posttest::GoodsLine{md.goods[goods], qty, amount / qty, amount}), 0);
+        ASSERT_EQ(bills->post(id, type).code, 0) << type << " " << date.toStdString();
+    }
+    void receipt(const QString& partner, double amount, const QString& date)
+    {
+        const qint64 id = bills->saveMaster(171, 3, partner, QString(), amount, 0, date);
+        ASSERT_GT(id, 0);
+        ASSERT_GE(bills->saveMoneyLine(id, 171, 1001, posttest::kCash, partner, amount), 0);
+        ASSERT_EQ(bills->post(id, 171).code, 0);
+    }
+    QVariantList call(int disp, const QVariantList& args) { return bills->call(disp, args); }
+    int result(int disp, const QVariantList& args) { return call(disp, args).last().toInt(); }
+    // The rows the last call prepared on a provider.
+    wire::Packet pulled(const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        const wire::Reply r = bills->channel().call(q);
+        return r.packet.value_or(wire::Packet());
+    }
+    static QVariant field(const wire::Packet& p, int row, const char* name)
+    {
+        for (int i = 0; i < p.fields.size(); ++i)
+            if (p.fields[i].name == QLatin1String(name))
+                return p.rows.value(row).value(i);
+        return {};
+    }
+    static int rowOfName(const wire::Packet& p, const QString& name)
+    {
+        for (int r = 0; r < p.rows.size(); ++r)
+            if (field(p, r, "LongName").toString() == name)
+                return r;
+        return -1;
+    }
+    double cache(const QString& partner, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM AAAAABY WHERE SelfID = '%2'").arg(QLatin1String(column), partner)).toDouble();
+    }
+
+    // The main window as a user meets it after login.
+    void openMain()
+    {
+        InstallSelectBasic();
+        RegisterMenuTargets();
+        main = std::make_unique<TfrmMainWindow>();
+        main->FormCreate();
+        SetMainMdiArea(main->MdiArea());
+        main->show();
+        main->Timer1->stop(); // the session is already logged in
+    }
+    void click(const char* item)
+    {
+        QAction* a = main->FindItem(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+    template <class W>
+    W* topWindow()
+    {
+        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+        for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+            if (auto* w = qobject_cast<W*>((*it)->widget()))
+                return w;
+        return nullptr;
+    }
+    static int gridRowOf(const TStringExGrid& g, int col, const QString& text)
+    {
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(col, r) == text)
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir home;
+    posttest::MasterData md;
+    std::unique_ptr<posttest::BillClient> bills;
+    std::unique_ptr<TfrmMainWindow> main;
+    QString cls, first, second;
+};
+
+// The eight default groups of 30 days and the last reaching back to the start, as the window
+// derives them from a cut-off.
+QList<QPair<QString, QString>> defaultSections(const QString& cutOff)
+{
+    QList<QPair<QString, QString>> out;
+    QString to = cutOff;
+    for (int i = 0; i < 8; ++i) {
+        const QString from = AgingSectionFrom(to, i == 7 ? 99999 : 30);
+        out.append({from, to});
+        to = from;
+    }
+    return out;
+}
+
+// Per partner the sections plus the opening come to the balance at the cut-off; the sections
+// hold the net movement of their days; the payables side reads the payable account.
+TEST_F(MoneyQueries, AgingSectionsAndOpeningAddUpToTheBalanceAtTheCutOff)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    const struct {
+        int kind;
+        QString partner;
+        int cutOffDaysAgo;
+        double balance;
+        double newest; // what the most recent 30 days hold
+    } cases[] = {
+        {101, first, 0, 430, 50 - 120},
+        {101, first, 30, 500, 200},
+        {101, second, 0, 40, 40},
+        {102, md.supplier, 0, 80, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind * 1000 + k.cutOffDaysAgo);
+        const QString name = scalar(QStringLiteral("SELECT LongName FROM AAAAABY WHERE SelfID = '%1'").arg(k.partner)).toString();
+        double sum = 0;
+        int listed = -1;
+        const auto sections = defaultSections(daysAgo(k.cutOffDaysAgo));
+        for (int j = 0; j < sections.size(); ++j) {
+            ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QStringLiteral("DATE"), sections[j].first, sections[j].second,
+                                    QString(), QString(), k.kind == 101 ? 1 : 2, QString(), 0}),
+                      0);
+            const wire::Packet p = pulled();
+            if (listed < 0)
+                listed = int(p.rows.size());
+            EXPECT_EQ(p.rows.size(), listed) << "every call of one load lists the same partners";
+            const int r = rowOfName(p, name);
+            ASSERT_GE(r, 0);
+            sum += field(p, r, "SumTo").toDouble();
+            if (j == 0)
+                EXPECT_DOUBLE_EQ(field(p, r, "SumTo").toDouble(), k.newest);
+        }
+        ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QStringLiteral("INIT"), QString(), QString(), QString(),
+                                QString(), k.kind == 101 ? 1 : 2, QString(), 0}),
+                  0);
+        const wire::Packet init = pulled();
+        ASSERT_EQ(init.rows.size(), listed);
+        sum += field(init, rowOfName(init, name), "SumTo").toDouble();
+        EXPECT_NEAR(sum, k.balance, 1e-9);
+        if (k.cutOffDaysAgo == 0)
+            EXPECT_NEAR(sum, cache(k.partner, k.kind == 101 ? "ReceiveSumTo" : "PayableSumTo"), 1e-9) << "the balance the books keep";
+    }
+
+    // Choosing the class lists its partners only.
+    const qint64 classIndex = scalar(QStringLiteral("SELECT IndexID FROM AAAAABY WHERE SelfID = '%1'").arg(cls)).toLongLong();
+    ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, 101, QStringLiteral("INIT"), QString(), QString(), QString::number(classIndex),
+                            QStringLiteral("A.ParentID LIKE '%1%'").arg(cls), 1, QString(), 0}),
+              0);
+    const wire::Packet chosen = pulled();
+    EXPECT_EQ(chosen.rows.size(), 2);
+    EXPECT_EQ(rowOfName(chosen, u("客户甲")), -1);
+}
+
+// Conditions that are not what the dialog writes, dates that are not dates and unknown kinds or
+// operations are refused; nothing is prepared.
+TEST_F(MoneyQueries, AgingAmountsRefuseWhatTheDialogNeverSends)
+{
+    const struct {
+        const char* what;
+        int kind;
+        const char* op;
+        QString from, to, ids, classes;
+    } cases[] = {
+        {"a condition beyond the class", 101, "INIT", {}, {}, {}, QStringLiteral("A.ParentID LIKE '00001%' OR 1=1")},
+        {"a statement in the condition", 101, "INIT", {}, {}, {}, QStringLiteral("A.ParentID LIKE '0'; DELETE FROM AAAAABY; --%'")},
+        {"an ID that is not a number", 101, "INIT", {}, {}, QStringLiteral("1) OR (1=1"), {}},
+        {"a date that is not a date", 101, "DATE", QStringLiteral("2026-13-01"), QStringLiteral("x"), {}, {}},
+        {"an unknown operation", 101, "DROP", {}, {}, {}, {}},
+        {"an unknown kind", 104, "INIT", {}, {}, {}, {}},
+        {"no outflow of partners", 101, "ALLOUT", daysAgo(0), daysAgo(0), {}, {}},
+    };
+    const int partners = scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY")).toInt();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QLatin1String(k.op), k.from, k.to, k.ids, k.classes, 1,
+                                QString(), 0}),
+                  -1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY")).toInt(), partners) << "the partners are all still there";
+}
+
+// The groups are kept per operator, company and kind in their order; 'D' answers above 0 so the
+// dialog's adds follow; bad groups are refused and store nothing.
+TEST_F(MoneyQueries, DayGroupsAreKeptPerOperatorCompanyAndKind)
+{
+    const auto groups = [this](const QString& company, int kind, const QVariant& title, const QVariant& days, const char* op) {
+        return result(1153, {posttest::kAdmin, company, kind, title, days, QLatin1String(op), 0});
+    };
+    EXPECT_EQ(groups(posttest::kCompany, 101, QString(), 0, "S"), -1) << "none kept: the dialog offers its defaults";
+    EXPECT_EQ(groups(posttest::kCompany, 101, QString(), 0, "D"), 1);
+    EXPECT_EQ(groups(posttest::kCompany, 101, u("1至10天"), 10, "A"), 0);
+    EXPECT_EQ(groups(posttest::kCompany, 101, u("11天以上"), 99999, "A"), 0);
+    const struct {
+        const char* what;
+        int kind;
+        QVariant title, days;
+        const char* op;
+    } refused[] = {
+        {"an empty title", 101, QString(), 5, "A"},
+        {"a title over 50 characters", 101, QString(51, QLatin1Char('x')), 5, "A"},
+        {"a negative day count", 101, u("负"), -1, "A"},
+        {"a day count that is text", 101, u("文字"), QStringLiteral("abc"), "A"},
+        {"a day count beyond an integer", 101, u("大"), 4294967296.0, "A"},
+        {"an unknown kind", 104, u("x"), 5, "A"},
+        {"an unknown operation", 101, u("x"), 5, "X"},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(groups(posttest::kCompany, k.kind, k.title, k.days, k.op), -1);
+    }
+    EXPECT_EQ(groups(posttest::kCompany, 101, QString(), 0, "S"), 2);
+    const wire::Packet p = pulled();
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(field(p, 0, "Title").toString(), u("1至10天"));
+    EXPECT_EQ(field(p, 0, "Day").toInt(), 10);
+    EXPECT_EQ(field(p, 1, "Day").toInt(), 99999);
+    EXPECT_EQ(groups(posttest::kCompany, 102, QString(), 0, "S"), -1) << "another kind";
+    EXPECT_EQ(groups(QStringLiteral("00002"), 101, QString(), 0, "S"), -1) << "another company";
+    EXPECT_EQ(groups(posttest::kCompany, 101, QString(), 0, "D"), 1);
+    EXPECT_EQ(groups(posttest::kCompany, 101, QString(), 0, "S"), -1);
+}
+
+// Around a period: before + within = after on each account, after = the balance now when the
+// period reaches today; a class row sums its partners; what the receivable is over the limit.
+TEST_F(MoneyQueries, DateSectionsBeforeAndWithinMakeAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    ASSERT_EQ(result(1041, {posttest::kAdmin, posttest::kCompany, first, 400.0, 0.0, 0}), 0);
+    for (const int toDaysAgo : {10, 0}) {
+        SCOPED_TRACE(toDaysAgo);
+        ASSERT_GE(result(30015, {posttest::kAdmin, posttest::kCompany, daysAgo(50), daysAgo(toDaysAgo), 0}), 0);
+        const wire::Packet p = pulled();
+        for (int r = 0; r < p.rows.size(); ++r) {
+            for (const auto& [before, within, after] : {std::tuple{"BeforeReceiveSumTo", "BillReceiveSumTo", "LaterReceiveSumTo"},
+                                                        std::tuple{"BeforePayableSumTo", "BillPayableSumTo", "LaterPayableSumTo"}})
+                EXPECT_NEAR(field(p, r, before).toDouble() + field(p, r, within).toDouble(), field(p, r, after).toDouble(), 1e-9)
+                    << field(p, r, "LongName").toString().toStdString() << " " << after;
+            if (toDaysAgo == 0 && field(p, r, "NodeSum").toInt() == 0) {
+                EXPECT_NEAR(field(p, r, "LaterReceiveSumTo").toDouble(), field(p, r, "ReceiveSumTo").toDouble(), 1e-9);
+                EXPECT_NEAR(field(p, r, "LaterPayableSumTo").toDouble(), field(p, r, "PayableSumTo").toDouble(), 1e-9);
+            }
+        }
+        const int c = rowOfName(p, u("客户丙"));
+        ASSERT_GE(c, 0);
+        EXPECT_DOUBLE_EQ(field(p, c, "BeforeReceiveSumTo").toDouble(), 300);
+        EXPECT_DOUBLE_EQ(field(p, c, "BillReceiveSumTo").toDouble(), toDaysAgo == 10 ? 200 - 120 : 200 - 120 + 50);
+        EXPECT_DOUBLE_EQ(field(p, c, "ReceiveSumTo").toDouble(), 430);
+        EXPECT_DOUBLE_EQ(field(p, c, "ReceiveLimit").toDouble(), 400);
+        EXPECT_DOUBLE_EQ(field(p, c, "OverReceiveSumTo").toDouble(), 30);
+        const int k = rowOfName(p, u("批发客户"));
+        ASSERT_GE(k, 0);
+        EXPECT_GT(field(p, k, "NodeSum").toInt(), 0);
+        EXPECT_DOUBLE_EQ(field(p, k, "ReceiveSumTo").toDouble(), 470) << "the class sums its two partners";
+        EXPECT_DOUBLE_EQ(field(p, k, "BeforeReceiveSumTo").toDouble(), 300);
+    }
+    EXPECT_EQ(result(30015, {posttest::kAdmin, posttest::kCompany, daysAgo(1), daysAgo(10), 0}), -1) << "a period ending before it starts";
+    EXPECT_EQ(result(30015, {posttest::kAdmin, posttest::kCompany, QStringLiteral("x"), daysAgo(0), 0}), -1);
+}
+
+// The partner analysis: the start balance and the period's movements come to the balance now;
+// limits are stored per partner and company, and bad limits store nothing.
+TEST_F(MoneyQueries, PartnerAnalysisAddsUpAndLimitsAreChecked)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    const struct {
+        const char* what;
+        QString company, partner;
+        QVariant receive, pay;
+    } refused[] = {
+        {"a negative limit", posttest::kCompany, first, -1.0, 0.0},
+        {"a limit beyond the books", posttest::kCompany, first, 100000000.0, 0.0},
+        {"not a number", posttest::kCompany, first, std::nan(""), 0.0},
+        {"infinite", posttest::kCompany, first, 0.0, INFINITY},
+        {"a text", posttest::kCompany, first, QStringLiteral("many"), 0.0},
+        {"a class", posttest::kCompany, cls, 10.0, 10.0},
+        {"no such partner", posttest::kCompany, QStringLiteral("9999999999"), 10.0, 10.0},
+        {"no company", QString(), first, 10.0, 10.0},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(result(1041, {posttest::kAdmin, k.company, k.partner, k.receive, k.pay, 0}), -1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABW WHERE ReceiveLimit <> 0 OR PayableLimit <> 0")).toInt(), 0);
+    ASSERT_EQ(result(1041, {posttest::kAdmin, posttest::kCompany, first, 400.0, 25.5, 0}), 0);
+
+    ASSERT_GE(result(1071, {posttest::kAdmin, posttest::kCompany, daysAgo(50), daysAgo(0), 0}), 0);
+    const wire::Packet p = pulled();
+    const int c = rowOfName(p, u("客户丙"));
+    ASSERT_GE(c, 0);
+    const auto f = [&](int r, const char* n) { return field(p, r, n).toDouble(); };
+    EXPECT_DOUBLE_EQ(f(c, "InitReceiveSumToD"), 300);
+    EXPECT_DOUBLE_EQ(f(c, "SellSumTo"), 250);
+    EXPECT_DOUBLE_EQ(f(c, "SellReceiveSumTo"), 120);
+    EXPECT_DOUBLE_EQ(f(c, "Sell"), 2);
+    EXPECT_DOUBLE_EQ(f(c, "ReceiveLimit"), 400);
+    EXPECT_DOUBLE_EQ(f(c, "PayableLimit"), 25.5);
+    for (int r = 0; r < p.rows.size(); ++r) {
+        EXPECT_NEAR(f(r, "InitReceiveSumToD") + f(r, "SellSumTo") + f(r, "OtherIncomeSumTo") - f(r, "SellReceiveSumTo")
+                        - f(r, "SellPreferentialSumTo") + f(r, "ReceiveAddSumTo"),
+                    f(r, "ReceiveSumTo"), 1e-9);
+        EXPECT_NEAR(f(r, "InitPayableSumToD") + f(r, "BuySumTo") + f(r, "ExpenseSumTo") - f(r, "BuyPayoutSumTo") - f(r, "BuyPreferentialSumTo")
+                        + f(r, "PayoutAddSumTo"),
+                    f(r, "PayableSumTo"), 1e-9);
+    }
+    const int s = rowOfName(p, u("供应商乙"));
+    ASSERT_GE(s, 0);
+    EXPECT_DOUBLE_EQ(f(s, "InitPayableSumToD"), 80) << "bought before the period";
+    EXPECT_DOUBLE_EQ(f(s, "Sell"), 0);
+}
+
+// ---- the windows from the menu
+
+// Answers the aging option dialog: records the captions and day counts it opened with, sets day
+// counts, then confirms or cancels.
+struct AgingAnswer {
+    QStringList openedCaptions, openedDays;
+    QMap<int, QString> setDays;
+    bool confirm = true;
+    void operator()(TfrmEditAccountAgingOption& d)
+    {
+        for (int r = 1; r < d.GridTitle->RowCount(); ++r) {
+            openedCaptions << d.GridTitle->Cells(0, r);
+            openedDays << d.GridTitle->Cells(1, r);
+        }
+        for (auto it = setDays.cbegin(); it != setDays.cend(); ++it) {
+            d.GridTitle->SetRow(it.key());
+            d.GridTitle->SetCells(1, it.key(), it.value());
+        }
+        (confirm ? d.bbYesClick : d.bbExitClick)->click();
+    }
+};
+
+// 应收账龄分析 from the menu: the defaults, a first group edited to 10 days gives the captions that
+// follow from it; the totals and the ratio row; the groups are stored and offered next time.
+TEST_F(MoneyQueries, ReceivablesAgingFromTheMenuWithEditedGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    openMain();
+    AgingAnswer answer;
+    answer.setDays = {{1, QStringLiteral("10")}};
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* a = dynamic_cast<TfrmEditAccountAgingOption*>(&d))
+                return answer(*a);
+            d.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_236"));
+    }
+    EXPECT_EQ(answer.openedCaptions.value(0), u("1至30天"));
+    EXPECT_EQ(answer.openedCaptions.value(6), u("181至210天"));
+    EXPECT_EQ(answer.openedCaptions.value(7), u("211天以上"));
+    auto* w = topWindow<TfrmQueryAccountAgingAnalysis>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("应收款账龄分析"));
+    ASSERT_EQ(w->GroupCount, 8);
+    EXPECT_EQ(w->MainGrid->GridCol(1)->Caption(), u("客户编号"));
+    EXPECT_EQ(w->MainGrid->GridCol(3)->Caption(), u("1至10天"));
+    EXPECT_EQ(w->MainGrid->GridCol(4)->Caption(), u("11至40天"));
+    EXPECT_EQ(w->MainGrid->GridCol(10)->Caption(), u("191天以上"));
+    EXPECT_EQ(w->MainGrid->GridCol(11)->Caption(), u("期初"));
+    EXPECT_EQ(w->MainGrid->GridCol(12)->Caption(), u("合计"));
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbDetail"))->isVisible());
+    const int row = gridRowOf(*w->MainGrid, 2, u("客户丙"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->MainGrid->Cells(3, row), RoundByKindText(3, 50)) << "the last ten days";
+    EXPECT_EQ(w->MainGrid->Cells(4, row), RoundByKindText(3, -120)) << "the receipt of twenty days ago";
+    EXPECT_EQ(w->MainGrid->Cells(5, row), RoundByKindText(3, 200));
+    EXPECT_EQ(w->MainGrid->Cells(12, row), RoundByKindText(3, 430)) << "the row adds up to the balance";
+    const int total = gridRowOf(*w->MainGrid, 2, u("合计"));
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(w->MainGrid->Cells(2, total + 1), u("比率%"));
+    EXPECT_EQ(w->MainGrid->Cells(12, total), RoundByKindText(3, 430 + 40));
+    EXPECT_EQ(w->MainGrid->Cells(12, total + 1), RoundByKindText(3, 100));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_AgingGroup WHERE UserID = '00000' AND CompanyID = '00001' AND Kind = 101")).toInt(),
+              8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Title FROM SRV_AgingGroup WHERE Kind = 101 ORDER BY Seq LIMIT 1 OFFSET 1")).toString(),
+              u("11至40天"));
+
+    // 查询 again offers what was stored; cancelling keeps the window as it is.
+    AgingAnswer again;
+    again.confirm = false;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* a = dynamic_cast<TfrmEditAccountAgingOption*>(&d))
+                return again(*a);
+            d.reject();
+        });
+        w->ToolItem(QStringLiteral("tbQuery"))->trigger();
+    }
+    EXPECT_EQ(again.openedDays.value(0), QStringLiteral("10"));
+    EXPECT_EQ(again.openedCaptions.value(1), u("11至40天"));
+    EXPECT_EQ(w->MainGrid->Cells(12, row), RoundByKindText(3, 430));
+
+    // Cancelling the first dialog opens nothing.
+    const int before = int(main->MdiArea()->subWindowList().size());
+    {
+        ScopedModalHook hook([&](QDialog& d) { d.reject(); });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_235"));
+    }
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+}
+
+// The captions follow the day counts; an empty row keeps its caption and is not saved; an
+// over-large count is refused with the message and replaced, and the rows after it keep theirs.
+TEST_F(MoneyQueries, DayGroupCaptionsFollowTheCounts)
+{
+    TfrmEditAccountAgingOption d(102);
+    EXPECT_EQ(d.windowTitle(), u("应付款账龄分析"));
+    EXPECT_EQ(d.bbSelect->text(), u("选择供应商"));
+    d.LoadAgingGroups();
+    ASSERT_TRUE(d.RefreshAgingCaptions());
+    EXPECT_EQ(d.GridTitle->Cells(0, 8), u("211天以上"));
+    d.GridTitle->SetCells(1, 2, QString());
+    d.GridTitle->SetCells(1, 3, QStringLiteral("5"));
+    ASSERT_TRUE(d.RefreshAgingCaptions());
+    EXPECT_EQ(d.GridTitle->Cells(0, 2), u("31至60天")) << "an empty row keeps its caption";
+    EXPECT_EQ(d.GridTitle->Cells(0, 3), u("31至35天")) << "and the next continues from the rows before it";
+    {
+        ScopedMessageAnswers messages({QStringLiteral("myok")});
+        d.GridTitle->SetCells(1, 4, QStringLiteral("2147483648"));
+        d.GridTitle->SetCells(1, 5, QStringLiteral("7"));
+        EXPECT_FALSE(d.RefreshAgingCaptions());
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, u("请输入小于2147483647的数值！"));
+    }
+    EXPECT_EQ(d.GridTitle->Cells(1, 4), QStringLiteral("2147483647"));
+    EXPECT_EQ(d.GridTitle->Cells(0, 5), u("66至95天")) << "the rows after it are not processed";
+    d.bbYesClick->click();
+    EXPECT_TRUE(d.OK);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_AgingGroup WHERE Kind = 102")).toInt(), 7) << "the empty row is not saved";
+}
+
+// 商品库龄分析: the outflow is taken from the oldest inflow first; what is left is the stock now.
+TEST_F(MoneyQueries, StockAgeTakesTheOutflowFromTheOldestInflow)
+{
+    post(112, md.supplier, 100, daysAgo(100), 10);
+    post(112, md.supplier, 96, daysAgo(40), 8);
+    post(115, md.customer, 300, daysAgo(5), 15);
+    openMain();
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* a = dynamic_cast<TfrmEditAccountAgingOption*>(&d)) {
+                EXPECT_EQ(a->windowTitle(), u("商品库龄分析"));
+                EXPECT_EQ(a->pnlTitle->title(), u("库龄日期分组"));
+                EXPECT_TRUE(a->edtStockName->isVisibleTo(a));
+                return a->bbYesClick->click();
+            }
+            d.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_244"));
+    }
+    auto* w = topWindow<TfrmQueryAccountAgingAnalysis>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("商品库龄分析"));
+    EXPECT_EQ(w->lblStockName->text(), u("全部仓库"));
+    ASSERT_EQ(w->GroupCount, 8);
+    const int n = w->GroupCount;
+    EXPECT_EQ(w->MainGrid->GridCol(6)->Caption(), u("1至30天|数量"));
+    EXPECT_EQ(w->MainGrid->GridCol(6 + 2 * n)->Caption(), u("合计|数量"));
+    EXPECT_EQ(w->MainGrid->GridCol(8 + 2 * n)->Caption(), u("当前库存|数量"));
+    const int row = gridRowOf(*w->MainGrid, 5, u("商品1"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->MainGrid->Cells(1, row), u("全部仓库"));
+    EXPECT_EQ(w->MainGrid->Cells(6 + 2 * 3, row), RoundByKindText(1, 0)) << "91 to 120 days: all ten taken";
+    EXPECT_EQ(w->MainGrid->Cells(6 + 2 * 1, row), RoundByKindText(1, 3)) << "31 to 60 days: three of eight left";
+    EXPECT_EQ(w->MainGrid->Cells(6 + 2 * n, row), RoundByKindText(1, 3));
+    EXPECT_EQ(w->MainGrid->Cells(8 + 2 * n, row), RoundByKindText(1, 3)) << "the stock now";
+
+    // 明细账 of the row: the goods' ledger.
+    w->MainGrid->SetRow(row);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d))
+                return period->btnOK->click();
+            d.reject();
+        });
+        w->ToolItem(QStringLiteral("tbDetail"))->trigger();
+    }
+    auto* ledger = topWindow<TfrmQueryDetailAccountBook>();
+    ASSERT_TRUE(ledger);
+    EXPECT_EQ(ledger->Request.Kind, QLatin1Char('P'));
+    EXPECT_EQ(ledger->Request.GoodsID, md.goods[0]);
+    EXPECT_EQ(ledger->Request.StockID, QStringLiteral("00000")) << "all warehouses";
+}
+
+// 单位往来查询: the period, the class walk with Enter and Esc, the sections of a partner, the
+// refused reconciliation of a class and the balance filter.
+TEST_F(MoneyQueries, PartnerTransactionsFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    openMain();
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-50));
+                period->dtpEndDate->setDate(QDate::currentDate().addDays(-10));
+                return period->btnOK->click();
+            }
+            d.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_707"));
+    }
+    auto* w = topWindow<TfrmQueryReceivePayDateSect>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("单位往来查询"));
+    EXPECT_EQ(w->MainGrid->ColCount(), 20);
+    EXPECT_EQ(w->MainGrid->GridCol(10)->Caption(), u("本期|本期增加"));
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbEdit"))->isVisible());
+    const int c = gridRowOf(*w->MainGrid, 2, u("批发客户"));
+    ASSERT_GT(c, 0);
+    EXPECT_TRUE(w->MainGrid->Cells(0, c).endsWith(u(" ↓")));
+    {
+        ScopedMessageAnswers messages({QStringLiteral("myok")});
+        w->MainGrid->SetRow(c);
+        w->ToolItem(QStringLiteral("tbBalance"))->trigger();
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, u("往来对账必须选择一个单位, 现在选择的是某一类单位!"));
+    }
+    w->MainGrid->SetRow(c);
+    QTest::keyClick(w->MainGrid, Qt::Key_Return);
+    EXPECT_EQ(w->Level, 2);
+    const int p = gridRowOf(*w->MainGrid, 2, u("客户丙"));
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(w->MainGrid->Cells(8, p), RoundByKindText(3, 300));
+    EXPECT_EQ(w->MainGrid->Cells(10, p), RoundByKindText(3, 80));
+    EXPECT_EQ(w->MainGrid->Cells(12, p), RoundByKindText(3, 380));
+    EXPECT_EQ(w->MainGrid->Cells(14, p), RoundByKindText(3, 430));
+    EXPECT_EQ(w->MainGrid->Cells(19, p), RoundByKindText(3, 0)) << "no limit, nothing over it";
+    // 应收款 <> 0 keeps the partner who owes; Esc goes up to the class's row.
+    w->ComboBox1->setCurrentIndex(3);
+    w->BalanceFilterChanged();
+    EXPECT_GT(gridRowOf(*w->MainGrid, 2, u("客户丙")), 0);
+    QTest::keyClick(w->MainGrid, Qt::Key_Escape);
+    EXPECT_EQ(w->Level, 1);
+    EXPECT_EQ(gridRowOf(*w->MainGrid, 2, u("批发客户")), c);
+    QTest::keyClick(w->MainGrid, Qt::Key_Escape);
+    EXPECT_EQ(w->Level, 1) << "Esc at the top level does nothing";
+    // Esc in a level the filter left empty (应付款 <> 0: neither owes us) closes the window.
+    QPointer<TfrmQueryReceivePayDateSect> keep = w;
+    w->MainGrid->SetRow(c);
+    QTest::keyClick(w->MainGrid, Qt::Key_Return);
+    w->ComboBox1->setCurrentIndex(4);
+    w->BalanceFilterChanged();
+    QTest::keyClick(w->MainGrid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(keep && keep->isVisible());
+
+    // A cancelled period opens nothing.
+    const int before = int(main->MdiArea()->subWindowList().size());
+    {
+        ScopedModalHook hook([&](QDialog& d) { d.reject(); });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_707"));
+    }
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+}
+
+// 往来单位分析: the text filter narrows the rows; a negative limit is refused with the message and
+// nothing stored; a limit below the receivable marks it "√"; the amount edits take numbers only.
+TEST_F(MoneyQueries, PartnerAnalysisFromTheMenuWithLimits)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    openMain();
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* f = dynamic_cast<TfrmEditComeAndGoClient*>(&d)) {
+                EXPECT_EQ(f->windowTitle(), u("往来单位查询"));
+                f->Edits[0]->setText(u("客户"));
+                return f->btnOK->click();
+            }
+            d.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_172"));
+    }
+    auto* w = topWindow<TfrmQueryComeAndGoAnaly>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("往来分析"));
+    EXPECT_EQ(w->MainGrid->ColCount(), 25);
+    EXPECT_EQ(gridRowOf(*w->MainGrid, 2, u("供应商乙")), -1) << "the name filter";
+    const int row = gridRowOf(*w->MainGrid, 2, u("客户丙"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->MainGrid->Cells(17, row), QStringLiteral("430"));
+    EXPECT_TRUE(w->MainGrid->Cells(23, row).isEmpty()) << "no limit";
+
+    const auto setLimit = [&](const QStringList& receiveTries, QStringList* messages) {
+        QStringList tries = receiveTries;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* l = dynamic_cast<TfrmEditPayReceiveUpperSetup*>(&d)) {
+                EXPECT_EQ(l->lblClient->text(), u("客户丙"));
+                while (!tries.isEmpty() && l->result() != QDialog::Accepted) {
+                    l->edtReceive->setText(tries.takeFirst());
+                    ScopedMessageAnswers answers({QStringLiteral("myok")});
+                    l->btnOK->click();
+                    *messages << answers.texts();
+                }
+                if (l->result() != QDialog::Accepted)
+                    l->btnCancel->click();
+                return;
+            }
+            d.reject();
+        });
+        w->MainGrid->SetRow(row);
+        w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    };
+    QStringList messages;
+    setLimit({QStringLiteral("-5")}, &messages);
+    EXPECT_EQ(messages, QStringList{u("应收应付款上限必须为大于或等于零的数字！")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABW WHERE ReceiveLimit <> 0")).toInt(), 0);
+    messages.clear();
+    setLimit({QStringLiteral("123456789"), QStringLiteral("400")}, &messages);
+    EXPECT_EQ(messages, QStringList{u("输入的数据太大, 超出系统允许范围!")});
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveLimit FROM AAAAABW WHERE ClientID = '%1' AND CompanyID = '00001'").arg(first)).toDouble(),
+                     400);
+    const int again = gridRowOf(*w->MainGrid, 2, u("客户丙"));
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(w->MainGrid->Cells(21, again), QStringLiteral("400"));
+    EXPECT_EQ(w->MainGrid->Cells(23, again), u("√"));
+
+    // The range dialog's edits drop what is not part of a number.
+    TfrmEditPayAndReceiveRange range;
+    range.Edits[0]->clear();
+    range.Edits[0]->setFocus();
+    QTest::keyClicks(range.Edits[0], QStringLiteral("1a-2.5x"));
+    EXPECT_EQ(range.Edits[0]->text(), QStringLiteral("1-2.5"));
+    QTest::keyClick(range.Edits[0], Qt::Key_Escape);
+    EXPECT_TRUE(range.Edits[0]->text().isEmpty());
+
+    // Cancelling the text filter opens nothing.
+    const int before = int(main->MdiArea()->subWindowList().size());
+    {
+        ScopedModalHook hook([&](QDialog& d) { d.reject(); });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_172"));
+    }
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+}
+
+} // namespace

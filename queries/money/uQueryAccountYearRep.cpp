@@ -1,0 +1,407 @@
+#include "queries/money/uQueryAccountYearRep.h"
+
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
+#include "queries/money/uEditAccountYearAnalyse.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+
+#include <vector>
+
+namespace agingwindow {
+namespace {
+
+constexpr int kSrvListAgingGroups = 1153, kSrvAgingAmounts = 1154;
+constexpr int kMinRows = 28;
+
+QString kindCaption(int kind)
+{
+    switch (kind) {
+    case 102: return QStringLiteral("应付款账龄分析");
+    case 103: return QStringLiteral("商品库龄分析");
+    default: return QStringLiteral("应收款账龄分析");
+    }
+}
+
+int modeOfKind(int kind) { return kind == 101 ? 1 : kind == 102 ? 2 : 0; }
+
+double cellValue(const TStringExGrid& g, int col, int row) { return ParseFloat(g.Cells(col, row)); }
+
+} // namespace
+} // namespace agingwindow
+
+using namespace agingwindow;
+
+TfrmQueryAccountAgingAnalysis::TfrmQueryAccountAgingAnalysis(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryAccountAgingAnalysis"));
+    QueryOptions = 0;
+    GridDateList = new TStringExGrid(this);
+    GridDateList->setObjectName(QStringLiteral("GridDateList"));
+    GridDateList->hide();
+    lblEndDateTitle = new QLabel(QStringLiteral("截止日期："), pnlTitle);
+    lblEndDate = new QLabel(pnlTitle);
+    lblEndDate->setObjectName(QStringLiteral("lblEndDate"));
+    lblStockTitle = new QLabel(QStringLiteral("仓库："), pnlTitle);
+    lblStockName = new QLabel(pnlTitle);
+    lblStockName->setObjectName(QStringLiteral("lblStockName"));
+    if (auto* row = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
+        for (QLabel* l : {lblEndDateTitle, lblEndDate, lblStockTitle, lblStockName})
+            row->addWidget(l);
+    MainGrid->SetCreateLinkGrid(true);
+    connect(cbxCompany, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
+
+    QAction* detail = ToolItem(QStringLiteral("tbDetail"));
+    detail->setText(QStringLiteral("明细账"));
+    connect(detail, &QAction::triggered, this, [this] { tbDetailClick(); });
+    QAction* query = ToolItem(QStringLiteral("tbQuery"));
+    query->setText(QStringLiteral("查询"));
+    query->setVisible(true);
+    connect(query, &QAction::triggered, this, [this] { tbQueryClick(); });
+    ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
+    ToolItem(QStringLiteral("tbExit"))->setVisible(true);
+    ToolItem(QStringLiteral("tbSetup"))->setVisible(false);
+    MainGrid->OnDblClick = [this](QObject*) {
+        if (ToolItem(QStringLiteral("tbDetail"))->isVisible())
+            tbDetailClick();
+    };
+    LoadCompanySelector(QString());
+}
+
+bool TfrmQueryAccountAgingAnalysis::AskQueryCondition()
+{
+    if (!AskAgingOption(Kind, CutOffDate, IdList, ClassCondition, WarehouseID))
+        return false;
+    lblEndDate->setText(CutOffDate);
+    lblStockName->setText(!WarehouseID.isEmpty() && WarehouseID != QLatin1String("00000")
+                              ? ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), WarehouseID)
+                              : QStringLiteral("全部仓库"));
+    return true;
+}
+
+void TfrmQueryAccountAgingAnalysis::BuildAgingColumns()
+{
+    QueryTitle = kindCaption(Kind);
+    setWindowTitle(QueryTitle);
+    lblCaption->setText(QueryTitle);
+    GridDateList->ClearAllRows();
+    GridDateList->SetColCount(3);
+    const bool stock = Kind == 103;
+    lblStockTitle->setVisible(stock);
+    lblStockName->setVisible(stock);
+    ToolItem(QStringLiteral("tbDetail"))->setVisible(stock);
+    MainGrid->SetDrawFooter(stock);
+
+    TClientDataSet groups;
+    const QString company = GetSelectedCompanyID();
+    const int r = PullPrepared(groups, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(kSrvListAgingGroups, {GetUserID(), company, Kind, QString(), 0, QStringLiteral("S"), 0}));
+    });
+    struct Group {
+        QString title;
+        int days;
+    };
+    std::vector<Group> list;
+    if (r >= 0) {
+        TField* title = groups.FindField(QStringLiteral("Title"));
+        TField* day = groups.FindField(QStringLiteral("Day"));
+        for (groups.First(); !groups.Eof(); groups.Next())
+            list.push_back({title ? title->AsString().trimmed() : QString(), day ? int(day->AsInteger()) : 0});
+    }
+    GroupCount = int(list.size());
+    const int n = GroupCount;
+    QStringList captions, names;
+    std::vector<std::pair<TDataTypePro, TControlType>> types;
+    const auto add = [&](const QString& caption, TDataTypePro type, TControlType control) {
+        captions << caption;
+        types.push_back({type, control});
+    };
+    add(QStringLiteral("行号"), dpString, ctDefault);
+    if (stock) {
+        add(QStringLiteral("仓库 "), dpString, ctDefault);
+        add(QStringLiteral("商品大类"), dpString, ctDefault);
+        add(QStringLiteral("商品分类"), dpString, ctDefault);
+        add(QStringLiteral("商品编号"), dpString, ctDefault);
+        add(QStringLiteral("商品名称"), dpString, ctDefault);
+        for (const Group& g : list) {
+            add(g.title + QStringLiteral("|数量"), dpQuantity, ctDefault);
+            add(g.title + QStringLiteral("|金额"), dpCurrency, ctCurrency);
+        }
+        add(QStringLiteral("合计|数量"), dpQuantity, ctDefault);
+        add(QStringLiteral("合计|金额"), dpCurrency, ctCurrency);
+        add(QStringLiteral("当前库存|数量"), dpQuantity, ctDefault);
+        add(QStringLiteral("当前库存|金额"), dpCurrency, ctCurrency);
+    } else {
+        add(Kind == 102 ? QStringLiteral("供应商编号") : QStringLiteral("客户编号"), dpString, ctDefault);
+        add(Kind == 102 ? QStringLiteral("供应商名称") : QStringLiteral("客户名称"), dpString, ctDefault);
+        for (const Group& g : list)
+            add(g.title, dpCurrency, ctCurrency);
+        add(QStringLiteral("期初"), dpCurrency, ctCurrency);
+        add(QStringLiteral("合计"), dpCurrency, ctCurrency);
+    }
+    for (int i = 0; i < captions.size(); ++i)
+        names << QStringLiteral("Col%1").arg(i);
+    MainGrid->ClearAllRows();
+    MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
+    for (int i = 0; i < captions.size(); ++i) {
+        TGridCol* c = MainGrid->GridCol(i);
+        c->SetDataTypePro(types[size_t(i)].first);
+        c->SetControlType(types[size_t(i)].second);
+        c->ColSumFooter = stock && types[size_t(i)].first != dpString;
+    }
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        if (link->ColCount() < 4)
+            link->SetColCount(4);
+    if (r < 0)
+        return;
+    GridDateList->SetRowCount(qMax(1, n));
+    QString to = CutOffDate;
+    for (int k = 0; k < n; ++k) {
+        const QString from = AgingSectionFrom(to, list[size_t(k)].days);
+        GridDateList->SetCells(1, k, from);
+        GridDateList->SetCells(2, k, to);
+        to = from;
+    }
+    MainGrid->SetRowCount(qMax(kMinRows, MainGrid->RowCount()));
+}
+
+void TfrmQueryAccountAgingAnalysis::LoadAccountAging()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TStringExGrid* g = MainGrid;
+    g->ClearAllRows();
+    const int n = GroupCount;
+    const QString company = GetSelectedCompanyID();
+    const auto call = [&](const char* op, const QString& from, const QString& to) {
+        return PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QLatin1String(op), from, to, IdList, ClassCondition,
+                                                            modeOfKind(Kind), WarehouseID, 0}));
+        });
+    };
+    int dataRows = 0;
+    const auto ensureRows = [g](int row) {
+        if (row >= g->RowCount())
+            g->SetRowCount(row + 1);
+    };
+    for (int j = 0; j < n; ++j) {
+        const QString from = GridDateList->Cells(1, j), to = GridDateList->Cells(2, j);
+        if (from.isEmpty() || to.isEmpty() || call("DATE", from, to) < 0)
+            continue;
+        TField* code = QueryDataSet.FindField(QStringLiteral("CodeName"));
+        TField* name = QueryDataSet.FindField(QStringLiteral("LongName"));
+        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        int row = 0;
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ensureRows(++row);
+            if (j == 0) {
+                g->SetCells(0, row, QString::number(row));
+                g->SetCells(1, row, code ? code->AsString() : QString());
+                g->SetCells(2, row, name ? name->AsString() : QString());
+            }
+            g->SetCells(3 + j, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
+        }
+        dataRows = qMax(dataRows, row);
+    }
+    if (call("INIT", QString(), QString()) >= 0) {
+        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        int row = 0;
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ensureRows(++row);
+            g->SetCells(n + 3, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
+        }
+        dataRows = qMax(dataRows, row);
+    }
+    g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
+    // SumAgingRow: the sections and the opening of each listed row.
+    for (int row = 1; row < g->RowCount(); ++row) {
+        if (g->Cells(0, row).isEmpty() && g->Cells(1, row).isEmpty())
+            continue;
+        double total = 0;
+        for (int c = 3; c <= n + 4; ++c)
+            total += cellValue(*g, c, row);
+        g->SetCells(n + 4, row, RoundByKindText(3, total));
+    }
+    // AddAgingFooter: the column totals and each column's share of the grand total.
+    int p = 1;
+    while (p < g->RowCount() && !(g->Cells(0, p).isEmpty() && g->Cells(1, p).isEmpty()))
+        ++p;
+    g->SetRowCount(qMax(g->RowCount(), p + 1) + 1);
+    g->SetCells(2, p, QStringLiteral("合计"));
+    g->SetCells(2, p + 1, QStringLiteral("比率%"));
+    const int last = g->ColCount() - 1;
+    std::vector<double> totals(size_t(last + 1), 0.0);
+    for (int c = 3; c <= last; ++c) {
+        for (int row = 1; row < p; ++row)
+            totals[size_t(c)] += cellValue(*g, c, row);
+        g->SetCells(c, p, RoundByKindText(3, totals[size_t(c)]));
+    }
+    const double grand = ParseFloat(g->Cells(last, p));
+    for (int c = 3; c <= last; ++c)
+        g->SetCells(c, p + 1, grand == 0 ? QStringLiteral("0") : RoundByKindText(3, ParseFloat(g->Cells(c, p)) / grand * 100));
+    g->InvalidateTotals();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmQueryAccountAgingAnalysis::LoadStockAge()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TStringExGrid* g = MainGrid;
+    TStringExGrid* link = g->LinkGrid();
+    g->ClearAllRows();
+    if (link)
+        link->ClearAllRows();
+    const int n = GroupCount;
+    const QString company = GetSelectedCompanyID();
+    const auto call = [&](const char* op, const QString& from, const QString& to) {
+        return PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
+            return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QLatin1String(op), from, to, IdList, ClassCondition,
+                                                            0, WarehouseID, 0}));
+        });
+    };
+    const auto ensureRows = [g](int row) {
+        if (row >= g->RowCount())
+            g->SetRowCount(row + 1);
+    };
+    // The outflow up to the cut-off, still to be taken from the oldest inflow, per row.
+    std::vector<double> leftQty(1), leftSum(1);
+    int dataRows = 0;
+    if (call("ALLOUT", CutOffDate, CutOffDate) >= 0) {
+        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
+        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            leftQty.push_back(-(qty ? qty->AsFloat() : 0.0));
+            leftSum.push_back(-(sum ? sum->AsFloat() : 0.0));
+            const int row = int(leftQty.size()) - 1;
+            ensureRows(row);
+            if (link) {
+                link->SetCells(2, row, RoundByKindText(1, leftQty.back()));
+                link->SetCells(3, row, RoundByKindText(3, leftSum.back()));
+            }
+        }
+        dataRows = int(leftQty.size()) - 1;
+    }
+    for (int j = n - 1; j >= 0; --j) {
+        const QString from = GridDateList->Cells(1, j), to = GridDateList->Cells(2, j);
+        if (from.isEmpty() || to.isEmpty() || call("DATE", from, to) < 0)
+            continue;
+        TField* fields[] = {QueryDataSet.FindField(QStringLiteral("WareClass2")), QueryDataSet.FindField(QStringLiteral("WareClass1")),
+                            QueryDataSet.FindField(QStringLiteral("CodeName")), QueryDataSet.FindField(QStringLiteral("LongName"))};
+        TField* self = QueryDataSet.FindField(QStringLiteral("SelfID"));
+        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
+        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        int row = 0;
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ensureRows(++row);
+            if (size_t(row) >= leftQty.size()) {
+                leftQty.resize(size_t(row) + 1, 0.0);
+                leftSum.resize(size_t(row) + 1, 0.0);
+            }
+            if (j == 0) {
+                g->SetCells(0, row, QString::number(row));
+                g->SetCells(1, row, lblStockName->text());
+                for (int f = 0; f < 4; ++f)
+                    g->SetCells(2 + f, row, fields[f] ? fields[f]->AsString() : QString());
+                if (link)
+                    link->SetCells(1, row, self ? self->AsString() : QString());
+            }
+            const double q = qty ? qty->AsFloat() : 0.0, s = sum ? sum->AsFloat() : 0.0;
+            const double takenQty = std::min(leftQty[size_t(row)], q), takenSum = std::min(leftSum[size_t(row)], s);
+            leftQty[size_t(row)] -= takenQty;
+            leftSum[size_t(row)] -= takenSum;
+            g->SetCells(6 + 2 * j, row, RoundByKindText(1, q - takenQty));
+            g->SetCells(7 + 2 * j, row, RoundByKindText(3, s - takenSum));
+            if (link) {
+                link->SetCells(2, row, RoundByKindText(1, leftQty[size_t(row)]));
+                link->SetCells(3, row, RoundByKindText(3, leftSum[size_t(row)]));
+            }
+        }
+        dataRows = qMax(dataRows, row);
+    }
+    for (int row = 1; row <= dataRows; ++row) {
+        double q = 0, s = 0;
+        for (int k = 0; k < n; ++k) {
+            q += cellValue(*g, 6 + 2 * k, row);
+            s += cellValue(*g, 7 + 2 * k, row);
+        }
+        g->SetCells(6 + 2 * n, row, RoundByKindText(1, q));
+        g->SetCells(7 + 2 * n, row, RoundByKindText(3, s));
+    }
+    if (call("INIT", QString(), QString()) >= 0) {
+        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
+        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        int row = 0;
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+            ensureRows(++row);
+            g->SetCells(8 + 2 * n, row, RoundByKindText(1, qty ? qty->AsFloat() : 0.0));
+            g->SetCells(9 + 2 * n, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
+        }
+        dataRows = qMax(dataRows, row);
+    }
+    g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
+    g->InvalidateTotals();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmQueryAccountAgingAnalysis::Reload()
+{
+    BuildAgingColumns();
+    if (Kind == 103)
+        LoadStockAge();
+    else
+        LoadAccountAging();
+}
+
+void TfrmQueryAccountAgingAnalysis::RefreshMessage() { Reload(); }
+
+void TfrmQueryAccountAgingAnalysis::tbQueryClick()
+{
+    if (AskQueryCondition())
+        Reload();
+}
+
+void TfrmQueryAccountAgingAnalysis::tbDetailClick()
+{
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const QString goods = link ? link->Cells(1, MainGrid->Row()).trimmed() : QString();
+    if (goods.isEmpty())
+        return;
+    TLedgerRequest q;
+    q.RightNo = RightNo;
+    q.Kind = QLatin1Char('P');
+    q.AccountID = ycb::SystemAccountID(QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
+    q.GoodsID = goods;
+    q.StockID = WarehouseID.isEmpty() || WarehouseID == QLatin1String("%") ? QStringLiteral("00000") : WarehouseID;
+    q.DepartmentID = QStringLiteral("00000");
+    q.Selector1 = QStringLiteral("00000");
+    q.Selector2 = GetSysParam(QStringLiteral("PERIOD"), QString());
+    q.CompanyID = GetSelectedCompanyID();
+    ShowDetailAccountBook(q);
+}
+
+TfrmQueryAccountAgingAnalysis* ShowAccountAging(int rightNo, int kind, const QString& focusID)
+{
+    Q_UNUSED(focusID);
+    QPointer<TfrmQueryAccountAgingAnalysis> w = new TfrmQueryAccountAgingAnalysis;
+    w->RightNo = rightNo;
+    w->Kind = kind == 102 || kind == 103 ? kind : 101;
+    w->BuildAgingColumns();
+    w->MainGrid->AutoFitColWidths();
+    if (!w->AskQueryCondition()) {
+        w->close();
+        w->deleteLater();
+        return nullptr;
+    }
+    w->Reload();
+    w->ShowForm();
+    return w;
+}

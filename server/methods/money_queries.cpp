@@ -1,0 +1,680 @@
+// Money queries over the partners and the stock: the aging day groups kept per operator, company
+// and kind (1153) and the amounts of one date section (1154); the partners' receivables and
+// payables split around a period (30015); the partner analysis of a period (1071) and the credit
+// limits per partner and company (1041). Amounts come from the posted journal (AAAAAAN) and the
+// stock journal (SRV_StockMove) against the balance caches posting keeps; a section's movement
+// is the net of its rows, so the sections and the opening add up to the balance at the cut-off.
+// Conditions the client sends as text (ID lists, class conditions) are parsed and bound, never
+// spliced into SQL.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace server::moneyqueries {
+namespace {
+
+using wire::FieldType;
+
+// The reports' rights: the aging of partners, the stock age, the partner transactions and the
+// partner analysis (whose limits are set from the window of right 437).
+constexpr int kMqAgingRight = 447, kMqStockAgeRight = 421, kMqSectionsRight = 438, kMqAnalysisRight = 437;
+constexpr int kMqTitleMax = 50;
+
+void mqRequireAnyRight(Call& c, std::initializer_list<int> rights)
+{
+    for (int r : rights)
+        if (md::rightsTextGrants(c.userId(), c.rights(), r, 1))
+            return;
+    throw MethodError(QStringLiteral("the operator %1 lacks the right of this report").arg(c.userId()).toStdString());
+}
+
+QString mqAccount(sqlite3* h, const char* role, const char* fallback)
+{
+    const QString id = bills::systemAccount(h, QLatin1String(role));
+    return id.isEmpty() ? QLatin1String(fallback) : id;
+}
+
+struct MqAccounts {
+    QString receive, payable, preReceive, prePayable;
+};
+MqAccounts mqAccounts(sqlite3* h)
+{
+    return {mqAccount(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005"), mqAccount(h, "ACCOUNT_PAYOUT_ARREAR_ID", "0000200001"),
+            mqAccount(h, "ACCOUNT_PREPARE_RECEIVE_ID", "0000200007"), mqAccount(h, "ACCOUNT_PREPARE_PAYOUT_ID", "0000100011")};
+}
+
+bool mqAllCompanies(const QString& company) { return company.isEmpty() || company == md::kRoot; }
+
+QString mqDay(const QString& text) { return text.trimmed().left(10); }
+
+bool mqValidDay(const QString& day) { return QDate::fromString(day, Qt::ISODate).isValid(); }
+
+// The partner condition on a journal row `J`, its company bound as ?1 (empty: all companies).
+const char* const kMqCompanyCond = "(?1 = '' OR ?1 = '00000' OR J.CompanyID = ?1)";
+
+// One partner's amounts on the four partner accounts, by slot.
+struct MqSums {
+    double v[4] = {0, 0, 0, 0};
+};
+
+// The balance caches of every partner for the company (empty: summed over the companies).
+QHash<QString, MqSums> mqCaches(sqlite3* h, const QString& company)
+{
+    QHash<QString, MqSums> out;
+    const bool all = mqAllCompanies(company);
+    store::Stmt q(h, all ? QStringLiteral("SELECT SelfID, IFNULL(ReceiveSumTo, 0), IFNULL(PayableSumTo, 0), IFNULL(PreReceiveSumTo, 0), "
+                                          "IFNULL(PrePayableSumTo, 0) FROM AAAAABY WHERE IFNULL(NodeSum, 0) <= 0")
+                         : QStringLiteral("SELECT ClientID, IFNULL(ReceiveSumTo, 0), IFNULL(PayableSumTo, 0), IFNULL(PreReceiveSumTo, 0), "
+                                          "IFNULL(PrePayableSumTo, 0) FROM AAAAABW WHERE CompanyID = ?"));
+    if (!all)
+        q.bind(1, company);
+    while (q.step()) {
+        MqSums& s = out[q.text(0)];
+        for (int i = 0; i < 4; ++i)
+            s.v[i] += q.real(i + 1);
+    }
+    return out;
+}
+
+// The slot of a journal account among the four partner accounts (children included), -1 none.
+QString mqSlotCase(const MqAccounts& a)
+{
+    return QStringLiteral("CASE WHEN substr(J.AccountID, 1, %1) = '%2' THEN 0 WHEN substr(J.AccountID, 1, %3) = '%4' THEN 1 "
+                          "WHEN substr(J.AccountID, 1, %5) = '%6' THEN 2 WHEN substr(J.AccountID, 1, %7) = '%8' THEN 3 ELSE -1 END")
+        .arg(a.receive.size()).arg(a.receive)
+        .arg(a.payable.size()).arg(a.payable)
+        .arg(a.preReceive.size()).arg(a.preReceive)
+        .arg(a.prePayable.size()).arg(a.prePayable);
+}
+
+bool mqIsAccountId(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z]{1,40}$"));
+    return re.match(s).hasMatch();
+}
+
+// Sums of the partner rows of the journal by partner and slot: before `from` (exclusive), within
+// [from, to], after `to`; with empty dates everything lands in `within`.
+struct MqSplit {
+    MqSums before, within, after;
+};
+QHash<QString, MqSplit> mqJournalSplit(sqlite3* h, const MqAccounts& a, const QString& company, const QString& from, const QString& to)
+{
+    QHash<QString, MqSplit> out;
+    if (!mqIsAccountId(a.receive) || !mqIsAccountId(a.payable) || !mqIsAccountId(a.preReceive) || !mqIsAccountId(a.prePayable))
+        return out;
+    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, %1 AS slot, CASE WHEN ?2 <> '' AND substr(J.Date, 1, 10) < ?2 THEN 0 "
+                                    "WHEN ?3 <> '' AND substr(J.Date, 1, 10) > ?3 THEN 2 ELSE 1 END AS part, SUM(J.SumTo) "
+                                    "FROM AAAAAAN J WHERE J.ClientID <> '' AND %2 GROUP BY J.ClientID, slot, part")
+                         .arg(mqSlotCase(a), QLatin1String(kMqCompanyCond)));
+    q.bindAll({company, from, to});
+    while (q.step()) {
+        const int slot = int(q.integer(1)), part = int(q.integer(2));
+        if (slot < 0)
+            continue;
+        MqSplit& s = out[q.text(0)];
+        (part == 0 ? s.before : part == 1 ? s.within : s.after).v[slot] += q.real(3);
+    }
+    return out;
+}
+
+// ---- 1153: the aging day groups
+
+// (user, company, kind, title, day count, operation, var result). 'S' lists the groups in their
+// order (-1 when none are kept, so the dialog offers its defaults); 'D' drops them all and answers
+// 1; 'A' appends one. A title must be 1 to 50 characters and a day count 0 or more.
+void agingGroups(Call& c)
+{
+    md::requireArgs(c, 7, "SrvAgingGroups");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    mqRequireAnyRight(c, {kMqAgingRight, kMqStockAgeRight});
+    const QString company = c.text(1).trimmed();
+    const qint64 kind = c.integer(2);
+    const QString op = c.text(5).trimmed().toUpper();
+    if (kind != 101 && kind != 102 && kind != 103)
+        return c.setResult(-1);
+    sqlite3* h = db.handle();
+    if (op == QLatin1String("S")) {
+        const int n = md::prepareRows(c, md::kQueryProvider, h,
+                                      QStringLiteral("SELECT Title AS \"Title\", Day AS \"Day\" FROM SRV_AgingGroup WHERE UserID = ? "
+                                                     "AND CompanyID = ? AND Kind = ? ORDER BY Seq"),
+                                      {user, company, kind}, "aging groups");
+        return c.setResult(n > 0 ? n : -1);
+    }
+    if (op == QLatin1String("D")) {
+        const bool ok = md::run("aging groups", db, QStringLiteral("DELETE FROM SRV_AgingGroup WHERE UserID = ? AND CompanyID = ? AND Kind = ?"),
+                                {user, company, kind});
+        return c.setResult(ok ? 1 : -1);
+    }
+    if (op == QLatin1String("A")) {
+        const QString title = c.text(3).trimmed();
+        const QVariant dayArg = c.arg(4);
+        bool isInt = false;
+        const qint64 day = dayArg.toLongLong(&isInt);
+        if (title.isEmpty() || title.size() > kMqTitleMax || !isInt || day < 0 || day > std::numeric_limits<int>::max())
+            return c.setResult(-1);
+        const bool ok = md::run("aging groups", db,
+                                QStringLiteral("INSERT INTO SRV_AgingGroup(UserID, CompanyID, Kind, Seq, Title, Day) VALUES(?1, ?2, ?3, "
+                                               "(SELECT IFNULL(MAX(Seq), 0) + 1 FROM SRV_AgingGroup WHERE UserID = ?1 AND CompanyID = ?2 "
+                                               "AND Kind = ?3), ?4, ?5)"),
+                                {user, company, kind, title, day});
+        return c.setResult(ok ? 0 : -1);
+    }
+    c.setResult(-1);
+}
+
+// ---- 1154: the amounts of one aging section
+
+// The ID list ("12,40") and the class condition ("A.ParentID LIKE '00001%' OR ...") as the
+// dialog writes them; false for anything else.
+bool mqParseChoice(const QString& idList, const QString& classCond, QSet<qint64>* ids, QStringList* prefixes)
+{
+    for (const QString& part : idList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+        ids->insert(id);
+    }
+    static const QRegularExpression re(QStringLiteral("^\\s*A\\.ParentID\\s+LIKE\\s+'([0-9A-Za-z]+)%'\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    if (classCond.trimmed().isEmpty())
+        return true;
+    for (const QString& part : classCond.split(QRegularExpression(QStringLiteral("\\s+OR\\s+"), QRegularExpression::CaseInsensitiveOption))) {
+        const auto m = re.match(part);
+        if (!m.hasMatch())
+            return false;
+        *prefixes << m.captured(1);
+    }
+    return true;
+}
+
+struct MqRecord {
+    qint64 index = 0;
+    QString selfId, parentId, code, name;
+};
+
+// The leaf records of `table` the operator may see, in SelfID order, narrowed to the chosen ones
+// (their own IndexID, or below a chosen class) when a choice is made.
+std::vector<MqRecord> mqChosen(Call& c, const QString& table, const QSet<qint64>& ids, const QStringList& prefixes)
+{
+    QVariantList binds;
+    const QString visible = md::visibleCondition(c, table, &binds);
+    store::Stmt q(c.handle(), QStringLiteral("SELECT t.IndexID, t.SelfID, t.ParentID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, '') FROM %1 t "
+                                             "WHERE IFNULL(t.NodeSum, 0) <= 0 AND IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' AND %2 "
+                                             "ORDER BY t.SelfID")
+                                  .arg(table, visible));
+    q.bindAll(binds);
+    std::vector<MqRecord> out;
+    const bool any = !ids.isEmpty() || !prefixes.isEmpty();
+    while (q.step()) {
+        MqRecord r{q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4)};
+        if (any) {
+            bool hit = ids.contains(r.index);
+            for (const QString& p : prefixes)
+                hit = hit || r.parentId.startsWith(p);
+            if (!hit)
+                continue;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Partners: the rows of the partner account (receivable for mode 1, payable for mode 2) in the
+// section (from, to], or the opening for "INIT": the cache less every journal row, which is what
+// the books started from. A partner is listed when its account ever moved or holds a balance, so
+// every call of one load lists the same partners.
+void agingPartners(Call& c, int mode, const QString& op, const QString& from, const QString& to, const std::vector<MqRecord>& chosen)
+{
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const MqAccounts a = mqAccounts(h);
+    const int slot = mode == 1 ? 0 : 1;
+    const QHash<QString, MqSums> caches = mqCaches(h, company);
+    const QString account = slot == 0 ? a.receive : a.payable;
+    QHash<QString, double> total, section;
+    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(J.SumTo), SUM(CASE WHEN substr(J.Date, 1, 10) > ?3 AND substr(J.Date, 1, 10) <= ?4 "
+                                    "THEN J.SumTo ELSE 0 END) FROM AAAAAAN J WHERE J.ClientID <> '' AND substr(J.AccountID, 1, length(?2)) = ?2 "
+                                    "AND %1 GROUP BY J.ClientID")
+                         .arg(QLatin1String(kMqCompanyCond)));
+    q.bindAll({company, account, from, to});
+    while (q.step()) {
+        total.insert(q.text(0), q.real(1));
+        section.insert(q.text(0), q.real(2));
+    }
+    const int dec = bills::Decimals::read(h).sum;
+    wire::Packet p;
+    p.fields = {{QStringLiteral("CodeName"), FieldType::Text, 0}, {QStringLiteral("LongName"), FieldType::Text, 0},
+                {QStringLiteral("SumTo"), FieldType::Float, 0}};
+    for (const MqRecord& r : chosen) {
+        const double cache = caches.value(r.selfId).v[slot];
+        const bool moved = total.contains(r.selfId);
+        if (!moved && std::fabs(cache) < 1e-9)
+            continue;
+        const double amount = op == QLatin1String("INIT") ? cache - total.value(r.selfId) : section.value(r.selfId);
+        p.rows.push_back({r.code, r.name, bills::roundTo(amount, dec)});
+    }
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
+// Goods: "ALLOUT" the outflow up to the cut-off (negative), "DATE" the inflow of (from, to],
+// "INIT" the stock now; own warehouses, one or all. A goods is listed when it ever moved there.
+void agingGoods(Call& c, const QString& op, const QString& from, const QString& to, const QString& warehouse,
+                const std::vector<MqRecord>& chosen)
+{
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const bool allStocks = warehouse.isEmpty() || warehouse == md::kRoot || warehouse == QLatin1String("%");
+    QString sum;
+    if (op == QLatin1String("ALLOUT"))
+        sum = QStringLiteral("CASE WHEN J.Quantity < 0 AND substr(J.Date, 1, 10) <= ?4 THEN %1 ELSE 0 END");
+    else if (op == QLatin1String("DATE"))
+        sum = QStringLiteral("CASE WHEN J.Quantity > 0 AND substr(J.Date, 1, 10) > ?3 AND substr(J.Date, 1, 10) <= ?4 THEN %1 ELSE 0 END");
+    else
+        sum = QStringLiteral("%1");
+    store::Stmt q(h, QStringLiteral("SELECT J.WareID, SUM(%1), SUM(%2) FROM SRV_StockMove J WHERE J.StockKind = 0 AND %3 "
+                                    "AND (?2 = '' OR J.StockID = ?2) GROUP BY J.WareID")
+                         .arg(sum.arg(QStringLiteral("J.Quantity")), sum.arg(QStringLiteral("J.SumTo")), QLatin1String(kMqCompanyCond)));
+    QVariantList binds{company, allStocks ? QString() : warehouse};
+    if (op != QLatin1String("INIT"))
+        binds << from << to;
+    q.bindAll(binds);
+    QHash<QString, std::pair<double, double>> sums;
+    while (q.step())
+        sums.insert(q.text(0), {q.real(1), q.real(2)});
+    // The class names: 商品大类 the top class, 商品分类 the goods' own class.
+    QHash<QString, QString> classNames;
+    store::Stmt cls(h, QStringLiteral("SELECT SelfID, IFNULL(LongName, '') FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0"));
+    while (cls.step())
+        classNames.insert(cls.text(0), cls.text(1));
+    const bills::Decimals dec = bills::Decimals::read(h);
+    wire::Packet p;
+    for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName", "SelfID"})
+        p.fields.push_back({QLatin1String(f), FieldType::Text, 0});
+    p.fields.push_back({QStringLiteral("Quantity"), FieldType::Float, 0});
+    p.fields.push_back({QStringLiteral("SumTo"), FieldType::Float, 0});
+    for (const MqRecord& r : chosen) {
+        const auto it = sums.constFind(r.selfId);
+        if (it == sums.constEnd())
+            continue;
+        p.rows.push_back({classNames.value(r.selfId.left(5)), classNames.value(r.parentId), r.code, r.name, r.selfId,
+                          bills::roundTo(it->first, dec.qty), bills::roundTo(it->second, dec.sum)});
+    }
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
+// (user, company, kind, operation, date from, date to, ID list, class condition, mode, warehouse,
+// var result).
+void agingAmounts(Call& c)
+{
+    md::requireArgs(c, 11, "SrvAgingAmounts");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider);
+    const qint64 kind = c.integer(2);
+    mqRequireAnyRight(c, {kind == 103 ? kMqStockAgeRight : kMqAgingRight});
+    const QString op = c.text(3).trimmed().toUpper();
+    const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
+    const int mode = int(c.integer(8));
+    QSet<qint64> ids;
+    QStringList prefixes;
+    const bool datesNeeded = op == QLatin1String("DATE") || op == QLatin1String("ALLOUT");
+    if ((kind != 101 && kind != 102 && kind != 103) || (op != QLatin1String("DATE") && op != QLatin1String("INIT") && op != QLatin1String("ALLOUT"))
+        || (datesNeeded && (!mqValidDay(to) || (op == QLatin1String("DATE") && !mqValidDay(from))))
+        || !mqParseChoice(c.text(6), c.text(7), &ids, &prefixes))
+        return c.setResult(-1);
+    if (kind == 103) {
+        agingGoods(c, op, from, to, c.text(9).trimmed(), mqChosen(c, QStringLiteral("AAAAAFT"), ids, prefixes));
+        return;
+    }
+    if (op == QLatin1String("ALLOUT") || (mode != 1 && mode != 2))
+        return c.setResult(-1);
+    agingPartners(c, mode, op, from, to, mqChosen(c, QStringLiteral("AAAAABY"), ids, prefixes));
+}
+
+// ---- 30015: the partners' amounts around a period
+
+// (user, company, date from, date to, var result). Per partner and class: the typed openings;
+// the balances before the period, the receivable and payable movements within it and the
+// balances after it, so that before + within = after on each account; the balances now; the
+// credit limit and what the receivable is over it (negative or zero when under). A class row
+// carries the sums of the partners below it.
+void partnerDateSections(Call& c)
+{
+    md::requireArgs(c, 5, "SrvPartnerDateSections");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider);
+    mqRequireAnyRight(c, {kMqSectionsRight});
+    const QString company = c.text(1).trimmed();
+    const QString from = mqDay(c.text(2)), to = mqDay(c.text(3));
+    if (!mqValidDay(from) || !mqValidDay(to) || from > to)
+        return c.setResult(-1);
+    sqlite3* h = c.handle();
+    const MqAccounts a = mqAccounts(h);
+    const QHash<QString, MqSums> caches = mqCaches(h, company);
+    const QHash<QString, MqSplit> split = mqJournalSplit(h, a, company, from, to);
+    const int dec = bills::Decimals::read(h).sum;
+    QHash<QString, double> limits;
+    {
+        store::Stmt q(h, mqAllCompanies(company)
+                             ? QStringLiteral("SELECT y.SelfID, MAX(IFNULL(w.ReceiveLimit, 0), IFNULL(y.ReceiveLimit, 0)) FROM AAAAABY y "
+                                              "LEFT JOIN AAAAABW w ON w.ClientID = y.SelfID")
+                             : QStringLiteral("SELECT y.SelfID, CASE WHEN IFNULL(w.ReceiveLimit, 0) > 0 THEN w.ReceiveLimit ELSE "
+                                              "IFNULL(y.ReceiveLimit, 0) END FROM AAAAABY y LEFT JOIN AAAAABW w ON w.ClientID = y.SelfID "
+                                              "AND w.CompanyID = ?"));
+        if (!mqAllCompanies(company))
+            q.bind(1, company);
+        while (q.step())
+            limits.insert(q.text(0), std::max(limits.value(q.text(0)), q.real(1)));
+    }
+    QVariantList binds;
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
+    store::Stmt q(h, QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.NodeSum, 0), IFNULL(t.AreaID, ''), IFNULL(t.CodeName, ''), "
+                                    "IFNULL(t.LongName, ''), IFNULL(t.Telephone, ''), IFNULL(t.MovePhone, ''), IFNULL(t.Address, ''), "
+                                    "IFNULL(t.InitReceiveSumTo, 0), IFNULL(t.InitPayableSumTo, 0) FROM AAAAABY t WHERE IFNULL(t.deleted, 0) = 0 "
+                                    "AND t.SelfID <> '00000' AND %1 ORDER BY t.SelfID")
+                         .arg(visible));
+    q.bindAll(binds);
+    enum { kInitR = 9, kInitP, kBeforeR, kBeforeP, kBillR, kBillP, kLaterR, kLaterP, kNowR, kNowP, kNowPreR, kNowPreP, kLimit, kOver, kCols };
+    std::vector<QVariantList> rows;
+    std::vector<bool> isClass;
+    QHash<QString, int> at;
+    while (q.step()) {
+        QVariantList v;
+        for (int i = 0; i < 11; ++i)
+            v << q.value(i);
+        v.resize(kCols);
+        const QString id = v[0].toString();
+        const bool cls = v[2].toLongLong() > 0;
+        const MqSums now = caches.value(id);
+        const MqSplit s = split.value(id);
+        double n[kCols] = {};
+        n[kInitR] = cls ? 0 : v[kInitR].toDouble();
+        n[kInitP] = cls ? 0 : v[kInitP].toDouble();
+        if (!cls) {
+            for (int k = 0; k < 2; ++k) {
+                // The books' starting point is the cache less every journal row.
+                const double start = now.v[k] - s.before.v[k] - s.within.v[k] - s.after.v[k];
+                n[kBeforeR + k] = start + s.before.v[k];
+                n[kBillR + k] = s.within.v[k];
+                n[kLaterR + k] = n[kBeforeR + k] + n[kBillR + k];
+            }
+            n[kNowR] = now.v[0];
+            n[kNowP] = now.v[1];
+            n[kNowPreR] = now.v[2];
+            n[kNowPreP] = now.v[3];
+            n[kLimit] = limits.value(id);
+            // Without a limit nothing is over it.
+            n[kOver] = n[kLimit] > 0 ? n[kNowR] - n[kLimit] : 0;
+        }
+        for (int i = kInitR; i < kCols; ++i)
+            v[i] = bills::roundTo(n[i], dec);
+        at.insert(id, int(rows.size()));
+        rows.push_back(std::move(v));
+        isClass.push_back(cls);
+    }
+    if (!q.error().isEmpty()) {
+        logLine(QStringLiteral("%1: partner date sections failed: %2").arg(c.session().peer(), q.error()));
+        return c.setResult(-1);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (isClass[r])
+            continue;
+        const QString id = rows[r][0].toString();
+        for (int len = 5; len < id.size(); len += 5) {
+            const auto it = at.constFind(id.left(len));
+            if (it == at.constEnd() || !isClass[size_t(*it)])
+                continue;
+            QVariantList& up = rows[size_t(*it)];
+            for (int i = kInitR; i < kCols; ++i)
+                up[i] = bills::roundTo(up[i].toDouble() + rows[r][i].toDouble(), dec);
+        }
+    }
+    wire::Packet p;
+    static const char* const texts[] = {"SelfID", "ParentID", "NodeSum", "AreaID", "CodeName", "LongName", "Telephone", "MovePhone", "Address"};
+    for (const char* t : texts)
+        p.fields.push_back({QLatin1String(t), qstrcmp(t, "NodeSum") == 0 ? FieldType::Integer : FieldType::Text, 0});
+    static const char* const amounts[] = {"InitReceiveSumTo", "InitPayableSumTo", "BeforeReceiveSumTo", "BeforePayableSumTo",
+                                          "BillReceiveSumTo", "BillPayableSumTo", "LaterReceiveSumTo", "LaterPayableSumTo",
+                                          "ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo", "ReceiveLimit",
+                                          "OverReceiveSumTo"};
+    for (const char* t : amounts)
+        p.fields.push_back({QLatin1String(t), FieldType::Float, 0});
+    for (QVariantList& v : rows)
+        p.rows.push_back(std::move(v));
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
+// ---- 1071: the partner analysis of a period
+
+// The bill types by what they do to a partner's account.
+const QList<int> kMqSaleTypes{115, 116, 120, 121, 152, 166, 179, 226, 227, 251, 252, 253, 254, 255};
+const QList<int> kMqIncomeTypes{175, 183, 187, 188};
+const QList<int> kMqReceiptTypes{171, 180, 229};
+const QList<int> kMqBuyTypes{112, 113, 119, 122, 150, 156, 163, 224, 225};
+const QList<int> kMqExpenseTypes{174, 182, 189, 190};
+const QList<int> kMqPayoutTypes{172, 228};
+
+QString mqTypeList(const QList<int>& types)
+{
+    QStringList s;
+    for (int t : types)
+        s << QString::number(t);
+    return s.join(QLatin1Char(','));
+}
+
+// (user, company, date from, date to, var result). Per partner: the receivable and payable at the
+// start of the period; the period's sales, other income, receipts (less their discounts), the
+// discounts, the other receivable moves and the advances received; the same for the purchase
+// side; the balances now and the limits. Sell is the number of the period's sales bills.
+void partnerAnalysis(Call& c)
+{
+    md::requireArgs(c, 5, "SrvPartnerAnalysis");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider);
+    mqRequireAnyRight(c, {kMqAnalysisRight});
+    const QString company = c.text(1).trimmed();
+    const QString from = mqDay(c.text(2)), to = mqDay(c.text(3));
+    if (!mqValidDay(from) || !mqValidDay(to))
+        return c.setResult(-1);
+    sqlite3* h = c.handle();
+    const MqAccounts a = mqAccounts(h);
+    const QHash<QString, MqSums> caches = mqCaches(h, company);
+    const QHash<QString, MqSplit> split = mqJournalSplit(h, a, company, from, to);
+    enum Kind { kSell, kIncome, kReceipt, kReceivePref, kReceiveOther, kBuy, kExpense, kPayout, kPayPref, kPayOther, kPreR, kPreP, kSellBills, kKinds };
+    QHash<QString, std::array<double, kKinds>> period;
+    {
+        // The partner rows of the period by what their bill did; a receipt's or payment's
+        // discount is its preferential lines (1011).
+        store::Stmt q(h, QStringLiteral("SELECT J.ClientID, %1 AS slot, J.BillType, SUM(J.SumTo), COUNT(DISTINCT J.BillID) FROM AAAAAAN J "
+                                        "WHERE J.ClientID <> '' AND substr(J.Date, 1, 10) >= ?2 AND substr(J.Date, 1, 10) <= ?3 AND %2 "
+                                        "GROUP BY J.ClientID, slot, J.BillType")
+                             .arg(mqSlotCase(a), QLatin1String(kMqCompanyCond)));
+        q.bindAll({company, from, to});
+        while (q.step()) {
+            const int slot = int(q.integer(1)), type = int(q.integer(2));
+            const double s = q.real(3);
+            auto& k = period[q.text(0)];
+            if (slot == 0) {
+                if (kMqSaleTypes.contains(type)) {
+                    k[kSell] += s;
+                    if (type != 116 && type != 227)
+                        k[kSellBills] += double(q.integer(4));
+                } else if (kMqIncomeTypes.contains(type)) {
+                    k[kIncome] += s;
+                } else if (kMqReceiptTypes.contains(type)) {
+                    k[kReceipt] -= s;
+                } else {
+                    k[kReceiveOther] += s;
+                }
+            } else if (slot == 1) {
+                if (kMqBuyTypes.contains(type))
+                    k[kBuy] += s;
+                else if (kMqExpenseTypes.contains(type))
+                    k[kExpense] += s;
+                else if (kMqPayoutTypes.contains(type))
+                    k[kPayout] -= s;
+                else
+                    k[kPayOther] += s;
+            } else if (slot == 2) {
+                k[kPreR] += s;
+            } else if (slot == 3) {
+                k[kPreP] += s;
+            }
+        }
+        store::Stmt d(h, QStringLiteral("SELECT M.ClientID, M.BillType, SUM(ABS(J.SumTo)) FROM AAAAAAN J JOIN AAAAABG M ON M.BillID = J.BillID "
+                                        "WHERE J.Orientation = 1011 AND M.BillType IN (%1) AND substr(J.Date, 1, 10) >= ?2 "
+                                        "AND substr(J.Date, 1, 10) <= ?3 AND %2 GROUP BY M.ClientID, M.BillType")
+                             .arg(mqTypeList(kMqReceiptTypes + kMqPayoutTypes), QLatin1String(kMqCompanyCond)));
+        d.bindAll({company, from, to});
+        while (d.step()) {
+            auto& k = period[d.text(0)];
+            const bool receipt = kMqReceiptTypes.contains(int(d.integer(1)));
+            k[receipt ? kReceivePref : kPayPref] += d.real(2);
+            k[receipt ? kReceipt : kPayout] -= d.real(2);
+        }
+    }
+    QHash<QString, std::pair<double, double>> limits;
+    {
+        store::Stmt q(h, mqAllCompanies(company)
+                             ? QStringLiteral("SELECT ClientID, MAX(IFNULL(ReceiveLimit, 0)), MAX(IFNULL(PayableLimit, 0)) FROM AAAAABW GROUP BY ClientID")
+                             : QStringLiteral("SELECT ClientID, IFNULL(ReceiveLimit, 0), IFNULL(PayableLimit, 0) FROM AAAAABW WHERE CompanyID = ?"));
+        if (!mqAllCompanies(company))
+            q.bind(1, company);
+        while (q.step())
+            limits.insert(q.text(0), {q.real(1), q.real(2)});
+    }
+    const int dec = bills::Decimals::read(h).sum;
+    QVariantList binds;
+    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
+    store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), IFNULL(t.ShortName, ''), "
+                                    "IFNULL(t.BankACount, ''), IFNULL(t.Telephone, ''), IFNULL(t.Linkman, ''), IFNULL(t.Address, ''), "
+                                    "IFNULL(t.Memo, '') FROM AAAAABY t WHERE IFNULL(t.NodeSum, 0) <= 0 AND IFNULL(t.deleted, 0) = 0 "
+                                    "AND t.SelfID <> '00000' AND %1 ORDER BY t.SelfID")
+                         .arg(visible));
+    q.bindAll(binds);
+    wire::Packet p;
+    static const char* const texts[] = {"SelfID", "CodeName", "LongName", "ShortName", "BankAcount", "Telephone", "Linkman", "Address", "Memo"};
+    for (const char* t : texts)
+        p.fields.push_back({QLatin1String(t), FieldType::Text, 0});
+    static const char* const amounts[] = {"InitReceiveSumToD", "InitPayableSumToD", "SellSumTo", "OtherIncomeSumTo", "SellReceiveSumTo",
+                                          "SellPreferentialSumTo", "ReceiveAddSumTo", "SellPreReceiveSumTo", "BuySumTo", "ExpenseSumTo",
+                                          "BuyPayoutSumTo", "BuyPreferentialSumTo", "PayoutAddSumTo", "BuyPrePayableSumTo", "ReceiveSumTo",
+                                          "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo", "ReceiveLimit", "PayableLimit", "Sell", "SumTo"};
+    for (const char* t : amounts)
+        p.fields.push_back({QLatin1String(t), FieldType::Float, 0});
+    const auto r = [dec](double v) { return QVariant(bills::roundTo(v, dec)); };
+    while (q.step()) {
+        const QString id = q.text(0);
+        QVariantList v;
+        for (int i = 0; i < 9; ++i)
+            v << q.text(i);
+        const MqSums now = caches.value(id);
+        const MqSplit s = split.value(id);
+        const std::array<double, kKinds> k = period.value(id, std::array<double, kKinds>{});
+        // The balance at the start: now less what moved from the period's first day on.
+        const double initR = now.v[0] - s.within.v[0] - s.after.v[0], initP = now.v[1] - s.within.v[1] - s.after.v[1];
+        v << r(initR) << r(initP) << r(k[kSell]) << r(k[kIncome]) << r(k[kReceipt]) << r(k[kReceivePref]) << r(k[kReceiveOther])
+          << r(k[kPreR]) << r(k[kBuy]) << r(k[kExpense]) << r(k[kPayout]) << r(k[kPayPref]) << r(k[kPayOther]) << r(k[kPreP])
+          << r(now.v[0]) << r(now.v[1]) << r(now.v[2]) << r(now.v[3]) << r(limits.value(id).first) << r(limits.value(id).second)
+          << k[kSellBills] << r(k[kSell]);
+        p.rows.push_back(std::move(v));
+    }
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
+// ---- 1041: a partner's credit limits for one company
+
+// (user, company, partner, receivable limit, payable limit, var result). Limits are finite, from
+// 0 (no limit) to 99999999.9999; the partner must be a partner, not a class; the company must be
+// named. -1 refused, nothing stored.
+void setPartnerLimits(Call& c)
+{
+    md::requireArgs(c, 6, "SrvSetPartnerLimits");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    mqRequireAnyRight(c, {kMqAnalysisRight});
+    const QString company = c.text(1).trimmed(), partner = c.text(2).trimmed();
+    bool okR = false, okP = false;
+    const double receive = c.arg(3).toDouble(&okR), pay = c.arg(4).toDouble(&okP);
+    const auto inRange = [](double v) { return std::isfinite(v) && v >= 0 && v <= 99999999.9999; };
+    if (!okR || !okP || !inRange(receive) || !inRange(pay) || company.isEmpty() || partner.isEmpty())
+        return c.setResult(-1);
+    const QVariant node = md::value(db, QStringLiteral("SELECT IFNULL(NodeSum, 0) FROM AAAAABY WHERE SelfID = ? AND IFNULL(deleted, 0) = 0"),
+                                    {partner});
+    if (!node.isValid() || node.toInt() > 0)
+        return c.setResult(-1);
+    sqlite3* h = db.handle();
+    const int dec = bills::Decimals::read(h).sum;
+    const QVariantList binds{bills::roundTo(receive, dec), bills::roundTo(pay, dec), partner, company};
+    bool ok = md::run("partner limits", db, QStringLiteral("UPDATE AAAAABW SET ReceiveLimit = ?1, PayableLimit = ?2 WHERE ClientID = ?3 AND CompanyID = ?4"),
+                      binds);
+    if (ok && sqlite3_changes(h) == 0)
+        ok = md::run("partner limits", db,
+                     QStringLiteral("INSERT INTO AAAAABW(ReceiveLimit, PayableLimit, ClientID, CompanyID) VALUES(?1, ?2, ?3, ?4)"), binds);
+    c.setResult(ok ? 0 : -1);
+}
+
+// ---- the limit dialog's lookup
+
+// (user, company, partner, var result): the partner's name and its limits for the company on the
+// second query provider; -2 when there is no such partner.
+void partnerLimits(Call& c)
+{
+    md::requireArgs(c, 4, "SrvPartnerLimits");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider2);
+    const int n = md::prepareRows(c, md::kQueryProvider2, c.handle(),
+                                  QStringLiteral("SELECT A.SelfID AS \"SelfID\", A.LongName AS \"LongName\", IFNULL(B.ReceiveLimit, 0) AS "
+                                                 "\"ReceiveLimit\", IFNULL(B.PayableLimit, 0) AS \"PayableLimit\" FROM AAAAABY A LEFT JOIN "
+                                                 "AAAAABW B ON A.SelfID = B.ClientID AND B.CompanyID = ?2 WHERE A.SelfID = ?1 "
+                                                 "AND IFNULL(A.deleted, 0) = 0"),
+                                  {c.text(2).trimmed(), c.text(1).trimmed()}, "partner limits");
+    c.setResult(n > 0 ? 0 : n == 0 ? -2 : -1);
+}
+
+} // namespace
+} // namespace server::moneyqueries
+
+namespace server {
+
+void registerMoneyQueryMethods()
+{
+    using namespace moneyqueries;
+    auto& r = Registry::instance();
+    r.add({1153, QStringLiteral("SrvAgingGroups"), Access::Operator, Tx::Write, agingGroups});
+    r.add({1154, QStringLiteral("SrvAgingAmounts"), Access::Operator, Tx::None, agingAmounts});
+    r.add({30015, QStringLiteral("SrvPartnerDateSections"), Access::Operator, Tx::None, partnerDateSections});
+    r.add({1071, QStringLiteral("SrvPartnerAnalysis"), Access::Operator, Tx::None, partnerAnalysis});
+    r.add({1041, QStringLiteral("SrvSetPartnerLimits"), Access::Operator, Tx::Write, setPartnerLimits});
+    r.add({0, QStringLiteral("SrvPartnerLimits"), Access::Operator, Tx::None, partnerLimits});
+}
+
+} // namespace server
