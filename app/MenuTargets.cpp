@@ -72,6 +72,8 @@
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/money/uQueryAccountYearRep.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryAccountSubject.h"
@@ -501,6 +503,22 @@ void RegisterMenuTargets()
         QString focus = args.value(1);
         focus.remove(QLatin1Char('"'));
         ShowComeAndGoAnalyse(args.value(0).toInt(), focus);
+    });
+    // ShowInvoiceStat(right, side, focus): the sales (1) or purchase (2) invoicing statistics.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowInvoiceStat"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(2);
+        focus.remove(QLatin1Char('"'));
+        ShowInvoiceStat(args.value(0).toInt(), args.value(1).toInt(), focus);
+    });
+    // ShowInvoiceDetail(right, kind, mode, focus, bill ID, bill type): settlement or invoice links.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowInvoiceDetail"), [](TfrmMainWindow&, const QStringList& args) {
+        QString kind = args.value(1), mode = args.value(2), focus = args.value(3);
+        for (QString* a : {&kind, &mode, &focus})
+            a->remove(QLatin1Char('"'));
+        if (focus == QLatin1String("0"))
+            focus.clear();
+        ShowInvoiceDetail(args.value(0).toInt(), kind.isEmpty() ? QLatin1Char('M') : kind.front(), mode.isEmpty() ? QLatin1Char('B') : mode.front(),
+                          focus, args.value(4).toInt(), args.value(5).toInt());
     });
     // ShowComeAndGoClientCollate(right, partner, company, filter): the partner reconciliation.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowComeAndGoClientCollate"), [](TfrmMainWindow&, const QStringList& args) {

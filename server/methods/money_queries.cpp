@@ -660,6 +660,132 @@ void partnerLimits(Call& c)
     c.setResult(n > 0 ? 0 : n == 0 ? -2 : -1);
 }
 
+// ---- 1149: the invoicing statistics
+
+// Types whose amounts count negative in the reports: the returns.
+const char* const kMqReturnTypes = "113, 116, 225, 227";
+
+// (user, company, grid mode, customer, date from, date to, red filter, side, var result). One row
+// per posted goods line of the side's trade bills in the period: the invoiced amount is the
+// line's invoicing links plus its share of the bill's; the ticket amount the line's own.
+void invoiceStat(Call& c)
+{
+    md::requireArgs(c, 9, "SrvInvoiceStat");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider);
+    mqRequireAnyRight(c, {kMqSectionsRight});
+    const QString company = c.text(1).trimmed(), customer = c.text(3).trimmed();
+    const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
+    const qint64 red = c.integer(6), side = c.integer(7);
+    if ((side != 1 && side != 2) || red < 0 || red > 2 || !mqValidDay(from) || !mqValidDay(to))
+        return c.setResult(-1);
+    const QString table = side == 1 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+    const QString types = side == 1 ? QStringLiteral("115, 116, 121, 152, 166, 226, 227") : QStringLiteral("112, 113, 122, 150, 156, 163, 224, 225");
+    const QString redCond = red == 1 ? QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1')")
+                            : red == 2 ? QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') IN ('T', '1')")
+                                       : QString();
+    const QString sign = QStringLiteral("(CASE WHEN M.BillType IN (%1) THEN -1 ELSE 1 END)").arg(QLatin1String(kMqReturnTypes));
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(b.CodeName, '') AS \"CodeName\", IFNULL(b.LongName, '') AS \"bLongName\", IFNULL(y.LongName, '') AS \"vLongName\", "
+        "substr(M.Date, 1, 10) AS \"Date\", M.Number AS \"NUMBER\", IFNULL(I.InvoiceType, '') AS \"InvoiceType\", "
+        "IFNULL(I.InvoiceNo, '') AS \"InvoiceNo\", IFNULL(I.SumTo, 0) AS \"InvoiceTotal\", IFNULL(p.CodeName, '') AS \"pCodeName\", "
+        "IFNULL(p.LongName, '') AS \"pLongName\", IFNULL(p.Standard, '') AS \"pStandard\", IFNULL(p.WareType, '') AS \"pWareType\", "
+        "%1 * ABS(L.Quantity) AS \"Quantity\", %1 * ABS(L.ReferQuantity) AS \"ReferQuantity\", IFNULL(e.LongName, '') AS \"Handler\", "
+        "%1 * ABS(L.TaxSumTo) AS \"SumTo\", ROUND(%1 * (IFNULL(k.Linked, 0) + CASE WHEN ABS(M.SumTo) > 0 THEN IFNULL(d.Linked, 0) * "
+        "ABS(L.TaxSumTo) / ABS(M.SumTo) ELSE 0 END), ?5) AS \"InvoiceSumTo\", 0.0 AS \"UnInvoiceSumTo\", %1 * ABS(IFNULL(L.TicketSumTo, 0)) "
+        "AS \"TicketSumTo\", 0.0 AS \"UnTicketSumTo\", M.BillType AS \"BillType\", M.BillID AS \"BillID\", M.OldAbolish AS \"OldAbolish\" "
+        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAAFT p ON p.SelfID = L.WareID "
+        "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAABQ y ON y.BillType = M.BillType "
+        "LEFT JOIN (SELECT BillDetailID, SUM(ABS(SumTo)) AS Linked FROM AAAACDH WHERE InvMode = 'I' GROUP BY BillDetailID) k "
+        "ON k.BillDetailID = L.BillDetailID "
+        "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' GROUP BY BillID) d "
+        "ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last "
+        "WHERE M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%3) AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
+        "AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%4 "
+        "ORDER BY M.Date, M.BillID, L.BillDetailID")
+                            .arg(sign, table, types, redCond);
+    wire::Packet p;
+    QString err;
+    const int dec = bills::Decimals::read(c.handle()).sum;
+    if (!store::queryPacket(c.handle(), sql, {company, from, to, customer, dec}, &p, &err)) {
+        logLine(QStringLiteral("%1: invoice statistics failed: %2").arg(c.session().peer(), err));
+        return c.setResult(-1);
+    }
+    const auto at = [&p](const char* name) {
+        for (int i = 0; i < p.fields.size(); ++i)
+            if (p.fields[i].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    const int sumAt = at("SumTo"), invAt = at("InvoiceSumTo"), unInvAt = at("UnInvoiceSumTo"), ticketAt = at("TicketSumTo"),
+              unTicketAt = at("UnTicketSumTo");
+    for (QVariantList& row : p.rows) {
+        const double sum = row[sumAt].toDouble();
+        row[unInvAt] = bills::roundTo(sum - row[invAt].toDouble(), dec);
+        row[unTicketAt] = bills::roundTo(sum - row[ticketAt].toDouble(), dec);
+    }
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
+// ---- the settlement and invoice details
+
+// (user, company, kind 'M'/'I', mode 'B'/'W', bill ID, bill type, date from, date to, var
+// result): the settlement or invoicing links of whole bills ('B') or of goods lines ('W'), of one
+// bill when its ID is above 0, else of the settling bills dated in the period, on the second
+// query provider. A settling bill without an employee or partner is still listed.
+void settlementDetails(Call& c)
+{
+    md::requireArgs(c, 9, "SrvSettlementDetails");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(md::kQueryProvider2);
+    const QString kind = c.text(2).trimmed().toUpper(), mode = c.text(3).trimmed().toUpper();
+    const qint64 billId = c.integer(4), billType = c.integer(5);
+    const QString from = mqDay(c.text(6)), to = mqDay(c.text(7));
+    if ((kind != QLatin1String("M") && kind != QLatin1String("I")) || (mode != QLatin1String("B") && mode != QLatin1String("W")) || billId < 0
+        || (billId == 0 && (!mqValidDay(from) || !mqValidDay(to))))
+        return c.setResult(-1);
+    const QString cond = billId > 0 ? QStringLiteral(" AND ML.BillID = ?2 AND ML.BillType = ?3")
+                                    : QStringLiteral(" AND substr(M2.Date, 1, 10) >= ?2 AND substr(M2.Date, 1, 10) <= ?3");
+    const QString head = QStringLiteral(
+        "SELECT substr(M1.Date, 1, 10) AS \"SaleDate\", M1.Number AS \"SaleNumber\", M1.BillID AS \"SaleBillID\", M1.BillType AS \"SaleBillType\", "
+        "(CASE WHEN M1.BillType IN (113, 116, 225, 227) THEN -1 ELSE 1 END * M1.SumTo) AS \"SaleSumTo\", ");
+    const QString tail = QStringLiteral(
+        "ML.Memo AS \"InvoiceMemo\", CASE WHEN M2.BalanceGridMode = 1 THEN '单据商品开票' ELSE '按单据开发票' END AS \"InvoiceModeName\", "
+        "E.CodeName AS \"ECodeName\", E.LongName AS \"ELongName\", B.CodeName AS \"BCodeName\", B.LongName AS \"BLongName\", "
+        "M2.Number AS \"Number\", substr(M2.Date, 1, 10) AS \"Date\", IFNULL(M2.InvoiceNo, '') AS \"InvoiceNo\", "
+        "IFNULL(substr(M2.InvoiceDate, 1, 10), '') AS \"InvoiceDate\", IFNULL(M2.InvoiceType, '') AS \"InvoiceType\", M2.BillID AS \"BillID\", "
+        "M2.BillType AS \"BillType\"");
+    QString sql;
+    if (mode == QLatin1String("W"))
+        sql = head + QStringLiteral(
+                  "ML.Quantity AS \"YesQuantity\", ML.SumTo AS \"YesTotal\", (ML.NoSumTo - ML.SumTo) AS \"NoTotal\", ML.WareID AS \"WareID\", "
+                  "W.CodeName AS \"WCodeName\", W.LongName AS \"WLongName\", W.UnitName0 AS \"UnitName\", BD.BlockNumber AS \"BlockNumber\", "
+                  "BD.ProduceDate AS \"ProduceDate\", BD.OverdueDate AS \"OverdueDate\", (CASE WHEN M1.BillType IN (113, 116, 225, 227) THEN -1 "
+                  "ELSE 1 END * ABS(BD.Quantity)) AS \"SaleQuantity\", BD.TaxPrice AS \"SalePrice\", (CASE WHEN ABS(ML.Quantity) = 0 THEN 0 "
+                  "ELSE ABS(ML.SumTo) / ABS(ML.Quantity) END) AS \"YesPrice\", ")
+              + tail
+              + QStringLiteral(" FROM AAAACDH ML INNER JOIN AAAACAX BD ON BD.BillID = ML.BillID AND ML.BillDetailID = BD.BillDetailID "
+                               "INNER JOIN AAAAABG M1 ON M1.BillID = ML.BillID INNER JOIN AAAAABG M2 ON M2.BillID = ML.GatheringBillID "
+                               "LEFT JOIN AAAAADG E ON M2.PersonID = E.SelfID LEFT JOIN AAAAABY B ON M2.ClientID = B.SelfID "
+                               "INNER JOIN AAAAAFT W ON ML.WareID = W.SelfID WHERE ML.InvMode = ?1");
+    else
+        sql = head + QStringLiteral(
+                  "(CASE WHEN M1.BillType IN (112, 224, 227, 113) THEN -1 ELSE 1 END * ML.SumTo) AS \"YesTotal\", "
+                  "(CASE WHEN M1.BillType IN (112, 224, 227, 113) THEN -1 ELSE 1 END) * (ML.NoSumTo - ML.SumTo) AS \"NoTotal\", ")
+              + tail
+              + QStringLiteral(" FROM AAAAADD ML INNER JOIN AAAAABG M1 ON M1.BillID = ML.BillID INNER JOIN AAAAABG M2 ON M2.BillID = "
+                               "ML.GatheringBillID LEFT JOIN AAAAADG E ON M2.PersonID = E.SelfID LEFT JOIN AAAAABY B ON M2.ClientID = B.SelfID "
+                               "WHERE ML.InvMode = ?1");
+    sql += cond + QStringLiteral(" AND M2.StageID IS NULL ORDER BY M2.Date, ML.IndexID");
+    const int n = md::prepareRows(c, md::kQueryProvider2, c.handle(), sql, billId > 0 ? QVariantList{kind, billId, billType} : QVariantList{kind, from, to},
+                                  "settlement details");
+    c.setResult(n > 0 ? 0 : n == 0 ? -2 : -1);
+}
+
 } // namespace
 } // namespace server::moneyqueries
 
@@ -675,6 +801,8 @@ void registerMoneyQueryMethods()
     r.add({1071, QStringLiteral("SrvPartnerAnalysis"), Access::Operator, Tx::None, partnerAnalysis});
     r.add({1041, QStringLiteral("SrvSetPartnerLimits"), Access::Operator, Tx::Write, setPartnerLimits});
     r.add({0, QStringLiteral("SrvPartnerLimits"), Access::Operator, Tx::None, partnerLimits});
+    r.add({1149, QStringLiteral("SrvInvoiceStat"), Access::Operator, Tx::None, invoiceStat});
+    r.add({0, QStringLiteral("SrvSettlementDetails"), Access::Operator, Tx::None, settlementDetails});
 }
 
 } // namespace server

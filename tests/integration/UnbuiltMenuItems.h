@@ -11,7 +11,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_149", // 读取门店业务到总公司
     "menu_bz_167", // 滞销商品统计
     "menu_bz_179", // 零售收款统计
-    "menu_bz_180", // 销售开票统计
     "menu_bz_188", // SQL分析器
     "menu_bz_190", // 总部基础资料导出
     "menu_bz_191", // 单位销售优惠统计
@@ -37,9 +36,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_327", // 总部业务单据导入
     "menu_bz_3313", // 按整单开票状况查询
     "menu_bz_3314", // 按商品开票状况查询
-    "menu_bz_3315", // 按整单开票明细查询
-    "menu_bz_3316", // 按商品开票明细查询
-    "menu_bz_363", // 进货开票统计
     "menu_bz_367", // APP数据同步
     "menu_bz_368", // 服务状况查询
     "menu_bz_380", // 导出商品信息到盘点机
@@ -85,8 +81,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_714", // 付款流水报表
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
-    "menu_bz_722", // 按单结算明细
-    "menu_bz_723", // 按商品结算明细
     "menu_bz_78", // 关于信息
     "menu_bz_95", // 职员应收应付
     "menu_bz_96", // 职员回款统计

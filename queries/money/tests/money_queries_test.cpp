@@ -25,6 +25,8 @@
 #include "queries/money/uEditPayReceiveUpperSetup.h"
 #include "queries/money/uQueryAccountYearRep.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "queries/stock/uSelectAccountType.h"
 #include "server/posting/tests/BillClient.h"
@@ -104,6 +106,7 @@ protected:
         ASSERT_GT(id, 0);
         ASSERT_GE(bills->saveGoodsLine(id, type, partner, md.warehouse, posttest::GoodsLine{md.goods[goods], qty, amount / qty, amount}), 0);
         ASSERT_EQ(bills->post(id, type).code, 0) << type << " " << date.toStdString();
+        lastBill = id;
     }
     void receipt(const QString& partner, double amount, const QString& date)
     {
@@ -111,6 +114,7 @@ protected:
         ASSERT_GT(id, 0);
         ASSERT_GE(bills->saveMoneyLine(id, 171, 1001, posttest::kCash, partner, amount), 0);
         ASSERT_EQ(bills->post(id, 171).code, 0);
+        lastBill = id;
     }
     QVariantList call(int disp, const QVariantList& args) { return bills->call(disp, args); }
     int result(int disp, const QVariantList& args) { return call(disp, args).last().toInt(); }
@@ -182,6 +186,7 @@ protected:
     std::unique_ptr<posttest::BillClient> bills;
     std::unique_ptr<TfrmMainWindow> main;
     QString cls, first, second;
+    qint64 lastBill = 0;
 };
 
 // The eight default groups of 30 days and the last reaching back to the start, as the window
@@ -736,6 +741,126 @@ TEST_F(MoneyQueries, PartnerAnalysisFromTheMenuWithLimits)
         ASSERT_NO_FATAL_FAILURE(click("menu_bz_172"));
     }
     EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+}
+
+// The settlement details of a receipt that settled part of a sale, by period and by bill: the
+// settled amount, what was open before it and what is open after it.
+TEST_F(MoneyQueries, SettlementDetailsOfAReceipt)
+{
+    post(112, md.supplier, 80, daysAgo(110), 10, 1);
+    post(115, first, 300, daysAgo(100), 1, 1);
+    const qint64 sale = lastBill;
+    receipt(first, 120, daysAgo(20));
+    const qint64 paid = lastBill;
+    ASSERT_EQ(call(1019, {posttest::kAdmin, posttest::kCompany, QStringLiteral("M"), 2, first, sale, paid, 120.0, 300.0, 1, u("结算"), 0})
+                  .last()
+                  .toInt(),
+              0);
+    const auto details = [this](const QVariantList& args) {
+        const int r = bills->channel().call([&] {
+            wire::Request q;
+            q.kind = wire::Request::Kind::CallByName;
+            q.name = QStringLiteral("SrvSettlementDetails");
+            q.args = args;
+            return q;
+        }()).args.last().toInt();
+        return std::pair{r, pulled(QStringLiteral("QueryProvider2"))};
+    };
+    const struct {
+        const char* what;
+        QVariantList args;
+        int code;
+        int rows;
+    } cases[] = {
+        {"the period", {posttest::kAdmin, posttest::kCompany, u("M"), u("B"), 0, 0, daysAgo(30), daysAgo(0), 0}, 0, 1},
+        {"the bill", {posttest::kAdmin, posttest::kCompany, u("M"), u("B"), sale, 115, QString(), QString(), 0}, 0, 1},
+        {"a period before it", {posttest::kAdmin, posttest::kCompany, u("M"), u("B"), 0, 0, daysAgo(90), daysAgo(60), 0}, -2, 0},
+        {"invoicing links", {posttest::kAdmin, posttest::kCompany, u("I"), u("B"), 0, 0, daysAgo(30), daysAgo(0), 0}, -2, 0},
+        {"an unknown kind", {posttest::kAdmin, posttest::kCompany, u("X"), u("B"), 0, 0, daysAgo(30), daysAgo(0), 0}, -1, 0},
+        {"a period that is not one", {posttest::kAdmin, posttest::kCompany, u("M"), u("B"), 0, 0, u("x"), daysAgo(0), 0}, -1, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto [code, p] = details(k.args);
+        EXPECT_EQ(code, k.code);
+        ASSERT_EQ(p.rows.size(), k.rows);
+        if (k.rows) {
+            EXPECT_DOUBLE_EQ(field(p, 0, "YesTotal").toDouble(), 120);
+            EXPECT_DOUBLE_EQ(field(p, 0, "NoTotal").toDouble(), 180);
+            EXPECT_DOUBLE_EQ(field(p, 0, "SaleSumTo").toDouble(), 300);
+            EXPECT_EQ(field(p, 0, "BillID").toLongLong(), paid);
+        }
+    }
+
+    // 按单结算明细 from the menu, for the last month.
+    openMain();
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                EXPECT_EQ(period->windowTitle(), u("请输入开票时间段"));
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-30));
+                period->dtpEndDate->setDate(QDate::currentDate());
+                return period->btnOK->click();
+            }
+            d.reject();
+        });
+        ASSERT_NO_FATAL_FAILURE(click("menu_bz_722"));
+    }
+    auto* w = topWindow<TfrmQueryMakeInvoice>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("按单结算明细查询"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(16, 1), QStringLiteral("120"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(17, 1), QStringLiteral("180"));
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(3, 1), QString::number(paid));
+    EXPECT_TRUE(w->MainGrid->GetGridCell(1, 2).isEmpty()) << "one link";
+}
+
+// 销售开票统计 from the menu: the period and the conditions, one row per sales line with nothing
+// invoiced yet; the invoice state filters on the client; the purchase side lists the purchases.
+TEST_F(MoneyQueries, InvoicingStatisticsFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    openMain();
+    const auto open = [&](const char* item) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-120));
+                period->dtpEndDate->setDate(QDate::currentDate());
+                return period->btnOK->click();
+            }
+            if (auto* term = dynamic_cast<TfrmFilterInvoiceQueryTerm*>(&d)) {
+                EXPECT_EQ(term->windowTitle(), u("开票查询条件"));
+                return term->btnOK->click();
+            }
+            d.reject();
+        });
+        click(item);
+    };
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_180"));
+    auto* w = topWindow<TfrmQuerySalsInvoiceStat>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowTitle().startsWith(u("销售开票统计【日期:"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->lab_dw->text(), u("单位: 所有单位"));
+    int rows = 0;
+    while (!w->MainGrid->GetGridCell(2, rows + 1).isEmpty())
+        ++rows;
+    EXPECT_EQ(rows, 4) << "the four sales lines";
+    const int r = gridRowOf(*w->MainGrid, w->MainGrid->GetColByColIndex(16), QStringLiteral("300"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(w->MainGrid->GetGridCell(18, r), QStringLiteral("300")) << "nothing invoiced";
+    w->cbInvoiceState->setCurrentIndex(2);
+    emit w->cbInvoiceState->activated(2);
+    EXPECT_TRUE(w->MainGrid->GetGridCell(2, 1).isEmpty()) << "no line is invoiced";
+    w->cbInvoiceState->setCurrentIndex(1);
+    emit w->cbInvoiceState->activated(1);
+    EXPECT_FALSE(w->MainGrid->GetGridCell(2, 1).isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_363"));
+    auto* buy = topWindow<TfrmQuerySalsInvoiceStat>();
+    ASSERT_TRUE(buy && buy != w);
+    EXPECT_EQ(buy->Side, 2);
+    EXPECT_EQ(buy->MainGrid->GetGridCell(2, 1), u("供应商乙"));
+    EXPECT_EQ(buy->MainGrid->GetGridCell(16, 1), QStringLiteral("80")) << "the administrator sees the amounts";
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+// The money queries on the 100,000 posted lines: each stock movement of the fixture also gets a
+// receivable or payable journal line of one of 100 partners of one class, dated over the last
+// year, with the partners' balances kept to match. The receivables aging reads the journal by its
+// eight day groups, the stock age the stock journal of the 10,000 goods, the partner
+// transactions and the partner analysis the journal around their periods.
+#include "bench/ReportsFixture.h"
+#include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "queries/money/uEditAccountYearAnalyse.h"
+#include "queries/money/uEditComeAndGoClient.h"
+#include "queries/money/uQueryAccountYearRep.h"
+#include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryReceivePayDateSect.h"
+#include "server/store/Db.h"
+
+#include <QtWidgets/QPushButton>
+
+#include <cstdio>
+
+using namespace reportsbench;
+
+namespace {
+
+const bool moneyAnswers = addDialogAnswer([](QDialog& d) {
+    if (auto* aging = dynamic_cast<TfrmEditAccountAgingOption*>(&d)) {
+        aging->bbYesClick->click();
+        return true;
+    }
+    if (auto* filter = dynamic_cast<TfrmEditComeAndGoClient*>(&d)) {
+        filter->btnOK->click();
+        return true;
+    }
+    return false;
+});
+
+bool moneyReady()
+{
+    static const bool ready = [] {
+        Fixture& f = fixture();
+        if (!f.ready())
+            return false;
+        QString error;
+        auto db = store::Db::open(f.dbPath(), &error);
+        if (!db)
+            return false;
+        const bool ok = db->exec(
+            QStringLiteral(
+                "BEGIN;"
+                "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) VALUES ('00078', '00000', 'M', '账龄客户', 100, 1);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                "SELECT printf('00078%05d', i), '00078', 'M' || i, '账龄单位' || i, 0, 2 FROM n;"
+                "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, ClientID, SumTo) "
+                "SELECT BillID, BillType, date('now', '-' || (IndexID % 360) || ' days'), '00001', "
+                "CASE WHEN BillType = 115 THEN '0000100005' ELSE '0000200001' END, printf('00078%05d', IndexID % 100 + 1), abs(SumTo) "
+                "FROM SRV_StockMove;"
+                "INSERT INTO AAAAABW (ClientID, CompanyID, ReceiveSumTo, PayableSumTo) "
+                "SELECT ClientID, '00001', SUM(CASE WHEN AccountID = '0000100005' THEN SumTo ELSE 0 END), "
+                "SUM(CASE WHEN AccountID = '0000200001' THEN SumTo ELSE 0 END) FROM AAAAAAN WHERE ClientID LIKE '00078%' GROUP BY ClientID;"
+                "UPDATE AAAAABY SET ReceiveSumTo = IFNULL((SELECT SUM(ReceiveSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0), "
+                "PayableSumTo = IFNULL((SELECT SUM(PayableSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0) "
+                "WHERE SelfID LIKE '00078_%';"
+                "COMMIT;"),
+            &error);
+        if (!ok)
+            fprintf(stderr, "money partners failed: %s\n", qPrintable(error));
+        // The aging dialog keeps the day groups under the login company.
+        LoginContext().CompanyID = QStringLiteral("00001");
+        return ok && LoadSysParams();
+    }();
+    return ready;
+}
+
+template <typename Open>
+void runMoney(benchmark::State& state, Open open)
+{
+    if (!moneyReady()) {
+        state.SkipWithError("money partners not ready");
+        return;
+    }
+    runWindow(state, open);
+}
+
+} // namespace
+
+// 应收账龄分析: the 100 partners by the eight default day groups and their openings.
+static void BM_ReceivablesAging100k(benchmark::State& state)
+{
+    runMoney(state, [] { return ShowAccountAging(447, 101, QString()); });
+}
+BENCHMARK(BM_ReceivablesAging100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 商品库龄分析: the 10,000 goods' inflow by day group, the outflow taken from the oldest first.
+static void BM_StockAge100k(benchmark::State& state)
+{
+    runMoney(state, [] { return ShowAccountAging(421, 103, QString()); });
+}
+BENCHMARK(BM_StockAge100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 单位往来查询 for the year so far: the top level of the partners and classes with their sections.
+static void BM_PartnerDateSections100k(benchmark::State& state)
+{
+    runMoney(state, [] { return ShowClientTransactions(438, QString()); });
+}
+BENCHMARK(BM_PartnerDateSections100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 往来单位分析 since 1990: every partner with its period's movements and limits.
+static void BM_PartnerAnalysis100k(benchmark::State& state)
+{
+    runMoney(state, [] { return ShowComeAndGoAnalyse(437, QString()); });
+}
+BENCHMARK(BM_PartnerAnalysis100k)->Unit(benchmark::kMillisecond)->Iterations(3);
