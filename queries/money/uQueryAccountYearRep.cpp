@@ -178,6 +178,8 @@ void TfrmQueryAccountAgingAnalysis::BuildAgingColumns()
 void TfrmQueryAccountAgingAnalysis::LoadAccountAging()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // One repaint when the rows are all written.
+    MainGrid->BeginUpdate();
     TStringExGrid* g = MainGrid;
     g->ClearAllRows();
     const int n = GroupCount;
@@ -249,12 +251,15 @@ void TfrmQueryAccountAgingAnalysis::LoadAccountAging()
     for (int c = 3; c <= last; ++c)
         g->SetCells(c, p + 1, grand == 0 ? QStringLiteral("0") : RoundByKindText(3, ParseFloat(g->Cells(c, p)) / grand * 100));
     g->InvalidateTotals();
+    MainGrid->EndUpdate();
     QApplication::restoreOverrideCursor();
 }
 
 void TfrmQueryAccountAgingAnalysis::LoadStockAge()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // One repaint when the rows are all written.
+    MainGrid->BeginUpdate();
     TStringExGrid* g = MainGrid;
     TStringExGrid* link = g->LinkGrid();
     g->ClearAllRows();
@@ -268,28 +273,27 @@ void TfrmQueryAccountAgingAnalysis::LoadStockAge()
                                                             0, WarehouseID, 0}));
         });
     };
-    const auto ensureRows = [g](int row) {
-        if (row >= g->RowCount())
-            g->SetRowCount(row + 1);
+    // Per row (1-based): the outflow up to the cut-off still to be taken from the oldest inflow,
+    // and what the sections keep.
+    std::vector<double> leftQty(1), leftSum(1), keptQty(1), keptSum(1);
+    const auto grow = [&](int row) {
+        if (size_t(row) >= leftQty.size()) {
+            for (auto* v : {&leftQty, &leftSum, &keptQty, &keptSum})
+                v->resize(size_t(row) + 1, 0.0);
+        }
     };
-    // The outflow up to the cut-off, still to be taken from the oldest inflow, per row.
-    std::vector<double> leftQty(1), leftSum(1);
-    int dataRows = 0;
     if (call("ALLOUT", CutOffDate, CutOffDate) >= 0) {
         TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
         TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        int row = 0;
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            leftQty.push_back(-(qty ? qty->AsFloat() : 0.0));
-            leftSum.push_back(-(sum ? sum->AsFloat() : 0.0));
-            const int row = int(leftQty.size()) - 1;
-            ensureRows(row);
-            if (link) {
-                link->SetCells(2, row, RoundByKindText(1, leftQty.back()));
-                link->SetCells(3, row, RoundByKindText(3, leftSum.back()));
-            }
+            grow(++row);
+            leftQty[size_t(row)] = -(qty ? qty->AsFloat() : 0.0);
+            leftSum[size_t(row)] = -(sum ? sum->AsFloat() : 0.0);
         }
-        dataRows = int(leftQty.size()) - 1;
     }
+    int dataRows = int(leftQty.size()) - 1;
+    g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
     for (int j = n - 1; j >= 0; --j) {
         const QString from = GridDateList->Cells(1, j), to = GridDateList->Cells(2, j);
         if (from.isEmpty() || to.isEmpty() || call("DATE", from, to) < 0)
@@ -299,49 +303,52 @@ void TfrmQueryAccountAgingAnalysis::LoadStockAge()
         TField* self = QueryDataSet.FindField(QStringLiteral("SelfID"));
         TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
         TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        const QString stockName = lblStockName->text();
+        if (QueryDataSet.RecordCount() + 3 > g->RowCount())
+            g->SetRowCount(QueryDataSet.RecordCount() + 3);
         int row = 0;
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ensureRows(++row);
-            if (size_t(row) >= leftQty.size()) {
-                leftQty.resize(size_t(row) + 1, 0.0);
-                leftSum.resize(size_t(row) + 1, 0.0);
-            }
+            grow(++row);
+            if (row + 2 >= g->RowCount())
+                g->SetRowCount(row + 3);
             if (j == 0) {
                 g->SetCells(0, row, QString::number(row));
-                g->SetCells(1, row, lblStockName->text());
+                g->SetCells(1, row, stockName);
                 for (int f = 0; f < 4; ++f)
                     g->SetCells(2 + f, row, fields[f] ? fields[f]->AsString() : QString());
                 if (link)
                     link->SetCells(1, row, self ? self->AsString() : QString());
             }
+            const size_t r = size_t(row);
             const double q = qty ? qty->AsFloat() : 0.0, s = sum ? sum->AsFloat() : 0.0;
-            const double takenQty = std::min(leftQty[size_t(row)], q), takenSum = std::min(leftSum[size_t(row)], s);
-            leftQty[size_t(row)] -= takenQty;
-            leftSum[size_t(row)] -= takenSum;
+            const double takenQty = std::min(leftQty[r], q), takenSum = std::min(leftSum[r], s);
+            leftQty[r] -= takenQty;
+            leftSum[r] -= takenSum;
+            keptQty[r] += q - takenQty;
+            keptSum[r] += s - takenSum;
             g->SetCells(6 + 2 * j, row, RoundByKindText(1, q - takenQty));
             g->SetCells(7 + 2 * j, row, RoundByKindText(3, s - takenSum));
-            if (link) {
-                link->SetCells(2, row, RoundByKindText(1, leftQty[size_t(row)]));
-                link->SetCells(3, row, RoundByKindText(3, leftSum[size_t(row)]));
-            }
         }
         dataRows = qMax(dataRows, row);
     }
     for (int row = 1; row <= dataRows; ++row) {
-        double q = 0, s = 0;
-        for (int k = 0; k < n; ++k) {
-            q += cellValue(*g, 6 + 2 * k, row);
-            s += cellValue(*g, 7 + 2 * k, row);
+        const size_t r = size_t(row);
+        if (r >= keptQty.size())
+            break;
+        g->SetCells(6 + 2 * n, row, RoundByKindText(1, keptQty[r]));
+        g->SetCells(7 + 2 * n, row, RoundByKindText(3, keptSum[r]));
+        if (link) {
+            link->SetCells(2, row, RoundByKindText(1, leftQty[r]));
+            link->SetCells(3, row, RoundByKindText(3, leftSum[r]));
         }
-        g->SetCells(6 + 2 * n, row, RoundByKindText(1, q));
-        g->SetCells(7 + 2 * n, row, RoundByKindText(3, s));
     }
     if (call("INIT", QString(), QString()) >= 0) {
         TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
         TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
         int row = 0;
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ensureRows(++row);
+            if (++row + 2 >= g->RowCount())
+                g->SetRowCount(row + 3);
             g->SetCells(8 + 2 * n, row, RoundByKindText(1, qty ? qty->AsFloat() : 0.0));
             g->SetCells(9 + 2 * n, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
         }
@@ -349,6 +356,7 @@ void TfrmQueryAccountAgingAnalysis::LoadStockAge()
     }
     g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
     g->InvalidateTotals();
+    MainGrid->EndUpdate();
     QApplication::restoreOverrideCursor();
 }
 

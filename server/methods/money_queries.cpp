@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace server::moneyqueries {
@@ -90,22 +91,8 @@ QHash<QString, MqSums> mqCaches(sqlite3* h, const QString& company)
     return out;
 }
 
-// The slot of a journal account among the four partner accounts (children included), -1 none.
-QString mqSlotCase(const MqAccounts& a)
-{
-    return QStringLiteral("CASE WHEN substr(J.AccountID, 1, %1) = '%2' THEN 0 WHEN substr(J.AccountID, 1, %3) = '%4' THEN 1 "
-                          "WHEN substr(J.AccountID, 1, %5) = '%6' THEN 2 WHEN substr(J.AccountID, 1, %7) = '%8' THEN 3 ELSE -1 END")
-        .arg(a.receive.size()).arg(a.receive)
-        .arg(a.payable.size()).arg(a.payable)
-        .arg(a.preReceive.size()).arg(a.preReceive)
-        .arg(a.prePayable.size()).arg(a.prePayable);
-}
-
-bool mqIsAccountId(const QString& s)
-{
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Za-z]{1,40}$"));
-    return re.match(s).hasMatch();
-}
+// The rows of one partner account and its children, read through the journal's account index.
+const char* const kMqAccountRange = "J.AccountID >= ?2 AND J.AccountID < ?2 || char(127)";
 
 // Sums of the partner rows of the journal by partner and slot: before `from` (exclusive), within
 // [from, to], after `to`; with empty dates everything lands in `within`.
@@ -115,19 +102,21 @@ struct MqSplit {
 QHash<QString, MqSplit> mqJournalSplit(sqlite3* h, const MqAccounts& a, const QString& company, const QString& from, const QString& to)
 {
     QHash<QString, MqSplit> out;
-    if (!mqIsAccountId(a.receive) || !mqIsAccountId(a.payable) || !mqIsAccountId(a.preReceive) || !mqIsAccountId(a.prePayable))
-        return out;
-    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, %1 AS slot, CASE WHEN ?2 <> '' AND substr(J.Date, 1, 10) < ?2 THEN 0 "
-                                    "WHEN ?3 <> '' AND substr(J.Date, 1, 10) > ?3 THEN 2 ELSE 1 END AS part, SUM(J.SumTo) "
-                                    "FROM AAAAAAN J WHERE J.ClientID <> '' AND %2 GROUP BY J.ClientID, slot, part")
-                         .arg(mqSlotCase(a), QLatin1String(kMqCompanyCond)));
-    q.bindAll({company, from, to});
-    while (q.step()) {
-        const int slot = int(q.integer(1)), part = int(q.integer(2));
-        if (slot < 0)
-            continue;
-        MqSplit& s = out[q.text(0)];
-        (part == 0 ? s.before : part == 1 ? s.within : s.after).v[slot] += q.real(3);
+    const QString accounts[] = {a.receive, a.payable, a.preReceive, a.prePayable};
+    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(CASE WHEN ?3 <> '' AND substr(J.Date, 1, 10) < ?3 THEN J.SumTo ELSE 0 END), "
+                                    "SUM(CASE WHEN ?4 <> '' AND substr(J.Date, 1, 10) > ?4 THEN J.SumTo ELSE 0 END), SUM(J.SumTo) "
+                                    "FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID")
+                         .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond)));
+    for (int slot = 0; slot < 4; ++slot) {
+        q.reset();
+        q.bindAll({company, accounts[slot], from, to});
+        while (q.step()) {
+            MqSplit& s = out[q.text(0)];
+            const double before = q.real(1), after = q.real(2);
+            s.before.v[slot] += before;
+            s.after.v[slot] += after;
+            s.within.v[slot] += q.real(3) - before - after;
+        }
     }
     return out;
 }
@@ -250,9 +239,8 @@ void agingPartners(Call& c, int mode, const QString& op, const QString& from, co
     const QString account = slot == 0 ? a.receive : a.payable;
     QHash<QString, double> total, section;
     store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(J.SumTo), SUM(CASE WHEN substr(J.Date, 1, 10) > ?3 AND substr(J.Date, 1, 10) <= ?4 "
-                                    "THEN J.SumTo ELSE 0 END) FROM AAAAAAN J WHERE J.ClientID <> '' AND substr(J.AccountID, 1, length(?2)) = ?2 "
-                                    "AND %1 GROUP BY J.ClientID")
-                         .arg(QLatin1String(kMqCompanyCond)));
+                                    "THEN J.SumTo ELSE 0 END) FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID")
+                         .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond)));
     q.bindAll({company, account, from, to});
     while (q.step()) {
         total.insert(q.text(0), q.real(1));
@@ -275,6 +263,38 @@ void agingPartners(Call& c, int mode, const QString& op, const QString& from, co
     c.setResult(n);
 }
 
+// The goods that ever moved in the own warehouses of the company (one warehouse or all). The
+// stock journal only grows, so the list is kept per account set, company and warehouse until a
+// new movement is written: the stock age asks for it once per date section.
+QStringList mqMovedGoods(Call& c, const QString& company, const QString& warehouse)
+{
+    struct Entry {
+        qint64 lastMove = -1;
+        QStringList goods;
+    };
+    static std::mutex lock;
+    static QHash<QString, Entry> cache;
+    sqlite3* h = c.handle();
+    const qint64 lastMove = store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(IndexID), 0) FROM SRV_StockMove")).toLongLong();
+    const QString key = c.db()->path() + QLatin1Char('|') + company + QLatin1Char('|') + warehouse;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd() && it->lastMove == lastMove)
+            return it->goods;
+    }
+    Entry e;
+    e.lastMove = lastMove;
+    store::Stmt moved(h, QStringLiteral("SELECT DISTINCT J.WareID FROM SRV_StockMove J WHERE J.StockKind = 0 AND %1 AND (?2 = '' OR J.StockID = ?2)")
+                             .arg(QLatin1String(kMqCompanyCond)));
+    moved.bindAll({company, warehouse});
+    while (moved.step())
+        e.goods << moved.text(0);
+    std::lock_guard<std::mutex> g(lock);
+    cache.insert(key, e);
+    return e.goods;
+}
+
 // Goods: "ALLOUT" the outflow up to the cut-off (negative), "DATE" the inflow of (from, to],
 // "INIT" the stock now; own warehouses, one or all. A goods is listed when it ever moved there.
 void agingGoods(Call& c, const QString& op, const QString& from, const QString& to, const QString& warehouse,
@@ -283,21 +303,27 @@ void agingGoods(Call& c, const QString& op, const QString& from, const QString& 
     sqlite3* h = c.handle();
     const QString company = c.text(1).trimmed();
     const bool allStocks = warehouse.isEmpty() || warehouse == md::kRoot || warehouse == QLatin1String("%");
-    QString sum;
-    if (op == QLatin1String("ALLOUT"))
-        sum = QStringLiteral("CASE WHEN J.Quantity < 0 AND substr(J.Date, 1, 10) <= ?4 THEN %1 ELSE 0 END");
-    else if (op == QLatin1String("DATE"))
-        sum = QStringLiteral("CASE WHEN J.Quantity > 0 AND substr(J.Date, 1, 10) > ?3 AND substr(J.Date, 1, 10) <= ?4 THEN %1 ELSE 0 END");
-    else
-        sum = QStringLiteral("%1");
-    store::Stmt q(h, QStringLiteral("SELECT J.WareID, SUM(%1), SUM(%2) FROM SRV_StockMove J WHERE J.StockKind = 0 AND %3 "
-                                    "AND (?2 = '' OR J.StockID = ?2) GROUP BY J.WareID")
-                         .arg(sum.arg(QStringLiteral("J.Quantity")), sum.arg(QStringLiteral("J.SumTo")), QLatin1String(kMqCompanyCond)));
+    // Day bounds as texts the stock journal's day index compares: (from, to] is [from + 1, to + 1).
+    const auto nextDay = [](const QString& day) {
+        return QDate::fromString(day, Qt::ISODate).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    QString cond;
     QVariantList binds{company, allStocks ? QString() : warehouse};
-    if (op != QLatin1String("INIT"))
-        binds << from << to;
+    if (op == QLatin1String("ALLOUT")) {
+        cond = QStringLiteral(" AND J.Date < ?3 AND J.Quantity < 0");
+        binds << nextDay(to);
+    } else if (op == QLatin1String("DATE")) {
+        cond = QStringLiteral(" AND J.Date >= ?3 AND J.Date < ?4 AND J.Quantity > 0");
+        binds << nextDay(from) << nextDay(to);
+    }
+    store::Stmt q(h, QStringLiteral("SELECT J.WareID, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J WHERE J.StockKind = 0%1 AND %2 "
+                                    "AND (?2 = '' OR J.StockID = ?2) GROUP BY J.WareID")
+                         .arg(cond, QLatin1String(kMqCompanyCond)));
     q.bindAll(binds);
     QHash<QString, std::pair<double, double>> sums;
+    // Every goods that ever moved there gets a row, so each call of a load lists the same.
+    for (const QString& ware : mqMovedGoods(c, binds[0].toString(), binds[1].toString()))
+        sums.insert(ware, {0.0, 0.0});
     while (q.step())
         sums.insert(q.text(0), {q.real(1), q.real(2)});
     // The class names: 商品大类 the top class, 商品分类 the goods' own class.
@@ -504,51 +530,60 @@ void partnerAnalysis(Call& c)
     sqlite3* h = c.handle();
     const MqAccounts a = mqAccounts(h);
     const QHash<QString, MqSums> caches = mqCaches(h, company);
-    const QHash<QString, MqSplit> split = mqJournalSplit(h, a, company, from, to);
-    enum Kind { kSell, kIncome, kReceipt, kReceivePref, kReceiveOther, kBuy, kExpense, kPayout, kPayPref, kPayOther, kPreR, kPreP, kSellBills, kKinds };
+    enum Kind { kSell, kIncome, kReceipt, kReceivePref, kReceiveOther, kBuy, kExpense, kPayout, kPayPref, kPayOther, kPreR, kPreP, kSellBills,
+                kSinceR, kSinceP, kKinds };
     QHash<QString, std::array<double, kKinds>> period;
     {
         // The partner rows of the period by what their bill did; a receipt's or payment's
         // discount is its preferential lines (1011).
-        store::Stmt q(h, QStringLiteral("SELECT J.ClientID, %1 AS slot, J.BillType, SUM(J.SumTo), COUNT(DISTINCT J.BillID) FROM AAAAAAN J "
-                                        "WHERE J.ClientID <> '' AND substr(J.Date, 1, 10) >= ?2 AND substr(J.Date, 1, 10) <= ?3 AND %2 "
-                                        "GROUP BY J.ClientID, slot, J.BillType")
-                             .arg(mqSlotCase(a), QLatin1String(kMqCompanyCond)));
-        q.bindAll({company, from, to});
-        while (q.step()) {
-            const int slot = int(q.integer(1)), type = int(q.integer(2));
-            const double s = q.real(3);
-            auto& k = period[q.text(0)];
-            if (slot == 0) {
-                if (kMqSaleTypes.contains(type)) {
-                    k[kSell] += s;
-                    if (type != 116 && type != 227)
-                        k[kSellBills] += double(q.integer(4));
-                } else if (kMqIncomeTypes.contains(type)) {
-                    k[kIncome] += s;
-                } else if (kMqReceiptTypes.contains(type)) {
-                    k[kReceipt] -= s;
-                } else {
-                    k[kReceiveOther] += s;
+        // One read of each account: the period's rows by type, and what moved from its first day on.
+        store::Stmt q(h, QStringLiteral("SELECT J.ClientID, J.BillType, SUM(CASE WHEN substr(J.Date, 1, 10) >= ?3 AND substr(J.Date, 1, 10) <= ?4 "
+                                        "THEN J.SumTo ELSE 0 END), COUNT(DISTINCT CASE WHEN substr(J.Date, 1, 10) >= ?3 AND substr(J.Date, 1, 10) <= ?4 "
+                                        "THEN J.BillID END), SUM(CASE WHEN substr(J.Date, 1, 10) >= ?3 THEN J.SumTo ELSE 0 END) FROM AAAAAAN J "
+                                        "WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID, J.BillType")
+                             .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond)));
+        const QString accounts[] = {a.receive, a.payable, a.preReceive, a.prePayable};
+        for (int slot = 0; slot < 4; ++slot) {
+            q.reset();
+            q.bindAll({company, accounts[slot], from, to});
+            while (q.step()) {
+                const int type = int(q.integer(1));
+                const double s = q.real(2);
+                auto& k = period[q.text(0)];
+                if (slot < 2)
+                    k[slot == 0 ? kSinceR : kSinceP] += q.real(4);
+                if (slot == 0) {
+                    if (kMqSaleTypes.contains(type)) {
+                        k[kSell] += s;
+                        if (type != 116 && type != 227)
+                            k[kSellBills] += double(q.integer(3));
+                    } else if (kMqIncomeTypes.contains(type)) {
+                        k[kIncome] += s;
+                    } else if (kMqReceiptTypes.contains(type)) {
+                        k[kReceipt] -= s;
+                    } else {
+                        k[kReceiveOther] += s;
+                    }
+                } else if (slot == 1) {
+                    if (kMqBuyTypes.contains(type))
+                        k[kBuy] += s;
+                    else if (kMqExpenseTypes.contains(type))
+                        k[kExpense] += s;
+                    else if (kMqPayoutTypes.contains(type))
+                        k[kPayout] -= s;
+                    else
+                        k[kPayOther] += s;
+                } else if (slot == 2) {
+                    k[kPreR] += s;
+                } else if (slot == 3) {
+                    k[kPreP] += s;
                 }
-            } else if (slot == 1) {
-                if (kMqBuyTypes.contains(type))
-                    k[kBuy] += s;
-                else if (kMqExpenseTypes.contains(type))
-                    k[kExpense] += s;
-                else if (kMqPayoutTypes.contains(type))
-                    k[kPayout] -= s;
-                else
-                    k[kPayOther] += s;
-            } else if (slot == 2) {
-                k[kPreR] += s;
-            } else if (slot == 3) {
-                k[kPreP] += s;
             }
         }
-        store::Stmt d(h, QStringLiteral("SELECT M.ClientID, M.BillType, SUM(ABS(J.SumTo)) FROM AAAAAAN J JOIN AAAAABG M ON M.BillID = J.BillID "
-                                        "WHERE J.Orientation = 1011 AND M.BillType IN (%1) AND substr(J.Date, 1, 10) >= ?2 "
-                                        "AND substr(J.Date, 1, 10) <= ?3 AND %2 GROUP BY M.ClientID, M.BillType")
+        // From the period's receipts and payments to their lines, not the other way round.
+        store::Stmt d(h, QStringLiteral("SELECT M.ClientID, M.BillType, SUM(ABS(J.SumTo)) FROM AAAAABG M CROSS JOIN AAAAAAN J ON J.BillID = M.BillID "
+                                        "WHERE J.Orientation = 1011 AND M.BillType IN (%1) AND substr(M.Date, 1, 10) >= ?2 "
+                                        "AND substr(M.Date, 1, 10) <= ?3 AND %2 GROUP BY M.ClientID, M.BillType")
                              .arg(mqTypeList(kMqReceiptTypes + kMqPayoutTypes), QLatin1String(kMqCompanyCond)));
         d.bindAll({company, from, to});
         while (d.step()) {
@@ -594,10 +629,9 @@ void partnerAnalysis(Call& c)
         for (int i = 0; i < 9; ++i)
             v << q.text(i);
         const MqSums now = caches.value(id);
-        const MqSplit s = split.value(id);
         const std::array<double, kKinds> k = period.value(id, std::array<double, kKinds>{});
         // The balance at the start: now less what moved from the period's first day on.
-        const double initR = now.v[0] - s.within.v[0] - s.after.v[0], initP = now.v[1] - s.within.v[1] - s.after.v[1];
+        const double initR = now.v[0] - k[kSinceR], initP = now.v[1] - k[kSinceP];
         v << r(initR) << r(initP) << r(k[kSell]) << r(k[kIncome]) << r(k[kReceipt]) << r(k[kReceivePref]) << r(k[kReceiveOther])
           << r(k[kPreR]) << r(k[kBuy]) << r(k[kExpense]) << r(k[kPayout]) << r(k[kPayPref]) << r(k[kPayOther]) << r(k[kPreP])
           << r(now.v[0]) << r(now.v[1]) << r(now.v[2]) << r(now.v[3]) << r(limits.value(id).first) << r(limits.value(id).second)

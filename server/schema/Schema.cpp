@@ -347,7 +347,7 @@ const QList<Migration>& migrations()
         {70, QStringLiteral("serial_day_indexes"), QString::fromUtf8(sqltext::s0070_serial_day_indexes),
          QString::fromLatin1(kTabVersion)},
         {71, QStringLiteral("invoice_marks"), QString::fromUtf8(sqltext::s0071_invoice_marks), QString::fromLatin1(kTabVersion)},
-        {72, QStringLiteral("aging_groups"), QString::fromUtf8(sqltext::s0072_aging_groups), QString::fromLatin1(kTabVersion)},
+        {72, QStringLiteral("money_queries"), QString::fromUtf8(sqltext::s0072_money_queries), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -51,8 +51,7 @@ extern const char* const s0068_tool_stock_direction;
 extern const char* const s0069_repair_item_counts;
 extern const char* const s0070_serial_day_indexes;
 extern const char* const s0071_invoice_marks;
-         QString::fromLatin1(kTabVersion)},
-extern const char* const s0072_aging_groups;
+extern const char* const s0072_money_queries;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -1,0 +1,16 @@
+-- The money queries: the aging day groups each operator keeps per company and kind (receivables,
+-- payables, stock age), in the order the operator listed them.
+CREATE TABLE IF NOT EXISTS SRV_AgingGroup (
+  "IndexID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "UserID" TEXT NOT NULL,
+  "CompanyID" TEXT NOT NULL DEFAULT '',
+  "Kind" INTEGER NOT NULL,
+  "Seq" INTEGER NOT NULL,
+  "Title" TEXT NOT NULL,
+  "Day" INTEGER NOT NULL CHECK ("Day" >= 0)
+);
+CREATE INDEX IF NOT EXISTS "ix_SRV_AgingGroup_Owner" ON SRV_AgingGroup("UserID", "CompanyID", "Kind", "Seq");
+-- The partner rows of the journal by account, partner and day, covering what the money queries
+-- sum; the stock journal by day for the stock age's sections.
+CREATE INDEX IF NOT EXISTS "ix_AAAAAAN_AccountClientDate" ON AAAAAAN("AccountID", "ClientID", "Date", "BillType", "CompanyID", "SumTo", "BillID");
+CREATE INDEX IF NOT EXISTS "ix_SRV_StockMove_KindDate" ON SRV_StockMove("StockKind", "Date", "WareID", "StockID", "CompanyID", "Quantity", "SumTo");
