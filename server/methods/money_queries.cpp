@@ -30,9 +30,12 @@ namespace {
 
 using wire::FieldType;
 
-// The reports' rights: the aging of partners, the stock age, the partner transactions and the
-// partner analysis (whose limits are set from the window of right 437).
+// The reports' rights: the aging of partners, the stock age, the partner transactions (and the
+// invoicing statistics of the same menu right) and the partner analysis (whose limits are set
+// from the window of right 437).
 constexpr int kMqAgingRight = 447, kMqStockAgeRight = 421, kMqSectionsRight = 438, kMqAnalysisRight = 437;
+// The settlement and the invoicing reports.
+constexpr int kMqSettleRight = 539, kMqInvoiceRight = 498;
 constexpr int kMqTitleMax = 50;
 
 void mqRequireAnyRight(Call& c, std::initializer_list<int> rights)
@@ -776,6 +779,7 @@ void settlementDetails(Call& c)
     md::requireDb(c);
     c.requireOwnUser(0);
     c.clearPrepared(md::kQueryProvider2);
+    mqRequireAnyRight(c, {kMqSettleRight, kMqInvoiceRight});
     const QString kind = c.text(2).trimmed().toUpper(), mode = c.text(3).trimmed().toUpper();
     const qint64 billId = c.integer(4), billType = c.integer(5);
     const QString from = mqDay(c.text(6)), to = mqDay(c.text(7));
