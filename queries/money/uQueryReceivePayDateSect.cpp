@@ -114,46 +114,13 @@ bool TfrmQueryReceivePayDateSect::LoadData()
 
 bool TfrmQueryReceivePayDateSect::ShowQueryData()
 {
-    BaseFilter = m_listFilter;
-    TfrmBaseQueryForm::ShowQueryData();
-    TStringExGrid* g = MainGrid;
-    TStringExGrid* link = g->LinkGrid();
-    g->ClearAllRows();
-    if (!QueryDataSet.Active())
-        return false;
-    const char* const texts[] = {"CodeName", "LongName", "Telephone", "MovePhone", "Address"};
-    std::vector<TField*> textFields, amountFields;
-    for (const char* t : texts)
-        textFields.push_back(QueryDataSet.FindField(QLatin1String(t)));
+    std::vector<const char*> amounts;
     for (const SectionCol& c : kSectionCols)
-        amountFields.push_back(QueryDataSet.FindField(QLatin1String(c.field)));
-    TField* self = QueryDataSet.FindField(QStringLiteral("SelfID"));
-    TField* nodeSum = QueryDataSet.FindField(QStringLiteral("NodeSum"));
-    g->SetRowCount(qMax(20, QueryDataSet.RecordCount() + 2));
-    int n = 0;
-    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-        ++n;
-        if (n >= g->RowCount())
-            g->SetRowCount(n + 2);
-        const bool isClass = nodeSum && nodeSum->AsFloat() > 0;
-        g->SetCells(0, n, QString::number(n) + (isClass ? QStringLiteral(" ↓") : QString()));
-        for (size_t i = 0; i < textFields.size(); ++i)
-            g->SetCells(int(i) + 1, n, textFields[i] ? textFields[i]->AsString() : QString());
-        for (size_t i = 0; i < amountFields.size(); ++i) {
-            double v = amountFields[i] ? amountFields[i]->AsFloat() : 0.0;
-            // 超额应收款: only what is over the limit.
-            if (i + 1 == amountFields.size() && v < 0)
-                v = 0;
-            g->SetCells(kFirstAmountCol + int(i), n, RoundByKindText(3, v));
-        }
-        if (link) {
-            link->SetCells(0, n, self ? self->AsString() : QString());
-            link->SetCells(1, n, nodeSum ? nodeSum->AsString() : QString());
-        }
-    }
-    g->SetRowCount(qMax(19, n + 1) + 1);
-    g->InvalidateTotals();
-    return n > 0;
+        amounts.push_back(c.field);
+    const size_t over = amounts.size() - 1;
+    // 超额应收款: only what is over the limit.
+    return FillPartnerRows({"CodeName", "LongName", "Telephone", "MovePhone", "Address"}, amounts, kFirstAmountCol,
+                           [over](size_t i, double v) { return i == over && v < 0 ? 0.0 : v; });
 }
 
 TfrmQueryReceivePayDateSect* ShowClientTransactions(int rightNo, const QString& focusPartnerID)

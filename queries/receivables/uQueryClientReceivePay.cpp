@@ -298,6 +298,15 @@ bool TfrmQueryClientReceivePay::LoadData()
 
 bool TfrmQueryClientReceivePay::ShowQueryData()
 {
+    std::vector<const char*> amounts;
+    for (const AmountCol& a : amountColumns(Mode))
+        amounts.push_back(a.field);
+    return FillPartnerRows({"CodeName", "LongName", "Telephone", "MovePhone", "Address", "BankACount"}, amounts, 7);
+}
+
+bool TfrmQueryClientReceivePay::FillPartnerRows(const std::vector<const char*>& texts, const std::vector<const char*>& amounts,
+                                                int firstAmountCol, const std::function<double(size_t, double)>& adjust)
+{
     BaseFilter = m_listFilter;
     TfrmBaseQueryForm::ShowQueryData();
     TStringExGrid* g = MainGrid;
@@ -305,13 +314,11 @@ bool TfrmQueryClientReceivePay::ShowQueryData()
     g->ClearAllRows();
     if (!QueryDataSet.Active())
         return false;
-    const auto amounts = amountColumns(Mode);
-    const char* const texts[] = {"CodeName", "LongName", "Telephone", "MovePhone", "Address", "BankACount"};
     std::vector<TField*> textFields, amountFields;
     for (const char* t : texts)
         textFields.push_back(QueryDataSet.FindField(QLatin1String(t)));
-    for (const AmountCol& a : amounts)
-        amountFields.push_back(QueryDataSet.FindField(QLatin1String(a.field)));
+    for (const char* a : amounts)
+        amountFields.push_back(QueryDataSet.FindField(QLatin1String(a)));
     TField* self = QueryDataSet.FindField(QStringLiteral("SelfID"));
     TField* nodeSum = QueryDataSet.FindField(QStringLiteral("NodeSum"));
     g->SetRowCount(qMax(20, QueryDataSet.RecordCount() + 2));
@@ -324,8 +331,10 @@ bool TfrmQueryClientReceivePay::ShowQueryData()
         g->SetCells(0, n, QString::number(n) + (isClass ? QStringLiteral(" ↓") : QString()));
         for (size_t i = 0; i < textFields.size(); ++i)
             g->SetCells(int(i) + 1, n, textFields[i] ? textFields[i]->AsString() : QString());
-        for (size_t i = 0; i < amountFields.size(); ++i)
-            g->SetCells(int(i) + 7, n, RoundByKindText(3, amountFields[i] ? amountFields[i]->AsFloat() : 0.0));
+        for (size_t i = 0; i < amountFields.size(); ++i) {
+            const double v = amountFields[i] ? amountFields[i]->AsFloat() : 0.0;
+            g->SetCells(firstAmountCol + int(i), n, RoundByKindText(3, adjust ? adjust(i, v) : v));
+        }
         if (link) {
             link->SetCells(0, n, self ? self->AsString() : QString());
             link->SetCells(1, n, nodeSum ? nodeSum->AsString() : QString());

@@ -7,6 +7,9 @@
 // flat list of a row.
 #include "core/forms/BaseQueryForm.h"
 
+#include <functional>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -54,6 +57,12 @@ public:
 protected:
     // The list filter the fill applies, as the class walk and the filters set it.
     QString m_listFilter;
+    // The filtered partner and class rows: the number (a class marked " ↓"), the text fields
+    // from column 1, the amounts from `firstAmountCol` rounded as amounts (after `adjust` of the
+    // amount's position and value, when given), SelfID and NodeSum in the link grid. True when a
+    // row was written.
+    bool FillPartnerRows(const std::vector<const char*>& texts, const std::vector<const char*>& amounts, int firstAmountCol,
+                         const std::function<double(size_t, double)>& adjust = {});
 
 private:
     void applyBalanceCondition();

@@ -46,6 +46,25 @@ void mqRequireAnyRight(Call& c, std::initializer_list<int> rights)
     throw MethodError(QStringLiteral("the operator %1 lacks the right of this report").arg(c.userId()).toStdString());
 }
 
+// A report method's start: its arguments, the open set, the caller's own user, the provider it
+// prepares on cleared, and one of the report's rights.
+void mqStart(Call& c, int args, const char* name, const QString& provider, std::initializer_list<int> rights)
+{
+    md::requireArgs(c, args, name);
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    c.clearPrepared(provider);
+    mqRequireAnyRight(c, rights);
+}
+
+// The rows on the query provider, their number the result.
+void mqPrepareRows(Call& c, wire::Packet p)
+{
+    const qint64 n = p.rows.size();
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
+}
+
 QString mqAccount(sqlite3* h, const char* role, const char* fallback)
 {
     const QString id = bills::systemAccount(h, QLatin1String(role));
@@ -261,9 +280,7 @@ void agingPartners(Call& c, int mode, const QString& op, const QString& from, co
         const double amount = op == QLatin1String("INIT") ? cache - total.value(r.selfId) : section.value(r.selfId);
         p.rows.push_back({r.code, r.name, bills::roundTo(amount, dec)});
     }
-    const qint64 n = p.rows.size();
-    c.prepare(md::kQueryProvider, std::move(p));
-    c.setResult(n);
+    mqPrepareRows(c, std::move(p));
 }
 
 // The goods that ever moved in the own warehouses of the company (one warehouse or all). The
@@ -347,9 +364,7 @@ void agingGoods(Call& c, const QString& op, const QString& from, const QString& 
         p.rows.push_back({classNames.value(r.selfId.left(5)), classNames.value(r.parentId), r.code, r.name, r.selfId,
                           bills::roundTo(it->first, dec.qty), bills::roundTo(it->second, dec.sum)});
     }
-    const qint64 n = p.rows.size();
-    c.prepare(md::kQueryProvider, std::move(p));
-    c.setResult(n);
+    mqPrepareRows(c, std::move(p));
 }
 
 // (user, company, kind, operation, date from, date to, ID list, class condition, mode, warehouse,
@@ -390,11 +405,7 @@ void agingAmounts(Call& c)
 // carries the sums of the partners below it.
 void partnerDateSections(Call& c)
 {
-    md::requireArgs(c, 5, "SrvPartnerDateSections");
-    md::requireDb(c);
-    c.requireOwnUser(0);
-    c.clearPrepared(md::kQueryProvider);
-    mqRequireAnyRight(c, {kMqSectionsRight});
+    mqStart(c, 5, "SrvPartnerDateSections", md::kQueryProvider, {kMqSectionsRight});
     const QString company = c.text(1).trimmed();
     const QString from = mqDay(c.text(2)), to = mqDay(c.text(3));
     if (!mqValidDay(from) || !mqValidDay(to) || from > to)
@@ -492,9 +503,7 @@ void partnerDateSections(Call& c)
         p.fields.push_back({QLatin1String(t), FieldType::Float, 0});
     for (QVariantList& v : rows)
         p.rows.push_back(std::move(v));
-    const qint64 n = p.rows.size();
-    c.prepare(md::kQueryProvider, std::move(p));
-    c.setResult(n);
+    mqPrepareRows(c, std::move(p));
 }
 
 // ---- 1071: the partner analysis of a period
@@ -521,11 +530,7 @@ QString mqTypeList(const QList<int>& types)
 // side; the balances now and the limits. Sell is the number of the period's sales bills.
 void partnerAnalysis(Call& c)
 {
-    md::requireArgs(c, 5, "SrvPartnerAnalysis");
-    md::requireDb(c);
-    c.requireOwnUser(0);
-    c.clearPrepared(md::kQueryProvider);
-    mqRequireAnyRight(c, {kMqAnalysisRight});
+    mqStart(c, 5, "SrvPartnerAnalysis", md::kQueryProvider, {kMqAnalysisRight});
     const QString company = c.text(1).trimmed();
     const QString from = mqDay(c.text(2)), to = mqDay(c.text(3));
     if (!mqValidDay(from) || !mqValidDay(to))
@@ -641,9 +646,7 @@ void partnerAnalysis(Call& c)
           << k[kSellBills] << r(k[kSell]);
         p.rows.push_back(std::move(v));
     }
-    const qint64 n = p.rows.size();
-    c.prepare(md::kQueryProvider, std::move(p));
-    c.setResult(n);
+    mqPrepareRows(c, std::move(p));
 }
 
 // ---- 1041: a partner's credit limits for one company
@@ -707,11 +710,7 @@ const char* const kMqReturnTypes = "113, 116, 225, 227";
 // line's invoicing links plus its share of the bill's; the ticket amount the line's own.
 void invoiceStat(Call& c)
 {
-    md::requireArgs(c, 9, "SrvInvoiceStat");
-    md::requireDb(c);
-    c.requireOwnUser(0);
-    c.clearPrepared(md::kQueryProvider);
-    mqRequireAnyRight(c, {kMqSectionsRight});
+    mqStart(c, 9, "SrvInvoiceStat", md::kQueryProvider, {kMqSectionsRight});
     const QString company = c.text(1).trimmed(), customer = c.text(3).trimmed();
     const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
     const qint64 red = c.integer(6), side = c.integer(7);
@@ -762,9 +761,7 @@ void invoiceStat(Call& c)
         row[unInvAt] = bills::roundTo(sum - row[invAt].toDouble(), dec);
         row[unTicketAt] = bills::roundTo(sum - row[ticketAt].toDouble(), dec);
     }
-    const qint64 n = p.rows.size();
-    c.prepare(md::kQueryProvider, std::move(p));
-    c.setResult(n);
+    mqPrepareRows(c, std::move(p));
 }
 
 // ---- the settlement and invoice details
@@ -775,11 +772,7 @@ void invoiceStat(Call& c)
 // query provider. A settling bill without an employee or partner is still listed.
 void settlementDetails(Call& c)
 {
-    md::requireArgs(c, 9, "SrvSettlementDetails");
-    md::requireDb(c);
-    c.requireOwnUser(0);
-    c.clearPrepared(md::kQueryProvider2);
-    mqRequireAnyRight(c, {kMqSettleRight, kMqInvoiceRight});
+    mqStart(c, 9, "SrvSettlementDetails", md::kQueryProvider2, {kMqSettleRight, kMqInvoiceRight});
     const QString kind = c.text(2).trimmed().toUpper(), mode = c.text(3).trimmed().toUpper();
     const qint64 billId = c.integer(4), billType = c.integer(5);
     const QString from = mqDay(c.text(6)), to = mqDay(c.text(7));
