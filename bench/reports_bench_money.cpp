@@ -1,6 +1,6 @@
 // The money queries on the 100,000 posted lines: each stock movement of the fixture also gets a
 // receivable or payable journal line of one of 100 partners of one class, dated over the last
-// year, with the partners' balances kept to match. The receivables aging reads the journal by its
+// year, with the partners' balances kept to match; the sale is given to the first of them. The receivables aging reads the journal by its
 // eight day groups, the stock age the stock journal of the 10,000 goods, the partner
 // transactions and the partner analysis the journal around their periods.
 #include "bench/ReportsFixture.h"
@@ -10,9 +10,12 @@
 #include "queries/money/uEditComeAndGoClient.h"
 #include "queries/money/uQueryAccountYearRep.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "server/store/Db.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include <cstdio>
@@ -28,6 +31,10 @@ const bool moneyAnswers = addDialogAnswer([](QDialog& d) {
     }
     if (auto* filter = dynamic_cast<TfrmEditComeAndGoClient*>(&d)) {
         filter->btnOK->click();
+        return true;
+    }
+    if (auto* term = dynamic_cast<TfrmFilterInvoiceQueryTerm*>(&d)) {
+        term->btnOK->click();
         return true;
     }
     return false;
@@ -60,6 +67,7 @@ bool moneyReady()
                 "UPDATE AAAAABY SET ReceiveSumTo = IFNULL((SELECT SUM(ReceiveSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0), "
                 "PayableSumTo = IFNULL((SELECT SUM(PayableSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0) "
                 "WHERE SelfID LIKE '00078_%';"
+                "UPDATE AAAAABG SET ClientID = '0007800001' WHERE BillType = 115 AND IFNULL(ClientID, '') = '';"
                 "COMMIT;"),
             &error);
         if (!ok)
@@ -110,3 +118,25 @@ static void BM_PartnerAnalysis100k(benchmark::State& state)
     runMoney(state, [] { return ShowComeAndGoAnalyse(437, QString()); });
 }
 BENCHMARK(BM_PartnerAnalysis100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 销售开票统计 for the year so far: every line of the sale with its invoiced and open amounts.
+static void BM_InvoiceStat100k(benchmark::State& state)
+{
+    runMoney(state, [] {
+        // The show function answers false as its menu expects; the window is the one it opened.
+        ShowInvoiceStat(438, 1, QString());
+        TfrmBaseQueryForm* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<TfrmQuerySalsInvoiceStat*>(top); w && w->isVisible())
+                shown = w;
+        return shown;
+    });
+}
+BENCHMARK(BM_InvoiceStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 按单结算明细 for the year so far: the settlement links of the period's money bills.
+static void BM_SettlementDetails100k(benchmark::State& state)
+{
+    runMoney(state, [] { return ShowInvoiceDetail(539, QLatin1Char('M'), QLatin1Char('B'), QString(), 0, 0); });
+}
+BENCHMARK(BM_SettlementDetails100k)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,7 @@
 #include "queries/money/uQueryAccountYearRep.h"
 
 #include "controls/grid/GridCol.h"
+#include "controls/print/PrintMenu.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
@@ -59,6 +60,8 @@ TfrmQueryAccountAgingAnalysis::TfrmQueryAccountAgingAnalysis(QWidget* parent) : 
         for (QLabel* l : {lblEndDateTitle, lblEndDate, lblStockTitle, lblStockName})
             row->addWidget(l);
     MainGrid->SetCreateLinkGrid(true);
+    // The group captions print as one title row over their columns.
+    PrintPopupMenu->SetTitleMode(tmCombine);
     connect(cbxCompany, qOverload<int>(&QComboBox::activated), this, [this] { PostRefresh(); });
 
     QAction* detail = ToolItem(QStringLiteral("tbDetail"));
