@@ -134,6 +134,17 @@ int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QStri
     return n;
 }
 
+int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const store::NestedQuery& q)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryNestedPacket(h, q, &packet, &error))
+        throw MethodError(error.toStdString());
+    const int n = int(packet.encodedRows);
+    c.prepare(provider, std::move(packet));
+    return n;
+}
+
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
     store::Stmt s(h, sql);

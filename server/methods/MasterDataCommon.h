@@ -9,7 +9,7 @@ namespace wire { struct Packet; }
 
 struct sqlite3;
 
-namespace store { class Db; }
+namespace store { class Db; struct NestedQuery; }
 
 namespace server {
 
@@ -63,6 +63,8 @@ int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql
                 const char* what);
 // The same, but a failed read raises MethodError with the database's message.
 int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds);
+// The heads and their lines of `q` (store::queryNestedPacket) prepared the same way.
+int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const store::NestedQuery& q);
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 

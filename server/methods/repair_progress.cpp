@@ -117,40 +117,48 @@ void checkOverNotSettledList(Call& c)
 
 // The repair-item lines of the live orders with the item, the account class and their order's
 // number, car and people; the step and the planned end are the line's own. Field names are read
-// without regard to case, so Linkman serves as LinkMan too.
-QString rpItemSelect()
+// without regard to case, so Linkman serves as LinkMan too. The orders are read once in their
+// order, with their car and people, and each order's lines after it from the lines' bill index:
+// the joins are sought once per order and only the orders are sorted. `orders` holds the
+// conditions on the order and its car, `lines` those on the line.
+void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere& lines)
 {
-    return QStringLiteral(
-               "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
-               "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
-               "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.FactoryName, '') AS FactoryName, "
-               "IFNULL(AD.LongName, '') AS AuditingMan, %2 AS InDate, "
-               "IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
-               "IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
-               "IFNULL(NULLIF(Y.OwnNumber, ''), IFNULL(CAR.OwnNumber, '')) AS OwnNumber, "
-               "IFNULL(R.CodeName, '') AS ItemCode, IFNULL(L.RepairName, '') AS ItemName, IFNULL(L.RepairName, '') AS RepairName, "
-               "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(L.Quantity, 0) AS Quantity, "
-               "IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 0) AS Discount, IFNULL(L.SumTo, 0) AS SumTo, "
-               "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.RepairStep, '') AS RepairStep, "
-               "IFNULL(L.TroubleReason, '') AS Trouble, IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, "
-               "IFNULL(L.WorkTypeName, '') AS WorkTypeName, IFNULL(L.StartDate, '') AS StartDate, "
-               "COALESCE(NULLIF(L.PlanOverDate, ''), IFNULL(Y.PlanOverDate, '')) AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
-               "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, "
-               "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
-               "FROM AAAABXQ L JOIN AAAAABG B ON B.BillID = L.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
-               "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
-               "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND ")
-               .arg(QString::fromUtf8(kRpAddedItem), QLatin1String(kRepairInDay)) +
-           QLatin1String(kRepairLive);
-}
-
-void rpItemList(Call& c, const char* steps, const RpWhere& w)
-{
-    rpPrepare(c,
-              rpItemSelect() + QStringLiteral(" AND ") + QLatin1String(steps) + w.sql +
-                  QStringLiteral(" ORDER BY %1, B.BillID, L.BillDetailID").arg(QLatin1String(kRepairInDay)),
-              w.binds);
+    store::NestedQuery q;
+    q.heads = QStringLiteral(
+                  "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
+                  "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
+                  "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.FactoryName, '') AS FactoryName, "
+                  "IFNULL(AD.LongName, '') AS AuditingMan, %1 AS InDate, "
+                  "IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
+                  "IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
+                  "IFNULL(NULLIF(Y.OwnNumber, ''), IFNULL(CAR.OwnNumber, '')) AS OwnNumber, IFNULL(Y.PlanOverDate, '') AS OrderPlanOverDate")
+                  .arg(QLatin1String(kRepairInDay)) +
+              QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
+              QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
+    q.headBinds = orders.binds;
+    // ?1 the order, ?2 its planned end.
+    q.lines = QStringLiteral(
+                  "SELECT IFNULL(R.CodeName, '') AS ItemCode, IFNULL(L.RepairName, '') AS ItemName, IFNULL(L.RepairName, '') AS RepairName, "
+                  "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(L.Quantity, 0) AS Quantity, "
+                  "IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 0) AS Discount, IFNULL(L.SumTo, 0) AS SumTo, "
+                  "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.RepairStep, '') AS RepairStep, "
+                  "IFNULL(L.TroubleReason, '') AS Trouble, IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, "
+                  "IFNULL(L.WorkTypeName, '') AS WorkTypeName, IFNULL(L.StartDate, '') AS StartDate, "
+                  "COALESCE(NULLIF(L.PlanOverDate, ''), ?2) AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
+                  "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, "
+                  "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
+                  "FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                  "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
+                  .arg(QString::fromUtf8(kRpAddedItem)) +
+              lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    q.lineBinds = lines.binds;
+    q.linesFromHead = {1, 12};
+    for (int i = 0; i < 12; ++i)
+        q.layout.push_back(i);
+    for (int i = 0; i < 22; ++i)
+        q.layout.push_back(-1 - i);
+    md::prepareNestedOrThrow(c, kRpProvider, md::requireDb(c).handle(), q);
+    c.setResult(0);
 }
 
 // (10123) number, VIN, car, maker, work type, account class, group, main repairman, two unused
@@ -158,17 +166,17 @@ void rpItemList(Call& c, const char* steps, const RpWhere& w)
 void checkOverItemList(Call& c)
 {
     rpBegin(c, 13, "SrvCheckOverItemList", 918);
-    RpWhere w;
-    w.company(c.text(1));
-    w.like("B.Number", c.text(2));
-    w.like("CAR.VINNumber", c.text(3));
-    w.id("Y.CarID", c.integer(4));
-    w.text("CAR.FactoryName", c.text(5));
-    w.text("L.WorkTypeName", c.text(6));
-    w.id("L.AccountTypeID", c.integer(7));
-    w.text("L.GroupAName", c.text(8));
-    w.text("L.Work1AID", c.text(9));
-    rpItemList(c, kRpCompleted, w);
+    RpWhere orders, lines;
+    orders.company(c.text(1));
+    orders.like("B.Number", c.text(2));
+    orders.like("CAR.VINNumber", c.text(3));
+    orders.id("Y.CarID", c.integer(4));
+    orders.text("CAR.FactoryName", c.text(5));
+    lines.text("L.WorkTypeName", c.text(6));
+    lines.id("L.AccountTypeID", c.integer(7));
+    lines.text("L.GroupAName", c.text(8));
+    lines.text("L.Work1AID", c.text(9));
+    rpItemList(c, kRpCompleted, orders, lines);
 }
 
 // (10126) in-dates, clerk, number, car, VIN, owner, car type, repair type, maker, own number,
@@ -197,19 +205,19 @@ void repairingCarList(Call& c)
 void repairingItemList(Call& c)
 {
     rpBegin(c, 15, "SrvRepairingItemList", 922);
-    RpWhere w;
-    w.company(c.text(1));
-    w.text("L.GroupAName", c.text(2));
-    w.text("L.WorkTypeName", c.text(3));
-    w.text("L.RepairStep", c.text(4));
-    w.range(kRepairInDay, c.text(7), c.text(8));
-    w.text("L.Work1AID", c.text(9));
-    w.like("B.Number", c.text(10));
-    w.like("IFNULL(NULLIF(Y.OwnNumber, ''), CAR.OwnNumber)", c.text(11));
-    w.id("Y.CarID", c.integer(12));
+    RpWhere orders, lines;
+    orders.company(c.text(1));
+    lines.text("L.GroupAName", c.text(2));
+    lines.text("L.WorkTypeName", c.text(3));
+    lines.text("L.RepairStep", c.text(4));
+    orders.range(kRepairInDay, c.text(7), c.text(8));
+    lines.text("L.Work1AID", c.text(9));
+    orders.like("B.Number", c.text(10));
+    orders.like("IFNULL(NULLIF(Y.OwnNumber, ''), CAR.OwnNumber)", c.text(11));
+    orders.id("Y.CarID", c.integer(12));
     if (c.integer(13) == 1)
-        w.add(QString::fromUtf8(kRpAddedItem));
-    rpItemList(c, kRpInRepair, w);
+        lines.add(QString::fromUtf8(kRpAddedItem));
+    rpItemList(c, kRpInRepair, orders, lines);
 }
 
 // (10128) item code, item class code, in-dates, settlement dates, item: the additional items of

@@ -152,56 +152,72 @@ const char* const kRsmItemFrom =
     "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
     "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
     "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
+// The settled orders alone with their car and people, for the list that reads their lines after.
+const char* const kRsmSettledOrderFrom =
+    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
 
 // The item conditions from `at`: number, [client], car, item, work type, repair and service type,
-// in-dates, settlement dates, group, [main repairman], own number, account class. The statistics
-// send neither the client nor the main repairman.
-void rsmItemWhere(const Call& c, int at, bool list, RsmWhere* w)
+// in-dates, settlement dates, group, [main repairman], own number, account class; those on the
+// order and its car into `orders`, those on the line into `lines`. The statistics send neither
+// the client nor the main repairman.
+void rsmItemWhere(const Call& c, int at, bool list, RsmWhere* orders, RsmWhere* lines)
 {
-    w->company(c.text(1));
-    w->like("B.Number", c.text(at++));
+    orders->company(c.text(1));
+    orders->like("B.Number", c.text(at++));
     if (list)
-        w->text("CAR.ClientID", c.text(at++));
-    w->id("Y.CarID", c.integer(at++));
-    w->id("L.RepairID", c.integer(at++));
-    w->like("L.WorkTypeName", c.text(at++));
-    w->text("Y.RepairType", c.text(at++));
-    w->text("Y.ServiceType", c.text(at++));
-    w->range(kRepairInDay, c.text(at), c.text(at + 1));
-    w->range("Y.CheckOutDate", c.text(at + 2), c.text(at + 3));
+        orders->text("CAR.ClientID", c.text(at++));
+    orders->id("Y.CarID", c.integer(at++));
+    lines->id("L.RepairID", c.integer(at++));
+    lines->like("L.WorkTypeName", c.text(at++));
+    orders->text("Y.RepairType", c.text(at++));
+    orders->text("Y.ServiceType", c.text(at++));
+    orders->range(kRepairInDay, c.text(at), c.text(at + 1));
+    orders->range("Y.CheckOutDate", c.text(at + 2), c.text(at + 3));
     at += 4;
-    w->like("L.GroupAName", c.text(at++));
+    lines->like("L.GroupAName", c.text(at++));
     if (list)
-        w->like("L.Work1ANAME", c.text(at++));
-    w->like("Y.OwnNumber", c.text(at++));
-    w->id("L.AccountTypeID", c.integer(at));
+        lines->like("L.Work1ANAME", c.text(at++));
+    orders->like("Y.OwnNumber", c.text(at++));
+    lines->id("L.AccountTypeID", c.integer(at));
 }
 
-// (10077) one row per settled repair item, in settlement order.
+// (10077) one row per settled repair item, in settlement order: the settled orders read once in
+// that order with their car and people, each order's lines after it from the lines' bill index.
 void balanceItemList(Call& c)
 {
     rsmBegin(c, 18, "SrvBalanceItemList", kRsmRightBalanceItems);
-    RsmWhere w;
-    rsmItemWhere(c, 2, true, &w);
-    rsmPrepare(c,
-               QStringLiteral(
-                   "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
-                   "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LongName, '') AS LicensePlate, "
-                   "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(L.RepairName, '') AS RepairName, "
-                   "IFNULL(AC.CodeName, '') AS CodeName, IFNULL(L.Quantity, 0) AS Quantity, IFNULL(L.SumTo, 0) AS SumTo, "
-                   "IFNULL(L.DiscountPrice, 0) AS DiscountPrice, IFNULL(L.DiscountSumTo, 0) AS DiscountSumTo, "
-                   "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, %1 AS InDate, "
-                   "IFNULL(Y.CheckOutDate, '') AS OverDate, IFNULL(L.TroubleReason, '') AS TroubleReason, "
-                   "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(AD.LongName, '') AS AuditingMan, "
-                   "IFNULL(L.GroupAName, '') AS GroupAName, IFNULL(L.Work1ANAME, '') AS WorkMan1, "
-                   "IFNULL(L.WorkTypeName, '') AS WorkTypeName, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
-                   "IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(Y.RepairType, '') AS RepairType, "
-                   "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, "
-                   "IFNULL(L.Work4ANAME, '') AS WorkMan4")
-                       .arg(QLatin1String(kRepairInDay)) +
-                   QLatin1String(kRsmItemFrom) + QLatin1String(kRepairLive) + w.sql +
-                   QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID, L.BillDetailID"),
-               w.binds);
+    RsmWhere orders, lines;
+    rsmItemWhere(c, 2, true, &orders, &lines);
+    store::NestedQuery q;
+    q.heads = QStringLiteral(
+                  "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
+                  "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LongName, '') AS LicensePlate, "
+                  "IFNULL(CAR.VINNumber, '') AS VINNumber, %1 AS InDate, IFNULL(Y.CheckOutDate, '') AS OverDate, "
+                  "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(AD.LongName, '') AS AuditingMan, "
+                  "IFNULL(Y.OwnNumber, '') AS OwnNumber, IFNULL(Y.ServiceType, '') AS ServiceType, "
+                  "IFNULL(Y.RepairType, '') AS RepairType")
+                  .arg(QLatin1String(kRepairInDay)) +
+              QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql +
+              QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
+    q.headBinds = orders.binds;
+    q.lines = QStringLiteral(
+                  "SELECT IFNULL(L.RepairName, '') AS RepairName, IFNULL(AC.CodeName, '') AS CodeName, IFNULL(L.Quantity, 0) AS Quantity, "
+                  "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.DiscountPrice, 0) AS DiscountPrice, IFNULL(L.DiscountSumTo, 0) AS DiscountSumTo, "
+                  "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, "
+                  "IFNULL(L.TroubleReason, '') AS TroubleReason, IFNULL(L.GroupAName, '') AS GroupAName, "
+                  "IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
+                  "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
+                  "FROM AAAABXQ L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                  "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
+              lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    q.lineBinds = lines.binds;
+    q.linesFromHead = {1};
+    // The packet's columns in the list's order: the order's, the line's, the order's again.
+    q.layout = {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5, -6, -7, -8, 6, 7, -9, 8, 9, -10, -11, -12, 10, 11, 12, -13, -14, -15};
+    md::prepareNestedOrThrow(c, kRsmProvider, md::requireDb(c).handle(), q);
+    c.setResult(0);
 }
 
 // (10107) mode (0 work type, 1 group, 2 item, 3 main repairman), then the list's conditions
@@ -215,8 +231,10 @@ void balanceItemStat(Call& c)
         rsmRefuseMode(c);
         return;
     }
-    RsmWhere w;
-    rsmItemWhere(c, 3, false, &w);
+    RsmWhere w, lines;
+    rsmItemWhere(c, 3, false, &w, &lines);
+    w.sql += lines.sql;
+    w.binds += lines.binds;
     rsmPrepare(c,
                QStringLiteral("SELECT IFNULL(%1, '') AS StatType, ROUND(SUM(IFNULL(L.SumTo, 0)), 2) AS SumTo, "
                               "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.PlanQuantity, 0)) AS PlanQuantity, "
@@ -236,26 +254,48 @@ enum RsmFamily { rsmAll, rsmClient, rsmClaim, rsmInsurance, rsmInner, rsmRework 
 // The conditions a method sends, in its order.
 enum RsmCond { cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk, cRepairType, cNumber, cOwn, cService, cCar, cSettler };
 
-const char* const kRsmSettledFrom =
-    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
-    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID "
+#define RSM_SETTLED_JOINS                                                                                       \
+    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "                                                      \
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID " \
+    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID "                \
     "LEFT JOIN AAAAADG CO ON CO.SelfID = Y.CheckOuterID "
-    "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
+const char* const kRsmSettledFrom = RSM_SETTLED_JOINS "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
+// The orders S chosen before, with their line sums per payer HQ (hours) and HC (parts cost).
+const char* const kRsmChosenFrom = " FROM S CROSS JOIN AAAAABG B ON B.BillID = S.bill JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                   "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                   "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
+                                   "LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID LEFT JOIN AAAAADG CO ON CO.SelfID = Y.CheckOuterID "
+                                   "LEFT JOIN HQ ON HQ.bill = B.BillID LEFT JOIN HC ON HC.bill = B.BillID";
+#undef RSM_SETTLED_JOINS
 
 const char* const kRsmPayers = "CIWP";
 
 // The payer of a line: the first letter of its account class's code, the client when none.
-QString rsmLineSum(const char* table, const char* column, char payer)
+const char* const kRsmLinePayer = "CASE WHEN UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
+                                  "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END";
+
+// Per chosen order `bill`, the sum of the column of its live lines in `table` for each payer C, I,
+// W and P (null without such a line). Each line is read once, its payer worked out once: the
+// LIMIT keeps the lines from being folded into the sums, which would repeat the payer per sum.
+QString rsmPayerSums(const char* table, const char* column)
 {
-    return QStringLiteral("(SELECT IFNULL(SUM(IFNULL(L.%2, 0)), 0) FROM %1 L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                          "WHERE L.BillID = B.BillID AND IFNULL(L.OldAbolish, 'F') <> 'T' AND CASE WHEN "
-                          "UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
-                          "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END = '%3')")
-        .arg(QLatin1String(table), QLatin1String(column), QChar::fromLatin1(payer));
+    QStringList sums;
+    for (const char* p = kRsmPayers; *p; ++p)
+        sums << QStringLiteral("SUM(CASE WHEN p = '%1' THEN v END) AS %1").arg(QChar::fromLatin1(*p));
+    return QStringLiteral("(SELECT bill, %1 FROM (SELECT L.BillID AS bill, %2 AS p, IFNULL(L.%3, 0) AS v FROM S CROSS JOIN %4 L "
+                          "ON L.BillID = S.bill LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
+                          "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1) GROUP BY bill)")
+        .arg(sums.join(QStringLiteral(", ")), QLatin1String(kRsmLinePayer), QLatin1String(column), QLatin1String(table));
 }
 
-const char* const kRsmRework = "EXISTS (SELECT 1 FROM AAAABXQ RL WHERE RL.BillID = B.BillID AND IFNULL(RL.OldAbolish, 'F') <> 'T' "
+// A chosen order's sum for the payer, 0 without lines.
+QString rsmLineSum(const char* sums, char payer)
+{
+    return QStringLiteral("IFNULL(%1.%2, 0)").arg(QLatin1String(sums), QChar::fromLatin1(payer));
+}
+
+// Read by the order's extension, so that only the orders the other conditions leave are looked into.
+const char* const kRsmRework = "EXISTS (SELECT 1 FROM AAAABXQ RL WHERE RL.BillID = Y.STBillID AND IFNULL(RL.OldAbolish, 'F') <> 'T' "
                                "AND UPPER(IFNULL(RL.IsReRepair, '')) IN ('1', 'T', 'Y', '是'))";
 
 void rsmFamilyWhere(RsmFamily family, RsmWhere* w)
@@ -323,9 +363,9 @@ QString rsmSettledColumns(RsmFamily family)
         for (const char* k : kinds)
             cols << QStringLiteral("IFNULL(Y.%1%2SumTo, 0) AS %1%2SumTo").arg(x, QLatin1String(k));
         cols << QStringLiteral("IFNULL(Y.%1SumTo, 0) AS %1SumTo").arg(x);
-        cols << rsmLineSum("AAAABXQ", "Quantity", *p) + QStringLiteral(" AS %1Quantity").arg(x);
-        cols << rsmLineSum("AAAABYC", "CostSumTo", *p) + QStringLiteral(" AS %1CostPrice").arg(x);
-        hours << rsmLineSum("AAAABXQ", "Quantity", *p);
+        cols << rsmLineSum("HQ", *p) + QStringLiteral(" AS %1Quantity").arg(x);
+        cols << rsmLineSum("HC", *p) + QStringLiteral(" AS %1CostPrice").arg(x);
+        hours << rsmLineSum("HQ", *p);
     }
     for (const char* k : kinds) {
         QStringList parts;
@@ -334,7 +374,7 @@ QString rsmSettledColumns(RsmFamily family)
         cols << QStringLiteral("(%1) AS Aggregate%2SumTo").arg(parts.join(QStringLiteral(" + ")), QLatin1String(k));
     }
     const char payer = rsmFamilyPayer(family);
-    cols << (payer ? rsmLineSum("AAAABXQ", "Quantity", payer) : QStringLiteral("(") + hours.join(QStringLiteral(" + ")) + QLatin1Char(')')) +
+    cols << (payer ? rsmLineSum("HQ", payer) : QStringLiteral("(") + hours.join(QStringLiteral(" + ")) + QLatin1Char(')')) +
                 QStringLiteral(" AS Quantity");
     return cols.join(QStringLiteral(", "));
 }
@@ -353,14 +393,17 @@ QString rsmSettledSums()
 }
 
 // A list of settled orders: the family's orders under the method's conditions, by settlement.
+// The orders are chosen first, then the lines of those orders alone are summed per payer.
 void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> conds)
 {
     RsmWhere w;
     rsmFamilyWhere(family, &w);
     rsmSettledWhere(c, 2, conds, &w);
     rsmPrepare(c,
-               QStringLiteral("SELECT ") + rsmSettledColumns(family) + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) +
-                   w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID"),
+               QStringLiteral("WITH S AS MATERIALIZED (SELECT B.BillID AS bill") + QLatin1String(kRsmSettledFrom) +
+                   QLatin1String(kRepairLive) + w.sql + QStringLiteral("), HQ AS ") + rsmPayerSums("AAAABXQ", "Quantity") +
+                   QStringLiteral(", HC AS ") + rsmPayerSums("AAAABYC", "CostSumTo") + QStringLiteral(" SELECT ") +
+                   rsmSettledColumns(family) + QLatin1String(kRsmChosenFrom) + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID"),
                w.binds);
 }
 

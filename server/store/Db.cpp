@@ -946,6 +946,81 @@ bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& bin
     return queryPacketWith(db, sql, binds, out, error, &stmtToEncodedPacket);
 }
 
+bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error)
+{
+    *out = wire::Packet();
+    Stmt heads(db, q.heads), lines(db, q.lines);
+    for (Stmt* st : {&heads, &lines})
+        if (!st->ok()) {
+            if (error)
+                *error = st->error();
+            return false;
+        }
+    heads.bindAll(q.headBinds);
+    const int fromHead = int(q.linesFromHead.size());
+    for (int k = 0; k < q.lineBinds.size(); ++k)
+        lines.bind(fromHead + k + 1, q.lineBinds[k]);
+    sqlite3_stmt* h = heads.handle();
+    sqlite3_stmt* l = lines.handle();
+    PacketColumns headCols(h), lineCols(l);
+    // Where each packet column comes from, and the fields as those columns name them.
+    struct Source {
+        sqlite3_stmt* s;
+        PacketColumns* cols;
+        int i;
+    };
+    std::vector<Source> sources;
+    QList<wire::Field> fields;
+    for (int c : q.layout) {
+        Source src = c >= 0 ? Source{h, &headCols, c} : Source{l, &lineCols, -1 - c};
+        if (src.i >= int(src.cols->fields.size())) {
+            if (error)
+                *error = QStringLiteral("no such column in the layout");
+            return false;
+        }
+        sources.push_back(src);
+        fields.append(src.cols->fields[src.i]);
+    }
+    PacketRows rows(fields);
+    wire::CborOut& w = rows.cbor();
+    const auto fail = [&](const Stmt& st) {
+        if (error)
+            *error = st.error();
+        *out = wire::Packet();
+        return false;
+    };
+    while (heads.step()) {
+        lines.reset();
+        for (int k = 0; k < fromHead; ++k)
+            sqlite3_bind_value(l, k + 1, sqlite3_column_value(h, q.linesFromHead[size_t(k)]));
+        while (lines.step()) {
+            rows.row();
+            for (const Source& src : sources) {
+                sqlite3_value* v = sqlite3_column_value(src.s, src.i);
+                const int t = sqlite3_value_type(v);
+                const Kind k = t == SQLITE_NULL ? src.cols->kinds[size_t(src.i)] : src.cols->kindOf(src.i, t);
+                writeCell(w, src.s, src.i, v, k, t);
+                if (t != SQLITE_NULL)
+                    src.cols->noteWidth(v, src.i, k);
+            }
+        }
+        if (!lines.error().isEmpty())
+            return fail(lines);
+    }
+    if (!heads.error().isEmpty())
+        return fail(heads);
+    headCols.finish();
+    lineCols.finish();
+    for (int i = 0; i < fields.size(); ++i) {
+        const wire::Field& f = sources[size_t(i)].cols->fields[sources[size_t(i)].i];
+        fields[i].type = f.type;
+        fields[i].size = f.size;
+    }
+    out->fields = fields;
+    rows.finish(out);
+    return true;
+}
+
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds)
 {
     Stmt s(db, sql);

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -116,6 +117,18 @@ bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error);
 bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error);
 bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
                         QString* error);
+// Heads and their lines in one encoded packet, as the join of the two would give it: each row of
+// `heads` is followed by the rows `lines` gives for it, one packet row per line, so that a head's
+// joins are sought once rather than once per line and only the heads are sorted. `lines` takes
+// the head's columns `linesFromHead` as its parameters ?1, ?2, ... and `lineBinds` after them.
+// Column `layout[i]` of the packet is head column `layout[i]` when >= 0, else line column
+// -1 - `layout[i]`; names and kinds are those columns'. Heads without lines give no row.
+struct NestedQuery {
+    QString heads, lines;
+    QVariantList headBinds, lineBinds;
+    std::vector<int> linesFromHead, layout;
+};
+bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error);
 
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds = {});

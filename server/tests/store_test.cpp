@@ -222,6 +222,74 @@ TEST(Db, EncodedPacketsCarryTheBytesOfTheVariantPacket)
     EXPECT_TRUE(failed.encoded.isEmpty());
 }
 
+// Heads read once with their lines after each must reach the client as the join of the two
+// would: the same rows in the same order, cells, kinds and widths; a head without lines gives
+// none, the line conditions and the head's columns bound into the lines' statement hold.
+TEST(Db, NestedPacketsCarryTheBytesOfTheJoin)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE H(ID INTEGER, Name VARCHAR(10), Day TEXT, Plan TEXT);"
+        "CREATE TABLE L(LID INTEGER PRIMARY KEY, HID INTEGER, Qty REAL, Memo, Step TEXT, Plan TEXT);"
+        "INSERT INTO H VALUES(1, 'first', '2026-03-02', 'p1'), (2, NULL, '2026-03-01', NULL), (3, 'none', '2026-02-15', 'p3'),"
+        "  (4, '机油', '2026-03-02', 'p4');"
+        "INSERT INTO L VALUES(1, 1, NULL, NULL, 'a', NULL), (2, 2, 2, 'text', 'b', ''), (3, 1, 1.5, 3, 'a', 'own'),"
+        "  (4, 4, 7, x'01', 'a', NULL), (5, 2, NULL, '长文本长文本', 'a', 'x'), (6, 4, -1, NULL, 'c', NULL);")));
+    const QString headWhere = QStringLiteral("H.Day >= ?");
+    const QString lineWhere = QStringLiteral(" AND L.Step <> ?");
+    const QString joined = QStringLiteral(
+        "SELECT L.Qty, H.Name, L.Memo, H.ID, COALESCE(NULLIF(L.Plan, ''), H.Plan) AS Plan, H.Day FROM H JOIN L ON L.HID = H.ID "
+        "WHERE %1%2 ORDER BY H.Day, H.ID, L.LID").arg(headWhere, lineWhere);
+    wire::Packet want, got;
+    QString err;
+    ASSERT_TRUE(store::queryEncodedPacket(db->handle(), joined, {QStringLiteral("2026-02-01"), QStringLiteral("c")}, &want, &err))
+        << err.toStdString();
+    store::NestedQuery q;
+    q.heads = QStringLiteral("SELECT H.ID, H.Name, H.Day, H.Plan FROM H WHERE %1 ORDER BY H.Day, H.ID").arg(headWhere);
+    q.headBinds = {QStringLiteral("2026-02-01")};
+    q.lines = QStringLiteral("SELECT L.Qty, L.Memo, COALESCE(NULLIF(L.Plan, ''), ?2) AS Plan FROM L WHERE L.HID = ?1%1 ORDER BY L.LID")
+                  .arg(lineWhere);
+    q.lineBinds = {QStringLiteral("c")};
+    q.linesFromHead = {0, 3};
+    q.layout = {-1, 1, -2, 0, -3, 2};
+    ASSERT_TRUE(store::queryNestedPacket(db->handle(), q, &got, &err)) << err.toStdString();
+    EXPECT_EQ(got.encodedRows, 5);
+    EXPECT_EQ(got.encodedRows, want.encodedRows);
+    ASSERT_EQ(got.fields.size(), want.fields.size());
+    for (int i = 0; i < want.fields.size(); ++i) {
+        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << i;
+        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << i;
+        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << i;
+    }
+    QByteArray wantBytes, gotBytes;
+    wire::CborOut w(&wantBytes), g(&gotBytes);
+    want.write(w);
+    got.write(g);
+    EXPECT_EQ(gotBytes.toHex().toStdString(), wantBytes.toHex().toStdString());
+
+    // A statement that does not prepare, a failing line and a layout past the columns fail with
+    // the reason and nothing prepared.
+    const auto fails = [&](store::NestedQuery bad) {
+        wire::Packet out;
+        QString why;
+        EXPECT_FALSE(store::queryNestedPacket(db->handle(), bad, &out, &why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(out.encodedRows, 0);
+        EXPECT_TRUE(out.fields.isEmpty());
+    };
+    store::NestedQuery bad = q;
+    bad.lines = QStringLiteral("SELECT * FROM Missing WHERE X = ?1");
+    fails(bad);
+    bad = q;
+    bad.lines = QStringLiteral("SELECT abs(-9223372036854775807 - L.HID) FROM L WHERE L.HID = ?1");
+    bad.layout = {-1};
+    fails(bad);
+    bad = q;
+    bad.layout = {0, 4};
+    fails(bad);
+}
+
 namespace storePacketRowsTest {
 
 // The cells of row r: nulls, negative and signed zeros, the edges of an integer's head, texts
