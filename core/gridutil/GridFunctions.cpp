@@ -1,5 +1,6 @@
 #include "core/gridutil/GridFunctions.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintTypes.h"
@@ -11,6 +12,8 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 #include <QtCore/QHash>
 
@@ -131,6 +134,37 @@ void ClearGridColumn(TStringExGrid& grid, int colIndex, int firstRow)
     writeColumn(grid, colIndex, firstRow, QString());
 }
 
+namespace {
+
+// The tree's cells made when first read: a listed row's number (source column 0), its class
+// row's fields (1 on, the dataset's rows as loaded) and the sums rolled up into it. A row's record
+// is its listed number.
+class TreeCellSource final : public TGridCellSource {
+public:
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<int> recordOf;  // listed row -> class row
+    std::vector<int> fields;    // source column - 1 -> field
+    int firstSum = 0, valueCount = 0;
+    std::vector<double> sums;   // listed row * valueCount + value
+    std::vector<char> touched;  // listed rows a value row was added into
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (record < 1 || record >= int(recordOf.size()))
+            return QString();
+        if (sourceCol == 0)
+            return QString::number(record);
+        if (sourceCol >= firstSum) {
+            if (!touched[size_t(record)])
+                return QString();
+            return RoundByKindText(0, sums[size_t(record) * size_t(valueCount) + size_t(sourceCol - firstSum)]);
+        }
+        return rows ? TField::ValueText(rows->cell(recordOf[size_t(record)], fields[size_t(sourceCol - 1)])) : QString();
+    }
+};
+
+} // namespace
+
 void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& valueRows, TStringExGrid& grid,
                        int valueFieldCount, const QStringList& valueFieldNames, int employeeFilter, bool excludeServices)
 {
@@ -148,6 +182,36 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
 
     const bool employees = kind == u'E';
     const bool goods = kind == u'P';
+    // The listed rows' cells are made when read: a tree of many goods is mostly never shown.
+    auto source = std::make_shared<TreeCellSource>();
+    source->rows = classRows.Rows();
+    source->recordOf.push_back(-1);
+    std::vector<int> cols{0};
+    const auto sourced = [&](int colIndex, const char* field) {
+        if (const TField* f = classRows.FindField(QLatin1String(field))) {
+            source->fields.push_back(f->Index());
+            cols.push_back(colIndex);
+        }
+    };
+    const char* common[] = {"CodeName", "LongName", "SelfID", "ParentIndexID", "NodeSum", "ParentID"};
+    for (int i = 0; i < 6; ++i)
+        sourced(i + 1, common[i]);
+    if (goods) {
+        const char* more[] = {"unit1", "unit2", "standard", "WareType", "ProducingArea", "Manufacture",
+                              "unitRate1", "CostingMode", "BarCode", "PriceRetail", "IntoPrice"};
+        for (int i = 0; i < 11; ++i)
+            sourced(7 + i, more[i]);
+    } else if (employees) {
+        const char* more[] = {"WageAccount", "BranchName", "SaleBounty", "Abdicate"};
+        for (int i = 0; i < 4; ++i)
+            sourced(8 + i, more[i]);
+    }
+    source->firstSum = int(cols.size());
+    source->valueCount = valueFieldCount;
+
+    const TField* indexField = classRows.FindField(QStringLiteral("IndexID"));
+    const TField* parentField = classRows.FindField(QStringLiteral("ParentIndexID"));
+    std::vector<qint64> parentIndex{0};
     int listed = 0;
     for (classRows.First(); !classRows.Eof(); classRows.Next()) {
         const bool left = isSet(text(classRows, "Abdicate"));
@@ -156,60 +220,65 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
         if (goods && excludeServices && ParseFloat(text(classRows, "IsServiceWare")) == 1)
             continue;
         const int row = ++listed;
-        const char* common[] = {"CodeName", "LongName", "SelfID", "ParentIndexID", "NodeSum", "ParentID"};
-        setCell(grid, 0, row, QString::number(row));
-        for (int i = 0; i < 6; ++i)
-            setCell(grid, i + 1, row, text(classRows, common[i]));
-        if (goods) {
-            const char* cols[] = {"unit1", "unit2", "standard", "WareType", "ProducingArea", "Manufacture",
-                                  "unitRate1", "CostingMode", "BarCode", "PriceRetail", "IntoPrice"};
-            for (int i = 0; i < 11; ++i)
-                setCell(grid, 7 + i, row, text(classRows, cols[i]));
-        } else if (employees) {
-            const char* cols[] = {"WageAccount", "BranchName", "SaleBounty", "Abdicate"};
-            for (int i = 0; i < 4; ++i)
-                setCell(grid, 8 + i, row, text(classRows, cols[i]));
-        }
-        const qint64 index = ParseInt(text(classRows, "IndexID"));
+        source->recordOf.push_back(classRows.CurrentRow());
+        parentIndex.push_back(parentField ? ParseInt(parentField->AsString()) : 0);
+        const qint64 index = indexField ? ParseInt(indexField->AsString()) : 0;
         if (index >= 0 && index < qint64(rowOf.size()))
             rowOf[size_t(index)] = row;
     }
 
     const bool hasWage = employees && valueRows.Active() && valueRows.FindField(QStringLiteral("BasicWage"));
+    source->touched.assign(size_t(listed) + 1, 0);
+    source->sums.assign(size_t(listed + 1) * size_t(qMax(valueFieldCount, 0)), 0.0);
+    // Rows the wage goes into, with the wage's text: written over the made cells below.
+    std::vector<std::pair<int, QString>> wages;
     if (valueRows.Active()) {
-        // The sums are kept as numbers and written once per row: a large tree adds every value
-        // row into each of its classes.
+        // The sums are kept as numbers: a large tree adds every value row into each of its classes.
         std::vector<const TField*> fields(size_t(valueFieldCount), nullptr);
         for (int k = 1; k <= valueFieldCount; ++k)
             fields[size_t(k - 1)] = valueRows.FindField(valueFieldNames.value(k - 1));
         std::vector<int> parentRow(size_t(listed) + 1, 0);
         for (int r = 1; r <= listed; ++r)
-            parentRow[size_t(r)] = rowAt(ParseInt(cell(grid, 4, r)));
-        std::vector<double> sums(size_t(listed + 1) * size_t(valueFieldCount), 0.0);
-        std::vector<char> touched(size_t(listed) + 1, 0);
+            parentRow[size_t(r)] = rowAt(parentIndex[size_t(r)]);
         std::vector<double> adds(size_t(valueFieldCount), 0.0);
+        const TField* valueIndex = valueRows.FindField(QStringLiteral("IndexID"));
         for (valueRows.First(); !valueRows.Eof(); valueRows.Next()) {
-            int row = rowAt(ParseInt(text(valueRows, "IndexID")));
+            int row = valueIndex ? rowAt(ParseInt(valueIndex->AsString())) : 0;
             if (hasWage && row > 0)
-                setCell(grid, 7, row, text(valueRows, "BasicWage"));
+                wages.emplace_back(row, text(valueRows, "BasicWage"));
             if (row <= 0)
                 continue;
-            for (int k = 0; k < valueFieldCount; ++k)
-                adds[size_t(k)] = fields[size_t(k)] ? ParseFloat(fields[size_t(k)]->AsString()) : 0.0;
+            for (int k = 0; k < valueFieldCount; ++k) {
+                const TField* f = fields[size_t(k)];
+                double d = 0.0;
+                adds[size_t(k)] = !f ? 0.0 : valueRows.currentNumber(f->Index(), &d) ? d : ParseFloat(f->AsString());
+            }
             int previous = -1;
             while (row > 0 && row != previous) {
                 for (int k = 0; k < valueFieldCount; ++k)
-                    sums[size_t(row) * size_t(valueFieldCount) + size_t(k)] += adds[size_t(k)];
-                touched[size_t(row)] = 1;
+                    source->sums[size_t(row) * size_t(valueFieldCount) + size_t(k)] += adds[size_t(k)];
+                source->touched[size_t(row)] = 1;
                 previous = row;
                 row = parentRow[size_t(row)];
             }
         }
-        for (int r = 1; r <= listed; ++r)
-            if (touched[size_t(r)])
-                for (int k = 0; k < valueFieldCount; ++k)
-                    setCell(grid, 18 + k, r, RoundByKindText(0, sums[size_t(r) * size_t(valueFieldCount) + size_t(k)]));
+        for (int k = 0; k < valueFieldCount; ++k)
+            cols.push_back(18 + k);
     }
+    for (int c = 0; c < grid.ColCount(); ++c)
+        grid.SetColumnSource(c, -1);
+    for (int i = 0; i < int(cols.size()); ++i) {
+        const int pos = grid.GetColByColIndex(cols[size_t(i)]);
+        if (pos >= 0)
+            grid.SetColumnSource(pos, i);
+    }
+    std::vector<int> records(static_cast<size_t>(listed));
+    for (int r = 1; r <= listed; ++r)
+        records[size_t(r - 1)] = r;
+    grid.SetCellSource(std::move(source));
+    grid.SetRowRecords(1, records);
+    for (const auto& [row, wage] : wages)
+        setCell(grid, 7, row, wage);
     valueRows.Close();
 }
 

@@ -254,41 +254,34 @@ enum RsmFamily { rsmAll, rsmClient, rsmClaim, rsmInsurance, rsmInner, rsmRework 
 // The conditions a method sends, in its order.
 enum RsmCond { cInFrom, cInTo, cSetFrom, cSetTo, cMaker, cClerk, cRepairType, cNumber, cOwn, cService, cCar, cSettler };
 
-#define RSM_SETTLED_JOINS                                                                                       \
-    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "                                                      \
-    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID " \
-    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID "                \
+const char* const kRsmSettledFrom =
+    " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID "
     "LEFT JOIN AAAAADG CO ON CO.SelfID = Y.CheckOuterID "
-const char* const kRsmSettledFrom = RSM_SETTLED_JOINS "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
-// The orders S chosen before, with their line sums per payer HQ (hours) and HC (parts cost).
-const char* const kRsmChosenFrom = " FROM S CROSS JOIN AAAAABG B ON B.BillID = S.bill JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                   "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                                   "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
-                                   "LEFT JOIN AAAAABY PC ON PC.SelfID = Y.PClientID LEFT JOIN AAAAADG CO ON CO.SelfID = Y.CheckOuterID "
-                                   "LEFT JOIN HQ ON HQ.bill = B.BillID LEFT JOIN HC ON HC.bill = B.BillID";
-#undef RSM_SETTLED_JOINS
+    "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ";
 
 const char* const kRsmPayers = "CIWP";
 
-// The payer of a line: the first letter of its account class's code, the client when none.
-const char* const kRsmLinePayer = "CASE WHEN UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
-                                  "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END";
+// The payer of a line L: the first letter of its account class's code, the client when none. The
+// class is sought by the line rather than joined: its code is then read only for the payer.
+const char* const kRsmLinePayer = "IFNULL((SELECT CASE WHEN UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
+                                  "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END FROM AAAABXD AC WHERE AC.IndexID = L.AccountTypeID), 'C')";
 
-// Per chosen order `bill`, the sum of the column of its live lines in `table` for each payer C, I,
-// W and P (null without such a line). Each line is read once, its payer worked out once: the
+// The sums of the column of the order ?1's live lines in `table` for each payer C, I, W and P
+// (null without such a line), one row. Each line is read once, its payer worked out once: the
 // LIMIT keeps the lines from being folded into the sums, which would repeat the payer per sum.
 QString rsmPayerSums(const char* table, const char* column)
 {
     QStringList sums;
     for (const char* p = kRsmPayers; *p; ++p)
         sums << QStringLiteral("SUM(CASE WHEN p = '%1' THEN v END) AS %1").arg(QChar::fromLatin1(*p));
-    return QStringLiteral("(SELECT bill, %1 FROM (SELECT L.BillID AS bill, %2 AS p, IFNULL(L.%3, 0) AS v FROM S CROSS JOIN %4 L "
-                          "ON L.BillID = S.bill LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                          "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1) GROUP BY bill)")
+    return QStringLiteral("(SELECT %1 FROM (SELECT %2 AS p, IFNULL(L.%3, 0) AS v FROM %4 L "
+                          "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1))")
         .arg(sums.join(QStringLiteral(", ")), QLatin1String(kRsmLinePayer), QLatin1String(column), QLatin1String(table));
 }
 
-// A chosen order's sum for the payer, 0 without lines.
+// The order's sum for the payer, 0 without lines.
 QString rsmLineSum(const char* sums, char payer)
 {
     return QStringLiteral("IFNULL(%1.%2, 0)").arg(QLatin1String(sums), QChar::fromLatin1(payer));
@@ -341,42 +334,54 @@ char rsmFamilyPayer(RsmFamily family)
 }
 
 // An order row of the lists: the order, car and people, every class's charges, labour hours and
-// parts cost, and the totals over the classes.
-QString rsmSettledColumns(RsmFamily family)
+// parts cost, and the totals over the classes. The order's columns go into `q`'s heads after the
+// order's id, the hours and costs into its lines (the sums of the order's lines, HQ hours and HC
+// parts cost per payer), in the list's order.
+void rsmSettledColumns(RsmFamily family, store::NestedQuery* q, QStringList* heads, QStringList* sums)
 {
-    QStringList cols{QStringLiteral(
-        "B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LicensePlate, "
-        "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
-        "IFNULL(CAR.FactoryName, '') AS FactoryName, IFNULL(Y.CheckOutDate, '') AS CheckOutDate, "
-        "IFNULL(Y.AccountDate, '') AS AccountDate, %1 AS InDate, IFNULL(AD.LongName, '') AS AuditingMan, "
-        "IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(Y.RepairType, '') AS RepairType, IFNULL(Y.OwnNumber, '') AS OwnNumber, "
-        "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LinkMan, '') AS Linkman, IFNULL(CO.LongName, '') AS CheckOuterName, "
-        "IFNULL(CO.LongName, '') AS CheckOutMan, IFNULL(CO.LongName, '') AS CheckOuterMan, IFNULL(Y.InsureNo, '') AS InsureNo, "
-        "IFNULL(PC.LongName, '') AS Insurer, IFNULL(Y.PInvoiceNo, '') AS PInvoiceNo, "
-        "COALESCE(NULLIF(Y.CInvoiceNo, ''), NULLIF(Y.IInvoiceNo, ''), NULLIF(Y.WInvoiceNo, ''), IFNULL(Y.PInvoiceNo, '')) AS InvoiceNo, "
-        "IFNULL(Y.IncSumTo, 0) AS IncSumTo, IFNULL(Y.ManageSumTo, 0) AS ManageSumTo, IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo, "
-        "IFNULL(Y.CPayPSumTo, 0) AS CPayPSumTo").arg(QLatin1String(kRepairInDay))};
+    *heads << QStringLiteral("B.BillID AS bill");
+    const auto head = [&](const QString& e) {
+        q->layout.push_back(int(heads->size()));
+        *heads << e;
+    };
+    const auto sum = [&](const QString& e) {
+        q->layout.push_back(-1 - int(sums->size()));
+        *sums << e;
+    };
+    static const char* const orderCols[] = {
+        "B.BillType AS BillType", "B.BillID AS BillID", "IFNULL(B.Number, '') AS Number", "IFNULL(CAR.LongName, '') AS LicensePlate",
+        "IFNULL(CAR.VINNumber, '') AS VINNumber", "IFNULL(CAR.CarTypeName, '') AS CarTypeName",
+        "IFNULL(CAR.FactoryName, '') AS FactoryName", "IFNULL(Y.CheckOutDate, '') AS CheckOutDate",
+        "IFNULL(Y.AccountDate, '') AS AccountDate", nullptr, "IFNULL(AD.LongName, '') AS AuditingMan",
+        "IFNULL(Y.ServiceType, '') AS ServiceType", "IFNULL(Y.RepairType, '') AS RepairType", "IFNULL(Y.OwnNumber, '') AS OwnNumber",
+        "IFNULL(M.LongName, '') AS ClientName", "IFNULL(CAR.LinkMan, '') AS Linkman", "IFNULL(CO.LongName, '') AS CheckOuterName",
+        "IFNULL(CO.LongName, '') AS CheckOutMan", "IFNULL(CO.LongName, '') AS CheckOuterMan", "IFNULL(Y.InsureNo, '') AS InsureNo",
+        "IFNULL(PC.LongName, '') AS Insurer", "IFNULL(Y.PInvoiceNo, '') AS PInvoiceNo",
+        "COALESCE(NULLIF(Y.CInvoiceNo, ''), NULLIF(Y.IInvoiceNo, ''), NULLIF(Y.WInvoiceNo, ''), IFNULL(Y.PInvoiceNo, '')) AS InvoiceNo",
+        "IFNULL(Y.IncSumTo, 0) AS IncSumTo", "IFNULL(Y.ManageSumTo, 0) AS ManageSumTo", "IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo",
+        "IFNULL(Y.CPayPSumTo, 0) AS CPayPSumTo"};
+    for (const char* e : orderCols)
+        head(e ? QLatin1String(e) : QStringLiteral("%1 AS InDate").arg(QLatin1String(kRepairInDay)));
     static const char* const kinds[] = {"Repair", "Part", "Material", "OutBuy", "Entrust", "Other"};
     QStringList hours;
     for (const char* p = kRsmPayers; *p; ++p) {
         const QString x(QChar::fromLatin1(*p));
         for (const char* k : kinds)
-            cols << QStringLiteral("IFNULL(Y.%1%2SumTo, 0) AS %1%2SumTo").arg(x, QLatin1String(k));
-        cols << QStringLiteral("IFNULL(Y.%1SumTo, 0) AS %1SumTo").arg(x);
-        cols << rsmLineSum("HQ", *p) + QStringLiteral(" AS %1Quantity").arg(x);
-        cols << rsmLineSum("HC", *p) + QStringLiteral(" AS %1CostPrice").arg(x);
+            head(QStringLiteral("IFNULL(Y.%1%2SumTo, 0) AS %1%2SumTo").arg(x, QLatin1String(k)));
+        head(QStringLiteral("IFNULL(Y.%1SumTo, 0) AS %1SumTo").arg(x));
+        sum(rsmLineSum("HQ", *p) + QStringLiteral(" AS %1Quantity").arg(x));
+        sum(rsmLineSum("HC", *p) + QStringLiteral(" AS %1CostPrice").arg(x));
         hours << rsmLineSum("HQ", *p);
     }
     for (const char* k : kinds) {
         QStringList parts;
         for (const char* p = kRsmPayers; *p; ++p)
             parts << QStringLiteral("IFNULL(Y.%1%2SumTo, 0)").arg(QChar::fromLatin1(*p)).arg(QLatin1String(k));
-        cols << QStringLiteral("(%1) AS Aggregate%2SumTo").arg(parts.join(QStringLiteral(" + ")), QLatin1String(k));
+        head(QStringLiteral("(%1) AS Aggregate%2SumTo").arg(parts.join(QStringLiteral(" + ")), QLatin1String(k)));
     }
     const char payer = rsmFamilyPayer(family);
-    cols << (payer ? rsmLineSum("HQ", payer) : QStringLiteral("(") + hours.join(QStringLiteral(" + ")) + QLatin1Char(')')) +
-                QStringLiteral(" AS Quantity");
-    return cols.join(QStringLiteral(", "));
+    sum((payer ? rsmLineSum("HQ", payer) : QStringLiteral("(") + hours.join(QStringLiteral(" + ")) + QLatin1Char(')')) +
+        QStringLiteral(" AS Quantity"));
 }
 
 // The sums of a statistics row: every class's charges and the client's extras.
@@ -392,19 +397,24 @@ QString rsmSettledSums()
     return cols.join(QStringLiteral(", "));
 }
 
-// A list of settled orders: the family's orders under the method's conditions, by settlement.
-// The orders are chosen first, then the lines of those orders alone are summed per payer.
+// A list of settled orders: the family's orders under the method's conditions, by settlement,
+// read once with their car and people; each order's line sums after it, its lines read once.
 void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> conds)
 {
     RsmWhere w;
     rsmFamilyWhere(family, &w);
     rsmSettledWhere(c, 2, conds, &w);
-    rsmPrepare(c,
-               QStringLiteral("WITH S AS MATERIALIZED (SELECT B.BillID AS bill") + QLatin1String(kRsmSettledFrom) +
-                   QLatin1String(kRepairLive) + w.sql + QStringLiteral("), HQ AS ") + rsmPayerSums("AAAABXQ", "Quantity") +
-                   QStringLiteral(", HC AS ") + rsmPayerSums("AAAABYC", "CostSumTo") + QStringLiteral(" SELECT ") +
-                   rsmSettledColumns(family) + QLatin1String(kRsmChosenFrom) + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID"),
-               w.binds);
+    store::NestedQuery q;
+    QStringList heads, sums;
+    rsmSettledColumns(family, &q, &heads, &sums);
+    q.heads = QStringLiteral("SELECT ") + heads.join(QStringLiteral(", ")) + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) +
+              w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
+    q.headBinds = w.binds;
+    q.lines = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rsmPayerSums("AAAABXQ", "Quantity") +
+              QStringLiteral(" HQ CROSS JOIN ") + rsmPayerSums("AAAABYC", "CostSumTo") + QStringLiteral(" HC");
+    q.linesFromHead = {0};
+    md::prepareNestedOrThrow(c, kRsmProvider, md::requireDb(c).handle(), q);
+    c.setResult(0);
 }
 
 // The statistics of settled orders grouped by way (0 day, 1 month, 2 clerk, 3 car type, 4 maker,

@@ -348,6 +348,7 @@ const QList<Migration>& migrations()
          QString::fromLatin1(kTabVersion)},
         {71, QStringLiteral("invoice_marks"), QString::fromUtf8(sqltext::s0071_invoice_marks), QString::fromLatin1(kTabVersion)},
         {72, QStringLiteral("money_queries"), QString::fromUtf8(sqltext::s0072_money_queries), QString::fromLatin1(kTabVersion)},
+        {73, QStringLiteral("line_payer_sums"), QString::fromUtf8(sqltext::s0073_line_payer_sums), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
