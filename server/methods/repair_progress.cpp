@@ -136,7 +136,8 @@ void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere
               QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
               QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
     q.headBinds = orders.binds;
-    // ?1 the order, ?2 its planned end.
+    // ?1 the order, ?2 its planned end. An order's id is positive: saying so lets the lines be read
+    // from the workshop index, which holds only such lines.
     q.lines = QStringLiteral(
                   "SELECT IFNULL(R.CodeName, '') AS ItemCode, IFNULL(L.RepairName, '') AS ItemName, IFNULL(L.RepairName, '') AS RepairName, "
                   "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(L.Quantity, 0) AS Quantity, "
@@ -148,7 +149,7 @@ void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere
                   "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, "
                   "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
                   "FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                  "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
+                  "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
                   .arg(QString::fromUtf8(kRpAddedItem)) +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
     q.lineBinds = lines.binds;

@@ -202,6 +202,7 @@ void balanceItemList(Call& c)
               QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql +
               QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
     q.headBinds = orders.binds;
+    // An order's id is positive: saying so lets the lines be read from the workshop index.
     q.lines = QStringLiteral(
                   "SELECT IFNULL(L.RepairName, '') AS RepairName, IFNULL(AC.CodeName, '') AS CodeName, IFNULL(L.Quantity, 0) AS Quantity, "
                   "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.DiscountPrice, 0) AS DiscountPrice, IFNULL(L.DiscountSumTo, 0) AS DiscountSumTo, "
@@ -210,7 +211,7 @@ void balanceItemList(Call& c)
                   "IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
                   "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
                   "FROM AAAABXQ L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                  "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
+                  "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
     q.lineBinds = lines.binds;
     q.linesFromHead = {1};
@@ -269,15 +270,17 @@ const char* const kRsmLinePayer = "IFNULL((SELECT CASE WHEN UPPER(SUBSTR(IFNULL(
                                   "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END FROM AAAABXD AC WHERE AC.IndexID = L.AccountTypeID), 'C')";
 
 // The sums of the column of the order ?1's live lines in `table` for each payer C, I, W and P
-// (null without such a line), one row. Each line is read once, its payer worked out once: the
-// LIMIT keeps the lines from being folded into the sums, which would repeat the payer per sum.
+// (null without such a line), one row, read from the lines' indexes (an order's id is positive:
+// saying so lets the repair-item lines be read from the workshop index). Each line is read once,
+// its payer worked out once: the LIMIT keeps the lines from being folded into the sums, which
+// would repeat the payer per sum.
 QString rsmPayerSums(const char* table, const char* column)
 {
     QStringList sums;
     for (const char* p = kRsmPayers; *p; ++p)
         sums << QStringLiteral("SUM(CASE WHEN p = '%1' THEN v END) AS %1").arg(QChar::fromLatin1(*p));
     return QStringLiteral("(SELECT %1 FROM (SELECT %2 AS p, IFNULL(L.%3, 0) AS v FROM %4 L "
-                          "WHERE L.BillID = ?1 AND IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1))")
+                          "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1))")
         .arg(sums.join(QStringLiteral(", ")), QLatin1String(kRsmLinePayer), QLatin1String(column), QLatin1String(table));
 }
 

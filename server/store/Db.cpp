@@ -989,19 +989,39 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
         *out = wire::Packet();
         return false;
     };
+    const auto cell = [](wire::CborOut& out, const Source& src) {
+        sqlite3_value* v = sqlite3_column_value(src.s, src.i);
+        const int t = sqlite3_value_type(v);
+        const Kind k = t == SQLITE_NULL ? src.cols->kinds[size_t(src.i)] : src.cols->kindOf(src.i, t);
+        writeCell(out, src.s, src.i, v, k, t);
+        if (t != SQLITE_NULL)
+            src.cols->noteWidth(v, src.i, k);
+    };
+    // A head's cells are written once, at its first line, and copied into each of its lines: a
+    // column's kind is settled by its first value, so the copies are what writing them would give.
+    QByteArray headBytes;
+    wire::CborOut hw(&headBytes);
+    std::vector<std::pair<qsizetype, qsizetype>> headCells(sources.size());
     while (heads.step()) {
         lines.reset();
         for (int k = 0; k < fromHead; ++k)
             sqlite3_bind_value(l, k + 1, sqlite3_column_value(h, q.linesFromHead[size_t(k)]));
-        while (lines.step()) {
+        for (bool first = true; lines.step(); first = false) {
+            if (first) {
+                headBytes.clear();
+                for (size_t c = 0; c < sources.size(); ++c)
+                    if (sources[c].s == h) {
+                        const qsizetype at = headBytes.size();
+                        cell(hw, sources[c]);
+                        headCells[c] = {at, headBytes.size() - at};
+                    }
+            }
             rows.row();
-            for (const Source& src : sources) {
-                sqlite3_value* v = sqlite3_column_value(src.s, src.i);
-                const int t = sqlite3_value_type(v);
-                const Kind k = t == SQLITE_NULL ? src.cols->kinds[size_t(src.i)] : src.cols->kindOf(src.i, t);
-                writeCell(w, src.s, src.i, v, k, t);
-                if (t != SQLITE_NULL)
-                    src.cols->noteWidth(v, src.i, k);
+            for (size_t c = 0; c < sources.size(); ++c) {
+                if (sources[c].s == h)
+                    w.raw(headBytes.constData() + headCells[c].first, headCells[c].second);
+                else
+                    cell(w, sources[c]);
             }
         }
         if (!lines.error().isEmpty())
