@@ -72,29 +72,32 @@ void tradeJournal(Call& c)
     }
     md::requireRight(c, k->right, 1);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    QString w = QStringLiteral("%1 AND M.StageID IS NULL AND IFNULL(L.WareID, '') <> '' AND %2 AND M.Date >= ? AND M.Date < ?")
-                    .arg(QLatin1String(k->state), QLatin1String(k->goods));
-    b << c.text(4).trimmed().left(10) << nextDay(c.text(5));
-    w += billType != 0 ? QStringLiteral(" AND M.BillType = %1").arg(billType) : QStringLiteral(" AND M.BillType IN (%1)").arg(QLatin1String(k->types));
-    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    salesStatPrefix(w, b, "M.ClientID", c.text(6));
-    salesStatPrefix(w, b, "M.PersonID", c.text(7));
-    salesStatPrefix(w, b, "L.StockID", c.text(8));
-    salesStatPrefix(w, b, "M.BranchID", c.text(9));
+    // The bills are read once in their order with their partner, people and type, and each bill's
+    // lines after it: a bill's joins are sought once, not once per line. `hw` holds the conditions
+    // on the bill, `lw` those on the line (the bill's type reaches them as ?2).
+    QVariantList hb, lb;
+    QString hw = QStringLiteral("%1 AND M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state));
+    hb << c.text(4).trimmed().left(10) << nextDay(c.text(5));
+    hw += billType != 0 ? QStringLiteral(" AND M.BillType = %1").arg(billType) : QStringLiteral(" AND M.BillType IN (%1)").arg(QLatin1String(k->types));
+    QString lw = QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2")));
+    salesStatPrefix(hw, hb, "M.CompanyID", c.text(1));
+    salesStatPrefix(hw, hb, "M.ClientID", c.text(6));
+    salesStatPrefix(hw, hb, "M.PersonID", c.text(7));
+    salesStatPrefix(lw, lb, "L.StockID", c.text(8));
+    salesStatPrefix(hw, hb, "M.BranchID", c.text(9));
     if (const qint64 mode = c.integer(11); mode > 0 && md::hasColumnCached(db, QStringLiteral("AAAAAFT"), QStringLiteral("FareType"))) {
-        w += QStringLiteral(" AND W.FareType = ?");
-        b << mode;
+        lw += QStringLiteral(" AND W.FareType = ?");
+        lb << mode;
     }
     if (c.text(12).trimmed().compare(QLatin1String("nored"), Qt::CaseInsensitive) == 0)
-        w += QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.Abolish, 'F') NOT IN ('T', '1')");
+        hw += QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.Abolish, 'F') NOT IN ('T', '1')");
     // Every operator's bills only with right 558, whatever the client sends.
     QString op = c.text(13).trimmed();
     if (op.isEmpty() || (op == md::kAdmin && !md::holdsRight(c, 558, 1)))
         op = user;
     if (op != md::kAdmin) {
-        w += QStringLiteral(" AND M.AuditingMan = ?");
-        b << op;
+        hw += QStringLiteral(" AND M.AuditingMan = ?");
+        hb << op;
     }
     const QString s = QString::number(k->sign);
     const auto money = [&](const char* col) { return QStringLiteral("%1 * IFNULL(L.%2, 0)").arg(s, QLatin1String(col)); };
@@ -104,56 +107,114 @@ void tradeJournal(Call& c)
     const auto price = [&](const QString& e) { return pricesOut ? e : QStringLiteral("0.0"); };
     const QString amount = money("DiscountSumTo"), cost = money("CostSumTo");
     const QString profit = QStringLiteral("(%1 - %2)").arg(amount, cost);
-    const QString rate = QStringLiteral("IFNULL(E.SaleBounty, 0) / 100.0");
+    // The handler's commission rate, the bill's: ?3.
+    const QString rate = QStringLiteral("?3");
     const QString withCost = letter == QLatin1String("B") || !seesCost ? QStringLiteral("0.0") : QString();
     const auto costly = [&](const QString& e) { return withCost.isEmpty() ? e : withCost; };
-    const QString sql =
-        QStringLiteral(
-            "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.DateTimes, M.Date) AS DateTimes, "
-            "IFNULL(Y.LongName, '') AS BillTypeName, IFNULL(K.LongName, '') AS StockName, IFNULL(E.LongName, '') AS PersonName, "
-            "IFNULL(D.LongName, '') AS BranchName, IFNULL(P.CodeName, '') AS ClientCode, IFNULL(P.LongName, '') AS ClientName, "
-            "IFNULL(P.Telephone, '') AS Telephone, IFNULL(P.MovePhone, '') AS MovePhone, IFNULL(P.Linkman, '') AS Linkman, "
-            "IFNULL(P.Address, '') AS Address, IFNULL(AR.LongName, IFNULL(P.AreaName, '')) AS AreaName, "
-            "IFNULL(PY.CodeName, '') AS PayeeCode, IFNULL(PY.LongName, '') AS PayeeName, IFNULL(W.CodeName, '') AS CodeName, "
-            "IFNULL(W.LongName, '') AS LongName, IFNULL(W.Standard, '') AS Standard, IFNULL(W.WareType, '') AS WareType, "
-            "IFNULL(W.BarCode, '') AS BarCode, IFNULL(SP.LongName, '') AS SupplierName, IFNULL(W.BrandName, '') AS BrandName, "
-            "IFNULL(W.UnitName0, '') AS UnitName0, %1 AS Quantity, '' AS ChUnitQuantity, IFNULL(L.ReferUnitRate, 0) AS ReferUnitRate, "
-            "%2 AS ReferQuantity, %3 AS Price, %4 AS SumTo, IFNULL(L.Discount, 0) AS Discount, %5 AS DiscountPrice, "
-            "%6 AS DiscountSumTo, IFNULL(L.Tax, 0) AS Tax, %7 AS TaxPrice, %8 AS TaxSumTo, IFNULL(L.RetailPrice, 0) AS PriceRetail, "
-            "IFNULL(L.RetailPrice, 0) * %1 AS RetailSumTo, "
-            "IFNULL((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID AND U.UnitID = L.UnitID LIMIT 1), IFNULL(W.UnitName0, '')) AS UnitName, "
-            "%9 AS UnitQuantity, %10 AS UnitPrice, %11 AS UnitDiscountPrice, %12 AS UnitTaxPrice, "
-            "IFNULL(L.UnitRetailPrice, 0) AS UnitRetailPrice, ")
-            .arg(money("Quantity"), money("ReferQuantity"), price(QStringLiteral("IFNULL(L.Price, 0)")), price(money("SumTo")),
-                 price(QStringLiteral("IFNULL(L.DiscountPrice, 0)")), price(amount), price(QStringLiteral("IFNULL(L.TaxPrice, 0)")),
-                 price(money("TaxSumTo")), money("UnitQuantity"), price(QStringLiteral("IFNULL(L.UnitPrice, 0)")))
-            .arg(price(QStringLiteral("IFNULL(L.UnitDiscountPrice, 0)")), price(QStringLiteral("IFNULL(L.UnitTaxPrice, 0)")))
-        + QStringLiteral(
-              "%1 AS CostSumTo, %2 AS Profit, %3 AS ProfitRate, %4 AS ProfitSumBounty, %5 * %6 AS SaleSumBounty, "
-              "%7 AS ReceiveSumTo, %7 AS PayableSumTo, ")
-              .arg(costly(cost), costly(profit), costly(QStringLiteral("CASE WHEN %1 = 0 THEN 0.0 ELSE %2 * 100.0 / %1 END").arg(amount, profit)),
-                   costly(QStringLiteral("%1 * %2").arg(profit, rate)), amount, rate, price(money("TaxSumTo")))
-        + QStringLiteral(
-              "IFNULL(substr(L.ProduceDate, 1, 10), '') AS ProduceDate, IFNULL(substr(L.OverdueDate, 1, 10), '') AS OverdueDate, "
-              "IFNULL(L.BlockNumber, '') AS BlockNumber, IFNULL(L.GermNumber, '') AS GermNumber, IFNULL(L.InspectNO, '') AS InspectNO, "
-              "IFNULL(F.LongName, '') AS FreightName, IFNULL(M.summary, '') AS SUMMARY, IFNULL(M.Memo, '') AS MainMemo, "
-              "IFNULL(L.Memo, '') AS RowMemo, IFNULL(L.FigureLength, 0) AS FigureLength, IFNULL(L.FigureWidth, 0) AS FigureWidth, "
-              "IFNULL(L.FigureHeight, 0) AS FigureHeight, IFNULL(L.FigureColor, '') AS FigureColor, "
-              "IFNULL(L.FigureCustom1, '') AS FigureCustom1, IFNULL(L.FigureCustom2, '') AS FigureCustom2, "
-              "IFNULL(L.MemoField1, '') AS MemoField1, IFNULL(L.MemoField2, '') AS MemoField2, IFNULL(L.MemoField3, '') AS MemoField3, "
-              "IFNULL(L.MemoField4, '') AS MemoField4, IFNULL(L.MemoField5, '') AS MemoField5, IFNULL(L.MemoField6, '') AS MemoField6, "
-              "IFNULL(L.MemoField7, '') AS MemoField7, IFNULL(L.MemoField8, '') AS MemoField8, IFNULL(L.MemoField9, '') AS MemoField9, "
-              "IFNULL(L.MemoField10, '') AS MemoField10, L.WareID AS SelfID, IFNULL(W.IndexID, 0) AS IndexID, M.BillID AS BillID, "
-              "M.BillType AS BillType, CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') OR IFNULL(M.Abolish, 'F') IN ('T', '1') "
-              "THEN 'T' ELSE 'F' END AS OldAbolish "
-              "FROM %2 M CROSS JOIN %1 L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
-              "LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAABY PY ON PY.SelfID = M.PayeeID "
-              "LEFT JOIN AAAAAAJ AR ON AR.SelfID = P.AreaID LEFT JOIN AAAAABY SP ON SP.SelfID = W.ClientID "
-              "LEFT JOIN AAAAABY F ON F.SelfID = M.FreightID LEFT JOIN AAAAAEO K ON K.SelfID = L.StockID "
-              "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAABS D ON D.SelfID = M.BranchID "
-              "LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType WHERE %3 ORDER BY M.Date, M.BillID, L.BillDetailID")
-              .arg(QLatin1String(k->lines), QLatin1String(k->master), w);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    // The packet's columns in order, each the bill's (true) or the line's.
+    const std::pair<bool, QString> columns[] = {
+        {true, QStringLiteral("IFNULL(M.Number, '') AS Number")},
+        {true, QStringLiteral("substr(M.Date, 1, 10) AS Date")},
+        {true, QStringLiteral("IFNULL(M.DateTimes, M.Date) AS DateTimes")},
+        {true, QStringLiteral("IFNULL(Y.LongName, '') AS BillTypeName")},
+        {false, QStringLiteral("IFNULL(K.LongName, '') AS StockName")},
+        {true, QStringLiteral("IFNULL(E.LongName, '') AS PersonName")},
+        {true, QStringLiteral("IFNULL(D.LongName, '') AS BranchName")},
+        {true, QStringLiteral("IFNULL(P.CodeName, '') AS ClientCode")},
+        {true, QStringLiteral("IFNULL(P.LongName, '') AS ClientName")},
+        {true, QStringLiteral("IFNULL(P.Telephone, '') AS Telephone")},
+        {true, QStringLiteral("IFNULL(P.MovePhone, '') AS MovePhone")},
+        {true, QStringLiteral("IFNULL(P.Linkman, '') AS Linkman")},
+        {true, QStringLiteral("IFNULL(P.Address, '') AS Address")},
+        {true, QStringLiteral("IFNULL(AR.LongName, IFNULL(P.AreaName, '')) AS AreaName")},
+        {true, QStringLiteral("IFNULL(PY.CodeName, '') AS PayeeCode")},
+        {true, QStringLiteral("IFNULL(PY.LongName, '') AS PayeeName")},
+        {false, QStringLiteral("IFNULL(W.CodeName, '') AS CodeName")},
+        {false, QStringLiteral("IFNULL(W.LongName, '') AS LongName")},
+        {false, QStringLiteral("IFNULL(W.Standard, '') AS Standard")},
+        {false, QStringLiteral("IFNULL(W.WareType, '') AS WareType")},
+        {false, QStringLiteral("IFNULL(W.BarCode, '') AS BarCode")},
+        {false, QStringLiteral("IFNULL(SP.LongName, '') AS SupplierName")},
+        {false, QStringLiteral("IFNULL(W.BrandName, '') AS BrandName")},
+        {false, QStringLiteral("IFNULL(W.UnitName0, '') AS UnitName0")},
+        {false, money("Quantity") + QStringLiteral(" AS Quantity")},
+        {false, QStringLiteral("'' AS ChUnitQuantity")},
+        {false, QStringLiteral("IFNULL(L.ReferUnitRate, 0) AS ReferUnitRate")},
+        {false, money("ReferQuantity") + QStringLiteral(" AS ReferQuantity")},
+        {false, price(QStringLiteral("IFNULL(L.Price, 0)")) + QStringLiteral(" AS Price")},
+        {false, price(money("SumTo")) + QStringLiteral(" AS SumTo")},
+        {false, QStringLiteral("IFNULL(L.Discount, 0) AS Discount")},
+        {false, price(QStringLiteral("IFNULL(L.DiscountPrice, 0)")) + QStringLiteral(" AS DiscountPrice")},
+        {false, price(amount) + QStringLiteral(" AS DiscountSumTo")},
+        {false, QStringLiteral("IFNULL(L.Tax, 0) AS Tax")},
+        {false, price(QStringLiteral("IFNULL(L.TaxPrice, 0)")) + QStringLiteral(" AS TaxPrice")},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS TaxSumTo")},
+        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) AS PriceRetail")},
+        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) * %1 AS RetailSumTo").arg(money("Quantity"))},
+        {false, QStringLiteral("IFNULL((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID AND U.UnitID = L.UnitID LIMIT 1), "
+                               "IFNULL(W.UnitName0, '')) AS UnitName")},
+        {false, money("UnitQuantity") + QStringLiteral(" AS UnitQuantity")},
+        {false, price(QStringLiteral("IFNULL(L.UnitPrice, 0)")) + QStringLiteral(" AS UnitPrice")},
+        {false, price(QStringLiteral("IFNULL(L.UnitDiscountPrice, 0)")) + QStringLiteral(" AS UnitDiscountPrice")},
+        {false, price(QStringLiteral("IFNULL(L.UnitTaxPrice, 0)")) + QStringLiteral(" AS UnitTaxPrice")},
+        {false, QStringLiteral("IFNULL(L.UnitRetailPrice, 0) AS UnitRetailPrice")},
+        {false, costly(cost) + QStringLiteral(" AS CostSumTo")},
+        {false, costly(profit) + QStringLiteral(" AS Profit")},
+        {false, costly(QStringLiteral("CASE WHEN %1 = 0 THEN 0.0 ELSE %2 * 100.0 / %1 END").arg(amount, profit)) + QStringLiteral(" AS ProfitRate")},
+        {false, costly(QStringLiteral("%1 * %2").arg(profit, rate)) + QStringLiteral(" AS ProfitSumBounty")},
+        {false, QStringLiteral("%1 * %2 AS SaleSumBounty").arg(amount, rate)},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS ReceiveSumTo")},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS PayableSumTo")},
+        {false, QStringLiteral("IFNULL(substr(L.ProduceDate, 1, 10), '') AS ProduceDate")},
+        {false, QStringLiteral("IFNULL(substr(L.OverdueDate, 1, 10), '') AS OverdueDate")},
+        {false, QStringLiteral("IFNULL(L.BlockNumber, '') AS BlockNumber")},
+        {false, QStringLiteral("IFNULL(L.GermNumber, '') AS GermNumber")},
+        {false, QStringLiteral("IFNULL(L.InspectNO, '') AS InspectNO")},
+        {true, QStringLiteral("IFNULL(F.LongName, '') AS FreightName")},
+        {true, QStringLiteral("IFNULL(M.summary, '') AS SUMMARY")},
+        {true, QStringLiteral("IFNULL(M.Memo, '') AS MainMemo")},
+        {false, QStringLiteral("IFNULL(L.Memo, '') AS RowMemo")},
+        {false, QStringLiteral("IFNULL(L.FigureLength, 0) AS FigureLength")},
+        {false, QStringLiteral("IFNULL(L.FigureWidth, 0) AS FigureWidth")},
+        {false, QStringLiteral("IFNULL(L.FigureHeight, 0) AS FigureHeight")},
+        {false, QStringLiteral("IFNULL(L.FigureColor, '') AS FigureColor")},
+        {false, QStringLiteral("IFNULL(L.FigureCustom1, '') AS FigureCustom1")},
+        {false, QStringLiteral("IFNULL(L.FigureCustom2, '') AS FigureCustom2")},
+        {false, QStringLiteral("IFNULL(L.MemoField1, '') AS MemoField1")},
+        {false, QStringLiteral("IFNULL(L.MemoField2, '') AS MemoField2")},
+        {false, QStringLiteral("IFNULL(L.MemoField3, '') AS MemoField3")},
+        {false, QStringLiteral("IFNULL(L.MemoField4, '') AS MemoField4")},
+        {false, QStringLiteral("IFNULL(L.MemoField5, '') AS MemoField5")},
+        {false, QStringLiteral("IFNULL(L.MemoField6, '') AS MemoField6")},
+        {false, QStringLiteral("IFNULL(L.MemoField7, '') AS MemoField7")},
+        {false, QStringLiteral("IFNULL(L.MemoField8, '') AS MemoField8")},
+        {false, QStringLiteral("IFNULL(L.MemoField9, '') AS MemoField9")},
+        {false, QStringLiteral("IFNULL(L.MemoField10, '') AS MemoField10")},
+        {false, QStringLiteral("L.WareID AS SelfID")},
+        {false, QStringLiteral("IFNULL(W.IndexID, 0) AS IndexID")},
+        {true, QStringLiteral("M.BillID AS BillID")},
+        {true, QStringLiteral("M.BillType AS BillType")},
+        {true, QStringLiteral("CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') OR IFNULL(M.Abolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish")},
+    };
+    store::NestedQuery q;
+    // Heads 0 to 2: what the lines take, the bill, its type and its handler's rate.
+    QStringList heads{QStringLiteral("M.BillID"), QStringLiteral("M.BillType"), QStringLiteral("IFNULL(E.SaleBounty, 0) / 100.0")}, lines;
+    for (const auto& [head, e] : columns) {
+        q.layout.push_back(head ? int(heads.size()) : -1 - int(lines.size()));
+        (head ? heads : lines) << e;
+    }
+    q.heads = QStringLiteral("SELECT %1 FROM %2 M LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAABY PY ON PY.SelfID = M.PayeeID "
+                             "LEFT JOIN AAAAAAJ AR ON AR.SelfID = P.AreaID LEFT JOIN AAAAABY F ON F.SelfID = M.FreightID "
+                             "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAABS D ON D.SelfID = M.BranchID "
+                             "LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType WHERE %3 ORDER BY M.Date, M.BillID")
+                  .arg(heads.join(QStringLiteral(", ")), QLatin1String(k->master), hw);
+    q.headBinds = hb;
+    q.lines = QStringLiteral("SELECT %1 FROM %2 L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID LEFT JOIN AAAAABY SP ON SP.SelfID = W.ClientID "
+                             "LEFT JOIN AAAAAEO K ON K.SelfID = L.StockID WHERE L.BillID = ?1%3 ORDER BY L.BillDetailID")
+                  .arg(lines.join(QStringLiteral(", ")), QLatin1String(k->lines), lw);
+    q.lineBinds = lb;
+    q.linesFromHead = {0, 1, 2};
+    md::prepareNestedOrThrow(c, md::kQueryProvider, db.handle(), q);
     c.setResult(0);
 }
 
