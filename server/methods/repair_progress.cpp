@@ -139,19 +139,18 @@ void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere
     // ?1 the order, ?2 its planned end. An order's id is positive: saying so lets the lines be read
     // from the workshop index, which holds only such lines.
     q.lines = QStringLiteral(
-                  "SELECT IFNULL(R.CodeName, '') AS ItemCode, IFNULL(L.RepairName, '') AS ItemName, IFNULL(L.RepairName, '') AS RepairName, "
-                  "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(L.Quantity, 0) AS Quantity, "
-                  "IFNULL(L.Price, 0) AS Price, IFNULL(L.Discount, 0) AS Discount, IFNULL(L.SumTo, 0) AS SumTo, "
-                  "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.RepairStep, '') AS RepairStep, "
-                  "IFNULL(L.TroubleReason, '') AS Trouble, IFNULL(L.GroupAName, '') AS GroupName, IFNULL(L.Work1ANAME, '') AS WorkMan1, "
-                  "IFNULL(L.WorkTypeName, '') AS WorkTypeName, IFNULL(L.StartDate, '') AS StartDate, "
-                  "COALESCE(NULLIF(L.PlanOverDate, ''), ?2) AS PlanOverDate, IFNULL(L.OverDate, '') AS OverDate, "
-                  "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, "
-                  "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
+                  "SELECT IFNULL(R.CodeName, '') AS ItemCode, L.RepairName AS ItemName, L.RepairName AS RepairName, "
+                  "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, L.Quantity AS Quantity, "
+                  "L.Price AS Price, L.Discount AS Discount, L.SumTo AS SumTo, L.UseQuantity AS UseQuantity, L.RepairStep AS RepairStep, "
+                  "L.TroubleReason AS Trouble, L.GroupAName AS GroupName, L.Work1ANAME AS WorkMan1, L.WorkTypeName AS WorkTypeName, "
+                  "L.StartDate AS StartDate, COALESCE(NULLIF(L.PlanOverDate, ''), ?2) AS PlanOverDate, L.OverDate AS OverDate, "
+                  "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
                   "FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
                   "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
                   .arg(QString::fromUtf8(kRpAddedItem)) +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    // The line's own columns are read as they are, a null written as its IFNULL gives it.
+    q.lineNullAs = {0, 'e', 'e', 0, 0, '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 0, 'e', 0, 'e', 'e', 'e'};
     q.lineBinds = lines.binds;
     q.linesFromHead = {1, 12};
     for (int i = 0; i < 12; ++i)

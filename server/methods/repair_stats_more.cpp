@@ -204,15 +204,15 @@ void balanceItemList(Call& c)
     q.headBinds = orders.binds;
     // An order's id is positive: saying so lets the lines be read from the workshop index.
     q.lines = QStringLiteral(
-                  "SELECT IFNULL(L.RepairName, '') AS RepairName, IFNULL(AC.CodeName, '') AS CodeName, IFNULL(L.Quantity, 0) AS Quantity, "
-                  "IFNULL(L.SumTo, 0) AS SumTo, IFNULL(L.DiscountPrice, 0) AS DiscountPrice, IFNULL(L.DiscountSumTo, 0) AS DiscountSumTo, "
-                  "IFNULL(L.UseQuantity, 0) AS UseQuantity, IFNULL(L.PlanQuantity, 0) AS PlanQuantity, "
-                  "IFNULL(L.TroubleReason, '') AS TroubleReason, IFNULL(L.GroupAName, '') AS GroupAName, "
-                  "IFNULL(L.Work1ANAME, '') AS WorkMan1, IFNULL(L.WorkTypeName, '') AS WorkTypeName, "
-                  "IFNULL(L.Work2ANAME, '') AS WorkMan2, IFNULL(L.Work3ANAME, '') AS WorkMan3, IFNULL(L.Work4ANAME, '') AS WorkMan4 "
+                  "SELECT L.RepairName AS RepairName, IFNULL(AC.CodeName, '') AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
+                  "L.DiscountPrice AS DiscountPrice, L.DiscountSumTo AS DiscountSumTo, L.UseQuantity AS UseQuantity, "
+                  "L.PlanQuantity AS PlanQuantity, L.TroubleReason AS TroubleReason, L.GroupAName AS GroupAName, L.Work1ANAME AS WorkMan1, "
+                  "L.WorkTypeName AS WorkTypeName, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
                   "FROM AAAABXQ L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
                   "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    // The line's own columns are read as they are, a null written as its IFNULL gives it.
+    q.lineNullAs = {'e', 0, '0', '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 'e'};
     q.lineBinds = lines.binds;
     q.linesFromHead = {1};
     // The packet's columns in the list's order: the order's, the line's, the order's again.

@@ -963,6 +963,13 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     sqlite3_stmt* h = heads.handle();
     sqlite3_stmt* l = lines.handle();
     PacketColumns headCols(h), lineCols(l);
+    const std::vector<char>& nullAs = q.lineNullAs;
+    for (size_t i = 0; i < nullAs.size() && i < lineCols.kinds.size(); ++i)
+        if (nullAs[i]) {
+            lineCols.kinds[i] = Kind::Unknown;
+            lineCols.declaredSize[i] = false;
+            lineCols.fields[int(i)].size = 0;
+        }
     // Where each packet column comes from, and the fields as those columns name them.
     struct Source {
         sqlite3_stmt* s;
@@ -989,9 +996,29 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
         *out = wire::Packet();
         return false;
     };
-    const auto cell = [](wire::CborOut& out, const Source& src) {
+    const auto cell = [&](wire::CborOut& out, const Source& src) {
         sqlite3_value* v = sqlite3_column_value(src.s, src.i);
         const int t = sqlite3_value_type(v);
+        if (t == SQLITE_NULL && src.s == l && size_t(src.i) < nullAs.size() && nullAs[size_t(src.i)]) {
+            // What writeCell writes for the empty text or the integer the IFNULL would give.
+            if (nullAs[size_t(src.i)] == 'e') {
+                src.cols->kindOf(src.i, SQLITE_TEXT);
+                out.head(3, 0);
+                return;
+            }
+            const qint64 n = nullAs[size_t(src.i)] == '1' ? 1 : 0;
+            const Kind k = src.cols->kindOf(src.i, SQLITE_INTEGER);
+            if (k == Kind::Float)
+                out.real(double(n));
+            else if (k == Kind::Boolean)
+                out.boolean(n != 0);
+            else
+                out.integer(n);
+            // A number in a text column reports the width of its text.
+            if (k == Kind::Text && src.cols->fields[src.i].size < 1)
+                src.cols->fields[src.i].size = 1;
+            return;
+        }
         const Kind k = t == SQLITE_NULL ? src.cols->kinds[size_t(src.i)] : src.cols->kindOf(src.i, t);
         writeCell(out, src.s, src.i, v, k, t);
         if (t != SQLITE_NULL)

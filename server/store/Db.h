@@ -123,10 +123,14 @@ bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& bin
 // the head's columns `linesFromHead` as its parameters ?1, ?2, ... and `lineBinds` after them.
 // Column `layout[i]` of the packet is head column `layout[i]` when >= 0, else line column
 // -1 - `layout[i]`; names and kinds are those columns'. Heads without lines give no row.
+// `lineNullAs[i]` (when given) is what a null of line column i reads as, as IFNULL(column, that)
+// would give it: '0' or '1' the integer, 'e' an empty text, 0 the null itself; such a column, like
+// the expression, takes its kind from its first value. It spares the statement an expression a cell.
 struct NestedQuery {
     QString heads, lines;
     QVariantList headBinds, lineBinds;
     std::vector<int> linesFromHead, layout;
+    std::vector<char> lineNullAs;
 };
 bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error);
 

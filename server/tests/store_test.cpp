@@ -239,7 +239,8 @@ TEST(Db, NestedPacketsCarryTheBytesOfTheJoin)
     const QString headWhere = QStringLiteral("H.Day >= ?");
     const QString lineWhere = QStringLiteral(" AND L.Step <> ?");
     const QString joined = QStringLiteral(
-        "SELECT L.Qty, H.Name, L.Memo, H.ID, COALESCE(NULLIF(L.Plan, ''), H.Plan) AS Plan, H.Day FROM H JOIN L ON L.HID = H.ID "
+        "SELECT L.Qty, H.Name, L.Memo, H.ID, COALESCE(NULLIF(L.Plan, ''), H.Plan) AS Plan, H.Day, IFNULL(L.Plan, '') AS PE, "
+        "IFNULL(L.Qty, 1) AS Q1, IFNULL(L.Memo, 0) AS MZ FROM H JOIN L ON L.HID = H.ID "
         "WHERE %1%2 ORDER BY H.Day, H.ID, L.LID").arg(headWhere, lineWhere);
     wire::Packet want, got;
     QString err;
@@ -248,11 +249,14 @@ TEST(Db, NestedPacketsCarryTheBytesOfTheJoin)
     store::NestedQuery q;
     q.heads = QStringLiteral("SELECT H.ID, H.Name, H.Day, H.Plan FROM H WHERE %1 ORDER BY H.Day, H.ID").arg(headWhere);
     q.headBinds = {QStringLiteral("2026-02-01")};
-    q.lines = QStringLiteral("SELECT L.Qty, L.Memo, COALESCE(NULLIF(L.Plan, ''), ?2) AS Plan FROM L WHERE L.HID = ?1%1 ORDER BY L.LID")
+    // The last three as their IFNULLs would give them.
+    q.lines = QStringLiteral("SELECT L.Qty, L.Memo, COALESCE(NULLIF(L.Plan, ''), ?2) AS Plan, L.Plan AS PE, L.Qty AS Q1, L.Memo AS MZ "
+                             "FROM L WHERE L.HID = ?1%1 ORDER BY L.LID")
                   .arg(lineWhere);
     q.lineBinds = {QStringLiteral("c")};
     q.linesFromHead = {0, 3};
-    q.layout = {-1, 1, -2, 0, -3, 2};
+    q.layout = {-1, 1, -2, 0, -3, 2, -4, -5, -6};
+    q.lineNullAs = {0, 0, 0, 'e', '1', '0'};
     ASSERT_TRUE(store::queryNestedPacket(db->handle(), q, &got, &err)) << err.toStdString();
     EXPECT_EQ(got.encodedRows, 5);
     EXPECT_EQ(got.encodedRows, want.encodedRows);
