@@ -11,6 +11,5 @@ CREATE TABLE IF NOT EXISTS SRV_AgingGroup (
 );
 CREATE INDEX IF NOT EXISTS "ix_SRV_AgingGroup_Owner" ON SRV_AgingGroup("UserID", "CompanyID", "Kind", "Seq");
 -- The partner rows of the journal by account, partner and day, covering what the money queries
--- sum; the stock journal by day for the stock age's sections.
+-- sum.
 CREATE INDEX IF NOT EXISTS "ix_AAAAAAN_AccountClientDate" ON AAAAAAN("AccountID", "ClientID", "Date", "BillType", "CompanyID", "SumTo", "BillID");
-CREATE INDEX IF NOT EXISTS "ix_SRV_StockMove_KindDate" ON SRV_StockMove("StockKind", "Date", "WareID", "StockID", "CompanyID", "Quantity", "SumTo");
