@@ -25,6 +25,8 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "chain/uQueryReadShopData.h"
+#include "chain/uQueryShopAskAnaly.h"
 #include "core/forms/BaseForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
@@ -428,6 +430,12 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowOffBookStock"), [unquoted](TfrmMainWindow&, const QStringList& args) {
         ShowOffBookStock(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
     });
+    // The head office's chain windows: the shop request analysis (right 565, 578 or 583, parent
+    // class) and the shops whose sent bills are loaded here.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopAskAnalysis"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowShopAskAnalysis(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowReadShopData"), [](TfrmMainWindow&, const QStringList&) { ShowReadShopData(); });
     // ShowCallServiceRecords(right, kind letter, partner): a service record list; the service
     // bill opens through the bill opener.
     InstallServiceCallBills();

@@ -90,6 +90,7 @@ void registerOfflineMethods();
 void registerDemoSetMethods();
 void registerPrintServerMethods();
 void registerSalaryMethods();
+void registerChainMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -197,6 +198,7 @@ void registerAllMethods()
     registerDemoSetMethods();
     registerPrintServerMethods();
     registerSalaryMethods();
+    registerChainMethods();
 }
 
 } // namespace server

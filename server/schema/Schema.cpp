@@ -349,6 +349,7 @@ const QList<Migration>& migrations()
         {71, QStringLiteral("invoice_marks"), QString::fromUtf8(sqltext::s0071_invoice_marks), QString::fromLatin1(kTabVersion)},
         {72, QStringLiteral("money_queries"), QString::fromUtf8(sqltext::s0072_money_queries), QString::fromLatin1(kTabVersion)},
         {73, QStringLiteral("line_payer_sums"), QString::fromUtf8(sqltext::s0073_line_payer_sums), QString::fromLatin1(kTabVersion)},
+        {74, QStringLiteral("chain_exchange"), QString::fromUtf8(sqltext::s0074_chain_exchange), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

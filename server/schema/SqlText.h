@@ -53,6 +53,7 @@ extern const char* const s0070_serial_day_indexes;
 extern const char* const s0071_invoice_marks;
 extern const char* const s0072_money_queries;
 extern const char* const s0073_line_payer_sums;
+extern const char* const s0074_chain_exchange;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -80,9 +80,10 @@ const Rule kRules[] = {
     {"AAAAAAU", "colour/size of posted stock lines", Columns::None},
     {"AAAAABA", "colour/size of till lines", Columns::None},
     // Bill masters: state, stage, reversal marks and card effects belong to posting; the header
-    // extras are the client's.
-    {"AAAAABG", "bill states", Columns::Only, YCB_BILL_EXTRAS},
-    {"AAAAABJ", "order states", Columns::Only, YCB_BILL_EXTRAS ",AllotFlag,ToShopID,CanEditGrid,CanEditQty"},
+    // extras are the client's, and so are the transfer marks of a bill made for a shop and the
+    // total the head office writes on an order it generated.
+    {"AAAAABG", "bill states", Columns::Only, YCB_BILL_EXTRAS ",AllotFlag,ToShopID"},
+    {"AAAAABJ", "order states", Columns::Only, YCB_BILL_EXTRAS ",AllotFlag,ToShopID,CanEditGrid,CanEditQty,SumTo"},
     {"AAAAABK", "till bill states", Columns::Only, YCB_BILL_EXTRAS},
     // Order lines: what was delivered follows the posted lines that name a line, so lines come and
     // go with their order through the bill methods.

@@ -8,7 +8,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_128", // 商城单门店设置
     "menu_bz_138", // 标准财务科目设置
     "menu_bz_142", // 微信会员配置
-    "menu_bz_149", // 读取门店业务到总公司
     "menu_bz_167", // 滞销商品统计
     "menu_bz_179", // 零售收款统计
     "menu_bz_188", // SQL分析器
@@ -51,12 +50,10 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_490", // 现金银行日报表
     "menu_bz_494", // 计次商品消费统计
     "menu_bz_496", // 计次商品消费明细
-    "menu_bz_505", // 采购需求分析
     "menu_bz_521", // 工具库维护
     "menu_bz_539", // 代收货款查询
     "menu_bz_540", // 接收总公司操作员信息
     "menu_bz_541", // 商品协配管理
-    "menu_bz_545", // 门店请货分析
     "menu_bz_547", // 发卡统计表
     "menu_bz_548", // 门店物价管理
     "menu_bz_551", // 传送任务管理
@@ -66,7 +63,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_560", // 商品进货周期设置
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
-    "menu_bz_564", // 门店退货分析
     "menu_bz_566", // 修改零售配置
     "menu_bz_568", // 电子称商品下发
     "menu_bz_569", // 大华电子称设置
@@ -97,10 +93,8 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_FZ166", // 销售分布统计II
     "menu_qx_3415", // 汽配生产配料查询
     "menu_qx_3503", // 汽修工具库维护
-    "menu_qx_3C08", // 门店请货分析
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理
-    "menu_qx_3C0E", // 门店退货分析
     "menu_qx_5108", // 配件领料查询
     "menu_qx_5109", // 未满足需求配件
     "menu_qx_5119", // 维修应收应付列表

@@ -1,0 +1,440 @@
+// The chain windows through the in-process server: the shop request analysis with its
+// conditions, its modes and its stock set against the first open line of a goods, the bills its
+// four buttons make (with their marks and refusals), and the register of shops whose sent bills
+// load into head-office drafts once.
+#include "chain/uFilterSelectShopAsk.h"
+#include "chain/uQueryReadShopData.h"
+#include "chain/uQueryShopAskAnaly.h"
+#include "controls/edit/ExEdit.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/EditInputBox.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
+#include "core/login/Settings.h"
+#include "core/login/SysParams.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "server/store/Password.h"
+#include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Script = std::function<void(QDialog&)>;
+using namespace shopask;
+
+const QString kOwnShop = QStringLiteral("0000400001");
+const QString kFranchise = QStringLiteral("0000400002");
+const QString kSupplier = QStringLiteral("0000200001");
+const QString kSupplier2 = QStringLiteral("0000200002");
+const QString kOil = QStringLiteral("0000100001");
+const QString kFilter = QStringLiteral("0000100002");
+
+// Two shops (one self-operated with its own warehouse, one franchise), two suppliers, the head
+// office as a partner with its warehouse, two goods; oil 4 in the head office's stock.
+class ChainWindowTest : public testsupport::InProcessLogin {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startAndLogin(QStringLiteral("TovraQX0098"), QStringLiteral("连锁")));
+        InstallMessageForms();
+        dm->IsOnline = true;
+        ASSERT_TRUE(db->exec(QStringLiteral(
+            "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, StockID, NodeSum) VALUES "
+            "('0000400001', '00000', 'MD1', '东门店', 4, '00002', 0), ('0000400002', '00000', 'MD2', '西门店', 5, '', 0), "
+            "('0000200001', '00000', 'GY1', '恒通配件', 2, '', 0), ('0000200002', '00000', 'GY2', '顺达汽配', 2, '', 0), "
+            "('0000900001', '00000', 'ZB', '总部', 0, '00001', 0);"
+            "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00001', '00000', 'K1', '总仓', 0), "
+            "('00002', '00000', 'K2', '东门店仓', 0);"
+            "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, ClientID, IntoPrice, AllotPrice) VALUES "
+            "('0000100001', '00000', 'P1', '机油', 0, '0000200001', 8, 9), ('0000100002', '00000', 'P2', '滤芯', 0, '0000200002', 3, 4);"
+            "INSERT INTO AAAAAGB (ShopID, WareID, AllotPrice) VALUES ('0000400001', '0000100001', 7.5);"
+            "INSERT INTO AAAAAEY (WareID, StockID, CompanyID, Quantity, SumTo, Price) VALUES ('0000100001', '00001', '00001', 4, 32, 8);")));
+        setParam(QStringLiteral("CenterID"), QStringLiteral("0000900001"));
+        const QDate today = QDate::currentDate();
+        ask(kOwnShop, today, {{kOil, 6}, {kFilter, 2}});
+        ask(kFranchise, today, {{kOil, 3}});
+    }
+    void TearDown() override
+    {
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        stopClient();
+    }
+
+    void setParam(const QString& name, const QString& value)
+    {
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH(SubName, SubValue, Description) VALUES('%1', '%2', '')").arg(name, value)));
+        LoadSysParams();
+    }
+
+    // A shop's request as a stored order of type 221.
+    void ask(const QString& shop, const QDate& date, const QList<QPair<QString, double>>& lines)
+    {
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID, StockID) "
+                                            "VALUES (221, 0, 'QH-%1', '%2', '00001', '%1', '00002')")
+                                 .arg(shop, date.toString(Qt::ISODate))));
+        const qint64 id = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABJ")).toLongLong();
+        for (const auto& [ware, qty] : lines)
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, WareID, StockID, Quantity, Price, UnitRate, Orientation) "
+                                                "VALUES (%1, 221, '%2', '00002', %3, 5, 1, 1001)")
+                                     .arg(id)
+                                     .arg(ware)
+                                     .arg(qty)));
+    }
+
+    void loginClerk()
+    {
+        store::Stmt op(db->handle(), QStringLiteral("INSERT OR REPLACE INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00001', ?, ?)"));
+        op.bindAll({store::hashPassword(QStringLiteral("pw")), QString(8000, QLatin1Char('1'))});
+        op.step();
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'E1', '采购员')")));
+        ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("pw")), 0);
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = QString(8000, QLatin1Char('1'));
+    }
+
+    template <typename Open>
+    auto run(Open open)
+    {
+        ScopedModalHook hook([this](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Text();
+                box->OkBtn->click();
+            } else if (!scripts.empty()) {
+                Script s = scripts.front();
+                scripts.pop_front();
+                s(d);
+            } else {
+                d.reject();
+            }
+        });
+        return open();
+    }
+    static Script confirm()
+    {
+        return [](QDialog& d) {
+            auto* f = qobject_cast<TfrmFilterSelectShopAsk*>(&d);
+            ASSERT_TRUE(f) << d.windowTitle().toStdString();
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("询价单统计表条件选择"));
+            f->cmdEnsure->click();
+        };
+    }
+    static Script pick(const QString& id, const QString& name)
+    {
+        return [id, name](QDialog& d) {
+            auto* p = dynamic_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(p) << d.windowTitle().toStdString();
+            ycb::TBaseRecord rec;
+            rec.SelfID = id;
+            rec.LongName = name;
+            p->Picked = {rec};
+            p->Chosen = true;
+            p->accept();
+        };
+    }
+
+    TfrmQueryShopAskAnaly* open(int right)
+    {
+        scripts.push_back(confirm());
+        TfrmQueryShopAskAnaly* w = run([right] { return ShowShopAskAnalysis(right, QString()); });
+        windows << w;
+        return w;
+    }
+    int filled(TfrmQueryShopAskAnaly& w)
+    {
+        int n = 0;
+        while (!w.Cell(RowNo, n + 1).isEmpty())
+            ++n;
+        return n;
+    }
+    int rowOf(TfrmQueryShopAskAnaly& w, const QString& shop, const QString& ware)
+    {
+        for (int r = 1; r <= filled(w); ++r)
+            if (w.Link(lShopID, r) == shop && w.Link(lWareID, r) == ware)
+                return r;
+        return -1;
+    }
+    void click(TfrmQueryShopAskAnaly& w, const char* item)
+    {
+        QAction* a = w.ToolItem(QLatin1String(item));
+        ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << item;
+        run([a] { a->trigger(); });
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
+
+    testsupport::ScopedHome home;
+    std::deque<Script> scripts;
+    QStringList messages;
+    QList<QPointer<QWidget>> windows;
+};
+
+TEST_F(ChainWindowTest, StockGoesAgainstTheFirstOpenLineOfEachGoods)
+{
+    TfrmQueryShopAskAnaly* w = open(565);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("门店请货分析【日期:"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->lblShop->text(), QStringLiteral("全部门店"));
+    EXPECT_EQ(w->cbxFilter->currentIndex(), 1);
+    ASSERT_EQ(filled(*w), 3);
+    const int first = rowOf(*w, kOwnShop, kOil), second = rowOf(*w, kFranchise, kOil), filter = rowOf(*w, kOwnShop, kFilter);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    struct Expect {
+        int row;
+        const char* stock;
+        double balance, allot;
+    } rows[] = {{first, "4", 2, 2}, {second, "", 3, 3}, {filter, "", 2, 2}};
+    for (const Expect& e : rows) {
+        EXPECT_EQ(w->Cell(Stock, e.row), QLatin1String(e.stock)) << e.row;
+        EXPECT_DOUBLE_EQ(w->Cell(Balance, e.row).toDouble(), e.balance) << e.row;
+        EXPECT_DOUBLE_EQ(w->Cell(Allot, e.row).toDouble(), e.allot) << e.row;
+        EXPECT_EQ(w->Cell(Chosen, e.row), QStringLiteral("1"));
+    }
+    EXPECT_EQ(w->Cell(Price, first).toDouble(), 8) << "the goods' purchase price";
+
+    // The filter combo re-filters the loaded rows; nothing is asked of the server.
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAAX")));
+    w->cbxFilter->setCurrentIndex(2);
+    w->cbxFilterChange();
+    EXPECT_EQ(filled(*w), 0) << "no assisted quantity exceeds the stock";
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
+    EXPECT_EQ(filled(*w), 3);
+
+    // 全选择 toggles its caption and the chosen column; a double click on 选择 flips one row.
+    click(*w, "tbAll");
+    EXPECT_EQ(w->ToolItem(QStringLiteral("tbAll"))->text(), QStringLiteral("全不选"));
+    EXPECT_EQ(w->Cell(Chosen, first), QStringLiteral("0"));
+    w->MainGrid->SetRow(first);
+    w->MainGrid->SetColByColIndex(Chosen);
+    w->OpenRow();
+    EXPECT_EQ(w->Cell(Chosen, first), QStringLiteral("1"));
+    // An empty row below the data does nothing.
+    w->MainGrid->SetRow(10);
+    w->OpenRow();
+    EXPECT_TRUE(scripts.empty());
+}
+
+TEST_F(ChainWindowTest, ModesShowTheirButtonsAndColumns)
+{
+    struct Mode {
+        int right;
+        const char* title;
+        QStringList shown, hidden;
+        QList<int> hiddenCols;
+        const char* shopCaption;
+    } modes[] = {
+        {565, "门店请货分析", {"tbLog", "tbJob", "tbCheck", "tbSelect"}, {"tbAnalyse"}, {}, "往来单位编码"},
+        {583, "采购需求分析", {"tbLog"}, {"tbJob", "tbCheck", "tbAnalyse", "tbSelect"}, {Assist}, "购买单位编码"},
+        {578, "门店退货分析", {"tbAnalyse"}, {"tbLog", "tbJob", "tbCheck", "tbSelect"}, {OnRoad, Balance, TransQuantity, ToQuantity, Assist, BuyDate}, "门店编码"},
+    };
+    for (const Mode& m : modes) {
+        TfrmQueryShopAskAnaly* w = open(m.right);
+        ASSERT_TRUE(w) << m.title;
+        EXPECT_TRUE(w->windowTitle().startsWith(QString::fromUtf8(m.title))) << m.title;
+        for (const QString& n : m.shown)
+            EXPECT_TRUE(w->ToolItem(n)->isVisible()) << m.title << " " << n.toStdString();
+        for (const QString& n : m.hidden)
+            EXPECT_FALSE(w->ToolItem(n)->isVisible()) << m.title << " " << n.toStdString();
+        for (int c : m.hiddenCols)
+            EXPECT_TRUE(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(c))->IsSystemID) << m.title << " column " << c;
+        EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(ShopCode))->Caption(), QString::fromUtf8(m.shopCaption)) << m.title;
+        EXPECT_EQ(w->cbxFilter->isHidden(), m.right == 578) << m.title;
+    }
+    // Cancelled conditions close the window without a message.
+    scripts.push_back([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(run([] { return ShowShopAskAnalysis(565, QString()); }), nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+TEST_F(ChainWindowTest, ConditionsAreRememberedButTheWarehouseNameIsNot)
+{
+    scripts.push_back([](QDialog& d) {
+        auto& f = static_cast<TfrmFilterSelectShopAsk&>(d);
+        EXPECT_EQ(f.dtpFrom->date(), QDate::currentDate().addDays(-7));
+        f.SetId(f.EditStockName, QStringLiteral("00001"));
+        f.EditStockName->setText(QStringLiteral("总仓"));
+        f.SetId(f.EditShopName, kOwnShop);
+        f.EditShopName->setText(QStringLiteral("东门店"));
+        f.cmdEnsure->click();
+    });
+    TfrmQueryShopAskAnaly* w = run([] { return ShowShopAskAnalysis(565, QString()); });
+    windows << w;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblShop->text(), QStringLiteral("东门店"));
+    EXPECT_EQ(filled(*w), 0) << "the requests go to the shop's warehouse, not the head office's";
+    QString shownStock, shownShop, keptStock;
+    scripts.push_back([&](QDialog& d) {
+        auto& f = static_cast<TfrmFilterSelectShopAsk&>(d);
+        shownStock = f.EditStockName->text();
+        shownShop = f.EditShopName->text();
+        keptStock = f.IdOf(f.EditStockName);
+        f.EditStockName->setFocus();
+        f.EditShopName->setFocus(); // leaving the empty warehouse edit clears its ID
+        f.cmdEnsure->click();
+    });
+    run([w] { w->tbQueryClick(); });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shownShop, QStringLiteral("东门店"));
+    EXPECT_EQ(shownStock, QString());
+    EXPECT_EQ(keptStock, QStringLiteral("00001"));
+    EXPECT_TRUE(w->StockID.isEmpty());
+    EXPECT_EQ(filled(*w), 2) << "the shop's two lines";
+}
+
+TEST_F(ChainWindowTest, DirectDeliveriesGoPerShopWithTheShopPrice)
+{
+    TfrmQueryShopAskAnaly* w = open(565);
+    ASSERT_TRUE(w);
+    click(*w, "tbJob");
+    EXPECT_EQ(messages.value(0), QStringLiteral("生成成功，请到草稿或经营历程中查看！"));
+    // One 223 into the self-operated shop's own warehouse, one 226 to the franchise shop.
+    struct Bill {
+        int type;
+        QString shop, stock, stock2;
+        int lines;
+        double total;
+    } bills[] = {{223, kOwnShop, QStringLiteral("00002"), QStringLiteral("00001"), 2, 2 * 7.5 + 2 * 4},
+                 {226, kFranchise, QStringLiteral("00001"), QString(), 1, 3 * 9}};
+    for (const Bill& b : bills) {
+        const QString where = QStringLiteral("FROM AAAAABG WHERE BillType = %1 AND Draft = 1 AND ClientID = '%2'").arg(b.type).arg(b.shop);
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + where), 1) << b.type;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT StockID || '|' || StockID2 || '|' || AllotFlag || '|' || ToShopID ") + where).toString(),
+                  b.stock + u'|' + b.stock2 + QStringLiteral("|1|") + b.shop)
+            << b.type;
+        const QString lines = QStringLiteral("FROM AAAAAAR WHERE BillID = (SELECT BillID %1)").arg(where);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) ") + lines), b.lines) << b.type;
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(SumTo) ") + lines).toDouble(), b.total) << b.type;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) %1 AND OrderBillType = 221 AND OrderMasterID > 0 AND OrderDetailID > 0").arg(lines)), b.lines)
+            << "each line names its request line";
+    }
+    // The same click again makes the same bills again: the requests stay open until delivered.
+    messages.clear();
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
+    for (int r = 1; r <= filled(*w); ++r)
+        w->MainGrid->SetGridCell(Chosen, r, QStringLiteral("0"));
+    click(*w, "tbJob");
+    EXPECT_EQ(messages.value(0), QStringLiteral("生成失败，未选择供应商或没有可生成采购需求的数据！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 2);
+}
+
+TEST_F(ChainWindowTest, PurchaseAndAssistedOrdersNeedAnOperatorAndGroupBySupplier)
+{
+    TfrmQueryShopAskAnaly* w = open(565);
+    ASSERT_TRUE(w);
+    click(*w, "tbLog");
+    EXPECT_EQ(messages.value(0), QStringLiteral("管理员不能生成订货单！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType <> 221")), 0);
+
+    ASSERT_NO_FATAL_FAILURE(loginClerk());
+    // The franchise shop's oil is assisted; the rest is bought from the goods' suppliers.
+    const int assisted = rowOf(*w, kFranchise, kOil);
+    w->MainGrid->SetGridCell(Assist, assisted, QStringLiteral("1"));
+    messages.clear();
+    w->chkOrder->setChecked(false);
+    click(*w, "tbCheck");
+    EXPECT_EQ(messages.value(0), QStringLiteral("生成成功，请到草稿或经营历程中查看！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID || '|' || ShopID || '|' || AllotFlag || '|' || ToShopID || '|' || CanEditGrid || '|' || "
+                                    "CanEditQty || '|' || SumTo FROM AAAAABJ WHERE BillType = 111"))
+                  .toString(),
+              kSupplier + u'|' + kFranchise + u'|' + QStringLiteral("1|") + kFranchise + QStringLiteral("|-1|-1|24"));
+    // What the assisted order brings is in transit now: the line is no longer open.
+    QCoreApplication::sendPostedEvents();
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
+    const int again = rowOf(*w, kFranchise, kOil);
+    ASSERT_GT(again, 0);
+    EXPECT_DOUBLE_EQ(w->Cell(TransQuantity, again).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(w->Cell(Allot, again).toDouble(), 0);
+
+    messages.clear();
+    w->cbxOrderBillType->setCurrentIndex(1);
+    click(*w, "tbLog");
+    EXPECT_EQ(messages.value(0), QStringLiteral("生成成功，请到草稿或经营历程中查看！"));
+    // Plans per supplier: oil for the self-operated shop, the filter from the second supplier.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 106")), 2);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAABJ WHERE BillType = 106 AND ClientID = '%1'").arg(kSupplier)).toDouble(), 2 * 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillType = 221 AND BuyDate IS NOT NULL")), 2);
+    // A line with its purchase date is not bought again.
+    QCoreApplication::sendPostedEvents();
+    messages.clear();
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
+    EXPECT_FALSE(w->Cell(BuyDate, rowOf(*w, kOwnShop, kOil)).isEmpty());
+    click(*w, "tbLog");
+    EXPECT_EQ(messages.value(0), QStringLiteral("生成失败，未选择供应商或没有可生成采购需求的数据！"));
+    // Ended stores: the orders outlive the session that made them.
+    stopClient();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType IN (106, 111)")), 3);
+}
+
+TEST_F(ChainWindowTest, ShopRegisterLoadsTheWaitingBillsOnce)
+{
+    TfrmQueryReadShopData* w = ShowReadShopData();
+    windows << w;
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+    const auto registerShop = [&](const QString& id, const QString& name) {
+        scripts.push_back(pick(id, name));
+        scripts.push_back([name](QDialog& d) {
+            auto& box = static_cast<TfrmEditInputBox&>(d);
+            box.Edit1->setText(name);
+            box.ok_button->click();
+        });
+        run([w] { w->ToolItem(QStringLiteral("tbAdd"))->trigger(); });
+    };
+    registerShop(kOwnShop, QStringLiteral("东门店"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("东门店"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("0"));
+    registerShop(kOwnShop, QStringLiteral("东门店"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("对不起，和仓库【东门店】对应的门店已经存在！"));
+    EXPECT_TRUE(w->MainGrid->GetGridCell(0, 2).isEmpty());
+
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABM (BillID, BillType, Number, Date, ClientID, StockID, ShopID) "
+                                        "VALUES (5, 112, 'JH-5', '2026-12-11', '0000200001', '00002', '0000400001');"
+                                        "INSERT INTO AAAAABF (BillID, BillDetailID, WareID, Quantity, Price, SumTo) "
+                                        "VALUES (5, 1, '0000100001', 2, 8, 16);")));
+    run([w] { w->ToolItem(QStringLiteral("tbRefresh"))->trigger(); });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("1"));
+    // 装入数据 on an empty row does nothing; on the shop's row it loads.
+    messages.clear();
+    w->MainGrid->SetRow(5);
+    run([w] { w->ToolItem(QStringLiteral("tbCommit"))->trigger(); });
+    EXPECT_TRUE(messages.isEmpty());
+    w->MainGrid->SetRow(1);
+    run([w] { w->ToolItem(QStringLiteral("tbCommit"))->trigger(); });
+    EXPECT_EQ(messages.value(0), QStringLiteral("门店数据装入成功，请到草稿或者订单查询中查看！"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112 AND Draft = 1 AND SumTo = 16")), 1);
+    run([w] { w->ToolItem(QStringLiteral("tbAll"))->trigger(); });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112")), 1) << "received twice, loaded once";
+
+    // Deleting asks first; no leaves the shop.
+    messages.clear();
+    ScopedMessageAnswers answers({QStringLiteral("mycancel"), QStringLiteral("myok")});
+    w->ToolItem(QStringLiteral("tbDel"))->trigger();
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("东门店"));
+    w->ToolItem(QStringLiteral("tbDel"))->trigger();
+    EXPECT_TRUE(w->MainGrid->GetGridCell(0, 1).isEmpty());
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("确实要删除分公司【东门店】吗？"));
+}
+
+} // namespace

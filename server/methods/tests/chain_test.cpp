@@ -1,0 +1,297 @@
+// Chain operation at the head office: the open lines of shop requests with the head office's
+// stock and what assisted orders still bring, the marks a generated bill gets through client
+// SQL, the register of shops, and the load of the shop bills in transit, which takes a batch
+// once, whole or not at all.
+#include "MethodsFixture.h"
+
+namespace {
+
+const QString kShop = QStringLiteral("0000400001");
+const QString kShop2 = QStringLiteral("0000400002");
+const QString kSupplier = QStringLiteral("0000200001");
+const QString kOil = QStringLiteral("0000100001");
+const QString kFilter = QStringLiteral("0000100002");
+
+class ChainMethods : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("chain")));
+        admin = login(QStringLiteral("00000"), QString());
+        ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral(
+            "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, StockID, NodeSum) VALUES "
+            "('0000400001', '00000', 'MD1', '东门店', 4, '00002', 0), ('0000400002', '00000', 'MD2', '西门店', 5, '', 0), "
+            "('0000200001', '00000', 'GY1', '恒通配件', 2, '', 0);"
+            "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName) VALUES ('00001', '00000', 'K1', '总仓'), "
+            "('00002', '00000', 'K2', '东门店仓');"
+            "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, ClientID, IntoPrice, AllotPrice) VALUES "
+            "('0000100001', '00000', 'P1', '机油', 0, '0000200001', 8, 9), ('0000100002', '00000', 'P2', '滤芯', 0, '', 0, 4);"
+            "INSERT INTO AAAAAEY (WareID, StockID, CompanyID, Quantity, SumTo, Price) VALUES ('0000100001', '00001', '00001', 4, 32, 8);")));
+    }
+
+    void exec(const QString& sql)
+    {
+        ASSERT_TRUE(db->exec(sql)) << sql.toStdString();
+    }
+
+    // An order of `type` stored as the order window stores it: master, lines, end of the store.
+    qint64 storeOrder(int type, const QString& partner, const QList<QPair<QString, double>>& lines, const QString& date = QStringLiteral("2026-12-10"),
+                      int allot = 0, qint64 sourceBill = 0, const QList<qint64>& sourceLines = {})
+    {
+        QVariantList m(60, 0);
+        m[0] = QString();
+        m[1] = QStringLiteral("00001");
+        m[3] = date;
+        m[4] = QStringLiteral("QH-%1").arg(type);
+        m[6] = type;
+        m[9] = partner;
+        m[10] = partner;
+        m[12] = QStringLiteral("00001");
+        m[14] = QStringLiteral("0");
+        m[19] = 0;
+        m[20] = QStringLiteral("F");
+        m[46] = 1;
+        const qint64 id = code(call(*admin, 1006, m));
+        EXPECT_GT(id, 0);
+        for (int i = 0; i < lines.size(); ++i) {
+            QVariantList l(72, 0);
+            l[0] = QString();
+            l[1] = QStringLiteral("00001");
+            l[2] = id;
+            l[3] = QStringLiteral("0000100001");
+            l[4] = partner;
+            l[6] = QStringLiteral("00001");
+            l[8] = lines[i].first;
+            l[11] = lines[i].second;
+            l[14] = 1;
+            l[15] = 5.0;
+            l[19] = -9999;
+            l[20] = 5.0;
+            l[21] = lines[i].second * 5;
+            l[29] = date;
+            l[30] = 1001;
+            l[35] = QString();
+            l[36] = 7;
+            l[37] = type;
+            l[41] = 1.0;
+            if (sourceBill) {
+                l[45] = 221;
+                l[46] = sourceBill;
+                l[47] = sourceLines.value(i);
+            }
+            l[70] = QVariant();
+            l[71] = QVariant();
+            EXPECT_EQ(code(call(*admin, 1007, l)), 0);
+        }
+        EXPECT_EQ(code(call(*admin, 30571, {QString(), QStringLiteral("00001"), id, 1, 0})), 0);
+        if (allot)
+            EXPECT_EQ(code(call(*admin, 1223, {QStringLiteral("UPDATE AAAAABJ SET AllotFlag = 1, ToShopID = '%1', CanEditGrid = -1, "
+                                                              "CanEditQty = -1 WHERE BillID = %2").arg(partner).arg(id), 0})),
+                      0);
+        return id;
+    }
+
+    Rows analysis(int kind, const QString& shop = QString(), const QString& goods = QString(), const QString& from = QStringLiteral("2026-12-01"))
+    {
+        return withRows(*admin, call(*admin, 1315, {QString(), QStringLiteral("00001"), kind, QString(), from, QStringLiteral("2026-12-31"),
+                                                    shop, QString(), QString(), goods, 0}),
+                        QStringLiteral("QueryProvider"));
+    }
+
+    qint64 shops(int op, const QString& name, const QString& id, wire::Channel* ch = nullptr)
+    {
+        return code(call(ch ? *ch : *admin, 1014, {QString(), QString(), op, name, id, QStringLiteral("00000"), QString(), 0}));
+    }
+
+    // A shop bill in transit: its master and lines as a shop's send leaves them.
+    void inTransit(qint64 shopBill, int type, const QString& shop, const QList<QPair<QString, double>>& lines)
+    {
+        exec(QStringLiteral("INSERT INTO AAAAABM (BillID, BillType, Number, Date, ClientID, StockID, ShopID, summary) "
+                            "VALUES (%1, %2, 'MD-%1', '2026-12-11', '%3', '00002', '%3', '门店单据')")
+                 .arg(shopBill)
+                 .arg(type)
+                 .arg(shop));
+        for (int i = 0; i < lines.size(); ++i)
+            exec(QStringLiteral("INSERT INTO AAAAABF (BillID, BillDetailID, WareID, StockID, Quantity, Price, SumTo) "
+                                "VALUES (%1, %2, '%3', '00002', %4, 10, %5)")
+                     .arg(shopBill)
+                     .arg(i + 1)
+                     .arg(lines[i].first)
+                     .arg(lines[i].second)
+                     .arg(lines[i].second * 10));
+    }
+
+    qint64 countOf(const QString& sql) { return scalar(sql).toLongLong(); }
+};
+
+TEST_F(ChainMethods, RequestLinesCarryStockOnRoadAndWhatIsOpen)
+{
+    const qint64 ask = storeOrder(221, kShop, {{kOil, 6}, {kFilter, 3}});
+    storeOrder(111, kSupplier, {{kOil, 2}}); // an open purchase order brings 2 oil
+    Rows r = analysis(0);
+    ASSERT_EQ(r.code, 0) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 2);
+    const QVariantMap oil = r.rows[0];
+    EXPECT_EQ(oil.value(QStringLiteral("WareName")).toString(), QStringLiteral("机油"));
+    EXPECT_EQ(oil.value(QStringLiteral("ShopName")).toString(), QStringLiteral("东门店"));
+    EXPECT_EQ(oil.value(QStringLiteral("ShopID")).toString(), kShop);
+    EXPECT_EQ(oil.value(QStringLiteral("ClientName")).toString(), QStringLiteral("恒通配件"));
+    EXPECT_EQ(oil.value(QStringLiteral("ClientID")).toString(), kSupplier);
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("Quantity")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("StockQuantity")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("OnRoadQuantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("BalanceQuantity")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("Price")).toDouble(), 8) << "the goods' purchase price";
+    EXPECT_DOUBLE_EQ(oil.value(QStringLiteral("AskPrice")).toDouble(), 5) << "the price the shop asked at";
+    EXPECT_EQ(oil.value(QStringLiteral("BillID")).toLongLong(), ask);
+    EXPECT_EQ(oil.value(QStringLiteral("BillType")).toInt(), 221);
+    EXPECT_DOUBLE_EQ(r.rows[1].value(QStringLiteral("Price")).toDouble(), 5) << "no purchase price: the asked price";
+
+    // An assisted order made from the oil line leaves only what it does not bring open.
+    const qint64 line = r.rows[0].value(QStringLiteral("BillDetailID")).toLongLong();
+    storeOrder(111, kSupplier, {{kOil, 4}}, QStringLiteral("2026-12-12"), 1, ask, {line});
+    r = analysis(0);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("TransQuantity")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("BalanceQuantity")).toDouble(), 2);
+
+    struct Narrowed {
+        const char* name;
+        QString shop, goods, from;
+        int rows;
+    } cases[] = {{"another shop", kShop2, QString(), QStringLiteral("2026-12-01"), 0},
+                 {"the root is every shop", QStringLiteral("00000"), QString(), QStringLiteral("2026-12-01"), 2},
+                 {"one goods", QString(), kFilter, QStringLiteral("2026-12-01"), 1},
+                 {"a goods class", QString(), QStringLiteral("00001"), QStringLiteral("2026-12-01"), 2},
+                 {"dates after the request", QString(), QString(), QStringLiteral("2026-12-11"), 0}};
+    for (const Narrowed& n : cases) {
+        const Rows got = analysis(0, n.shop, n.goods, n.from);
+        EXPECT_EQ(got.code, 0) << n.name;
+        EXPECT_EQ(got.rows.size(), n.rows) << n.name;
+    }
+    EXPECT_EQ(analysis(2).rows.size(), 0) << "no customer's order";
+    storeOrder(114, kShop2, {{kFilter, 1}});
+    EXPECT_EQ(analysis(2).rows.size(), 1);
+}
+
+TEST_F(ChainMethods, AnalysisRefusesUnknownKindsDatesAndMissingRights)
+{
+    EXPECT_EQ(code(call(*admin, 1315, {QString(), QString(), 3, QString(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
+                                       QString(), QString(), QString(), QString(), 0})),
+              -1);
+    EXPECT_EQ(code(call(*admin, 1315, {QString(), QString(), 0, QString(), QStringLiteral("十二月"), QStringLiteral("2026-12-31"),
+                                       QString(), QString(), QString(), QString(), 0})),
+              -1);
+    // Each kind needs its own right.
+    auto clerk = loginClerk({{565, 1}});
+    const auto ask = [&](int kind) {
+        return call(*clerk, 1315, {QString(), QString(), kind, QString(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
+                                   QString(), QString(), QString(), QString(), 0});
+    };
+    EXPECT_TRUE(ask(0).error.isEmpty());
+    EXPECT_FALSE(ask(1).error.isEmpty());
+    EXPECT_FALSE(ask(2).error.isEmpty());
+}
+
+TEST_F(ChainMethods, GeneratedBillsTakeTheirTransferMarksButNotTheirState)
+{
+    const qint64 ask = storeOrder(221, kShop, {{kOil, 6}});
+    const qint64 line = countOf(QStringLiteral("SELECT BillDetailID FROM AAAAAAX WHERE BillID = %1").arg(ask));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABG (BillType, Draft, ClientID) VALUES (226, 1, '0000400001')")));
+    const qint64 delivery = countOf(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG"));
+    struct Statement {
+        const char* name;
+        QString sql;
+        bool taken;
+    } cases[] = {
+        {"a delivery's transfer mark", QStringLiteral("UPDATE AAAAABG SET AllotFlag = 1, ToShopID = '%1' WHERE BillID = %2").arg(kShop).arg(delivery), true},
+        {"a request line's purchase date", QStringLiteral("UPDATE AAAAAAX SET BuyDate = '2026-12-12' WHERE BillID = %1 AND BillDetailID = %2").arg(ask).arg(line), true},
+        {"an order's total", QStringLiteral("UPDATE AAAAABJ SET SumTo = 30 WHERE BillID = %1").arg(ask), true},
+        {"a bill's state", QStringLiteral("UPDATE AAAAABG SET Draft = 2 WHERE BillID = %1").arg(delivery), false},
+        {"a request line's delivered quantity", QStringLiteral("UPDATE AAAAAAX SET ToQuantity = 6 WHERE BillID = %1").arg(ask), false},
+    };
+    for (const Statement& s : cases)
+        EXPECT_EQ(code(call(*admin, 1223, {s.sql, 0})) == 0, s.taken) << s.name;
+    EXPECT_EQ(countOf(QStringLiteral("SELECT AllotFlag FROM AAAAABG WHERE BillID = %1 AND ToShopID = '%2' AND Draft = 1").arg(delivery).arg(kShop)), 1);
+    const Rows r = analysis(0);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].value(QStringLiteral("BuyDate")).toString(), QStringLiteral("2026-12-12"));
+}
+
+TEST_F(ChainMethods, ShopRegisterListsWaitingBillsAndRefusesBadShops)
+{
+    EXPECT_EQ(shops(2, QStringLiteral("东门店"), kShop), 0);
+    struct Refusal {
+        const char* name;
+        QString shopName, id;
+        qint64 code;
+    } refusals[] = {{"the partner has a shop", QStringLiteral("又一个"), kShop, -1},
+                    {"no such partner", QStringLiteral("无"), QStringLiteral("0000499999"), -2},
+                    {"no partner at all", QStringLiteral("无"), QString(), -2},
+                    {"a name over 200 characters", QString(201, QLatin1Char('x')), kShop2, -2}};
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(shops(2, r.shopName, r.id), r.code) << r.name;
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM SRV_ShopRegister")), 1) << "no refusal stored anything";
+    EXPECT_EQ(shops(2, QString(), kShop2), 0) << "an empty name is taken as typed";
+
+    inTransit(71, 112, kShop, {{kOil, 2}});
+    inTransit(72, 115, kShop, {{kFilter, 1}});
+    const Rows list = withRows(*admin, call(*admin, 1014, {QString(), QString(), 1, QString(), QString(), QString(), QString(), 0}),
+                               QStringLiteral("QueryProvider"));
+    ASSERT_EQ(list.rows.size(), 2);
+    EXPECT_EQ(list.rows[0].value(QStringLiteral("LongName")).toString(), QStringLiteral("东门店"));
+    EXPECT_EQ(list.rows[0].value(QStringLiteral("BillCount")).toInt(), 2);
+    EXPECT_EQ(list.rows[1].value(QStringLiteral("BillCount")).toInt(), 0);
+
+    auto clerk = loginClerk({{529, 1}});
+    EXPECT_FALSE(call(*clerk, 1014, {QString(), QString(), 3, QString(), kShop, QString(), QString(), 0}).error.isEmpty())
+        << "the register needs right 530";
+    EXPECT_EQ(shops(3, QString(), kShop2), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM SRV_ShopRegister")), 1);
+}
+
+TEST_F(ChainMethods, ShopBillsLoadOnceWholeOrNotAtAll)
+{
+    ASSERT_EQ(shops(2, QStringLiteral("东门店"), kShop), 0);
+    inTransit(81, 112, kShop, {{kOil, 2}, {kFilter, 3}});
+    inTransit(82, 221, kShop, {{kOil, 5}});
+    inTransit(90, 112, kShop2, {{kOil, 1}}); // a shop not registered here
+    const auto load = [&](const QString& shop) {
+        return code(call(*admin, 1278, {QString(), QStringLiteral("00001"), QString(), QStringLiteral("z"), shop, 0}));
+    };
+    ASSERT_EQ(load(kShop), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112 AND Draft = 1 AND ShopID = '%1' AND SumTo = 50").arg(kShop)), 1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR L JOIN AAAAABG M ON M.BillID = L.BillID WHERE M.BillType = 112")), 2);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 221 AND Draft = 0")), 1) << "a request becomes an order";
+    EXPECT_EQ(analysis(0).rows.size(), 1) << "and is then open for the request analysis";
+
+    // The same batch again, by shop or for all, changes nothing.
+    const qint64 before = countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")) + countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ"));
+    EXPECT_EQ(load(kShop), 0);
+    EXPECT_EQ(load(QStringLiteral("00000")), 0);
+    EXPECT_EQ(code(call(*admin, 1279, {QString(), QStringLiteral("00001"), 0, 0})), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")) + countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), before);
+
+    // A batch with goods the head office does not have loads nothing of it.
+    inTransit(83, 112, kShop, {{kOil, 1}});
+    inTransit(84, 112, kShop, {{QStringLiteral("0000199999"), 1}});
+    EXPECT_EQ(load(kShop), -1);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")) + countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), before);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM SRV_ShopBillsTaken")), 2);
+
+    struct BadNumber {
+        const char* name;
+        const char* qty;
+    } bad[] = {{"an endless quantity", "9e999"}, {"a quantity beyond any stock", "1e13"}};
+    for (const BadNumber& b : bad) {
+        exec(QStringLiteral("DELETE FROM AAAAABM WHERE BillID IN (83, 84); DELETE FROM AAAAABF WHERE BillID IN (83, 84)"));
+        inTransit(85, 112, kShop, {{kOil, 1}});
+        exec(QStringLiteral("UPDATE AAAAABF SET Quantity = %1 WHERE BillID = 85").arg(QLatin1String(b.qty)));
+        EXPECT_EQ(load(kShop), -1) << b.name;
+        exec(QStringLiteral("DELETE FROM AAAAABM WHERE BillID = 85; DELETE FROM AAAAABF WHERE BillID = 85"));
+    }
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")) + countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), before);
+    EXPECT_EQ(load(QString()), -1) << "no shop named";
+}
+
+} // namespace
