@@ -10,7 +10,7 @@
 
 namespace {
 
-void say(const QString& caption, const QString& text)
+void readSay(const QString& caption, const QString& text)
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer);
@@ -123,9 +123,9 @@ void TfrmQueryReadShopData::LoadShopBusinessData(const QString& selfId)
     }
     if (r == 0) {
         LoadShopList();
-        say(QStringLiteral("提示信息"), QStringLiteral("门店数据装入成功，请到草稿或者订单查询中查看！"));
+        readSay(QStringLiteral("提示信息"), QStringLiteral("门店数据装入成功，请到草稿或者订单查询中查看！"));
     } else {
-        say(QStringLiteral("提示信息"), QStringLiteral("门店数据装入失败！"));
+        readSay(QStringLiteral("提示信息"), QStringLiteral("门店数据装入失败！"));
     }
 }
 

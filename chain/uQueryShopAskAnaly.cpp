@@ -29,7 +29,7 @@ const QString kTransitFilter = QStringLiteral("TransQuantity-StockQuantity > 0")
 // "", the root and a name: the title label's text.
 QString nameOr(const QString& table, const QString& id, const QString& all)
 {
-    return IsBlank(id) || id == QLatin1String("00000") ? all : GetLongNameByID(table, id);
+    return IsBlank(id) || id == QLatin1String("00000") ? all : ycb::GetLongNameByID(table, id);
 }
 
 } // namespace
@@ -151,15 +151,15 @@ void TfrmQueryShopAskAnaly::SetupQueryGrid()
     ToolItem(QStringLiteral("tbSelect"))->setVisible(kind == 0);
     if (kind == 2) {
         HideDesignCol(*MainGrid, Assist);
-        MainGrid->GridCol(ShopCode)->SetCaption(QStringLiteral("购买单位编码"));
-        MainGrid->GridCol(ShopName)->SetCaption(QStringLiteral("购买单位名称"));
+        DesignCol(*MainGrid, ShopCode)->SetCaption(QStringLiteral("购买单位编码"));
+        DesignCol(*MainGrid, ShopName)->SetCaption(QStringLiteral("购买单位名称"));
     } else if (kind == 1) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblFilter, cbxFilter, chkOrder})
             w->hide();
-        MainGrid->GridCol(ShopCode)->SetCaption(QStringLiteral("门店编码"));
-        MainGrid->GridCol(ShopName)->SetCaption(QStringLiteral("门店名称"));
-        MainGrid->GridCol(Quantity)->SetCaption(QStringLiteral("退货数量"));
-        MainGrid->GridCol(Allot)->SetCaption(QStringLiteral("需退数量"));
+        DesignCol(*MainGrid, ShopCode)->SetCaption(QStringLiteral("门店编码"));
+        DesignCol(*MainGrid, ShopName)->SetCaption(QStringLiteral("门店名称"));
+        DesignCol(*MainGrid, Quantity)->SetCaption(QStringLiteral("退货数量"));
+        DesignCol(*MainGrid, Allot)->SetCaption(QStringLiteral("需退数量"));
         for (int c : {OnRoad, Balance, TransQuantity, ToQuantity, Assist, BuyDate})
             HideDesignCol(*MainGrid, c);
     }

@@ -27,7 +27,7 @@ namespace {
 
 enum class Gen { Purchase, Direct, Assist, Return };
 
-void say(const QString& caption, const QString& text, const QString& icon = QString())
+void jobSay(const QString& caption, const QString& text, const QString& icon = QString())
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
@@ -79,11 +79,11 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
     const QString centre = GetSysParam(QStringLiteral("CenterID"), QString()).trimmed();
     if (order) {
         if (user == QLatin1String("00000")) {
-            say(QStringLiteral("提示信息"), QStringLiteral("管理员不能生成订货单！"), QStringLiteral("info"));
+            jobSay(QStringLiteral("提示信息"), QStringLiteral("管理员不能生成订货单！"), QStringLiteral("info"));
             return;
         }
         if ((RightNo == 565 || RightNo == 578) && centre.isEmpty()) {
-            say(QStringLiteral("提示信息"), QStringLiteral("请在系统设置里设置总部默认单位！"), QStringLiteral("info"));
+            jobSay(QStringLiteral("提示信息"), QStringLiteral("请在系统设置里设置总部默认单位！"), QStringLiteral("info"));
             return;
         }
     }
@@ -185,7 +185,7 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
         h[51] = headerShop;
         const int billId = call(1006, h);
         if (billId < 0) {
-            say(QStringLiteral("错误"), QStringLiteral("生成单据索引失败，请检查网络是否正确连接。"), QStringLiteral("stop"));
+            jobSay(QStringLiteral("错误"), QStringLiteral("生成单据索引失败，请检查网络是否正确连接。"), QStringLiteral("stop"));
             return;
         }
         const bool marked = gen == Gen::Purchase ? buyMark(r)
@@ -229,7 +229,7 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
             int unitRow = 0;
             QString unitId, unitName;
             double unitRate = 1;
-            GetWareBaseUnit(ware, unitRow, unitId, unitName, unitRate);
+            ycb::GetWareBaseUnit(ware, unitRow, unitId, unitName, unitRate);
             QVariantList l(72, 0);
             l[0] = user;
             l[1] = GetCompanyID();
@@ -280,7 +280,7 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
             l[69] = QString();
             if (call(1007, l) < 0) {
                 endStore(false);
-                say(QStringLiteral("错误"), QStringLiteral("生成单据明细失败，请检查网络是否正确连接。"), QStringLiteral("stop"));
+                jobSay(QStringLiteral("错误"), QStringLiteral("生成单据明细失败，请检查网络是否正确连接。"), QStringLiteral("stop"));
                 return;
             }
             total += qty * price;
@@ -296,7 +296,7 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
         if (SysOption(13) && GetSysParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt() == 1)
             ycb::bills::frame::SrvBillNumber(prefix, 4, billType, QString(), QString());
     }
-    say(QStringLiteral("提示信息"), generated ? QStringLiteral("生成成功，请到草稿或经营历程中查看！")
+    jobSay(QStringLiteral("提示信息"), generated ? QStringLiteral("生成成功，请到草稿或经营历程中查看！")
                                               : QStringLiteral("生成失败，未选择供应商或没有可生成采购需求的数据！"));
     PostRefresh();
 }

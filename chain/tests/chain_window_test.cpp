@@ -5,6 +5,9 @@
 #include "chain/uFilterSelectShopAsk.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
+#include "chain/uShopTransToAccess.h"
+#include "core/util/FileUtils.h"
+#include "queries/stock/StockReportCommon.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
@@ -21,7 +24,10 @@
 #include "tests/support/ScopedHome.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -30,6 +36,8 @@
 #include <QtWidgets/QPushButton>
 #include <deque>
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -191,6 +199,9 @@ TEST_F(ChainWindowTest, StockGoesAgainstTheFirstOpenLineOfEachGoods)
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("门店请货分析【日期:"))) << w->windowTitle().toStdString();
     EXPECT_EQ(w->lblShop->text(), QStringLiteral("全部门店"));
     EXPECT_EQ(w->cbxFilter->currentIndex(), 1);
+    EXPECT_EQ(filled(*w), 2) << "the franchise shop's oil needs less than the stock";
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
     ASSERT_EQ(filled(*w), 3);
     const int first = rowOf(*w, kOwnShop, kOil), second = rowOf(*w, kFranchise, kOil), filter = rowOf(*w, kOwnShop, kFilter);
     ASSERT_GT(first, 0);
@@ -199,7 +210,7 @@ TEST_F(ChainWindowTest, StockGoesAgainstTheFirstOpenLineOfEachGoods)
         int row;
         const char* stock;
         double balance, allot;
-    } rows[] = {{first, "4", 2, 2}, {second, "", 3, 3}, {filter, "", 2, 2}};
+    } rows[] = {{first, "4", 2, 2}, {second, "", 3, 3}, {filter, "0", 2, 2}};
     for (const Expect& e : rows) {
         EXPECT_EQ(w->Cell(Stock, e.row), QLatin1String(e.stock)) << e.row;
         EXPECT_DOUBLE_EQ(w->Cell(Balance, e.row).toDouble(), e.balance) << e.row;
@@ -210,6 +221,9 @@ TEST_F(ChainWindowTest, StockGoesAgainstTheFirstOpenLineOfEachGoods)
 
     // The filter combo re-filters the loaded rows; nothing is asked of the server.
     ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAAX")));
+    w->cbxFilter->setCurrentIndex(1);
+    w->cbxFilterChange();
+    EXPECT_EQ(filled(*w), 2);
     w->cbxFilter->setCurrentIndex(2);
     w->cbxFilterChange();
     EXPECT_EQ(filled(*w), 0) << "no assisted quantity exceeds the stock";
@@ -217,9 +231,13 @@ TEST_F(ChainWindowTest, StockGoesAgainstTheFirstOpenLineOfEachGoods)
     w->cbxFilterChange();
     EXPECT_EQ(filled(*w), 3);
 
-    // 全选择 toggles its caption and the chosen column; a double click on 选择 flips one row.
+    // 全选择 chooses every row and becomes 全不选, which clears them; a double click on 选择
+    // flips one row.
     click(*w, "tbAll");
     EXPECT_EQ(w->ToolItem(QStringLiteral("tbAll"))->text(), QStringLiteral("全不选"));
+    EXPECT_EQ(w->Cell(Chosen, first), QStringLiteral("1"));
+    click(*w, "tbAll");
+    EXPECT_EQ(w->ToolItem(QStringLiteral("tbAll"))->text(), QStringLiteral("全选择"));
     EXPECT_EQ(w->Cell(Chosen, first), QStringLiteral("0"));
     w->MainGrid->SetRow(first);
     w->MainGrid->SetColByColIndex(Chosen);
@@ -253,8 +271,8 @@ TEST_F(ChainWindowTest, ModesShowTheirButtonsAndColumns)
         for (const QString& n : m.hidden)
             EXPECT_FALSE(w->ToolItem(n)->isVisible()) << m.title << " " << n.toStdString();
         for (int c : m.hiddenCols)
-            EXPECT_TRUE(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(c))->IsSystemID) << m.title << " column " << c;
-        EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(ShopCode))->Caption(), QString::fromUtf8(m.shopCaption)) << m.title;
+            EXPECT_TRUE(DesignCol(*w->MainGrid, c)->IsSystemID) << m.title << " column " << c;
+        EXPECT_EQ(DesignCol(*w->MainGrid, ShopCode)->Caption(), QString::fromUtf8(m.shopCaption)) << m.title;
         EXPECT_EQ(w->cbxFilter->isHidden(), m.right == 578) << m.title;
     }
     // Cancelled conditions close the window without a message.
@@ -285,8 +303,7 @@ TEST_F(ChainWindowTest, ConditionsAreRememberedButTheWarehouseNameIsNot)
         shownStock = f.EditStockName->text();
         shownShop = f.EditShopName->text();
         keptStock = f.IdOf(f.EditStockName);
-        f.EditStockName->setFocus();
-        f.EditShopName->setFocus(); // leaving the empty warehouse edit clears its ID
+        Q_EMIT f.EditStockName->editingFinished(); // leaving the empty warehouse edit clears its ID
         f.cmdEnsure->click();
     });
     run([w] { w->tbQueryClick(); });
@@ -302,6 +319,8 @@ TEST_F(ChainWindowTest, DirectDeliveriesGoPerShopWithTheShopPrice)
 {
     TfrmQueryShopAskAnaly* w = open(565);
     ASSERT_TRUE(w);
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
     click(*w, "tbJob");
     EXPECT_EQ(messages.value(0), QStringLiteral("生成成功，请到草稿或经营历程中查看！"));
     // One 223 into the self-operated shop's own warehouse, one 226 to the franchise shop.
@@ -344,6 +363,8 @@ TEST_F(ChainWindowTest, PurchaseAndAssistedOrdersNeedAnOperatorAndGroupBySupplie
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType <> 221")), 0);
 
     ASSERT_NO_FATAL_FAILURE(loginClerk());
+    w->cbxFilter->setCurrentIndex(0);
+    w->cbxFilterChange();
     // The franchise shop's oil is assisted; the rest is bought from the goods' suppliers.
     const int assisted = rowOf(*w, kFranchise, kOil);
     w->MainGrid->SetGridCell(Assist, assisted, QStringLiteral("1"));
@@ -354,7 +375,7 @@ TEST_F(ChainWindowTest, PurchaseAndAssistedOrdersNeedAnOperatorAndGroupBySupplie
     EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID || '|' || ShopID || '|' || AllotFlag || '|' || ToShopID || '|' || CanEditGrid || '|' || "
                                     "CanEditQty || '|' || SumTo FROM AAAAABJ WHERE BillType = 111"))
                   .toString(),
-              kSupplier + u'|' + kFranchise + u'|' + QStringLiteral("1|") + kFranchise + QStringLiteral("|-1|-1|24"));
+              kSupplier + u'|' + kFranchise + u'|' + QStringLiteral("1|") + kFranchise + QStringLiteral("|-1|-1|24.0"));
     // What the assisted order brings is in transit now: the line is no longer open.
     QCoreApplication::sendPostedEvents();
     w->cbxFilter->setCurrentIndex(0);
@@ -437,4 +458,70 @@ TEST_F(ChainWindowTest, ShopRegisterLoadsTheWaitingBillsOnce)
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("确实要删除分公司【东门店】吗？"));
 }
 
+TEST_F(ChainWindowTest, PackageHoldsOneDatabaseAndReadsBackWithoutChange)
+{
+    QTemporaryDir out;
+    const QString zip = out.filePath(QStringLiteral("导出基础资料.zip"));
+    const auto goods = [this] {
+        return scalar(QStringLiteral("SELECT group_concat(SelfID || ':' || LongName, ' ') FROM (SELECT * FROM AAAAAFT ORDER BY SelfID)")).toString();
+    };
+    const QString before = goods();
+    {
+        TfrmShopTransToAccess d(1);
+        EXPECT_EQ(d.lblTitle->text(), QStringLiteral("总部导出基础资料"));
+        EXPECT_FALSE(d.chbStore->isChecked());
+        EXPECT_TRUE(d.chbWare->isChecked());
+        d.EditZipFile->setText(zip);
+        run([&d] { d.bbYes->click(); });
+    }
+    ASSERT_EQ(messages, QStringList{QStringLiteral("恭喜您，导出成功！")});
+    ASSERT_TRUE(QFile::exists(zip));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("导出基础资料.db")))) << "only the package is left";
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(UnzipFiles(zip, unpacked.path()));
+    EXPECT_EQ(QDir(unpacked.path()).entryList(QDir::Files), QStringList{QStringLiteral("导出基础资料.db")});
+
+    // Read at a shop (here the same set): the head office's rows replace themselves, twice.
+    for (int round = 0; round < 2; ++round) {
+        messages.clear();
+        TfrmShopTransToAccess d(2);
+        d.EditZipFile->setText(zip);
+        run([&d] { d.bbYes->click(); });
+        EXPECT_EQ(messages, QStringList{QStringLiteral("恭喜您，导入成功！")}) << round;
+        EXPECT_EQ(goods(), before) << round;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT IntoPrice FROM AAAAAFT WHERE SelfID = '0000100001'")).toDouble(), 0) << "no head-office price";
+    }
+
+    struct Refusal {
+        const char* name;
+        int kind;
+        QString file;
+        QString message;
+    } refusals[] = {{"no package", 2, out.filePath(QStringLiteral("无.zip")), QStringLiteral("不能打开导入文件，请确定是否选择了正确的导入文件？")},
+                    {"a package renamed", 4, out.filePath(QStringLiteral("改名.zip")), QStringLiteral("不能打开导入文件，请确定是否选择了正确的导入文件？")}};
+    ASSERT_TRUE(QFile::copy(zip, out.filePath(QStringLiteral("改名.zip"))));
+    for (const Refusal& r : refusals) {
+        messages.clear();
+        TfrmShopTransToAccess d(r.kind);
+        d.EditZipFile->setText(r.file);
+        run([&d] { d.bbYes->click(); });
+        EXPECT_EQ(messages, QStringList{r.message}) << r.name;
+    }
+    // A leftover file of the package's name is not overwritten without a yes.
+    QFile leftover(out.filePath(QStringLiteral("导出基础资料.db")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    QFile::remove(zip);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        TfrmShopTransToAccess d(1);
+        d.EditZipFile->setText(zip);
+        d.bbYes->click();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown()[0].text.endsWith(QStringLiteral("是否覆盖？")));
+    }
+    EXPECT_FALSE(QFile::exists(zip));
+}
+
 } // namespace
+

@@ -91,6 +91,7 @@ void registerDemoSetMethods();
 void registerPrintServerMethods();
 void registerSalaryMethods();
 void registerChainMethods();
+void registerChainFileMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -199,6 +200,7 @@ void registerAllMethods()
     registerPrintServerMethods();
     registerSalaryMethods();
     registerChainMethods();
+    registerChainFileMethods();
 }
 
 } // namespace server

@@ -11,7 +11,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_167", // 滞销商品统计
     "menu_bz_179", // 零售收款统计
     "menu_bz_188", // SQL分析器
-    "menu_bz_190", // 总部基础资料导出
     "menu_bz_191", // 单位销售优惠统计
     "menu_bz_192", // 职员销售优惠统计
     "menu_bz_195", // 仓库销售优惠统计
@@ -30,9 +29,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_290", // 工资发放表
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
-    "menu_bz_310", // 门店基础资料导入
-    "menu_bz_320", // 门店业务单据导出
-    "menu_bz_327", // 总部业务单据导入
     "menu_bz_3313", // 按整单开票状况查询
     "menu_bz_3314", // 按商品开票状况查询
     "menu_bz_367", // APP数据同步

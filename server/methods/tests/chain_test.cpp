@@ -294,4 +294,95 @@ TEST_F(ChainMethods, ShopBillsLoadOnceWholeOrNotAtAll)
     EXPECT_EQ(load(QString()), -1) << "no shop named";
 }
 
+// A shop's set beside the head office's on the same server: the shop sends its request in a
+// package, the head office reads it twice and loads it once; the head office's goods go to the
+// shop, whose own goods and prices survive.
+TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
+{
+    QString err;
+    ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
+    auto shopDb = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
+    ASSERT_TRUE(shopDb);
+    const QString head = accountSet;
+    accountSet = QStringLiteral("shop");
+    auto shop = login(QStringLiteral("00000"), QString());
+    accountSet = head;
+    ASSERT_TRUE(shopDb->exec(QStringLiteral(
+        "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('0000100001', '00000', 'P1', '机油(旧名)', 0), "
+        "('9000100001', '00000', 'S1', '门店自建', 0);"
+        "INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID, StockID) VALUES (221, 0, 'QH-1', '2026-12-10', '00001', "
+        "'0000400001', '00002');"
+        "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
+        "((SELECT MAX(BillID) FROM AAAAABJ), 221, '0000100001', 6, 5, 30, 1);")));
+    const auto exportPackage = [](wire::Channel& ch, int kind, const QStringList& tables, const QString& partner, int onlyUnsent) {
+        return named(ch, QStringLiteral("SrvExportShopPackage"),
+                     {QString(), QStringLiteral("00001"), kind, tables, partner, QString(), false, QStringLiteral("m"),
+                      QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), onlyUnsent, QVariant(), QString(), 0});
+    };
+    const auto importPackage = [](wire::Channel& ch, int kind, const QByteArray& bytes, const QStringList& tables) {
+        return named(ch, QStringLiteral("SrvImportShopPackage"),
+                     {QString(), QStringLiteral("00001"), kind, bytes, tables, false, QString(), QString(), QStringLiteral("m"), QString(), 0});
+    };
+    const QStringList bills{QStringLiteral("AAAAABM"), QStringLiteral("AAAAABF"), QStringLiteral("AAAACCZ")};
+
+    // The shop sends its request; sent once, it is not in the next package of unsent bills.
+    wire::Reply sent = exportPackage(*shop, 3, bills, kShop, 1);
+    ASSERT_TRUE(sent.error.isEmpty()) << sent.error.toStdString();
+    ASSERT_EQ(sent.args.last().toInt(), 0) << sent.args.value(12).toString().toStdString() << sent.message.toStdString();
+    const QByteArray package = sent.args.value(11).toByteArray();
+    ASSERT_TRUE(package.startsWith("SQLite format 3"));
+    const wire::Reply again = exportPackage(*shop, 3, bills, kShop, 1);
+    ASSERT_EQ(again.args.last().toInt(), 0);
+
+    ASSERT_EQ(shops(2, QStringLiteral("东门店"), kShop), 0);
+    for (int round = 0; round < 2; ++round) {
+        const wire::Reply read = importPackage(*admin, 4, package, bills);
+        ASSERT_EQ(read.args.last().toInt(), 0) << read.args.value(9).toString().toStdString();
+        EXPECT_EQ(code(call(*admin, 1279, {QString(), QStringLiteral("00001"), 0, 0})), 0);
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 221 AND Number = 'QH-1'")), 1) << "round " << round;
+    }
+    const Rows asked = analysis(0);
+    ASSERT_EQ(asked.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(asked.rows[0].value(QStringLiteral("Quantity")).toDouble(), 6);
+    // The package of unsent bills holds nothing the head office loads again.
+    ASSERT_EQ(importPackage(*admin, 4, again.args.value(11).toByteArray(), bills).args.last().toInt(), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM")), 0);
+
+    // The head office's goods go to the shop: its row replaces the shop's copy, the shop's own
+    // goods stay, no price comes along; twice changes nothing more.
+    const wire::Reply master = exportPackage(*admin, 1, {QStringLiteral("AAAAAFT")}, kShop, 0);
+    ASSERT_EQ(master.args.last().toInt(), 0) << master.args.value(12).toString().toStdString() << master.message.toStdString();
+    const auto shopGoods = [&] {
+        return store::scalar(shopDb->handle(), QStringLiteral("SELECT group_concat(SelfID || ':' || LongName || ':' || IntoPrice, ' ') FROM "
+                                                              "(SELECT * FROM AAAAAFT WHERE SelfID <> '00000' ORDER BY SelfID)"))
+            .toString();
+    };
+    const QString expected = QStringLiteral("0000100001:机油:0.0 0000100002:滤芯:0.0 9000100001:门店自建:0.0");
+    for (int round = 0; round < 2; ++round) {
+        const wire::Reply read = importPackage(*shop, 2, master.args.value(11).toByteArray(), {QStringLiteral("AAAAAFT")});
+        ASSERT_EQ(read.args.last().toInt(), 0) << read.args.value(9).toString().toStdString();
+        EXPECT_EQ(shopGoods(), expected) << "round " << round;
+    }
+
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+        QStringList tables;
+        qint64 code;
+        QString failed;
+    } bad[] = {{"not a package", QByteArray("PK\x03\x04 not a database"), {QStringLiteral("AAAAAFT")}, -3, QString()},
+               {"a table the package does not hold", master.args.value(11).toByteArray(), {QStringLiteral("AAAAAFT"), QStringLiteral("AAAAAEY")}, -1,
+                QStringLiteral("AAAAAEY")},
+               {"a table no package carries", master.args.value(11).toByteArray(), {QStringLiteral("AAAAACV")}, -1, QStringLiteral("AAAAACV")}};
+    for (const Bad& b : bad) {
+        const wire::Reply r = importPackage(*shop, 2, b.bytes, b.tables);
+        EXPECT_EQ(r.args.last().toLongLong(), b.code) << b.name;
+        EXPECT_EQ(r.args.value(9).toString(), b.failed) << b.name;
+    }
+    EXPECT_EQ(shopGoods(), expected) << "nothing of the refusals was stored";
+    auto clerk = loginClerk({{530, 1}});
+    EXPECT_FALSE(exportPackage(*clerk, 1, {QStringLiteral("AAAAAFT")}, kShop, 0).error.isEmpty()) << "the export needs right 531";
+}
+
 } // namespace
+

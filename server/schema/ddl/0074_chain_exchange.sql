@@ -44,3 +44,9 @@ ALTER TABLE AAAACCZ ADD COLUMN "SizeID" TEXT DEFAULT '';
 ALTER TABLE AAAACCZ ADD COLUMN "Quantity" REAL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS "ix_AAAAABF_BillID" ON AAAAABF("BillID");
 CREATE INDEX IF NOT EXISTS "ix_AAAAABM_ShopID" ON AAAAABM("ShopID");
+-- A shop's bills sent to the head office, so that "only bills not yet sent" leaves them out;
+-- orders are kept by their negated ID.
+CREATE TABLE IF NOT EXISTS SRV_ShopBillsSent (
+  "BillID" INTEGER PRIMARY KEY,
+  "SentAt" TEXT DEFAULT ''
+);
