@@ -24,4 +24,6 @@ void WeekPrints(NewcomerDriver& d);
 void WeekSalary(NewcomerDriver& d);
 // Stock queries: a goods' batch tracking, and the off-book stock before any collection type.
 void WeekStock(NewcomerDriver& d);
+// Chain operation: a shop's request typed, analysed and delivered; the shop registered.
+void WeekChain(NewcomerDriver& d);
 } // namespace newcomer

@@ -8,7 +8,7 @@
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
 // The week goes on in the same program and set: the workshop, the till, member cards, paper,
-// salaries, the stock queries.
+// salaries, the stock queries, the chain's head office.
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
@@ -41,6 +41,7 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         stage("prints and exports", WeekPrints, d);
         stage("salaries", WeekSalary, d);
         stage("stock queries", WeekStock, d);
+        stage("chain", WeekChain, d);
     });
 }
 

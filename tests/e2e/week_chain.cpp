@@ -1,0 +1,118 @@
+// Chain operation at the head office: a self-operated shop added to the partners, its request
+// for more oil filters than the head office has typed into 门店请货单 and saved; 门店请货分析
+// from its menu lists the request with the stock set against it, and 直配 makes the delivery
+// to the shop, marked as its transfer task; 读取门店业务到总公司 registers the shop through its
+// picker and loads what it has waiting.
+#include "ShopSteps.h"
+#include "WeekStages.h"
+
+#include "bills/order/uBill_OrderForm.h"
+#include "chain/uFilterSelectShopAsk.h"
+#include "chain/uQueryReadShopData.h"
+#include "chain/uQueryShopAskAnaly.h"
+
+namespace newcomer {
+
+namespace {
+
+const QString kShop = QStringLiteral("东门店");
+
+void addTheShop(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_470"));
+    TfrmBasicInfo* partners = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(partners);
+    d.scripts.push_back(d.saveRecord({{"LongNameEdit", kShop}, {"CodeNameEdit", QStringLiteral("MD1")}}, [](QDialog& dialog) {
+        auto* type = child<QComboBox>(dialog, "cbxUnitType");
+        ASSERT_TRUE(type);
+        chooseByKeys(type, QStringLiteral("自营店"));
+    }));
+    d.scripts.push_back(d.cancel());
+    d.clickTool(*partners, partners->tbAdd);
+    d.scripts.clear();
+    EXPECT_GT(rowWith(*partners, kShop), 0);
+    partners->parentWidget()->close();
+}
+
+void typeTheRequest(NewcomerDriver& d)
+{
+    QApplication::setActiveWindow(d.main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_449"));
+    auto* f = d.lastWindow<TfrmBillOrderForm>();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->BillType, 221);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("MD1")));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
+    d.keys(QStringLiteral("P01"));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
+    d.keys(QStringLiteral("10"));
+    d.key(Qt::Key_Tab);
+    QWidget* save = nullptr;
+    for (QObject* o : f->tbSave->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
+            save = w;
+    ASSERT_NO_FATAL_FAILURE(click(save));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT M.BillType || '|' || L.Quantity FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
+                                        "WHERE M.BillType = 221")),
+              QStringList{QStringLiteral("221|10.0")});
+    f->parentWidget()->close();
+}
+
+} // namespace
+
+void WeekChain(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(addTheShop(d));
+    ASSERT_NO_FATAL_FAILURE(typeTheRequest(d));
+    const QString shopId = readSet(d, QStringLiteral("SELECT SelfID FROM AAAAABY WHERE CodeName = 'MD1'")).value(0);
+    ASSERT_FALSE(shopId.isEmpty());
+
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* conditions = qobject_cast<TfrmFilterSelectShopAsk*>(&dialog);
+        ASSERT_TRUE(conditions) << dialog.metaObject()->className();
+        click(conditions->cmdEnsure);
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_545"));
+    auto* w = d.lastWindow<TfrmQueryShopAskAnaly>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(d.scripts.empty());
+    ASSERT_EQ(w->Cell(shopask::ShopName, 1), kShop);
+    EXPECT_EQ(w->Cell(shopask::WareName, 1), QStringLiteral("机油滤清器"));
+    // The day left 6 in stock: 4 are still to be delivered.
+    EXPECT_EQ(w->Cell(shopask::Stock, 1).toDouble(), 6);
+    EXPECT_EQ(w->Cell(shopask::Allot, 1).toDouble(), 4);
+    const int before = int(d.messages.size());
+    QAction* direct = w->ToolItem(QStringLiteral("tbJob"));
+    ASSERT_TRUE(direct->isVisible() && direct->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(click(w->TBToolbar1->widgetForAction(direct)));
+    EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("生成成功，请到草稿或经营历程中查看！")});
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT M.BillType || '|' || M.Draft || '|' || M.AllotFlag || '|' || M.ToShopID || '|' || L.Quantity "
+                                        "FROM AAAAABG M JOIN AAAAAAR L ON L.BillID = M.BillID WHERE M.BillType IN (223, 226)")),
+              QStringList{QStringLiteral("223|1|1|") + shopId + QStringLiteral("|4.0")});
+    w->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_149"));
+    auto* shops = d.lastWindow<TfrmQueryReadShopData>();
+    ASSERT_TRUE(shops);
+    d.scripts.push_back(pick(d, kShop));
+    d.scripts.push_back([](QDialog& dialog) {
+        auto& box = static_cast<TfrmEditInputBox&>(dialog);
+        fill(box.Edit1, QStringLiteral("东门店"));
+        click(box.ok_button);
+    });
+    ASSERT_NO_FATAL_FAILURE(click(shops->TBToolbar1->widgetForAction(shops->ToolItem(QStringLiteral("tbAdd")))));
+    EXPECT_TRUE(d.scripts.empty());
+    EXPECT_EQ(shops->MainGrid->GetGridCell(1, 1), kShop);
+    EXPECT_EQ(shops->MainGrid->GetGridCell(2, 1), QStringLiteral("0"));
+    const int loaded = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(shops->TBToolbar1->widgetForAction(shops->ToolItem(QStringLiteral("tbAll")))));
+    EXPECT_EQ(d.messages.mid(loaded), QStringList{QStringLiteral("门店数据装入成功，请到草稿或者订单查询中查看！")});
+    shops->parentWidget()->close();
+}
+
+} // namespace newcomer
