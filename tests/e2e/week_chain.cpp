@@ -43,8 +43,9 @@ void typeTheRequest(NewcomerDriver& d)
     ASSERT_TRUE(f);
     ASSERT_EQ(f->BillType, 221);
     d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+    // A shop's request names the shop; the header has no warehouse.
+    EXPECT_TRUE(f->stock_edit->isHidden());
     ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("MD1")));
-    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
     TStringExGrid* g = f->MainGrid;
     ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
     d.keys(QStringLiteral("P01"));
@@ -83,9 +84,15 @@ void WeekChain(NewcomerDriver& d)
     EXPECT_TRUE(d.scripts.empty());
     ASSERT_EQ(w->Cell(shopask::ShopName, 1), kShop);
     EXPECT_EQ(w->Cell(shopask::WareName, 1), QStringLiteral("机油滤清器"));
-    // The day left 6 in stock: 4 are still to be delivered.
-    EXPECT_EQ(w->Cell(shopask::Stock, 1).toDouble(), 6);
-    EXPECT_EQ(w->Cell(shopask::Allot, 1).toDouble(), 4);
+    // What the week left in stock goes against the request; the rest is to be delivered.
+    const double stock = readSet(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
+                                                   "WHERE G.CodeName = 'P01'"))
+                             .value(0)
+                             .toDouble();
+    ASSERT_GT(stock, 0);
+    ASSERT_LT(stock, 10);
+    EXPECT_EQ(w->Cell(shopask::Stock, 1).toDouble(), stock);
+    EXPECT_EQ(w->Cell(shopask::Allot, 1).toDouble(), 10 - stock);
     const int before = int(d.messages.size());
     QAction* direct = w->ToolItem(QStringLiteral("tbJob"));
     ASSERT_TRUE(direct->isVisible() && direct->isEnabled());
@@ -93,7 +100,7 @@ void WeekChain(NewcomerDriver& d)
     EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("生成成功，请到草稿或经营历程中查看！")});
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT M.BillType || '|' || M.Draft || '|' || M.AllotFlag || '|' || M.ToShopID || '|' || L.Quantity "
                                         "FROM AAAAABG M JOIN AAAAAAR L ON L.BillID = M.BillID WHERE M.BillType IN (223, 226)")),
-              QStringList{QStringLiteral("223|1|1|") + shopId + QStringLiteral("|4.0")});
+              QStringList{QStringLiteral("223|1|1|") + shopId + u'|' + QString::number(10 - stock, 'f', 1)});
     w->parentWidget()->close();
 
     ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_149"));
