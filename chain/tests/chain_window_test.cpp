@@ -429,8 +429,8 @@ TEST_F(ChainWindowTest, ShopRegisterLoadsTheWaitingBillsOnce)
 
     ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABM (BillID, BillType, Number, Date, ClientID, StockID, ShopID) "
                                         "VALUES (5, 112, 'JH-5', '2026-12-11', '0000200001', '00002', '0000400001');"
-                                        "INSERT INTO AAAAABF (BillID, BillDetailID, WareID, Quantity, Price, SumTo) "
-                                        "VALUES (5, 1, '0000100001', 2, 8, 16);")));
+                                        "INSERT INTO AAAAABF (ShopID, BillID, BillDetailID, WareID, Quantity, Price, SumTo) "
+                                        "VALUES ('0000400001', 5, 1, '0000100001', 2, 8, 16);")));
     run([w] { w->ToolItem(QStringLiteral("tbRefresh"))->trigger(); });
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("1"));

@@ -201,8 +201,9 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
     QList<LineIn> lines;
     {
         store::Stmt q(h, QStringLiteral("SELECT WareID, StockID, UnitID, IFNULL(UnitRate, 1), Quantity, Price, SumTo, Memo FROM AAAAABF "
-                                        "WHERE BillID = ? ORDER BY BillDetailID, IndexID"));
+                                        "WHERE BillID = ? AND ShopID = ? ORDER BY BillDetailID, IndexID"));
         q.bind(1, b.shopBillId);
+        q.bind(2, b.shop);
         while (q.step()) {
             LineIn l{q.text(0), q.text(1), q.text(2), q.text(7), q.real(3), q.real(4), q.real(5), q.real(6)};
             if (l.rate == 0)

@@ -8,6 +8,8 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Password.h"
+#include "server/store/Store.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,6 +18,18 @@
 
 namespace server {
 namespace chainfiles {
+
+// What a package carries: its kind (1 head office's master data and deliveries, 2 their reading
+// at a shop, 3 a shop's bills, 4 their reading at the head office), its tables, and the shop.
+struct PackageSpec {
+    qint64 kind = 0;
+    QStringList tables;
+    QString shop, stock;      // the shop partner and its warehouse class
+    bool filter = false;      // narrowed to the shop
+    bool franchise = false;   // a franchise shop's deployment
+    QString from, to;         // the period of a shop's bills
+    bool onlyUnsent = false;  // only bills not sent before
+};
 
 namespace {
 
@@ -123,55 +137,66 @@ bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QStr
     return true;
 }
 
+const char* const kExchangeTables[] = {"AAAAABM", "AAAAABF", "AAAACCZ"};
+
+bool isExchange(const QString& table)
+{
+    for (const char* t : kExchangeTables)
+        if (table.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // The head office's bills for the shop (transfer tasks to it), or the shop's own bills of the
-// period, into the exchange tables; the bills sent are remembered when `onlyUnsent`.
+// period, into the package's exchange tables (the account set's own stay as they are, with what
+// other shops sent); the bills sent are remembered when `onlyUnsent`.
 bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QString& from, const QString& to, bool onlyUnsent,
                      QString* error)
 {
-    for (const char* t : {"AAAAABM", "AAAAABF", "AAAACCZ"})
-        if (!run(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)), {}, error))
+    for (const char* t : kExchangeTables)
+        if (!run(db, QStringLiteral("CREATE TABLE pkg.%1 AS SELECT * FROM main.%1 WHERE 0").arg(QLatin1String(t)), {}, error))
             return false;
     // Bills and orders with their lines tables: posted lines from every posted table, drafts'
     // lines from the draft table, orders' from the order lines.
     const QString masters =
         kind == 1 ? QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
-                                   "Draft FROM AAAAABG WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft IN (1, 2) AND StageID IS NULL "
+                                   "Draft FROM main.AAAAABG WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft IN (1, 2) AND StageID IS NULL "
                                    "UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, "
-                                   "Memo, 0 FROM AAAAABJ WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft = 0 AND StageID IS NULL")
+                                   "Memo, 0 FROM main.AAAAABJ WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft = 0 AND StageID IS NULL")
                   : QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
-                                   "Draft FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
+                                   "Draft FROM main.AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
                                    "AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR BillID NOT IN (SELECT BillID FROM "
-                                   "SRV_ShopBillsSent)) UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, "
-                                   "StockID2, SumTo, summary, Memo, 0 FROM AAAAABJ WHERE Draft = 0 AND StageID IS NULL "
+                                   "main.SRV_ShopBillsSent)) UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, "
+                                   "StockID2, SumTo, summary, Memo, 0 FROM main.AAAAABJ WHERE Draft = 0 AND StageID IS NULL "
                                    "AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR -BillID NOT IN (SELECT BillID FROM "
-                                   "SRV_ShopBillsSent))");
+                                   "main.SRV_ShopBillsSent))");
     // Order IDs are kept negated in the exchange so that they never meet a bill's ID.
-    if (!run(db, QStringLiteral("INSERT INTO AAAAABM (BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, ShopID, "
-                                "summary, Memo) SELECT CASE WHEN Draft = 0 THEN -BillID ELSE BillID END, BillType, Number, Date, "
+    if (!run(db, QStringLiteral("INSERT INTO pkg.AAAAABM (BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, "
+                                "ShopID, summary, Memo) SELECT CASE WHEN Draft = 0 THEN -BillID ELSE BillID END, BillType, Number, Date, "
                                 "ClientID, PersonID, StockID, StockID2, SumTo, ?1, summary, Memo FROM (%1)")
                      .arg(masters),
              kind == 1 ? QVariantList{shop} : QVariantList{shop, from, to, onlyUnsent ? 1 : 0}, error))
         return false;
     const QString lines = QStringLiteral(
-        "INSERT INTO AAAAABF (BillID, BillDetailID, WareID, StockID, UnitID, UnitRate, Quantity, Price, SumTo, Memo) "
-        "SELECT X.BillID, L.BillDetailID, L.WareID, L.StockID, L.UnitID, L.UnitRate, L.Quantity, L.Price, L.SumTo, L.Memo "
-        "FROM AAAAABM X JOIN %1 L ON L.BillID = %2 WHERE L.WareID <> '' AND %3");
+        "INSERT INTO pkg.AAAAABF (BillID, BillDetailID, WareID, StockID, UnitID, UnitRate, Quantity, Price, SumTo, Memo, ShopID) "
+        "SELECT X.BillID, L.BillDetailID, L.WareID, L.StockID, L.UnitID, L.UnitRate, L.Quantity, L.Price, L.SumTo, L.Memo, X.ShopID "
+        "FROM pkg.AAAAABM X JOIN main.%1 L ON L.BillID = %2 WHERE L.WareID <> '' AND %3");
     if (!run(db, lines.arg(QStringLiteral("SRV_BillAllLines"), QStringLiteral("X.BillID"),
-                           QStringLiteral("X.BillID IN (SELECT BillID FROM AAAAABG WHERE Draft = 2)")), {}, error)
+                           QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 2)")), {}, error)
         || !run(db, lines.arg(QStringLiteral("AAAAAAR"), QStringLiteral("X.BillID"),
-                              QStringLiteral("X.BillID IN (SELECT BillID FROM AAAAABG WHERE Draft = 1)")), {}, error)
+                              QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 1)")), {}, error)
         || !run(db, lines.arg(QStringLiteral("AAAAAAX"), QStringLiteral("-X.BillID"), QStringLiteral("X.BillID < 0")), {}, error))
         return false;
     if (kind == 3 && onlyUnsent)
-        return run(db, QStringLiteral("INSERT OR IGNORE INTO SRV_ShopBillsSent (BillID, SentAt) SELECT BillID, ? FROM AAAAABM"),
+        return run(db, QStringLiteral("INSERT OR IGNORE INTO main.SRV_ShopBillsSent (BillID, SentAt) SELECT BillID, ? FROM pkg.AAAAABM"),
                    {QDateTime::currentDateTime().toString(Qt::ISODate)}, error);
     return true;
 }
 
-// A fresh connection to the call's account set with the package file attached as "pkg".
-std::unique_ptr<store::Db> attachPackage(Call& c, const QString& file, QString* error)
+// A fresh connection to an account set's file with the package file attached as "pkg".
+std::unique_ptr<store::Db> attachPackage(const QString& setPath, const QString& file, QString* error)
 {
-    auto db = store::Db::open(md::requireDb(c).path(), error);
+    auto db = store::Db::open(setPath, error);
     if (!db)
         return nullptr;
     db->exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
@@ -180,103 +205,61 @@ std::unique_ptr<store::Db> attachPackage(Call& c, const QString& file, QString* 
     return db;
 }
 
-// (SrvExportShopPackage) user, company, kind 1 or 3, tables, shop partner, shop warehouse, shop
-// filter on, mode letter, date from, date to, only bills not sent, var package bytes, var failed
-// table, var result: 0 with the package; -1 a table that cannot be written (its name goes back).
-void exportPackage(Call& c)
+} // namespace
+
+// Writes the package of `spec` from the account set at `setPath` into `file`: 0, or -1 with the
+// table that cannot be written (empty when the exchange could not be prepared).
+int writePackage(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed, QString* error)
 {
-    md::requireExactArgs(c, 14, "SrvExportShopPackage");
-    c.requireOwnUser(0);
-    const qint64 kind = c.integer(2);
-    if (kind != 1 && kind != 3)
-        throw MethodError("an export is of kind 1 or 3");
-    md::requireRight(c, rightOfKind(kind), 1);
-    const QStringList tables = c.stringList(3);
-    const QString shop = c.text(4).trimmed(), stock = c.text(5).trimmed();
-    const bool filter = c.arg(6).toBool() && !shop.isEmpty();
-    const bool franchise = c.text(7) == QLatin1String("j");
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("package.db"));
-    QString error;
-    auto db = attachPackage(c, file, &error);
+    auto db = attachPackage(setPath, file, error);
     if (!db)
-        throw MethodError(error.toStdString());
+        return -1;
+    const bool filter = spec.filter && !spec.shop.isEmpty();
     {
         store::Transaction tx(*db);
-        if (!tx.active())
-            throw MethodError("the account set is busy");
-        if (!prepareExchange(*db, kind, shop, c.text(8), c.text(9), c.integer(10) != 0, &error) || !tx.commit(&error)) {
-            logLine(QStringLiteral("%1: the shop exchange was not prepared: %2").arg(c.session().peer(), error));
-            c.set(12, QString());
-            c.refuse(-1, error);
-            return;
-        }
+        if (!tx.active() || !prepareExchange(*db, spec.kind, spec.shop, spec.from, spec.to, spec.onlyUnsent, error) || !tx.commit(error))
+            return -1;
     }
-    for (const QString& t : tables) {
+    for (const QString& t : spec.tables) {
+        if (isExchange(t))
+            continue;
         const TableRule* rule = ruleOf(t);
-        const QString where = filter && rule ? shopFilter(QLatin1String(rule->table), stock, shop, franchise, QStringLiteral("main")) : QString();
+        const QString where =
+            filter && rule ? shopFilter(QLatin1String(rule->table), spec.stock, spec.shop, spec.franchise, QStringLiteral("main")) : QString();
         if (!rule || columnsIn(*db, QStringLiteral("main"), t).isEmpty()
             || !run(*db, QStringLiteral("CREATE TABLE pkg.%1 AS SELECT * FROM main.%1%2")
                              .arg(QLatin1String(rule->table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                    {}, &error)) {
-            c.set(12, t);
-            c.refuse(-1, error);
-            return;
+                    {}, error)) {
+            *failed = t;
+            return -1;
         }
     }
     db->exec(QStringLiteral("DETACH DATABASE pkg"));
-    db.reset();
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw MethodError("the package was not written");
-    c.set(11, f.readAll());
-    c.set(12, QString());
-    c.setResult(0);
+    return 0;
 }
 
-// (SrvImportShopPackage) user, company, kind 2 or 4, package bytes, tables, shop filter on, shop
-// partner, shop warehouse, mode letter, var failed table, var result: 0 all read; -1 a table
-// the package does not hold (nothing is read, it goes back); -2 when a table could not be read,
-// which keeps its rows (its name goes back, the others are read); -3 not a package.
-void importPackage(Call& c)
+// Reads the package `file` into the account set at `setPath`: 0 all read; -1 a table the package
+// does not hold (nothing is read); -2 a table that could not be read keeps its rows (the others
+// are read); -3 not a package. The table concerned goes to `failed`.
+int readPackage(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed, const QString& peer)
 {
-    md::requireExactArgs(c, 11, "SrvImportShopPackage");
-    c.requireOwnUser(0);
-    const qint64 kind = c.integer(2);
-    if (kind != 2 && kind != 4)
-        throw MethodError("an import is of kind 2 or 4");
-    md::requireRight(c, rightOfKind(kind), 1);
-    const QByteArray bytes = c.arg(3).toByteArray();
-    if (bytes.size() > kMaxPackage || !bytes.startsWith("SQLite format 3")) {
-        c.setResult(-3);
-        return;
-    }
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("package.db"));
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            throw MethodError("the package cannot be kept on the server");
-    }
     QString error;
-    auto db = attachPackage(c, file, &error);
-    if (!db || !db->exec(QStringLiteral("PRAGMA pkg.quick_check"))) {
-        c.setResult(-3);
-        return;
-    }
-    const bool filter = c.arg(5).toBool();
-    const QString shop = c.text(6).trimmed(), stock = c.text(7).trimmed();
-    const bool franchise = c.text(8) == QLatin1String("j");
-    qint64 result = 0;
-    QString failed;
+    auto db = attachPackage(setPath, file, &error);
+    if (!db || !db->exec(QStringLiteral("PRAGMA pkg.quick_check")))
+        return -3;
+    const bool filter = spec.filter;
+    const QString& shop = spec.shop;
+    const QString& stock = spec.stock;
+    const bool franchise = spec.franchise;
+    const qint64 kind = spec.kind;
+    int result = 0;
     // Every table asked for must be in the package before any is read.
-    const QStringList tables = c.stringList(4);
+    const QStringList& tables = spec.tables;
     for (const QString& t : tables) {
         const TableRule* rule = ruleOf(t);
         if (!rule || columnsIn(*db, QStringLiteral("pkg"), QLatin1String(rule->table)).isEmpty()) {
-            c.set(9, t);
-            c.setResult(-1);
-            return;
+            *failed = t;
+            return -1;
         }
     }
     for (const QString& t : tables) {
@@ -319,6 +302,12 @@ void importPackage(Call& c)
                    && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
                                    .arg(table, plain.join(u','), range, narrowed),
                           {}, &error);
+        } else if (isExchange(table)) {
+            // Bills in transit of other shops wait on.
+            done = run(*db, QStringLiteral("DELETE FROM main.%1 WHERE ShopID IN (SELECT ShopID FROM pkg.AAAAABM)").arg(table), {}, &error)
+                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1")
+                                   .arg(table, QStringList(cols).filter(QRegularExpression(QStringLiteral("^(?!\"IndexID\")"))).join(u',')),
+                          {}, &error);
         } else {
             done = run(*db, QStringLiteral("DELETE FROM main.%1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
                    && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1%3")
@@ -328,9 +317,9 @@ void importPackage(Call& c)
         done = done && tx.commit(&error);
         if (!done) {
             tx.rollback();
-            logLine(QStringLiteral("%1: %2 was not read from the package: %3").arg(c.session().peer(), table, error));
+            logLine(QStringLiteral("%1: %2 was not read from the package: %3").arg(peer, table, error));
             result = -2;
-            failed = t;
+            *failed = t;
         }
     }
     if (kind == 2) {
@@ -349,8 +338,243 @@ void importPackage(Call& c)
         run(*db, QStringLiteral("UPDATE AAAAAFT SET ") + zeroed.join(QStringLiteral(", ")));
         tx.commit();
     }
+    return result;
+}
+
+namespace {
+
+PackageSpec specOf(qint64 kind, const QStringList& tables, const QString& shop, const QString& stock, bool filter, const QString& mode)
+{
+    PackageSpec s;
+    s.kind = kind;
+    s.tables = tables;
+    s.shop = shop.trimmed();
+    s.stock = stock.trimmed();
+    s.filter = filter;
+    s.franchise = mode == QLatin1String("j");
+    return s;
+}
+
+// (SrvExportShopPackage) user, company, kind 1 or 3, tables, shop partner, shop warehouse, shop
+// filter on, mode letter, date from, date to, only bills not sent, var package bytes, var failed
+// table, var result: 0 with the package; -1 a table that cannot be written (its name goes back).
+void exportPackage(Call& c)
+{
+    md::requireExactArgs(c, 14, "SrvExportShopPackage");
+    c.requireOwnUser(0);
+    const qint64 kind = c.integer(2);
+    if (kind != 1 && kind != 3)
+        throw MethodError("an export is of kind 1 or 3");
+    md::requireRight(c, rightOfKind(kind), 1);
+    PackageSpec spec = specOf(kind, c.stringList(3), c.text(4), c.text(5), c.arg(6).toBool(), c.text(7));
+    spec.from = c.text(8);
+    spec.to = c.text(9);
+    spec.onlyUnsent = c.integer(10) != 0;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("package.db"));
+    QString failed, error;
+    if (writePackage(md::requireDb(c).path(), spec, file, &failed, &error) < 0) {
+        logLine(QStringLiteral("%1: the package was not written: %2").arg(c.session().peer(), error));
+        c.set(12, failed);
+        c.refuse(-1, error);
+        return;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw MethodError("the package was not written");
+    c.set(11, f.readAll());
+    c.set(12, QString());
+    c.setResult(0);
+}
+
+// (SrvImportShopPackage) user, company, kind 2 or 4, package bytes, tables, shop filter on, shop
+// partner, shop warehouse, mode letter, var failed table, var result: as readPackage.
+void importPackage(Call& c)
+{
+    md::requireExactArgs(c, 11, "SrvImportShopPackage");
+    c.requireOwnUser(0);
+    const qint64 kind = c.integer(2);
+    if (kind != 2 && kind != 4)
+        throw MethodError("an import is of kind 2 or 4");
+    md::requireRight(c, rightOfKind(kind), 1);
+    const QByteArray bytes = c.arg(3).toByteArray();
+    if (bytes.size() > kMaxPackage || !bytes.startsWith("SQLite format 3")) {
+        c.setResult(-3);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("package.db"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            throw MethodError("the package cannot be kept on the server");
+    }
+    QString failed;
+    const int r = readPackage(md::requireDb(c).path(), specOf(kind, c.stringList(4), c.text(6), c.text(7), c.arg(5).toBool(), c.text(8)),
+                              file, &failed, c.session().peer());
     c.set(9, failed);
-    c.setResult(result);
+    c.setResult(r);
+}
+
+// The head office's account set on this server and its operator's password: its file's path,
+// or empty with the refusal (-2 a set or login that does not answer, -3 the set worked in).
+QString headOfficeSet(Call& c, const QString& set, const QString& login, const QString& password, qint64* code, QString* why)
+{
+    store::Store& st = c.session().store();
+    *code = -2;
+    if (!store::Store::isValidName(set) || !st.exists(set)) {
+        *why = QStringLiteral("没有账套%1").arg(set);
+        return {};
+    }
+    if (set.compare(c.session().accountSet(), Qt::CaseInsensitive) == 0) {
+        *code = -3;
+        return {};
+    }
+    QString error;
+    auto db = st.open(set, &error);
+    const QVariant stored = db ? store::scalar(db->handle(), QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = ?"), {login})
+                               : QVariant();
+    if (!stored.isValid() || !store::verifyPassword(password, stored.toString())) {
+        *why = QStringLiteral("用户%1登录失败").arg(login);
+        return {};
+    }
+    *code = 0;
+    return db->path();
+}
+
+// (SrvTestHeadOffice) user, company, head-office set, login, password, var message, var result:
+// 0 when the set answers the login.
+void testHeadOffice(Call& c)
+{
+    md::requireExactArgs(c, 7, "SrvTestHeadOffice");
+    c.requireOwnUser(0);
+    qint64 code = 0;
+    QString why;
+    headOfficeSet(c, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
+    c.set(5, why);
+    c.setResult(code);
+}
+
+// Operators, rights, parameters and options received from the head office: its employees
+// (the shop's own from "90000" stay), the operators among them with their password hashes and
+// record rights, and the parameters and options whole.
+bool receiveOperators(store::Db& db, QString* error)
+{
+    const QString range = QStringLiteral("substr(%1, 1, 5) < '90000'");
+    const auto cols = [&db](const QString& t) {
+        QStringList out, pkg = columnsIn(db, QStringLiteral("pkg"), t);
+        for (const QString& c : columnsIn(db, QStringLiteral("main"), t))
+            if (c.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0
+                && pkg.contains(c, Qt::CaseInsensitive))
+                out << md::quoteIdent(c);
+        return out.join(u',');
+    };
+    const QString e = cols(QStringLiteral("AAAAADG")), o = cols(QStringLiteral("AAAAACV")), r = cols(QStringLiteral("AAAAAAM")),
+                  p = cols(QStringLiteral("AAAAAFH")), q2 = cols(QStringLiteral("AAAAAFQ"));
+    const QStringList steps{
+        QStringLiteral("DELETE FROM main.AAAAADG WHERE SelfID <> '00000' AND %1").arg(range.arg(QStringLiteral("SelfID"))),
+        QStringLiteral("INSERT INTO main.AAAAADG (%1) SELECT %1 FROM pkg.AAAAADG WHERE SelfID <> '00000' AND %2").arg(e, range.arg(QStringLiteral("SelfID"))),
+        QStringLiteral("DELETE FROM main.AAAAACV WHERE PersonID <> '00000' AND %1").arg(range.arg(QStringLiteral("PersonID"))),
+        QStringLiteral("INSERT INTO main.AAAAACV (%1) SELECT %1 FROM pkg.AAAAACV WHERE PersonID <> '00000' AND %2 AND PersonID IN "
+                       "(SELECT SelfID FROM main.AAAAADG)")
+            .arg(o, range.arg(QStringLiteral("PersonID"))),
+        QStringLiteral("DELETE FROM main.AAAAAAM"),
+        QStringLiteral("INSERT INTO main.AAAAAAM (%1) SELECT %1 FROM pkg.AAAAAAM").arg(r),
+        QStringLiteral("DELETE FROM main.AAAAAFH"),
+        QStringLiteral("INSERT INTO main.AAAAAFH (%1) SELECT %1 FROM pkg.AAAAAFH").arg(p),
+        QStringLiteral("DELETE FROM main.AAAAAFQ"),
+        QStringLiteral("INSERT INTO main.AAAAAFQ (%1) SELECT %1 FROM pkg.AAAAAFQ").arg(q2),
+    };
+    store::Transaction tx(db);
+    if (!tx.active())
+        return false;
+    for (const QString& step : steps)
+        if (!run(db, step, {}, error))
+            return false;
+    return tx.commit(error);
+}
+
+// (SrvShopConvey) user, company, kind (1 receive master data and deliveries, 2 receive
+// operators, 3 send the shop's bills), head-office set, login, password, tables, date from,
+// date to, only bills not sent, shop partner, var failed table, var result: 0 done; -2 the head
+// office does not answer the login; -3 it is the set worked in; -1 a table or step that failed
+// (nothing of that step is kept); -4 no head-office partner in the operators' parameters.
+void shopConvey(Call& c)
+{
+    md::requireExactArgs(c, 13, "SrvShopConvey");
+    c.requireOwnUser(0);
+    const qint64 kind = c.integer(2);
+    if (kind < 1 || kind > 3)
+        throw MethodError("a convey is of kind 1, 2 or 3");
+    md::requireRight(c, kind == 3 ? 546 : 545, 1);
+    // Operators and their rights are taken only by the administrator.
+    if (kind == 2 && !c.isAdmin())
+        throw MethodError("operators are received by the administrator");
+    qint64 code = 0;
+    QString why;
+    const QString head = headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why);
+    if (head.isEmpty()) {
+        c.refuse(code, why);
+        return;
+    }
+    const QString own = md::requireDb(c).path();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("convey.db"));
+    QString failed, error;
+    int r = 0;
+    if (kind == 2) {
+        auto db = attachPackage(own, head, &error);
+        r = db && receiveOperators(*db, &error) ? 0 : -1;
+        if (r == 0 && store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = 'CenterID' AND TRIM(IFNULL(SubValue, '')) <> ''"))
+                          .toInt() != 1)
+            r = -4;
+    } else {
+        const QString shop = c.text(10).trimmed();
+        PackageSpec out;
+        out.kind = kind;
+        out.shop = shop;
+        out.from = c.text(7);
+        out.to = c.text(8);
+        out.onlyUnsent = c.integer(9) != 0;
+        out.tables = kind == 1 ? c.stringList(6) : QStringList();
+        for (const char* t : {"AAAAABM", "AAAAABF", "AAAACCZ"})
+            if (!out.tables.contains(QLatin1String(t)))
+                out.tables << QLatin1String(t);
+        PackageSpec in = out;
+        in.kind = kind == 1 ? 2 : 4;
+        r = writePackage(kind == 1 ? head : own, out, file, &failed, &error);
+        if (r == 0)
+            r = readPackage(kind == 1 ? own : head, in, file, &failed, c.session().peer());
+    }
+    if (r < 0 && !error.isEmpty())
+        logLine(QStringLiteral("%1: the convey of kind %2 failed: %3").arg(c.session().peer()).arg(kind).arg(error));
+    c.set(11, failed);
+    c.setResult(r);
+}
+
+// (1230 SrvGetServerDbSettings) five var texts: where this server keeps the account sets, which
+// the head office's fields default to (an account set on this server, no instance or port).
+void serverDbSettings(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvGetServerDbSettings");
+    c.set(0, QStringLiteral("本地计算机"));
+    c.set(1, QString());
+    c.set(2, QString());
+    c.set(3, c.userId());
+    c.set(4, c.session().accountSet());
+}
+
+// (1313 SrvFinishOperatorReceive) user, company, var result: -1 when the parameters received
+// name no head-office partner (CenterID).
+void finishOperatorReceive(Call& c)
+{
+    md::requireExactArgs(c, 3, "SrvFinishOperatorReceive");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    c.setResult(store::scalar(db.handle(), QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = 'CenterID' AND TRIM(IFNULL(SubValue, '')) <> ''"))
+                        .toInt() == 1
+                    ? 0
+                    : -1);
 }
 
 } // namespace
@@ -362,6 +586,10 @@ void registerChainFileMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvExportShopPackage"), Access::Operator, Tx::None, chainfiles::exportPackage});
     r.add({0, QStringLiteral("SrvImportShopPackage"), Access::Operator, Tx::None, chainfiles::importPackage});
+    r.add({0, QStringLiteral("SrvTestHeadOffice"), Access::Operator, Tx::None, chainfiles::testHeadOffice});
+    r.add({0, QStringLiteral("SrvShopConvey"), Access::Operator, Tx::None, chainfiles::shopConvey});
+    r.add({1230, QStringLiteral("SrvGetServerDbSettings"), Access::Operator, Tx::None, chainfiles::serverDbSettings});
+    r.add({1313, QStringLiteral("SrvFinishOperatorReceive"), Access::Operator, Tx::None, chainfiles::finishOperatorReceive});
 }
 
 } // namespace server

@@ -112,13 +112,14 @@ protected:
                  .arg(type)
                  .arg(shop));
         for (int i = 0; i < lines.size(); ++i)
-            exec(QStringLiteral("INSERT INTO AAAAABF (BillID, BillDetailID, WareID, StockID, Quantity, Price, SumTo) "
-                                "VALUES (%1, %2, '%3', '00002', %4, 10, %5)")
+            exec(QStringLiteral("INSERT INTO AAAAABF (ShopID, BillID, BillDetailID, WareID, StockID, Quantity, Price, SumTo) "
+                                "VALUES ('%6', %1, %2, '%3', '00002', %4, 10, %5)")
                      .arg(shopBill)
                      .arg(i + 1)
                      .arg(lines[i].first)
                      .arg(lines[i].second)
-                     .arg(lines[i].second * 10));
+                     .arg(lines[i].second * 10)
+                     .arg(shop));
     }
 
     qint64 countOf(const QString& sql) { return scalar(sql).toLongLong(); }
@@ -346,7 +347,12 @@ TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
     EXPECT_DOUBLE_EQ(asked.rows[0].value(QStringLiteral("Quantity")).toDouble(), 6);
     // The package of unsent bills holds nothing the head office loads again.
     ASSERT_EQ(importPackage(*admin, 4, again.args.value(11).toByteArray(), bills).args.last().toInt(), 0);
-    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM")), 0);
+    EXPECT_EQ(code(call(*admin, 1279, {QString(), QStringLiteral("00001"), 0, 0})), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 221")), 1);
+    const Rows waiting = withRows(*admin, call(*admin, 1014, {QString(), QString(), 1, QString(), QString(), QString(), QString(), 0}),
+                                  QStringLiteral("QueryProvider"));
+    ASSERT_EQ(waiting.rows.size(), 1);
+    EXPECT_EQ(waiting.rows[0].value(QStringLiteral("BillCount")).toInt(), 0);
 
     // The head office's goods go to the shop: its row replaces the shop's copy, the shop's own
     // goods stay, no price comes along; twice changes nothing more.
@@ -382,6 +388,93 @@ TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
     EXPECT_EQ(shopGoods(), expected) << "nothing of the refusals was stored";
     auto clerk = loginClerk({{530, 1}});
     EXPECT_FALSE(exportPackage(*clerk, 1, {QStringLiteral("AAAAAFT")}, kShop, 0).error.isEmpty()) << "the export needs right 531";
+}
+
+// The live link between a shop's set and the head office's on the same server: the head
+// office's login is checked, master data and the deliveries for the shop come in, the shop's
+// bills go out to wait beside another shop's, and the operators come with their passwords.
+TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
+{
+    QString err;
+    ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
+    auto shopDb = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
+    ASSERT_TRUE(shopDb);
+    const QString head = accountSet;
+    accountSet = QStringLiteral("shop");
+    auto shop = login(QStringLiteral("00000"), QString());
+    accountSet = head;
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral(
+        "UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+        "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('00007', '00000', 'E7', '店长', '0000400001');"
+        "INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00007', '%2', '');"
+        "INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '0000900001', '');"
+        "INSERT INTO AAAAABG (BillType, Draft, ClientID, AllotFlag, ToShopID, Number, Date) VALUES (226, 1, '0000400001', 1, '0000400001', "
+        "'PS-1', '2026-12-12');"
+        "INSERT INTO AAAAAAR (BillID, BillType, WareID, Quantity, Price, SumTo) VALUES ((SELECT MAX(BillID) FROM AAAAABG), 226, "
+        "'0000100001', 3, 9, 27);")
+                                     .arg(store::hashPassword(QStringLiteral("hq")), store::hashPassword(QStringLiteral("dz")))));
+    inTransit(91, 112, kShop2, {{kOil, 1}}); // another shop's bill waiting at the head office
+    ASSERT_TRUE(shopDb->exec(QStringLiteral(
+        "INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID) VALUES (221, 0, 'QH-9', '2026-12-10', '00001', '0000400001');"
+        "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
+        "((SELECT MAX(BillID) FROM AAAAABJ), 221, '0000100001', 4, 5, 20, 1);")));
+    const auto convey = [&](wire::Channel& ch, int kind, const QString& set, const QString& password) {
+        return named(ch, QStringLiteral("SrvShopConvey"),
+                     {QString(), QStringLiteral("00001"), kind, set, QStringLiteral("00000"), password, QStringList{QStringLiteral("AAAAAFT")},
+                      QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 1, kShop, QString(), 0});
+    };
+    struct Refusal {
+        const char* name;
+        QString set, password;
+        qint64 code;
+    } refusals[] = {{"a wrong password", head, QStringLiteral("xx"), -2},
+                    {"no such set", QStringLiteral("nowhere"), QStringLiteral("hq"), -2},
+                    {"the set worked in", QStringLiteral("shop"), QString(), -3}};
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(convey(*shop, 1, r.set, r.password).args.last().toLongLong(), r.code) << r.name;
+    EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID <> '00000'")).toInt(), 0);
+
+    // Kind 1: the head office's goods and the delivery for this shop.
+    wire::Reply r = convey(*shop, 1, head, QStringLiteral("hq"));
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(11).toString().toStdString() << r.message.toStdString();
+    EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT group_concat(LongName, ' ') FROM (SELECT LongName FROM AAAAAFT "
+                                                             "WHERE SelfID <> '00000' ORDER BY SelfID)"))
+                  .toString(),
+              QStringLiteral("机油 滤芯"));
+    EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT M.Number || '|' || L.Quantity FROM AAAAABM M JOIN AAAAABF L "
+                                                             "ON L.BillID = M.BillID AND L.ShopID = M.ShopID"))
+                  .toString(),
+              QStringLiteral("PS-1|3.0"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM WHERE ShopID = '%1'").arg(kShop2)), 1)
+        << "the head office's waiting bills stay";
+
+    // Kind 3: the shop's request waits at the head office beside the other shop's bill.
+    r = convey(*shop, 3, head, QStringLiteral("hq"));
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(11).toString().toStdString();
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM")), 2);
+    ASSERT_EQ(shops(2, QStringLiteral("东门店"), kShop), 0);
+    EXPECT_EQ(code(call(*admin, 1278, {QString(), QStringLiteral("00001"), QString(), QStringLiteral("z"), kShop, 0})), 0);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 221 AND Number = 'QH-9'")), 1);
+
+    // Kind 2: operators and parameters; the shop's operator logs in with the head office's password.
+    auto clerk = [&] {
+        ASSERT_TRUE(shopDb->exec(QStringLiteral("INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00001', '%1', '%2')")
+                                     .arg(store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{545, 1}}))));
+    };
+    clerk();
+    accountSet = QStringLiteral("shop");
+    auto shopClerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    accountSet = head;
+    EXPECT_FALSE(convey(*shopClerk, 2, head, QStringLiteral("hq")).error.isEmpty()) << "operators come to the administrator only";
+    r = convey(*shop, 2, head, QStringLiteral("hq"));
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.message.toStdString();
+    accountSet = QStringLiteral("shop");
+    EXPECT_EQ(login(QStringLiteral("00007"), QStringLiteral("dz")) != nullptr, true);
+    accountSet = head;
+    EXPECT_EQ(code(call(*shop, 1313, {QString(), QString(), 0})), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'CenterID'")));
+    EXPECT_EQ(convey(*shop, 2, head, QStringLiteral("hq")).args.last().toLongLong(), -4);
+    EXPECT_EQ(code(call(*shop, 1313, {QString(), QString(), 0})), -1);
 }
 
 } // namespace
