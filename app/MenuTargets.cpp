@@ -27,6 +27,7 @@
 #include "bills/service/uQueryCallService.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
+#include "chain/uShopConveyInterface.h"
 #include "chain/uShopTransToAccess.h"
 #include "core/forms/BaseForm.h"
 #include "core/login/AppInfo.h"
@@ -437,6 +438,12 @@ void RegisterMenuTargets()
         ShowShopAskAnalysis(args.value(0).toInt(), unquoted(args.value(1)));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowReadShopData"), [](TfrmMainWindow&, const QStringList&) { ShowReadShopData(); });
+    // The shop's link to the head office: 1 master data, 2 operators, 3 the shop's bills sent.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopConvey"), [](TfrmMainWindow&, const QStringList& args) {
+        const int kind = args.value(0).toInt();
+        if (kind >= 1 && kind <= 3)
+            ShowShopConvey(kind);
+    });
     // The file exchange with a shop: 1 head-office export, 2 shop import, 3 shop export, 4 head-office import.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopTransfer"), [](TfrmMainWindow&, const QStringList& args) {
         const int kind = args.value(0).toInt();

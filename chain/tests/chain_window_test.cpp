@@ -5,6 +5,7 @@
 #include "chain/uFilterSelectShopAsk.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
+#include "chain/uShopConveyInterface.h"
 #include "chain/uShopTransToAccess.h"
 #include "core/util/FileUtils.h"
 #include "queries/stock/StockReportCommon.h"
@@ -521,6 +522,70 @@ TEST_F(ChainWindowTest, PackageHoldsOneDatabaseAndReadsBackWithoutChange)
         EXPECT_TRUE(answers.shown()[0].text.endsWith(QStringLiteral("是否覆盖？")));
     }
     EXPECT_FALSE(QFile::exists(zip));
+}
+
+TEST_F(ChainWindowTest, ShopReceivesFromTheHeadOfficeSetOnceItsLoginAnswers)
+{
+    QString err;
+    ASSERT_TRUE(srv->createAccountSet(QStringLiteral("hq"), QStringLiteral("总部"), &err)) << err.toStdString();
+    auto hq = store::Db::open(dir.filePath(QStringLiteral("hq.db")), &err);
+    ASSERT_TRUE(hq);
+    ASSERT_TRUE(hq->exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                                        "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES "
+                                        "('0000100003', '00000', 'P3', '火花塞', 0);")
+                             .arg(store::hashPassword(QStringLiteral("hq")))));
+
+    setParam(QStringLiteral("iniover"), QStringLiteral("0"));
+    run([] { ShowShopConvey(3); });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请先开账，然后再装入总公司数据!")});
+    messages.clear();
+    run([] { ShowShopConvey(1); });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请使用门店职员登录，再操作！")});
+
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '0000400001' WHERE SelfID = '00000'")));
+    TfrmShopConveyInterface d(1);
+    ASSERT_TRUE(d.LoadShopPartnerID());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("接收总公司基础信息"));
+    EXPECT_FALSE(d.chkWare->isChecked());
+    d.edtHomeServer->setText(QStringLiteral("本地计算机"));
+    d.edtHomeUser->setText(QStringLiteral("00000"));
+    d.edtHomeExample->setText(QStringLiteral("SHOP"));
+    d.edtHomePort->setText(QStringLiteral("1500"));
+    EXPECT_EQ(d.BuildHomeServerName(), QStringLiteral("本地计算机\\SHOP,1500"));
+    struct Try {
+        const char* name;
+        QString account, password, message;
+    } tries[] = {{"a wrong password", QStringLiteral("hq"), QStringLiteral("xx"),
+                  QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r用户00000登录失败")},
+                 {"the set worked in", QStringLiteral("TovraQX0098"), QString(), QStringLiteral("提示，账套名称不能选择当前登陆账套！")}};
+    for (const Try& t : tries) {
+        messages.clear();
+        d.Connected = false;
+        d.cbxHomeAccount->setEditText(t.account);
+        d.edtHomePass->setText(t.password);
+        run([&d] { d.bbYes->click(); });
+        EXPECT_EQ(messages, QStringList{t.message}) << t.name;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = '0000100003'")).toInt(), 0);
+
+    messages.clear();
+    d.cbxHomeAccount->setEditText(QStringLiteral("hq"));
+    d.edtHomePass->setText(QStringLiteral("hq"));
+    d.Connected = false;
+    run([&d] { d.sbConnectSQLHome->click(); });
+    d.cbxAll->setChecked(true);
+    EXPECT_TRUE(d.chkWare->isChecked());
+    EXPECT_TRUE(d.chkDelivery->isChecked() && !d.chkDelivery->isEnabled());
+    d.cbxAll->setChecked(false);
+    d.chkWare->setChecked(true);
+    run([&d] { d.bbYes->click(); });
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的数据成功！")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '0000100003'")).toString(), QStringLiteral("火花塞"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = '0000100001'")).toInt(), 1) << "the shop's goods stay";
+    // The password is not kept plain.
+    EXPECT_NE(ReadClientIni(QStringLiteral("SHOP_HomePass"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("hq"));
+    TfrmShopConveyInterface again(1);
+    EXPECT_EQ(again.edtHomePass->text(), QStringLiteral("hq"));
 }
 
 } // namespace

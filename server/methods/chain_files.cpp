@@ -426,10 +426,6 @@ QString headOfficeSet(Call& c, const QString& set, const QString& login, const Q
         *why = QStringLiteral("没有账套%1").arg(set);
         return {};
     }
-    if (set.compare(c.session().accountSet(), Qt::CaseInsensitive) == 0) {
-        *code = -3;
-        return {};
-    }
     QString error;
     auto db = st.open(set, &error);
     const QVariant stored = db ? store::scalar(db->handle(), QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = ?"), {login})
@@ -438,12 +434,16 @@ QString headOfficeSet(Call& c, const QString& set, const QString& login, const Q
         *why = QStringLiteral("用户%1登录失败").arg(login);
         return {};
     }
+    if (set.compare(c.session().accountSet(), Qt::CaseInsensitive) == 0) {
+        *code = -3;
+        return {};
+    }
     *code = 0;
     return db->path();
 }
 
 // (SrvTestHeadOffice) user, company, head-office set, login, password, var message, var result:
-// 0 when the set answers the login.
+// 0 when the set answers the login (also the set worked in, which the link then refuses).
 void testHeadOffice(Call& c)
 {
     md::requireExactArgs(c, 7, "SrvTestHeadOffice");
@@ -452,7 +452,7 @@ void testHeadOffice(Call& c)
     QString why;
     headOfficeSet(c, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
     c.set(5, why);
-    c.setResult(code);
+    c.setResult(code == -3 ? 0 : code);
 }
 
 // Operators, rights, parameters and options received from the head office: its employees

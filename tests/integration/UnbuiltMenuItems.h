@@ -16,8 +16,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_195", // 仓库销售优惠统计
     "menu_bz_198", // 部门销售优惠统计
     "menu_bz_204", // 单商品多编号
-    "menu_bz_208", // 接收总公司的基本信息
-    "menu_bz_209", // 发送门店数据到总公司
     "menu_bz_241", // 按单结算查询
     "menu_bz_245", // 年度费用统计
     "menu_bz_252", // 职员费用明细
@@ -48,7 +46,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_496", // 计次商品消费明细
     "menu_bz_521", // 工具库维护
     "menu_bz_539", // 代收货款查询
-    "menu_bz_540", // 接收总公司操作员信息
     "menu_bz_541", // 商品协配管理
     "menu_bz_547", // 发卡统计表
     "menu_bz_548", // 门店物价管理

@@ -1,0 +1,54 @@
+#pragma once
+// TfrmShopConveyInterface: a shop's live link to the head office. Kind 1 receives the chosen
+// master data and the deliveries waiting for the shop, kind 2 the operators with their rights
+// and the system settings, kind 3 sends the shop's bills of a period, where the head office
+// loads them. The head office is an account set on the same server, reached with one of its
+// operators; the server moves the rows between the two sets.
+#include "core/forms/BaseForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TfrmShopConveyInterface : public TfrmBaseForm {
+    Q_OBJECT
+public:
+    explicit TfrmShopConveyInterface(int kind, QWidget* parent = nullptr);
+
+    int Kind;
+    bool Connected = false;
+    QString DateFrom, DateTo, ShopPartnerID;
+
+    QRadioButton *rbSqlServer, *rbDataSource;
+    QGroupBox *gbHomeServer, *gbHomeSource, *gpShopBasic, *gbChoices, *gbOptions;
+    QLineEdit *edtHomeServer, *edtHomeExample, *edtHomePort, *edtHomeUser, *edtHomePass;
+    QComboBox* cbxHomeAccount;
+    QLineEdit *edtHomeCustomerID, *edtHomeAuthSecret, *edtClientName, *edtAppUUID;
+    QPushButton *sbConnectSQLHome, *sbConnHomeDataSource, *bbYes, *bbCancel;
+    QCheckBox *cbxAll, *chkWare, *chkPrice, *chkAccount, *chkClient, *chkDept, *chkEmployee, *chkArea, *chkStock, *chkPosition,
+        *chkOpening, *chkCompany, *chkColor, *chkSize, *chkDelivery, *chkOnlyUnsent;
+    QLabel *lblInfo1, *lblInfo2, *lblNote, *lblStatus;
+
+    // Kinds 1 and 3 need the operator's shop; false after the message when there is none.
+    bool LoadShopPartnerID();
+    QString BuildHomeServerName() const;
+    void cbxConnModeClick();
+    void cbxAllClick();
+    // The head office's login tried; `byClick` shows the success too.
+    bool sbConnectSQLHomeClick(bool byClick);
+    bool sbConnHomeDataSourceClick(bool byClick);
+    void bbYesClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QStringList chosenTables() const;
+    int convey(int kind, QString* failed);
+};
+
+void ShowShopConvey(int kind);
