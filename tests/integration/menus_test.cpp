@@ -335,9 +335,12 @@ TEST_F(MenusE2E, TheAdministratorReachesEveryEnabledTargetAndTheOperatorWithoutR
         // The alarm book of a new set has no alarms to show; its off-book stock no collection type.
         const QString noAlarms = QStringLiteral("没有符合条件的报警数据！");
         const QString noOffBookTypes = QStringLiteral("代收代付类型未建立，请先建立类型再查询！");
+        // A shop's link to the head office needs an operator of a shop, and its send the opening done.
+        const QStringList shopLink{QStringLiteral("请使用门店职员登录，再操作！"), QStringLiteral("请先开账，然后再装入总公司数据!")};
         for (const auto& [name, cmd] : enabled) {
             const Effect e = click(name);
-            EXPECT_TRUE(e.opened() || openingPending(e.messages) || e.messages.contains(noAlarms) || e.messages.contains(noOffBookTypes))
+            EXPECT_TRUE(e.opened() || openingPending(e.messages) || e.messages.contains(noAlarms) || e.messages.contains(noOffBookTypes)
+                        || (e.messages.size() == 1 && shopLink.contains(e.messages.front())))
                 << name.toStdString() << " " << cmd.constData() << ": " << e.messages.join('|').toStdString();
             EXPECT_FALSE(e.messages.contains(noRight) || e.messages.contains(adminOnly) || e.messages.contains(noBillRight))
                 << name.toStdString() << ": " << e.messages.join('|').toStdString();
