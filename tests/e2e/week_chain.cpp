@@ -2,7 +2,8 @@
 // for more oil filters than the head office has typed into 门店请货单 and saved; 门店请货分析
 // from its menu lists the request with the stock set against it, and 直配 makes the delivery
 // to the shop, marked as its transfer task; 读取门店业务到总公司 registers the shop through its
-// picker and loads what it has waiting.
+// picker and loads what it has waiting; 总部基础资料导出 writes the master data into a package
+// that 门店基础资料导入 reads back.
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
@@ -10,6 +11,12 @@
 #include "chain/uFilterSelectShopAsk.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
+#include "chain/uShopTransToAccess.h"
+#include "controls/edit/ExEdit.h"
+#include "core/util/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace newcomer {
 
@@ -120,6 +127,27 @@ void WeekChain(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(click(shops->TBToolbar1->widgetForAction(shops->ToolItem(QStringLiteral("tbAll")))));
     EXPECT_EQ(d.messages.mid(loaded), QStringList{QStringLiteral("门店数据装入成功，请到草稿或者订单查询中查看！")});
     shops->parentWidget()->close();
+
+    // The package of the head office's master data, typed into its file field, and read back.
+    const QString zip = QDir(d.home.path()).filePath(QStringLiteral("基础资料.zip"));
+    const auto transfer = [&d, &zip](const char* item, const QString& done) {
+        const int at = int(d.messages.size());
+        d.scripts.push_back([&zip](QDialog& dialog) {
+            auto* f = qobject_cast<TfrmShopTransToAccess*>(&dialog);
+            ASSERT_TRUE(f) << dialog.metaObject()->className();
+            fill(f->EditZipFile, zip);
+            click(f->bbYes);
+            click(f->bbCancel);
+        });
+        ASSERT_NO_FATAL_FAILURE(d.menu(item));
+        EXPECT_TRUE(d.scripts.empty());
+        EXPECT_EQ(d.messages.mid(at), QStringList{done}) << item;
+    };
+    ASSERT_NO_FATAL_FAILURE(transfer("menu_bz_190", QStringLiteral("恭喜您，导出成功！")));
+    ASSERT_TRUE(QFile::exists(zip));
+    const QStringList goods = readSet(d, QStringLiteral("SELECT SelfID || '|' || LongName FROM AAAAAFT ORDER BY SelfID"));
+    ASSERT_NO_FATAL_FAILURE(transfer("menu_bz_310", QStringLiteral("恭喜您，导入成功！")));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT SelfID || '|' || LongName FROM AAAAAFT ORDER BY SelfID")), goods);
 }
 
 } // namespace newcomer
