@@ -1,5 +1,7 @@
 #include "chain/uShopConveyInterface.h"
 
+#include "chain/ChainDialogs.h"
+
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -181,24 +183,13 @@ TfrmShopConveyInterface::TfrmShopConveyInterface(int kind, QWidget* parent) : Tf
     chkOnlyUnsent->setChecked(true);
     options->addWidget(chkOnlyUnsent);
     root->addWidget(gbOptions);
-    lblStatus = new QLabel(this);
-    root->addWidget(lblStatus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    bbYes = new QPushButton(QStringLiteral("确定"), this);
-    bbYes->setObjectName(QStringLiteral("bbYes"));
-    bbCancel = new QPushButton(QStringLiteral("取消"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    buttons->addWidget(bbYes);
-    buttons->addWidget(bbCancel);
-    root->addLayout(buttons);
+    ycb::chain::AddStatusAndButtons(*this, root, lblStatus, bbYes, bbCancel);
 
     connect(rbSqlServer, &QRadioButton::toggled, this, [this] { cbxConnModeClick(); });
     connect(cbxAll, &QCheckBox::toggled, this, [this] { cbxAllClick(); });
     connect(sbConnectSQLHome, &QPushButton::clicked, this, [this] { sbConnectSQLHomeClick(true); });
     connect(sbConnHomeDataSource, &QPushButton::clicked, this, [this] { sbConnHomeDataSourceClick(true); });
     connect(bbYes, &QPushButton::clicked, this, &TfrmShopConveyInterface::bbYesClick);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
     DateFrom = DateTo = GetBusinessDate().toString(Qt::ISODate);
 

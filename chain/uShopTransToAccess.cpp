@@ -1,5 +1,7 @@
 #include "chain/uShopTransToAccess.h"
 
+#include "chain/ChainDialogs.h"
+
 #include "controls/edit/ExEdit.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
@@ -114,20 +116,8 @@ TfrmShopTransToAccess::TfrmShopTransToAccess(int kind, QWidget* parent) : TfrmBa
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     root->addWidget(ProgressBar1);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    root->addWidget(lblStatus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    bbYes = new QPushButton(QStringLiteral("确定"), this);
-    bbYes->setObjectName(QStringLiteral("bbYes"));
-    bbCancel = new QPushButton(QStringLiteral("取消"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
-    buttons->addWidget(bbYes);
-    buttons->addWidget(bbCancel);
-    root->addLayout(buttons);
+    ycb::chain::AddStatusAndButtons(*this, root, lblStatus, bbYes, bbCancel);
     connect(bbYes, &QPushButton::clicked, this, &TfrmShopTransToAccess::bbYesClick);
-    connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     DateFrom = DateTo = GetBusinessDateDigits();
     const QString fallback = QDir(GetExePath()).filePath(basic ? QStringLiteral("导出基础资料.Zip") : QStringLiteral("导出业务单据.Zip"));

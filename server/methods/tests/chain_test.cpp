@@ -123,6 +123,21 @@ protected:
     }
 
     qint64 countOf(const QString& sql) { return scalar(sql).toLongLong(); }
+
+    // A shop's own account set beside the head office's, with its administrator logged in.
+    void openShopSet()
+    {
+        QString err;
+        ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
+        shopSet = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
+        ASSERT_TRUE(shopSet);
+        const QString head = accountSet;
+        accountSet = QStringLiteral("shop");
+        shopAdmin = login(QStringLiteral("00000"), QString());
+        accountSet = head;
+    }
+    std::unique_ptr<store::Db> shopSet;
+    std::unique_ptr<wire::Channel> shopAdmin;
 };
 
 TEST_F(ChainMethods, RequestLinesCarryStockOnRoadAndWhatIsOpen)
@@ -300,14 +315,10 @@ TEST_F(ChainMethods, ShopBillsLoadOnceWholeOrNotAtAll)
 // shop, whose own goods and prices survive.
 TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
 {
-    QString err;
-    ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
-    auto shopDb = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
-    ASSERT_TRUE(shopDb);
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
     const QString head = accountSet;
-    accountSet = QStringLiteral("shop");
-    auto shop = login(QStringLiteral("00000"), QString());
-    accountSet = head;
+    store::Db* shopDb = shopSet.get();
+    wire::Channel* shop = shopAdmin.get();
     ASSERT_TRUE(shopDb->exec(QStringLiteral(
         "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('0000100001', '00000', 'P1', '机油(旧名)', 0), "
         "('9000100001', '00000', 'S1', '门店自建', 0);"
@@ -395,14 +406,10 @@ TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
 // bills go out to wait beside another shop's, and the operators come with their passwords.
 TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
 {
-    QString err;
-    ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
-    auto shopDb = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
-    ASSERT_TRUE(shopDb);
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
     const QString head = accountSet;
-    accountSet = QStringLiteral("shop");
-    auto shop = login(QStringLiteral("00000"), QString());
-    accountSet = head;
+    store::Db* shopDb = shopSet.get();
+    wire::Channel* shop = shopAdmin.get();
     ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral(
         "UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
         "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('00007', '00000', 'E7', '店长', '0000400001');"
