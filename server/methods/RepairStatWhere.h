@@ -4,6 +4,7 @@
 // a zero id leaves its condition out; dates compare by as many characters as the condition has.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/store/Db.h"
 
 #include <QString>
 #include <QVariantList>
