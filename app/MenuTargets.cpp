@@ -99,6 +99,8 @@
 #include "queries/userreports/uQueryUserSelfDesign.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uSetupElectronicScale.h"
+#include "retail/devices/uSetupElectronicText.h"
+#include "retail/devices/uBasicWareBarcodePrint.h"
 #include "retail/devices/uIncomingCall.h"
 #include "retail/devices/uIncomingConfig.h"
 #include "bills/trade/uBill_SellBuy.h"
@@ -114,6 +116,7 @@
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "retail/settlement/uQueryRetailAfterStat.h"
 #include "retail/till/RetailTill.h"
+#include "retail/till/uEditRetailConfigDlg.h"
 #include "shell/uCheckLoginUser.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "repair/queries/RepairQueryMenus.h"
@@ -737,6 +740,20 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowScaleSetup"), [](TfrmMainWindow&, const QStringList&) { ShowScaleSetup(); });
     TfrmBaseBillForm::ScaleSetup() = [](QWidget*) { ShowScaleSetup(); };
     TfrmBaseBillForm::ScaleReader() = ReadBillScale;
+    // The barcode scales' list (大华电子称设置) and the goods window of 商品条码打印 (mode P) and
+    // 电子称商品下发 (mode E), right 308.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetupElectronicText"), [](TfrmMainWindow&, const QStringList&) { ShowScaleList(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareBarcodePrint"), [](TfrmMainWindow&, const QStringList& args) {
+        const int right = args.value(0).toInt();
+        const QString mode = QString(args.value(1)).remove(QLatin1Char('"')).trimmed();
+        if (CheckRight(right, 1, true))
+            ShowWareBarcodePrint(right, mode.isEmpty() ? QLatin1Char('E') : mode.front(), QString(args.value(2)).remove(QLatin1Char('"')));
+    });
+    // 修改零售配置: the till's settings (right 410, as the till's own 零售配置).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowRetailConfig"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(410, 1, true))
+            ShowRetailConfig();
+    });
     // Caller ID: the incoming-call manager, its picker and the partner's business windows.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowIncomingCallManager"), [](TfrmMainWindow&, const QStringList& args) {
         const int right = args.value(0).toInt();

@@ -137,6 +137,27 @@ QString DefaultExportPath(const QString& name, const QString& suffix)
     return dir + base;
 }
 
+bool WriteTextSheet(const QString& path, const QStringList& header, const QList<QStringList>& rows)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb)
+        return false;
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* text = workbook_add_format(wb);
+    format_set_num_format(text, "@");
+    for (int c = 0; c < 256; ++c)
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, text);
+    const auto put = [&](int r, const QStringList& cells) {
+        for (int c = 0; c < cells.size(); ++c)
+            worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cells[c].toUtf8().constData(), text);
+    };
+    put(0, header);
+    for (int r = 0; r < rows.size(); ++r)
+        put(r + 1, rows[r]);
+    return workbook_close(wb) == LXW_NO_ERROR;
+}
+
 bool WriteXlsx(const TStringExGrid& g, const QString& path, const QString& sheetName, bool withProgress)
 {
     const int rows = ExportRowCount(g);

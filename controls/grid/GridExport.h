@@ -1,7 +1,9 @@
 #pragma once
 // Export of a grid's rows in place of spreadsheet and word-processor automation: an .xlsx
 // workbook, a .docx document with one table, and the HTML table of the header menu.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TStringExGrid;
 
@@ -14,4 +16,6 @@ QString DefaultExportPath(const QString& name, const QString& suffix);
 // Writes the workbook; false when it could not be written or the user cancelled.
 bool WriteXlsx(const TStringExGrid& grid, const QString& path, const QString& sheetName, bool withProgress);
 bool WriteDocx(const TStringExGrid& grid, const QString& path);
+// A workbook of one sheet whose every cell is text ("@"): the header row, then `rows`.
+bool WriteTextSheet(const QString& path, const QStringList& header, const QList<QStringList>& rows);
 }

@@ -192,6 +192,12 @@ bool UploadScalePlu(const QString& pluFilePath, int scaleType, const QString& ip
     return scaleplu::sender() && scaleplu::sender()->dhSendPluDefault() == 0;
 }
 
+bool SendScalePlu()
+{
+    LoadScalePluDriver();
+    return scaleplu::sender() && scaleplu::sender()->dhSendPluDefault() == 0;
+}
+
 void ShowScaleUploadResult(bool ok)
 {
     if (ok)

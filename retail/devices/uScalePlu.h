@@ -57,6 +57,8 @@ void ResetScalePluDriver();
 
 // Upload of one scale: upload files, then the PLU file through `writePlu`, then the sender.
 bool UploadScalePlu(const QString& pluFilePath, int scaleType, const QString& ip, const std::function<bool()>& writePlu);
+// The sender alone, with the upload files as they were last written.
+bool SendScalePlu();
 // Shows the outcome of one upload as the windows do.
 void ShowScaleUploadResult(bool ok);
 

@@ -164,6 +164,14 @@ public:
     void AskNewRowSerialsAndBuyer(int row);
     void tbBillQtyDoubleClick();
     void ClassGroupSortClick();
+    // 零售配置 (right 410): the retail configuration, then the settings again.
+    void tbRetailSetupClick();
+    // 读取直连电子称(O): the scale's weight (and amount and price) into the current row.
+    void tbElectronicScaleClick();
+    // 电子秤商品库: the weighed goods into the program folder's workbook.
+    void tbCreateElecBarFileClick();
+    // The workbook's path and its rows; false when the goods could not be read or written.
+    bool ExportScaleGoods(QString& path);
     void ApplyTimePromotionGifts();
     void SelectRowUnit();
     // Letters 'A' to 'Z' with the Ctrl state: a pay row by its pinyin letter, then the command

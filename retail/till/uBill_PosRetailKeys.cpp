@@ -19,6 +19,8 @@
 #include "core/util/NumberUtils.h"
 #include "members/cards/MemberInputBox.h"
 #include "retail/devices/uPosPrinter.h"
+#include "retail/devices/uSetupElectronicScale.h"
+#include "retail/till/uEditRetailConfigDlg.h"
 #include "retail/till/RetailTill.h"
 #include "retail/till/uMemoMessageDlg.h"
 #include "controls/print/PrintMenu.h"
@@ -123,6 +125,12 @@ QStringList TfrmBillPosRetail::PosShortcutLines()
             QStringLiteral("恢复最小化窗口   WIN+D"),     QStringLiteral("关机             ALT+X")};
 }
 
+void TfrmBillPosRetail::tbRetailSetupClick()
+{
+    if (CheckRight(410, 1, true) && ShowRetailConfig())
+        ReadRetailSettings();
+}
+
 void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
 {
     const auto button = [this, tools](const char* name, const QString& text) {
@@ -137,8 +145,6 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     tbHangUp = button("tbHangUp", QStringLiteral("挂单(F8)"));
     tbGiveLargess = button("tbGiveLargess", QStringLiteral("促销(F6)"));
     tbRetailSetup = button("tbRetailSetup", QStringLiteral("零售配置"));
-    // The retail configuration dialog is not in this program yet.
-    tbRetailSetup->setEnabled(false);
     TBSubmenuItem1 = button("TBSubmenuItem1", QStringLiteral("其它配置"));
     TBSubmenuItem1->setPopupMode(QToolButton::InstantPopup);
     OtherMenu = new QMenu(TBSubmenuItem1);
@@ -159,12 +165,9 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     tbBillQtyDouble = item("tbBillQtyDouble", QStringLiteral("整单数量倍增(B)"), [this] { tbBillQtyDoubleClick(); });
     tbChangeAutoPrint = item("tbChangeAutoPrint", QStringLiteral("切换自动打印　 ALT+Q"), [this] { tbChangeAutoPrintClick(); });
     ClassGroupSort = item("ClassGroupSort", QStringLiteral("商品分组排序"), [this] { ClassGroupSortClick(); });
-    tbCreateElecBarFile = item("tbCreateElecBarFile", QStringLiteral("电子秤商品库"), [] {});
-    tbSetElectronicScale = item("tbSetElectronicScale", QStringLiteral("设置直连电子称"), [] {});
-    tbElectronicScale = item("tbElectronicScale", QStringLiteral("读取直连电子称(O)"), [] {});
-    // The scale link is a window of its own, not in this program yet.
-    for (QAction* a : {tbCreateElecBarFile, tbSetElectronicScale, tbElectronicScale})
-        a->setEnabled(false);
+    tbCreateElecBarFile = item("tbCreateElecBarFile", QStringLiteral("电子秤商品库"), [this] { tbCreateElecBarFileClick(); });
+    tbSetElectronicScale = item("tbSetElectronicScale", QStringLiteral("设置直连电子称"), [] { ShowScaleSetup(); });
+    tbElectronicScale = item("tbElectronicScale", QStringLiteral("读取直连电子称(O)"), [this] { tbElectronicScaleClick(); });
     tbShortCutView = item("tbShortCutView", QStringLiteral("零售快捷键一览"), [this] { ShowPosShortcutKeys(); });
     tbSetup = item("tbSetup", QStringLiteral("自定义列配置"), [this] { MainGrid->ShowColCustom(); });
     tbiShotDown = item("tbiShotDown", QStringLiteral("关机　　　　ALT+X"), [this] { tbiShotDownClick(); });
@@ -176,6 +179,7 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     connect(tbOpen, &QToolButton::clicked, this, [this] { tbOpenClick(); });
     connect(tbHangUp, &QToolButton::clicked, this, [this] { tbHangUpClick(); });
     connect(tbGiveLargess, &QToolButton::clicked, this, [this] { ApplyTimePromotionGifts(); });
+    connect(tbRetailSetup, &QToolButton::clicked, this, [this] { tbRetailSetupClick(); });
     connect(tbLockWorkStation, &QToolButton::clicked, this, [this] { tbLockWorkStationClick(); });
     connect(tbExit, &QToolButton::clicked, this, [this] { close(); });
     connect(tbExitBill, &QToolButton::clicked, this, [this] { tbExitBillClick(); });

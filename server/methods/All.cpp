@@ -45,6 +45,7 @@ void registerPrintDataMethods();
 void registerOpenBooksMethods();
 void registerPeriodWorkMethods();
 void registerSysOptionMethods();
+void registerScaleMethods();
 void registerAuditSetupMethods();
 void registerBillNumberingMethods();
 void registerOpeningMethods();
@@ -145,6 +146,7 @@ void registerAllMethods()
     registerOpenBooksMethods();
     registerPeriodWorkMethods();
     registerSysOptionMethods();
+    registerScaleMethods();
     registerAuditSetupMethods();
     registerBillNumberingMethods();
     registerOpeningMethods();

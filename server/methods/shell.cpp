@@ -192,6 +192,8 @@ constexpr ParamOwner kParamOwners[] = {
     {"Expression1", 444},                                              // 虚拟库存状况
     {"ManyUnits_DetailBook_*", 496},                                   // 明细账
     {"difproduce", -1},                                                // the production bill's own check box
+    {"RETAIL_*", 410}, {"RightCardForPricePassWord", 410},
+    {"RightCardForDiscountPassWord", 410},                             // 修改零售配置
 };
 
 // Written once at an account set's first login by whoever logs in first; later only by 576.

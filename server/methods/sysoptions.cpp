@@ -11,14 +11,19 @@ namespace server::sysoptions {
 
 namespace {
 
+constexpr int kRightRetailConfig = 410; // 修改零售配置: the till's options 101 to 130
+
 struct OptionBlock {
     const char* name;
     int first; // option number of the first value
     int count; // values that name options; the rest of the 30 are padding
+    int right; // the window that owns the block
 };
 constexpr OptionBlock kOptionBlocks[] = {
-    {"AAAAAFQ", 1, 30},       {"USEROPTION2", 31, 30},  {"USEROPTION3", 61, 30},  {"USEROPTION4", 91, 10},
-    {"USEROPTION11", 131, 30}, {"USEROPTION12", 161, 30}, {"USEROPTION20", 201, 30},
+    {"AAAAAFQ", 1, 30, md::kRightSystemConfig},      {"USEROPTION2", 31, 30, md::kRightSystemConfig},
+    {"USEROPTION3", 61, 30, md::kRightSystemConfig},  {"USEROPTION4", 91, 10, md::kRightSystemConfig},
+    {"USEROPTION10", 101, 30, kRightRetailConfig},    {"USEROPTION11", 131, 30, md::kRightSystemConfig},
+    {"USEROPTION12", 161, 30, md::kRightSystemConfig}, {"USEROPTION20", 201, 30, md::kRightSystemConfig},
 };
 constexpr int kBlockValues = 30;
 constexpr int kFirstBlockValue = 4;
@@ -27,13 +32,13 @@ constexpr int kFirstBlockValue = 4;
 // -1 when the block names no stored option; an unknown block name writes nothing.
 void saveOptionBlock(Call& c)
 {
-    md::requireClientRight(c, md::kRightSystemConfig, 1);
     c.requireOwnUser(0);
     const QString name = c.text(3).trimmed();
     const OptionBlock* block = nullptr;
     for (const OptionBlock& b : kOptionBlocks)
         if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
             block = &b;
+    md::requireClientRight(c, block ? block->right : md::kRightSystemConfig, 1);
     if (!block || c.count() < kFirstBlockValue + kBlockValues + 1)
         return c.setResult(-2);
     sqlite3* h = c.handle();

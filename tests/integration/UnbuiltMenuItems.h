@@ -56,13 +56,9 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_560", // 商品进货周期设置
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
-    "menu_bz_566", // 修改零售配置
-    "menu_bz_568", // 电子称商品下发
-    "menu_bz_569", // 大华电子称设置
     "menu_bz_57", // 商品售价波动表
     "menu_bz_603", // 单据财务科目设置
     "menu_bz_605", // 进销存对应表
-    "menu_bz_609", // 商品条码打印
     "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
     "menu_bz_712", // 按商品结算查询

@@ -47,7 +47,8 @@ TEST_F(SysOptionStore, EachBlockWritesItsOwnOptionsAndNoOthers)
         int first, last;
     };
     const Case cases[] = {{"AAAAAFQ", 1, 30},         {"USEROPTION2", 31, 60},   {"USEROPTION3", 61, 90}, {"USEROPTION4", 91, 100},
-                          {"USEROPTION11", 131, 160}, {"USEROPTION12", 161, 190}, {"USEROPTION20", 201, 230}};
+                          {"USEROPTION10", 101, 130}, {"USEROPTION11", 131, 160}, {"USEROPTION12", 161, 190},
+                          {"USEROPTION20", 201, 230}};
     for (const Case& k : cases) {
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0")));
         ASSERT_EQ(code(call(*admin, 1008, blockArgs(kAdmin, k.block, 1))), 0) << k.block;
@@ -77,6 +78,28 @@ TEST_F(SysOptionStore, BadBlocksAndMissingRightsWriteNothing)
     EXPECT_FALSE(call(*clerk, 1008, blockArgs(QStringLiteral("00099"), "AAAAAFQ", 1)).error.isEmpty()) << "options need right 576";
     EXPECT_FALSE(call(*clerk, 1009, {QStringLiteral("00099"), kCompany, 1, 0}).error.isEmpty()) << "so does the costing method";
     EXPECT_EQ(onOptions(), QString());
+}
+
+// The till's options and parameters belong to 修改零售配置 (right 410): its holder writes them and
+// nothing of the options dialog; without it they stay as they were.
+TEST_F(SysOptionStore, RetailConfigRightOwnsTheTillsOptionsAndParameters)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0")));
+    auto cashier = loginClerk({{410, 1}});
+    EXPECT_EQ(code(call(*cashier, 1008, blockArgs(QStringLiteral("00001"), "USEROPTION10", 1))), 0);
+    EXPECT_FALSE(call(*cashier, 1008, blockArgs(QStringLiteral("00001"), "AAAAAFQ", 1)).error.isEmpty()) << "the options dialog's block";
+    for (const char* name : {"RETAIL_SAVE_OPTION", "RightCardForPricePassWord", "RightCardForDiscountPassWord"})
+        EXPECT_EQ(code(call(*cashier, 1214, {QLatin1String(name), QStringLiteral("1"), QString(), 0})), 0) << name;
+    EXPECT_FALSE(call(*cashier, 1214, {QStringLiteral("BillRowCount"), QStringLiteral("9"), QString(), 0}).error.isEmpty());
+    EXPECT_EQ(param("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
+    EXPECT_EQ(onOptions().split(u',').size(), 30);
+
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0")));
+    auto clerk = loginClerk({{407, 1}});
+    EXPECT_FALSE(call(*clerk, 1008, blockArgs(QStringLiteral("00001"), "USEROPTION10", 1)).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 1214, {QStringLiteral("RETAIL_SAVE_OPTION"), QStringLiteral("2"), QString(), 0}).error.isEmpty());
+    EXPECT_EQ(onOptions(), QString());
+    EXPECT_EQ(param("RETAIL_SAVE_OPTION"), QStringLiteral("1"));
 }
 
 TEST_F(SysOptionStore, CostingMethodSetsEveryGoodsAndIsFixedOnceTheBooksAreOpen)
