@@ -30,20 +30,20 @@
 
 namespace warebarcode {
 
-const QString kSection = QStringLiteral("WareBarcodePrint");
-const char* const kPluFields[] = {"IndexID", "CodeName", "Standard", "WeighPluID"};
+const QString kBarcodeSection = QStringLiteral("WareBarcodePrint");
+const char* const kBarcodePluFields[] = {"IndexID", "CodeName", "Standard", "WeighPluID"};
 // The download's grid: 1 选择, 2 PLU编号, 3 商品代码, 4 商品名称, 8 单价, 10 有效期, 11 门店号, 12 皮重, 14 备注、配料.
-enum Col { cChoose = 1, cPlu = 2, cCode = 3, cName = 4, cPrice = 8, cLife = 10, cShop = 11, cTare = 12, cMemo = 14 };
+enum Col { bcChoose = 1, bcPlu = 2, bcCode = 3, bcName = 4, bcPrice = 8, bcLife = 10, bcShop = 11, bcTare = 12, bcMemo = 14 };
 
-QString defaultExportFile() { return GetExePath() + QStringLiteral("电子称商品库.txt"); }
+QString defaultBarcodeExportFile() { return GetExePath() + QStringLiteral("电子称商品库.txt"); }
 
-void tell(const QString& caption, const QString& text, const QString& icon = QString())
+void barcodeTell(const QString& caption, const QString& text, const QString& icon = QString())
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
 }
 
-bool numberColumn(TDataTypePro t) { return t == dpQuantity || t == dpPrice || t == dpCurrency; }
+bool barcodeNumberColumn(TDataTypePro t) { return t == dpQuantity || t == dpPrice || t == dpCurrency; }
 
 } // namespace warebarcode
 
@@ -112,13 +112,13 @@ TfrmBasicWareBarcodePrint::TfrmBasicWareBarcodePrint(QChar mode, QWidget* parent
     h->addWidget(edtIPAddress);
     TBToolbar1->addWidget(bar);
     const auto position = [](const char* key, const char* def, int count) {
-        const int v = ReadClientIni(QLatin1String(key), QLatin1String(def), kSection).trimmed().toInt();
+        const int v = ReadClientIni(QLatin1String(key), QLatin1String(def), kBarcodeSection).trimmed().toInt();
         return v >= 0 && v < count ? v : 0;
     };
     cbxExportType->setCurrentIndex(position("ExportType", "2", cbxExportType->count()));
     cbxCreatePlu->setCurrentIndex(position("CreatePlu", "0", cbxCreatePlu->count()));
-    edtIPAddress->setText(ReadClientIni(QStringLiteral("IPAddress"), QString(), kSection));
-    edtExportFile->setText(defaultExportFile());
+    edtIPAddress->setText(ReadClientIni(QStringLiteral("IPAddress"), QString(), kBarcodeSection));
+    edtExportFile->setText(defaultBarcodeExportFile());
     connect(cbxCreatePlu, &QComboBox::activated, this, [this] { cbxCreatePluChange(true); });
     LoadScalePluDriver();
 }
@@ -151,7 +151,7 @@ void TfrmBasicWareBarcodePrint::DefineColumns()
     } else {
         QueryTitle = QStringLiteral("电子称商品下发");
         col(1, "选择", "Choose");
-        col(2, "PLU编号", kPluFields[qMax(0, cbxCreatePlu->currentIndex())]);
+        col(2, "PLU编号", kBarcodePluFields[qMax(0, cbxCreatePlu->currentIndex())]);
         col(3, "商品代码", "CodeName");
         col(4, "商品名称", "LongName");
         col(5, "规格", "Standard");
@@ -178,7 +178,6 @@ bool TfrmBasicWareBarcodePrint::AskQueryCondition()
     if (!SelectBasic(QLatin1Char('P'), QLatin1Char('0'), QString(), QString(), QString(), 0, 0, picks) || picks.isEmpty())
         return false;
     m_chosenId = picks.front().SelfID.trimmed();
-    FilterValue = m_chosenId;
     return true;
 }
 
@@ -207,7 +206,7 @@ std::unique_ptr<TPrintTable> TfrmBasicWareBarcodePrint::BuildBarcodeRecords(int 
             continue;
         TPrintField f;
         f.Name = lower;
-        f.Type = numberColumn(Columns[size_t(c)].ColDataType) ? TPrintFieldType::Float : TPrintFieldType::Text;
+        f.Type = barcodeNumberColumn(Columns[size_t(c)].ColDataType) ? TPrintFieldType::Float : TPrintFieldType::Text;
         f.Size = 100;
         fields.push_back(f);
         cols.push_back(c);
@@ -252,7 +251,7 @@ void TfrmBasicWareBarcodePrint::MainGridDblClick()
     if (Printing())
         return;
     if (cbxCreatePlu->currentIndex() != 3)
-        return tell(QStringLiteral("提示信息"), QStringLiteral("标题栏选项，选择【手工录入PLU】才能输入PLU码！"));
+        return barcodeTell(QStringLiteral("提示信息"), QStringLiteral("标题栏选项，选择【手工录入PLU】才能输入PLU码！"));
     const int row = MainGrid->Row();
     TStringExGrid* link = MainGrid->LinkGrid();
     if (row <= 0 || !link || link->Cells(1, row).trimmed().isEmpty())
@@ -263,8 +262,8 @@ void TfrmBasicWareBarcodePrint::MainGridDblClick()
     plu = plu.trimmed();
     if (!plu.isEmpty())
         for (int r = 1; r < MainGrid->RowCount(); ++r)
-            if (MainGrid->Cells(cPlu, r).trimmed() == plu)
-                return tell(QStringLiteral("错误"), QStringLiteral("PLU码重复，请重新录入！"));
+            if (MainGrid->Cells(bcPlu, r).trimmed() == plu)
+                return barcodeTell(QStringLiteral("错误"), QStringLiteral("PLU码重复，请重新录入！"));
     int result = -1;
     try {
         result = ResultCode(CallServer(30624, {GetUserID(), GetCompanyID(), link->Cells(1, row).trimmed(), plu, 0}));
@@ -272,35 +271,35 @@ void TfrmBasicWareBarcodePrint::MainGridDblClick()
         result = -1;
     }
     if (result < 0)
-        return tell(QStringLiteral("系统提示"), QStringLiteral("保存商品PLU码失败！"), QStringLiteral("warning"));
-    MainGrid->SetCells(cPlu, row, plu);
+        return barcodeTell(QStringLiteral("系统提示"), QStringLiteral("保存商品PLU码失败！"), QStringLiteral("warning"));
+    MainGrid->SetCells(bcPlu, row, plu);
 }
 
 void TfrmBasicWareBarcodePrint::tbAddClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(cPlu, r).trimmed().isEmpty())
-            MainGrid->SetCells(cChoose, r, QStringLiteral("1"));
+        if (!MainGrid->Cells(bcPlu, r).trimmed().isEmpty())
+            MainGrid->SetCells(bcChoose, r, QStringLiteral("1"));
 }
 
 void TfrmBasicWareBarcodePrint::tbDelClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(cCode, r).isEmpty())
-            MainGrid->SetCells(cChoose, r, QStringLiteral("0"));
+        if (!MainGrid->Cells(bcCode, r).isEmpty())
+            MainGrid->SetCells(bcChoose, r, QStringLiteral("0"));
 }
 
 QByteArray TfrmBasicWareBarcodePrint::BuildScalePluLine(int row) const
 {
     TScalePluValues v;
-    v.PluNumber = MainGrid->Cells(cPlu, row).trimmed();
-    v.GoodsCode = MainGrid->Cells(cCode, row).trimmed();
-    v.GoodsName = MainGrid->Cells(cName, row);
-    v.UnitPrice = ParseFloat(MainGrid->Cells(cPrice, row));
-    v.ShelfLifeDays = MainGrid->Cells(cLife, row).trimmed();
-    v.ShopNumber = MainGrid->Cells(cShop, row).trimmed();
-    v.Tare = MainGrid->Cells(cTare, row).trimmed();
-    v.Memo = MainGrid->Cells(cMemo, row);
+    v.PluNumber = MainGrid->Cells(bcPlu, row).trimmed();
+    v.GoodsCode = MainGrid->Cells(bcCode, row).trimmed();
+    v.GoodsName = MainGrid->Cells(bcName, row);
+    v.UnitPrice = ParseFloat(MainGrid->Cells(bcPrice, row));
+    v.ShelfLifeDays = MainGrid->Cells(bcLife, row).trimmed();
+    v.ShopNumber = MainGrid->Cells(bcShop, row).trimmed();
+    v.Tare = MainGrid->Cells(bcTare, row).trimmed();
+    v.Memo = MainGrid->Cells(bcMemo, row);
     return FormatScalePluLine(cbxExportType->currentIndex() + 1, v);
 }
 
@@ -308,18 +307,18 @@ bool TfrmBasicWareBarcodePrint::ExportScaleTxt()
 {
     QList<TScalePluValues> all;
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        if (MainGrid->Cells(cCode, r).isEmpty() && MainGrid->Cells(cPlu, r).isEmpty())
+        if (MainGrid->Cells(bcCode, r).isEmpty() && MainGrid->Cells(bcPlu, r).isEmpty())
             continue;
         TScalePluValues v;
-        v.PluNumber = MainGrid->Cells(cPlu, r).trimmed();
-        v.GoodsCode = MainGrid->Cells(cCode, r).trimmed();
+        v.PluNumber = MainGrid->Cells(bcPlu, r).trimmed();
+        v.GoodsCode = MainGrid->Cells(bcCode, r).trimmed();
         all << v;
     }
     if (!CheckScalePluLimits(all))
         return false;
     QByteArray out;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (MainGrid->Cells(cChoose, r).trimmed() == QLatin1String("1") && !MainGrid->Cells(cPlu, r).trimmed().isEmpty())
+        if (MainGrid->Cells(bcChoose, r).trimmed() == QLatin1String("1") && !MainGrid->Cells(bcPlu, r).trimmed().isEmpty())
             out += BuildScalePluLine(r) + "\r\n";
     QFile f(edtExportFile->text());
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(out) == out.size();
@@ -353,7 +352,7 @@ void TfrmBasicWareBarcodePrint::tbJobClick()
 
 void TfrmBasicWareBarcodePrint::cbxCreatePluChange(bool byUser)
 {
-    Columns[2].ColField = QLatin1String(kPluFields[qMax(0, cbxCreatePlu->currentIndex())]);
+    Columns[2].ColField = QLatin1String(kBarcodePluFields[qMax(0, cbxCreatePlu->currentIndex())]);
     if (byUser && AskQueryCondition())
         PostRefresh();
 }
@@ -361,9 +360,9 @@ void TfrmBasicWareBarcodePrint::cbxCreatePluChange(bool byUser)
 void TfrmBasicWareBarcodePrint::closeEvent(QCloseEvent* event)
 {
     if (!Printing()) {
-        WriteClientIni(QStringLiteral("ExportType"), QString::number(cbxExportType->currentIndex()), kSection);
-        WriteClientIni(QStringLiteral("CreatePlu"), QString::number(cbxCreatePlu->currentIndex()), kSection);
-        WriteClientIni(QStringLiteral("IPAddress"), edtIPAddress->text(), kSection);
+        WriteClientIni(QStringLiteral("ExportType"), QString::number(cbxExportType->currentIndex()), kBarcodeSection);
+        WriteClientIni(QStringLiteral("CreatePlu"), QString::number(cbxCreatePlu->currentIndex()), kBarcodeSection);
+        WriteClientIni(QStringLiteral("IPAddress"), edtIPAddress->text(), kBarcodeSection);
     }
     TfrmBaseQueryForm::closeEvent(event);
 }

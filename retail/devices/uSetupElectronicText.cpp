@@ -5,6 +5,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BaseRecord.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
@@ -27,32 +28,32 @@
 
 namespace scalelist {
 
-enum ScaleCol { kRowNo, kName, kIp, kMode, kMemo, kIndexID, kType, kPluMode, kScaleCols };
+enum ScaleCol { sRowNo, sName, sIp, sMode, sMemo, sIndexID, sType, sPluMode, sScaleCols };
 // The goods grid: 0 行号 ... 13 备注、配料, then the links.
 enum GoodsCol { gRowNo, gChoose, gPlu, gCode, gName, gStandard, gUnit, gPrice, gWeighMode, gLife, gShop, gTare, gBarCode, gMemo,
-                gWareID, gScaleID, kGoodsCols };
-constexpr int kScaleRows = 11; // 12 with the header
-constexpr int kGoodsRows = 21; // 22 with the header
+                gWareID, gScaleID, gGoodsCols };
+constexpr int sScaleRows = 11; // 12 with the header
+constexpr int gGoodsRows = 21; // 22 with the header
 
-const QStringList& pluModeNames()
+const QStringList& scalePluModeNames()
 {
     static const QStringList names{QStringLiteral("自动生成PLU"), QStringLiteral("编号代替PLU"), QStringLiteral("手工录入PLU")};
     return names;
 }
 
-void tell(const QString& caption, const QString& text, const QString& icon = QStringLiteral("info"))
+void scaleTell(const QString& caption, const QString& text, const QString& icon = QStringLiteral("info"))
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
 }
 
-QString cell(const QTableWidget* grid, int row, int col)
+QString gridText(const QTableWidget* grid, int row, int col)
 {
     const QTableWidgetItem* item = grid->item(row, col);
     return item ? item->text() : QString();
 }
 
-void setCell(QTableWidget* grid, int row, int col, const QString& text)
+void setGridText(QTableWidget* grid, int row, int col, const QString& text)
 {
     if (QTableWidgetItem* item = grid->item(row, col))
         item->setText(text);
@@ -60,7 +61,7 @@ void setCell(QTableWidget* grid, int row, int col, const QString& text)
         grid->setItem(row, col, new QTableWidgetItem(text));
 }
 
-QPushButton* button(QWidget* parent, QBoxLayout* into, const char* name, const QString& caption)
+QPushButton* listButton(QWidget* parent, QBoxLayout* into, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -69,7 +70,7 @@ QPushButton* button(QWidget* parent, QBoxLayout* into, const char* name, const Q
 }
 
 // Asks whether to open a PLU file just written.
-void offerToOpen(const QString& path)
+void offerToOpenPlu(const QString& path)
 {
     QString answer;
     ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("导出商品库完成，是否打开文件查看！\r") + path, QStringLiteral("myyesno"), answer);
@@ -77,7 +78,7 @@ void offerToOpen(const QString& path)
         TextFileViewer()(path);
 }
 
-bool exportScale(int scaleType, int scaleId)
+bool exportScaleGoods(int scaleType, int scaleId)
 {
     TClientDataSet rows;
     return ExportScaleGoodsFile(scaleType, scaleId, rows);
@@ -100,12 +101,12 @@ TfrmSetupElectronicText::TfrmSetupElectronicText(QWidget* parent) : TfrmBaseForm
     setObjectName(QStringLiteral("frmSetupElectronicText"));
     setWindowTitle(QStringLiteral("大华条码电子称设置"));
     auto* root = new QVBoxLayout(this);
-    ScaleGrid = new QTableWidget(kScaleRows, kScaleCols, this);
+    ScaleGrid = new QTableWidget(sScaleRows, sScaleCols, this);
     ScaleGrid->setObjectName(QStringLiteral("ScaleGrid"));
     ScaleGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("电子称类型"), QStringLiteral("IP地址"),
                                           QStringLiteral("PLU模式"), QStringLiteral("备注"), QStringLiteral("IndexID"),
                                           QStringLiteral("ScaleType"), QStringLiteral("ScalePluMode")});
-    for (int c = kIndexID; c < kScaleCols; ++c)
+    for (int c = sIndexID; c < sScaleCols; ++c)
         ScaleGrid->setColumnHidden(c, true);
     ScaleGrid->verticalHeader()->hide();
     ScaleGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,7 +127,7 @@ TfrmSetupElectronicText::TfrmSetupElectronicText(QWidget* parent) : TfrmBaseForm
     edtMemo->setMaxLength(250);
     cbxPluMode = new QComboBox(this);
     cbxPluMode->setObjectName(QStringLiteral("cbxPluMode"));
-    cbxPluMode->addItems(pluModeNames());
+    cbxPluMode->addItems(scalePluModeNames());
     form->addRow(QStringLiteral("设备型号"), cbxFixAndType);
     form->addRow(QStringLiteral("电子称类型"), cbxExportType);
     form->addRow(QStringLiteral("电子称IP地址"), edtIPAddress);
@@ -134,13 +135,13 @@ TfrmSetupElectronicText::TfrmSetupElectronicText(QWidget* parent) : TfrmBaseForm
     form->addRow(QStringLiteral("PLUID模式"), cbxPluMode);
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
-    bbAdd = button(this, buttons, "bbAdd", QStringLiteral("添加电子称(&A)"));
-    bbDel = button(this, buttons, "bbDel", QStringLiteral("删除电子称(&D)"));
-    bbSetScaleWare = button(this, buttons, "bbSetScaleWare", QStringLiteral("商品设置"));
-    btBatchUp = button(this, buttons, "btBatchUp", QStringLiteral("批量上传"));
-    bbSave = button(this, buttons, "bbSave", QStringLiteral("创建INI(&S)"));
+    bbAdd = listButton(this, buttons, "bbAdd", QStringLiteral("添加电子称(&A)"));
+    bbDel = listButton(this, buttons, "bbDel", QStringLiteral("删除电子称(&D)"));
+    bbSetScaleWare = listButton(this, buttons, "bbSetScaleWare", QStringLiteral("商品设置"));
+    btBatchUp = listButton(this, buttons, "btBatchUp", QStringLiteral("批量上传"));
+    bbSave = listButton(this, buttons, "bbSave", QStringLiteral("创建INI(&S)"));
     bbSave->setToolTip(QStringLiteral("创建INI提供测试用"));
-    bbClose = button(this, buttons, "bbClose", QStringLiteral("退出(&X)"));
+    bbClose = listButton(this, buttons, "bbClose", QStringLiteral("退出(&X)"));
     connect(bbAdd, &QPushButton::clicked, this, [this] { bbAddClick(); });
     connect(bbDel, &QPushButton::clicked, this, [this] { bbDelClick(); });
     connect(bbSetScaleWare, &QPushButton::clicked, this, [this] { bbSetScaleWareClick(); });
@@ -156,7 +157,7 @@ TfrmSetupElectronicText::TfrmSetupElectronicText(QWidget* parent) : TfrmBaseForm
 void TfrmSetupElectronicText::LoadScales()
 {
     ScaleGrid->clearContents();
-    ScaleGrid->setRowCount(kScaleRows);
+    ScaleGrid->setRowCount(sScaleRows);
     TClientDataSet scales;
     AttachToServer(scales);
     if (PrepareSQLInto(scales, QStringLiteral("SELECT * FROM [AAAACGU]")) < 0)
@@ -167,10 +168,10 @@ void TfrmSetupElectronicText::LoadScales()
             ScaleGrid->setRowCount(row + 1);
         const auto f = [&](const char* name) { return scales.FieldByName(QLatin1String(name)).AsString(); };
         const int mode = f("ScalePluMode").toInt();
-        const QStringList texts{QString::number(row + 1), f("ScaleName"), f("ScaleIP"), pluModeNames().value(mode), f("ScaleMemo"),
+        const QStringList texts{QString::number(row + 1), f("ScaleName"), f("ScaleIP"), scalePluModeNames().value(mode), f("ScaleMemo"),
                                 f("IndexID"), f("ScaleType"), QString::number(mode)};
-        for (int c = 0; c < kScaleCols; ++c)
-            setCell(ScaleGrid, row, c, texts[c]);
+        for (int c = 0; c < sScaleCols; ++c)
+            setGridText(ScaleGrid, row, c, texts[c]);
     }
 }
 
@@ -178,10 +179,10 @@ void TfrmSetupElectronicText::bbAddClick()
 {
     const QString ip = edtIPAddress->text().trimmed();
     if (ip.count(QLatin1Char('.')) != 3)
-        return tell(QStringLiteral("提示"), QStringLiteral("请输入正确的ip地址！"));
+        return scaleTell(QStringLiteral("提示"), QStringLiteral("请输入正确的ip地址！"));
     for (int r = 0; r < ScaleGrid->rowCount(); ++r)
-        if (!cell(ScaleGrid, r, kIndexID).isEmpty() && cell(ScaleGrid, r, kIp).trimmed() == ip)
-            return tell(QStringLiteral("提示"), QStringLiteral("ip地址重复，请检查！"));
+        if (!gridText(ScaleGrid, r, sIndexID).isEmpty() && gridText(ScaleGrid, r, sIp).trimmed() == ip)
+            return scaleTell(QStringLiteral("提示"), QStringLiteral("ip地址重复，请检查！"));
     const int type = cbxExportType->currentIndex() + 1, mode = qMax(0, cbxPluMode->currentIndex());
     int id = -1;
     try {
@@ -192,21 +193,21 @@ void TfrmSetupElectronicText::bbAddClick()
     if (id < 0)
         return;
     int row = 0;
-    while (row < ScaleGrid->rowCount() && !cell(ScaleGrid, row, kRowNo).isEmpty())
+    while (row < ScaleGrid->rowCount() && !gridText(ScaleGrid, row, sRowNo).isEmpty())
         ++row;
     if (row == ScaleGrid->rowCount())
         ScaleGrid->setRowCount(row + 1);
-    const QStringList texts{QString::number(row + 1), cbxExportType->currentText(), ip, pluModeNames().value(mode), edtMemo->text(),
+    const QStringList texts{QString::number(row + 1), cbxExportType->currentText(), ip, scalePluModeNames().value(mode), edtMemo->text(),
                             QString::number(id), QString::number(type), QString::number(mode)};
-    for (int c = 0; c < kScaleCols; ++c)
-        setCell(ScaleGrid, row, c, texts[c]);
-    ScaleGrid->setCurrentCell(row, kName);
+    for (int c = 0; c < sScaleCols; ++c)
+        setGridText(ScaleGrid, row, c, texts[c]);
+    ScaleGrid->setCurrentCell(row, sName);
 }
 
 void TfrmSetupElectronicText::bbDelClick()
 {
     const int row = ScaleGrid->currentRow();
-    const QString id = row >= 0 ? cell(ScaleGrid, row, kIndexID) : QString();
+    const QString id = row >= 0 ? gridText(ScaleGrid, row, sIndexID) : QString();
     if (id.isEmpty())
         return;
     int result = -1;
@@ -218,33 +219,33 @@ void TfrmSetupElectronicText::bbDelClick()
     if (result < 0)
         return;
     ScaleGrid->removeRow(row);
-    if (ScaleGrid->rowCount() < kScaleRows)
-        ScaleGrid->setRowCount(kScaleRows);
+    if (ScaleGrid->rowCount() < sScaleRows)
+        ScaleGrid->setRowCount(sScaleRows);
     for (int r = 0; r < ScaleGrid->rowCount(); ++r)
-        if (!cell(ScaleGrid, r, kIndexID).isEmpty())
-            setCell(ScaleGrid, r, kRowNo, QString::number(r + 1));
-    ScaleGrid->setCurrentCell(row > 0 ? row - 1 : 0, kName);
+        if (!gridText(ScaleGrid, r, sIndexID).isEmpty())
+            setGridText(ScaleGrid, r, sRowNo, QString::number(r + 1));
+    ScaleGrid->setCurrentCell(row > 0 ? row - 1 : 0, sName);
 }
 
 void TfrmSetupElectronicText::bbSaveClick()
 {
     const int row = qMax(0, ScaleGrid->currentRow());
-    WriteScaleUploadIni(ScaleGoodsFilePath(), cell(ScaleGrid, row, kType), cell(ScaleGrid, row, kIp));
-    tell(QStringLiteral("提示"), QStringLiteral("生成表格选中电子称INI配置文件成功！"));
+    WriteScaleUploadIni(ScaleGoodsFilePath(), gridText(ScaleGrid, row, sType), gridText(ScaleGrid, row, sIp));
+    scaleTell(QStringLiteral("提示"), QStringLiteral("生成表格选中电子称INI配置文件成功！"));
 }
 
 void TfrmSetupElectronicText::bbSetScaleWareClick()
 {
     const int row = ScaleGrid->currentRow();
-    const QString id = row >= 0 ? cell(ScaleGrid, row, kIndexID) : QString();
+    const QString id = row >= 0 ? gridText(ScaleGrid, row, sIndexID) : QString();
     if (id.isEmpty())
-        return tell(QStringLiteral("提示"), QStringLiteral("请选择正确的电子秤行！"));
-    ShowScaleGoods(id.toInt(), cell(ScaleGrid, row, kType).toInt(), cell(ScaleGrid, row, kPluMode).toInt());
+        return scaleTell(QStringLiteral("提示"), QStringLiteral("请选择正确的电子秤行！"));
+    ShowScaleGoods(id.toInt(), gridText(ScaleGrid, row, sType).toInt(), gridText(ScaleGrid, row, sPluMode).toInt());
 }
 
 void TfrmSetupElectronicText::btBatchUpClick()
 {
-    RunBatchScaleUpload([](const TScaleEntry& s) { return exportScale(s.ScaleType, s.IndexID); });
+    RunBatchScaleUpload([](const TScaleEntry& s) { return exportScaleGoods(s.ScaleType, s.IndexID); });
 }
 
 TfrmSetElectronicScaleWare::TfrmSetElectronicScaleWare(int scaleId, int scaleType, int pluMode, QWidget* parent)
@@ -254,17 +255,17 @@ TfrmSetElectronicScaleWare::TfrmSetElectronicScaleWare(int scaleId, int scaleTyp
     setWindowTitle(QStringLiteral("电子称商品设置"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(new QLabel(QStringLiteral("提示:上传电子称请先保存商品表！"), this));
-    MainGrid = new QTableWidget(kGoodsRows, kGoodsCols, this);
+    MainGrid = new QTableWidget(gGoodsRows, gGoodsCols, this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     MainGrid->installEventFilter(this);
     root->addWidget(MainGrid);
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
-    bbAllDel = button(this, buttons, "bbAllDel", QStringLiteral("清空商品"));
-    bbSave = button(this, buttons, "bbSave", QStringLiteral("保存(&S)"));
-    bbExit = button(this, buttons, "bbExit", QStringLiteral("退出(&X)"));
-    bbUpScale = button(this, buttons, "bbUpScale", QStringLiteral("上传电子称"));
-    bbExportTxt = button(this, buttons, "bbExportTxt", QStringLiteral("导出TXT"));
+    bbAllDel = listButton(this, buttons, "bbAllDel", QStringLiteral("清空商品"));
+    bbSave = listButton(this, buttons, "bbSave", QStringLiteral("保存(&S)"));
+    bbExit = listButton(this, buttons, "bbExit", QStringLiteral("退出(&X)"));
+    bbUpScale = listButton(this, buttons, "bbUpScale", QStringLiteral("上传电子称"));
+    bbExportTxt = listButton(this, buttons, "bbExportTxt", QStringLiteral("导出TXT"));
     connect(bbAllDel, &QPushButton::clicked, this, [this] { bbAllDelClick(); });
     connect(bbSave, &QPushButton::clicked, this, [this] { bbSaveClick(); });
     connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -273,8 +274,8 @@ TfrmSetElectronicScaleWare::TfrmSetElectronicScaleWare(int scaleId, int scaleTyp
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { MainGridButtonClick(row, col, QString()); });
     connect(MainGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         // A row left without a name holds nothing.
-        if (previousRow >= 0 && previousRow != row && cell(MainGrid, previousRow, gName).trimmed().isEmpty())
-            for (int c = gChoose; c < kGoodsCols; ++c)
+        if (previousRow >= 0 && previousRow != row && gridText(MainGrid, previousRow, gName).trimmed().isEmpty())
+            for (int c = gChoose; c < gGoodsCols; ++c)
                 if (MainGrid->item(previousRow, c))
                     MainGrid->item(previousRow, c)->setText(QString());
     });
@@ -295,7 +296,7 @@ void TfrmSetElectronicScaleWare::SetupGrid()
     MainGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     MainGrid->setColumnWidth(gRowNo, 28);
     for (int r = 0; r < MainGrid->rowCount(); ++r)
-        setCell(MainGrid, r, gRowNo, QString::number(r + 1));
+        setGridText(MainGrid, r, gRowNo, QString::number(r + 1));
     MainGrid->setCurrentCell(0, gPlu);
 }
 
@@ -314,7 +315,7 @@ void TfrmSetElectronicScaleWare::LoadGoods()
                                 RoundByKindText(2, f("PriceRetail").toDouble()), f("WeighMode"), f("UsefulLifeDay"), f("NetworkID"),
                                 f("TareWeight"), f("BarCode"), f("Memo"), f("WareID"), f("ScaleID")};
         for (int c = 0; c < texts.size(); ++c)
-            setCell(MainGrid, row, gChoose + c, texts[c]);
+            setGridText(MainGrid, row, gChoose + c, texts[c]);
     }
     MainGrid->resizeColumnsToContents();
     MainGrid->setColumnWidth(gRowNo, 28);
@@ -324,17 +325,19 @@ void TfrmSetElectronicScaleWare::addRow()
 {
     const int row = MainGrid->rowCount();
     MainGrid->setRowCount(row + 1);
-    setCell(MainGrid, row, gRowNo, QString::number(row + 1));
+    setGridText(MainGrid, row, gRowNo, QString::number(row + 1));
 }
 
 void TfrmSetElectronicScaleWare::fillRow(int row, const ycb::TBaseRecord& pick, const QString& networkId)
 {
-    const QString plu = m_pluMode == 0 ? QString::number(pick.IndexID) : m_pluMode == 1 ? pick.CodeName : cell(MainGrid, row, gPlu);
-    const QStringList texts{QStringLiteral("1"), plu, pick.CodeName, pick.LongName, pick.Standard, pick.UnitName,
-                            RoundByKindText(2, pick.PriceRetail), QStringLiteral("称重"), QString::number(pick.UsefulLifeDay), networkId,
+    const QString plu = m_pluMode == 0 ? QString::number(pick.IndexID) : m_pluMode == 1 ? pick.CodeName : gridText(MainGrid, row, gPlu);
+    // Outside a bill the selection leaves the goods' unit and price out.
+    const QString unit = ycb::GetWareField(pick.SelfID, QStringLiteral("UnitName0"));
+    const double price = ycb::GetWareField(pick.SelfID, QStringLiteral("PriceRetail")).toDouble();
+    const QStringList texts{QStringLiteral("1"), plu, pick.CodeName, pick.LongName, pick.Standard, unit, RoundByKindText(2, price), QStringLiteral("称重"), QString::number(pick.UsefulLifeDay), networkId,
                             QString(), pick.Barcode, QString(), pick.SelfID, QString::number(m_scaleId)};
     for (int c = 0; c < texts.size(); ++c)
-        setCell(MainGrid, row, gChoose + c, texts[c]);
+        setGridText(MainGrid, row, gChoose + c, texts[c]);
 }
 
 void TfrmSetElectronicScaleWare::MainGridButtonClick(int row, int col, const QString& search)
@@ -354,7 +357,7 @@ void TfrmSetElectronicScaleWare::MainGridButtonClick(int row, int col, const QSt
     }
     qsizetype next = 0;
     for (int r = row; r < MainGrid->rowCount() && next < picks.size(); ++r)
-        if (cell(MainGrid, r, gWareID).isEmpty())
+        if (gridText(MainGrid, r, gWareID).isEmpty())
             fillRow(r, picks[next++], networkId);
 }
 
@@ -362,7 +365,7 @@ void TfrmSetElectronicScaleWare::bbAllDelClick()
 {
     MainGrid->clearContents();
     for (int r = 0; r < MainGrid->rowCount(); ++r)
-        setCell(MainGrid, r, gRowNo, QString::number(r + 1));
+        setGridText(MainGrid, r, gRowNo, QString::number(r + 1));
 }
 
 bool TfrmSetElectronicScaleWare::SaveGoods()
@@ -370,18 +373,18 @@ bool TfrmSetElectronicScaleWare::SaveGoods()
     QList<TScalePluValues> lines;
     QVariantList rows;
     for (int r = 0; r < MainGrid->rowCount(); ++r) {
-        if (cell(MainGrid, r, gName).trimmed().isEmpty())
+        if (gridText(MainGrid, r, gName).trimmed().isEmpty())
             continue;
         TScalePluValues v;
-        v.PluNumber = cell(MainGrid, r, gPlu);
-        v.GoodsCode = cell(MainGrid, r, gCode);
+        v.PluNumber = gridText(MainGrid, r, gPlu);
+        v.GoodsCode = gridText(MainGrid, r, gCode);
         lines << v;
-        QVariantList row{cell(MainGrid, r, gWareID)};
+        QVariantList row{gridText(MainGrid, r, gWareID)};
         bool ok = false;
-        const int choose = cell(MainGrid, r, gChoose).trimmed().toInt(&ok);
+        const int choose = gridText(MainGrid, r, gChoose).trimmed().toInt(&ok);
         row << (ok ? choose : 0);
         for (int c = gPlu; c <= gMemo; ++c)
-            row << (c == gPrice ? RoundByKindText(2, ParseFloat(cell(MainGrid, r, c))) : cell(MainGrid, r, c));
+            row << (c == gPrice ? RoundByKindText(2, ParseFloat(gridText(MainGrid, r, c))) : gridText(MainGrid, r, c));
         rows << QVariant(row);
     }
     if (!CheckScalePluLimits(lines))
@@ -398,24 +401,24 @@ bool TfrmSetElectronicScaleWare::SaveGoods()
 void TfrmSetElectronicScaleWare::bbSaveClick()
 {
     if (SaveGoods())
-        tell(QStringLiteral("提示"), QStringLiteral("保存成功，可以开始上传！"));
+        scaleTell(QStringLiteral("提示"), QStringLiteral("保存成功，可以开始上传！"));
 }
 
 void TfrmSetElectronicScaleWare::bbExportTxtClick()
 {
-    if (exportScale(m_scaleType, m_scaleId))
-        offerToOpen(ScaleGoodsFilePath());
+    if (exportScaleGoods(m_scaleType, m_scaleId))
+        offerToOpenPlu(ScaleGoodsFilePath());
 }
 
 void TfrmSetElectronicScaleWare::bbUpScaleClick()
 {
     // The upload files written last name the scale and the format.
-    ShowScaleUploadResult(exportScale(m_scaleType, m_scaleId) && SendScalePlu());
+    ShowScaleUploadResult(exportScaleGoods(m_scaleType, m_scaleId) && SendScalePlu());
 }
 
 bool TfrmSetElectronicScaleWare::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MainGrid && event->type() == QEvent::KeyPress && MainGrid->state() != QAbstractItemView::EditingState) {
+    if (watched == MainGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = MainGrid->currentRow(), col = MainGrid->currentColumn();
         if (key == Qt::Key_Escape) {
@@ -426,7 +429,7 @@ bool TfrmSetElectronicScaleWare::eventFilter(QObject* watched, QEvent* event)
             addRow();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (col == gCode || col == gName)
-                MainGridButtonClick(row, col, cell(MainGrid, row, col));
+                MainGridButtonClick(row, col, gridText(MainGrid, row, col));
             if (col < gMemo)
                 MainGrid->setCurrentCell(row, col + 1);
             else if (row + 1 < MainGrid->rowCount())

@@ -3,6 +3,7 @@
 #include "retail/till/uBill_PosRetail.h"
 
 #include "controls/grid/GridExport.h"
+#include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"

@@ -208,12 +208,12 @@ TfrmEditRetailConfigDlg::TfrmEditRetailConfigDlg(QWidget* parent) : TfrmBaseForm
     // 电子秤: the weighed-goods barcode layout.
     auto* pageScale = new QWidget;
     auto* scale = new QFormLayout(pageScale);
-    edtBarEle = edit(pageScale, "edtBarEle", new QIntValidator(0, 99));
-    edtBarLength = edit(pageScale, "edtBarLength", new QIntValidator(0, 99));
-    edtWeightLength = edit(pageScale, "edtWeightLength", new QIntValidator(0, 99));
-    edtTotalLength = edit(pageScale, "edtTotalLength", new QIntValidator(0, 99));
-    edtCheck = edit(pageScale, "edtCheck", new QIntValidator(0, 99));
-    edtDecimals = edit(pageScale, "edtDecimals", new QIntValidator(0, 99));
+    edtBarEle = edit(pageScale, "edtBarEle", new QIntValidator(0, 99999));
+    edtBarLength = edit(pageScale, "edtBarLength", new QIntValidator(0, 99999));
+    edtWeightLength = edit(pageScale, "edtWeightLength", new QIntValidator(0, 99999));
+    edtTotalLength = edit(pageScale, "edtTotalLength", new QIntValidator(0, 99999));
+    edtCheck = edit(pageScale, "edtCheck", new QIntValidator(0, 99999));
+    edtDecimals = edit(pageScale, "edtDecimals", new QIntValidator(0, 99999));
     cbxDataStandard = list(pageScale, "cbxDataStandard", {QStringLiteral("取得金额"), QStringLiteral("取得数量")});
     scale->addRow(QStringLiteral("识别码"), edtBarEle);
     scale->addRow(QStringLiteral("条码长度"), edtBarLength);
@@ -242,7 +242,7 @@ TfrmEditRetailConfigDlg::TfrmEditRetailConfigDlg(QWidget* parent) : TfrmBaseForm
     printer->addRow(lblPrinterPort, cbxPosPrinterPort);
     edtSumFullZero = edit(pagePos, "edtSumFullZero");
     printer->addRow(QStringLiteral("小数长度"), edtSumFullZero);
-    edtPrintDeal = edit(pagePos, "edtPrintDeal", new QIntValidator(0, 99));
+    edtPrintDeal = edit(pagePos, "edtPrintDeal", new QIntValidator(0, 99999));
     printer->addRow(QStringLiteral("份数"), edtPrintDeal);
     chkNoLed = new QCheckBox(QStringLiteral("不接客显"), pagePos);
     chkNoLed->setObjectName(QStringLiteral("chkNoLed"));

@@ -143,7 +143,7 @@ void wareBarcodeList(Call& c)
         return c.setResult(-1);
     const QString chosen = c.text(4).trimmed();
     const QString under = chosen.isEmpty() || chosen == md::kRoot ? QString() : chosen;
-    const QString where = QStringLiteral(" WHERE g.NodeSum = 0 AND IFNULL(g.deleted, 0) = 0 AND (? = '' OR g.SelfID LIKE ? || '%')");
+    const QString where = QStringLiteral(" WHERE g.NodeSum = 0 AND g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (? = '' OR g.SelfID LIKE ? || '%')");
     const bool printing = c.text(3).trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
     QString sql;
     QVariantList binds;

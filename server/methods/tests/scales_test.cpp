@@ -71,10 +71,11 @@ TEST_F(ScaleMethods, ScaleGoodsAreReplacedWholeAndABadRowStoresNothing)
 {
     const qint64 scale = addScale(*admin, 1, 1, QStringLiteral("10.0.0.5"));
     ASSERT_GT(scale, 0);
-    const QVariantList first{goodsRow(QStringLiteral("0000100001"), QStringLiteral("11"), QStringLiteral("A01"))};
-    ASSERT_EQ(code(call(*admin, 30623, {kScaleAdmin, QString(), scale, QVariant(first), 0})), 0);
-    const QVariantList two{goodsRow(QStringLiteral("0000100001"), QStringLiteral("11"), QStringLiteral("A01")),
-                           goodsRow(QStringLiteral("0000100002"), QStringLiteral("12"), QStringLiteral("A02"), QStringLiteral("8"))};
+    const QVariantList first{QVariant(goodsRow(QStringLiteral("0000100001"), QStringLiteral("11"), QStringLiteral("A01")))};
+    const wire::Reply saved = call(*admin, 30623, {kScaleAdmin, QString(), scale, QVariant(first), 0});
+    ASSERT_EQ(code(saved), 0) << saved.message.toStdString();
+    const QVariantList two{QVariant(goodsRow(QStringLiteral("0000100001"), QStringLiteral("11"), QStringLiteral("A01"))),
+                           QVariant(goodsRow(QStringLiteral("0000100002"), QStringLiteral("12"), QStringLiteral("A02"), QStringLiteral("8")))};
     ASSERT_EQ(code(call(*admin, 30623, {kScaleAdmin, QString(), scale, QVariant(two), 0})), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(WareID || ':' || PLU_ID || ':' || PriceRetail || ':' || WeighMode || ':' || Memo, ',') "
                                     "FROM (SELECT * FROM AAAACGV WHERE ScaleID = ? ORDER BY WareID)"),
