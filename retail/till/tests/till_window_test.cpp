@@ -41,6 +41,8 @@
 #include "retail/devices/DevicePort.h"
 #include "retail/devices/PosDriver.h"
 #include "retail/devices/uPosPrinter.h"
+#include "retail/till/uEditRetailConfigDlg.h"
+#include "core/util/XlsxSheet.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "retail/till/RetailTill.h"
@@ -547,6 +549,68 @@ TEST_F(TillWindow, WeighedBarcodesGiveQuantityAndPrice)
         EXPECT_FALSE(f->EditQuantity->isEnabled());
         EXPECT_DOUBLE_EQ(ParseFloat(f->EditQuantity->text()), c.quantity);
     }
+}
+
+// 电子秤商品库 writes the weighed goods (not the others, not classes) under a title row, once the
+// account set uses scales; 读取直连电子称 without a scale says so and leaves the row.
+TEST_F(TillWindow, ScaleGoodsWorkbookAndScaleReading)
+{
+    insert(QStringLiteral("AAAAAFT"), {{"CodeName", "W01"}, {"LongName", "五花肉"}, {"ShortName", "肉"}, {"PriceRetail", 26},
+                                      {"BarCode", "2100001"}, {"UsefulLifeDay", 3}, {"IsWeighWare", 1}});
+    TfrmBillPosRetail* f = open(117);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbCreateElecBarFile->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("开启系统配置中的使用电子称，才能使用该功能!")});
+    }
+    option(49);
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    f->tbCreateElecBarFile->trigger();
+    const QString path = GetExePath() + QStringLiteral("Data/电子秤商品库.xls");
+    ASSERT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(answers.texts()[1], QStringLiteral("文件产生成功，文件位置：") + QDir::toNativeSeparators(path));
+    QList<QStringList> rows;
+    ASSERT_TRUE(ReadXlsxSheet(path, QStringLiteral("Sheet1"), rows));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("CodeName"), QStringLiteral("LongName"), QStringLiteral("ShortName"),
+                                    QStringLiteral("PriceRetail"), QStringLiteral("BarCode"), QStringLiteral("UsefulLifeDay")}));
+    EXPECT_EQ(rows[1].mid(0, 3), (QStringList{QStringLiteral("W01"), QStringLiteral("五花肉"), QStringLiteral("肉")}));
+    EXPECT_EQ(rows[1].value(4), QStringLiteral("2100001"));
+
+    scan(*f, QStringLiteral("01234"));
+    ASSERT_EQ(f->cell(1, 1), QStringLiteral("01234"));
+    const double quantity = f->num(17, 1);
+    f->tbElectronicScale->trigger();
+    EXPECT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(answers.texts().value(2), QStringLiteral("初始化电子称失败，请检查电子称是否正确连接!"));
+    EXPECT_DOUBLE_EQ(f->num(17, 1), quantity);
+}
+
+// 零售配置 opens the retail configuration for the holder of right 410 and refuses the others.
+TEST_F(TillWindow, RetailConfigurationButtonNeedsItsRight)
+{
+    TfrmBillPosRetail* f = open(117);
+    ASSERT_TRUE(f->tbRetailSetup->isEnabled());
+    int configs = 0;
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmEditRetailConfigDlg*>(&d))
+                ++configs;
+            d.reject();
+        });
+        f->tbRetailSetup->click();
+    }
+    EXPECT_EQ(configs, 0);
+    grantFunctions({410});
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* c = qobject_cast<TfrmEditRetailConfigDlg*>(&d)) {
+            ++configs;
+            c->CancelBtn->click();
+        }
+    });
+    f->tbRetailSetup->click();
+    EXPECT_EQ(configs, 1);
 }
 
 TEST_F(TillWindow, RepeatedScansMergeOnlyWithOption147)
