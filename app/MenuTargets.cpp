@@ -46,6 +46,7 @@
 #include "members/manage/uEditVIPCardNowSumto.h"
 #include "members/manage/uQueryMemberCardLog.h"
 #include "members/manage/uQueryMemberIntegrallStat.h"
+#include "members/manage/uQuerySendCarStat.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -329,6 +330,11 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ycb::members::ShowPointsLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    // ShowCardIssueStat(right, ""): 发卡统计表.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardIssueStat"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ycb::members::ShowCardIssueStat(args.value(0).toInt());
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsQuery"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))

@@ -505,6 +505,27 @@ void deleteSchemeRow(Call& c)
     c.setResult(0);
 }
 
+// 1318: user, company, (unused text), start, end, var result: the cards issued in the period by
+// buying unit and par value (right 321) on QueryProvider. Cards of one unit with two par values
+// make two rows, so that count times par value is what they were sold for.
+void cardIssueStat(Call& c)
+{
+    md::requireArgs(c, 6, "SrvCardIssueStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 321, 1);
+    const QString from = c.text(3).left(10), to = c.text(4).left(10);
+    if (!QDate::fromString(from, Qt::ISODate).isValid() || !QDate::fromString(to, Qt::ISODate).isValid())
+        return c.refuse(-1, QStringLiteral("a period of two dates expected"));
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(b.LongName, '') AS ClientName, IFNULL(b.Linkman, '') AS Linkman, IFNULL(b.Telephone, '') AS Telephone, "
+        "IFNULL(b.Address, '') AS Address, COUNT(*) AS CarCount, IFNULL(w.CardMemberParValue, 0) AS CardMemberParValue, "
+        "SUM(IFNULL(w.LargessSumTo, 0)) AS LargessSumTo FROM AAAAACW w LEFT JOIN AAAAABY b ON b.SelfID = w.ClientID "
+        "WHERE substr(w.HandOutDate, 1, 10) BETWEEN ? AND ? GROUP BY w.ClientID, w.CardMemberParValue "
+        "ORDER BY ClientName, CardMemberParValue");
+    c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {from, to}, "SrvCardIssueStat") < 0 ? -1 : 0);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -515,6 +536,7 @@ void registerCardManageMethods()
 {
     Registry& r = Registry::instance();
     r.add({1196, QStringLiteral("SrvMemberCardLists"), Access::Operator, Tx::None, cardmanage::memberCardLists});
+    r.add({1318, QStringLiteral("SrvCardIssueStat"), Access::Operator, Tx::None, cardmanage::cardIssueStat});
     r.add({1331, QStringLiteral("SrvStoredValueSummary"), Access::Operator, Tx::None, cardmanage::storedValueSummary});
     r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});
     r.add({0, QStringLiteral("SrvSetMemberCardState"), Access::Operator, Tx::Write, cardmanage::setCardState});

@@ -47,7 +47,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_521", // 工具库维护
     "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理
-    "menu_bz_547", // 发卡统计表
     "menu_bz_548", // 门店物价管理
     "menu_bz_551", // 传送任务管理
     "menu_bz_553", // 加盟店库存变动表

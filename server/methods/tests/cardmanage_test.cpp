@@ -392,3 +392,23 @@ TEST_F(CardManage, ListRightsAreDecidedOnTheServer)
 }
 
 } // namespace
+
+namespace {
+
+// 发卡统计表's rows need right 321 and a period of two dates.
+TEST_F(CardManage, CardIssueStatNeedsItsRightAndAPeriod)
+{
+    const auto stat = [](wire::Channel& ch, const QString& user, const QString& from, const QString& to) {
+        return call(ch, 1318, {user, QString(), QString(), from, to, 0});
+    };
+    const wire::Reply ok = stat(*admin, QStringLiteral("00000"), QStringLiteral("2020-01-01"), QStringLiteral("2030-12-31"));
+    EXPECT_TRUE(ok.error.isEmpty()) << ok.error.toStdString();
+    EXPECT_EQ(code(ok), 0);
+    EXPECT_EQ(code(stat(*admin, QStringLiteral("00000"), QStringLiteral("2020-13-01"), QStringLiteral("2030-12-31"))), -1);
+    auto clerk = loginClerk({{320, 1}});
+    EXPECT_FALSE(stat(*clerk, QStringLiteral("00001"), QStringLiteral("2020-01-01"), QStringLiteral("2030-12-31")).error.isEmpty());
+    auto issuer = loginClerk({{321, 1}});
+    EXPECT_EQ(code(stat(*issuer, QStringLiteral("00001"), QStringLiteral("2020-01-01"), QStringLiteral("2030-12-31"))), 0);
+}
+
+} // namespace
