@@ -69,7 +69,7 @@ TEST_F(CardIssueStat, CardsOfThePeriodByBuyingUnitAndParValue)
     const QList<QStringList> got = rows(w);
     ASSERT_EQ(got.size(), 3) << "a unit with two par values has two rows; last year's card is left out";
     EXPECT_EQ(got[0].mid(0, 4), (QStringList{QStringLiteral("乙公司"), QStringLiteral("李四"), QStringLiteral("0755-2"), QStringLiteral("广州")}));
-    const auto number = [](const QString& t) { return t.remove(QLatin1Char(',')).toDouble(); };
+    const auto number = [](QString t) { return t.remove(QLatin1Char(',')).toDouble(); };
     struct Want {
         double count, par, amount, bonus;
     } wants[] = {{1, 200, 200, 20}, {1, 50, 50, 0}, {2, 100, 200, 15}};
