@@ -47,6 +47,7 @@
 #include "members/manage/uQueryMemberCardLog.h"
 #include "members/manage/uQueryMemberIntegrallStat.h"
 #include "members/manage/uQuerySendCarStat.h"
+#include "members/manage/uEditMemberFreeWareItem.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -330,6 +331,12 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPointsLog"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ycb::members::ShowPointsLog(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    // ShowMemberFreeItemEdit("", mode): the free counts of one card raised (A, right 339) or lowered (D, 340).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMemberFreeItemEdit"), [](TfrmMainWindow&, const QStringList& args) {
+        const QString mode = QString(args.value(1)).remove(QLatin1Char('"')).trimmed();
+        if (mode.size() == 1 && CheckRight(mode == QLatin1String("D") ? 340 : 339, 1, true))
+            ycb::members::ShowMemberFreeItemEdit(QString(args.value(0)).remove(QLatin1Char('"')), mode.front());
     });
     // ShowCardIssueStat(right, ""): 发卡统计表.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardIssueStat"), [](TfrmMainWindow&, const QStringList& args) {

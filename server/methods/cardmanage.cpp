@@ -526,6 +526,39 @@ void cardIssueStat(Call& c)
     c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {from, to}, "SrvCardIssueStat") < 0 ? -1 : 0);
 }
 
+// 3051: user, company, 0, goods ID, card ID, change (signed), var result: adds the change to the
+// card's remaining free count of that counted goods (right 339 to raise, 340 to lower). -1 no such
+// card or the goods is not counted for its type, -2 the count would fall below 0, -3 a change out
+// of range.
+void changeFreeItemCount(Call& c)
+{
+    md::requireArgs(c, 7, "SrvChangeFreeItemCount");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString ware = c.text(3).trimmed();
+    const qint64 card = c.integer(4), change = c.integer(5);
+    md::requireRight(c, change < 0 ? 340 : 339, 1);
+    if (change < -1000000 || change > 1000000)
+        return c.refuse(-3, QStringLiteral("change out of range"));
+    const QVariant typeCount = md::value(db, QStringLiteral("SELECT F.FreeCount FROM AAAAACW W JOIN AAAACFF F ON F.CardTypeID = W.MemberTypeID "
+                                                            "AND F.WareID = ? WHERE W.CardID = ?"),
+                                         {ware, card});
+    if (!typeCount.isValid())
+        return c.refuse(-1, QStringLiteral("no such card or goods not counted for its type"));
+    const QVariant own = md::value(db, QStringLiteral("SELECT FreeCount FROM AAAACFG WHERE VipCardID = ? AND WareID = ?"), {card, ware});
+    const qint64 remaining = (own.isValid() ? own : typeCount).toLongLong() + change;
+    if (remaining < 0)
+        return c.refuse(-2, QStringLiteral("the free count would fall below 0"));
+    if (change == 0)
+        return c.setResult(0); // rows left untyped change nothing
+    const bool ok = own.isValid()
+                        ? md::run("cards", db, QStringLiteral("UPDATE AAAACFG SET FreeCount = ? WHERE VipCardID = ? AND WareID = ?"),
+                                  {remaining, card, ware})
+                        : md::run("cards", db, QStringLiteral("INSERT INTO AAAACFG(VipCardID, WareID, FreeCount) VALUES(?, ?, ?)"),
+                                  {card, ware, remaining});
+    c.setResult(ok ? 0 : -4);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -536,6 +569,7 @@ void registerCardManageMethods()
 {
     Registry& r = Registry::instance();
     r.add({1196, QStringLiteral("SrvMemberCardLists"), Access::Operator, Tx::None, cardmanage::memberCardLists});
+    r.add({3051, QStringLiteral("SrvChangeFreeItemCount"), Access::Operator, Tx::Write, cardmanage::changeFreeItemCount});
     r.add({1318, QStringLiteral("SrvCardIssueStat"), Access::Operator, Tx::None, cardmanage::cardIssueStat});
     r.add({1331, QStringLiteral("SrvStoredValueSummary"), Access::Operator, Tx::None, cardmanage::storedValueSummary});
     r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});

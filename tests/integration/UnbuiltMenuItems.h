@@ -36,8 +36,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_439", // 货位图形查询
     "menu_bz_440", // 货位容量
     "menu_bz_446", // 拼音重建设置
-    "menu_bz_472", // 计次商品增加
-    "menu_bz_473", // 计次商品减少
     "menu_bz_476", // 职员费用统计
     "menu_bz_478", // 畅销商品统计
     "menu_bz_480", // 销售调拨分析

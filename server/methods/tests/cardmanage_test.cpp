@@ -412,3 +412,43 @@ TEST_F(CardManage, CardIssueStatNeedsItsRightAndAPeriod)
 }
 
 } // namespace
+
+namespace {
+
+// A card's free count moves by the change from the type's count or its own, never below 0;
+// raising needs right 339 and lowering 340.
+TEST_F(CardManage, FreeCountsNeverFallBelowZero)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(71, '计次卡');"
+                                        "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo) VALUES(71, 71, 'FC71');"
+                                        "INSERT INTO AAAACFF(CardTypeID, WareID, FreeCount) VALUES(71, 'W71', 2);")));
+    const auto change = [](wire::Channel& ch, const QString& user, const char* ware, int card, int by) {
+        return call(ch, 3051, {user, QString(), 0, QLatin1String(ware), card, by, 0});
+    };
+    const auto own = [&] { return scalar(QStringLiteral("SELECT GROUP_CONCAT(FreeCount) FROM AAAACFG WHERE VipCardID = 71")).toString(); };
+    struct Case {
+        const char* what;
+        const char* ware;
+        int card, by;
+        qint64 want;
+        const char* after;
+    } cases[] = {
+        {"past zero from the type's count", "W71", 71, -3, -2, ""},
+        {"down to zero", "W71", 71, -2, 0, "0"},
+        {"past zero from the card's own count", "W71", 71, -1, -2, "0"},
+        {"raise", "W71", 71, 5, 0, "5"},
+        {"a goods not counted for the type", "W72", 71, 1, -1, "5"},
+        {"no such card", "W71", 99, 1, -1, "5"},
+        {"out of range", "W71", 71, 2000000, -3, "5"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(code(change(*admin, QStringLiteral("00000"), k.ware, k.card, k.by)), k.want) << k.what;
+        EXPECT_EQ(own(), QLatin1String(k.after)) << k.what;
+    }
+    auto raiser = loginClerk({{339, 1}});
+    EXPECT_EQ(code(change(*raiser, QStringLiteral("00001"), "W71", 71, 1)), 0);
+    EXPECT_FALSE(change(*raiser, QStringLiteral("00001"), "W71", 71, -1).error.isEmpty()) << "lowering needs 340";
+    EXPECT_EQ(own(), QStringLiteral("6"));
+}
+
+} // namespace
