@@ -39,8 +39,12 @@ const QString kConfig = QStringLiteral("RetailConfig");
 const QString kLineDisplay = QStringLiteral("LineDisplay");
 const QString kCashBox = QStringLiteral("CashBox");
 const QString kDefaultAccount = QStringLiteral("0000100003");
-// What an authorization card opens with until the account set sets its own passwords.
-const QString kDefaultCardPassword = QStringLiteral("000000");
+// What an authorization card opens with until the account set sets its own passwords: the
+// workstation's setting, "000000" unless the installation names another.
+QString defaultCardPassword()
+{
+    return ReadClientIni(QStringLiteral("DefaultCardPassword"), QStringLiteral("000000"), kConfig);
+}
 constexpr int kFirstOption = 101;
 constexpr int kTickedOptions = 21;
 constexpr int kSentOptions = 30;
@@ -366,8 +370,8 @@ void TfrmEditRetailConfigDlg::LoadConfig()
 
         const QString price = GetSysParam(QStringLiteral("RightCardForPricePassWord"), QString());
         const QString discount = GetSysParam(QStringLiteral("RightCardForDiscountPassWord"), QString());
-        edtPrice->setText(price.isEmpty() ? kDefaultCardPassword : price);
-        edtDiscount->setText(discount.isEmpty() ? kDefaultCardPassword : discount);
+        edtPrice->setText(price.isEmpty() ? defaultCardPassword() : price);
+        edtDiscount->setText(discount.isEmpty() ? defaultCardPassword() : discount);
     } catch (const std::exception&) {
         // The dialog opens with what was loaded.
     }
