@@ -86,6 +86,12 @@
 #include "queries/receivables/uQueryClientReceivePay.h"
 #include "queries/receivables/uQueryComeAndGoClientCollate.h"
 #include "queries/receivables/uQueryDeptManageList.h"
+#include "queries/receivables/uQueryAccountWasteBook.h"
+#include "queries/receivables/uQueryCashDateReport.h"
+#include "queries/receivables/uQueryComeClientReceiveAnalyse.h"
+#include "queries/receivables/uQueryPersonnelCharge.h"
+#include "queries/receivables/uQueryPersonnelReceiveCashStat.h"
+#include "queries/receivables/uQueryYearChargeStat.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uQueryConsignmentStock.h"
 #include "queries/stock/uQueryEntrustSelClient.h"
@@ -227,6 +233,9 @@ void installBillRelatedReportOpeners()
     add("ShowAccountAging", [num](const RelatedReportCall& c) { ShowAccountAging(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowComeAndGoAnalyse", [](const RelatedReportCall& c) { ShowComeAndGoAnalyse(c.rightNo, c.args.value(0)); });
     add("ShowDepartmentFareDetail", [](const RelatedReportCall& c) { ShowDepartmentFareDetail(c.rightNo, c.args.value(0)); });
+    add("ShowClientReceiveAnalyse", [ch](const RelatedReportCall& c) { ShowClientReceiveAnalyse(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowPersonnelReceivePay", [](const RelatedReportCall& c) { ShowPersonnelReceivePay(c.rightNo, c.args.value(0)); });
+    add("ShowPersonnelChargeStat", [](const RelatedReportCall& c) { ShowPersonnelChargeStat(c.rightNo, c.args.value(0)); });
     add("ShowFareCourse", [ch, filterOf](const RelatedReportCall& c) { ShowFareCourse(c.rightNo, ch(c, 0), filterOf(c), c.blankId); });
     add("ShowDraftBills", [num, filterOf](const RelatedReportCall& c) { ShowDraftBills(c.rightNo, num(c, 0), filterOf(c), c.blankId); });
 }
@@ -564,6 +573,48 @@ void RegisterMenuTargets()
         partner.remove(QLatin1Char('"'));
         company.remove(QLatin1Char('"'));
         ShowComeAndGoClientCollate(args.value(0).toInt(), partner, company, QString());
+    });
+    // The money queries: collections and employee receivables (right, kind letter, focus), the
+    // cash and bank daily report, the receipt and payment journals, the cashiers' collections and
+    // the expenses per employee and per year (right, focus).
+    const auto unquotedAll = [unquoted](const QStringList& args) {
+        QStringList a;
+        for (const QString& t : args)
+            a << unquoted(t);
+        return a;
+    };
+    const auto letter = [](const QString& t) { return t.size() == 1 ? t.front() : QChar(); };
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientReceiveAnalyse"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowClientReceiveAnalyse(a.value(0).toInt(), letter(a.value(1)), a.value(2));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPersonnelReceivePay"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowPersonnelReceivePay(a.value(0).toInt(), a.value(1));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCashDailyReport"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowCashDailyReport(a.value(0).toInt(), a.value(1));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountWasteBook"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowAccountWasteBook(a.value(0).toInt(), letter(a.value(1)), a.value(2));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPersonnelReceiveCashStat"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowPersonnelReceiveCashStat(a.value(0).toInt(), letter(a.value(1)), a.value(2));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPersonnelChargeStat"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowPersonnelChargeStat(a.value(0).toInt(), a.value(1));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPersonnelChargeDetail"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowPersonnelChargeDetail(a.value(0).toInt(), a.value(1));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowYearChargeStat"), [=](TfrmMainWindow&, const QStringList& args) {
+        const QStringList a = unquotedAll(args);
+        ShowYearChargeStat(a.value(0).toInt(), a.value(1));
     });
     // ShowAccountSubjectReport(right, statement letter, 0): the statements over the account tree.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountSubjectReport"), [](TfrmMainWindow&, const QStringList& args) {

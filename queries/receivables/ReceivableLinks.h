@@ -48,3 +48,6 @@ private:
 // QString::toInt: for cells made from the rows without a current record.
 double ReceivableValueFloat(const QVariant& value);
 int ReceivableValueInt(const QVariant& value);
+
+// A message box of the money reports: `caption`, the text, the one button "myok" and `icon`.
+void MoneyMessage(const char* caption, const QString& text, const char* icon = "");

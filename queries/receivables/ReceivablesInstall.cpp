@@ -5,6 +5,7 @@
 #include "queries/receivables/uQueryDeptManageList.h"
 
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/MessageForm.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
@@ -88,4 +89,10 @@ int ReceivableValueInt(const QVariant& v)
         return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max() ? int(x) : 0;
     }
     return TField::ValueText(v).toInt();
+}
+
+void MoneyMessage(const char* caption, const QString& text, const char* icon)
+{
+    QString answer;
+    ShowMessageForm(QString::fromUtf8(caption), text, QStringLiteral("myok"), answer, QString::fromUtf8(icon));
 }

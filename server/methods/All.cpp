@@ -86,6 +86,7 @@ void registerDraftPriceMethods();
 void registerInvoicingMethods();
 void registerReceivableMethods();
 void registerMoneyQueryMethods();
+void registerMoneyReportMethods();
 void registerCloudSyncMethods();
 void registerOfflineMethods();
 void registerDemoSetMethods();
@@ -196,6 +197,7 @@ void registerAllMethods()
     // After the bill-entry methods: the partner form of 1032 beside the opening stock lines.
     registerReceivableMethods();
     registerMoneyQueryMethods();
+    registerMoneyReportMethods();
     registerCloudSyncMethods();
     registerOfflineMethods();
     registerDemoSetMethods();

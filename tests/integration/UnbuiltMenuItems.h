@@ -9,7 +9,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_138", // 标准财务科目设置
     "menu_bz_142", // 微信会员配置
     "menu_bz_167", // 滞销商品统计
-    "menu_bz_179", // 零售收款统计
     "menu_bz_188", // SQL分析器
     "menu_bz_191", // 单位销售优惠统计
     "menu_bz_192", // 职员销售优惠统计
@@ -17,8 +16,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_198", // 部门销售优惠统计
     "menu_bz_204", // 单商品多编号
     "menu_bz_241", // 按单结算查询
-    "menu_bz_245", // 年度费用统计
-    "menu_bz_252", // 职员费用明细
     "menu_bz_256", // 基本工资设置
     "menu_bz_280", // 商品经营日统计
     "menu_bz_281", // 进销存日统计表
@@ -36,10 +33,8 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_439", // 货位图形查询
     "menu_bz_440", // 货位容量
     "menu_bz_446", // 拼音重建设置
-    "menu_bz_476", // 职员费用统计
     "menu_bz_478", // 畅销商品统计
     "menu_bz_480", // 销售调拨分析
-    "menu_bz_490", // 现金银行日报表
     "menu_bz_494", // 计次商品消费统计
     "menu_bz_496", // 计次商品消费明细
     "menu_bz_521", // 工具库维护
@@ -49,7 +44,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_551", // 传送任务管理
     "menu_bz_553", // 加盟店库存变动表
     "menu_bz_554", // 系统日志
-    "menu_bz_559", // 销售收款统计
     "menu_bz_560", // 商品进货周期设置
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
@@ -59,14 +53,9 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
     "menu_bz_712", // 按商品结算查询
-    "menu_bz_713", // 收款流水报表
-    "menu_bz_714", // 付款流水报表
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
     "menu_bz_78", // 关于信息
-    "menu_bz_95", // 职员应收应付
-    "menu_bz_96", // 职员回款统计
-    "menu_bz_99", // 单位回款统计
     "menu_bz_CustomTitle", // 定制标题
     "menu_bz_CustomWeb", // 定制导航图
     "menu_bz_FZ011", // 商品销售排行榜II
@@ -85,7 +74,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_5109", // 未满足需求配件
     "menu_qx_5119", // 维修应收应付列表
     "menu_qx_5201", // 汽修维修统计
-    "menu_qx_5206", // 汽修收款统计
     "menu_qx_5302", // 报销单统计表
     "menu_qx_5411", // 车型分类统计表
     "menu_qx_5412", // 综合统计报表

@@ -428,7 +428,7 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
     // A stand-in for a built function too, to see the account root it is given.
     missing << QStringLiteral("ShowOrderInquiry") << QStringLiteral("EditRightApplication") << QStringLiteral("ShowBasicInfoList")
             << QStringLiteral("ShowStockCheckPrepare") << QStringLiteral("ShowFareCourse") << QStringLiteral("ShowDeptManageList")
-            << QStringLiteral("ShowWareSaleStatList") << QStringLiteral("ShowRepairing_QX");
+            << QStringLiteral("ShowWareSaleStatList") << QStringLiteral("ShowRepairing_QX") << QStringLiteral("ShowAccountWasteBook");
 
     QList<QPair<QString, QStringList>> ran;
     for (const QString& target : std::as_const(missing))

@@ -76,6 +76,8 @@ public:
     QString department;
     // The second (sending) warehouse every master call sends (position 14).
     QString stock2;
+    // The employee who handles every bill the master call sends (position 12).
+    QString person;
 
     // The opening calls; the administrator has an empty password.
     bool login(const QString& who = kAdmin, const QString& password = QString())
@@ -106,6 +108,7 @@ public:
         a[6] = billType;
         a[9] = partner;
         a[10] = partner;
+        a[11] = person;
         a[12] = stock;
         a[13] = stock2;
         a[18] = kAdmin;

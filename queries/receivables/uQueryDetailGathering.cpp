@@ -1,0 +1,193 @@
+#include "queries/receivables/uQueryDetailGathering.h"
+
+#include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/login/LoginContext.h"
+#include "core/login/ResultCode.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/RecordLookups.h"
+#include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
+#include "queries/receivables/ReceivableLinks.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+
+namespace {
+constexpr int kSrvCashCollectionDetail = 1317;
+
+QString detailTitle(QChar kind)
+{
+    switch (kind.toLatin1()) {
+    case 'R': return QStringLiteral("零售收款明细表");
+    case 'S': return QStringLiteral("销售收款明细表");
+    case 'X': return QStringLiteral("汽修收款明细表");
+    default: return QStringLiteral("收银员收款明细表");
+    }
+}
+
+struct DetailCol {
+    const char* caption;
+    const char* field;
+};
+const DetailCol kDetailCols[] = {{"", ""},
+                                 {"单据类型", "BillTypeName"},
+                                 {"单据日期", "Date"},
+                                 {"单据编号", "Number"},
+                                 {"单据金额", "BillTotal"},
+                                 {"收款合计", "SumTo"},
+                                 {"收款账户|现金", "CashSumTo"},
+                                 {"收款账户|银行存款", "DepositSumTo"},
+                                 {"收款账户|优惠金额", "PreferSumTo"},
+                                 {"收款账户|卡消费额", "BankCarSumTo"},
+                                 {"卡号", "CardNo"},
+                                 {"往来单位", "ClientName"},
+                                 {"操作员", "ShroffMan"},
+                                 {"经手人", "AuditingMan"},
+                                 {"仓库", "Stock"},
+                                 {"摘要", "Summary"}};
+} // namespace
+
+TfrmQueryDetailGathering::TfrmQueryDetailGathering(QWidget* parent) : TfrmBaseQueryForm(parent)
+{
+    setObjectName(QStringLiteral("frmQueryDetailGathering"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QueryOptions = 0;
+    auto* caption = new QLabel(QStringLiteral("收银员："), pnlTitle);
+    lblCashier = new QLabel(pnlTitle);
+    lblCashier->setObjectName(QStringLiteral("lblCashier"));
+    if (auto* row = qobject_cast<QBoxLayout*>(pnlTitle->layout())) {
+        row->addWidget(caption);
+        row->addWidget(lblCashier);
+    }
+    UseToolItems(*this, {{"tbEdit", "查看单据", [this] { tbEditClick(); }}, {"tbRefresh", nullptr, {}}, {"tbExit", "退出", [this] { close(); }}});
+    MainGrid->OnDblClick = [this](QObject*) { tbEditClick(); };
+}
+
+void TfrmQueryDetailGathering::SetupQueryGrid()
+{
+    TfrmBaseQueryForm::SetupQueryGrid();
+    QueryTitle = detailTitle(Kind);
+    lblCaption->setText(QueryTitle);
+    setWindowTitle(DateFrom.isEmpty() ? QueryTitle
+                                      : QueryTitle + QStringLiteral("【日期:") + DateFrom + QStringLiteral("至") + DateTo + QStringLiteral("】"));
+    QStringList names, captions;
+    for (const DetailCol& c : kDetailCols) {
+        names << QStringLiteral("C%1").arg(names.size());
+        captions << QString::fromUtf8(c.caption);
+    }
+    MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
+    MainGrid->SetHeaderHeight(40);
+    MainGrid->GridCol(2)->SetDataTypePro(SysOption(98) ? dpDateTime : dpDate);
+    for (int c = 4; c <= 9; ++c) {
+        MainGrid->GridCol(c)->SetDataTypePro(dpCurrency);
+        MainGrid->GridCol(c)->SetControlType(ctCurrency);
+    }
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        if (link->ColCount() < 2)
+            link->SetColCount(2);
+}
+
+bool TfrmQueryDetailGathering::LoadData()
+{
+    TfrmBaseQueryForm::LoadData();
+    QueryDataSet.Close();
+    QueryDataSet.Params.Clear();
+    int r = -1;
+    try {
+        const QVariantList args{GetUserID(), GetSelectedCompanyID(), QString(Kind), CashierID, DateFrom, DateTo, 0};
+        r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] { return ResultCode(CallServer(kSrvCashCollectionDetail, args)); });
+    } catch (const std::exception&) {
+        r = -1;
+    }
+    if (!ShowResultCodeMessage(r))
+        return false;
+    lblCashier->setText(CashierID.isEmpty() ? QStringLiteral("全部收银员") : ycb::GetLongNameByID(QStringLiteral("AAAAADG"), CashierID));
+    return true;
+}
+
+bool TfrmQueryDetailGathering::ShowQueryData()
+{
+    // The retail detail keeps the bills of the chosen settle state.
+    BaseFilter = Kind == QLatin1Char('R') && SettleState != 0 ? QStringLiteral(" Draft = ") + QString::number(SettleState) : QString();
+    FilterDataSet = &QueryDataSet;
+    TfrmBaseQueryForm::ShowQueryData();
+    MainGrid->ClearAllRows();
+    if (!QueryDataSet.Active())
+        return false;
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const bool times = SysOption(98);
+    std::vector<TField*> fields;
+    for (const DetailCol& c : kDetailCols)
+        fields.push_back(*c.field ? QueryDataSet.FindField(QLatin1String(c.field)) : nullptr);
+    if (times)
+        fields[2] = QueryDataSet.FindField(QStringLiteral("DateTimes"));
+    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
+    int n = 0;
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
+        ++n;
+        MainGrid->SetCells(0, n, QString::number(n));
+        for (size_t c = 1; c < fields.size(); ++c) {
+            TField* f = fields[c];
+            const QString text = !f ? QString() : c >= 4 && c <= 9 ? RoundByKindText(3, f->AsFloat()) : f->AsString();
+            MainGrid->SetCells(int(c), n, text);
+        }
+        if (link)
+            link->SetCells(1, n, QString::number(QueryDataSet.RecNo()));
+    }
+    MainGrid->InvalidateTotals();
+    return true;
+}
+
+void TfrmQueryDetailGathering::RefreshMessage()
+{
+    if (LoadData())
+        ShowQueryData();
+}
+
+void TfrmQueryDetailGathering::tbEditClick()
+{
+    tbWorkLogClick(ToolItem(QStringLiteral("tbEdit")));
+    TStringExGrid* link = MainGrid->LinkGrid();
+    const int row = MainGrid->Row();
+    if (!link || row < 1 || IsBlank(MainGrid->Cells(0, row)))
+        return;
+    const int record = ParseInt(link->Cells(1, row));
+    if (record <= 0 || !QueryDataSet.Active() || record > QueryDataSet.RecordCount())
+        return;
+    QueryDataSet.First();
+    for (int i = 1; i < record; ++i)
+        QueryDataSet.Next();
+    ycb::bills::OpenBillProc(this, QueryDataSet.FieldByName(QStringLiteral("BillType")).AsInteger(),
+                             QueryDataSet.FieldByName(QStringLiteral("BillID")).AsInteger(), QLatin1Char(' '), QLatin1Char('I'), 0, {});
+}
+
+TfrmQueryDetailGathering* ShowDetailGathering(int rightNo, QChar kind, int settleState, const QString& cashierId, const QString& dateFrom,
+                                              const QString& dateTo, const QString&)
+{
+    QPointer<TfrmQueryDetailGathering> w = new TfrmQueryDetailGathering;
+    w->RightNo = rightNo;
+    w->Kind = kind;
+    w->SettleState = settleState;
+    w->CashierID = cashierId;
+    w->DateFrom = dateFrom;
+    w->DateTo = dateTo;
+    QApplication::processEvents();
+    if (!w)
+        return nullptr;
+    w->SetupQueryGrid();
+    w->MainGrid->LoadColCustom();
+    TStockWaitCursor wait;
+    if (!w->LoadData()) {
+        w->close();
+        return nullptr;
+    }
+    w->ShowQueryData();
+    w->ShowForm();
+    return w;
+}

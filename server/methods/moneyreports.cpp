@@ -1,0 +1,988 @@
+// Money reports over the account journal: the money collected per partner or employee and the
+// receivables an employee carries (1117, 1118, 1121, 1184), the cash and bank daily report with
+// its adjustments (1180), the receipt and payment journal (30035), the cashiers' collections
+// (1316, 1317, 1146) and the expenses per employee and per month (1178, 1179). Every figure is
+// read from the journal lines of posted bills; every value from the client is bound, and the
+// one write (the adjustments) is checked for its company, account, period and amounts.
+#include "server/core/Log.h"
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+#include "server/store/PacketRows.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace server::moneyreports {
+namespace {
+
+using T = wire::FieldType;
+
+constexpr int kRightCollections = 433;
+constexpr int kRightAllCashiers = 456;
+constexpr int kRightCashReport = 442;
+constexpr int kRightReceiptJournal = 429;
+constexpr int kRightPaymentJournal = 428;
+constexpr int kRightCharges = 428;
+constexpr int kRightYearCharges = 441;
+// An adjustment beyond this is a typing slip, not an amount.
+constexpr double kAdjustLimit = 1e12;
+
+// The posted masters of both families (bills and till bills share one BillID sequence). A till
+// bill is settled (-100) once a sales bill took it over, else open (3); other bills carry 0.
+const char* const kPostedMasters =
+    "(SELECT BillID, BillType, Number, Date, DateTimes, CompanyID, ClientID, PersonID, StockID, BranchID, AuditingMan, "
+    "summary, SumTo, IFNULL(OldAbolish, 'F') AS OldAbolish, IFNULL(RedOfBillID, 0) AS RedOf, IFNULL(VipCardID, 0) AS CardID, "
+    "0 AS Settled FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
+    "UNION ALL SELECT BillID, BillType, Number, Date, DateTimes, CompanyID, ClientID, PersonID, StockID, BranchID, AuditingMan, "
+    "summary, SumTo, IFNULL(OldAbolish, 'F'), IFNULL(RedOfBillID, 0), IFNULL(VipCardID, 0), "
+    "CASE WHEN IFNULL(BakBillID, 0) = 0 THEN 3 ELSE -100 END FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
+
+// The posted bills of both families, and the red copies among them.
+const char* const kPostedIds =
+    "(SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
+    "UNION ALL SELECT BillID FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
+const char* const kRedCopies =
+    "(SELECT BillID FROM AAAAABG WHERE IFNULL(RedOfBillID, 0) > 0 UNION ALL SELECT BillID FROM AAAAABK WHERE IFNULL(RedOfBillID, 0) > 0)";
+// A line's bill header, from whichever family holds it (each a key lookup).
+const char* const kLineMasters = "LEFT JOIN AAAAABG G ON G.BillID = L.BillID LEFT JOIN AAAAABK K ON K.BillID = L.BillID";
+
+// A money line is a receipt when it raises its account, or when it is the red copy of a payment;
+// so a reversed receipt stays among the receipts, netting to nothing. Both a reversed bill's
+// lines and its red copy's are marked 'T'.
+QString receiptSide()
+{
+    return QStringLiteral("((L.SumTo > 0) <> (IFNULL(L.OldAbolish, 'F') = 'T' AND L.BillID IN %1))").arg(QLatin1String(kRedCopies));
+}
+// The unary + keeps the bill index out of it: the lines are found by their account, and the posted
+// bills are only a set to test them against.
+QString postedLine() { return QStringLiteral("+L.BillID IN %1").arg(QLatin1String(kPostedIds)); }
+
+// The bills whose money counts as collected from partners.
+const char* const kCollectionTypes = "115, 116, 117, 118, 121, 171, 179, 180, 226, 227, 229, 251, 252, 253, 254, 255";
+
+bool isDay(const QString& t)
+{
+    return t.size() == 10 && QDate::fromString(t, Qt::ISODate).isValid();
+}
+
+// "YYYY-MM-DD" or that with a time of day: the day, or empty when it is neither.
+QString dayOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QString day = t.left(10);
+    if (!isDay(day))
+        return QString();
+    return t.size() == 10 || t.at(10) == QLatin1Char(' ') || t.at(10) == QLatin1Char('T') ? day : QString();
+}
+
+// The records of a branch as a range of IDs, so that an index on the column serves it.
+QString prefixCond(const QString& column, const QString& prefix, QVariantList* binds)
+{
+    binds->append(prefix);
+    binds->append(prefix + QChar(0xFFFF));
+    return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+}
+
+QString companyCond(const QString& column, const QString& company, QVariantList* binds)
+{
+    const QString c = company.trimmed();
+    if (c.isEmpty() || c == md::kRoot)
+        return QStringLiteral("1");
+    binds->append(c);
+    return column + QStringLiteral(" = ?");
+}
+
+QString account(sqlite3* h, const char* role, const char* fallback)
+{
+    const QString id = bills::systemAccount(h, QLatin1String(role));
+    return id.isEmpty() ? QLatin1String(fallback) : id;
+}
+
+// The cash and bank branches: the money accounts.
+QString moneyCond(sqlite3* h, const QString& column, QVariantList* binds)
+{
+    const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
+    const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
+    return QStringLiteral("(%1 OR %2)").arg(prefixCond(column, cash, binds), prefixCond(column, bank, binds));
+}
+
+// The same for journal lines: one range over both branches first, so that the account index
+// reads them in one pass instead of fetching each line of two ranges from the table.
+QString moneyBranches(sqlite3* h, const QString& column, QVariantList* binds)
+{
+    const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
+    const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
+    const QString outer = prefixCond(column, qMin(cash, bank), binds);
+    binds->last() = qMax(cash, bank) + QChar(0xFFFF);
+    return QStringLiteral("%1 AND %2").arg(outer, moneyCond(h, column, binds));
+}
+
+// The rows of `sql` prepared on `provider`, written straight into the packet's bytes; their
+// number, or -1 (logged, nothing prepared) when the read fails.
+qint64 prepareSqlRows(Call& c, const QString& provider, const QString& sql, const QVariantList& binds, const char* what)
+{
+    wire::Packet packet;
+    QString error;
+    if (!store::queryEncodedPacket(c.handle(), sql, binds, &packet, &error)) {
+        logLine(QStringLiteral("%1: %2 failed: %3").arg(c.session().peer(), QLatin1String(what), error));
+        c.clearPrepared(provider);
+        return -1;
+    }
+    const qint64 n = packet.encodedRows;
+    c.prepare(provider, std::move(packet));
+    return n;
+}
+
+bool prepareSql(Call& c, const QString& provider, const QString& sql, const QVariantList& binds, const char* what)
+{
+    return prepareSqlRows(c, provider, sql, binds, what) >= 0;
+}
+
+// Declared types, so that an empty result still has its fields.
+void prepareTyped(Call& c, const QString& provider, const QList<wire::Field>& fields, QList<QVariantList> rows)
+{
+    wire::Packet p;
+    p.fields = fields;
+    p.rows = std::move(rows);
+    c.prepare(provider, std::move(p));
+}
+
+void refuse(Call& c, const QString& provider, qint64 code)
+{
+    c.clearPrepared(provider);
+    c.setResult(code);
+}
+
+// ---- 1117, 1118, 1121, 1184: collections and employee receivables
+
+// The money lines of collections in a period: bill, partner, handler and amount.
+QString collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to, QVariantList* binds)
+{
+    const QString money = moneyBranches(h, QStringLiteral("L.AccountID"), binds);
+    binds->append(from);
+    binds->append(to);
+    const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, binds);
+    return QStringLiteral("SELECT L.SumTo AS SumTo, COALESCE(G.ClientID, K.ClientID, '') AS ClientID, IFNULL(L.PersonID, '') AS PersonID "
+                          "FROM AAAAAAN L %1 WHERE %2 AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND %3 AND L.BillType IN (%4) AND %5 "
+                          "AND COALESCE(G.ClientID, K.ClientID, '') <> ''")
+        .arg(QLatin1String(kLineMasters), money, comp, QLatin1String(kCollectionTypes), postedLine());
+}
+
+// The receivable lines of partners in a period, with the employee who handled the bill.
+QString receivableLines(sqlite3* h, const QString& company, const QString& from, const QString& to, QVariantList* binds)
+{
+    const QString receive = prefixCond(QStringLiteral("L.AccountID"), account(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005"), binds);
+    binds->append(from);
+    binds->append(to);
+    const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, binds);
+    return QStringLiteral("SELECT L.SumTo AS SumTo, L.ClientID AS ClientID, IFNULL(L.PersonID, '') AS PersonID FROM AAAAAAN L "
+                          "WHERE %1 AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND %2 AND IFNULL(L.ClientID, '') <> '' AND %3")
+        .arg(receive, comp, postedLine());
+}
+
+bool periodArgs(Call& c, int fromArg, QString* from, QString* to)
+{
+    *from = c.text(fromArg).trimmed();
+    *to = c.text(fromArg + 1).trimmed();
+    return isDay(*from) && isDay(*to) && *from <= *to;
+}
+
+// (1117) user, company, root, date from, date to, kind 'B' (per partner) or 'E' (per employee),
+// var result: IndexID and SumTo of every record that collected money.
+void collectionTotals(Call& c)
+{
+    md::requireArgs(c, 7, "SrvCollectionTotals");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    QString from, to;
+    const QString kind = c.text(5).trimmed().toUpper();
+    if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
+        return refuse(c, md::kQueryProvider, -1);
+    QVariantList binds;
+    const QString lines = collectionLines(c.handle(), c.text(1), from, to, &binds);
+    const bool partners = kind == QLatin1String("B");
+    const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
+                                       "GROUP BY R.IndexID ORDER BY R.IndexID")
+                            .arg(lines, partners ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"),
+                                 partners ? QStringLiteral("ClientID") : QStringLiteral("PersonID"));
+    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "collection totals") ? 0 : -1);
+}
+
+// (1118) user, company, root, date from, date to, var result: IndexID and SumTo per employee of
+// the partners' receivables booked by the bills the employee handled.
+void employeeReceivableTotals(Call& c)
+{
+    md::requireArgs(c, 6, "SrvEmployeeReceivableTotals");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    QString from, to;
+    if (!periodArgs(c, 3, &from, &to))
+        return refuse(c, md::kQueryProvider, -1);
+    QVariantList binds;
+    const QString lines = receivableLines(c.handle(), c.text(1), from, to, &binds);
+    const QString sql = QStringLiteral("SELECT E.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN AAAAADG E ON E.SelfID = X.PersonID "
+                                       "GROUP BY E.IndexID ORDER BY E.IndexID")
+                            .arg(lines);
+    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "employee receivables") ? 0 : -1);
+}
+
+// The partner rows of one employee: `lines` grouped by partner, amounts as `valueField`.
+void employeePartners(Call& c, const char* method, bool receivables)
+{
+    md::requireArgs(c, 6, method);
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    QString from, to;
+    const QString employee = c.text(2).trimmed();
+    if (employee.isEmpty() || !periodArgs(c, 3, &from, &to))
+        return refuse(c, md::kQueryProvider, -1);
+    QVariantList binds;
+    const QString lines = receivables ? receivableLines(c.handle(), c.text(1), from, to, &binds)
+                                      : collectionLines(c.handle(), c.text(1), from, to, &binds);
+    binds << employee;
+    const QString value = receivables ? QStringLiteral("IFNULL(NULLIF(P.Telephone, ''), IFNULL(P.MovePhone, '')) AS Address, "
+                                                       "SUM(X.SumTo) AS SumTo")
+                                      : QStringLiteral("printf('%.2f', SUM(X.SumTo)) AS s");
+    const QString sql = QStringLiteral("SELECT P.SelfID AS SelfID, P.CodeName AS CodeName, P.LongName AS LongName, %1 FROM (%2) X "
+                                       "JOIN AAAAABY P ON P.SelfID = X.ClientID WHERE X.PersonID = ? GROUP BY P.SelfID ORDER BY P.SelfID")
+                            .arg(value, lines);
+    const qint64 n = prepareSqlRows(c, md::kQueryProvider, sql, binds, method);
+    // An employee without receivables is told so rather than shown an empty list.
+    c.setResult(n < 0 ? -1 : n == 0 && receivables ? -2 : 0);
+}
+
+// (1121) user, company, employee, date from, date to, var result: SelfID, CodeName, LongName,
+// Address (the partner's phone) and SumTo; -2 when the employee carries none.
+void employeeReceivableDetail(Call& c) { employeePartners(c, "SrvEmployeeReceivableDetail", true); }
+
+// (1184) user, company, employee, date from, date to, var result: SelfID, CodeName, LongName and
+// s (the amount as text) of every partner the employee collected from.
+void employeeCollectionDetail(Call& c) { employeePartners(c, "SrvEmployeeCollectionDetail", false); }
+
+// ---- 1180: cash and bank daily report
+
+// The login company of an operator, as the client finds it: the employee's company, else the
+// head office.
+QString loginCompany(sqlite3* h, const QString& user)
+{
+    const QString own = store::scalar(h, QStringLiteral("SELECT D.SelfID FROM AAAAACD D JOIN AAAAADG E ON E.CompanyID = D.SelfID "
+                                                        "WHERE E.SelfID = ?"),
+                                      {user})
+                            .toString();
+    if (!own.isEmpty())
+        return own;
+    return store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAACD WHERE IsHeadQuarter = 1 ORDER BY SelfID LIMIT 1")).toString();
+}
+
+struct CashRow {
+    QString id, parent, code, name;
+    qint64 children = 0;
+    double ini = 0, debitBegin = 0, lendBegin = 0, debitEnd = 0, lendEnd = 0, receive = 0, payable = 0;
+};
+
+void cashRead(Call& c)
+{
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const QString root = c.text(3).trimmed();
+    QString from, to;
+    const QString red = c.text(8).trimmed().toUpper();
+    if (root.isEmpty() || !periodArgs(c, 6, &from, &to) || (!red.isEmpty() && red != QLatin1String("F") && red != QLatin1String("T")))
+        return refuse(c, md::kQueryProvider, -1);
+    const bool allCompanies = company.isEmpty() || company == md::kRoot;
+    QVariantList binds;
+    const QString money = moneyCond(h, QStringLiteral("A.SelfID"), &binds);
+    const QString under = prefixCond(QStringLiteral("A.SelfID"), root, &binds);
+    binds << root;
+    std::vector<CashRow> rows;
+    QHash<QString, int> at;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT A.SelfID, A.ParentID, A.CodeName, A.LongName, IFNULL(A.SumTo00, 0), "
+                                        "(SELECT COUNT(*) FROM AAAAAAC K WHERE K.ParentID = A.SelfID AND IFNULL(K.deleted, 0) = 0) "
+                                        "FROM AAAAAAC A WHERE IFNULL(A.deleted, 0) = 0 AND %1 AND %2 AND A.SelfID <> ? ORDER BY A.SelfID")
+                             .arg(money, under));
+        q.bindAll(binds);
+        while (q.step()) {
+            CashRow r;
+            r.id = q.text(0);
+            r.parent = q.text(1);
+            r.code = q.text(2);
+            r.name = q.text(3);
+            r.ini = allCompanies ? q.real(4) : 0;
+            r.children = q.integer(5);
+            at.insert(r.id, int(rows.size()));
+            rows.push_back(r);
+        }
+        if (!q.done())
+            return refuse(c, md::kQueryProvider, -1);
+    }
+    // Each account's own figures first; a class then carries its branch.
+    const auto own = [&](const QString& id) -> CashRow* {
+        const auto it = at.constFind(id);
+        return it == at.constEnd() ? nullptr : &rows[size_t(*it)];
+    };
+    if (!allCompanies) {
+        store::Stmt q(h, QStringLiteral("SELECT AccountID, SUM(IFNULL(SumTo00, 0)) FROM AAAAAAA WHERE CompanyID = ? GROUP BY AccountID"));
+        q.bind(1, company);
+        while (q.step())
+            if (CashRow* r = own(q.text(0)))
+                r->ini = q.real(1);
+    }
+    {
+        // Placeholders in text order: the period test, the money branches, the end, the company.
+        QVariantList ordered{from};
+        const QString lineMoney = moneyBranches(h, QStringLiteral("L.AccountID"), &ordered);
+        ordered << to;
+        const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, &ordered);
+        QString redCond = QStringLiteral("1");
+        if (red == QLatin1String("F"))
+            redCond = QStringLiteral("IFNULL(L.OldAbolish, 'F') <> 'T'");
+        else if (red == QLatin1String("T"))
+            redCond = QStringLiteral("IFNULL(L.OldAbolish, 'F') = 'T'");
+        // Summed here: each line's side is worked out once.
+        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, substr(L.Date, 1, 10) < ?, %1, L.SumTo FROM AAAAAAN L "
+                                        "WHERE %2 AND %3 AND substr(L.Date, 1, 10) <= ? AND %4 AND %5 AND L.SumTo <> 0")
+                             .arg(receiptSide(), lineMoney, postedLine(), comp, redCond));
+        q.bindAll(ordered);
+        QString lastId;
+        CashRow* last = nullptr;
+        while (q.step()) {
+            const QString id = q.text(0);
+            if (!last || id != lastId) {
+                lastId = id;
+                last = own(id);
+            }
+            if (!last)
+                continue;
+            const bool before = q.integer(1) != 0, receipt = q.integer(2) != 0;
+            const double v = q.real(3);
+            double& end = receipt ? last->debitEnd : last->lendEnd;
+            end += receipt ? v : -v;
+            if (before)
+                (receipt ? last->debitBegin : last->lendBegin) += receipt ? v : -v;
+        }
+        if (!q.done()) {
+            logLine(QStringLiteral("%1: cash report lines failed: %2").arg(c.session().peer(), q.error()));
+            return refuse(c, md::kQueryProvider, -1);
+        }
+    }
+    {
+        QVariantList b{from, to};
+        const QString comp = companyCond(QStringLiteral("CompanyID"), company, &b);
+        store::Stmt q(h, QStringLiteral("SELECT AccountID, SUM(ReceiveSumTo), SUM(PayableSumTo) FROM SRV_CashAdjust "
+                                        "WHERE DateFrom = ? AND DateTo = ? AND %1 GROUP BY AccountID")
+                             .arg(comp));
+        q.bindAll(b);
+        while (q.step())
+            if (CashRow* r = own(q.text(0))) {
+                r->receive = q.real(1);
+                r->payable = q.real(2);
+            }
+    }
+    // Class rows: their own figures and those of every account below them.
+    std::vector<CashRow> base = rows;
+    for (CashRow& r : rows) {
+        if (r.children == 0)
+            continue;
+        for (const CashRow& b : base) {
+            if (b.id == r.id || !b.id.startsWith(r.id))
+                continue;
+            r.ini += b.ini;
+            r.debitBegin += b.debitBegin;
+            r.lendBegin += b.lendBegin;
+            r.debitEnd += b.debitEnd;
+            r.lendEnd += b.lendEnd;
+            r.receive += b.receive;
+            r.payable += b.payable;
+        }
+    }
+    QList<QVariantList> out;
+    for (const CashRow& r : rows)
+        out.append({r.id, r.parent, r.children, r.code, r.name, r.ini, r.debitBegin, r.lendBegin, r.debitEnd, r.lendEnd, r.receive,
+                    r.payable});
+    prepareTyped(c, md::kQueryProvider,
+                 {{QStringLiteral("SelfID"), T::Text, 25},
+                  {QStringLiteral("ParentID"), T::Text, 25},
+                  {QStringLiteral("NodeSum"), T::Integer, 0},
+                  {QStringLiteral("CodeName"), T::Text, 50},
+                  {QStringLiteral("LongName"), T::Text, 250},
+                  {QStringLiteral("INISumTo"), T::Float, 0},
+                  {QStringLiteral("DEBITBEGIN"), T::Float, 0},
+                  {QStringLiteral("LENDBEGIN"), T::Float, 0},
+                  {QStringLiteral("DEBITEND"), T::Float, 0},
+                  {QStringLiteral("LENDEND"), T::Float, 0},
+                  {QStringLiteral("ReceiveSumTo"), T::Float, 0},
+                  {QStringLiteral("PayableSumTo"), T::Float, 0}},
+                 std::move(out));
+    c.setResult(qint64(rows.size()));
+}
+
+// Stores the two adjustments of a money account that has no accounts below it, for one company
+// and period; both 0 removes them.
+void cashWrite(Call& c)
+{
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const QString id = c.text(3).trimmed();
+    QString from, to;
+    if (!periodArgs(c, 6, &from, &to))
+        return c.setResult(-1);
+    // The adjustments belong to one company: all companies together cannot hold them, and an
+    // operator other than the administrator keeps only his own company's.
+    if (company.isEmpty() || store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAACD WHERE SelfID = ?"), {company}).toLongLong() == 0)
+        return c.setResult(-1);
+    if (!c.isAdmin() && company != loginCompany(h, c.userId()))
+        throw MethodError(QStringLiteral("the operator %1 may not change the figures of company %2").arg(c.userId(), company).toStdString());
+    for (int i : {4, 5}) {
+        bool ok = false;
+        const double v = c.arg(i).toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::abs(v) > kAdjustLimit)
+            return c.setResult(-1);
+    }
+    QVariantList binds;
+    const QString money = moneyCond(h, QStringLiteral("A.SelfID"), &binds);
+    binds << id;
+    const qint64 leaf = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAC A WHERE IFNULL(A.deleted, 0) = 0 AND %1 AND A.SelfID = ? "
+                                                        "AND NOT EXISTS (SELECT 1 FROM AAAAAAC K WHERE K.ParentID = A.SelfID AND IFNULL(K.deleted, 0) = 0)")
+                                            .arg(money),
+                                        binds)
+                            .toLongLong();
+    if (leaf == 0)
+        return c.setResult(-1);
+    const int dec = bills::Decimals::read(h).sum;
+    const double receive = bills::roundTo(c.real(4), dec), payable = bills::roundTo(c.real(5), dec);
+    const bool ok = receive == 0 && payable == 0
+                        ? md::runQuiet(h, QStringLiteral("DELETE FROM SRV_CashAdjust WHERE AccountID = ? AND CompanyID = ? AND DateFrom = ? AND DateTo = ?"),
+                                       {id, company, from, to})
+                        : md::runQuiet(h, QStringLiteral("INSERT INTO SRV_CashAdjust(AccountID, CompanyID, DateFrom, DateTo, ReceiveSumTo, PayableSumTo) "
+                                                         "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(AccountID, CompanyID, DateFrom, DateTo) DO UPDATE SET "
+                                                         "ReceiveSumTo = excluded.ReceiveSumTo, PayableSumTo = excluded.PayableSumTo"),
+                                       {id, company, from, to, receive, payable});
+    c.setResult(ok ? 0 : -1);
+}
+
+// (1180) user, company, 'R' or 'W', account, receivable adjustment, payable adjustment, date
+// from, date to, red mode ('' all, 'F' without red bills, 'T' only them), var result.
+void cashDailyReport(Call& c)
+{
+    md::requireArgs(c, 10, "SrvCashDailyReport");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCashReport, 1);
+    const QString op = c.text(2).trimmed().toUpper();
+    if (op == QLatin1String("R"))
+        return cashRead(c);
+    if (op == QLatin1String("W"))
+        return cashWrite(c);
+    refuse(c, md::kQueryProvider, -1);
+}
+
+// ---- 30035: receipt and payment journal
+
+// (30035) user, company, kind 'S' or 'F', date from, date to, partner, employee, warehouse,
+// department, red mode ('All' or 'nored'), var result.
+void moneyJournal(Call& c)
+{
+    md::requireArgs(c, 11, "SrvMoneyJournal");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString kind = c.text(2).trimmed().toUpper();
+    if (kind != QLatin1String("S") && kind != QLatin1String("F"))
+        return refuse(c, md::kQueryProvider, -1);
+    const bool receipts = kind == QLatin1String("S");
+    md::requireClientRight(c, receipts ? kRightReceiptJournal : kRightPaymentJournal, 1);
+    QString from, to;
+    const QString red = c.text(9).trimmed().toLower();
+    if (!periodArgs(c, 3, &from, &to) || (red != QLatin1String("all") && red != QLatin1String("nored")))
+        return refuse(c, md::kQueryProvider, -1);
+    sqlite3* h = c.handle();
+    QVariantList binds;
+    const QString money = moneyBranches(h, QStringLiteral("L.AccountID"), &binds);
+    binds << from << to;
+    QString where = money + QStringLiteral(" AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0 AND ") +
+                    (receipts ? QString() : QStringLiteral("NOT ")) + receiptSide() + QStringLiteral(" AND ") + postedLine();
+    where += QStringLiteral(" AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &binds);
+    // Partner and warehouse are the bill's: they narrow the set of bills the lines may come from.
+    for (const auto& [arg, column] : {std::pair<int, const char*>{5, "ClientID"}, std::pair<int, const char*>{7, "StockID"}}) {
+        const QString id = c.text(arg).trimmed();
+        if (id.isEmpty() || id == md::kRoot)
+            continue;
+        const QString a = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id, &binds);
+        const QString b = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id, &binds);
+        where += QStringLiteral(" AND +L.BillID IN (SELECT BillID FROM AAAAABG WHERE %1 UNION ALL SELECT BillID FROM AAAAABK WHERE %2)").arg(a, b);
+    }
+    for (const auto& [arg, column] : {std::pair<int, const char*>{6, "IFNULL(L.PersonID, '')"}, std::pair<int, const char*>{8, "IFNULL(L.BranchID, '')"}}) {
+        const QString id = c.text(arg).trimmed();
+        if (!id.isEmpty() && id != md::kRoot)
+            where += QStringLiteral(" AND ") + prefixCond(QLatin1String(column), id, &binds);
+    }
+    if (red == QLatin1String("nored"))
+        where += QStringLiteral(" AND IFNULL(L.OldAbolish, 'F') <> 'T'");
+    // The names are read once each and kept as the packet's cells, and each bill's header is read
+    // once for its lines, where joins looked every one of them up again for every line.
+    const auto names = [&](const QString& table, const QString& key, const QString& value) {
+        QHash<QString, QByteArray> out;
+        store::Stmt q(h, QStringLiteral("SELECT %1, %2 FROM %3").arg(key, value, table));
+        while (q.step())
+            out.insert(q.text(0), store::PacketRows::encodeTexts({q.text(1)}));
+        return out;
+    };
+    const QHash<QString, QByteArray> typeNames = names(QStringLiteral("AAAAABQ"), QStringLiteral("CAST(BillType AS TEXT)"), QStringLiteral("LongName"));
+    const QHash<QString, QByteArray> accountCells = names(QStringLiteral("AAAAAAC"), QStringLiteral("SelfID"),
+                                                          QStringLiteral("CodeName"));
+    const QHash<QString, QByteArray> accountNames = names(QStringLiteral("AAAAAAC"), QStringLiteral("SelfID"), QStringLiteral("LongName"));
+    const QHash<QString, QByteArray> partners = names(QStringLiteral("AAAAABY"), QStringLiteral("SelfID"), QStringLiteral("LongName"));
+    const QHash<QString, QByteArray> stocks = names(QStringLiteral("AAAAAEO"), QStringLiteral("SelfID"), QStringLiteral("LongName"));
+    const QHash<QString, QByteArray> people = names(QStringLiteral("AAAAADG"), QStringLiteral("SelfID"), QStringLiteral("LongName"));
+    const QHash<QString, QByteArray> branches = names(QStringLiteral("AAAAABS"), QStringLiteral("SelfID"), QStringLiteral("LongName"));
+    const QByteArray empty = store::PacketRows::encodeTexts({QString()});
+    const auto cell = [&](const QHash<QString, QByteArray>& map, const QString& key) {
+        const auto it = map.constFind(key);
+        return it == map.constEnd() ? empty : *it;
+    };
+    const QList<wire::Field> fields{{QStringLiteral("Number"), T::Text, 50},      {QStringLiteral("Date"), T::Text, 10},
+                                    {QStringLiteral("BillTypeName"), T::Text, 50}, {QStringLiteral("ClientName"), T::Text, 250},
+                                    {QStringLiteral("StockName"), T::Text, 250},   {QStringLiteral("PersonName"), T::Text, 250},
+                                    {QStringLiteral("BranchName"), T::Text, 250},  {QStringLiteral("CodeName"), T::Text, 50},
+                                    {QStringLiteral("LongName"), T::Text, 250},    {QStringLiteral("SumTo"), T::Float, 0},
+                                    {QStringLiteral("SelfID"), T::Text, 25},       {QStringLiteral("BillID"), T::Integer, 0},
+                                    {QStringLiteral("BillType"), T::Integer, 0},   {QStringLiteral("OldAbolish"), T::Text, 1}};
+    store::PacketRows rows(fields);
+    store::Stmt head(h, QStringLiteral("SELECT Number, IFNULL(ClientID, ''), IFNULL(StockID, '') FROM AAAAABG WHERE BillID = ?1 "
+                                       "UNION ALL SELECT Number, IFNULL(ClientID, ''), IFNULL(StockID, '') FROM AAAAABK WHERE BillID = ?1"));
+    qint64 lastBill = -1;
+    QByteArray number = empty, client = empty, stock = empty;
+    store::Stmt q(h, QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.BillType, L.AccountID, L.SumTo, IFNULL(L.OldAbolish, 'F'), "
+                                    "IFNULL(L.PersonID, ''), IFNULL(L.BranchID, '') FROM AAAAAAN L WHERE %1 "
+                                    "ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID")
+                         .arg(where));
+    q.bindAll(binds);
+    while (q.step()) {
+        const qint64 bill = q.integer(1);
+        if (bill != lastBill) {
+            lastBill = bill;
+            number = client = stock = empty;
+            head.reset();
+            head.bind(1, bill);
+            if (head.step()) {
+                number = store::PacketRows::encodeTexts({head.text(0)});
+                client = cell(partners, head.text(1));
+                stock = cell(stocks, head.text(2));
+            }
+        }
+        const QString account = q.text(3);
+        rows.row();
+        rows.cells(number);
+        rows.column(q, 0);
+        rows.cells(cell(typeNames, q.text(2)));
+        rows.cells(client);
+        rows.cells(stock);
+        rows.cells(cell(people, q.text(6)));
+        rows.cells(cell(branches, q.text(7)));
+        rows.cells(cell(accountCells, account));
+        rows.cells(cell(accountNames, account));
+        rows.real(receipts ? q.real(4) : -q.real(4));
+        rows.column(q, 3);
+        rows.integer(bill);
+        rows.integer(q.integer(2));
+        rows.column(q, 5);
+    }
+    if (!q.done()) {
+        logLine(QStringLiteral("%1: money journal failed: %2").arg(c.session().peer(), q.error()));
+        return refuse(c, md::kQueryProvider, -1);
+    }
+    wire::Packet packet;
+    packet.fields = fields;
+    rows.finish(&packet);
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(0);
+}
+
+// ---- 1316, 1146, 1317: cashiers' collections
+
+// The bills of a cash-collection kind ('R' retail, 'S' sales, 'X' repair).
+QString cashBillTypes(const QString& kind)
+{
+    if (kind == QLatin1String("R"))
+        return QStringLiteral("117, 118");
+    if (kind == QLatin1String("S"))
+        return QStringLiteral("115, 116, 121, 171");
+    if (kind == QLatin1String("X"))
+        return QStringLiteral("251, 252, 253, 254, 255");
+    return QString();
+}
+
+// Per bill of the kind in the period: cash, bank, preferential and stored-value money; the
+// cashier is the operator who made the bill.
+QString cashBills(sqlite3* h, const QString& types, int settle, const QString& cashier, const QString& company, const QString& from,
+                  const QString& to, QVariantList* binds)
+{
+    const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
+    const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
+    const QString prefer = account(h, "ACCOUNT_PREFERENTIAL_ID", "000040000300006");
+    const QString card = account(h, "ACCOUNT_PREPARE_RECEIVE_ID", "0000200007");
+    *binds << cash << cash << bank << bank << prefer << prefer << card << card << from << to;
+    QString where = QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types);
+    where += QStringLiteral(" AND ") + companyCond(QStringLiteral("M.CompanyID"), company, binds);
+    if (settle != 0) {
+        where += QStringLiteral(" AND M.Settled = ?");
+        *binds << settle;
+    }
+    if (!cashier.isEmpty()) {
+        where += QStringLiteral(" AND M.AuditingMan = ?");
+        *binds << cashier;
+    }
+    return QStringLiteral(
+               "SELECT M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
+               "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
+               "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
+               "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID, "
+               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS CashSumTo, "
+               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS DepositSumTo, "
+               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS PreferSumTo, "
+               "IFNULL((SELECT -SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND M.CardID > 0 "
+               "AND substr(L.AccountID, 1, length(?)) = ?), 0) AS BankCarSumTo "
+               "FROM %1 M WHERE %2")
+        .arg(QLatin1String(kPostedMasters), where);
+}
+
+const QStringList& cashValueCaptions()
+{
+    static const QStringList captions{QStringLiteral("收款次数"), QStringLiteral("单据金额"), QStringLiteral("收款合计"),
+                                      QStringLiteral("收款账户|现金"), QStringLiteral("收款账户|银行存款"),
+                                      QStringLiteral("收款账户|优惠金额"), QStringLiteral("收款账户|卡消费额")};
+    return captions;
+}
+
+// The cashier a query may ask for: anyone (or everyone) with right 456, else only oneself.
+QString allowedCashier(Call& c, const QString& asked)
+{
+    if (md::holdsRight(c, kRightAllCashiers, 1))
+        return asked;
+    return c.userId();
+}
+
+// Rows per cashier: SelfID, CodeName, LongName and the value columns named by their captions.
+void cashierRows(Call& c, const QString& types, int settle, const QString& cashier, const QString& from, const QString& to, int dataFilter)
+{
+    sqlite3* h = c.handle();
+    QVariantList binds;
+    const QString bills = cashBills(h, types, settle, cashier, c.text(1), from, to, &binds);
+    struct Sums {
+        qint64 count = 0;
+        double v[6] = {0, 0, 0, 0, 0, 0};
+    };
+    QHash<QString, Sums> per;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT Cashier, COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
+                                        "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1) GROUP BY Cashier")
+                             .arg(bills));
+        q.bindAll(binds);
+        while (q.step()) {
+            Sums& s = per[q.text(0)];
+            s.count = q.integer(1);
+            for (int i = 0; i < 6; ++i)
+                s.v[i] = q.real(2 + i);
+        }
+        if (!q.done()) {
+            logLine(QStringLiteral("%1: cash collections failed: %2").arg(c.session().peer(), q.error()));
+            return refuse(c, md::kQueryProvider, -1);
+        }
+    }
+    QList<wire::Field> fields{{QStringLiteral("SelfID"), T::Text, 25}, {QStringLiteral("CodeName"), T::Text, 50},
+                              {QStringLiteral("LongName"), T::Text, 250}};
+    for (const QString& caption : cashValueCaptions())
+        fields.append({caption, T::Float, 0});
+    QList<QVariantList> rows;
+    QVariantList eb;
+    QString cond = QStringLiteral("(IFNULL(E.NodeSum, 0) = 0 OR E.SelfID = '00000') AND IFNULL(E.deleted, 0) = 0");
+    if (!cashier.isEmpty()) {
+        cond += QStringLiteral(" AND E.SelfID = ?");
+        eb << cashier;
+    }
+    store::Stmt e(h, QStringLiteral("SELECT E.SelfID, E.CodeName, E.LongName FROM AAAAADG E WHERE %1 ORDER BY E.SelfID").arg(cond));
+    e.bindAll(eb);
+    while (e.step()) {
+        const auto it = per.constFind(e.text(0));
+        const bool has = it != per.constEnd() && it->count > 0;
+        if ((dataFilter == 1 && !has) || (dataFilter == 2 && has))
+            continue;
+        QVariantList r{e.text(0), e.text(1), e.text(2)};
+        r << double(has ? it->count : 0);
+        for (int i = 0; i < 6; ++i)
+            r << (has ? it->v[i] : 0.0);
+        rows.append(r);
+    }
+    const qint64 n = rows.size();
+    prepareTyped(c, md::kQueryProvider, fields, std::move(rows));
+    c.setResult(n);
+}
+
+// (1316) user, company, kind letter, settle state (0, 3, -100), cashier, date from, date to,
+// data filter (0 all, 1 with bills, 2 without), var result.
+void cashCollectionStat(Call& c)
+{
+    md::requireArgs(c, 9, "SrvCashCollectionStat");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    const QString types = cashBillTypes(c.text(2).trimmed().toUpper());
+    const qint64 settle = c.integer(3), filter = c.integer(7);
+    const QString from = dayOf(c.text(5)), to = dayOf(c.text(6));
+    if (types.isEmpty() || (settle != 0 && settle != 3 && settle != -100) || filter < 0 || filter > 2 || from.isEmpty() || to.isEmpty() ||
+        from > to)
+        return refuse(c, md::kQueryProvider, -1);
+    cashierRows(c, types, int(settle), allowedCashier(c, c.text(4).trimmed()), from, to, int(filter));
+}
+
+// (1146) user, company, family 'S' (sales and receipts) or 'R' (retail), cashier, date from,
+// date to, var result: as 1316.
+void employeeCashStat(Call& c)
+{
+    md::requireArgs(c, 7, "SrvEmployeeCashStat");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    const QString family = c.text(2).trimmed().toUpper();
+    const QString types = family == QLatin1String("S") || family == QLatin1String("R") ? cashBillTypes(family) : QString();
+    const QString from = dayOf(c.text(4)), to = dayOf(c.text(5));
+    if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to)
+        return refuse(c, md::kQueryProvider, -1);
+    cashierRows(c, types, 0, allowedCashier(c, c.text(3).trimmed()), from, to, 0);
+}
+
+// (1317) user, company, kind letter, cashier (empty: all), date from, date to, var result: the
+// bills behind the statistics, with their money split as there.
+void cashCollectionDetail(Call& c)
+{
+    md::requireArgs(c, 7, "SrvCashCollectionDetail");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCollections, 1);
+    const QString types = cashBillTypes(c.text(2).trimmed().toUpper());
+    const QString from = dayOf(c.text(4)), to = dayOf(c.text(5));
+    if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to)
+        return refuse(c, md::kQueryProvider, -1);
+    QVariantList binds;
+    const QString bills = cashBills(c.handle(), types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to, &binds);
+    const QString sql =
+        QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
+                       "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
+                       "IFNULL(V.CardNo, '') AS CardNo, IFNULL(P.LongName, '') AS ClientName, IFNULL(S.LongName, X.Cashier) AS ShroffMan, "
+                       "IFNULL(E.LongName, '') AS AuditingMan, IFNULL(W.LongName, '') AS Stock, X.Summary, X.Draft "
+                       "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID "
+                       "LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID "
+                       "LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0 "
+                       "ORDER BY X.Date, X.BillID")
+            .arg(bills);
+    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "cash collection detail") ? 0 : -1);
+}
+
+// ---- 1178, 1179: expenses
+
+QString outlayRoot(sqlite3* h) { return account(h, "ACCOUNT_ROOT_OUTLAY_ID", "00004"); }
+
+// (1178) user, company, 'EMP' or 'FEE', parent class, text 1, text 2, expense account, 'TREE' or
+// 'FLAT', var result. EMP: the employees (classes) under the parent with what they spent on the
+// expense account in the period text 1 to text 2; FEE: the expense accounts under the parent with
+// what the employees of text 1 (IndexIDs, empty for all) spent on them.
+void personnelCharges(Call& c)
+{
+    md::requireArgs(c, 9, "SrvPersonnelCharges");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightCharges, 1);
+    sqlite3* h = c.handle();
+    const QString kind = c.text(2).trimmed().toUpper(), mode = c.text(7).trimmed().toUpper();
+    QString parent = c.text(3).trimmed();
+    const QString root = outlayRoot(h);
+    const QString expense = c.text(6).trimmed().isEmpty() ? root : c.text(6).trimmed();
+    const bool flat = mode == QLatin1String("FLAT");
+    if ((kind != QLatin1String("EMP") && kind != QLatin1String("FEE")) || (!flat && mode != QLatin1String("TREE")) ||
+        !expense.startsWith(root))
+        return refuse(c, md::kQueryProvider, -1);
+    if (parent.isEmpty())
+        parent = kind == QLatin1String("EMP") ? md::kRoot : root;
+    const bool byEmployee = kind == QLatin1String("EMP");
+    // The lines: posted, on the expense branch, in the period (EMP) or of the chosen employees (FEE).
+    QVariantList lineBinds;
+    QString lineWhere = prefixCond(QStringLiteral("L.AccountID"), byEmployee ? expense : root, &lineBinds);
+    lineWhere += QStringLiteral(" AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &lineBinds);
+    if (byEmployee) {
+        QString from, to;
+        if (!periodArgs(c, 4, &from, &to))
+            return refuse(c, md::kQueryProvider, -1);
+        lineWhere += QStringLiteral(" AND substr(L.Date, 1, 10) BETWEEN ? AND ?");
+        lineBinds << from << to;
+    } else if (!c.text(4).trimmed().isEmpty()) {
+        QStringList marks;
+        for (const QString& part : c.text(4).split(QLatin1Char(','))) {
+            bool ok = false;
+            const qint64 id = part.trimmed().toLongLong(&ok);
+            if (!ok || marks.size() >= 1000)
+                return refuse(c, md::kQueryProvider, -1);
+            marks << QStringLiteral("?");
+            lineBinds << id;
+        }
+        lineWhere += QStringLiteral(" AND L.PersonID IN (SELECT SelfID FROM AAAAADG WHERE IndexID IN (%1))").arg(marks.join(QLatin1Char(',')));
+    }
+    // Amounts per leaf key (employee or account), summed into each listed record's branch.
+    QHash<QString, double> sums;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT %1, SUM(L.SumTo) FROM AAAAAAN L WHERE %2 AND %3 GROUP BY 1")
+                             .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere,
+                                  postedLine()));
+        q.bindAll(lineBinds);
+        while (q.step())
+            sums[q.text(0)] += q.real(1);
+        if (!q.done()) {
+            logLine(QStringLiteral("%1: personnel charges failed: %2").arg(c.session().peer(), q.error()));
+            return refuse(c, md::kQueryProvider, -1);
+        }
+    }
+    const QString table = byEmployee ? QStringLiteral("AAAAADG") : QStringLiteral("AAAAAAC");
+    QVariantList binds;
+    QString where = QStringLiteral("IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' AND ") + md::visibleCondition(c, table, &binds);
+    if (flat) {
+        // Every record below the parent; below the root that is every record.
+        if (parent != md::kRoot) {
+            where += QStringLiteral(" AND t.SelfID <> ? AND ") + prefixCond(QStringLiteral("t.SelfID"), parent, &binds);
+            binds.insert(binds.size() - 2, parent);
+        }
+        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 k WHERE k.ParentID = t.SelfID AND IFNULL(k.deleted, 0) = 0)").arg(table);
+    } else {
+        where += QStringLiteral(" AND t.ParentID = ?");
+        binds << parent;
+    }
+    store::Stmt q(h, QStringLiteral("SELECT t.CodeName, t.LongName, %1, t.SelfID, t.ParentID, "
+                                    "(SELECT COUNT(*) FROM %2 k WHERE k.ParentID = t.SelfID AND IFNULL(k.deleted, 0) = 0) "
+                                    "FROM %2 t WHERE %3 ORDER BY t.SelfID")
+                         .arg(byEmployee ? QStringLiteral("IFNULL(t.BranchName, '')") : QStringLiteral("''"), table, where));
+    q.bindAll(binds);
+    const int dec = bills::Decimals::read(h).sum;
+    QList<QVariantList> rows;
+    while (q.step()) {
+        const QString id = q.text(3);
+        double s = 0;
+        for (auto it = sums.constBegin(); it != sums.constEnd(); ++it)
+            if (it.key().startsWith(id))
+                s += it.value();
+        rows.append({q.text(0), q.text(1), q.text(2), bills::roundTo(s, dec), id, q.text(4), qint64(id.size() / 5), q.integer(5)});
+    }
+    if (!q.done())
+        return refuse(c, md::kQueryProvider, -1);
+    const qint64 n = rows.size();
+    prepareTyped(c, md::kQueryProvider,
+                 {{QStringLiteral("CodeName"), T::Text, 50},
+                  {QStringLiteral("LongName"), T::Text, 250},
+                  {QStringLiteral("BranchName"), T::Text, 50},
+                  {QStringLiteral("FYSumTo"), T::Float, 0},
+                  {QStringLiteral("SelfID"), T::Text, 25},
+                  {QStringLiteral("ParentID"), T::Text, 25},
+                  {QStringLiteral("NodeIndex"), T::Integer, 0},
+                  {QStringLiteral("NodeSum"), T::Integer, 0}},
+                 std::move(rows));
+    c.setResult(n);
+}
+
+// (1179) user, company, 'YEAR', '00000', '', '', fiscal year, var result: the expense accounts
+// with the money booked on each branch per month of the year.
+void yearCharges(Call& c)
+{
+    md::requireArgs(c, 8, "SrvYearCharges");
+    md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kRightYearCharges, 1);
+    sqlite3* h = c.handle();
+    bool ok = false;
+    const qint64 year = c.arg(6).toLongLong(&ok);
+    if (!ok || year < 1900 || year > 9999 || c.text(2).trimmed().toUpper() != QLatin1String("YEAR"))
+        return refuse(c, md::kQueryProvider, -1);
+    const QString root = outlayRoot(h);
+    QVariantList lb;
+    QString lw = prefixCond(QStringLiteral("L.AccountID"), root, &lb);
+    lb << QString::number(year);
+    lw += QStringLiteral(" AND substr(L.Date, 1, 4) = ? AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &lb);
+    QHash<QString, std::array<double, 12>> months;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), SUM(L.SumTo) FROM AAAAAAN L "
+                                        "WHERE %1 AND %2 GROUP BY 1, 2")
+                             .arg(lw, postedLine()));
+        q.bindAll(lb);
+        while (q.step()) {
+            const qint64 m = q.integer(1);
+            if (m < 1 || m > 12)
+                continue;
+            auto it = months.find(q.text(0));
+            if (it == months.end())
+                it = months.insert(q.text(0), std::array<double, 12>{});
+            (*it)[size_t(m - 1)] += q.real(2);
+        }
+        if (!q.done())
+            return refuse(c, md::kQueryProvider, -1);
+    }
+    QVariantList ab;
+    const QString aw = prefixCond(QStringLiteral("t.SelfID"), root, &ab);
+    store::Stmt q(h, QStringLiteral("SELECT t.CodeName, t.LongName, t.SelfID, (SELECT COUNT(*) FROM AAAAAAC k WHERE k.ParentID = t.SelfID "
+                                    "AND IFNULL(k.deleted, 0) = 0) FROM AAAAAAC t WHERE IFNULL(t.deleted, 0) = 0 AND %1 ORDER BY t.SelfID")
+                         .arg(aw));
+    q.bindAll(ab);
+    const int dec = bills::Decimals::read(h).sum;
+    QList<wire::Field> fields{{QStringLiteral("CodeName"), T::Text, 50}, {QStringLiteral("NodeIndex"), T::Integer, 0},
+                              {QStringLiteral("LongName"), T::Text, 250}};
+    for (int m = 1; m <= 12; ++m)
+        fields.append({QStringLiteral("SumTo%1").arg(m, 2, 10, QLatin1Char('0')), T::Float, 0});
+    fields.append({QStringLiteral("NodeSum"), T::Integer, 0});
+    QList<QVariantList> rows;
+    while (q.step()) {
+        const QString id = q.text(2);
+        std::array<double, 12> s{};
+        for (auto it = months.constBegin(); it != months.constEnd(); ++it)
+            if (it.key().startsWith(id))
+                for (size_t m = 0; m < 12; ++m)
+                    s[m] += it.value()[m];
+        QVariantList r{q.text(0), qint64(id.size() / 5), q.text(1)};
+        for (double v : s)
+            r << bills::roundTo(v, dec);
+        r << q.integer(3);
+        rows.append(r);
+    }
+    const qint64 n = rows.size();
+    prepareTyped(c, md::kQueryProvider, fields, std::move(rows));
+    c.setResult(n);
+}
+
+} // namespace
+} // namespace server::moneyreports
+
+namespace server {
+
+void registerMoneyReportMethods()
+{
+    using namespace moneyreports;
+    Registry& r = Registry::instance();
+    r.add({1117, QStringLiteral("SrvCollectionTotals"), Access::Operator, Tx::None, collectionTotals});
+    r.add({1118, QStringLiteral("SrvEmployeeReceivableTotals"), Access::Operator, Tx::None, employeeReceivableTotals});
+    r.add({1121, QStringLiteral("SrvEmployeeReceivableDetail"), Access::Operator, Tx::None, employeeReceivableDetail});
+    r.add({1184, QStringLiteral("SrvEmployeeCollectionDetail"), Access::Operator, Tx::None, employeeCollectionDetail});
+    r.add({1180, QStringLiteral("SrvCashDailyReport"), Access::Operator, Tx::None, cashDailyReport});
+    r.add({30035, QStringLiteral("SrvMoneyJournal"), Access::Operator, Tx::None, moneyJournal});
+    r.add({1316, QStringLiteral("SrvCashCollectionStat"), Access::Operator, Tx::None, cashCollectionStat});
+    r.add({1146, QStringLiteral("SrvEmployeeCashStat"), Access::Operator, Tx::None, employeeCashStat});
+    r.add({1317, QStringLiteral("SrvCashCollectionDetail"), Access::Operator, Tx::None, cashCollectionDetail});
+    r.add({1178, QStringLiteral("SrvPersonnelCharges"), Access::Operator, Tx::None, personnelCharges});
+    r.add({1179, QStringLiteral("SrvYearCharges"), Access::Operator, Tx::None, yearCharges});
+}
+
+} // namespace server
