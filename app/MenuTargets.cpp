@@ -78,7 +78,9 @@
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/money/uQueryAccountYearRep.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryBalanceAccordBill.h"
 #include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQueryMoneyLinkWare.h"
 #include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "queries/receivables/ReceivableLinks.h"
@@ -566,6 +568,22 @@ void RegisterMenuTargets()
             focus.clear();
         ShowInvoiceDetail(args.value(0).toInt(), kind.isEmpty() ? QLatin1Char('M') : kind.front(), mode.isEmpty() ? QLatin1Char('B') : mode.front(),
                           focus, args.value(4).toInt(), args.value(5).toInt());
+    });
+    // ShowSettleByBill(right, partner, employee, bill-type index, unfinished mode, focus, kind):
+    // the trade bills with what settled ('M') or invoiced ('I') them.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSettleByBill"), [](TfrmMainWindow&, const QStringList& args) {
+        QStringList a = args;
+        for (QString& v : a)
+            v.remove(QLatin1Char('"'));
+        ShowSettleByBill(a.value(0).toInt(), a.value(1), a.value(2), a.value(3).toInt(), a.value(4).toInt(),
+                         a.value(5) == QLatin1String("0") ? QString() : a.value(5), a.value(6));
+    });
+    // ShowSettleByWare(right, focus, kind): the goods lines with their settled and open parts.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSettleByWare"), [](TfrmMainWindow&, const QStringList& args) {
+        QString focus = args.value(1), kind = args.value(2);
+        focus.remove(QLatin1Char('"'));
+        kind.remove(QLatin1Char('"'));
+        ShowSettleByWare(args.value(0).toInt(), focus, kind);
     });
     // ShowComeAndGoClientCollate(right, partner, company, filter): the partner reconciliation.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowComeAndGoClientCollate"), [](TfrmMainWindow&, const QStringList& args) {

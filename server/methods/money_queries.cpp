@@ -817,6 +817,194 @@ void settlementDetails(Call& c)
     c.setResult(n > 0 ? 0 : n == 0 ? -2 : -1);
 }
 
+
+// ---- settlement by bill (1159 as the report sends it, 1163) and by goods (30019 as the report sends it)
+
+// The trade bills the settlement reports list; the returns count negative.
+const char* const kMqSettledTypes = "115, 116, 122, 112, 113, 166, 163, 152, 156, 121, 224, 225, 226, 227, 251, 255";
+const char* const kMqBillSign = "(CASE WHEN M.BillType IN (113, 116, 225, 227) THEN -1 ELSE 1 END)";
+// A posted bill that no red copy reversed.
+const char* const kMqLiveBill = "%1.Draft = 2 AND %1.StageID IS NULL AND IFNULL(%1.OldAbolish, 'F') NOT IN ('T', '1') "
+                                "AND IFNULL(%1.Abolish, 'F') NOT IN ('T', '1')";
+QString mqLive(const char* alias) { return QLatin1String(kMqLiveBill).arg(QLatin1String(alias)); }
+
+// The links of whole bills and of goods lines by posted settling (or invoicing) bills of the kind.
+QString mqLinks(const QString& kindBind)
+{
+    return QStringLiteral("(SELECT d.BillID, d.GatheringBillID, d.SumTo FROM (SELECT BillID, GatheringBillID, InvMode, SumTo FROM AAAAADD "
+                          "UNION ALL SELECT BillID, GatheringBillID, InvMode, SumTo FROM AAAACDH) d JOIN AAAAABG G ON G.BillID = d.GatheringBillID "
+                          "WHERE d.InvMode = %1 AND %2)")
+        .arg(kindBind, mqLive("G"));
+}
+
+bool mqKindOf(Call& c, int at, QString* kind)
+{
+    *kind = c.text(at).trimmed().toUpper();
+    if (*kind != QLatin1String("M") && *kind != QLatin1String("I"))
+        return false;
+    mqRequireAnyRight(c, {*kind == QLatin1String("M") ? kMqSettleRight : kMqInvoiceRight});
+    return true;
+}
+
+// How the window turns a settling row under a bill: purchase-side types count negative, but a
+// payment under a purchase return counts positive and a receipt under a sales return negative.
+int SettleRowSign(int billType, int rowType)
+{
+    static const QSet<int> negative{112, 116, 122, 156, 163, 172, 177, 224, 227, 228};
+    if ((billType == 113 || billType == 225) && rowType == 172)
+        return 1;
+    if ((billType == 116 || billType == 227) && (rowType == 171 || rowType == 180))
+        return -1;
+    return negative.contains(rowType) ? -1 : 1;
+}
+
+QString mqAllOr(const QString& id) { return id.trimmed() == md::kRoot ? QString() : id.trimmed(); }
+
+// (user, company, partner, employee, date from, date to, 0, 0, 0, kind 'M'/'I', var result): one
+// row per posted trade bill of the period with what posted settling (or invoicing) bills linked
+// to it; empty or "00000" partner, employee or company mean all.
+void settleByBill(Call& c)
+{
+    mqStart(c, 11, "SrvLoadOpenBills", md::kQueryProvider, {kMqSettleRight, kMqInvoiceRight});
+    QString kind;
+    const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
+    if (!mqKindOf(c, 9, &kind) || !mqValidDay(from) || !mqValidDay(to))
+        return c.setResult(-1);
+    const int dec = bills::Decimals::read(c.handle()).sum;
+    const QString sql = QStringLiteral(
+        "SELECT M.BillID AS \"BillID\", M.BillType AS \"BillType\", IFNULL(Y.LongName, '') AS \"BillName\", M.Number AS \"Number\", "
+        "substr(M.Date, 1, 10) AS \"Date\", IFNULL(B.LongName, '') AS \"ClientName\", IFNULL(A.LongName, '') AS \"AuditingManName\", "
+        "IFNULL(E.LongName, '') AS \"PersonName\", IFNULL(M.summary, '') AS \"Summary\", IFNULL(M.Memo, '') AS \"Memo\", "
+        "ROUND(%1 * ABS(M.SumTo), ?6) AS \"VchSumTo\", ROUND(IFNULL(L.Linked, 0), ?6) AS \"GatheringSumTo\", 0.0 AS \"IgnoreSumTo\", "
+        "0.0 AS \"ConveySumTo\", ROUND(%1 * ABS(M.SumTo) - IFNULL(L.Linked, 0), ?6) AS \"BalanceSumTo\", "
+        "CASE WHEN ABS(ROUND(%1 * ABS(M.SumTo) - IFNULL(L.Linked, 0), ?6)) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\", "
+        "IFNULL(L.Settlers, 0) AS \"SubCount\", '' AS \"CheckOutMemo\" "
+        "FROM AAAAABG M LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType LEFT JOIN AAAAABY B ON B.SelfID = M.ClientID "
+        "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
+        "LEFT JOIN (SELECT BillID, SUM(SumTo) AS Linked, COUNT(DISTINCT GatheringBillID) AS Settlers FROM %2 GROUP BY BillID) L "
+        "ON L.BillID = M.BillID "
+        "WHERE %3 AND M.BillType IN (%4) AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
+        "AND (?1 = '' OR M.CompanyID = ?1) AND (?4 = '' OR M.ClientID = ?4) AND (?5 = '' OR M.PersonID = ?5) "
+        "ORDER BY M.Date, M.BillID")
+                            .arg(QLatin1String(kMqBillSign), mqLinks(QStringLiteral("?7")), mqLive("M"), QLatin1String(kMqSettledTypes));
+    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(), sql,
+                                  {mqAllOr(c.text(1)), from, to, mqAllOr(c.text(2)), mqAllOr(c.text(3)), dec, kind}, "settlement by bill");
+    c.setResult(n >= 0 ? n : -1);
+}
+
+// (user, company, bill ID, [kind,] var result): the settling (or invoicing, kind 'I') bills of
+// one bill, one row each, with what each linked to it. The linked amount is sent in the sign the
+// window turns by the settling bill's type, so that the turned amount is in the bill's own sign.
+void billSettlementRows(Call& c)
+{
+    const bool withKind = c.count() >= 5;
+    mqStart(c, 4, "SrvBillSettlementRows", md::kQueryProvider, {kMqSettleRight, kMqInvoiceRight});
+    QString kind = QStringLiteral("M");
+    if (withKind && !mqKindOf(c, 3, &kind))
+        return c.setResult(-1);
+    if (!withKind)
+        mqRequireAnyRight(c, {kMqSettleRight});
+    const qint64 billId = c.integer(2);
+    const QVariant type = store::scalar(c.handle(), QStringLiteral("SELECT BillType FROM AAAAABG WHERE BillID = ?"), {billId});
+    if (billId <= 0 || !type.isValid())
+        return c.setResult(-1);
+    const int dec = bills::Decimals::read(c.handle()).sum;
+    const QString sql = QStringLiteral(
+        "SELECT G.BillID AS \"GatheringBillID\", G.BillType AS \"BillType\", IFNULL(Y.LongName, '') AS \"BillName\", G.Number AS \"Number\", "
+        "substr(G.Date, 1, 10) AS \"Date\", IFNULL(B.LongName, '') AS \"ClientName\", IFNULL(A.LongName, '') AS \"AuditingManName\", "
+        "IFNULL(E.LongName, '') AS \"PersonName\", IFNULL(G.summary, '') AS \"Summary\", IFNULL(G.Memo, '') AS \"Memo\", "
+        "ROUND(L.Linked, ?3) AS \"GatheringSumTo\", G.SumTo AS \"SumTo\" "
+        "FROM (SELECT GatheringBillID, SUM(SumTo) AS Linked FROM %1 WHERE BillID = ?1 GROUP BY GatheringBillID) L "
+        "JOIN AAAAABG G ON G.BillID = L.GatheringBillID LEFT JOIN AAAAABQ Y ON Y.BillType = G.BillType "
+        "LEFT JOIN AAAAABY B ON B.SelfID = G.ClientID LEFT JOIN AAAAADG A ON A.SelfID = G.AuditingMan "
+        "LEFT JOIN AAAAADG E ON E.SelfID = G.PersonID ORDER BY G.Date, G.BillID")
+                            .arg(mqLinks(QStringLiteral("?2")));
+    wire::Packet p;
+    QString err;
+    if (!store::queryPacket(c.handle(), sql, {billId, kind, dec}, &p, &err)) {
+        logLine(QStringLiteral("%1: settlement rows failed: %2").arg(c.session().peer(), err));
+        return c.setResult(-1);
+    }
+    const int billType = type.toInt();
+    for (QVariantList& row : p.rows)
+        row[10] = row[10].toDouble() * SettleRowSign(billType, row[1].toInt());
+    mqPrepareRows(c, std::move(p));
+}
+
+// (user, company, side 'Buy'/'Sell'/'%', 0, '', 0, 0, date from, date to, show mode 0 settled /
+// 1 unsettled / 2 all, kind, var result): one row per posted goods line of the side's trade bills
+// in the period with its settled (or invoiced) and open quantity and amount, the cost and profit
+// of both parts (zero for an operator without the cost right) and the goods' stock now.
+void settleByGoods(Call& c)
+{
+    mqStart(c, 12, "SrvLoadOpenBills", md::kQueryProvider, {kMqSettleRight, kMqInvoiceRight});
+    QString kind;
+    const QString side = c.text(2).trimmed();
+    const QString from = mqDay(c.text(7)), to = mqDay(c.text(8));
+    const qint64 show = c.integer(9);
+    if (!mqKindOf(c, 10, &kind) || !mqValidDay(from) || !mqValidDay(to) || show < 0 || show > 2
+        || (side != QLatin1String("Buy") && side != QLatin1String("Sell") && side != QLatin1String("%")))
+        return c.setResult(-1);
+    const bool cost = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
+    const QString company = mqAllOr(c.text(1));
+    const QString lines = QStringLiteral(
+        "SELECT M.BillID, M.BillType, M.Number, M.Date, M.ClientID, M.PersonID, L.BillDetailID, L.WareID, L.BlockNumber, L.ProduceDate, "
+        "L.OverdueDate, %1 * ABS(L.Quantity) AS Qty, %1 * (CASE WHEN IFNULL(L.TaxSumTo, 0) <> 0 THEN ABS(L.TaxSumTo) ELSE ABS(L.SumTo) END) "
+        "AS Amount, %1 * ABS(IFNULL(L.CostSumTo, 0)) AS Cost FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 AND M.BillType IN (%4) "
+        "AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
+        "AND (?1 = '' OR M.CompanyID = ?1)");
+    const QString sell = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAABB"), mqLive("M"),
+                                   QStringLiteral("115, 116, 121, 152, 166, 226, 227, 251, 255"));
+    const QString buy = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAAAP"), mqLive("M"),
+                                  QStringLiteral("112, 113, 122, 156, 163, 224, 225"));
+    const QString from_ = side == QLatin1String("Sell") ? sell : side == QLatin1String("Buy") ? buy : sell + QStringLiteral(" UNION ALL ") + buy;
+    const QString showCond = show == 0 ? QStringLiteral("AND ABS(IFNULL(K.Jie, 0)) > 0.00001")
+                             : show == 1 ? QStringLiteral("AND ABS(T.Amount - IFNULL(K.Jie, 0)) > 0.00001")
+                                         : QString();
+    const QString sql = QStringLiteral(
+        "SELECT T.Number AS \"Number\", substr(T.Date, 1, 10) AS \"Date\", IFNULL(B.LongName, '') AS \"ClientName\", "
+        "IFNULL(E.LongName, '') AS \"PersonName\", IFNULL(K.FKNumber, '') AS \"FKNumber\", IFNULL(W.CodeName, '') AS \"WareCode\", "
+        "IFNULL(W.LongName, '') AS \"WareName\", IFNULL(T.BlockNumber, '') AS \"BlockNumber\", IFNULL(T.ProduceDate, '') AS \"ProduceDate\", "
+        "IFNULL(T.OverdueDate, '') AS \"OverdueDate\", IFNULL(S.Stock, 0) AS \"StockQuantity\", T.Qty AS \"VchQuantity\", "
+        "CASE WHEN T.Qty <> 0 THEN ROUND(T.Amount / T.Qty, 6) ELSE 0 END AS \"VchPrice\", ROUND(T.Amount, ?4) AS \"VchSumTo\", "
+        "T.Qty - IFNULL(K.JieQty, 0) AS \"NoQuantity\", ROUND(T.Amount - IFNULL(K.Jie, 0), ?4) AS \"NoSumTo\", "
+        "IFNULL(K.JieQty, 0) AS \"JieQuantity\", ROUND(IFNULL(K.Jie, 0), ?4) AS \"JieSumTo\", T.Cost AS \"CostSumTo\", T.Amount AS \"Amount\", "
+        "T.Qty AS \"Qty\", T.BillID AS \"BillID\", T.BillType AS \"BillType\", T.WareID AS \"WareID\" "
+        "FROM (%1) T LEFT JOIN AAAAABY B ON B.SelfID = T.ClientID LEFT JOIN AAAAADG E ON E.SelfID = T.PersonID "
+        "LEFT JOIN AAAAAFT W ON W.SelfID = T.WareID "
+        "LEFT JOIN (SELECT h.BillDetailID, SUM(h.SumTo) AS Jie, SUM(h.Quantity) AS JieQty, GROUP_CONCAT(DISTINCT G.Number) AS FKNumber "
+        "FROM AAAACDH h JOIN AAAAABG G ON G.BillID = h.GatheringBillID WHERE h.InvMode = ?5 AND %2 GROUP BY h.BillDetailID) K "
+        "ON K.BillDetailID = T.BillDetailID "
+        "LEFT JOIN (SELECT WareID, SUM(Quantity) AS Stock FROM SRV_StockMove WHERE StockKind = 0 GROUP BY WareID) S ON S.WareID = T.WareID "
+        "WHERE 1 = 1 %3 ORDER BY T.Date, T.BillID, T.BillDetailID")
+                            .arg(from_, mqLive("G"), showCond);
+    const int dec = bills::Decimals::read(c.handle()).sum;
+    wire::Packet p;
+    QString err;
+    if (!store::queryPacket(c.handle(), sql, {company, from, to, dec, kind}, &p, &err)) {
+        logLine(QStringLiteral("%1: settlement by goods failed: %2").arg(c.session().peer(), err));
+        return c.setResult(-1);
+    }
+    // The cost of each part in proportion to its quantity, else to its amount; four columns of
+    // cost and profit in place of the line's cost, its amount and its quantity.
+    wire::Packet out;
+    out.fields = p.fields.mid(0, 18);
+    for (const char* f : {"CostSumTo1", "GainSumTo1", "CostSumTo2", "GainSumTo2"})
+        out.fields.push_back({QLatin1String(f), FieldType::Float, 0});
+    out.fields += p.fields.mid(21);
+    for (const QVariantList& r : p.rows) {
+        const double qty = r[20].toDouble(), amount = r[19].toDouble(), lineCost = r[18].toDouble();
+        const double jie = r[17].toDouble(), jieQty = r[16].toDouble();
+        const double share = std::fabs(qty) > 1e-9 ? jieQty / qty : std::fabs(amount) > 1e-9 ? jie / amount : 0;
+        const double cost1 = cost ? bills::roundTo(lineCost * share, dec) : 0, cost2 = cost ? bills::roundTo(lineCost - cost1, dec) : 0;
+        QVariantList v = r.mid(0, 18);
+        v << cost1 << (cost ? bills::roundTo(jie - cost1, dec) : 0.0) << cost2 << (cost ? bills::roundTo(r[15].toDouble() - cost2, dec) : 0.0);
+        v += r.mid(21);
+        out.rows.push_back(std::move(v));
+    }
+    mqPrepareRows(c, std::move(out));
+}
+
 } // namespace
 } // namespace server::moneyqueries
 
@@ -834,6 +1022,23 @@ void registerMoneyQueryMethods()
     r.add({0, QStringLiteral("SrvPartnerLimits"), Access::Operator, Tx::None, partnerLimits});
     r.add({1149, QStringLiteral("SrvInvoiceStat"), Access::Operator, Tx::None, invoiceStat});
     r.add({0, QStringLiteral("SrvSettlementDetails"), Access::Operator, Tx::None, settlementDetails});
+    // The money bills list a partner's open bills and goods lines by the same numbers; the
+    // reports send a bill type of 0 where those send the money bill's.
+    const auto shared = [&r](int disp, int typeAt, Handler report) {
+        const MethodInfo* m = r.byDisp(disp);
+        const Handler bills = m ? m->handler : Handler{};
+        const QString name = m ? m->name : QStringLiteral("SrvLoadOpenBills");
+        r.add({disp, name, Access::Operator, Tx::None, [bills, typeAt, report](Call& c) {
+                   if (c.count() > typeAt && c.integer(typeAt) == 0)
+                       return report(c);
+                   if (!bills)
+                       throw MethodError("method not available");
+                   bills(c);
+               }});
+    };
+    shared(1159, 6, settleByBill);
+    shared(30019, 3, settleByGoods);
+    r.add({1163, QStringLiteral("SrvBillSettlementRows"), Access::Operator, Tx::None, billSettlementRows});
 }
 
 } // namespace server

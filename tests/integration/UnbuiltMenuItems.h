@@ -15,7 +15,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_195", // 仓库销售优惠统计
     "menu_bz_198", // 部门销售优惠统计
     "menu_bz_204", // 单商品多编号
-    "menu_bz_241", // 按单结算查询
     "menu_bz_256", // 基本工资设置
     "menu_bz_280", // 商品经营日统计
     "menu_bz_281", // 进销存日统计表
@@ -24,8 +23,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_290", // 工资发放表
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
-    "menu_bz_3313", // 按整单开票状况查询
-    "menu_bz_3314", // 按商品开票状况查询
     "menu_bz_367", // APP数据同步
     "menu_bz_368", // 服务状况查询
     "menu_bz_380", // 导出商品信息到盘点机
@@ -52,7 +49,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_605", // 进销存对应表
     "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
-    "menu_bz_712", // 按商品结算查询
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
     "menu_bz_78", // 关于信息

@@ -25,7 +25,9 @@
 #include "queries/money/uEditPayReceiveUpperSetup.h"
 #include "queries/money/uQueryAccountYearRep.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
+#include "queries/money/uQueryBalanceAccordBill.h"
 #include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQueryMoneyLinkWare.h"
 #include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "queries/stock/uSelectAccountType.h"
@@ -861,6 +863,162 @@ TEST_F(MoneyQueries, InvoicingStatisticsFromTheMenu)
     EXPECT_EQ(buy->Side, 2);
     EXPECT_EQ(buy->MainGrid->GetGridCell(2, 1), u("供应商乙"));
     EXPECT_EQ(buy->MainGrid->GetGridCell(16, 1), QStringLiteral("80")) << "the administrator sees the amounts";
+}
+
+
+// A sale of 300 settled by a receipt of 120 and a purchase of 80: the report forms of 1159 and
+// 30019 list the trade bills and their goods lines with the settled part, 1163 the bills that
+// settled one bill; the money bills' own forms of the same numbers are left as they were.
+TEST_F(MoneyQueries, SettlementByBillAndByGoodsOnTheServer)
+{
+    post(112, md.supplier, 80, daysAgo(110), 10, 1);
+    post(115, first, 300, daysAgo(100), 3, 1);
+    const qint64 sale = lastBill;
+    receipt(first, 120, daysAgo(20));
+    const qint64 paid = lastBill;
+    ASSERT_EQ(result(1019, {posttest::kAdmin, posttest::kCompany, u("M"), 2, first, sale, paid, 120.0, 300.0, 1, u("结算"), 0}), 0);
+    const QString from = daysAgo(120), to = daysAgo(0);
+    const struct {
+        const char* what;
+        QString partner, kind;
+        int code;
+        int rows;
+        double settled;
+    } bills[] = {
+        {"all partners", QString(), u("M"), 2, 2, 120},
+        {"the customer", first, u("M"), 1, 1, 120},
+        {"\"00000\" is all", u("00000"), u("M"), 2, 2, 120},
+        {"invoicing", first, u("I"), 1, 1, 0},
+        {"an unknown kind", first, u("X"), -1, 0, 0},
+    };
+    for (const auto& k : bills) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(result(1159, {posttest::kAdmin, posttest::kCompany, k.partner, QString(), from, to, 0, 0, 0, k.kind, 0}), k.code);
+        const wire::Packet p = pulled();
+        ASSERT_EQ(p.rows.size(), k.rows);
+        const int r = k.rows - 1; // the sale is the later bill
+        if (k.rows) {
+            EXPECT_EQ(field(p, r, "BillID").toLongLong(), sale);
+            EXPECT_DOUBLE_EQ(field(p, r, "VchSumTo").toDouble(), 300);
+            EXPECT_DOUBLE_EQ(field(p, r, "GatheringSumTo").toDouble(), k.settled);
+            EXPECT_DOUBLE_EQ(field(p, r, "BalanceSumTo").toDouble(), 300 - k.settled);
+            EXPECT_EQ(field(p, r, "SubCount").toInt(), k.settled > 0 ? 1 : 0);
+            EXPECT_EQ(field(p, r, "IsFinished").toInt(), 0);
+        }
+    }
+    EXPECT_EQ(result(1159, {posttest::kAdmin, posttest::kCompany, first, QString(), u("x"), to, 0, 0, 0, u("M"), 0}), -1) << "a bad period";
+
+    EXPECT_EQ(result(1163, {posttest::kAdmin, posttest::kCompany, sale, u("M"), 0}), 1);
+    wire::Packet rows = pulled();
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(field(rows, 0, "GatheringBillID").toLongLong(), paid);
+    EXPECT_EQ(field(rows, 0, "BillType").toInt(), 171);
+    EXPECT_DOUBLE_EQ(field(rows, 0, "GatheringSumTo").toDouble(), 120);
+    EXPECT_EQ(result(1163, {posttest::kAdmin, posttest::kCompany, sale, u("I"), 0}), 0) << "no invoice";
+    EXPECT_EQ(result(1163, {posttest::kAdmin, posttest::kCompany, qint64(999999), u("M"), 0}), -1) << "no such bill";
+
+    const struct {
+        const char* what;
+        const char* side;
+        int show;
+        int rows;
+    } goods[] = {
+        {"every side, all lines", "%", 2, 2}, {"sales, unsettled", "Sell", 1, 1}, {"sales, settled", "Sell", 0, 0},
+        {"purchases, all", "Buy", 2, 1},      {"a bad show mode", "Sell", 3, 0},
+    };
+    for (const auto& k : goods) {
+        SCOPED_TRACE(k.what);
+        const int code = result(30019, {posttest::kAdmin, posttest::kCompany, QLatin1String(k.side), 0, QString(), 0, 0, from, to, k.show, u("M"), 0});
+        EXPECT_EQ(code, k.show > 2 ? -1 : k.rows);
+        EXPECT_EQ(pulled().rows.size(), k.rows);
+    }
+    ASSERT_EQ(result(30019, {posttest::kAdmin, posttest::kCompany, u("Sell"), 0, QString(), 0, 0, from, to, 2, u("M"), 0}), 1);
+    const wire::Packet line = pulled();
+    EXPECT_DOUBLE_EQ(field(line, 0, "VchQuantity").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(field(line, 0, "VchSumTo").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(field(line, 0, "NoSumTo").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(field(line, 0, "CostSumTo2").toDouble() + field(line, 0, "GainSumTo2").toDouble(), 300) << "cost and profit of the open part";
+    EXPECT_EQ(field(line, 0, "BillID").toLongLong(), sale);
+    EXPECT_EQ(field(line, 0, "WareID").toString(), md.goods[1]);
+
+    // The money bill's own form: the customer's open bills for a receipt.
+    EXPECT_EQ(result(1159, {posttest::kAdmin, posttest::kCompany, first, QString(), QString(), QString(), 171, 0, 1, u("M"), 0}), 0);
+    EXPECT_DOUBLE_EQ(field(pulled(), 0, "BalanceSumTo").toDouble(), 180);
+}
+
+// The signs of the settlement rows under a bill, as the running balance counts them.
+TEST(SettleRowSign, PurchaseSideRowsCountNegativeWithTheReturnsTurned)
+{
+    const struct {
+        int bill, row, sign;
+    } cases[] = {{115, 171, 1}, {112, 172, -1}, {113, 172, 1}, {225, 172, 1}, {116, 171, -1}, {227, 180, -1}, {115, 180, 1}, {112, 228, -1}};
+    for (const auto& k : cases)
+        EXPECT_EQ(SettleRowSign(k.bill, k.row), k.sign) << k.bill << " " << k.row;
+}
+
+// 按单结算查询 from the menu: the sale's row unfolds into its receipt above the empty row kept
+// for it, the balance running down from the bill amount; it folds back; the bill-type combo
+// filters without reloading. 按商品结算查询 lists the open goods line.
+TEST_F(MoneyQueries, SettlementByBillAndByGoodsFromTheMenu)
+{
+    post(112, md.supplier, 80, daysAgo(110), 10, 1);
+    post(115, first, 300, daysAgo(100), 1, 1);
+    const qint64 sale = lastBill;
+    receipt(first, 120, daysAgo(20));
+    const qint64 paid = lastBill;
+    ASSERT_EQ(result(1019, {posttest::kAdmin, posttest::kCompany, u("M"), 2, first, sale, paid, 120.0, 300.0, 1, u("结算"), 0}), 0);
+    openMain();
+    const auto open = [&](const char* item) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                EXPECT_EQ(period->windowTitle(), u("请选择查询日期范围"));
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-120));
+                period->dtpEndDate->setDate(QDate::currentDate());
+                return period->btnOK->click();
+            }
+            d.reject();
+        });
+        click(item);
+    };
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_241"));
+    auto* w = topWindow<TfrmQueryBalanceAccordBill>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u("按单据结算查询"));
+    EXPECT_EQ(w->lblCaption->text(), u("按单结算查询"));
+    EXPECT_EQ(w->edtClient->text(), u("所有单位"));
+    TStringExGrid& g = *w->MainGrid;
+    const int r = gridRowOf(g, 9, QStringLiteral("300"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g.Cells(0, r), u("＋"));
+    EXPECT_EQ(g.Cells(10, r), QStringLiteral("120"));
+    EXPECT_EQ(g.Cells(11, r), QStringLiteral("180"));
+    EXPECT_EQ(g.Cells(14, r), u("未完成"));
+    EXPECT_TRUE(g.Cells(2, r + 1).isEmpty()) << "an empty row below a bill with settlement rows";
+    g.MoveCurrent(2, r, true, true);
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Right);
+    EXPECT_EQ(g.Cells(0, r), u("－"));
+    EXPECT_EQ(g.Cells(1, r + 1), u("  ─ ") + g.Cells(1, r + 1).mid(4));
+    EXPECT_EQ(g.LinkGrid()->Cells(0, r + 1), QString::number(paid));
+    EXPECT_EQ(g.Cells(9, r + 1), QStringLiteral("120"));
+    EXPECT_EQ(g.Cells(11, r + 1), QStringLiteral("180"));
+    EXPECT_TRUE(g.Cells(2, r + 2).isEmpty()) << "the settlement row went above the empty row";
+    QTest::keyClick(&g, Qt::Key_Left);
+    EXPECT_EQ(g.Cells(0, r), u("＋"));
+    EXPECT_TRUE(g.Cells(2, r + 1).isEmpty());
+    w->cbBillType->setCurrentIndex(4); // 进货单
+    emit w->cbBillType->activated(4);
+    EXPECT_EQ(g.Cells(9, 1), QStringLiteral("80"));
+    EXPECT_TRUE(g.Cells(2, 2).isEmpty()) << "only the purchase";
+
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_3314"));
+    auto* ware = topWindow<TfrmQueryMoneyLinkWare>();
+    ASSERT_TRUE(ware);
+    EXPECT_EQ(ware->windowTitle(), u("按商品开票状况查询"));
+    ware->cbShowMode->setCurrentIndex(1);
+    emit ware->cbShowMode->activated(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ware->MainGrid->GetGridCell(1, 2).isEmpty(); }));
+    EXPECT_EQ(ware->MainGrid->GetGridCell(16, 1), QStringLiteral("80")) << "nothing of the purchase invoiced";
 }
 
 } // namespace
