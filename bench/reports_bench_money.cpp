@@ -9,8 +9,10 @@
 #include "queries/money/uEditAccountYearAnalyse.h"
 #include "queries/money/uEditComeAndGoClient.h"
 #include "queries/money/uQueryAccountYearRep.h"
+#include "queries/money/uQueryBalanceAccordBill.h"
 #include "queries/money/uQueryComeAndGoAnaly.h"
 #include "queries/money/uQueryMakeInvoice.h"
+#include "queries/money/uQueryMoneyLinkWare.h"
 #include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
 #include "server/store/Db.h"
@@ -79,6 +81,17 @@ bool moneyReady()
     return ready;
 }
 
+// The visible window of type W that a show function opened without answering it.
+template <typename W>
+TfrmBaseQueryForm* shownWindow()
+{
+    TfrmBaseQueryForm* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<W*>(top); w && w->isVisible())
+            shown = w;
+    return shown;
+}
+
 template <typename Open>
 void runMoney(benchmark::State& state, Open open)
 {
@@ -125,11 +138,7 @@ static void BM_InvoiceStat100k(benchmark::State& state)
     runMoney(state, [] {
         // The show function answers false as its menu expects; the window is the one it opened.
         ShowInvoiceStat(438, 1, QString());
-        TfrmBaseQueryForm* shown = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = qobject_cast<TfrmQuerySalsInvoiceStat*>(top); w && w->isVisible())
-                shown = w;
-        return shown;
+        return shownWindow<TfrmQuerySalsInvoiceStat>();
     });
 }
 BENCHMARK(BM_InvoiceStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -140,3 +149,23 @@ static void BM_SettlementDetails100k(benchmark::State& state)
     runMoney(state, [] { return ShowInvoiceDetail(539, QLatin1Char('M'), QLatin1Char('B'), QString(), 0, 0); });
 }
 BENCHMARK(BM_SettlementDetails100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 按单结算查询 for the year so far: every trade bill of the period with its settled amount.
+static void BM_SettleByBill100k(benchmark::State& state)
+{
+    runMoney(state, [] {
+        ShowSettleByBill(539, QString(), QString(), 0, 2, QString(), QStringLiteral("M"));
+        return shownWindow<TfrmQueryBalanceAccordBill>();
+    });
+}
+BENCHMARK(BM_SettleByBill100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 按商品结算查询 for the year so far, settled goods first as the window opens.
+static void BM_SettleByWare100k(benchmark::State& state)
+{
+    runMoney(state, [] {
+        ShowSettleByWare(539, QString(), QStringLiteral("M"));
+        return shownWindow<TfrmQueryMoneyLinkWare>();
+    });
+}
+BENCHMARK(BM_SettleByWare100k)->Unit(benchmark::kMillisecond)->Iterations(3);

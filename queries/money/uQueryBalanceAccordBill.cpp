@@ -1,6 +1,7 @@
 #include "queries/money/uQueryBalanceAccordBill.h"
 
 #include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/MessageForm.h"
@@ -21,13 +22,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+
+#include <iterator>
 
 namespace settlebybill {
 namespace {
 
 constexpr int kSrvLoadOpenBills = 1159;
 constexpr int kSrvBillSettlementRows = 1163;
-constexpr int kMinRows = 28;
+constexpr int kBillMinRows = 28;
 // Grid columns and LinkGrid columns.
 constexpr int kColMark = 0, kColAmount = 9, kColSettled = 10, kColBalance = 11, kColDiscount = 12, kColState = 14;
 constexpr int kLinkID = 0, kLinkType = 1, kLinkFinished = 2, kLinkLevel = 3, kLinkOpen = 4, kLinkBalance = 5, kLinkSumTo = 6;
@@ -195,7 +199,7 @@ void TfrmQueryBalanceAccordBill::SetupQueryGrid()
 void TfrmQueryBalanceAccordBill::ShowNames()
 {
     QString account, ware, client = PartnerID, employee = EmployeeID, branch, stock;
-    GetFilterNames(account, ware, client, employee, branch, stock, QLatin1Char('N'));
+    ycb::GetFilterNames(account, ware, client, employee, branch, stock, QLatin1Char('N'));
     const auto name = [](const QString& id, const QString& found, const QString& all) {
         return id.trimmed().isEmpty() || id == QLatin1String("00000") || found.trimmed().isEmpty() || found == id ? all : found;
     };
@@ -254,7 +258,7 @@ int TfrmQueryBalanceAccordBill::FillGrid()
     TStringExGrid* link = MainGrid->LinkGrid();
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(kMinRows);
+    MainGrid->SetRowCount(kBillMinRows);
     int r = 1, last = 0;
     const bool qx = isQX();
     if (QueryDataSet.Active()) {
@@ -289,7 +293,7 @@ int TfrmQueryBalanceAccordBill::FillGrid()
             r += hasRows ? 2 : 1;
         }
     }
-    MainGrid->SetRowCount(qMax(kMinRows, r + 1));
+    MainGrid->SetRowCount(qMax(kBillMinRows, r + 1));
     MainGrid->EndUpdate();
     return last;
 }
