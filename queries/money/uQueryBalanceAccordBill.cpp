@@ -322,6 +322,7 @@ bool TfrmQueryBalanceAccordBill::UnfoldRow(int row)
     const int billType = ParseInt(link->Cells(kLinkType, row));
     const double discount = ParseFloat(MainGrid->Cells(kColDiscount, row));
     const QString billBalance = MainGrid->Cells(kColBalance, row);
+    const int col = MainGrid->Col();
     MainGrid->BeginUpdate();
     int k = 0;
     double balance = bill;
@@ -356,6 +357,8 @@ bool TfrmQueryBalanceAccordBill::UnfoldRow(int row)
     } else {
         MainGrid->SetCells(kColMark, row, QString());
     }
+    // Inserting moved the current cell; the bill row stays current.
+    MainGrid->MoveCurrent(col, row, true, true);
     MainGrid->EndUpdate();
     return k > 0;
 }

@@ -1011,14 +1011,16 @@ TEST_F(MoneyQueries, SettlementByBillAndByGoodsFromTheMenu)
     EXPECT_EQ(g.Cells(9, 1), QStringLiteral("80"));
     EXPECT_TRUE(g.Cells(2, 2).isEmpty()) << "only the purchase";
 
-    ASSERT_NO_FATAL_FAILURE(open("menu_bz_3314"));
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_712"));
     auto* ware = topWindow<TfrmQueryMoneyLinkWare>();
     ASSERT_TRUE(ware);
-    EXPECT_EQ(ware->windowTitle(), u("按商品开票状况查询"));
+    EXPECT_EQ(ware->windowTitle(), u("按商品结算查询"));
     ware->cbShowMode->setCurrentIndex(1);
     emit ware->cbShowMode->activated(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ware->MainGrid->GetGridCell(1, 2).isEmpty(); }));
-    EXPECT_EQ(ware->MainGrid->GetGridCell(16, 1), QStringLiteral("80")) << "nothing of the purchase invoiced";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ware->MainGrid->GetGridCell(1, 1).isEmpty(); }));
+    const int bought = gridRowOf(*ware->MainGrid, ware->MainGrid->GetColByColIndex(14), QStringLiteral("80"));
+    ASSERT_GT(bought, 0);
+    EXPECT_EQ(ware->MainGrid->GetGridCell(16, bought), QStringLiteral("80")) << "nothing of the purchase settled";
 }
 
 } // namespace
