@@ -1017,10 +1017,20 @@ TEST_F(MoneyQueries, SettlementByBillAndByGoodsFromTheMenu)
     EXPECT_EQ(ware->windowTitle(), u("按商品结算查询"));
     ware->cbShowMode->setCurrentIndex(1);
     emit ware->cbShowMode->activated(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ware->MainGrid->GetGridCell(1, 1).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ware->MainGrid->GetGridCell(2, 1).isEmpty(); }));
     const int bought = gridRowOf(*ware->MainGrid, ware->MainGrid->GetColByColIndex(14), QStringLiteral("80"));
     ASSERT_GT(bought, 0);
     EXPECT_EQ(ware->MainGrid->GetGridCell(16, bought), QStringLiteral("80")) << "nothing of the purchase settled";
+
+    // The invoicing twin: its own title and captions, the kind sent to the server.
+    ASSERT_NO_FATAL_FAILURE(open("menu_bz_3314"));
+    auto* invoicing = topWindow<TfrmQueryMoneyLinkWare>();
+    ASSERT_TRUE(invoicing && invoicing != ware);
+    EXPECT_EQ(invoicing->windowTitle(), u("按商品开票状况查询"));
+    EXPECT_EQ(invoicing->Columns[15].ColCaption, u("未开票数量"));
+    invoicing->cbShowMode->setCurrentIndex(2);
+    emit invoicing->cbShowMode->activated(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoicing->MainGrid->GetGridCell(2, 2).isEmpty(); })) << "both lines";
 }
 
 } // namespace
