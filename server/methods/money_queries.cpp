@@ -952,11 +952,13 @@ void settleByGoods(Call& c)
         "L.OverdueDate, %1 * ABS(L.Quantity) AS Qty, %1 * (CASE WHEN IFNULL(L.TaxSumTo, 0) <> 0 THEN ABS(L.TaxSumTo) ELSE ABS(L.SumTo) END) "
         "AS Amount, %1 * ABS(IFNULL(L.CostSumTo, 0)) AS Cost FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 AND M.BillType IN (%4) "
         "AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
-        "AND (?1 = '' OR M.CompanyID = ?1)");
+        "AND (?1 = '' OR M.CompanyID = ?1)%5");
+    // Settled lines only: read from the links, which are few beside the lines.
+    const QString linked = show == 0 ? QStringLiteral(" AND L.BillDetailID IN (SELECT BillDetailID FROM AAAACDH WHERE InvMode = ?5)") : QString();
     const QString sell = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAABB"), mqLive("M"),
-                                   QStringLiteral("115, 116, 121, 152, 166, 226, 227, 251, 255"));
+                                   QStringLiteral("115, 116, 121, 152, 166, 226, 227, 251, 255"), linked);
     const QString buy = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAAAP"), mqLive("M"),
-                                  QStringLiteral("112, 113, 122, 156, 163, 224, 225"));
+                                  QStringLiteral("112, 113, 122, 156, 163, 224, 225"), linked);
     const QString from_ = side == QLatin1String("Sell") ? sell : side == QLatin1String("Buy") ? buy : sell + QStringLiteral(" UNION ALL ") + buy;
     const QString showCond = show == 0 ? QStringLiteral("AND ABS(IFNULL(K.Jie, 0)) > 0.00001")
                              : show == 1 ? QStringLiteral("AND ABS(T.Amount - IFNULL(K.Jie, 0)) > 0.00001")
@@ -965,7 +967,7 @@ void settleByGoods(Call& c)
         "SELECT T.Number AS \"Number\", substr(T.Date, 1, 10) AS \"Date\", IFNULL(B.LongName, '') AS \"ClientName\", "
         "IFNULL(E.LongName, '') AS \"PersonName\", IFNULL(K.FKNumber, '') AS \"FKNumber\", IFNULL(W.CodeName, '') AS \"WareCode\", "
         "IFNULL(W.LongName, '') AS \"WareName\", IFNULL(T.BlockNumber, '') AS \"BlockNumber\", IFNULL(T.ProduceDate, '') AS \"ProduceDate\", "
-        "IFNULL(T.OverdueDate, '') AS \"OverdueDate\", IFNULL(S.Stock, 0) AS \"StockQuantity\", T.Qty AS \"VchQuantity\", "
+        "IFNULL(T.OverdueDate, '') AS \"OverdueDate\", (SELECT IFNULL(SUM(S.Quantity), 0) FROM SRV_StockMove S WHERE S.WareID = T.WareID AND S.StockKind = 0) AS \"StockQuantity\", T.Qty AS \"VchQuantity\", "
         "CASE WHEN T.Qty <> 0 THEN ROUND(T.Amount / T.Qty, 6) ELSE 0 END AS \"VchPrice\", ROUND(T.Amount, ?4) AS \"VchSumTo\", "
         "T.Qty - IFNULL(K.JieQty, 0) AS \"NoQuantity\", ROUND(T.Amount - IFNULL(K.Jie, 0), ?4) AS \"NoSumTo\", "
         "IFNULL(K.JieQty, 0) AS \"JieQuantity\", ROUND(IFNULL(K.Jie, 0), ?4) AS \"JieSumTo\", T.Cost AS \"CostSumTo\", T.Amount AS \"Amount\", "
@@ -975,7 +977,6 @@ void settleByGoods(Call& c)
         "LEFT JOIN (SELECT h.BillDetailID, SUM(h.SumTo) AS Jie, SUM(h.Quantity) AS JieQty, GROUP_CONCAT(DISTINCT G.Number) AS FKNumber "
         "FROM AAAACDH h JOIN AAAAABG G ON G.BillID = h.GatheringBillID WHERE h.InvMode = ?5 AND %2 GROUP BY h.BillDetailID) K "
         "ON K.BillDetailID = T.BillDetailID "
-        "LEFT JOIN (SELECT WareID, SUM(Quantity) AS Stock FROM SRV_StockMove WHERE StockKind = 0 GROUP BY WareID) S ON S.WareID = T.WareID "
         "WHERE 1 = 1 %3 ORDER BY T.Date, T.BillID, T.BillDetailID")
                             .arg(from_, mqLive("G"), showCond);
     const int dec = bills::Decimals::read(c.handle()).sum;
