@@ -5,6 +5,7 @@
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
+#include "repair/queries/uQueryDetailPart_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
 #include "repair/queries/uQueryInsureStat_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
@@ -55,6 +56,12 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowPInfo_QX", [=](const QStringList& a) { ShowInsureInfo_QX(right(a, 0)); }},
         {"ShowInsureConfirmStat_QX", [=](const QStringList& a) { ShowInsureConfirmStat_QX(right(a, 0)); }},
         {"ShowRepairStatRepairCount_QX", [=](const QStringList& a) { ShowRepairStatRepairCount_QX(right(a, 0)); }},
+        {"ShowDetailPart_QX", [=](const QStringList& a) { ShowDetailPart_QX(right(a, 0)); }},
+        {"ShowNotEnoughPart_QX", [=](const QStringList& a) { ShowNotEnoughPart_QX(right(a, 0)); }},
+        {"ShowPartAssayWant_QX", [=](const QStringList& a) { ShowPartAssayWant_QX(right(a, 0)); }},
+        {"ShowPartAssaySpilth_QX", [=](const QStringList& a) { ShowPartAssaySpilth_QX(right(a, 0)); }},
+        {"ShowPartStatSellDay_QX", [=](const QStringList& a) { ShowPartStatSellDay_QX(right(a, 0)); }},
+        {"ShowPartStatInOut_QX", [=](const QStringList& a) { ShowPartStatInOut_QX(right(a, 0)); }},
         // The claim queries take the right first and the kind letter after it.
         {"ShowInsureOrClaimQuery_QX", [=](const QStringList& a) { ShowInsureOrClaimQuery_QX(right(a, 0), kind(a)); }},
         {"ShowRepairIsDoInsureOrClaim_QX", [=](const QStringList& a) { ShowRepairIsDoInsureOrClaim_QX(right(a, 0), kind(a)); }},

@@ -64,6 +64,7 @@ void registerRepairStaffMethods();
 void registerRepairAssayMethods();
 void registerRepairClaimStatMethods();
 void registerRepairInsureStatMethods();
+void registerRepairPartsMethods();
 void registerRepairRemarkMethods();
 void registerRepairWorkshopMethods();
 void registerRepairQuickMethods();
@@ -164,6 +165,7 @@ void registerAllMethods()
     registerRepairAssayMethods();
     registerRepairClaimStatMethods();
     registerRepairInsureStatMethods();
+    registerRepairPartsMethods();
     registerRepairRemarkMethods();
     registerRepairWorkshopMethods();
     registerRepairQuickMethods();

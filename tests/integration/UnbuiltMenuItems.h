@@ -66,8 +66,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_3503", // 汽修工具库维护
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理
-    "menu_qx_5108", // 配件领料查询
-    "menu_qx_5109", // 未满足需求配件
     "menu_qx_5119", // 维修应收应付列表
     "menu_qx_5201", // 汽修维修统计
     "menu_qx_5302", // 报销单统计表
@@ -77,10 +75,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_5414", // 广本来厂日报表
     "menu_qx_5415", // 广本未交车日报表
     "menu_qx_5420", // 榕弈统计CIW
-    "menu_qx_5901", // 超储零件查询
-    "menu_qx_5902", // 短缺零件查询
-    "menu_qx_5903", // 配件销售日统计
-    "menu_qx_5904", // 配件进出报表
     "menu_qx_6002", // 保养预约管理
     "menu_qx_6003", // 回访管理
     "menu_qx_6101", // 免费项目使用统计
