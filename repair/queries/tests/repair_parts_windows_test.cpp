@@ -17,6 +17,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <tuple>
+
 namespace repairpartswindows {
 
 QString pwText(const char* s) { return QString::fromUtf8(s); }
@@ -229,7 +231,8 @@ TEST_F(RepairPartsWindows, TheInOutReportFollowsTheWarehouseAndTheTerm)
     }
     // A cancelled pick keeps the warehouse.
     scripts.push_back([](QDialog& d) { d.reject(); });
-    w->edtStockNameButtonClick(QLatin1Char('2'));
+    w->edtStockNameButtonClick(QLatin1Char('0'));
+    EXPECT_TRUE(scripts.empty());
     EXPECT_EQ(w->StockID, stock);
 }
 

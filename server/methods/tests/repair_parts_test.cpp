@@ -7,6 +7,8 @@
 
 #include <QtCore/QDate>
 
+#include <tuple>
+
 namespace repairpartstest {
 
 const QString kRpAdmin = QStringLiteral("00000");
