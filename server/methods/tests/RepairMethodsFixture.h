@@ -51,6 +51,28 @@ protected:
         const int i = p.fieldIndex(QString::fromUtf8(field));
         return i < 0 || row >= p.rows.size() ? QStringLiteral("<missing>") : p.rows[row][i].toString();
     }
+    static QStringList column(const wire::Packet& p, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < p.rows.size(); ++r)
+            out << cell(p, r, field);
+        return out;
+    }
+
+    // Calls a statistics method on `on` with the user and company before `values` and the result
+    // after them; the rows it left on QueryProvider. A refused call fails the test.
+    wire::Packet runStat(wire::Channel& on, int disp, QVariantList values, const QString& user, const QString& company,
+                         qint64* result = nullptr)
+    {
+        values.prepend(company);
+        values.prepend(user);
+        values << 0;
+        const wire::Reply r = call(on, disp, values);
+        EXPECT_TRUE(r.error.isEmpty()) << disp << " " << r.error.toStdString();
+        if (result)
+            *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+        return pulled(on, QStringLiteral("QueryProvider"));
+    }
 };
 
 } // namespace repairmethodtest

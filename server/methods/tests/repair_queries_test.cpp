@@ -106,13 +106,6 @@ protected:
     // statement of rqItemsInOneStatement(where) gives, in `rows` rows.
     void expectItemsOfOneStatement(const char* what, const QVariantList& args, const QString& where, const QVariantList& binds,
                                    int rows);
-    static QStringList column(const wire::Packet& p, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < p.rows.size(); ++r)
-            out << cell(p, r, field);
-        return out;
-    }
     static double total(const wire::Packet& p, const char* field)
     {
         double sum = 0;

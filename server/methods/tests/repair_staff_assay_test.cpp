@@ -116,22 +116,7 @@ protected:
     wire::Packet run(int disp, QVariantList args, qint64* result = nullptr, wire::Channel* ch = nullptr, const QString& user = kSaAdmin,
                      const QString& company = kSaCompany)
     {
-        args.prepend(company);
-        args.prepend(user);
-        args << 0;
-        wire::Channel& on = ch ? *ch : *admin;
-        const wire::Reply r = call(on, disp, args);
-        EXPECT_TRUE(r.error.isEmpty()) << disp << " " << r.error.toStdString();
-        if (result)
-            *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
-        return pulled(on, QStringLiteral("QueryProvider"));
-    }
-    static QStringList column(const wire::Packet& p, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < p.rows.size(); ++r)
-            out << cell(p, r, field);
-        return out;
+        return runStat(ch ? *ch : *admin, disp, std::move(args), user, company, result);
     }
     static double number(const wire::Packet& p, int row, const char* field) { return cell(p, row, field).toDouble(); }
     static QVariantList texts(int n) { return QVariantList(n, QString()); }

@@ -105,13 +105,6 @@ protected:
             *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
         return pulled(*admin, QStringLiteral("QueryProvider"));
     }
-    static QStringList column(const wire::Packet& p, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < p.rows.size(); ++r)
-            out << cell(p, r, field);
-        return out;
-    }
     static int rowWith(const wire::Packet& p, const char* field, const QString& value)
     {
         for (int r = 0; r < p.rows.size(); ++r)
