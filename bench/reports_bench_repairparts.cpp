@@ -28,7 +28,8 @@ bool repairPartsReady()
         const bool ok =
             db && db->exec(QStringLiteral(
                                "BEGIN;"
-                               "CREATE TEMP TABLE G AS SELECT ROW_NUMBER() OVER (ORDER BY SelfID) - 1 AS n, SelfID FROM AAAAAFT "
+                               "CREATE TEMP TABLE G (n INTEGER PRIMARY KEY, SelfID TEXT);"
+                               "INSERT INTO G SELECT ROW_NUMBER() OVER (ORDER BY SelfID) - 1, SelfID FROM AAAAAFT "
                                "WHERE IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000';"
                                "INSERT INTO AAAABYC (BillID, BillType, Date, WareID, StockID, Quantity, Price, DiscountPrice, "
                                "DiscountSumTo, CostPrice, CostSumTo) SELECT B.BillID, 251, substr(B.Date, 1, 10), G.SelfID, '00001', "

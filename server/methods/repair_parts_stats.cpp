@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace server {
 
 namespace repairparts {
@@ -238,6 +240,8 @@ const RpMoveColumn kRpMoveColumns[] = {
     {"SaleOutQty", false, "115, 116, 117, 118, 120, 121, 166"}, {"DBOutQty", false, "136, 137, 143"},
     {"JYOutQty", false, "164, 165"},            {"QTOutQty", false, ""},              {"WTDXOutQty", false, "151, 152, 153"},
 };
+// The out columns follow the in columns.
+constexpr int kRpFirstOut = 8;
 
 // (10166) warehouse ("00000" all), dates, term (0 parts that moved, 1 parts that did not, 2
 // all): per part, its moves in the dates by kind, all that went out, its stock and stock cost at
@@ -256,28 +260,34 @@ void partStatInOut(Call& c)
         stock.clear();
     const QString from = RpWhere::normalDate(c.text(3)), to = RpWhere::normalDate(c.text(4));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
-    QStringList sums, picks, inTypes, outTypes;
-    for (const RpMoveColumn& m : kRpMoveColumns)
+    // Each move is given the number of its column once (-1 outside the dates), summed per goods
+    // and column, and only those sums are spread into the columns.
+    QStringList inCases, outCases, sums, picks;
+    QString inOther, outOther;
+    for (int i = 0; i < int(std::size(kRpMoveColumns)); ++i) {
+        const RpMoveColumn& m = kRpMoveColumns[i];
         if (*m.types)
-            (m.in ? inTypes : outTypes) << QLatin1String(m.types);
-    for (const RpMoveColumn& m : kRpMoveColumns) {
-        const QString side = m.in ? QStringLiteral("Quantity > 0") : QStringLiteral("Quantity < 0");
-        const QString types = *m.types ? QStringLiteral("BillType IN (%1)").arg(QLatin1String(m.types))
-                                       : QStringLiteral("BillType NOT IN (%1)").arg((m.in ? inTypes : outTypes).join(QStringLiteral(", ")));
-        sums << QStringLiteral("SUM(CASE WHEN InRange AND %1 AND %2 THEN %3Quantity ELSE 0 END) AS %4")
-                    .arg(side, types, m.in ? QString() : QStringLiteral("-"), QLatin1String(m.field));
+            (m.in ? inCases : outCases) << QStringLiteral("WHEN BillType IN (%1) THEN %2").arg(QLatin1String(m.types)).arg(i);
+        else
+            (m.in ? inOther : outOther) = QString::number(i);
+        sums << QStringLiteral("SUM(CASE WHEN Col = %1 THEN %2Q ELSE 0 END) AS %3")
+                    .arg(i)
+                    .arg(m.in ? QString() : QStringLiteral("-"), QLatin1String(m.field));
         picks << QStringLiteral("ROUND(IFNULL(M.%1, 0), 4) AS %1").arg(QLatin1String(m.field));
     }
+    const QString column = QStringLiteral("CASE WHEN NOT (?3 = '' OR substr(IFNULL(Date, ''), 1, 10) >= ?3) THEN -1 "
+                                          "WHEN Quantity > 0 THEN CASE %1 ELSE %2 END ELSE CASE %3 ELSE %4 END END")
+                               .arg(inCases.join(QLatin1Char(' ')), inOther, outCases.join(QLatin1Char(' ')), outOther);
     const QString termCond = term == 0   ? QStringLiteral(" AND IFNULL(M.Moved, 0) > 0")
                              : term == 1 ? QStringLiteral(" AND IFNULL(M.Moved, 0) = 0")
                                          : QString();
     const QString sql =
-        QStringLiteral("WITH J AS (SELECT WareID, BillType, Quantity, SumTo, (?3 = '' OR substr(IFNULL(Date, ''), 1, 10) >= ?3) "
-                       "AS InRange FROM SRV_StockMove WHERE StockKind = 0 AND IFNULL(OldAbolish, 'F') <> 'T' "
+        QStringLiteral("WITH J AS (SELECT WareID, %5 AS Col, SUM(Quantity) AS Q, SUM(SumTo) AS S, COUNT(*) AS N "
+                       "FROM SRV_StockMove WHERE StockKind = 0 AND IFNULL(OldAbolish, 'F') <> 'T' "
                        "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = '' OR StockID = ?2) "
-                       "AND (?4 = '' OR IFNULL(substr(Date, 1, 10) <= ?4, 1))), "
-                       "M AS (SELECT WareID, %1, SUM(CASE WHEN InRange AND Quantity < 0 THEN -Quantity ELSE 0 END) AS OutQty, "
-                       "SUM(CASE WHEN InRange THEN 1 ELSE 0 END) AS Moved, SUM(Quantity) AS StockQty, SUM(SumTo) AS StockCost "
+                       "AND (?4 = '' OR IFNULL(substr(Date, 1, 10) <= ?4, 1)) GROUP BY WareID, Col), "
+                       "M AS (SELECT WareID, %1, SUM(CASE WHEN Col >= %6 THEN -Q ELSE 0 END) AS OutQty, "
+                       "SUM(CASE WHEN Col >= 0 THEN N ELSE 0 END) AS Moved, SUM(Q) AS StockQty, SUM(S) AS StockCost "
                        "FROM J GROUP BY WareID) "
                        "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS WareName, IFNULL(GC.CodeName, '') AS ClassCode, "
                        "IFNULL(G.WareType, '') AS WareType, IFNULL(G.Standard, '') AS Standard, IFNULL(G.OCodeName, '') AS oCodeName, "
@@ -292,7 +302,7 @@ void partStatInOut(Call& c)
                        "WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0%4 "
                        "ORDER BY G.CodeName, G.SelfID")
             .arg(sums.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")),
-                 rpCost(costs, QStringLiteral("ROUND(IFNULL(M.StockCost, 0), 2)")), termCond);
+                 rpCost(costs, QStringLiteral("ROUND(IFNULL(M.StockCost, 0), 2)")), termCond, column, QString::number(kRpFirstOut));
     repairstat::prepareRepairStat(c, sql, {company, stock, from, to});
 }
 
