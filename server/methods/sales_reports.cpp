@@ -294,31 +294,38 @@ void salePeriodAnalyse(Call& c)
     const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
     const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")
                                                      : QStringLiteral("x.k");
+    // Each part summed by period on its own, the goods counts with the sales lines; only their
+    // few rows are then added up per period.
     const QString sql =
         QStringLiteral(
-            "WITH x AS ("
-            "SELECT %1 AS k, M.BillID AS bill, L.WareID AS ware, W.ParentID AS cls, 0.0 - L.TaxSumTo AS tax, "
-            "0.0 - L.DiscountSumTo AS net, 0.0 - L.CostSumTo AS cost, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, "
-            "0.0 AS fee, 0.0 AS inc FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
-            "WHERE %2 "
-            "UNION ALL SELECT %1, NULL, NULL, NULL, 0, 0, 0, P.s, 0, 0, 0, 0, 0, 0 FROM %3 "
-            "UNION ALL SELECT %1, NULL, NULL, NULL, 0, 0, 0, 0, "
-            "CASE WHEN N.Orientation = 1010 AND M.BillType IN (%4) THEN N.SumTo ELSE 0 END, "
-            "CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END, "
-            "CASE WHEN N.Orientation = 1010 AND M.BillType IN (%5) THEN 0.0 - N.SumTo ELSE 0 END, "
-            "CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END, "
-            "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END, "
-            "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END "
-            "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %6 AND N.Orientation IN (1001, 1010)) "
+            "WITH s AS ("
+            "SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
+            "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
+            "COUNT(DISTINCT L.WareID) AS wares "
+            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+            "WHERE %2 GROUP BY 1), "
+            "p AS (SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM %3 GROUP BY 1), "
+            "n AS (SELECT %1 AS k, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%4) THEN N.SumTo ELSE 0 END) AS sg, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END) AS rc, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%5) THEN 0.0 - N.SumTo ELSE 0 END) AS bp, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
+            "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %6 AND N.Orientation IN (1001, 1010) GROUP BY 1), "
+            "x AS (SELECT k, tax, net, cost, bills, cls, wares, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, 0.0 AS fee, "
+            "0.0 AS inc FROM s "
+            "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, buy, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 FROM p "
+            "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, 0.0, sg, rc, bp, pm, fee, inc FROM n) "
             "SELECT %7 AS Period, 0.0 + SUM(x.tax) AS TaxSumTo, 0.0 + SUM(x.net) AS SumTo, %8 AS CostSumTo, "
             "0.0 + SUM(x.net) - %8 AS ProfitSumTo, 0.0 + SUM(x.sg) AS SellGathering, 0.0 + SUM(x.sg) + SUM(x.rc) AS Gathering, "
-            "COUNT(DISTINCT x.bill) AS ClientCount, COUNT(DISTINCT x.cls) AS ClassCount, COUNT(DISTINCT x.ware) AS WareCount, "
+            "SUM(x.bills) AS ClientCount, SUM(x.cls) AS ClassCount, SUM(x.wares) AS WareCount, "
             "0.0 + SUM(x.buy) AS BuyCostSumTo, 0.0 + SUM(x.bp) AS BuyPayment, 0.0 + SUM(x.bp) + SUM(x.pm) AS Payment, "
             "0.0 + SUM(x.fee) AS SellFee, 0.0 + SUM(x.inc) AS Earning, 0.0 + SUM(x.bp) + SUM(x.pm) + SUM(x.fee) AS PayOut "
             "FROM x %9 GROUP BY x.k ORDER BY x.k")
             .arg(key, sales, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
                  // A day lists its sales bills only.
-                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT bill FROM x WHERE bill IS NOT NULL)") : QString());
+                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 
