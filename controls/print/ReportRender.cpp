@@ -3,6 +3,9 @@
 #include "controls/print/Code128.h"
 #include "controls/print/PrintFiles.h"
 #include "controls/print/Report.h"
+#include "controls/grid/GridTools.h"
+#include <QDir>
+#include <QFileInfo>
 
 #include <QImage>
 #include <QPageLayout>
@@ -526,7 +529,7 @@ bool RenderReportToPdf(const TReport& report, const QString& fileName, QString* 
     writer.setCreator(QStringLiteral("yichebao"));
     if (RenderReport(report, writer) <= 0) {
         if (error)
-            *error = QStringLiteral("cannot write ") + fileName;
+            *error = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(fileName);
         return false;
     }
     return true;
@@ -571,6 +574,30 @@ void PreviewReport(TReport& report)
     ExecPrintDialog(dialog);
 }
 
+namespace {
+// A workstation without a printer still gets its paper: the same pages go to a PDF file.
+void PrintToPdfInstead(const TReport& report)
+{
+    if (PrintMessage(QStringLiteral("没有找到可用的打印机！是否将打印内容保存为PDF文件？"), QStringLiteral("提示"),
+                     QStringLiteral("myokcancel")) != QLatin1String("myok"))
+        return;
+    QString base = QFileInfo(report.FileName()).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("打印");
+    QString file = AskGridSaveName(QDir::home().filePath(base + QStringLiteral(".pdf")),
+                                   QStringLiteral("PDF文件(*.pdf)|*.pdf"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    QString error;
+    if (RenderReportToPdf(report, file, &error))
+        PrintMessage(QStringLiteral("已保存为PDF文件：\n") + QDir::toNativeSeparators(file));
+    else
+        PrintMessage(QStringLiteral("保存PDF文件失败！") + error);
+}
+} // namespace
+
 void PrintReport(TReport& report)
 {
     if (outputHook()) {
@@ -578,7 +605,7 @@ void PrintReport(TReport& report)
         return;
     }
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        PrintMessage(QStringLiteral("没有找到可用的打印机！"));
+        PrintToPdfInstead(report);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinterInfo>
 
+#include "controls/grid/GridTools.h"
 #include "controls/print/Code128.h"
 #include "controls/print/Report.h"
 #include "controls/print/ReportRender.h"
@@ -269,4 +271,50 @@ TEST(ReportPdf, MultiPageRunNumbersItsPages)
     EXPECT_TRUE(text.contains(QStringLiteral("机油130")));
     // 0.1 + 0.2 + ... + 13.0 = 851.5
     EXPECT_TRUE(text.contains(QStringLiteral("合计：851.5"))) << text.toStdString();
+}
+
+// Without a printer 打印 offers the same pages as a PDF; declining or giving no name writes nothing,
+// and a file that cannot be written is reported, not announced as saved.
+TEST(ReportPdf, NoPrinterOffersAPdfFile)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer";
+    TempHome home;
+    TReport r;
+    TPrintTable t = detailTable(3);
+    r.AddDataSet(QStringLiteral("明细数据"), &t);
+    buildList(r, QStringLiteral("明细数据"));
+    struct Case {
+        const char* answer;
+        QString name;   // what the save dialog answers
+        QString file;   // where the PDF must be, empty if none
+        const char* last;  // the last message's start
+    };
+    const QString saved = home.path(QStringLiteral("单据"));
+    const QString bad = home.path(QStringLiteral("no/such/dir/x.pdf"));
+    const Case cases[] = {
+        {"mycancel", saved, {}, "没有找到可用的打印机！"},
+        {"myok", {}, {}, "没有找到可用的打印机！"},
+        {"myok", saved, saved + QStringLiteral(".pdf"), "已保存为PDF文件："},
+        {"myok", bad, {}, "保存PDF文件失败！"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(saved + QStringLiteral(".pdf"));
+        MessageLog log;
+        log.answer = QString::fromLatin1(c.answer);
+        const auto previous = SetGridSaveNameHook([&](const QString& suggested, const QString&) {
+            EXPECT_TRUE(suggested.endsWith(QStringLiteral(".pdf"))) << suggested.toStdString();
+            return c.name;
+        });
+        PrintReport(r);
+        SetGridSaveNameHook(previous);
+        ASSERT_FALSE(log.texts.isEmpty());
+        EXPECT_TRUE(log.texts.last().startsWith(QString::fromUtf8(c.last))) << log.texts.last().toStdString();
+        if (c.file.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(saved + QStringLiteral(".pdf"))) << c.answer;
+        } else {
+            ASSERT_TRUE(QFile::exists(c.file));
+            EXPECT_TRUE(pdfText(c.file).contains(QStringLiteral("合计：0.6")));
+        }
+    }
 }
