@@ -1,13 +1,16 @@
 #include "repair/queries/RepairStatsMoreMenus.h"
 
 #include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"
+#include "repair/queries/uEditVIPCardFreeItem_QX.h"
 #include "repair/queries/uQueryAccount_QX.h"
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
+#include "repair/queries/uQueryBackVisit_QX.h"
 #include "repair/queries/uQueryBalanceItem_QX.h"
 #include "repair/queries/uQueryClientData_QX.h"
 #include "repair/queries/uQueryDetailPart_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
 #include "repair/queries/uQueryInsureStat_QX.h"
+#include "repair/queries/uQueryMemberCardFree_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 
@@ -23,6 +26,11 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
     const auto kind = [](const QStringList& a) {
         const QString k = a.value(1).trimmed();
         return k.isEmpty() ? QLatin1Char('B') : k.at(0);
+    };
+    const auto unquoted = [](const QStringList& a, int i) { return QString(a.value(i)).remove(QLatin1Char('"')).trimmed(); };
+    const auto letter = [=](const QStringList& a, int i) {
+        const QString m = unquoted(a, i);
+        return m.isEmpty() ? QChar() : m.at(0);
     };
     static const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>> targets{
         {"ShowClientData_QX", [](const QStringList& a) { ShowClientData_QX(a.value(0).trimmed().toInt()); }},
@@ -41,6 +49,9 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowWeekTaking_QX", [=](const QStringList& a) { ShowWeekTaking_QX(right(a, 0)); }},
         {"ShowAddInsureCar_QX", [=](const QStringList& a) { ShowAddInsureCar_QX(right(a, 0)); }},
         {"ShowNotTrackClient_QX", [=](const QStringList& a) { ShowNotTrackClient_QX(right(a, 0)); }},
+        {"ShowBackVisit_QX", [=](const QStringList& a) { ShowBackVisitList_QX(right(a, 0)); }},
+        {"ShowMemberCardFree_QX", [=](const QStringList& a) { ShowMemberCardFree_QX(right(a, 0), letter(a, 1)); }},
+        {"EditVIPCardFreeItem_QX", [=](const QStringList& a) { EditVIPCardFreeItem_QX(unquoted(a, 0), letter(a, 1)); }},
         {"ShowRepairListNotInFact_QX", [=](const QStringList& a) { ShowRepairListNotInFact_QX(right(a, 0)); }},
         {"ShowRepairListMaintain_QX", [=](const QStringList& a) { ShowRepairListMaintain_QX(right(a, 0), right(a, 1)); }},
         {"ShowAllotQuantityStat_QX", [=](const QStringList& a) { ShowAllotQuantityStat_QX(right(a, 0)); }},

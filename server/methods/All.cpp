@@ -60,6 +60,7 @@ void registerRepairStepMethods();
 void registerRepairQueryMethods();
 void registerRepairStatsMoreMethods();
 void registerRepairProgressMethods();
+void registerRepairFreeItemMethods();
 void registerRepairStaffMethods();
 void registerRepairAssayMethods();
 void registerRepairClaimStatMethods();
@@ -161,6 +162,7 @@ void registerAllMethods()
     registerRepairQueryMethods();
     registerRepairStatsMoreMethods();
     registerRepairProgressMethods();
+    registerRepairFreeItemMethods();
     registerRepairStaffMethods();
     registerRepairAssayMethods();
     registerRepairClaimStatMethods();

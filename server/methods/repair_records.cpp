@@ -198,6 +198,52 @@ void saveBackVisitRule(Call& c)
     c.setResult(upsert(db, QStringLiteral("AAAABXG"), id, values) < 0 ? kFailed : 0);
 }
 
+// ---- 10191 SrvSaveBackVisit --------------------------------------------------------------------
+
+// SrvSaveBackVisit (user, company, mode 'I' or 'U', repair order IndexID, account, measures,
+// visitor, mileage, date, remark, questions 1-15, answers 1-15, var result): one visit per
+// released order. -2 an insert refused (no such order, a bad value), -3 an update refused (no
+// visit yet, a bad value), -1 a database failure. An insert for an order that another desk has
+// visited meanwhile updates that visit, so an order keeps one record.
+void saveBackVisit(Call& c)
+{
+    md::requireExactArgs(c, 41, "SrvSaveBackVisit");
+    c.requireOwnUser(0);
+    md::requireRight(c, 971, 1);
+    store::Db& db = md::requireDb(c);
+    const QString mode = c.text(2).trimmed().toUpper();
+    if (mode != QLatin1String("I") && mode != QLatin1String("U")) {
+        c.setResult(kFailed);
+        return;
+    }
+    const qint64 refused = mode == QLatin1String("I") ? -2 : -3;
+    const qint64 order = c.integer(3);
+    ArgSpec spec{{4, "DetailContent", Arg::Text, 1000}, {5, "DealMeasure", Arg::Text, 1000}, {6, "PersonID", Arg::Text, 25},
+                 {7, "Mileage", Arg::Real, 0},           {8, "Date", Arg::Text, 10},         {9, "Memo", Arg::Text, 1000}};
+    for (int i = 1; i <= 15; ++i)
+        spec.push_back({9 + i, QStringLiteral("VisitContent%1").arg(i, 2, 10, QLatin1Char('0')), Arg::Text, 200});
+    for (int i = 1; i <= 15; ++i)
+        spec.push_back({24 + i, QStringLiteral("VisitFeedBack%1").arg(i, 2, 10, QLatin1Char('0')), Arg::Text, 200});
+    QVariantMap values;
+    const QString person = c.text(6).trimmed();
+    const double mileage = c.real(7);
+    if (!readArgs(c, spec, &values) || order <= 0 || !std::isfinite(mileage) || mileage < 0 || mileage > 1e8
+        || !QDate::fromString(c.text(8), QStringLiteral("yyyy-MM-dd")).isValid() || person.isEmpty()
+        || !md::value(db, QStringLiteral("SELECT 1 FROM AAAAADG WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0"), {person}).isValid()
+        || !md::value(db, QStringLiteral("SELECT 1 FROM AAAABYW WHERE IndexID = ?"), {order}).isValid()) {
+        c.setResult(refused);
+        return;
+    }
+    values.insert(QStringLiteral("PersonID"), person);
+    values.insert(QStringLiteral("BillID"), order);
+    const QVariant visit = md::value(db, QStringLiteral("SELECT IndexID FROM AAAABXF WHERE BillID = ? ORDER BY IndexID LIMIT 1"), {order});
+    if (mode == QLatin1String("U") && !visit.isValid()) {
+        c.setResult(refused);
+        return;
+    }
+    c.setResult(upsert(db, QStringLiteral("AAAABXF"), visit.isValid() ? visit.toLongLong() : 0, values) < 0 ? kFailed : 0);
+}
+
 // ---- 10039 SrvBatchMaintainPlan ----------------------------------------------------------------
 
 // The point a car's plans count from: its last visit, else its sale, else today; and the
@@ -330,6 +376,89 @@ void batchMaintainPlan(Call& c)
     c.setResult(0);
 }
 
+// ---- 10038 SrvCalcPlanMileage --------------------------------------------------------------------
+
+// SrvCalcPlanMileage (user, company, car IndexID or 0 for every car, number of earlier work
+// orders, monthly mileage for a car seen once (-1: none), overwrite flag, var result): each car's
+// monthly mileage from the in-mileages of its last orders (the number given, counted back from
+// the newest), else the one it keeps, else the monthly mileage given; a mileage the car keeps is
+// replaced only with the overwrite flag. Its open plans then get the mileage it will have run by
+// their day, counted on from its newest order. The result is the number of plans given a mileage.
+void calcPlanMileage(Call& c)
+{
+    md::requireExactArgs(c, 7, "SrvCalcPlanMileage");
+    // The maintenance reminder's right (903) opens the computation, as the plan list's does.
+    if (!md::holdsRight(c, 903, 1))
+        md::requireRight(c, kRightPlan, 3);
+    store::Db& db = md::requireDb(c);
+    const qint64 car = c.integer(2), orders = c.integer(3), overwrite = c.integer(5);
+    const double given = c.real(4);
+    if (orders < 1 || orders > 100 || !std::isfinite(given) || (given < 0 && given != -1) || given > 100000
+        || (overwrite != 0 && overwrite != 1) || car < 0) {
+        c.setResult(kWriteFailed);
+        return;
+    }
+    if (car != 0 && !rowExists(db, QStringLiteral("AAAABZI"), car)) {
+        c.setResult(kNotFound);
+        return;
+    }
+    const auto day = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")); };
+    qint64 planned = 0;
+    for (const CarBase& base : planCars(db, car)) {
+        // The in-days and in-mileages of the car's live orders, newest first: the newest and
+        // `orders` before it.
+        store::Stmt q(db.handle(), QStringLiteral("SELECT substr(COALESCE(NULLIF(Y.InDate, ''), B.Date), 1, 10), IFNULL(Y.InMileage, 0) "
+                                                  "FROM AAAABYW Y JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE CAST(Y.CarID AS INTEGER) = ? "
+                                                  "AND B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
+                                                  "AND IFNULL(B.OldAbolish, 'F') <> 'T' AND IFNULL(Y.InMileage, 0) > 0 "
+                                                  "ORDER BY 1 DESC, B.BillID DESC LIMIT ?"));
+        q.bindAll({base.id, orders + 1});
+        QList<std::pair<QDate, double>> visits;
+        while (q.step())
+            if (const QDate d = day(q.value(0)); d.isValid())
+                visits << std::pair{d, q.value(1).toDouble()};
+        const double kept = md::value(db, QStringLiteral("SELECT IFNULL(MonthMileage, 0) FROM AAAABZI WHERE IndexID = ?"), {base.id}).toDouble();
+        double perMonth = 0;
+        if (visits.size() >= 2) {
+            const double months = visits.last().first.daysTo(visits.first().first) / 30.0;
+            if (months > 0 && visits.first().second > visits.last().second)
+                perMonth = (visits.first().second - visits.last().second) / months;
+        }
+        if (perMonth <= 0)
+            perMonth = kept > 0 ? kept : given > 0 ? given : 0;
+        if (kept != 0 && overwrite == 0)
+            perMonth = kept;
+        if (perMonth <= 0)
+            continue;
+        if (perMonth != kept
+            && !md::run("repair", db, QStringLiteral("UPDATE AAAABZI SET MonthMileage = ? WHERE IndexID = ?"), {perMonth, base.id})) {
+            c.setResult(kWriteFailed);
+            return;
+        }
+        const QDate from = visits.isEmpty() ? base.date : visits.first().first;
+        const double mileage = visits.isEmpty() ? base.mileage : visits.first().second;
+        store::Stmt plans(db.handle(), QStringLiteral("SELECT IndexID, PlanDate FROM AAAABZQ WHERE CAST(CarID AS INTEGER) = ? "
+                                                      "AND IFNULL(ApplyBillID, 0) = 0 AND IFNULL(deleted, 0) = 0"));
+        plans.bindAll({base.id});
+        QList<std::pair<qint64, double>> updates;
+        while (plans.step()) {
+            const QDate planDay = day(plans.value(1));
+            if (!planDay.isValid())
+                continue;
+            const double months = std::max<qint64>(0, from.daysTo(planDay)) / 30.0;
+            updates << std::pair{plans.value(0).toLongLong(), std::round(mileage + perMonth * months)};
+        }
+        for (const auto& [plan, value] : updates) {
+            if (!md::run("repair", db, QStringLiteral("UPDATE AAAABZQ SET PlanMileage = ? WHERE IndexID = ?"), {value, plan})) {
+                c.setResult(kWriteFailed);
+                return;
+            }
+            ++planned;
+        }
+    }
+    c.setResult(planned);
+}
+
 // ---- 10180 SrvCarOwnerChange -------------------------------------------------------------------
 
 // SrvCarOwnerChange (user, company, car IndexID, new owner's SelfID, telephone, address, plate,
@@ -393,7 +522,9 @@ void registerRepairRecordMethods()
     r.add({10175, QStringLiteral("SrvSaveInsureRecord"), Access::Operator, Tx::Write, saveInsureRecord});
     r.add({0, QStringLiteral("SrvSettleInsureRecords"), Access::Operator, Tx::Write, settleInsureRecords});
     r.add({10185, QStringLiteral("SrvSaveBackVisitRule"), Access::Operator, Tx::Write, saveBackVisitRule});
+    r.add({10191, QStringLiteral("SrvSaveBackVisit"), Access::Operator, Tx::Write, saveBackVisit});
     r.add({10039, QStringLiteral("SrvBatchMaintainPlan"), Access::Operator, Tx::Write, batchMaintainPlan});
+    r.add({10038, QStringLiteral("SrvCalcPlanMileage"), Access::Operator, Tx::Write, calcPlanMileage});
     r.add({10180, QStringLiteral("SrvCarOwnerChange"), Access::Operator, Tx::Write, carOwnerChange});
 }
 

@@ -76,9 +76,4 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_5415", // 广本未交车日报表
     "menu_qx_5420", // 榕弈统计CIW
     "menu_qx_6002", // 保养预约管理
-    "menu_qx_6003", // 回访管理
-    "menu_qx_6101", // 免费项目使用统计
-    "menu_qx_6102", // 免费项目使用明细
-    "menu_qx_6103", // 免费项目增加
-    "menu_qx_6104", // 免费项目减少
 };
