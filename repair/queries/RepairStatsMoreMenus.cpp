@@ -10,6 +10,7 @@
 #include "repair/queries/uQueryDetailPart_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
 #include "repair/queries/uQueryInsureStat_QX.h"
+#include "repair/queries/uMaintain_QX.h"
 #include "repair/queries/uQueryMemberCardFree_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
@@ -50,6 +51,7 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowAddInsureCar_QX", [=](const QStringList& a) { ShowAddInsureCar_QX(right(a, 0)); }},
         {"ShowNotTrackClient_QX", [=](const QStringList& a) { ShowNotTrackClient_QX(right(a, 0)); }},
         {"ShowBackVisit_QX", [=](const QStringList& a) { ShowBackVisitList_QX(right(a, 0)); }},
+        {"ShowMaintain_QX", [](const QStringList&) { ShowMaintainReminder_QX(); }},
         {"ShowMemberCardFree_QX", [=](const QStringList& a) { ShowMemberCardFree_QX(right(a, 0), letter(a, 1)); }},
         {"EditVIPCardFreeItem_QX", [=](const QStringList& a) { EditVIPCardFreeItem_QX(unquoted(a, 0), letter(a, 1)); }},
         {"ShowRepairListNotInFact_QX", [=](const QStringList& a) { ShowRepairListNotInFact_QX(right(a, 0)); }},

@@ -383,7 +383,7 @@ void batchMaintainPlan(Call& c)
 // monthly mileage from the in-mileages of its last orders (the number given, counted back from
 // the newest), else the one it keeps, else the monthly mileage given; a mileage the car keeps is
 // replaced only with the overwrite flag. Its open plans then get the mileage it will have run by
-// their day, counted on from its newest order. The result is the number of plans given a mileage.
+// their day, counted on from its newest order. 0 when done (the callers accept only 0).
 void calcPlanMileage(Call& c)
 {
     md::requireExactArgs(c, 7, "SrvCalcPlanMileage");
@@ -403,7 +403,6 @@ void calcPlanMileage(Call& c)
         return;
     }
     const auto day = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")); };
-    qint64 planned = 0;
     for (const CarBase& base : planCars(db, car)) {
         // The in-days and in-mileages of the car's live orders, newest first: the newest and
         // `orders` before it.
@@ -453,10 +452,9 @@ void calcPlanMileage(Call& c)
                 c.setResult(kWriteFailed);
                 return;
             }
-            ++planned;
         }
     }
-    c.setResult(planned);
+    c.setResult(0);
 }
 
 // ---- 10180 SrvCarOwnerChange -------------------------------------------------------------------

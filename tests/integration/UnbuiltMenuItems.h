@@ -75,5 +75,4 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_qx_5414", // 广本来厂日报表
     "menu_qx_5415", // 广本未交车日报表
     "menu_qx_5420", // 榕弈统计CIW
-    "menu_qx_6002", // 保养预约管理
 };
