@@ -4,6 +4,7 @@
 #include "admin/period/uEditBillNumberMode.h"
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "admin/options/SystemConfig.h"
+#include "admin/options/SystemConfig_VS.h"
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
@@ -650,8 +651,9 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAuditingSetup"), [](TfrmMainWindow&, const QStringList&) { ShowBillAuditingSetup(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillNumberMode"), [](TfrmMainWindow&, const QStringList&) { ShowBillNumberMode(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemConfig"), [](TfrmMainWindow&, const QStringList&) {
+        // The auto-repair edition's options dialog, with its page 汽修.
         if (CheckRight(576, 1, true))
-            ShowSystemConfig();
+            ShowSystemConfig_VS();
     });
     // The department tables: expenses (right, focus department) and operations (root A, root B,
     // title, company).

@@ -353,6 +353,12 @@ QString CarRecordAccessToken()
     return session().token;
 }
 
+void SetCarRecordSession(const QString& token, const QString& applicationId)
+{
+    session().token = token;
+    session().applicationId = applicationId;
+}
+
 bool LoginCarRecordServer()
 {
     const int region = regionCode();

@@ -54,6 +54,8 @@ bool UploadPartToCarRecord(const QString& goodsId);
 bool UploadVehicleToCarRecord(int carIndexId);
 // The token of the last successful login (for tests and the settings' picture upload).
 QString CarRecordAccessToken();
+// Keeps the token and application ID of a log-in made elsewhere (the settings' log-in test).
+void SetCarRecordSession(const QString& token, const QString& applicationId);
 
 // The repair-order windows' upload: when QX_AutoUpRepairBill is `mode` and the login succeeds,
 // the order is uploaded with messages. The result does not change the caller's work.

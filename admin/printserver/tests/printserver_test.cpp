@@ -285,6 +285,27 @@ TEST_F(PrintServerTest, ABillSavedInItsWindowIsPrintedOnceByTheTimer)
     EXPECT_TRUE(server.TimerAutoPrint->isActive());
     server.TimerAutoPrintTimer();
     EXPECT_EQ(prints, 1);
+
+    // A restart of the program: the new print server reads its settings from the ini, polls at
+    // once and passes the printed bill by; a bill saved after it is printed once too.
+    UninstallPrintServer();
+    ASSERT_EQ(ShowPrintServerSetup(false), -1);
+    TfrmEditPrintServerSet& restarted = *PrintServerForm();
+    ASSERT_TRUE(restarted.TimerAutoPrint->isActive());
+    restarted.TimerAutoPrintTimer();
+    EXPECT_EQ(prints, 1);
+    TfrmBillSellBuy* next = open(112);
+    ASSERT_TRUE(next);
+    header(*next, QStringLiteral("S01"));
+    goodsRow(*next, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("10"));
+    {
+        ScopedMessageAnswers answers;
+        next->tbSave->trigger();
+    }
+    restarted.TimerAutoPrintTimer();
+    restarted.TimerAutoPrintTimer();
+    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 112 AND Draft = 2 AND PrintCount = 1")).toInt(), 2);
     SetReportOutputHook(before);
 }
 
