@@ -215,6 +215,7 @@ void TfrmSystemConfig_VS::SetupGrids() { TfrmSystemConfig::SetupGrids(); }
 
 bool TfrmSystemConfig_VS::LoadSettings()
 {
+    AttachToServer(BasicDataSet);
     BasicDataSet.Close();
     if (!ShowResultCodeMessage(SrvQueryBasicTable(GetUserID(), GetCompanyID(), QStringLiteral("AAAAAFH"), BasicDataSet)))
         return false;
@@ -270,7 +271,7 @@ bool TfrmSystemConfig_VS::LoadSettings()
     // The names of the chosen items and owner.
     const auto name = [this](const QString& sql) {
         SQLDataSet.Close();
-        if (SrvPrepareSQL(sql) == 0 && SQLDataSet.pullFrom(QStringLiteral("QueryProvider2")) && SQLDataSet.RecordCount() > 0) {
+        if (PrepareSQLInto(SQLDataSet, sql) == 0 && SQLDataSet.Active() && SQLDataSet.RecordCount() > 0) {
             SQLDataSet.First();
             return SQLDataSet.FieldByName(QStringLiteral("LongName")).AsString();
         }

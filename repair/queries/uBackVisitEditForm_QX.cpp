@@ -50,11 +50,11 @@ bool ReadBackVisitRow(int orderId, TClientDataSet& dataSet, bool* exists)
     if (orderId <= 0)
         return false;
     const QString id = QString::number(orderId);
-    if (SrvPrepareSQL(QStringLiteral("SELECT A.*, ISNULL(B.LongName, '') AS LongName FROM AAAABXF A LEFT JOIN AAAAADG B ON "
-                                     "B.SelfID = A.PersonID WHERE A.BillID = ")
-                      + id)
+    if (PrepareSQLInto(dataSet, QStringLiteral("SELECT A.*, ISNULL(B.LongName, '') AS LongName FROM AAAABXF A LEFT JOIN AAAAADG B ON "
+                                               "B.SelfID = A.PersonID WHERE A.BillID = ")
+                                    + id)
             == 0
-        && dataSet.pullFrom(QStringLiteral("QueryProvider2")) && dataSet.RecordCount() > 0) {
+        && dataSet.Active() && dataSet.RecordCount() > 0) {
         *exists = true;
         dataSet.First();
         return true;
@@ -68,10 +68,11 @@ bool ReadBackVisitRow(int orderId, TClientDataSet& dataSet, bool* exists)
     cols << QStringLiteral("' ' AS [Date]") << QStringLiteral("' ' AS LongName") << QStringLiteral("' ' AS DetailContent")
          << QStringLiteral("' ' AS DealMeasure") << QStringLiteral("' ' AS Memo") << QStringLiteral("' ' AS PersonID")
          << QStringLiteral("0 AS Mileage");
-    if (SrvPrepareSQL(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-                      + QStringLiteral(" FROM AAAABYW A LEFT JOIN AAAABXG T ON T.ServiceType = A.ServiceType WHERE A.IndexID = ") + id)
+    if (PrepareSQLInto(dataSet, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+                                    + QStringLiteral(" FROM AAAABYW A LEFT JOIN AAAABXG T ON T.ServiceType = A.ServiceType WHERE A.IndexID = ")
+                                    + id)
             == 0
-        && dataSet.pullFrom(QStringLiteral("QueryProvider2")) && dataSet.RecordCount() > 0) {
+        && dataSet.Active() && dataSet.RecordCount() > 0) {
         dataSet.First();
         return true;
     }

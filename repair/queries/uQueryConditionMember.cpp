@@ -62,7 +62,7 @@ void TfrmQueryConditionMember::LoadMemberTypes()
     cbmCardType->clear();
     MemberTypeIDs.clear();
     SQLDataSet.Close();
-    if (SrvPrepareSQL(QStringLiteral("SELECT * FROM AAAAACZ")) != 0 || !SQLDataSet.pullFrom(QStringLiteral("QueryProvider2")))
+    if (PrepareSQLInto(SQLDataSet, QStringLiteral("SELECT * FROM AAAAACZ")) != 0 || !SQLDataSet.Active())
         return;
     for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
         MemberTypeIDs << SQLDataSet.FieldByName(QStringLiteral("MemberTypeID")).AsInteger();

@@ -13,18 +13,8 @@ TfrmQueryMemberCardFree_QX::TfrmQueryMemberCardFree_QX(QWidget* parent) : TfrmBa
 {
     setObjectName(QStringLiteral("frmQueryMemberCardFree_QX"));
     setWindowTitle(QStringLiteral("会员免费项目查询"));
-    // An unlimited item has no end of its uses.
-    OnFormatSimpleCell = [this](int col, int row, const TField* field) {
-        if (Mode != QLatin1Char('L') || col != 9)
-            return false;
-        const TField* type = QueryDataSet.FindField(QStringLiteral("FreeType"));
-        if (type && type->AsString() == QLatin1String("无限次")) {
-            MainGrid->SetCells(MainGrid->GetColByColIndex(9), row, QStringLiteral("9999"));
-            return true;
-        }
-        (void)field;
-        return false;
-    };
+    // Unlimited items get their own text after the fill, so every cell is written at once.
+    LazyCells = false;
 }
 
 void TfrmQueryMemberCardFree_QX::DefineColumns()
@@ -64,6 +54,8 @@ bool TfrmQueryMemberCardFree_QX::AskFilter()
 {
     if (Mode != QLatin1Char('C'))
         return true;
+    // The grid is emptied first: cancelled conditions leave it so.
+    MainGrid->ClearAllRows();
     return AskMemberQueryCondition(m_cardNo, m_memberType, m_begin, m_end);
 }
 
@@ -87,9 +79,16 @@ bool TfrmQueryMemberCardFree_QX::LoadData()
 void TfrmQueryMemberCardFree_QX::AfterFillGrid()
 {
     // The detail numbers no rows.
-    if (Mode == QLatin1Char('C'))
+    if (Mode == QLatin1Char('C')) {
         for (int r = 1; r < MainGrid->RowCount(); ++r)
             MainGrid->SetCells(0, r, QString());
+        return;
+    }
+    // An unlimited item has no end of its uses.
+    const int left = MainGrid->GetColByColIndex(9);
+    for (int r = 1; r <= FilledRows; ++r)
+        if (MainGrid->GetGridCell(6, r) == QStringLiteral("无限次") && left >= 0)
+            MainGrid->SetCells(left, r, QStringLiteral("9999"));
 }
 
 void TfrmQueryMemberCardFree_QX::RunMemberFreeQuery() { tbQueryClick(); }
