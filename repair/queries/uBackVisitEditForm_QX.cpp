@@ -50,16 +50,21 @@ bool ReadBackVisitRow(int orderId, TClientDataSet& dataSet, bool* exists)
     if (orderId <= 0)
         return false;
     const QString id = QString::number(orderId);
-    if (PrepareSQLInto(dataSet, QStringLiteral("SELECT A.*, ISNULL(B.LongName, '') AS LongName FROM AAAABXF A LEFT JOIN AAAAADG B ON "
-                                               "B.SelfID = A.PersonID WHERE A.BillID = ")
-                                    + id)
-            == 0
-        && dataSet.Active() && dataSet.RecordCount() > 0) {
+    // A query that gives its row leaves the dataset standing on it.
+    const auto rowOf = [&dataSet](const QString& sql) {
+        if (PrepareSQLInto(dataSet, sql) == 0 && dataSet.Active() && dataSet.RecordCount() > 0) {
+            dataSet.First();
+            return true;
+        }
+        dataSet.Close();
+        return false;
+    };
+    if (rowOf(QStringLiteral("SELECT A.*, ISNULL(B.LongName, '') AS LongName FROM AAAABXF A LEFT JOIN AAAAADG B ON "
+                             "B.SelfID = A.PersonID WHERE A.BillID = ")
+              + id)) {
         *exists = true;
-        dataSet.First();
         return true;
     }
-    dataSet.Close();
     QStringList cols;
     for (int i = 1; i <= 15; ++i)
         cols << QStringLiteral("ISNULL(T.VisitContent%1, '') AS VisitContent%1").arg(backvisitedit::two(i));
@@ -68,16 +73,23 @@ bool ReadBackVisitRow(int orderId, TClientDataSet& dataSet, bool* exists)
     cols << QStringLiteral("' ' AS [Date]") << QStringLiteral("' ' AS LongName") << QStringLiteral("' ' AS DetailContent")
          << QStringLiteral("' ' AS DealMeasure") << QStringLiteral("' ' AS Memo") << QStringLiteral("' ' AS PersonID")
          << QStringLiteral("0 AS Mileage");
-    if (PrepareSQLInto(dataSet, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-                                    + QStringLiteral(" FROM AAAABYW A LEFT JOIN AAAABXG T ON T.ServiceType = A.ServiceType WHERE A.IndexID = ")
-                                    + id)
-            == 0
-        && dataSet.Active() && dataSet.RecordCount() > 0) {
-        dataSet.First();
-        return true;
+    return rowOf(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+                 + QStringLiteral(" FROM AAAABYW A LEFT JOIN AAAABXG T ON T.ServiceType = A.ServiceType WHERE A.IndexID = ") + id);
+}
+
+void ShowBackVisitRow(const TClientDataSet* row, TStringExGrid* content, TStringExGrid* feedBack, QLineEdit* person, QLineEdit* mileage,
+                      QPlainTextEdit* detail, QPlainTextEdit* measure, QPlainTextEdit* memo)
+{
+    const auto text = [row](const QString& field) { return row ? row->FieldByName(field).AsString() : QString(); };
+    for (int r = 1; r <= 15; ++r) {
+        content->SetGridCell(1, r, text(QStringLiteral("VisitContent") + backvisitedit::two(r)));
+        feedBack->SetGridCell(1, r, text(QStringLiteral("VisitFeedBack") + backvisitedit::two(r)));
     }
-    dataSet.Close();
-    return false;
+    person->setText(text(QStringLiteral("LongName")));
+    mileage->setText(row ? QString::number(std::llround(row->FieldByName(QStringLiteral("Mileage")).AsFloat())) : QString());
+    detail->setPlainText(text(QStringLiteral("DetailContent")));
+    measure->setPlainText(text(QStringLiteral("DealMeasure")));
+    memo->setPlainText(text(QStringLiteral("Memo")));
 }
 
 TfrmBackVisitEditForm_QX::TfrmBackVisitEditForm_QX(QWidget* parent) : TfrmBaseEditForm(parent)
@@ -151,33 +163,18 @@ void TfrmBackVisitEditForm_QX::InitBackVisitForm()
 
 void TfrmBackVisitEditForm_QX::LoadBackVisitRecord()
 {
-    for (int r = 1; r <= 15; ++r) {
-        ContentGrid->SetGridCell(1, r, QString());
-        FeedBackGrid->SetGridCell(1, r, QString());
-    }
-    edtMileage->clear();
-    MemoContent->clear();
-    MemoMeasure->clear();
-    MemoMemo->clear();
     // With neither the visit nor the template the dialog shows an empty visit of today.
-    if (!ReadBackVisitRow(OrderID, SQLDataSet, &RecordExists))
+    const bool read = ReadBackVisitRow(OrderID, SQLDataSet, &RecordExists);
+    ShowBackVisitRow(read ? &SQLDataSet : nullptr, ContentGrid, FeedBackGrid, edtVisitPerson, edtMileage, MemoContent, MemoMeasure, MemoMemo);
+    if (!read)
         return;
-    for (int r = 1; r <= 15; ++r) {
-        ContentGrid->SetGridCell(1, r, SQLDataSet.FieldByName(QStringLiteral("VisitContent") + backvisitedit::two(r)).AsString());
-        FeedBackGrid->SetGridCell(1, r, SQLDataSet.FieldByName(QStringLiteral("VisitFeedBack") + backvisitedit::two(r)).AsString());
-    }
     PersonID = SQLDataSet.FieldByName(QStringLiteral("PersonID")).AsString();
-    edtVisitPerson->setText(SQLDataSet.FieldByName(QStringLiteral("LongName")).AsString());
     const QString date = SQLDataSet.FieldByName(QStringLiteral("Date")).AsString().trimmed();
     if (!date.isEmpty()) {
         const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
             dtpVisiteDate->setDate(d);
     }
-    edtMileage->setText(QString::number(std::llround(SQLDataSet.FieldByName(QStringLiteral("Mileage")).AsFloat())));
-    MemoContent->setPlainText(SQLDataSet.FieldByName(QStringLiteral("DetailContent")).AsString());
-    MemoMeasure->setPlainText(SQLDataSet.FieldByName(QStringLiteral("DealMeasure")).AsString());
-    MemoMemo->setPlainText(SQLDataSet.FieldByName(QStringLiteral("Memo")).AsString());
 }
 
 void TfrmBackVisitEditForm_QX::PickVisitPerson()

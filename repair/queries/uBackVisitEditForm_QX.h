@@ -51,4 +51,9 @@ protected:
 // dataset stands on the row read; false and closed when neither query gave one.
 bool ReadBackVisitRow(int orderId, TClientDataSet& dataSet, bool* exists);
 
+// Shows the visit row read by ReadBackVisitRow (null: empties the fields): questions and answers
+// in column 1 of the grids, the visitor's name, the mileage as a whole number and the three texts.
+void ShowBackVisitRow(const TClientDataSet* row, TStringExGrid* content, TStringExGrid* feedBack, QLineEdit* person, QLineEdit* mileage,
+                      QPlainTextEdit* detail, QPlainTextEdit* measure, QPlainTextEdit* memo);
+
 bool ShowBackVisitEdit_QX(int orderId);

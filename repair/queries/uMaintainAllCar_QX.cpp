@@ -37,14 +37,8 @@ TfrmMaintainAllCar_QX::TfrmMaintainAllCar_QX(QWidget* parent) : TfrmBaseQueryFor
     setObjectName(QStringLiteral("frmMaintainAllCar_QX"));
     setWindowTitle(QStringLiteral("预约提醒"));
     lblCaption->setText(QStringLiteral("预约提醒"));
-    for (QAction* a : TBToolbar1->actions())
-        a->setVisible(false);
-    const auto command = [this](const char* name, const char* caption) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        TBToolbar1->addAction(a);
-        return a;
-    };
+    HideQueryToolItems(*this);
+    const auto command = [this](const char* name, const char* caption) { return AddReminderCommand(*this, name, caption); };
     tbBook = command("tbBook", "预约");
     tbModify = command("tbModify", "修改");
     tbDelete = command("tbDelete", "删除");

@@ -36,6 +36,20 @@ bool IsInRemindWindow(int planType, const QDate& planDay, const QDate& day)
     return planDay.isValid() && day == QDate::currentDate() && planDay.addDays(-remind) <= day && day <= planDay;
 }
 
+void HideQueryToolItems(TfrmBaseQueryForm& form)
+{
+    for (QAction* a : form.TBToolbar1->actions())
+        a->setVisible(false);
+}
+
+QAction* AddReminderCommand(TfrmBaseQueryForm& form, const char* name, const char* caption)
+{
+    auto* a = new QAction(QString::fromUtf8(caption), &form);
+    a->setObjectName(QString::fromLatin1(name));
+    form.TBToolbar1->addAction(a);
+    return a;
+}
+
 namespace maintainform {
 
 const QColor kOpen(255, 0, 0);
@@ -57,14 +71,8 @@ TfrmMaintain_QX::TfrmMaintain_QX(QWidget* parent) : TfrmBaseQueryForm(parent)
     setObjectName(QStringLiteral("frmMaintain_QX"));
     setWindowTitle(QStringLiteral("保养提醒"));
     lblCaption->setText(QStringLiteral("保养提醒"));
-    for (QAction* a : TBToolbar1->actions())
-        a->setVisible(false);
-    const auto command = [this](const char* name, const char* caption) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        TBToolbar1->addAction(a);
-        return a;
-    };
+    HideQueryToolItems(*this);
+    const auto command = [this](const char* name, const char* caption) { return AddReminderCommand(*this, name, caption); };
     tbStandard = command("tbStandard", "保养标准");
     tbPlan = command("tbPlan", "计划生成");
     tbMileage = command("tbMileage", "预算里程");

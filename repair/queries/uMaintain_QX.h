@@ -48,4 +48,8 @@ bool IsInRemindWindow(int planType, const QDate& planDay, const QDate& day);
 // The day of a plan's date text; invalid for an empty one.
 QDate PlanDay_QX(const QString& text);
 
+// The reminders' toolbar: the query window's own items hidden, then each command added in turn.
+void HideQueryToolItems(TfrmBaseQueryForm& form);
+QAction* AddReminderCommand(TfrmBaseQueryForm& form, const char* name, const char* caption);
+
 TfrmMaintain_QX* ShowMaintainReminder_QX();

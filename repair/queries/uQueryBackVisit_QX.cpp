@@ -227,28 +227,11 @@ void TfrmQueryBackVisit_QX::cboVisitStatusChange()
 
 void TfrmQueryBackVisit_QX::ShowRowVisit(int row)
 {
-    for (int r = 1; r <= 15; ++r) {
-        ContentGrid->SetGridCell(1, r, QString());
-        FeedBackGrid->SetGridCell(1, r, QString());
-    }
-    for (QLineEdit* e : {edtVisitDate, edtVisitPerson, edtMileage})
-        e->clear();
-    for (QPlainTextEdit* m : {MemoContent, MemoMeasure, MemoMemo})
-        m->clear();
     const int order = row > 0 ? ParseInt(MainGrid->LinkGrid()->GetGridCell(1, row)) : 0;
     bool exists = false;
-    if (order <= 0 || !ReadBackVisitRow(order, VisitDataSet, &exists))
-        return;
-    for (int r = 1; r <= 15; ++r) {
-        ContentGrid->SetGridCell(1, r, VisitDataSet.FieldByName(QStringLiteral("VisitContent") + backvisitlist::two(r)).AsString());
-        FeedBackGrid->SetGridCell(1, r, VisitDataSet.FieldByName(QStringLiteral("VisitFeedBack") + backvisitlist::two(r)).AsString());
-    }
-    edtVisitPerson->setText(VisitDataSet.FieldByName(QStringLiteral("LongName")).AsString());
-    edtVisitDate->setText(VisitDataSet.FieldByName(QStringLiteral("Date")).AsString().left(10));
-    edtMileage->setText(QString::number(std::llround(VisitDataSet.FieldByName(QStringLiteral("Mileage")).AsFloat())));
-    MemoContent->setPlainText(VisitDataSet.FieldByName(QStringLiteral("DetailContent")).AsString());
-    MemoMeasure->setPlainText(VisitDataSet.FieldByName(QStringLiteral("DealMeasure")).AsString());
-    MemoMemo->setPlainText(VisitDataSet.FieldByName(QStringLiteral("Memo")).AsString());
+    const bool read = order > 0 && ReadBackVisitRow(order, VisitDataSet, &exists);
+    ShowBackVisitRow(read ? &VisitDataSet : nullptr, ContentGrid, FeedBackGrid, edtVisitPerson, edtMileage, MemoContent, MemoMeasure, MemoMemo);
+    edtVisitDate->setText(read ? VisitDataSet.FieldByName(QStringLiteral("Date")).AsString().left(10) : QString());
 }
 
 void TfrmQueryBackVisit_QX::MainGridClick()
