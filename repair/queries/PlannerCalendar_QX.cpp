@@ -111,9 +111,13 @@ void TPlannerCalendarGroup_QX::SetSelectedDate(const QDate& day)
 {
     const bool changed = day != m_selected;
     m_selected = day;
-    for (QCalendarWidget* m : m_months)
-        if (day >= m->minimumDate() && day <= m->maximumDate())
+    // Only the month of the day shows a chosen day.
+    for (QCalendarWidget* m : m_months) {
+        const bool holds = day >= m->minimumDate() && day <= m->maximumDate();
+        m->setSelectionMode(holds ? QCalendarWidget::SingleSelection : QCalendarWidget::NoSelection);
+        if (holds)
             m->setSelectedDate(day);
+    }
     if (changed)
         emit SelectedDateChanged(day);
 }

@@ -47,14 +47,15 @@ TfrmQueryBackVisit_QX::TfrmQueryBackVisit_QX(QWidget* parent) : TfrmBaseSimpleQu
             a->setVisible(false);
     ToolItem(QStringLiteral("tbQuery"))->setText(QStringLiteral("查询"));
     ToolItem(QStringLiteral("tbQuery"))->setShortcut(QKeySequence(QStringLiteral("Alt+Q")));
-    tbOpen = new QAction(QStringLiteral("打开单据"), this);
-    tbOpen->setObjectName(QStringLiteral("tbOpen"));
+    // The base bar's own 打开 and 图形 items serve as 打开单据 and 回访.
+    tbOpen = ToolItem(QStringLiteral("tbOpen"));
+    tbOpen->setText(QStringLiteral("打开单据"));
     tbOpen->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
-    tbGraph = new QAction(QStringLiteral("回访"), this);
-    tbGraph->setObjectName(QStringLiteral("tbGraph"));
+    tbGraph = ToolItem(QStringLiteral("tbGraph"));
+    tbGraph->setText(QStringLiteral("回访"));
     tbGraph->setShortcut(QKeySequence(QStringLiteral("Alt+P")));
-    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbQuery")), tbOpen);
-    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbExit")), tbGraph);
+    for (QAction* a : {tbOpen, tbGraph})
+        a->setVisible(true);
     connect(tbOpen, &QAction::triggered, this, &TfrmQueryBackVisit_QX::tbOpenClick);
     connect(tbGraph, &QAction::triggered, this, &TfrmQueryBackVisit_QX::tbGraphClick);
     ToolItem(QStringLiteral("tbFiltrate"))->setVisible(true);

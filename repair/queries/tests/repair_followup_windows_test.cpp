@@ -19,6 +19,7 @@
 
 #include <QtCore/QDate>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -79,6 +80,15 @@ TEST_F(RepairFollowUpWindows, AReturnVisitIsEnteredFromTheListWithTheTemplatesQu
     EXPECT_EQ(list->windowTitle(), fwText("维修回访"));
     EXPECT_EQ(gridColumn(list->MainGrid, 1), QStringList{QStringLiteral("RV-1")});
     EXPECT_EQ(list->cboVisitStatus->currentText(), fwText("全部"));
+    // The list's own commands are on its button bar.
+    QStringList buttons;
+    for (QAbstractButton* b : list->pnlButtomBar->findChildren<QAbstractButton*>())
+        if (!b->isHidden())
+            buttons << b->text();
+    QStringList want{fwText("回访(&P)"), fwText("打开单据(&O)"), fwText("查询(&Q)"), fwText("过滤"), fwText("退出"), fwText("配置")};
+    buttons.sort();
+    want.sort();
+    EXPECT_EQ(buttons, want) << buttons.join(u'|').toStdString();
     // The order has no visit yet: its template's questions show, with no answers.
     list->MainGrid->SetRow(1);
     list->MainGridClick();
