@@ -150,6 +150,7 @@ TfrmBackVisitEditForm_QX::TfrmBackVisitEditForm_QX(QWidget* parent) : TfrmBaseEd
     edtVisitPerson->installEventFilter(this);
     connect(edtVisitPerson, &QLineEdit::returnPressed, this, &TfrmBackVisitEditForm_QX::PickVisitPerson);
     resize(760, 560);
+    FormCreate();
 }
 
 void TfrmBackVisitEditForm_QX::InitBackVisitForm()

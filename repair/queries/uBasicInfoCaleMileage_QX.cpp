@@ -83,6 +83,7 @@ TfrmBasicInfoCaleMileage_QX::TfrmBasicInfoCaleMileage_QX(QWidget* parent) : Tfrm
         FConfirmed = false;
         reject();
     });
+    FormCreate();
 }
 
 void TfrmBasicInfoCaleMileage_QX::PickCar()

@@ -60,19 +60,16 @@ TfrmEditVIPCardFreeItem_QX::TfrmEditVIPCardFreeItem_QX(QWidget* parent) : TfrmBa
     MemberGrid = new TStringExGrid(this);
     MemberGrid->setObjectName(QStringLiteral("MemberGrid"));
     MemberGrid->SetCreateLinkGrid(true);
-    MemberGrid->SetColCount(4);
+    // Only the uses to add or take away are typed.
+    MemberGrid->SetupGridCols(4, {QStringLiteral("RowNo"), QStringLiteral("RepairName"), QStringLiteral("LeftQuantity"), QStringLiteral("Count")},
+                              {QStringLiteral("行号"), QStringLiteral("项目"), QStringLiteral("剩余次数"), QStringLiteral("增加次数")},
+                              {40, 200, 80, 80}, {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 0, 0});
+    MemberGrid->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goEditing, goAlwaysShowEditor});
     MemberGrid->SetRowCount(13);
-    MemberGrid->SetFixedRows(1);
-    MemberGrid->SetFixedCols(1);
-    MemberGrid->SetGridCell(0, 0, QStringLiteral("行号"));
-    MemberGrid->SetGridCell(1, 0, QStringLiteral("项目"));
-    MemberGrid->SetGridCell(2, 0, QStringLiteral("剩余次数"));
-    MemberGrid->SetGridCell(3, 0, QStringLiteral("增加次数"));
     MemberGrid->SetColColor(1, QColor(236, 233, 216));
     MemberGrid->SetColColor(2, QColor(236, 233, 216));
     MemberGrid->LinkGrid()->SetColCount(3);
     MemberGrid->LinkGrid()->SetRowCount(13);
-    MemberGrid->SetColWidths(1, 200);
     root->addWidget(MemberGrid, 1);
     auto* buttons = new QHBoxLayout;
     Ok_Button = new QPushButton(QStringLiteral("增加(&A)"), this);
@@ -90,10 +87,17 @@ TfrmEditVIPCardFreeItem_QX::TfrmEditVIPCardFreeItem_QX(QWidget* parent) : TfrmBa
     connect(Ok_Button, &QPushButton::clicked, this, &TfrmEditVIPCardFreeItem_QX::Ok_ButtonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &QDialog::reject);
     // Only the uses to add or take away are typed; the cursor starts there.
-    MemberGrid->GridCol(1)->SetReadOnly(true);
-    MemberGrid->GridCol(2)->SetReadOnly(true);
-    MemberGrid->FocusCell(3, 1, true);
     resize(620, 520);
+    FormCreate();
+}
+
+void TfrmEditVIPCardFreeItem_QX::FormShow()
+{
+    TfrmBaseForm::FormShow();
+    // The cursor starts on the count; placed before the grid had its width, it would scroll the
+    // item and its remaining uses out of sight.
+    MemberGrid->SetLeftCol(1);
+    MemberGrid->FocusCell(3, 1, true);
 }
 
 void TfrmEditVIPCardFreeItem_QX::SetMode(QChar mode)
@@ -101,6 +105,8 @@ void TfrmEditVIPCardFreeItem_QX::SetMode(QChar mode)
     Mode = mode == QLatin1Char('D') ? mode : QLatin1Char('A');
     const bool add = Mode == QLatin1Char('A');
     setWindowTitle(add ? QStringLiteral("免费项目次数增加") : QStringLiteral("免费项目次数减少"));
+    if (TGridCol* col = MemberGrid->GridCol(MemberGrid->GetColByColIndex(3)))
+        col->SetCaption(add ? QStringLiteral("增加次数") : QStringLiteral("减少次数"));
     MemberGrid->SetGridCell(3, 0, add ? QStringLiteral("增加次数") : QStringLiteral("减少次数"));
     Ok_Button->setText(add ? QStringLiteral("增加(&A)") : QStringLiteral("减少(&D)"));
 }

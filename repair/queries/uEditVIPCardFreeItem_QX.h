@@ -27,6 +27,7 @@ public:
     qint64 CardID = 0;
     QChar Mode = QLatin1Char('A');
 
+    void FormShow() override;
     void SetMode(QChar mode);
     void LoadCardFreeItems();
     void Ok_ButtonClick();

@@ -53,6 +53,7 @@ TfrmQueryConditionMember::TfrmQueryConditionMember(QWidget* parent) : TfrmBaseFo
     grid->addLayout(buttons, 4, 0, 1, 2);
     connect(OKBt, &QPushButton::clicked, this, &TfrmQueryConditionMember::OKBtClick);
     connect(CloseBt, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
 }
 
 void TfrmQueryConditionMember::LoadMemberTypes()
