@@ -122,7 +122,7 @@ TfrmSystemConfig_VS::TfrmSystemConfig_VS(QWidget* parent) : TfrmSystemConfig(par
     ConBook->insertTab(ConBook->indexOf(tsSystem) + 1, tsRepair, QStringLiteral("汽修"));
 
     // ---- the platform identity on the company page
-    auto* platform = new QGroupBox(QStringLiteral("汽车电子健康档案系统"), tsCompany);
+    auto* platform = new QGroupBox(QStringLiteral("汽车电子健康档案系统"));
     auto* pf = new QFormLayout(platform);
     const auto line = [&](QLineEdit*& e, const char* name, const char* caption) {
         e = new QLineEdit(platform);
@@ -148,7 +148,8 @@ TfrmSystemConfig_VS::TfrmSystemConfig_VS(QWidget* parent) : TfrmSystemConfig(par
     pf->addRow(QStringLiteral("所在地区"), cbxCompanyCity);
     line(edtCompanyPassword, "edtCompanyPassword", "维修企业密码");
     line(edtCompanyUniqueCode, "edtCompanyUniqueCode", "维修企业编码");
-    edtCompanyUniqueCode->setText(QStringLiteral("不可修改，由电子档案系统返回填写"));
+    // Shown, not held: the hint must never reach the platform as the workshop's code.
+    edtCompanyUniqueCode->setPlaceholderText(QStringLiteral("不可修改，由电子档案系统返回填写"));
     edtCompanyUniqueCode->setToolTip(QStringLiteral("不可修改，由电子档案系统返回填写"));
     edtCompanyUniqueCode->setReadOnly(true);
     line(edtApplicationID, "edtApplicationID", "公路院企业编号");
@@ -183,8 +184,21 @@ TfrmSystemConfig_VS::TfrmSystemConfig_VS(QWidget* parent) : TfrmSystemConfig(par
     memJson->setReadOnly(true);
     memJson->setFixedHeight(60);
     pf->addRow(memJson);
-    if (auto* form = qobject_cast<QFormLayout*>(tsCompany->layout()))
-        form->addRow(platform);
+    // Beside the company's own fields, so that the page keeps its height.
+    {
+        const int at = ConBook->indexOf(tsCompany);
+        const QString caption = ConBook->tabText(at);
+        ConBook->removeTab(at);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("tsCompanyVS"));
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(tsCompany, 1);
+        tsCompany->show(); // the tab stack had hidden it
+        row->addWidget(platform, 1, Qt::AlignTop);
+        ConBook->insertTab(at, page, caption);
+        ConBook->setCurrentIndex(at);
+    }
 
     connect(cbxCompanyCity, &QComboBox::currentIndexChanged, this, &TfrmSystemConfig_VS::PosMode_BoxChange);
     connect(dtpQualifyBegin, &QDateEdit::dateChanged, this, &TfrmSystemConfig_VS::dtpQualifyBeginChange);

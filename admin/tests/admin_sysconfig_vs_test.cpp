@@ -102,6 +102,8 @@ TEST_F(SystemConfigVsDialog, TheRepairPageIsWrittenAndReadBackAsStored)
         {"QX_AutoUpRepairBill", QStringLiteral("2")},  {"REPAIR_DEFAULT_ID", QString()}};
     for (const auto& [key, value] : want)
         EXPECT_EQ(param(key), value) << key;
+    // The unique code's hint is no code.
+    EXPECT_EQ(param("QX_CompanyUniqueCode"), QString());
     // The car-record upload reads the settings from the parameter cache at once.
     EXPECT_EQ(GetSysParam(QStringLiteral("QX_CompanyCity"), QString()), QStringLiteral("17"));
 
