@@ -392,8 +392,9 @@ void calcPlanMileage(Call& c)
         md::requireRight(c, kRightPlan, 3);
     store::Db& db = md::requireDb(c);
     const qint64 car = c.integer(2), orders = c.integer(3), overwrite = c.integer(5);
-    const double given = c.real(4);
-    if (orders < 1 || orders > 100 || !std::isfinite(given) || (given < 0 && given != -1) || given > 100000
+    bool number = false;
+    const double given = c.arg(4).toDouble(&number);
+    if (!number || orders < 1 || orders > 100 || !std::isfinite(given) || (given < 0 && given != -1) || given > 100000
         || (overwrite != 0 && overwrite != 1) || car < 0) {
         c.setResult(kWriteFailed);
         return;

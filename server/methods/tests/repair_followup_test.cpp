@@ -305,3 +305,93 @@ TEST_F(RepairFreeItemMethods, TheCountEditorChangesTheStoredCountsWholeOrNotAtAl
 }
 
 } // namespace repairfollowuptest
+
+// ---- planned mileages ---------------------------------------------------------------------------
+
+namespace repairfollowuptest {
+
+class RepairPlanMileageMethods : public RepairFollowUpMethods {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RepairFollowUpMethods::SetUp());
+        oil = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("CodeName"), QStringLiteral("R01")},
+                                                                    {QStringLiteral("LongName"), fuText("换机油")}});
+        // Car A came twice, sixty days and 2000 km apart; car B once, at 5000 km.
+        visitOn(car, 70, 10000);
+        visitOn(car, 10, 12000);
+        carB = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("SelfID"), QStringLiteral("car-b")},
+                                                                     {QStringLiteral("LongName"), fuText("粤B22222")}});
+        visitOn(carB, 10, 5000);
+        planA = plan(car);
+        planB = plan(carB);
+    }
+    void visitOn(qint64 which, int back, double mileage)
+    {
+        const QString day = fuDay(back);
+        repairseed::addOrder(*db, 251, {{QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), day}},
+                             {{QStringLiteral("CarID"), QString::number(which)}, {QStringLiteral("InDate"), day},
+                              {QStringLiteral("InMileage"), mileage}});
+    }
+    qint64 plan(qint64 which)
+    {
+        return repairseed::insertRow(*db, QStringLiteral("AAAABZQ"),
+                                     {{QStringLiteral("CarID"), QString::number(which)}, {QStringLiteral("RepairID"), oil},
+                                      {QStringLiteral("PlanDate"), fuDay(-20)}});
+    }
+    qint64 calc(qint64 which, const QVariant& orders, const QVariant& perMonth, const QVariant& overwrite)
+    {
+        const wire::Reply r = call(*admin, 10038, {kFuAdmin, kFuCompany, which, orders, perMonth, overwrite, 0});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return r.args.isEmpty() ? -999 : r.args.last().toLongLong();
+    }
+    QString mileages()
+    {
+        return store::scalar(db->handle(), QStringLiteral("SELECT (SELECT PlanMileage FROM AAAABZQ WHERE IndexID = %1) || '/' || "
+                                                          "(SELECT PlanMileage FROM AAAABZQ WHERE IndexID = %2) || '/' || "
+                                                          "(SELECT MonthMileage FROM AAAABZI WHERE IndexID = %3) || '/' || "
+                                                          "(SELECT MonthMileage FROM AAAABZI WHERE IndexID = %4)")
+                                                   .arg(planA)
+                                                   .arg(planB)
+                                                   .arg(car)
+                                                   .arg(carB))
+            .toString();
+    }
+    qint64 oil = 0, carB = 0, planA = 0, planB = 0;
+};
+
+TEST_F(RepairPlanMileageMethods, PlannedMileagesFollowTheVisitsTheGivenMonthlyMileageAndTheOverwriteFlag)
+{
+    // Bad values are refused and change nothing.
+    const struct {
+        const char* what;
+        QVariant car, orders, perMonth, overwrite;
+        qint64 code;
+    } bad[] = {
+        {"no earlier orders", 0, 0, -1.0, 0, -103},
+        {"a negative monthly mileage", 0, 1, -5.0, 0, -103},
+        {"an infinite monthly mileage", 0, 1, std::numeric_limits<double>::infinity(), 0, -103},
+        {"a monthly mileage that is no number", 0, 1, QStringLiteral("abc"), 0, -103},
+        {"an overwrite flag of 2", 0, 1, -1.0, 2, -103},
+        {"a car that does not exist", car + 100, 1, -1.0, 0, -102},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(calc(b.car.toLongLong(), b.orders, b.perMonth, b.overwrite), b.code);
+        EXPECT_EQ(mileages(), QStringLiteral("0.0/0.0/0.0/0.0"));
+    }
+    // Without a monthly mileage for cars seen once, only car A gets its plan: 1000 km a month
+    // from its newest 12000 km, one month on.
+    EXPECT_EQ(calc(0, 1, -1.0, 0), 0);
+    EXPECT_EQ(mileages(), QStringLiteral("13000.0/0.0/1000.0/0.0"));
+    // With 1667 km for cars seen once, car B gets 5000 + 1667; car A keeps its kept mileage
+    // without the overwrite flag.
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABZI SET MonthMileage = 500 WHERE IndexID = %1").arg(car)).step();
+    EXPECT_EQ(calc(0, 1, 1667.0, 0), 0);
+    EXPECT_EQ(mileages(), QStringLiteral("12500.0/6667.0/500.0/1667.0"));
+    // The overwrite flag puts the computed mileage back; one car alone leaves the other be.
+    EXPECT_EQ(calc(car, 1, -1.0, 1), 0);
+    EXPECT_EQ(mileages(), QStringLiteral("13000.0/6667.0/1000.0/1667.0"));
+}
+
+} // namespace repairfollowuptest
