@@ -18,6 +18,7 @@
 #include "repair/queries/uQueryMemberCardFree_QX.h"
 
 #include <QtCore/QDate>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -43,7 +44,8 @@ protected:
         visitor = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), fwText("李回访"));
         carA = repairseed::insertRow(*db, QStringLiteral("AAAABZI"),
                                      {{QStringLiteral("SelfID"), QStringLiteral("car-a")}, {QStringLiteral("LongName"), fwText("粤A11111")},
-                                      {QStringLiteral("ClientID"), wang}, {QStringLiteral("CarTypeName"), fwText("帕萨特")}});
+                                      {QStringLiteral("ClientID"), wang}, {QStringLiteral("cLongName"), fwText("王五")},
+                                      {QStringLiteral("CarTypeName"), fwText("帕萨特")}});
     }
     qint64 order(const char* number, int step, int back, const QString& service, qint64 car, QVariantMap bill = {}, QVariantMap ext = {})
     {
@@ -406,6 +408,43 @@ TEST_F(RepairReminderWindows, TheCalendarsMarkPlansAndTheBookingReminderBooksAnd
     booking->MainGrid->SetRow(1);
     booking->tbDeleteClick();
     EXPECT_EQ(booking->MainGrid->GetGridCell(6, 1), QString());
+}
+
+TEST_F(RepairReminderWindows, OneCarsPlansShowWithItsDataAndAnotherPlateShowsAllCarsAgain)
+{
+    const qint64 carB = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("SelfID"), QStringLiteral("car-b")},
+                                                                              {QStringLiteral("LongName"), fwText("粤B22222")}});
+    const QDate a = QDate(QDate::currentDate().year(), 2, 3), b = QDate(QDate::currentDate().year(), 2, 5);
+    plan(carA, a, 0);
+    plan(carB, b, 0);
+    repairseed::insertRow(*db, QStringLiteral("AAAABZO"), {{QStringLiteral("CarClassName"), fwText("大众")}, {QStringLiteral("RepairID"), oil},
+                                                          {QStringLiteral("FirstMileage"), 5000.0}, {QStringLiteral("BreakMileage"), 7500.0}});
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABZI SET CarClassName = '%1' WHERE IndexID = %2").arg(fwText("大众")).arg(carA)).step();
+    runMenu("ShowMaintain_QX", {});
+    auto* reminder = newest<TfrmMaintain_QX>();
+    ASSERT_TRUE(reminder);
+    EXPECT_TRUE(reminder->Calendar->FindItem(a) && reminder->Calendar->FindItem(b));
+    scripts.push_back(repairtest::pick(fwText("粤A11111")));
+    reminder->edtCar->Button().Button()->click();
+    EXPECT_EQ(reminder->FCarID, carA);
+    EXPECT_EQ(reminder->edtOwner->text(), fwText("王五"));
+    EXPECT_EQ(reminder->edtCarType->text(), fwText("帕萨特"));
+    EXPECT_TRUE(reminder->Calendar->FindItem(a));
+    EXPECT_FALSE(reminder->Calendar->FindItem(b));
+    // 指定项目 with the car's item shows the series' standard mileages.
+    reminder->rbOneItem->setChecked(true);
+    EXPECT_EQ(reminder->cbItem->currentText(), fwText("换机油"));
+    EXPECT_EQ(ParseFloat(reminder->edtFirstMileage->text()), 5000);
+    EXPECT_EQ(ParseFloat(reminder->edtBreakMileage->text()), 7500);
+    // Another plate typed and left: the car goes, every car's plans come back.
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(reminder->edtCar, &in);
+    reminder->edtCar->setText(fwText("粤C"));
+    QApplication::sendEvent(reminder->edtCar, &out);
+    EXPECT_EQ(reminder->FCarID, 0);
+    EXPECT_TRUE(reminder->edtCar->text().isEmpty());
+    EXPECT_TRUE(reminder->edtOwner->text().isEmpty());
+    EXPECT_TRUE(reminder->Calendar->FindItem(b));
 }
 
 TEST_F(RepairReminderWindows, ThePlannedMileagesComeFromTheCarsEarlierOrders)
