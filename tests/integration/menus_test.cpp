@@ -35,6 +35,9 @@
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
+#include "repair/queries/uEditVIPCardFreeItem_QX.h"
+#include "repair/queries/uQueryConditionMember.h"
+#include "repair/queries/uSimpleSelectForm_QX.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
 #include "shell/uLogin.h"
@@ -45,6 +48,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1361,4 +1365,68 @@ TEST_F(MenusE2E, TheReportCentresUserReportsOpenWhatTheirFilesDefine)
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('|').toStdString();
     EXPECT_TRUE(window->MdiArea()->subWindowList().isEmpty());
+}
+
+// The follow-up items of the auto-repair window in a new set, from the menu: the free-item count
+// editor asks for a card before it stores anything, the return-visit list finds no released order,
+// and the free-item detail refuses a period that ends before it begins.
+TEST_F(MenusE2E, TheFollowUpItemsSayWhatIsMissingAndStoreNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(true, QStringLiteral("00000"), QString()));
+    QStringList messages;
+    std::function<void(QDialog&)> act;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+        } else if (act) {
+            act(d);
+            if (d.isVisible())
+                d.reject();
+        } else {
+            d.reject();
+        }
+    });
+    act = [](QDialog& d) {
+        auto* editor = qobject_cast<TfrmEditVIPCardFreeItem_QX*>(&d);
+        ASSERT_TRUE(editor) << d.metaObject()->className();
+        QTest::keyClicks(editor->edtCardNo, QStringLiteral("NOPE"));
+        QTest::keyClick(editor->edtCardNo, Qt::Key_Return);
+        QTest::mouseClick(editor->Ok_Button, Qt::LeftButton);
+    };
+    window->FindItem(QStringLiteral("menu_qx_6103"))->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请录入正确的会员卡后点搜索！")});
+
+    messages.clear();
+    act = [](QDialog& d) {
+        auto* conditions = qobject_cast<TfrmSimpleSelect_QX*>(&d);
+        ASSERT_TRUE(conditions) << d.metaObject()->className();
+        QTest::mouseClick(conditions->btnOk, Qt::LeftButton);
+    };
+    window->FindItem(QStringLiteral("menu_qx_6003"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("对不起，找不到符合条件的维修工单！")});
+    ASSERT_FALSE(window->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(window->MdiArea()->subWindowList().last()->widget()->windowTitle(), QStringLiteral("维修回访"));
+
+    messages.clear();
+    bool stayed = false;
+    act = [&](QDialog& d) {
+        auto* conditions = qobject_cast<TfrmQueryConditionMember*>(&d);
+        ASSERT_TRUE(conditions) << d.metaObject()->className();
+        conditions->dtpBegin->setDate(QDate::currentDate().addDays(1));
+        QTest::mouseClick(conditions->OKBt, Qt::LeftButton);
+        stayed = d.isVisible();
+        QTest::mouseClick(conditions->CloseBt, Qt::LeftButton);
+    };
+    window->FindItem(QStringLiteral("menu_qx_6102"))->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("开始时间不能大于结束时间!")});
+    EXPECT_TRUE(stayed);
+    QString error;
+    auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAACDG")).toInt(), 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAABXF")).toInt(), 0);
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
 }
