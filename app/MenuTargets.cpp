@@ -49,6 +49,7 @@
 #include "members/manage/uQueryMemberIntegrallStat.h"
 #include "members/manage/uQuerySendCarStat.h"
 #include "members/manage/uEditMemberFreeWareItem.h"
+#include "members/manage/uQueryMemberFreeWare.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
@@ -349,6 +350,12 @@ void RegisterMenuTargets()
         const QString mode = QString(args.value(1)).remove(QLatin1Char('"')).trimmed();
         if (mode.size() == 1 && CheckRight(mode == QLatin1String("D") ? 340 : 339, 1, true))
             ycb::members::ShowMemberFreeItemEdit(QString(args.value(0)).remove(QLatin1Char('"')), mode.front());
+    });
+    // ShowMemberFreeItemQuery(right, view): 计次商品消费统计 (L) and 计次商品消费明细 (C).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowMemberFreeItemQuery"), [](TfrmMainWindow&, const QStringList& args) {
+        const QString view = QString(args.value(1)).remove(QLatin1Char('"')).trimmed();
+        if (view.size() == 1 && CheckRight(args.value(0).toInt(), 1, true))
+            ycb::members::ShowMemberFreeItemQuery(args.value(0).toInt(), view.front());
     });
     // ShowCardIssueStat(right, ""): 发卡统计表.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCardIssueStat"), [](TfrmMainWindow&, const QStringList& args) {

@@ -1,4 +1,6 @@
 #include "members/manage/uQueryVIPBaseInfo.h"
+
+#include "members/manage/CardImport.h"
 #include "members/manage/MemberMethods.h"
 
 #include "members/manage/CardTypeEditors.h"
@@ -305,8 +307,10 @@ TfrmQueryVIPBaseInfo::TfrmQueryVIPBaseInfo(int rightNo, QChar view, QWidget* par
     // 刷新 runs the whole view again; the base's refresh stays for the filter combos.
     disconnect(item(QStringLiteral("tbRefresh")), &QAction::triggered, this, nullptr);
     connect(item(QStringLiteral("tbRefresh")), &QAction::triggered, this, [this] { ShowView(); });
-    if (CardListOpeners().cardImport)
-        connect(item(QStringLiteral("tbConversion")), &QAction::triggered, this, [this] { CardListOpeners().cardImport(this); });
+    connect(item(QStringLiteral("tbConversion")), &QAction::triggered, this, [this] {
+        if (RunCardImport(this))
+            LoadView();
+    });
     item(QStringLiteral("tbClear"))->setText(QStringLiteral("清空"));
     item(QStringLiteral("tbConversion"))->setText(QStringLiteral("导入"));
     item(QStringLiteral("tbList"))->setText(QStringLiteral("日志"));
@@ -448,8 +452,6 @@ void TfrmQueryVIPBaseInfo::applyActionRights()
         disable({"tbList"});
     if (!o.groupSms)
         disable({"tbSmallAll"});
-    if (!o.cardImport)
-        disable({"tbConversion"});
 }
 
 bool TfrmQueryVIPBaseInfo::ShowView()

@@ -24,8 +24,6 @@ struct TCardListOpeners {
     std::function<void(const QString& cardNo)> spendingInit;
     // The group SMS over the list's grid.
     std::function<void(TStringExGrid* grid)> groupSms;
-    // The card import from a workbook.
-    std::function<void(QWidget* list)> cardImport;
 };
 TCardListOpeners& CardListOpeners();
 

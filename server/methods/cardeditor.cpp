@@ -358,6 +358,134 @@ void recycleMemberCard(Call& c)
     c.setResult(0);
 }
 
+// The values of one imported sheet row, in the order the import sends them.
+enum ImportValue {
+    iCardNo = 0, iHandOut, iValid, iTypeName, iName, iIdentity, iTel, iBirth, iLunar, iIsLunar, iSex, iRank, iAddress,
+    iMemo, iPartnerName, iBalance, iOverdraft, iEmployeeName, iFee, iPoints, iCarName, iCount
+};
+
+// Refusals of an imported row beyond the card save's own.
+constexpr int kBalanceAfterOpening = -7;
+constexpr int kNoSuchEmployee = -8;
+constexpr int kNoSuchCar = -9;
+
+// The ID of the record named `name` (null: the column was not in the sheet, none wanted), or
+// null when no record has that name.
+QVariant idByName(sqlite3* h, const QString& sql, const QVariant& name)
+{
+    if (name.isNull())
+        return QString();
+    return store::scalar(h, sql, {name.toString().trimmed()});
+}
+
+// Runs the handler registered for `disp` or `name` on `args`, inside the caller's transaction;
+// its result code.
+qint64 runNested(Call& c, int disp, const QString& name, QVariantList args)
+{
+    const MethodInfo* m = disp ? Registry::instance().byDisp(disp) : Registry::instance().byName(name);
+    if (!m)
+        throw MethodError("a method the import needs is not registered");
+    Call nested(c.session(), args);
+    m->handler(nested);
+    return nested.result();
+}
+
+// One imported row: the card issued as the editor issues it, its initial points set, its
+// opening balance and car. The new CardID, or a refusal.
+qint64 importCardRow(Call& c, const QVariantList& row, bool booksOpen)
+{
+    if (row.size() != iCount)
+        throw MethodError("malformed arguments: 21 values per imported card expected");
+    sqlite3* h = c.handle();
+    const QVariant type = row[iTypeName].isNull()
+                              ? QVariant(-1)
+                              : store::scalar(h, QStringLiteral("SELECT MemberTypeID FROM AAAAACZ WHERE MemberTypeName = ? LIMIT 1"),
+                                              {row[iTypeName].toString().trimmed()});
+    const QVariant partner = idByName(h, QStringLiteral("SELECT SelfID FROM AAAAABY WHERE LongName = ? LIMIT 1"), row[iPartnerName]);
+    const QVariant employee = idByName(h, QStringLiteral("SELECT SelfID FROM AAAAADG WHERE LongName = ? LIMIT 1"), row[iEmployeeName]);
+    if (!partner.isValid())
+        return kNoSuchPartner;
+    if (!employee.isValid())
+        return kNoSuchEmployee;
+    QVariantList values{c.userId(), c.text(1), QStringLiteral("A"), 0, row[iCardNo], row[iHandOut], row[iValid],
+                        type.isValid() ? type : QVariant(-1), 0, row[iName], row[iIdentity], row[iTel], row[iBirth],
+                        row[iLunar], row[iIsLunar], row[iSex], row[iRank], row[iAddress], row[iMemo], partner, 0,
+                        row[iOverdraft], QStringLiteral("1"), QString(), QString(), employee, row[iFee], QVariant(), 0};
+    Call save(c.session(), values);
+    double balance = 0;
+    {
+        QVariantList one{row[iBalance]};
+        Call b(c.session(), one);
+        balance = editorNumber(b, 0, "the balance");
+    }
+    const qint64 card = storeMemberCard(save, row[iCardNo].toString(), QString());
+    if (card <= 0)
+        return card;
+    if (balance > 1e-9) {
+        // Stored value comes in without a bill only while the books are still being opened.
+        if (booksOpen)
+            return kBalanceAfterOpening;
+        if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAACW SET BalanceMoney = ? WHERE CardID = ?"), {balance, card}) ||
+            !md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABV(CardID, MemberTypeID, Type, CardNo, MemberTypeName, HolderName, ClientName, "
+                                            "AuditingMan, DateTimes, SaveSumTo, LastSaveSumTo, NextSaveSumTo) "
+                                            "SELECT W.CardID, W.MemberTypeID, 8, W.CardNo, IFNULL(T.MemberTypeName, ''), W.HolderName, "
+                                            "IFNULL(Y.LongName, ''), ?, ?, ?, 0, ? FROM AAAAACW W LEFT JOIN AAAAACZ T ON T.MemberTypeID = W.MemberTypeID "
+                                            "LEFT JOIN AAAAABY Y ON Y.SelfID = W.ClientID WHERE W.CardID = ?"),
+                          {c.userId(), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), balance, balance, card}))
+            throw MethodError("the card's opening balance could not be stored");
+    }
+    if (!row[iPoints].isNull() && std::abs(row[iPoints].toDouble()) > 1e-9) {
+        const qint64 r = runNested(c, 1346, QString(),
+                                   {c.userId(), c.text(1), QString(), 10, 0, 0, QString(), card, QString(), QString(), c.userId(),
+                                    c.userId(), 0, 0, row[iPoints], 0, 0, QDate::currentDate().toString(Qt::ISODate), 1, QString(),
+                                    QString(), QString(), 0});
+        if (r < 0)
+            return r;
+    }
+    if (!row[iCarName].isNull()) {
+        const QVariant car = store::scalar(h, QStringLiteral("SELECT IndexID FROM AAAABZI WHERE LongName = ? LIMIT 1"),
+                                           {row[iCarName].toString().trimmed()});
+        if (!car.isValid())
+            return kNoSuchCar;
+        const qint64 r = runNested(c, 0, QStringLiteral("SrvLinkMemberCardCar"),
+                                   {c.userId(), c.text(1), QStringLiteral("A"), card, QString::number(car.toLongLong()), QString(), 0});
+        if (r < 0)
+            return kNoSuchCar;
+    }
+    return card;
+}
+
+// User, company, the sheet's rows (each the 21 values of ImportValue; a null name: the column
+// was not in the sheet), var refused row (from 1, 0 none), var result: the number of cards
+// issued, or the refusal of the first row that could not be, in which case no card is stored.
+void importMemberCards(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvImportMemberCards");
+    c.requireOwnUser(0);
+    md::requireRight(c, 569, 1);
+    md::requireRight(c, 320, 1);
+    const QVariantList rows = c.list(2);
+    if (rows.size() > 10000)
+        throw MethodError("malformed arguments: at most 10000 cards at once");
+    const bool booksOpen =
+        store::scalar(c.handle(), QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'INIOVER'")).toString().trimmed() == QLatin1String("1");
+    c.set(3, 0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        qint64 card = 0;
+        try {
+            card = importCardRow(c, rows[i].toList(), booksOpen);
+        } catch (const MethodError& e) {
+            c.set(3, qint64(i + 1));
+            return c.refuse(-10, QString::fromUtf8(e.what()));
+        }
+        if (card <= 0) {
+            c.set(3, qint64(i + 1));
+            return c.setResult(card == 0 ? -1 : card);
+        }
+    }
+    c.setResult(rows.size());
+}
+
 } // namespace
 
 } // namespace server::cardeditor
@@ -367,6 +495,7 @@ namespace server {
 void registerCardEditorMethods()
 {
     Registry::instance().add({1027, QStringLiteral("SrvSaveMemberCard"), Access::Operator, Tx::Write, cardeditor::saveMemberCard});
+    Registry::instance().add({0, QStringLiteral("SrvImportMemberCards"), Access::Operator, Tx::Write, cardeditor::importMemberCards});
     Registry::instance().add({0, QStringLiteral("SrvRecycleMemberCard"), Access::Operator, Tx::Write, cardeditor::recycleMemberCard});
     // Its own transaction: the bills' line IDs are reserved before it.
     Registry::instance().add({0, QStringLiteral("SrvBatchIssueMemberCards"), Access::Operator, Tx::None, cardeditor::batchIssueMemberCards});

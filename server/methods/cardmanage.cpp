@@ -10,6 +10,7 @@
 #include "server/store/Db.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 
 namespace server::cardmanage {
 
@@ -559,6 +560,80 @@ void changeFreeItemCount(Call& c)
     c.setResult(ok ? 0 : -4);
 }
 
+
+// The state of a card as the free-item views show it.
+const char* const kCardStateText = "CASE IFNULL(A.CardState, 0) WHEN 0 THEN '正常' WHEN 1 THEN '停用' WHEN 2 THEN '挂失' END";
+
+// 3049: user, company, (unused text), var result: every visible card with each counted goods of
+// its type (right 322) on QueryProvider. UseCount is what the card has used of the type's free
+// count; a card raised above it shows a negative use.
+void freeItemUsageStat(Call& c)
+{
+    md::requireArgs(c, 4, "SrvFreeItemUsageStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 322, 1);
+    const QString sql = QStringLiteral(
+        "SELECT A.CardNo AS CardNO, IFNULL(T.MemberTypeName, '') AS MemberTypeName, %1 AS CardState, "
+        "IFNULL(substr(A.HandOutDate, 1, 10), '') AS HandOutDate, IFNULL(substr(A.ValidDate, 1, 10), '') AS ValidDate, "
+        "IFNULL(P.LongName, '') AS ClientName, IFNULL(A.HolderName, '') AS HolderName, IFNULL(A.HolderTel, '') AS HolderTel, "
+        "IFNULL(W.CodeName, '') AS PCodeName, IFNULL(W.LongName, '') AS PLongName, IFNULL(F.FreeCount, 0) AS FreeCount, "
+        "IFNULL(F.FreeCount, 0) - IFNULL(G.FreeCount, IFNULL(F.FreeCount, 0)) AS UseCount, "
+        "IFNULL(G.FreeCount, IFNULL(F.FreeCount, 0)) AS SurplusCount "
+        "FROM %2 A JOIN AAAACFF F ON F.CardTypeID = A.MemberTypeID LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+        "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAAAFT W ON W.SelfID = F.WareID "
+        "LEFT JOIN AAAACFG G ON G.VipCardID = A.CardID AND G.WareID = F.WareID ORDER BY A.CardNo, W.CodeName, F.WareID")
+        .arg(QLatin1String(kCardStateText), visibleCards(c));
+    c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {}, "SrvFreeItemUsageStat") < 0 ? -1 : 0);
+}
+
+// 3050: user, company ('' all), begin, end (the day after the last, 0:00), card number ('' all),
+// card type ID (0 all), var result: the counted free goods taken on the period's posted sales
+// and completed till bills of visible cards (right 322) on QueryProvider; returns, and the red
+// copies that reverse a sale, count negative.
+void freeItemUsageDetail(Call& c)
+{
+    md::requireArgs(c, 7, "SrvFreeItemUsageDetail");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 322, 1);
+    const auto day = [&](int i) {
+        const QString t = c.text(i).trimmed();
+        const QDateTime at = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return at.isValid() ? at.date() : QDate::fromString(t, Qt::ISODate);
+    };
+    const QDate from = day(2), to = day(3);
+    if (!from.isValid() || !to.isValid())
+        return c.refuse(-1, QStringLiteral("a period of two date-times expected"));
+    const QString cardNo = c.text(4).trimmed();
+    if (cardNo.size() > 50)
+        throw MethodError("malformed arguments: a card number longer than 50 characters");
+    const QString sql = QStringLiteral(
+        "WITH f AS (SELECT g.Number, g.Date, g.CompanyID, g.VipCardID, l.WareID, "
+        "ABS(IFNULL(l.Quantity, 0)) * (CASE WHEN g.BillType IN (116, 118, 227) THEN -1 ELSE 1 END) "
+        "* (CASE WHEN IFNULL(g.RedOfBillID, 0) > 0 THEN -1 ELSE 1 END) AS Qty "
+        "FROM AAAAABB l JOIN AAAAABG g ON g.BillID = l.BillID WHERE g.Draft = 2 AND IFNULL(l.IsCardFreeWare, 0) > 10000000 "
+        "UNION ALL SELECT k.Number, k.Date, k.CompanyID, k.VipCardID, l.WareID, "
+        "ABS(IFNULL(l.Quantity, 0)) * (CASE WHEN k.BillType = 118 THEN -1 ELSE 1 END) "
+        "FROM AAAAAAZ l JOIN AAAAABK k ON k.BillID = l.BillID WHERE k.Draft = 3 AND k.StageID IS NULL "
+        "AND IFNULL(l.IsCardFreeWare, 0) > 10000000) "
+        "SELECT f.Number, substr(f.Date, 1, 10) AS Date, A.CardNo, IFNULL(A.HolderName, '') AS HolderName, "
+        "IFNULL(A.HolderTel, '') AS HolderTel, IFNULL(T.MemberTypeName, '') AS MemberTypeName, IFNULL(P.LongName, '') AS ClientName, "
+        "IFNULL(W.CodeName, '') AS PCodeName, IFNULL(W.LongName, '') AS PLongName, f.Qty AS FreeQuantity "
+        "FROM f JOIN %1 A ON A.CardID = f.VipCardID LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
+        "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAAAFT W ON W.SelfID = f.WareID "
+        "WHERE substr(f.Date, 1, 10) >= ?1 AND substr(f.Date, 1, 10) < ?2 AND (?3 = '' OR A.CardNo = ?3) AND (?4 = 0 OR A.MemberTypeID = ?4) "
+        "AND (?5 = '' OR f.CompanyID = ?5) ORDER BY f.Date, f.Number, W.CodeName")
+        .arg(visibleCards(c));
+    // Bill dates are compared by day: some carry a time, some none.
+    c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql,
+                                {from.toString(Qt::ISODate), to.toString(Qt::ISODate), cardNo, c.integer(5), c.text(1).trimmed()},
+                                "SrvFreeItemUsageDetail")
+                        < 0
+                    ? -1
+                    : 0);
+}
+
 } // namespace
 
 } // namespace server::cardmanage
@@ -570,6 +645,8 @@ void registerCardManageMethods()
     Registry& r = Registry::instance();
     r.add({1196, QStringLiteral("SrvMemberCardLists"), Access::Operator, Tx::None, cardmanage::memberCardLists});
     r.add({3051, QStringLiteral("SrvChangeFreeItemCount"), Access::Operator, Tx::Write, cardmanage::changeFreeItemCount});
+    r.add({3049, QStringLiteral("SrvFreeItemUsageStat"), Access::Operator, Tx::None, cardmanage::freeItemUsageStat});
+    r.add({3050, QStringLiteral("SrvFreeItemUsageDetail"), Access::Operator, Tx::None, cardmanage::freeItemUsageDetail});
     r.add({1318, QStringLiteral("SrvCardIssueStat"), Access::Operator, Tx::None, cardmanage::cardIssueStat});
     r.add({1331, QStringLiteral("SrvStoredValueSummary"), Access::Operator, Tx::None, cardmanage::storedValueSummary});
     r.add({1058, QStringLiteral("SrvDeleteMemberRecord"), Access::Operator, Tx::Write, cardmanage::deleteMemberRecord});

@@ -32,8 +32,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_446", // 拼音重建设置
     "menu_bz_478", // 畅销商品统计
     "menu_bz_480", // 销售调拨分析
-    "menu_bz_494", // 计次商品消费统计
-    "menu_bz_496", // 计次商品消费明细
     "menu_bz_521", // 工具库维护
     "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理

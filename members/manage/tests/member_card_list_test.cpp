@@ -553,7 +553,7 @@ TEST_F(CardList, RightsAndStoreModeDisableTheChangingActions)
         EXPECT_TRUE(enabled(full, item)) << item;
     // Windows not in this program stay disabled.
     EXPECT_FALSE(enabled(full, "btSetMember"));
-    EXPECT_FALSE(enabled(full, "tbConversion"));
+    EXPECT_TRUE(enabled(full, "tbConversion")) << "the import is the list's own";
 
     AppInfo().DeployMode = QLatin1Char('m');
     TfrmQueryVIPBaseInfo* store = open(321, 'C');

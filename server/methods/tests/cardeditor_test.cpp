@@ -174,3 +174,99 @@ TEST_F(CardEditorSave, BatchIssueCreatesAllOrNone)
 }
 
 } // namespace
+
+namespace {
+
+// The card import: every row of the sheet a card, with its names looked up, initial points and
+// car, all in one transaction or none.
+class CardImport : public CardEditorSave {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CardEditorSave::SetUp());
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET LongName = '管理员' WHERE SelfID = '00000';"
+                                            "INSERT INTO AAAABZI(IndexID, SelfID, LongName) VALUES(7, '00007', '粤B12345');")));
+    }
+    // A sheet row: number, type, partner, employee and car names (nullptr: no such column).
+    static QVariant row(const char* number, const char* type = "储值卡", const char* partner = "客户甲", const char* employee = nullptr,
+                        double points = 0, const char* car = nullptr, double balance = 0, const char* handOut = "2026-01-01")
+    {
+        const auto name = [](const char* n) { return n ? QVariant(QString::fromUtf8(n)) : QVariant(); };
+        return QVariantList{QString::fromUtf8(number), QString::fromUtf8(handOut), QStringLiteral("2029-01-01"), name(type),
+                            QStringLiteral("王五"), QString(), QStringLiteral("139"), QStringLiteral("1990-02-03"), QString(), 1,
+                            QStringLiteral("男"), QString(), QString(), QString(), name(partner), balance, 0.0, name(employee), 10.0,
+                            points, name(car)};
+    }
+    wire::Reply import(wire::Channel& ch, const QString& user, const QVariantList& rows)
+    {
+        return named(ch, QStringLiteral("SrvImportMemberCards"), {user, QString(), rows, 0, 0});
+    }
+    QString cards() { return scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(CardNo, ','), '') FROM (SELECT CardNo FROM AAAAACW ORDER BY CardNo)")).toString(); }
+};
+
+TEST_F(CardImport, EveryRowBecomesACardWithItsPointsBalanceAndCar)
+{
+    const wire::Reply r = import(*admin, kEditorAdmin, {row("M1", "储值卡", "客户甲", "管理员", 150, "粤B12345", 80), row("M2")});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(code(r), 2);
+    EXPECT_EQ(r.args.value(3).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PersonID || '|' || IntegralFirst || '|' || IntegralSumTo || '|' || BalanceMoney || '|' || CarID "
+                                    "|| '|' || IsBirthLunar || '|' || CardFareSumTo FROM AAAAACW WHERE CardNo = 'M1'"))
+                  .toString(),
+              QStringLiteral("00000|150.0|150.0|80.0|7|1|10.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(k, ',') FROM (SELECT Type || ':' || IntegralSumTo || ':' || NextSaveSumTo AS k FROM AAAAABV ORDER BY IndexID)")).toString(),
+              QStringLiteral("8:0.0:80.0,10:150.0:80.0"))
+        << "the opening balance and the points initialisation are on the card log; M2's zero points add no row";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VipCardID FROM AAAABZI WHERE IndexID = 7")).toLongLong(),
+              scalar(QStringLiteral("SELECT CardID FROM AAAAACW WHERE CardNo = 'M1'")).toLongLong());
+
+    // Once the books are opened a balance needs its money bill.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'")));
+    EXPECT_EQ(code(import(*admin, kEditorAdmin, {row("M3", "储值卡", "客户甲", nullptr, 0, nullptr, 5)})), -7);
+    EXPECT_EQ(cards(), QStringLiteral("M1,M2"));
+}
+
+TEST_F(CardImport, ARefusedRowStoresNoCardOfTheSheet)
+{
+    ASSERT_GT(saved(values(kEditorAdmin, "A", 0, QStringLiteral("OLD1"))), 0);
+    struct Case {
+        const char* what;
+        QVariantList rows;
+        qint64 result;
+        int refusedRow;
+    };
+    const Case cases[] = {
+        {"a number already issued", {row("N1"), row("OLD1")}, -2, 2},
+        {"a number twice in the sheet", {row("N1"), row("N2"), row("N1")}, -2, 3},
+        {"valid before issued", {row("N1", "储值卡", "客户甲", nullptr, 0, nullptr, 0, "2030-01-01")}, -3, 1},
+        {"no such card type", {row("N1"), row("N2", "金卡")}, -4, 2},
+        {"no card type column", {row("N1", nullptr)}, -4, 1},
+        {"no such partner", {row("N1", "储值卡", "客户乙")}, -5, 1},
+        {"an empty employee cell", {row("N1", "储值卡", "客户甲", "")}, -8, 1},
+        {"no such car", {row("N1", "储值卡", "客户甲", nullptr, 0, "粤A0")}, -9, 1},
+        {"an unreadable date", {row("N1"), row("N2", "储值卡", "客户甲", nullptr, 0, nullptr, 0, "2026/13/01")}, -10, 2},
+        {"negative points", {row("N1", "储值卡", "客户甲", nullptr, -5)}, -1, 1},
+    };
+    for (const Case& k : cases) {
+        const wire::Reply r = import(*admin, kEditorAdmin, k.rows);
+        ASSERT_TRUE(r.error.isEmpty()) << k.what << ": " << r.error.toStdString();
+        EXPECT_EQ(code(r), k.result) << k.what;
+        EXPECT_EQ(r.args.value(3).toInt(), k.refusedRow) << k.what;
+        EXPECT_EQ(cards(), QStringLiteral("OLD1")) << k.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABV")), 0) << k.what;
+    }
+}
+
+TEST_F(CardImport, TheImportRightIsDecidedOnTheServer)
+{
+    auto issuer = loginClerk({{320, 1}});
+    EXPECT_FALSE(import(*issuer, kEditorClerk, {row("R1")}).error.isEmpty()) << "importing needs 569";
+    auto importer = loginClerk({{569, 1}});
+    EXPECT_FALSE(import(*importer, kEditorClerk, {row("R1")}).error.isEmpty()) << "and issuing 320";
+    auto both = loginClerk({{569, 1}, {320, 1}});
+    EXPECT_EQ(code(import(*both, kEditorClerk, {row("R1")})), 1);
+    EXPECT_EQ(code(import(*both, kEditorClerk, {row("R2", "储值卡", "客户甲", nullptr, 10)})), -10) << "points need 326";
+    EXPECT_EQ(cards(), QStringLiteral("R1"));
+}
+
+} // namespace

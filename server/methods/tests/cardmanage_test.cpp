@@ -452,3 +452,64 @@ TEST_F(CardManage, FreeCountsNeverFallBelowZero)
 }
 
 } // namespace
+
+namespace {
+
+// The free-item views: each card's counted goods with their use (a raise counts negative), and
+// the free goods taken on posted sales and till bills of a period, returns and red copies
+// negative; both need right 322.
+TEST_F(CardManage, FreeItemUsageByCardAndByBill)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName) VALUES('W81', '00000', 'X1', '洗车'), ('W82', '00000', 'X2', '打蜡');"
+        "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName) VALUES(81, '计次卡');"
+        "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, HolderName, ClientID) VALUES(81, 81, 'FC81', '王五', '00001'), (82, 81, 'FC82', '赵六', '');"
+        "INSERT INTO AAAACFF(CardTypeID, WareID, FreeCount) VALUES(81, 'W81', 5), (81, 'W82', 2);"
+        "INSERT INTO AAAACFG(VipCardID, WareID, FreeCount) VALUES(81, 'W81', 3), (81, 'W82', 4);"
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, CompanyID, VipCardID, RedOfBillID) VALUES"
+        "(901, 115, 2, 'XS-1', '2026-03-01', '01', 81, 0), (902, 116, 2, 'XT-1', '2026-03-02 10:00:00', '01', 81, 0),"
+        "(903, 115, 2, 'XS-2', '2026-03-03', '01', 82, 0), (904, 115, 2, 'XS-3', '2026-04-01', '01', 81, 0),"
+        "(905, 115, 1, 'XS-4', '2026-03-05', '01', 81, 0), (906, 115, 2, 'XS-1', '2026-03-06', '01', 81, 901);"
+        "INSERT INTO AAAAABB(BillID, BillType, WareID, Quantity, IsCardFreeWare) VALUES"
+        "(901, 115, 'W81', 2, 10000005), (901, 115, 'W82', 1, 0), (902, 116, 'W81', -1, 10000005), (903, 115, 'W81', 1, 10000005),"
+        "(904, 115, 'W81', 1, 10000005), (905, 115, 'W81', 1, 10000005), (906, 115, 'W81', -2, 10000005);"
+        "INSERT INTO AAAAABK(BillID, BillType, Draft, Number, Date, CompanyID, VipCardID) VALUES(911, 117, 3, 'LS-1', '2026-03-04 09:00:00', '01', 81);"
+        "INSERT INTO AAAAAAZ(BillID, WareID, Quantity, IsCardFreeWare) VALUES(911, 'W82', 1, 10000004);")));
+    const Rows stat = rows(*admin, 3049, {kManageAdmin, QString(), QString(), 0}, QStringLiteral("QueryProvider"));
+    ASSERT_TRUE(stat.error.isEmpty()) << stat.error.toStdString();
+    QStringList got;
+    for (const QVariantMap& m : stat.rows)
+        got << QStringLiteral("%1 %2 %3 %4 %5").arg(m.value(QStringLiteral("CardNO")).toString(), m.value(QStringLiteral("PCodeName")).toString(),
+                                                    m.value(QStringLiteral("FreeCount")).toString(), m.value(QStringLiteral("UseCount")).toString(),
+                                                    m.value(QStringLiteral("SurplusCount")).toString());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("FC81 X1 5 2 3"), QStringLiteral("FC81 X2 2 -2 4"), QStringLiteral("FC82 X1 5 0 5"),
+                                QStringLiteral("FC82 X2 2 0 2")}));
+
+    const auto detail = [&](const char* card, int type, const char* company = "") {
+        const Rows r = rows(*admin, 3050,
+                            {kManageAdmin, QString::fromLatin1(company), QStringLiteral("2026-03-01 00:00:00"), QStringLiteral("2026-04-01 00:00:00"),
+                             QString::fromLatin1(card), type, 0},
+                            QStringLiteral("QueryProvider"));
+        QStringList out;
+        for (const QVariantMap& m : r.rows)
+            out << QStringLiteral("%1 %2 %3 %4").arg(m.value(QStringLiteral("Number")).toString(), m.value(QStringLiteral("CardNo")).toString(),
+                                                     m.value(QStringLiteral("PCodeName")).toString(), m.value(QStringLiteral("FreeQuantity")).toString());
+        return out;
+    };
+    EXPECT_EQ(detail("", 0), (QStringList{QStringLiteral("XS-1 FC81 X1 2"), QStringLiteral("XT-1 FC81 X1 -1"), QStringLiteral("XS-2 FC82 X1 1"),
+                                          QStringLiteral("LS-1 FC81 X2 1"), QStringLiteral("XS-1 FC81 X1 -2")}))
+        << "drafts, lines not free and the next month are left out";
+    EXPECT_EQ(detail("FC82", 0), QStringList{QStringLiteral("XS-2 FC82 X1 1")});
+    EXPECT_TRUE(detail("", 99).isEmpty());
+    EXPECT_TRUE(detail("", 0, "02").isEmpty());
+    EXPECT_EQ(code(call(*admin, 3050, {kManageAdmin, QString(), QStringLiteral("soon"), QStringLiteral("2026-04-01"), QString(), 0, 0})), -1);
+
+    auto clerk = loginClerk({{321, 1}});
+    EXPECT_FALSE(call(*clerk, 3049, {QStringLiteral("00001"), QString(), QString(), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*clerk, 3050, {QStringLiteral("00001"), QString(), QStringLiteral("2026-03-01"), QStringLiteral("2026-04-01"), QString(), 0, 0})
+                     .error.isEmpty());
+    auto viewer = loginClerk({{322, 1}});
+    EXPECT_EQ(code(call(*viewer, 3049, {QStringLiteral("00001"), QString(), QString(), 0})), 0);
+}
+
+} // namespace
