@@ -21,6 +21,7 @@
 #include "bills/order/OrderBills.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/production/uBill_ProdTemplet.h"
+#include "bills/production/uQueryWareProdureTemplateList.h"
 #include "bills/stocktake/uAutoCheckProfitLoss.h"
 #include "bills/stocktake/uFilterStockCheckPrepare.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
@@ -255,6 +256,11 @@ void RegisterMenuTargets()
         ShowUserDefinedReport(a.value(0).toInt(), a.value(1), a.value(2), a.value(3));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBasicInfoSimpleList"), showBasicInfoSimpleList);
+    // ShowProductionTemplateList(right, filter): 生产模板列表.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplateList"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ShowProductionTemplateList(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
     // ShowProductionTemplate(mode, template ID, ...): the production template editor.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
         ShowProductionTemplate(args.value(0, QStringLiteral("A")), args.value(1));

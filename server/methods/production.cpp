@@ -124,7 +124,10 @@ int readTemplates(Call& c, const TemplateCall& t)
     const qint64 only = t.number.toString().trimmed().toLongLong();
     QString sql = QStringLiteral(
         "SELECT t.ID, t.Name AS PLongName, t.WareID AS WareId, IFNULL(g.LongName, '') AS LongName, t.StockID AS StockId, "
-        "IFNULL(s.LongName, '') AS SLongName, t.StockID2 AS StockId2, IFNULL(s2.LongName, '') AS S2LongName, t.MakeQuantity "
+        "IFNULL(s.LongName, '') AS SLongName, t.StockID2 AS StockId2, IFNULL(s2.LongName, '') AS S2LongName, t.MakeQuantity, "
+        "IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.Standard, '') AS STANDARD, "
+        "COALESCE((SELECT LongName FROM AAAAAFN WHERE SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS UNIT, "
+        "IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea "
         "FROM SRV_ProdTemplate t LEFT JOIN AAAAAFT g ON g.SelfID = t.WareID LEFT JOIN AAAAAEO s ON s.SelfID = t.StockID "
         "LEFT JOIN AAAAAEO s2 ON s2.SelfID = t.StockID2 WHERE t.CompanyID = ?");
     QVariantList binds{t.company};

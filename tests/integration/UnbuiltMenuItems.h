@@ -45,7 +45,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_57", // 商品售价波动表
     "menu_bz_603", // 单据财务科目设置
     "menu_bz_605", // 进销存对应表
-    "menu_bz_70", // 生产配料查询
     "menu_bz_704", // 盘点汇总统计
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
@@ -60,7 +59,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_FZ016", // 颜色尺码销售排行榜
     "menu_bz_FZ017", // 商品颜色销售排行榜
     "menu_bz_FZ166", // 销售分布统计II
-    "menu_qx_3415", // 汽配生产配料查询
     "menu_qx_3503", // 汽修工具库维护
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理

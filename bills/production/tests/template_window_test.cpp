@@ -5,6 +5,7 @@
 
 #include "bills/production/ProductionCalls.h"
 #include "bills/production/uBill_ProdTemplet.h"
+#include "bills/production/uQueryWareProdureTemplateList.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
 #include "core/forms/EditInputBox.h"
@@ -13,6 +14,8 @@
 #include "server/store/Password.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -527,6 +530,58 @@ TEST_F(TemplateWindowTest, TheServerKeepsTemplatesByTheTemplateRights)
     }
     EXPECT_EQ(one(QStringLiteral("SELECT group_concat(Name) FROM SRV_ProdTemplate")).toString(), QStringLiteral("另一个"))
         << "the template right deleted the template and added the other";
+}
+
+// 生产模板列表: a saved template is listed with its product; Enter opens it, a save in its editor
+// reloads the list, Delete asks and removes it.
+TEST_F(TemplateWindowTest, TheTemplateListOpensAndDeletesTemplates)
+{
+    TfrmBillProdTemplet* t = openTemplate();
+    ASSERT_TRUE(t);
+    typeTemplate(*t);
+    ASSERT_TRUE(t->SaveTemplate());
+    QPointer<TfrmQueryWareProdureTemplateList> list = ShowProductionTemplateList(523, QString());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("生产模板列表"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(2, 1), QStringLiteral("火花塞"));
+    EXPECT_EQ(list->MainGrid->GetGridCell(7, 1), QStringLiteral("滤清器套装"));
+    const QString id = one(QStringLiteral("SELECT ID FROM SRV_ProdTemplate")).toString();
+    EXPECT_EQ(list->MainGrid->LinkGrid()->Cells(19, 1), id);
+
+    // Enter on an empty row does nothing; on the template's row it opens the editor.
+    const int opened = int(QApplication::topLevelWidgets().size());
+    list->MainGrid->SetRow(2);
+    int key = Qt::Key_Return;
+    list->ListKeyDown(key);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), opened);
+    list->MainGrid->SetRow(1);
+    key = Qt::Key_Return;
+    list->ListKeyDown(key);
+    TfrmBillProdTemplet* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TfrmBillProdTemplet*>(w); e && e != t && e->edtBillName->text() == QStringLiteral("滤清器套装"))
+            editor = e;
+    ASSERT_TRUE(editor);
+    templates << QPointer<TfrmBillProdTemplet>(editor);
+    editor->edtBillName->setText(QStringLiteral("新套装"));
+    ASSERT_TRUE(editor->SaveTemplate());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->MainGrid->GetGridCell(7, 1) == QStringLiteral("新套装"); }, 10000))
+        << "the editor's save reloads the list";
+
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_FALSE(list->DeleteTemplate());
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("您确信要删除所选择的模板吗？")});
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplate")).toInt(), 1);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        key = Qt::Key_Delete;
+        list->ListKeyDown(key);
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM SRV_ProdTemplate")).toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->MainGrid->GetGridCell(7, 1).isEmpty(); }, 10000));
+    list->close();
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // 会员免费项目次数编辑 through the in-process server: a raise and a lower of a card's free counts,
 // a lower past zero refused at the screen, and no card loaded.
 #include "members/manage/uEditMemberFreeWareItem.h"
+#include "members/manage/uQueryMemberFreeWare.h"
+
+#include "controls/grid/StringExGrid.h"
 
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "ManageFixture.h"
 
+#include <QtCore/QDate>
 #include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
@@ -92,6 +98,84 @@ TEST_F(FreeItems, WithoutACardNothingIsSent)
     ShowMemberFreeItemEdit(QString(), QLatin1Char('A'));
     EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请录入正确的会员卡后点搜索！")});
     EXPECT_EQ(ownCounts(), QString());
+}
+
+// 计次商品消费统计 after a raise made in the edit dialog: the raise shows under 增加次数, an unused
+// goods under 减少次数 as 0; a card of a type without counted goods has no rows.
+TEST_F(FreeItems, UsageStatisticsShowTheRaiseAndTheRemainingCounts)
+{
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = qobject_cast<TfrmEditMemberFreeWareItem*>(&d);
+            ASSERT_NE(e, nullptr);
+            e->MemberGrid->item(1, 3)->setText(QStringLiteral("3"));
+            e->btnOK->click();
+            e->btnCancel->click();
+        });
+        ShowMemberFreeItemEdit(QStringLiteral("F001"), QLatin1Char('A'));
+    }
+    TfrmQueryMemberFreeWare* w = ShowMemberFreeItemQuery(322, QLatin1Char('L'));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("计次商品消费统计"));
+    EXPECT_EQ(w->MainGrid->ColCount(), 15);
+    EXPECT_EQ(w->MainGrid->GetGridCell(12, 0), QStringLiteral("增加次数"));
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbQuery"))->isVisible());
+    QList<QStringList> rows;
+    for (int r = 1; !w->MainGrid->GetGridCell(1, r).isEmpty(); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 3, 10, 11, 12, 13, 14})
+            cells << w->MainGrid->GetGridCell(c, r);
+        rows << cells;
+    }
+    EXPECT_EQ(rows, (QList<QStringList>{{"1", "F001", "正常", "洗车", "2", "", "0", "2"}, {"2", "F001", "正常", "打蜡", "0", "3", "", "3"}}));
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+    w->close();
+}
+
+// 计次商品消费明细: the filter refuses a begin after the end and keeps its dialog, then the free goods
+// of the chosen card in the period; cancelling the filter closes the window.
+TEST_F(FreeItems, UsageDetailAsksItsConditions)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, VipCardID) VALUES(51, 115, 2, 'XS-51', '%1', 1), (52, 115, 2, 'XS-52', '%1', 2);"
+        "INSERT INTO AAAAABB(BillID, BillType, WareID, Quantity, IsCardFreeWare) VALUES(51, 115, '00001', 2, 10000002), (52, 115, '00002', 1, 10000001);")
+                             .arg(day)));
+    QStringList shown;
+    int asked = 0;
+    ScopedModalHook hook([&](QDialog& d) {
+        auto* f = qobject_cast<TfrmFilterMemberFreeWare*>(&d);
+        ASSERT_NE(f, nullptr);
+        ++asked;
+        EXPECT_EQ(f->BeginDate->date(), QDate::currentDate().addDays(-30));
+        EXPECT_EQ(f->cbmCardType->count(), 2);
+        f->BeginDate->setDate(QDate::currentDate().addDays(1));
+        {
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            f->OKBt->click();
+            shown = answers.texts();
+        }
+        EXPECT_TRUE(f->isVisible()) << "the dialog stays";
+        f->BeginDate->setDate(QDate::currentDate());
+        f->cbmCardType->setCurrentIndex(f->cbmCardType->findText(QStringLiteral("洗车卡")));
+        f->OKBt->click();
+    });
+    TfrmQueryMemberFreeWare* w = ShowMemberFreeItemQuery(322, QLatin1Char('C'));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("开始时间不能大于结束时间!")});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("计次商品消费明细"));
+    EXPECT_EQ(w->MainGrid->ColCount(), 11);
+    EXPECT_TRUE(w->ToolItem(QStringLiteral("tbQuery"))->isVisible());
+    EXPECT_EQ(w->MainGrid->GetGridCell(0, 1), QString());
+    EXPECT_EQ((QStringList{w->MainGrid->GetGridCell(1, 1), w->MainGrid->GetGridCell(3, 1), w->MainGrid->GetGridCell(9, 1),
+                           w->MainGrid->GetGridCell(10, 1)}),
+              (QStringList{QStringLiteral("XS-51"), QStringLiteral("F001"), QStringLiteral("洗车"), QStringLiteral("2")}));
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 2), QString()) << "the other type's card is left out";
+    w->close();
+
+    ScopedModalHook cancel([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(ShowMemberFreeItemQuery(322, QLatin1Char('C')), nullptr);
 }
 
 } // namespace
