@@ -23,6 +23,8 @@
 #include "bills/production/uBill_ProdTemplet.h"
 #include "bills/production/uQueryWareProdureTemplateList.h"
 #include "bills/stocktake/uAutoCheckProfitLoss.h"
+#include "bills/stocktake/uCheckProfitLossStat.h"
+#include "bills/stocktake/uCheckTerminal.h"
 #include "bills/stocktake/uFilterStockCheckPrepare.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
@@ -293,6 +295,20 @@ void RegisterMenuTargets()
         QString parent = args.value(1);
         parent.remove(QLatin1Char('"'));
         ShowAutoCheckProfitLoss(args.value(0).toInt(), parent, args.value(2).toInt());
+    });
+    // ShowCheckProfitLossStat(right, parent class): 盘点汇总统计分析.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCheckProfitLossStat"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ShowCheckProfitLossStat(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    // The stock-taking terminal's goods file and its counted data (right 573).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCheckTerminalExport"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(573, 1, true))
+            ycb::stocktake::ShowCheckTerminalExport();
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCheckTerminalImport"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(573, 1, true))
+            ycb::stocktake::ShowCheckTerminalImport();
     });
     // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {

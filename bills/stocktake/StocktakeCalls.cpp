@@ -71,6 +71,14 @@ int SrvLoadStockCheckBills(TClientDataSet& rows, const QString& companyId, const
     });
 }
 
+int SrvStockCheckSummary(TClientDataSet& rows, const QString& companyId, int gridMode, const QString& startDate,
+                         const QString& endDate, const QString& stockId)
+{
+    return PullPrepared(AttachToServer(rows), QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(30011, {GetUserID(), companyId, gridMode, QStringLiteral("A"), startDate, endDate, stockId, 0}));
+    });
+}
+
 int SrvDeleteBill(const QString& companyId, int billId)
 {
     return ResultCode(CallServer(1062, {GetUserID(), companyId, billId, 0}));

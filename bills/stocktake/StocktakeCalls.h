@@ -44,6 +44,10 @@ int SrvCreateProfitLossBills(const QString& prefix, int gridMode, const QString&
 // 30010: the stock-taking bills into `rows` (mode 0 open, 1 processed).
 int SrvLoadStockCheckBills(TClientDataSet& rows, const QString& companyId, const QString& startDate, const QString& endDate,
                            const QString& stockId, int mode, const QString& operatorFilter);
+// 30011: the counted against the recorded stock per goods of the warehouse's stock-taking bills
+// of the period into `rows`.
+int SrvStockCheckSummary(TClientDataSet& rows, const QString& companyId, int gridMode, const QString& startDate,
+                         const QString& endDate, const QString& stockId);
 // 1062 and 1047 on a stock-taking bill: 0 done.
 int SrvDeleteBill(const QString& companyId, int billId);
 int SrvSetBillState(const QString& companyId, int billId);

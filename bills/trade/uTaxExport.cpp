@@ -44,29 +44,6 @@ void tellExport(const QString& text, const QString& caption = QStringLiteral("�
 
 bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-// The invoicing software reads the system code page of a Chinese workstation.
-QStringEncoder& gbk()
-{
-    static QStringEncoder enc(QStringEncoder("GBK").isValid() ? "GBK" : "GB18030");
-    return enc;
-}
-
-// The head of `text` that fits in `width` bytes. A double-byte character is never split: its
-// lead byte would swallow the first "~" of the separator in the reader.
-QByteArray gbkLeft(const QString& text, int width)
-{
-    QByteArray out;
-    for (int i = 0; i < text.size();) {
-        const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = gbk().encode(QStringView(text).mid(i, n));
-        if (out.size() + bytes.size() > width)
-            break;
-        out += bytes;
-        i += n;
-    }
-    return out;
-}
-
 bool readUseMemo(const QString& def) { return TextToBool(ReadClientIni(QStringLiteral("SpaceTaxUseBillMemo"), def, kSection)); }
 
 // The partner's tax data by SelfID; empty values when it is missing.
@@ -189,7 +166,7 @@ void AppendTaxTextField(QByteArray& line, int width, const QString& text)
     QString value = text;
     if (isBlank(value) || value.contains(QLatin1Char(' ')))
         value = QLatin1Char('"') + value + QLatin1Char('"');
-    line += gbkLeft(value, width);
+    line += GbkHead(value, width);
     line += kSep;
 }
 
@@ -374,7 +351,7 @@ bool ExportSpaceTaxFromBill(TfrmBillSellBuy& form)
     case OpenFailure::None: break;
     }
     file.write(kCrLf);
-    file.write(gbk().encode(QStringLiteral("//单据：")) + kCrLf);
+    file.write(GbkBytes(QStringLiteral("//单据：")) + kCrLf);
 
     QList<int> rows;
     for (int r = 1; r < form.MainGrid->RowCount() && size_t(r) < form.BillRows.size(); ++r)
@@ -446,7 +423,7 @@ bool ExportSpaceTaxBill(int billId)
             }
             if (!headWritten) {
                 file.write(kCrLf);
-                file.write(gbk().encode(QStringLiteral("//单据：")) + kCrLf);
+                file.write(GbkBytes(QStringLiteral("//单据：")) + kCrLf);
                 file.write(withoutLastSeparator(headLine) + kCrLf);
                 headWritten = true;
             }

@@ -1,6 +1,7 @@
 #include "core/util/TextUtils.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QStringEncoder>
 
 namespace {
 bool isBlankChar(QChar c) { return c.unicode() <= 0x20; }
@@ -152,4 +153,28 @@ QString QuotedSql(const QString& text)
     QString t = text;
     t.replace('\'', QLatin1String("''"));
     return '\'' + t + '\'';
+}
+
+namespace {
+QStringEncoder& gbkEncoder()
+{
+    static QStringEncoder enc(QStringEncoder("GBK").isValid() ? "GBK" : "GB18030");
+    return enc;
+}
+} // namespace
+
+QByteArray GbkBytes(const QString& text) { return gbkEncoder().encode(text); }
+
+QByteArray GbkHead(const QString& text, int width)
+{
+    QByteArray out;
+    for (int i = 0; i < text.size();) {
+        const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = gbkEncoder().encode(QStringView(text).mid(i, n));
+        if (out.size() + bytes.size() > width)
+            break;
+        out += bytes;
+        i += n;
+    }
+    return out;
 }

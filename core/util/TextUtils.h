@@ -39,3 +39,8 @@ QByteArray StrToBytes(const QString& text);
 
 // A text put inside client-built SQL: single quotes, embedded quotes doubled.
 QString QuotedSql(const QString& text);
+
+// Text in the Chinese workstations' code page (GBK), for files that outside programs read.
+QByteArray GbkBytes(const QString& text);
+// The head of `text` that fits in `width` GBK bytes; a double-byte character is never split.
+QByteArray GbkHead(const QString& text, int width);

@@ -194,6 +194,10 @@ constexpr ParamOwner kParamOwners[] = {
     {"difproduce", -1},                                                // the production bill's own check box
     {"RETAIL_*", 410}, {"RightCardForPricePassWord", 410},
     {"RightCardForDiscountPassWord", 410},                             // 修改零售配置
+    {"Check_Spacing_Sign", 573}, {"Count_BarCode_Empty", 573}, {"Count_UserCode_Empty", 573},
+    {"Count_FullName_Empty", 573}, {"Count_Unit_Empty", 573}, {"Count_IntoPrice_Empty", 573},
+    {"Count_SellPrice_Empty", 573}, {"Count_Stock_Empty", 573}, {"Count_Client_Empty", 573},
+    {"Count_Standard_Empty", 573},                                     // 盘点机 export
 };
 
 // Written once at an account set's first login by whoever logs in first; later only by 576.

@@ -679,6 +679,141 @@ void setStocktakingState(Call& c, const Handler& others)
     others(c);
 }
 
+// ---- 30011 summary ------------------------------------------------------------------------------
+
+constexpr int kSummaryRight = 492; // 盘点汇总统计
+
+// (30011) user, company ('' all), grid mode, "A", start, end, warehouse, var result: per goods
+// counted on the warehouse's stock-taking bills of the period, the stock on record (the
+// warehouse's snapshot where one was taken, else its stock now), the counted quantity, their
+// difference and its values at the recorded unit cost and the retail price, on QueryProvider.
+void stockCheckSummary(Call& c)
+{
+    requireArgs(c, 8);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kSummaryRight, 1);
+    QString company = c.text(1).trimmed();
+    if (company == md::kRoot)
+        company.clear();
+    const QString start = c.text(4).trimmed().left(10), end = c.text(5).trimmed().left(10);
+    const QString stock = c.text(6).trimmed();
+    if ((!start.isEmpty() && !isDateOrEmpty(start)) || (!end.isEmpty() && !isDateOrEmpty(end)))
+        return c.refuse(-1, QStringLiteral("the period's dates are not dates"));
+    const QString sql = QStringLiteral(
+        "WITH b AS (SELECT BillID FROM AAAAABJ WHERE BillType = %1 AND Draft = 0 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
+        "AND StockID = ?2 AND (?1 = '' OR CompanyID = ?1) AND substr(\"Date\", 1, 10) BETWEEN ?3 AND ?4), "
+        "k AS (SELECT l.WareID, SUM(IFNULL(l.Quantity, 0)) AS Qty FROM AAAAAAX l JOIN b ON b.BillID = l.BillID "
+        "WHERE IFNULL(l.WareID, '') <> '' GROUP BY l.WareID), "
+        "s AS (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amt FROM SRV_CheckSnapshot WHERE StockID = ?2 "
+        "AND (?1 = '' OR CompanyID = ?1) AND WareID <> '' GROUP BY WareID), "
+        "e AS (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amt FROM AAAAAEY WHERE StockID = ?2 AND (?1 = '' OR CompanyID = ?1) "
+        "GROUP BY WareID), "
+        "r AS (SELECT k.WareID, k.Qty AS CheckQuantity, CASE WHEN s.WareID IS NOT NULL THEN s.Qty ELSE IFNULL(e.Qty, 0) END AS StockQuantity, "
+        "CASE WHEN s.WareID IS NOT NULL THEN s.Amt ELSE IFNULL(e.Amt, 0) END AS StockAmount FROM k "
+        "LEFT JOIN s ON s.WareID = k.WareID LEFT JOIN e ON e.WareID = k.WareID), "
+        "p AS (SELECT r.*, CASE WHEN ABS(r.StockQuantity) > 1e-9 THEN r.StockAmount / r.StockQuantity ELSE IFNULL(g.IntoPrice, 0) END AS Cost, "
+        "IFNULL(g.PriceRetail, 0) AS Retail FROM r JOIN AAAAAFT g ON g.SelfID = r.WareID) "
+        "SELECT g.SelfID, g.CodeName, g.LongName, IFNULL(g.BarCode, '') AS BarCode, "
+        "COALESCE(NULLIF(g.UnitName, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS UnitName, "
+        "p.Cost AS CostPrice, p.StockQuantity, ROUND(p.StockQuantity * p.Cost, 2) AS StockTotal, p.CheckQuantity, "
+        "ROUND(p.CheckQuantity * p.Cost, 2) AS CheckTotal, p.CheckQuantity - p.StockQuantity AS YinKuiQty, "
+        "ROUND((p.CheckQuantity - p.StockQuantity) * p.Cost, 2) AS YinKuiTotal, p.Retail AS PriceRetail, "
+        "ROUND(p.CheckQuantity * p.Retail, 2) AS RetailSumTo "
+        "FROM p JOIN AAAAAFT g ON g.SelfID = p.WareID ORDER BY g.CodeName, g.SelfID")
+                            .arg(kStocktakingBill);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql,
+                                       {company, stock, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
+                                        end.isEmpty() ? QStringLiteral("9999-12-31") : end}));
+}
+
+// ---- 1332, 1267 stock-taking terminal ---------------------------------------------------------
+
+constexpr int kTerminalRight = 573;
+
+// (1332) user, company, warehouse, var result: the goods held in the warehouse with their
+// barcode, names, base unit, prices, stock, supplier and specification, on QueryProvider.
+void loadCheckTerminalWares(Call& c)
+{
+    requireArgs(c, 4);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kTerminalRight, 1);
+    const QString company = c.text(1).trimmed();
+    const QString stock = c.text(2).trimmed();
+    if (!isLeaf(c.handle(), "AAAAAEO", stock))
+        return c.refuse(-1, QStringLiteral("no such warehouse"));
+    const QString sql = QStringLiteral(
+        "SELECT g.SelfID, IFNULL(g.BarCode, '') AS BarCode, g.LongName, g.CodeName, "
+        "COALESCE(NULLIF(g.UnitName, ''), (SELECT u.LongName FROM AAAAAFN u WHERE u.SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS Unit, "
+        "IFNULL(g.IntoPrice, 0) AS IntoPrice, IFNULL(g.PriceRetail, 0) AS SellPrice, e.Qty AS Stock, IFNULL(y.LongName, '') AS Client, "
+        "IFNULL(g.Standard, '') AS Standard FROM (SELECT WareID, SUM(Quantity) AS Qty FROM AAAAAEY WHERE StockID = ?1 "
+        "AND (?2 = '' OR CompanyID = ?2) GROUP BY WareID) e JOIN AAAAAFT g ON g.SelfID = e.WareID "
+        "LEFT JOIN AAAAABY y ON y.SelfID = g.ClientID AND g.ClientID <> '' ORDER BY g.CodeName, g.SelfID");
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {stock, company}) < 0 ? -1 : 0);
+}
+
+// (1267) user, company, warehouse full name, warehouse code, barcode, quantity, import tag, var
+// result: the counted row stored under the tag. -4 no warehouse of that name and code, -5 the
+// goods already counted in it, -6 no goods of that barcode, -2 a quantity that is not a number.
+void importCheckTerminalRow(Call& c)
+{
+    requireArgs(c, 8);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kTerminalRight, 1);
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const QVariant stock = store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAEO WHERE LongName = ? AND CodeName = ? "
+                                                           "AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0 LIMIT 1"),
+                                         {c.text(2), c.text(3)});
+    if (!stock.isValid())
+        return c.setResult(-4);
+    const QString barcode = c.text(4).trimmed();
+    const QVariant ware = barcode.isEmpty() ? QVariant()
+                                            : store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE BarCode = ? AND IFNULL(deleted, 0) = 0 "
+                                                                              "AND IFNULL(NodeSum, 0) = 0 LIMIT 1"),
+                                                            {barcode});
+    if (!ware.isValid())
+        return c.setResult(-6);
+    bool number = false;
+    const double counted = c.arg(5).toDouble(&number);
+    if (!number || !std::isfinite(counted) || counted < 0 || counted > 1e12)
+        return c.refuse(-2, QStringLiteral("the counted quantity is not a number of 0 or more"));
+    if (store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAEH WHERE StockID = ? AND CompanyID = ? AND WareID = ?"),
+                      {stock, company, ware})
+            .isValid())
+        return c.setResult(-5);
+    const qint64 tag = c.integer(6);
+    if (tag <= 0 || tag > 0xFFFFFFFFLL)
+        throw MethodError("malformed arguments: an import tag of 1 to 4294967295 expected");
+    const double book = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE StockID = ? AND CompanyID = ? AND WareID = ?"),
+                                      {stock, company, ware})
+                            .toDouble();
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAEH(WareID, StockID, CompanyID, PersonID, UpdateTag, \"Date\", CheckedNumber, Quantity, "
+                                        "CostingMode) SELECT ?, ?, ?, ?, ?, ?, ?, ?, IFNULL(CostingMode, 0) FROM AAAAAFT WHERE SelfID = ?"),
+                      {ware, stock, company, c.userId(), tag, QDate::currentDate().toString(Qt::ISODate), counted, book, ware}))
+        throw MethodError("the counted row could not be stored");
+    c.setResult(c.db()->lastInsertRowId());
+}
+
+// (SrvFinishCheckTerminalImport) user, company, import tag, keep (1 the import finished: its
+// rows become ordinary counted rows; 0 it failed: they are removed), var result: the rows.
+void finishCheckTerminalImport(Call& c)
+{
+    requireArgs(c, 5);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kTerminalRight, 1);
+    const qint64 tag = c.integer(2);
+    if (tag <= 0)
+        throw MethodError("malformed arguments: an import tag expected");
+    const QVariantList binds{tag, c.text(1).trimmed()};
+    const qint64 rows = store::scalar(c.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAEH WHERE UpdateTag = ? AND CompanyID = ?"), binds).toLongLong();
+    const bool ok = c.integer(3) == 1
+                        ? md::runQuiet(c.handle(), QStringLiteral("UPDATE AAAAAEH SET UpdateTag = 0 WHERE UpdateTag = ? AND CompanyID = ?"), binds)
+                        : md::runQuiet(c.handle(), QStringLiteral("DELETE FROM AAAAAEH WHERE UpdateTag = ? AND CompanyID = ?"), binds);
+    if (!ok)
+        throw MethodError("the imported rows could not be finished");
+    c.setResult(rows);
+}
+
 } // namespace
 
 } // namespace server::stocktake
@@ -696,6 +831,10 @@ void registerStocktakeMethods()
     r.add({30009, QStringLiteral("SrvStockCheckPrepare"), Access::Operator, Tx::Write, stocktake::stockCheckPrepare});
     r.add({30010, QStringLiteral("SrvLoadStockCheckBills"), Access::Operator, Tx::None, stocktake::loadStockCheckBills});
     // The drafts are written by the bill-saving methods, each in its own transaction.
+    r.add({30011, QStringLiteral("SrvStockCheckSummary"), Access::Operator, Tx::None, stocktake::stockCheckSummary});
+    r.add({1332, QStringLiteral("SrvLoadCheckTerminalWares"), Access::Operator, Tx::None, stocktake::loadCheckTerminalWares});
+    r.add({1267, QStringLiteral("SrvImportCheckTerminalRow"), Access::Operator, Tx::Write, stocktake::importCheckTerminalRow});
+    r.add({0, QStringLiteral("SrvFinishCheckTerminalImport"), Access::Operator, Tx::Write, stocktake::finishCheckTerminalImport});
     r.add({30012, QStringLiteral("SrvCreateProfitLossBills"), Access::Operator, Tx::None, stocktake::createProfitLossBills});
     tsql::registerProcedure(QStringLiteral("AAAAAWF"), stocktake::movementsAfter);
 }

@@ -25,8 +25,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_292", // 人员结构分析
     "menu_bz_367", // APP数据同步
     "menu_bz_368", // 服务状况查询
-    "menu_bz_380", // 导出商品信息到盘点机
-    "menu_bz_381", // 导入盘点机的盘点数据
     "menu_bz_439", // 货位图形查询
     "menu_bz_440", // 货位容量
     "menu_bz_446", // 拼音重建设置
@@ -45,7 +43,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_57", // 商品售价波动表
     "menu_bz_603", // 单据财务科目设置
     "menu_bz_605", // 进销存对应表
-    "menu_bz_704", // 盘点汇总统计
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
     "menu_bz_78", // 关于信息

@@ -453,3 +453,92 @@ TEST_F(SnapshotCheck, ClearedSnapshotsAndRefusedCalls)
                      .error.isEmpty())
         << "making the bills needs its own right";
 }
+
+// 盘点汇总统计: the counted goods of the period's stock-taking bills against the snapshot, with
+// their values at the snapshot's cost; right 492.
+TEST_F(SnapshotCheck, TheSummaryComparesTheCountWithTheRecordedStock)
+{
+    auto ch = login(kAdmin, QString());
+    ASSERT_EQ(prepare(*ch, QStringLiteral("A")), 0);
+    ASSERT_GT(enterCount(*ch, {{ware(0), 7}}), 0);
+    ASSERT_GT(enterCount(*ch, {{ware(0), 1}, {ware(1), 5}}), 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QStringList fields{QStringLiteral("StockQuantity"), QStringLiteral("CheckQuantity"), QStringLiteral("YinKuiQty"),
+                             QStringLiteral("CostPrice"), QStringLiteral("StockTotal"), QStringLiteral("YinKuiTotal")};
+    qint64 rc = 0;
+    const QMap<QString, QVariantList> got = rows(*ch, 30011, {kAdmin, kCompany, 1, QStringLiteral("A"), today, today, md.warehouse, 0}, fields, &rc);
+    EXPECT_GE(rc, 0);
+    ASSERT_EQ(got.size(), 2);
+    const auto numbers = [](const QVariantList& v) {
+        QList<double> out;
+        for (const QVariant& x : v)
+            out << x.toDouble();
+        return out;
+    };
+    EXPECT_EQ(numbers(got[ware(0)]), (QList<double>{10, 8, -2, 5, 50, -10})) << "two bills' counts add up";
+    EXPECT_EQ(numbers(got[ware(1)]), (QList<double>{4, 5, 1, 2.5, 10, 2.5}));
+    EXPECT_TRUE(rows(*ch, 30011, {kAdmin, kCompany, 1, QStringLiteral("A"), QStringLiteral("2001-01-01"), QStringLiteral("2001-01-31"),
+                                  md.warehouse, 0},
+                     fields)
+                    .isEmpty());
+
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rightsText({{424, 1}})});
+    ins.step();
+    auto clerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 30011, {QStringLiteral("00001"), kCompany, 1, QStringLiteral("A"), today, today, md.warehouse, 0}).error.isEmpty());
+}
+
+// The stock-taking terminal: the goods of a warehouse with their stock, each counted line stored
+// under the import's tag until the import finishes or is taken back, and the refusals.
+TEST_F(SnapshotCheck, TerminalGoodsAndCountedLines)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B0' WHERE SelfID = '%1'; UPDATE AAAAAFT SET BarCode = 'B1' WHERE SelfID = '%2';")
+                             .arg(ware(0), ware(1))));
+    auto ch = login(kAdmin, QString());
+    const QMap<QString, QVariantList> goods =
+        rows(*ch, 1332, {kAdmin, kCompany, md.warehouse, 0}, {QStringLiteral("BarCode"), QStringLiteral("Stock"), QStringLiteral("Unit")});
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods[ware(0)].value(0).toString(), QStringLiteral("B0"));
+    EXPECT_DOUBLE_EQ(goods[ware(0)].value(1).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(goods[ware(1)].value(1).toDouble(), 4);
+
+    const QString name = scalar(QStringLiteral("SELECT LongName FROM AAAAAEO WHERE SelfID = ?"), {md.warehouse}).toString();
+    const QString codeName = scalar(QStringLiteral("SELECT CodeName FROM AAAAAEO WHERE SelfID = ?"), {md.warehouse}).toString();
+    const auto line = [&](const QString& stock, const QString& barcode, const QVariant& qty, qint64 tag) {
+        return code(call(*ch, 1267, {kAdmin, kCompany, stock, codeName, barcode, qty, tag, 0}));
+    };
+    struct Case {
+        const char* what;
+        QString stock, barcode;
+        QVariant qty;
+        qint64 want; // 1: stored
+    } cases[] = {
+        {"stored", name, QStringLiteral("B0"), 12.0, 1},
+        {"the goods counted already", name, QStringLiteral("B0"), 3.0, -5},
+        {"an unknown barcode", name, QStringLiteral("ZZ"), 3.0, -6},
+        {"an unknown warehouse", QStringLiteral("别的仓"), QStringLiteral("B1"), 3.0, -4},
+        {"a quantity that is no number", name, QStringLiteral("B1"), QStringLiteral("很多"), -2},
+        {"a negative quantity", name, QStringLiteral("B1"), -1.0, -2},
+    };
+    for (const Case& k : cases) {
+        const qint64 got = line(k.stock, k.barcode, k.qty, 77);
+        EXPECT_TRUE(k.want == 1 ? got > 0 : got == k.want) << k.what << ": " << got;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(CheckedNumber || '/' || Quantity || '/' || UpdateTag) FROM AAAAAEH")).toString(),
+              QStringLiteral("12.0/10.0/77"));
+    ASSERT_GT(line(name, QStringLiteral("B1"), 2.0, 77), 0);
+    // A failed import takes its rows back; a finished one keeps them as ordinary counted rows.
+    EXPECT_EQ(code(named(*ch, QStringLiteral("SrvFinishCheckTerminalImport"), {kAdmin, kCompany, 77, 0, 0})), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAEH")), 0);
+    ASSERT_GT(line(name, QStringLiteral("B1"), 2.0, 78), 0);
+    EXPECT_EQ(code(named(*ch, QStringLiteral("SrvFinishCheckTerminalImport"), {kAdmin, kCompany, 78, 1, 0})), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(UpdateTag) FROM AAAAAEH")).toString(), QStringLiteral("0"));
+
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rightsText({{424, 1}})});
+    ins.step();
+    auto clerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    EXPECT_FALSE(call(*clerk, 1332, {QStringLiteral("00001"), kCompany, md.warehouse, 0}).error.isEmpty()) << "the terminal needs 573";
+    EXPECT_FALSE(call(*clerk, 1267, {QStringLiteral("00001"), kCompany, name, codeName, QStringLiteral("B1"), 1.0, 9, 0}).error.isEmpty());
+}

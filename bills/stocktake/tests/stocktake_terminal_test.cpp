@@ -1,0 +1,257 @@
+// The stock-taking terminal and the check summary from the standard main window's menu: the
+// goods file in both modes (a fixed-width cut never splits a character), the counted file read
+// back into the stock-check rows or, on a refused line, not at all, and 盘点汇总统计 with its cost
+// columns masked for who may not see costs.
+#include "app/MenuTargets.h"
+#include "bills/stock/tests/StockFixture.h"
+#include "bills/stocktake/uCheckProfitLossStat.h"
+#include "bills/stocktake/uCheckTerminal.h"
+#include "bills/stocktake/uEditCheckOptions.h"
+#include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
+#include "bills/stocktake/uQueryStockCheckedBill.h"
+#include "controls/edit/ExEdit.h"
+#include "core/util/TextUtils.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "server/store/Password.h"
+#include "shell/MainWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace stocktest;
+using namespace ycb::stocktake;
+
+namespace {
+
+class StocktakeTerminalTest : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraSE0116")));
+        ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B1' WHERE CodeName = 'P001';"
+                                            "UPDATE AAAAAFT SET BarCode = '0' WHERE CodeName = 'P003';")));
+        InstallSelectBasic();
+        RegisterMenuTargets();
+        main = std::make_unique<TfrmMainWindow>();
+        main->FormCreate();
+        SetMainMdiArea(main->MdiArea());
+        main->show();
+        previousChooser = TfrmImportCheckToWare::FileChooser();
+    }
+    void TearDown() override
+    {
+        TfrmImportCheckToWare::FileChooser() = previousChooser;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+            if (auto* s = qobject_cast<TfrmQueryStockCheckedBill*>(sub->widget()))
+                s->PendingSave = false;
+            delete sub;
+        }
+        SetMainMdiArea(nullptr);
+        main.reset();
+        StockFixture::TearDown();
+        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
+    }
+    // The menu item with `script` answering its dialog (and the pickers, options and filters the
+    // dialog opens: the first row, the main warehouse); the messages shown.
+    QStringList click(const char* item, const std::function<void(QDialog&)>& script = {})
+    {
+        QAction* a = main->FindItem(QString::fromLatin1(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return {QStringLiteral("no item")};
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+        const TModalHook boxes = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                s->MainGrid->SetRow(1);
+                QTest::keyClick(s->MainGrid, Qt::Key_Return);
+            } else if (auto* o = qobject_cast<TfrmEditCheckOptions*>(&d)) {
+                o->btnPickStock->click();
+                o->bbYes->click();
+            } else if (auto* f = qobject_cast<TfrmFilterAutoCheckProfitLoss*>(&d)) {
+                f->stock_edit->Button->click();
+                f->bbYes->click();
+            } else if (script) {
+                script(d);
+            } else {
+                boxes(d);
+            }
+        });
+        a->trigger();
+        return answers.texts();
+    }
+    static QByteArray read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    template <class W>
+    W* topWindow()
+    {
+        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<W*>(subs.last()->widget());
+    }
+    QString counted()
+    {
+        return one(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(g.CodeName || ':' || e.CheckedNumber || ':' || e.UpdateTag, ','), '') "
+                                  "FROM AAAAAEH e JOIN AAAAAFT g ON g.SelfID = e.WareID"))
+            .toString();
+    }
+    void countedFile(const QByteArray& text)
+    {
+        const QString file = home.filePath(QStringLiteral("counted.TXT"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        TfrmImportCheckToWare::FileChooser() = [file](QWidget*) { return file; };
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    std::unique_ptr<TfrmMainWindow> main;
+    std::function<QString(QWidget*)> previousChooser;
+};
+
+TEST(TerminalFixedField, ACutNeverSplitsACharacter)
+{
+    const struct {
+        const char* value;
+        int width;
+        const char* want;
+    } cases[] = {
+        {"矿泉水", 8, "矿泉水  "}, {"矿泉水", 4, "矿泉"}, {"矿泉水", 3, "矿 "}, {"A矿泉", 4, "A矿 "}, {"A矿泉", 2, "A "}, {"X12", 2, "X1"}, {"", 2, "  "},
+    };
+    for (const auto& k : cases) {
+        const QByteArray got = TerminalFixedField(QString::fromUtf8(k.value), k.width);
+        EXPECT_EQ(got, GbkBytes(QString::fromUtf8(k.want))) << k.value << " " << k.width;
+        EXPECT_EQ(got.size(), k.width);
+    }
+}
+
+TEST_F(StocktakeTerminalTest, TheGoodsFileInBothModes)
+{
+    const QStringList shown = click("menu_bz_380", [](QDialog& d) {
+        auto& e = dynamic_cast<TfrmExportWareToCheck&>(d);
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("导出商品信息到盘点机"));
+        e.cbxStock->setCurrentIndex(e.cbxStock->findText(QStringLiteral("总仓")));
+        for (const char* box : {"CBUserCode", "CBFullName"})
+            e.findChild<QCheckBox*>(QLatin1String(box))->click();
+        e.btnOK->click();
+        e.btnExit->click();
+    });
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("盘点机用库存商品信息文件位置:\r\n")));
+    EXPECT_EQ(read(TfrmExportWareToCheck::GoodsFile()), GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~机油滤清器~P001~\r\n")))
+        << "the full name comes before the code; goods without a barcode are left out";
+    EXPECT_EQ(read(TfrmExportWareToCheck::NoBarcodeFile()), GbkBytes(QStringLiteral("刹车片,P002\r\n火花塞,P003\r\n")));
+
+    // Fixed widths: 4 bytes of barcode and 5 of full name, the other fields cleared.
+    click("menu_bz_380", [](QDialog& d) {
+        auto& e = dynamic_cast<TfrmExportWareToCheck&>(d);
+        e.cbxStock->setCurrentIndex(e.cbxStock->findText(QStringLiteral("总仓")));
+        e.rbFixed->click();
+        EXPECT_TRUE(e.OptionGrid->isVisibleTo(&e));
+        for (const char* box : {"CBUserCode", "CBUnit", "CBIntoPrice", "CBSellPrice", "CBStock", "CBClient", "CBStandard"})
+            e.findChild<QCheckBox*>(QLatin1String(box))->click();
+        e.OptionGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("4")));
+        e.OptionGrid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("5")));
+        e.btnOK->click();
+        e.btnExit->click();
+    });
+    EXPECT_EQ(read(TfrmExportWareToCheck::GoodsFile()), GbkBytes(QStringLiteral("CHECK_EMPTY\r\n总仓~K01\r\nB1  机油 \r\n")));
+    EXPECT_EQ(one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'Count_FullName_Empty'")).toString(), QStringLiteral("5"));
+
+    // A blank separator and no warehouse are refused.
+    EXPECT_EQ(click("menu_bz_380",
+                    [](QDialog& d) {
+                        auto& e = dynamic_cast<TfrmExportWareToCheck&>(d);
+                        e.edtSpacing->setText(QStringLiteral(" "));
+                        e.btnOK->click();
+                        e.edtSpacing->setText(QStringLiteral("~"));
+                        e.btnOK->click();
+                        e.btnExit->click();
+                    }),
+              (QStringList{QStringLiteral("接口分隔符不能为空格或空！"), QStringLiteral("请先选择仓库！")}));
+}
+
+TEST_F(StocktakeTerminalTest, TheCountedFileIsReadBackWholeOrNotAtAll)
+{
+    const auto importing = [](QDialog& d) {
+        if (auto* i = dynamic_cast<TfrmImportCheckToWare*>(&d)) {
+            i->btnImport->click();
+            if (i->isVisible())
+                i->btnCancel->click();
+        }
+    };
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B2' WHERE CodeName = 'P002'")));
+    // A refused third line takes back the first two.
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~~7\r\nB2~~\r\nB2~3\r\nZZ~1\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing),
+              QStringList{QStringLiteral("\"ZZ\"的条码，未在商品资料中查询到，\r请检查该条码是否存在再导入数据")});
+    EXPECT_EQ(counted(), QString());
+
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("总仓K01\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing), QStringList{QStringLiteral("对不起，不是盘点机导出数据，不能导入。")});
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~7\r\nB2 3\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing), QStringList{QStringLiteral("对不起，盘点机导出数据格式不对，不能导入。")});
+    EXPECT_EQ(counted(), QString());
+
+    // The whole file: the blank quantity skipped, then the stock-check sheet opens.
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~~7\r\nB2~\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing), QStringList{QStringLiteral("导入盘点机数据成功！")});
+    EXPECT_EQ(counted(), QStringLiteral("P001:7.0:0"));
+    EXPECT_TRUE(topWindow<TfrmQueryStockCheckedBill>()) << "the stock-check sheet";
+    // Counted once, the goods is refused a second time.
+    EXPECT_EQ(click("menu_bz_381", importing),
+              QStringList{QStringLiteral("条码是：\"B1\"的商品已有盘点数据，\r请删除该商品的盘点数据后再导入数据")});
+    EXPECT_EQ(counted(), QStringLiteral("P001:7.0:0"));
+}
+
+TEST_F(StocktakeTerminalTest, TheSummaryShowsTheCountAgainstTheStockAndHidesCosts)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // A stock-taking bill of 7 of the first goods, as its form stores it.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABJ(BillID, BillType, Draft, Number, \"Date\", StockID, CompanyID) "
+                                        "VALUES(9001, 300, 0, 'PD-1', '%1', '%2', '%3');"
+                                        "INSERT INTO AAAAAAX(BillID, WareID, Quantity) VALUES(9001, '%4', 7);")
+                             .arg(today, warehouse, one(QStringLiteral("SELECT CompanyID FROM AAAAABG LIMIT 1")).toString(), goods[0])));
+    click("menu_bz_704");
+    auto* w = topWindow<TfrmCheckProfitLossStat>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle().left(8), QStringLiteral("盘点汇总统计分析"));
+    EXPECT_EQ(w->edtStock->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("P001"));
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(6, 1).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(10, 1).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(5, 1).toDouble(), 8);
+
+    // An operator without right 529 sees "..." for the cost price and amount.
+    QString rights(8000, QLatin1Char('1'));
+    rights[529 * 7] = QLatin1Char('0');
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00031', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+    ins.step();
+    ASSERT_EQ(LoginOperator(QStringLiteral("00031"), QStringLiteral("pw")), 0);
+    LoginContext().UserID = QStringLiteral("00031");
+    LoginContext().RightsText = rights;
+    w->LoadData();
+    w->FillGrid();
+    EXPECT_EQ(w->MainGrid->GetGridCell(5, 1), QStringLiteral("..."));
+    EXPECT_EQ(w->MainGrid->GetGridCell(7, 1), QStringLiteral("..."));
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 7);
+}
+
+} // namespace
