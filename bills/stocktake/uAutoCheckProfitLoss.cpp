@@ -40,19 +40,14 @@ QString checkListAsk(const QString& caption, const QString& text, const QString&
 TfrmAutoCheckProfitLoss::TfrmAutoCheckProfitLoss(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
     setObjectName(QStringLiteral("frmAutoCheckProfitLoss"));
-    auto* header = new QHBoxLayout;
-    const auto pair = [this, header](const char* caption, QLabel*& label, QLabel*& value) {
-        label = new QLabel(QString::fromUtf8(caption), pnlTitle);
-        value = new QLabel(pnlTitle);
-        header->addWidget(label);
-        header->addWidget(value);
-    };
-    pair("仓库", lblStock, edtStock);
-    pair("开始日期", lblStartDate, edtStartDate);
-    pair("结束日期", lblEndDate, edtEndDate);
-    header->addStretch();
-    if (auto* box = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
-        box->addLayout(header);
+    TCheckConditionLabels labels;
+    labels.Add(pnlTitle);
+    lblStock = labels.lblStock;
+    edtStock = labels.edtStock;
+    lblStartDate = labels.lblStartDate;
+    edtStartDate = labels.edtStartDate;
+    lblEndDate = labels.lblEndDate;
+    edtEndDate = labels.edtEndDate;
     connect(ToolItem(QStringLiteral("tbAdd")), &QAction::triggered, this, &TfrmAutoCheckProfitLoss::tbAddClick);
     connect(ToolItem(QStringLiteral("tbEdit")), &QAction::triggered, this, &TfrmAutoCheckProfitLoss::tbEditClick);
     connect(ToolItem(QStringLiteral("tbDel")), &QAction::triggered, this, &TfrmAutoCheckProfitLoss::tbDelClick);
@@ -113,11 +108,8 @@ void TfrmAutoCheckProfitLoss::DefineColumns()
 
 bool TfrmAutoCheckProfitLoss::AskQueryCondition()
 {
-    const bool ok = AskStockCheckFilter(Mode == 1, StockID, StartDate, EndDate);
-    edtStartDate->setText(StartDate);
-    edtEndDate->setText(EndDate);
-    edtStock->setText(StockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), StockID));
-    return ok;
+    TCheckConditionLabels labels{lblStock, edtStock, lblStartDate, edtStartDate, lblEndDate, edtEndDate};
+    return labels.Ask(Mode == 1, StockID, StartDate, EndDate);
 }
 
 bool TfrmAutoCheckProfitLoss::LoadData()

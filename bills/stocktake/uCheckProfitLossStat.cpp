@@ -4,19 +4,17 @@
 #include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
-#include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <exception>
 
 namespace {
 
-constexpr int kCostRight = 529;
-constexpr int kCostPriceCol = 5, kCostAmountCol = 7;
+constexpr int kSummaryCostRight = 529;
+constexpr int kSummaryCostPriceCol = 5, kSummaryCostAmountCol = 7;
 
 struct SummaryCol {
     const char* caption;
@@ -40,22 +38,17 @@ TfrmCheckProfitLossStat::TfrmCheckProfitLossStat(QWidget* parent) : TfrmBaseQuer
 {
     setObjectName(QStringLiteral("frmCheckProfitLossStat"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* header = new QHBoxLayout;
-    const auto pair = [this, header](const char* caption, QLabel*& label, QLabel*& value) {
-        label = new QLabel(QString::fromUtf8(caption), pnlTitle);
-        value = new QLabel(pnlTitle);
-        header->addWidget(label);
-        header->addWidget(value);
-    };
-    pair("仓库", lblStock, edtStock);
-    pair("开始日期", lblStartDate, edtStartDate);
-    pair("结束日期", lblEndDate, edtEndDate);
-    header->addStretch();
-    if (auto* box = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
-        box->addLayout(header);
+    TCheckConditionLabels labels;
+    labels.Add(pnlTitle);
+    lblStock = labels.lblStock;
+    edtStock = labels.edtStock;
+    lblStartDate = labels.lblStartDate;
+    edtStartDate = labels.edtStartDate;
+    lblEndDate = labels.lblEndDate;
+    edtEndDate = labels.edtEndDate;
     // Cost values are shown only to who may see costs.
     OnFormatCell = [this](int col, int row, bool& handled, const QString&, double, const QString&) {
-        if ((col == kCostPriceCol || col == kCostAmountCol) && !m_showCost) {
+        if ((col == kSummaryCostPriceCol || col == kSummaryCostAmountCol) && !m_showCost) {
             MainGrid->SetGridCell(col, row, QStringLiteral("..."));
             handled = true;
         }
@@ -86,17 +79,14 @@ void TfrmCheckProfitLossStat::DefineColumns()
 
 bool TfrmCheckProfitLossStat::AskQueryCondition()
 {
-    const bool ok = AskStockCheckFilter(true, StockID, StartDate, EndDate);
-    edtStartDate->setText(StartDate);
-    edtEndDate->setText(EndDate);
-    edtStock->setText(StockID.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), StockID));
-    return ok;
+    TCheckConditionLabels labels{lblStock, edtStock, lblStartDate, edtStartDate, lblEndDate, edtEndDate};
+    return labels.Ask(true, StockID, StartDate, EndDate);
 }
 
 bool TfrmCheckProfitLossStat::LoadData()
 {
     TfrmBaseQueryForm::LoadData();
-    m_showCost = CheckRight(kCostRight, 1, false);
+    m_showCost = CheckRight(kSummaryCostRight, 1, false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QueryDataSet.Close();
     try {

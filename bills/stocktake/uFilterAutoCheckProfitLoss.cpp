@@ -6,8 +6,10 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "core/lookup/RecordLookups.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -88,3 +90,30 @@ bool AskStockCheckFilter(bool dateRange, QString& stockId, QString& startDate, Q
     endDate = dlg.dtpEndDate->date().toString(QStringLiteral("yyyy-MM-dd"));
     return dlg.Confirmed;
 }
+
+void TCheckConditionLabels::Add(QWidget* titlePanel)
+{
+    auto* header = new QHBoxLayout;
+    const auto pair = [titlePanel, header](const char* caption, QLabel*& label, QLabel*& value) {
+        label = new QLabel(QString::fromUtf8(caption), titlePanel);
+        value = new QLabel(titlePanel);
+        header->addWidget(label);
+        header->addWidget(value);
+    };
+    pair("仓库", lblStock, edtStock);
+    pair("开始日期", lblStartDate, edtStartDate);
+    pair("结束日期", lblEndDate, edtEndDate);
+    header->addStretch();
+    if (auto* box = qobject_cast<QBoxLayout*>(titlePanel->layout()))
+        box->addLayout(header);
+}
+
+bool TCheckConditionLabels::Ask(bool dateRange, QString& stockId, QString& startDate, QString& endDate)
+{
+    const bool ok = AskStockCheckFilter(dateRange, stockId, startDate, endDate);
+    edtStartDate->setText(startDate);
+    edtEndDate->setText(endDate);
+    edtStock->setText(stockId.isEmpty() ? QString() : ycb::GetLongNameByID(QStringLiteral("AAAAAEO"), stockId));
+    return ok;
+}
+

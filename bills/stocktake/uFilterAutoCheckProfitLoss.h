@@ -31,3 +31,14 @@ public:
 
 // True when confirmed; the warehouse and the dates ("YYYY-MM-DD") are written either way.
 bool AskStockCheckFilter(bool dateRange, QString& stockId, QString& startDate, QString& endDate);
+
+// The condition a stock-check window shows in its title panel: 仓库, 开始日期 and 结束日期 with
+// their values.
+struct TCheckConditionLabels {
+    QLabel *lblStock = nullptr, *edtStock = nullptr, *lblStartDate = nullptr, *edtStartDate = nullptr, *lblEndDate = nullptr,
+           *edtEndDate = nullptr;
+    void Add(QWidget* titlePanel);
+    // Asks the condition (AskStockCheckFilter) and shows it; true when confirmed.
+    bool Ask(bool dateRange, QString& stockId, QString& startDate, QString& endDate);
+};
+

@@ -32,19 +32,19 @@ struct FreeColumn {
     const char* field;
 };
 // Columns 1.. of each view; column 0 is 行号.
-const FreeColumn kStatColumns[] = {
+const FreeColumn kFreeStatColumns[] = {
     {"会员卡号", "CardNO"},   {"卡类型", "MemberTypeName"}, {"卡状态", "CardState"},  {"发卡日期", "HandOutDate"},
     {"有效止期", "ValidDate"}, {"往来单位", "ClientName"},   {"会员姓名", "HolderName"}, {"会员电话", "HolderTel"},
     {"商品编号", "PCodeName"}, {"商品名称", "PLongName"},    {"免费次数", "FreeCount"},  {"增加次数", nullptr},
     {"减少次数", nullptr},     {"剩余次数", "SurplusCount"},
 };
-const FreeColumn kDetailColumns[] = {
+const FreeColumn kFreeDetailColumns[] = {
     {"单据编号", "Number"},    {"单据日期", "Date"},        {"会员卡号", "CardNo"},     {"会员名称", "HolderName"},
     {"会员电话", "HolderTel"}, {"卡类型", "MemberTypeName"}, {"客户名称", "ClientName"}, {"商品编号", "PCodeName"},
     {"商品名称", "PLongName"}, {"消费次数", "FreeQuantity"},
 };
 
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString kFreeFilterDateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 } // namespace
 
@@ -135,8 +135,8 @@ bool AskFreeItemFilter(QString& cardNo, int& cardTypeId, QString& beginDate, QSt
     cardNo = dialog.edtCardNo->text().trimmed();
     const int type = dialog.cbmCardType->currentIndex();
     cardTypeId = type >= 0 ? dialog.CardTypeIDs.value(type).toInt() : 0;
-    beginDate = QDateTime(dialog.BeginDate->date(), QTime(0, 0)).toString(kDateTimeFormat);
-    endDate = QDateTime(dialog.EndDate->date().addDays(1), QTime(0, 0)).toString(kDateTimeFormat);
+    beginDate = QDateTime(dialog.BeginDate->date(), QTime(0, 0)).toString(kFreeFilterDateTime);
+    endDate = QDateTime(dialog.EndDate->date().addDays(1), QTime(0, 0)).toString(kFreeFilterDateTime);
     return true;
 }
 
@@ -160,9 +160,9 @@ TfrmQueryMemberFreeWare::TfrmQueryMemberFreeWare(int rightNo, QChar view, QWidge
 void TfrmQueryMemberFreeWare::SetupQueryGrid()
 {
     const bool detail = View == QLatin1Char('C');
-    const FreeColumn* columns = detail ? kDetailColumns : kStatColumns;
-    const int count = detail ? int(std::size(kDetailColumns)) : int(std::size(kStatColumns));
-    for (int i = 0; i <= int(std::size(kStatColumns)); ++i)
+    const FreeColumn* columns = detail ? kFreeDetailColumns : kFreeStatColumns;
+    const int count = detail ? int(std::size(kFreeDetailColumns)) : int(std::size(kFreeStatColumns));
+    for (int i = 0; i <= int(std::size(kFreeStatColumns)); ++i)
         ClearColumnDef(i);
     Columns[0].ColCaption = QStringLiteral("行号");
     for (int i = 0; i < count; ++i) {
@@ -217,14 +217,14 @@ bool TfrmQueryMemberFreeWare::ShowQueryData()
             return field ? field->AsString().trimmed() : QString();
         };
         if (detail) {
-            for (int i = 0; i < int(std::size(kDetailColumns)); ++i)
-                MainGrid->SetGridCell(i + 1, row, text(kDetailColumns[i].field));
+            for (int i = 0; i < int(std::size(kFreeDetailColumns)); ++i)
+                MainGrid->SetGridCell(i + 1, row, text(kFreeDetailColumns[i].field));
             continue;
         }
         MainGrid->SetCells(0, row, QString::number(row));
-        for (int i = 0; i < int(std::size(kStatColumns)); ++i)
-            if (kStatColumns[i].field)
-                MainGrid->SetGridCell(i + 1, row, text(kStatColumns[i].field));
+        for (int i = 0; i < int(std::size(kFreeStatColumns)); ++i)
+            if (kFreeStatColumns[i].field)
+                MainGrid->SetGridCell(i + 1, row, text(kFreeStatColumns[i].field));
         // A negative use is a raise of the count, any other a use or a lowering.
         const int used = text("UseCount").toInt();
         MainGrid->SetGridCell(12, row, used < 0 ? QString::number(-used) : QString());

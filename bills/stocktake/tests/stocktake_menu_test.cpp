@@ -1,6 +1,7 @@
 // The stock-check windows from the main window's menu, as a user opens them: 汽配库存盘点单 and
 // 商品盘点查询 open the sheet after its options, 开始盘点准备 takes the snapshot, 自动盘盈盘亏 and
 // 历史盘点查询 open their lists.
+#include "StocktakeDialogs.h"
 #include "app/MenuTargets.h"
 #include "bills/stock/tests/StockFixture.h"
 #include "bills/stocktake/StocktakePick.h"
@@ -57,20 +58,13 @@ protected:
             return {QStringLiteral("no item")};
         QStringList messages;
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
-            } else if (auto* o = qobject_cast<TfrmEditCheckOptions*>(&d)) {
-                o->btnPickStock->click();
-                o->bbYes->click();
-            } else if (auto* p = qobject_cast<TfrmFilterStockCheckPrepare*>(&d)) {
+            if (AnswerStocktakeDialog(d))
+                return;
+            if (auto* p = qobject_cast<TfrmFilterStockCheckPrepare*>(&d)) {
                 p->stock_edit->Button->click();
                 ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
                 p->bbYes->click();
                 messages << answers.texts();
-            } else if (auto* f = qobject_cast<TfrmFilterAutoCheckProfitLoss*>(&d)) {
-                f->stock_edit->Button->click();
-                f->bbYes->click();
             }
         });
         a->trigger();

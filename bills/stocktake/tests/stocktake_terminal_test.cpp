@@ -3,16 +3,14 @@
 // back into the stock-check rows or, on a refused line, not at all, and 盘点汇总统计 with its cost
 // columns masked for who may not see costs.
 #include "app/MenuTargets.h"
+#include "StocktakeDialogs.h"
 #include "bills/stock/tests/StockFixture.h"
 #include "bills/stocktake/uCheckProfitLossStat.h"
 #include "bills/stocktake/uCheckTerminal.h"
-#include "bills/stocktake/uEditCheckOptions.h"
-#include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
-#include "controls/edit/ExEdit.h"
 #include "core/util/TextUtils.h"
-#include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "shell/MainWindow.h"
 
 #include <QCheckBox>
@@ -73,16 +71,9 @@ protected:
         ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
         const TModalHook boxes = CurrentModalHook();
         ScopedModalHook hook([&](QDialog& d) {
-            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-                s->MainGrid->SetRow(1);
-                QTest::keyClick(s->MainGrid, Qt::Key_Return);
-            } else if (auto* o = qobject_cast<TfrmEditCheckOptions*>(&d)) {
-                o->btnPickStock->click();
-                o->bbYes->click();
-            } else if (auto* f = qobject_cast<TfrmFilterAutoCheckProfitLoss*>(&d)) {
-                f->stock_edit->Button->click();
-                f->bbYes->click();
-            } else if (script) {
+            if (AnswerStocktakeDialog(d))
+                return;
+            if (script) {
                 script(d);
             } else {
                 boxes(d);

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(db->exec(QStringLiteral(
             "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, IsSaveCard) VALUES(1, '金卡', 1);"
             "INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'C1', '客户甲');"
-            "INSERT INTO AAAABZI(IndexID, SelfID, LongName) VALUES(5, '00005', '粤B00001');"
+            "INSERT INTO AAAABZI(IndexID, SelfID, LongName) VALUES(5, '00005', '粤B00001'), (6, '00006', '粤B00002');"
             "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, ClientID, HandOutDate, ValidDate) VALUES(1, 1, 'OLD', '00001', '2026-01-01', '2030-01-01');")));
         previousChooser = CardImportFileChooser();
         CardImportFileChooser() = [this](QWidget*) { return book; };
@@ -71,7 +71,7 @@ TEST_F(CardImportTest, TheSheetsRowsBecomeCardsInTheList)
     TfrmQueryVIPBaseInfo* list = ShowMemberCardList(321, QLatin1Char('C'));
     ASSERT_TRUE(list);
     ASSERT_NO_FATAL_FAILURE(sheet(kHeader, {{"N1", "2026-02-01", "2028-02-01", "金卡", "王五", "客户甲", "是", "120", "粤B00001", "50"},
-                                            {"N2", "46054", "2028-02-01", "金卡", "赵六", "客户甲", "是 ", "", "", ""},
+                                            {"N2", "46054", "2028-02-01", "金卡", "赵六", "客户甲", "是 ", "", "粤B00002", ""},
                                             {}}));
     EXPECT_EQ(importFromList(list), QStringList{QStringLiteral("表格列中包含余额，注意余额只能期初状态时才能导入！")});
     EXPECT_EQ(cards(), QStringLiteral("N1,N2,OLD"));
@@ -81,7 +81,7 @@ TEST_F(CardImportTest, TheSheetsRowsBecomeCardsInTheList)
                   .toString(),
               QStringLiteral("2026-02-01|1|120.0|5|50.0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT HandOutDate || '|' || IsBirthLunar || '|' || CarID FROM AAAAACW WHERE CardNo = 'N2'")).toString(),
-              QStringLiteral("2026-02-01|0|0")) << "a day number reads as its date; only 是 is a reminder; no car";
+              QStringLiteral("2026-02-01|0|6")) << "a day number reads as its date; only 是 is a reminder";
 }
 
 TEST_F(CardImportTest, ASheetWithAnIssuedNumberStoresNothing)

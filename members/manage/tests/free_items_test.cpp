@@ -7,6 +7,7 @@
 
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/login/LoginContext.h"
 #include "ManageFixture.h"
 
 #include <QtCore/QDate>
@@ -127,7 +128,11 @@ TEST_F(FreeItems, UsageStatisticsShowTheRaiseAndTheRemainingCounts)
             cells << w->MainGrid->GetGridCell(c, r);
         rows << cells;
     }
-    EXPECT_EQ(rows, (QList<QStringList>{{"1", "F001", "正常", "洗车", "2", "", "0", "2"}, {"2", "F001", "正常", "打蜡", "0", "3", "", "3"}}));
+    QStringList shown;
+    for (const QStringList& r : rows)
+        shown << r.join(u'|');
+    EXPECT_EQ(rows, (QList<QStringList>{{"1", "F001", "正常", "洗车", "2", "", "0", "2"}, {"2", "F001", "正常", "打蜡", "0", "3", "", "3"}}))
+        << shown.join(u'/').toStdString();
     EXPECT_EQ(w->MainGrid->RowCount(), 28);
     w->close();
 }
@@ -138,9 +143,10 @@ TEST_F(FreeItems, UsageDetailAsksItsConditions)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
     ASSERT_TRUE(db->exec(QStringLiteral(
-        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, VipCardID) VALUES(51, 115, 2, 'XS-51', '%1', 1), (52, 115, 2, 'XS-52', '%1', 2);"
+        "INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, VipCardID, CompanyID) VALUES(51, 115, 2, 'XS-51', '%1', 1, '%2'), "
+        "(52, 115, 2, 'XS-52', '%1', 2, '%2');"
         "INSERT INTO AAAAABB(BillID, BillType, WareID, Quantity, IsCardFreeWare) VALUES(51, 115, '00001', 2, 10000002), (52, 115, '00002', 1, 10000001);")
-                             .arg(day)));
+                             .arg(day, GetCompanyID())));
     QStringList shown;
     int asked = 0;
     ScopedModalHook hook([&](QDialog& d) {
