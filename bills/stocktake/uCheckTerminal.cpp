@@ -161,8 +161,8 @@ TfrmExportWareToCheck::TfrmExportWareToCheck(QWidget* parent) : TfrmBaseForm(par
     TClientDataSet stocks;
     AttachToServer(stocks);
     try {
-        if (PrepareSQLInto(stocks, QStringLiteral("SELECT SelfID, LongName, CodeName FROM AAAAAEO WHERE IFNULL(NodeSum, 0) = 0 "
-                                                  "AND SelfID <> '00000' AND IFNULL(deleted, 0) = 0 ORDER BY CodeName"))
+        if (PrepareSQLInto(stocks, QStringLiteral("select SelfID,LongName,CodeName from AAAAAEO where NodeSum=0 and SelfID<>'00000' "
+                                                  "and deleted=0 order by CodeName"))
                 >= 0
             && stocks.Active())
             for (stocks.First(); !stocks.Eof(); stocks.Next()) {
@@ -379,7 +379,7 @@ bool TfrmImportCheckToWare::ImportFile(const QString& fileName)
         if (l.endsWith('\r'))
             l.chop(1);
     QStringDecoder gbk(QStringDecoder("GBK").isValid() ? "GBK" : "GB18030");
-    const auto decode = [&](const QByteArray& b) { return gbk.decode(b); };
+    const auto decode = [&](const QByteArray& b) { return QString(gbk.decode(b)); };
     const QString separator = edtSpacing->text().isEmpty() ? separatorParam() : edtSpacing->text();
     // The tag of this import's rows until it finishes: the milliseconds of the clock, never 0.
     const qint64 tag = qint64(quint32(QDateTime::currentMSecsSinceEpoch())) | 1;

@@ -94,10 +94,11 @@ bool ImportMemberCards(const QString& fileName)
             const QStringList& cells = sheet[r];
             if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); }))
                 continue;
-            const auto cell = [&](const char* caption) {
+            const auto raw = [&](const char* caption) {
                 const int i = head.indexOf(QString::fromUtf8(caption));
-                return i >= 0 ? cells.value(i).trimmed() : QString();
+                return i >= 0 ? cells.value(i) : QString();
             };
+            const auto cell = [&](const char* caption) { return raw(caption).trimmed(); };
             // A name column missing from the sheet sends null: nothing to look up.
             const auto name = [&](const char* caption) { return has(caption) ? QVariant(cell(caption)) : QVariant(); };
             const auto required = [&](const char* caption) {
@@ -121,7 +122,7 @@ bool ImportMemberCards(const QString& fileName)
             }
             rows << QVariant(QVariantList{cell("会员卡号"), required("发卡日期"), required("有效止期"), name("会员类型"), cell("会员姓名"),
                                           cell("证件号码"), cell("会员电话"), optional("会员生日"), optional("农历生日"),
-                                          cell("农历提醒") == QStringLiteral("是") ? 1 : 0, cell("会员性别"), cell("会员等级"),
+                                          raw("农历提醒") == QStringLiteral("是") ? 1 : 0, cell("会员性别"), cell("会员等级"),
                                           cell("会员地址"), cell("备注"), name("往来单位"), opening ? ParseFloat(cell("余额")) : 0.0,
                                           ParseFloat(cell("透支额度")), name("经手人"), ParseFloat(cell("会费")), points,
                                           repair ? name("车牌号") : QVariant()});

@@ -583,7 +583,7 @@ void freeItemUsageStat(Call& c)
         "FROM %2 A JOIN AAAACFF F ON F.CardTypeID = A.MemberTypeID LEFT JOIN AAAAACZ T ON T.MemberTypeID = A.MemberTypeID "
         "LEFT JOIN AAAAABY P ON P.SelfID = A.ClientID LEFT JOIN AAAAAFT W ON W.SelfID = F.WareID "
         "LEFT JOIN AAAACFG G ON G.VipCardID = A.CardID AND G.WareID = F.WareID ORDER BY A.CardNo, W.CodeName, F.WareID")
-        .arg(QLatin1String(kCardStateText), visibleCards(c));
+        .arg(QString::fromUtf8(kCardStateText), visibleCards(c));
     c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {}, "SrvFreeItemUsageStat") < 0 ? -1 : 0);
 }
 

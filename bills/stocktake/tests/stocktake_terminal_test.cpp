@@ -45,6 +45,7 @@ protected:
         main->FormCreate();
         SetMainMdiArea(main->MdiArea());
         main->show();
+        main->Timer1->stop(); // the session is already logged in
         previousChooser = TfrmImportCheckToWare::FileChooser();
     }
     void TearDown() override
@@ -71,9 +72,11 @@ protected:
         ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
         const TModalHook boxes = CurrentModalHook();
         ScopedModalHook hook([&](QDialog& d) {
-            if (AnswerStocktakeDialog(d))
+            if (qobject_cast<TfrmMessageForm*>(&d))
+                boxes(d);
+            else if (AnswerStocktakeDialog(d))
                 return;
-            if (script) {
+            else if (script) {
                 script(d);
             } else {
                 boxes(d);
@@ -148,19 +151,24 @@ TEST_F(StocktakeTerminalTest, TheGoodsFileInBothModes)
         << "the full name comes before the code; goods without a barcode are left out";
     EXPECT_EQ(read(TfrmExportWareToCheck::NoBarcodeFile()), GbkBytes(QStringLiteral("刹车片,P002\r\n火花塞,P003\r\n")));
 
-    // Fixed widths: 4 bytes of barcode and 5 of full name, the other fields cleared.
-    click("menu_bz_380", [](QDialog& d) {
+    // Fixed widths: 4 bytes of barcode and 5 of full name, the other fields cleared; a width
+    // that is no number is refused and the stored one comes back.
+    const QStringList fixedShown = click("menu_bz_380", [](QDialog& d) {
         auto& e = dynamic_cast<TfrmExportWareToCheck&>(d);
         e.cbxStock->setCurrentIndex(e.cbxStock->findText(QStringLiteral("总仓")));
         e.rbFixed->click();
         EXPECT_TRUE(e.OptionGrid->isVisibleTo(&e));
         for (const char* box : {"CBUserCode", "CBUnit", "CBIntoPrice", "CBSellPrice", "CBStock", "CBClient", "CBStandard"})
             e.findChild<QCheckBox*>(QLatin1String(box))->click();
-        e.OptionGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("4")));
-        e.OptionGrid->setItem(0, 2, new QTableWidgetItem(QStringLiteral("5")));
+        ASSERT_TRUE(e.OptionGrid->item(0, 0) && e.OptionGrid->item(0, 2));
+        e.OptionGrid->item(0, 0)->setText(QStringLiteral("4"));
+        e.OptionGrid->item(0, 2)->setText(QStringLiteral("5"));
+        e.OptionGrid->item(0, 2)->setText(QStringLiteral("五"));
+        EXPECT_EQ(e.OptionGrid->item(0, 2)->text(), QStringLiteral("5"));
         e.btnOK->click();
         e.btnExit->click();
     });
+    EXPECT_EQ(fixedShown.value(0), QStringLiteral("请正确输入盘点机字符长度！"));
     EXPECT_EQ(read(TfrmExportWareToCheck::GoodsFile()), GbkBytes(QStringLiteral("CHECK_EMPTY\r\n总仓~K01\r\nB1  机油 \r\n")));
     EXPECT_EQ(one(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'Count_FullName_Empty'")).toString(), QStringLiteral("5"));
 

@@ -6,6 +6,7 @@
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
+#include "core/login/SysParams.h"
 #include "ManageFixture.h"
 
 #include <QtCore/QTemporaryDir>
@@ -68,6 +69,9 @@ const QStringList kHeader{QStringLiteral("会员卡号"), QStringLiteral("发卡
 
 TEST_F(CardImportTest, TheSheetsRowsBecomeCardsInTheList)
 {
+    // The opening is still pending: the balance column is taken.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+    ASSERT_TRUE(LoadSysParams());
     TfrmQueryVIPBaseInfo* list = ShowMemberCardList(321, QLatin1Char('C'));
     ASSERT_TRUE(list);
     ASSERT_NO_FATAL_FAILURE(sheet(kHeader, {{"N1", "2026-02-01", "2028-02-01", "金卡", "王五", "客户甲", "是", "120", "粤B00001", "50"},
@@ -79,9 +83,13 @@ TEST_F(CardImportTest, TheSheetsRowsBecomeCardsInTheList)
     EXPECT_EQ(scalar(QStringLiteral("SELECT HandOutDate || '|' || IsBirthLunar || '|' || IntegralFirst || '|' || CarID || '|' || BalanceMoney "
                                     "FROM AAAAACW WHERE CardNo = 'N1'"))
                   .toString(),
-              QStringLiteral("2026-02-01|1|120.0|5|50.0"));
+              QStringLiteral("2026-02-01|1|120.0|5|50.0"))
+        << scalar(QStringLiteral("SELECT HandOutDate || '|' || IsBirthLunar || '|' || IntegralFirst || '|' || CarID || '|' || BalanceMoney "
+                                 "FROM AAAAACW WHERE CardNo = 'N1'")).toString().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT HandOutDate || '|' || IsBirthLunar || '|' || CarID FROM AAAAACW WHERE CardNo = 'N2'")).toString(),
-              QStringLiteral("2026-02-01|0|6")) << "a day number reads as its date; only 是 is a reminder";
+              QStringLiteral("2026-02-01|0|6"))
+        << "a day number reads as its date; only 是 is a reminder: "
+        << scalar(QStringLiteral("SELECT HandOutDate || '|' || IsBirthLunar || '|' || CarID FROM AAAAACW WHERE CardNo = 'N2'")).toString().toStdString();
 }
 
 TEST_F(CardImportTest, ASheetWithAnIssuedNumberStoresNothing)
