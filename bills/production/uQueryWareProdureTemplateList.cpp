@@ -24,7 +24,6 @@ TfrmQueryWareProdureTemplateList::TfrmQueryWareProdureTemplateList(QWidget* pare
     setObjectName(QStringLiteral("frmQueryWareProdureTemplateList"));
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
-    QueryOptions = 0;
     LoadCompanySelector(QString());
     connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
     for (const char* name : {"tbAdd", "tbEdit", "tbDel", "tbRefresh"})
