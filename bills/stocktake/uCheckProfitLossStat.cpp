@@ -38,14 +38,7 @@ TfrmCheckProfitLossStat::TfrmCheckProfitLossStat(QWidget* parent) : TfrmBaseQuer
 {
     setObjectName(QStringLiteral("frmCheckProfitLossStat"));
     setAttribute(Qt::WA_DeleteOnClose);
-    TCheckConditionLabels labels;
-    labels.Add(pnlTitle);
-    lblStock = labels.lblStock;
-    edtStock = labels.edtStock;
-    lblStartDate = labels.lblStartDate;
-    edtStartDate = labels.edtStartDate;
-    lblEndDate = labels.lblEndDate;
-    edtEndDate = labels.edtEndDate;
+    Condition.Add(pnlTitle);
     // Cost values are shown only to who may see costs.
     OnFormatCell = [this](int col, int row, bool& handled, const QString&, double, const QString&) {
         if ((col == kSummaryCostPriceCol || col == kSummaryCostAmountCol) && !m_showCost) {
@@ -79,8 +72,7 @@ void TfrmCheckProfitLossStat::DefineColumns()
 
 bool TfrmCheckProfitLossStat::AskQueryCondition()
 {
-    TCheckConditionLabels labels{lblStock, edtStock, lblStartDate, edtStartDate, lblEndDate, edtEndDate};
-    return labels.Ask(true, StockID, StartDate, EndDate);
+    return Condition.Ask(true, StockID, StartDate, EndDate);
 }
 
 bool TfrmCheckProfitLossStat::LoadData()

@@ -1,16 +1,15 @@
 #pragma once
 // 盘点汇总统计分析: per goods the recorded stock, the counted quantity and their difference with
 // cost and retail values, over a warehouse's stock-taking bills of a period.
+#include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
 #include "core/forms/BaseQueryForm.h"
-
-class QLabel;
 
 class TfrmCheckProfitLossStat : public TfrmBaseQueryForm {
     Q_OBJECT
 public:
     explicit TfrmCheckProfitLossStat(QWidget* parent = nullptr);
 
-    QLabel *lblStock, *edtStock, *lblStartDate, *edtStartDate, *lblEndDate, *edtEndDate;
+    TCheckConditionLabels Condition;
     QString StockID, StartDate, EndDate;
 
     void DefineColumns() override;

@@ -23,30 +23,9 @@ using namespace stocktest;
 
 namespace {
 
-class StocktakeMenuTest : public StockFixture {
+class StocktakeMenuTest : public MenuWindowFixture<TfrmMainWindow_QX> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraSE0062")));
-        InstallSelectBasic();
-        RegisterMenuTargets();
-        main = std::make_unique<TfrmMainWindow_QX>();
-        main->FormCreate();
-        SetMainMdiArea(main->MdiArea());
-        main->show();
-        main->Timer1->stop(); // the session is already logged in
-    }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
-            if (auto* s = qobject_cast<TfrmQueryStockCheckedBill*>(sub->widget()))
-                s->PendingSave = false;
-            delete sub;
-        }
-        SetMainMdiArea(nullptr);
-        main.reset();
-        StockFixture::TearDown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startMenus(QStringLiteral("TovraSE0062"))); }
 
     // The item clicked with its dialogs answered: pickers take their first row, the options and
     // filters the main warehouse, the preparation 确定; the messages shown.
@@ -70,14 +49,6 @@ protected:
         a->trigger();
         return messages;
     }
-    template <class W>
-    W* topWindow()
-    {
-        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
-        return subs.isEmpty() ? nullptr : qobject_cast<W*>(subs.last()->widget());
-    }
-
-    std::unique_ptr<TfrmMainWindow_QX> main;
 };
 
 TEST_F(StocktakeMenuTest, TheStockCheckItemsOpenTheirWindows)

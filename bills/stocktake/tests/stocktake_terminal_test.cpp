@@ -29,36 +29,22 @@ using namespace ycb::stocktake;
 
 namespace {
 
-class StocktakeTerminalTest : public StockFixture {
+class StocktakeTerminalTest : public MenuWindowFixture<TfrmMainWindow> {
 protected:
     void SetUp() override
     {
         savedHome = qgetenv("YCB_HOME");
         qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startStock(QStringLiteral("TovraSE0116")));
+        ASSERT_NO_FATAL_FAILURE(startMenus(QStringLiteral("TovraSE0116")));
         ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B1' WHERE CodeName = 'P001';"
                                             "UPDATE AAAAAFT SET BarCode = '0' WHERE CodeName = 'P003';")));
-        InstallSelectBasic();
-        RegisterMenuTargets();
-        main = std::make_unique<TfrmMainWindow>();
-        main->FormCreate();
-        SetMainMdiArea(main->MdiArea());
-        main->show();
-        main->Timer1->stop(); // the session is already logged in
         previousChooser = TfrmImportCheckToWare::FileChooser();
     }
     void TearDown() override
     {
         TfrmImportCheckToWare::FileChooser() = previousChooser;
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
-            if (auto* s = qobject_cast<TfrmQueryStockCheckedBill*>(sub->widget()))
-                s->PendingSave = false;
-            delete sub;
-        }
-        SetMainMdiArea(nullptr);
-        main.reset();
-        StockFixture::TearDown();
+        MenuWindowFixture::TearDown();
         savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
     // The menu item with `script` answering its dialog (and the pickers, options and filters the
@@ -90,12 +76,6 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    template <class W>
-    W* topWindow()
-    {
-        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
-        return subs.isEmpty() ? nullptr : qobject_cast<W*>(subs.last()->widget());
-    }
     QString counted()
     {
         return one(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(g.CodeName || ':' || e.CheckedNumber || ':' || e.UpdateTag, ','), '') "
@@ -114,7 +94,6 @@ protected:
 
     QTemporaryDir home;
     QByteArray savedHome;
-    std::unique_ptr<TfrmMainWindow> main;
     std::function<QString(QWidget*)> previousChooser;
 };
 
@@ -230,7 +209,7 @@ TEST_F(StocktakeTerminalTest, TheSummaryShowsTheCountAgainstTheStockAndHidesCost
     auto* w = topWindow<TfrmCheckProfitLossStat>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle().left(8), QStringLiteral("盘点汇总统计分析"));
-    EXPECT_EQ(w->edtStock->text(), QStringLiteral("总仓"));
+    EXPECT_EQ(w->Condition.edtStock->text(), QStringLiteral("总仓"));
     EXPECT_EQ(w->MainGrid->GetGridCell(1, 1), QStringLiteral("P001"));
     EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(6, 1).toDouble(), 10);
     EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 7);
