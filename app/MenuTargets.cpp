@@ -25,6 +25,7 @@
 #include "bills/stocktake/uAutoCheckProfitLoss.h"
 #include "bills/stocktake/uCheckProfitLossStat.h"
 #include "bills/stocktake/uCheckTerminal.h"
+#include "bills/stocktake/uQueryToolStockMaintain.h"
 #include "bills/stocktake/uFilterStockCheckPrepare.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
@@ -300,6 +301,11 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCheckProfitLossStat"), [](TfrmMainWindow&, const QStringList& args) {
         if (CheckRight(args.value(0).toInt(), 1, true))
             ShowCheckProfitLossStat(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    // ShowToolStockMaintain(581, ""): 工具库维护.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowToolStockMaintain"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0).toInt(), 1, true))
+            ycb::stocktake::ShowToolStockMaintain(args.value(0).toInt());
     });
     // The stock-taking terminal's goods file and its counted data (right 573).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCheckTerminalExport"), [](TfrmMainWindow&, const QStringList&) {

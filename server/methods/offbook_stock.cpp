@@ -9,7 +9,11 @@
 #include "server/core/Method.h"
 #include "server/store/Db.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QVariantList>
+
+#include <cmath>
 
 #include <sqlite3.h>
 
@@ -137,6 +141,182 @@ void offBookStockCheck(Call& c)
     c.setResult(n < 0 ? -1 : n);
 }
 
+// ---- the tool stock maintenance (1304-1308) ----------------------------------------------------
+// Tools are off-book lines of one stock type, changed by hand once the books are open; each change
+// is also written to the change record. Right 581.
+
+namespace {
+
+constexpr int kToolRight = 581;
+constexpr int kOpeningPending = -101;
+
+void requireToolCaller(Call& c, int count, const char* method)
+{
+    md::requireArgs(c, count, method);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kToolRight, 1);
+}
+
+bool booksOpen(sqlite3* h)
+{
+    return store::scalar(h, QStringLiteral("SELECT TRIM(IFNULL(SubValue, '')) FROM AAAAAFH WHERE SubName = 'INIOVER'")).toString() == QLatin1String("1");
+}
+
+bool negativeAllowed(sqlite3* h, const QString& type)
+{
+    return store::scalar(h, QStringLiteral("SELECT TRIM(IFNULL(NEGATIVE, '')) FROM AAAAADM WHERE SelfID = ?"), {type}).toString() == QLatin1String("1");
+}
+
+// A quantity sent by the window: a finite number within range; false otherwise.
+bool toolQuantity(const QVariant& v, double* out)
+{
+    bool ok = false;
+    const double q = v.toDouble(&ok);
+    if (!ok || !std::isfinite(q) || std::fabs(q) > 1e9)
+        return false;
+    *out = q;
+    return true;
+}
+
+QString dateOrEmpty(Call& c, int i)
+{
+    const QString t = c.text(i).trimmed().left(10);
+    if (!t.isEmpty() && !QDate::fromString(t, Qt::ISODate).isValid())
+        throw MethodError("malformed arguments: a date as YYYY-MM-DD expected");
+    return t;
+}
+
+QString shortText(Call& c, int i, int most)
+{
+    const QString t = c.text(i).trimmed();
+    if (t.size() > most)
+        throw MethodError(QStringLiteral("malformed arguments: value %1 longer than %2 characters").arg(i + 1).arg(most).toStdString());
+    return t;
+}
+
+// The key of a tool line: company, partner, goods, type, production date, batch.
+const char* const kToolLine = "CompanyID = ? AND IFNULL(ClientID, '') = ? AND WareID = ? AND StockType = ? "
+                              "AND IFNULL(substr(ProduceDate, 1, 10), '') = ? AND IFNULL(BlockNumber, '') = ? AND IFNULL(SaveTag, '') = ''";
+
+} // namespace
+
+// (1308) user, company, stock type, var result: the tool lines on QueryProvider; -100 a type that
+// is not a text.
+void prepareToolStock(Call& c)
+{
+    requireToolCaller(c, 4, "SrvPrepareToolStock");
+    if (c.arg(2).typeId() != QMetaType::QString)
+        return c.setResult(-100);
+    const QString sql = QStringLiteral(
+        "SELECT IFNULL(p.LongName, '') AS 单位名称, IFNULL(g.LongName, '') AS 商品名称, IFNULL(g.CodeName, '') AS 商品编号, "
+        "IFNULL(substr(l.ProduceDate, 1, 10), '') AS 生产日期, IFNULL(l.BlockNumber, '') AS 批号, IFNULL(t.LongName, '') AS 库存类型, "
+        "IFNULL(l.ReferQuantity, 0) AS 参考数量, IFNULL(l.Quantity, 0) AS 数量, IFNULL(p.IndexID, 0) AS BID, IFNULL(g.IndexID, 0) AS PID, "
+        "IFNULL(t.IndexID, 0) AS RID, IFNULL(l.ClientID, '') AS B_ID, l.WareID AS P_ID, l.StockType AS R_ID, "
+        "CASE WHEN TRIM(IFNULL(t.NEGATIVE, '')) = '1' THEN '1' ELSE '0' END AS negative "
+        "FROM AAAAAEU l LEFT JOIN AAAAABY p ON p.SelfID = l.ClientID AND l.ClientID <> '' LEFT JOIN AAAAAFT g ON g.SelfID = l.WareID "
+        "LEFT JOIN AAAAADM t ON t.SelfID = l.StockType WHERE l.StockType = ?1 AND IFNULL(l.SaveTag, '') = '' "
+        "AND (?2 = '' OR l.CompanyID = ?2) ORDER BY l.IndexID");
+    c.setResult(prepare(c, sql, {c.text(2).trimmed(), c.text(1).trimmed()}, "SrvPrepareToolStock") < 0 ? -1 : 0);
+}
+
+// (1305) user, company, goods, partner, quantity, reference quantity, batch, production date,
+// three empty texts, stock type, var result: the new line's IndexID; -101 the books not yet open,
+// -130 a reference quantity for goods without one, -1 no such goods or partner, -2 a quantity of
+// 0, not a number or below 0 where the type does not allow it.
+void addToolStock(Call& c)
+{
+    requireToolCaller(c, 13, "SrvAddToolStock");
+    sqlite3* h = md::requireDb(c).handle();
+    if (!booksOpen(h))
+        return c.setResult(kOpeningPending);
+    const QString company = c.text(1).trimmed(), ware = c.text(2).trimmed(), partner = c.text(3).trimmed();
+    const QString type = shortText(c, 11, 20), batch = shortText(c, 6, 50), produced = dateOrEmpty(c, 7);
+    double qty = 0, refer = 0;
+    if (!toolQuantity(c.arg(4), &qty) || !toolQuantity(c.arg(5), &refer) || std::fabs(qty) < 1e-9
+        || (qty < 0 && !negativeAllowed(h, type)))
+        return c.refuse(-2, QStringLiteral("the tool quantity"));
+    if (!store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0"), {ware}).isValid()
+        || (!partner.isEmpty() && !store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAABY WHERE SelfID = ?"), {partner}).isValid()))
+        return c.setResult(-1);
+    if (std::fabs(refer) > 1e-9
+        && store::scalar(h, QStringLiteral("SELECT IFNULL(ReferQtyRate, 0) FROM AAAAAFT WHERE SelfID = ?"), {ware}).toDouble() <= 0)
+        return c.setResult(-130);
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAAEU(CompanyID, StockType, ClientID, WareID, Quantity, ReferQuantity, BlockNumber, "
+                                        "ProduceDate, SaveTag) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                      {company, type, partner, ware, qty, refer, batch, produced.isEmpty() ? QVariant() : QVariant(produced)}))
+        throw MethodError("the tool line could not be stored");
+    c.setResult(c.db()->lastInsertRowId());
+}
+
+// (1304) user, company, partner, goods, stock type, production date, three empty texts, batch,
+// var result: the lines removed; -101 the books not yet open, -1 no such line.
+void deleteToolStock(Call& c)
+{
+    requireToolCaller(c, 11, "SrvDeleteToolStock");
+    sqlite3* h = md::requireDb(c).handle();
+    if (!booksOpen(h))
+        return c.setResult(kOpeningPending);
+    const QVariantList key{c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), dateOrEmpty(c, 5),
+                           c.text(9).trimmed()};
+    const qint64 lines = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAEU WHERE ") + QLatin1String(kToolLine), key).toLongLong();
+    if (lines == 0)
+        return c.setResult(-1);
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE ") + QLatin1String(kToolLine), key))
+        throw MethodError("the tool line could not be removed");
+    c.setResult(lines);
+}
+
+// (1307) user, company, partner, goods, stock type, production date, three empty texts, batch, new
+// quantity, var result: 0; -101 the books not yet open, -1 no such line, -2 a quantity that is
+// not a number or below 0 where the type does not allow it.
+void setToolStockQuantity(Call& c)
+{
+    requireToolCaller(c, 12, "SrvSetToolStockQuantity");
+    sqlite3* h = md::requireDb(c).handle();
+    if (!booksOpen(h))
+        return c.setResult(kOpeningPending);
+    const QString type = c.text(4).trimmed();
+    double qty = 0;
+    if (!toolQuantity(c.arg(10), &qty) || (qty < 0 && !negativeAllowed(h, type)))
+        return c.refuse(-2, QStringLiteral("the tool quantity"));
+    const QVariantList key{c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), type, dateOrEmpty(c, 5), c.text(9).trimmed()};
+    const QVariant first = store::scalar(h, QStringLiteral("SELECT MIN(IndexID) FROM AAAAAEU WHERE ") + QLatin1String(kToolLine), key);
+    if (first.isNull() || !first.isValid())
+        return c.setResult(-1);
+    // The line keeps one row with the new quantity.
+    QVariantList others = key;
+    others << first;
+    if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAAEU SET Quantity = ? WHERE IndexID = ?"), {qty, first})
+        || !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEU WHERE ") + QLatin1String(kToolLine) + QStringLiteral(" AND IndexID <> ?"), others))
+        throw MethodError("the tool line could not be changed");
+    c.setResult(0);
+}
+
+// (1306) user, company, change kind (1 add, 2 delete, 3 scrap, 4 loss), date, goods, person,
+// quantity, reference quantity, batch, production date, three empty texts, memo, stock type, var
+// result: the record's IndexID; -101 the books not yet open.
+void logToolStockChange(Call& c)
+{
+    requireToolCaller(c, 16, "SrvLogToolStockChange");
+    sqlite3* h = md::requireDb(c).handle();
+    if (!booksOpen(h))
+        return c.setResult(kOpeningPending);
+    const qint64 kind = c.integer(2);
+    if (kind < 1 || kind > 4)
+        throw MethodError("malformed arguments: a change kind of 1 to 4 expected");
+    double qty = 0, refer = 0;
+    if (!toolQuantity(c.arg(6), &qty) || !toolQuantity(c.arg(7), &refer))
+        return c.refuse(-2, QStringLiteral("the tool quantity"));
+    const QVariantList values{c.text(1).trimmed(), kind, dateOrEmpty(c, 3), c.text(4).trimmed(), shortText(c, 5, 20), qty, refer,
+                              shortText(c, 8, 50), dateOrEmpty(c, 9), shortText(c, 13, 200), shortText(c, 14, 20), c.userId(),
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO SRV_ToolStockLog(CompanyID, Kind, Date, WareID, PersonID, Quantity, ReferQuantity, "
+                                        "BlockNumber, ProduceDate, Memo, StockType, Operator, LoggedAt) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                      values))
+        throw MethodError("the tool change could not be recorded");
+    c.setResult(c.db()->lastInsertRowId());
+}
+
 } // namespace server::offbookstock
 
 namespace server {
@@ -147,6 +327,11 @@ void registerOffBookStockMethods()
     r.add({1168, QStringLiteral("SrvOffBookStock"), Access::Operator, Tx::None, offbookstock::offBookStock});
     r.add({1169, QStringLiteral("SrvOffBookWareLedger"), Access::Operator, Tx::None, offbookstock::offBookWareLedger});
     r.add({1170, QStringLiteral("SrvOffBookStockCheck"), Access::Operator, Tx::None, offbookstock::offBookStockCheck});
+    r.add({1308, QStringLiteral("SrvPrepareToolStock"), Access::Operator, Tx::None, offbookstock::prepareToolStock});
+    r.add({1305, QStringLiteral("SrvAddToolStock"), Access::Operator, Tx::Write, offbookstock::addToolStock});
+    r.add({1304, QStringLiteral("SrvDeleteToolStock"), Access::Operator, Tx::Write, offbookstock::deleteToolStock});
+    r.add({1307, QStringLiteral("SrvSetToolStockQuantity"), Access::Operator, Tx::Write, offbookstock::setToolStockQuantity});
+    r.add({1306, QStringLiteral("SrvLogToolStockChange"), Access::Operator, Tx::Write, offbookstock::logToolStockChange});
 }
 
 } // namespace server

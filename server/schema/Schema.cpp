@@ -351,6 +351,7 @@ const QList<Migration>& migrations()
         {73, QStringLiteral("line_payer_sums"), QString::fromUtf8(sqltext::s0073_line_payer_sums), QString::fromLatin1(kTabVersion)},
         {74, QStringLiteral("chain_exchange"), QString::fromUtf8(sqltext::s0074_chain_exchange), QString::fromLatin1(kTabVersion)},
         {75, QStringLiteral("cash_adjustments"), QString::fromUtf8(sqltext::s0075_cash_adjustments), QString::fromLatin1(kTabVersion)},
+        {76, QStringLiteral("tool_stock_log"), QString::fromUtf8(sqltext::s0076_tool_stock_log), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -55,6 +55,7 @@ extern const char* const s0072_money_queries;
 extern const char* const s0073_line_payer_sums;
 extern const char* const s0074_chain_exchange;
 extern const char* const s0075_cash_adjustments;
+extern const char* const s0076_tool_stock_log;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -30,7 +30,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_446", // 拼音重建设置
     "menu_bz_478", // 畅销商品统计
     "menu_bz_480", // 销售调拨分析
-    "menu_bz_521", // 工具库维护
     "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理
     "menu_bz_548", // 门店物价管理
@@ -56,7 +55,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_FZ016", // 颜色尺码销售排行榜
     "menu_bz_FZ017", // 商品颜色销售排行榜
     "menu_bz_FZ166", // 销售分布统计II
-    "menu_qx_3503", // 汽修工具库维护
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理
     "menu_qx_5119", // 维修应收应付列表

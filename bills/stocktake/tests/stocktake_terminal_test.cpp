@@ -8,6 +8,8 @@
 #include "bills/stocktake/uCheckProfitLossStat.h"
 #include "bills/stocktake/uCheckTerminal.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
+#include "bills/stocktake/uQueryToolStockMaintain.h"
+#include "core/login/SysParams.h"
 #include "core/util/TextUtils.h"
 #include "server/store/Password.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -232,4 +234,92 @@ TEST_F(StocktakeTerminalTest, TheSummaryShowsTheCountAgainstTheStockAndHidesCost
     EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 7);
 }
 
+// 工具库维护 from the menu: a tool added through its dialog's pickers, part of it scrapped after the
+// dialog's refusals, the line deleted; each change on the change record. Before the books are
+// opened the changing commands are disabled.
+TEST_F(StocktakeTerminalTest, ToolLinesAreAddedScrappedAndDeleted)
+{
+    const auto records = [this] {
+        return one(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(Kind || ':' || Quantity, ','), '') FROM SRV_ToolStockLog")).toString();
+    };
+    ASSERT_TRUE(LoadSysParams()); // the fixture opened the books after the login
+    const QString fitter = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "李师傅"}});
+    click("menu_bz_521");
+    auto* w = topWindow<TfrmQueryToolStockMaintain>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("工具库维护"));
+    ASSERT_TRUE(w->ToolItem(QStringLiteral("tbAdd"))->isEnabled()) << "the books are open";
+    QStringList shown;
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        const TModalHook boxes = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmMessageForm*>(&d))
+                return boxes(d);
+            if (AnswerStocktakeDialog(d))
+                return;
+            auto& a = dynamic_cast<TfrmInsertToolStockMaintain&>(d);
+            a.PickField(2); // the goods, then the employee
+            a.btnOK->click();
+            EXPECT_TRUE(a.isVisible()) << "no quantity";
+            a.edtQuantity->setText(QStringLiteral("3"));
+            a.btnOK->click();
+        });
+        w->ToolItem(QStringLiteral("tbAdd"))->trigger();
+        shown = answers.texts();
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("【工具数量】不能为零!")});
+    ASSERT_EQ(w->Lines.size(), 1);
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("机油滤清器"));
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 3);
+    EXPECT_EQ(records(), QStringLiteral("1:3.0"));
+
+    w->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        const TModalHook boxes = CurrentModalHook();
+        ScopedModalHook hook([&](QDialog& d) {
+            if (qobject_cast<TfrmMessageForm*>(&d))
+                return boxes(d);
+            if (AnswerStocktakeDialog(d))
+                return;
+            auto& s = dynamic_cast<TfrmToolStockUselessAndLose&>(d);
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("工具报废"));
+            s.Edit6->setText(QStringLiteral("1"));
+            s.btnOK->click();
+            s.PickPerson();
+            s.Edit6->setText(QStringLiteral("5"));
+            s.btnOK->click();
+            s.Edit6->setText(QStringLiteral("1"));
+            s.btnOK->click();
+        });
+        w->tbUseless->trigger();
+        shown = answers.texts();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("工具报废责任人不能为空!"), QStringLiteral("工具报废数量不能大于工具总数量!")}))
+        << shown.join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 2);
+    EXPECT_EQ(records(), QStringLiteral("1:3.0,3:-1.0"));
+    EXPECT_EQ(one(QStringLiteral("SELECT PersonID FROM SRV_ToolStockLog WHERE Kind = 3")).toString(), fitter) << "the one answerable";
+
+    w->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->ToolItem(QStringLiteral("tbDel"))->trigger();
+    }
+    EXPECT_TRUE(w->Lines.isEmpty());
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QString());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEU WHERE StockType = '00002'")).toInt(), 0);
+    EXPECT_EQ(records(), QStringLiteral("1:3.0,3:-1.0,2:-2.0"));
+
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+    ASSERT_TRUE(LoadSysParams());
+    click("menu_bz_521");
+    auto* pending = topWindow<TfrmQueryToolStockMaintain>();
+    ASSERT_TRUE(pending && pending != w);
+    for (QAction* a : {pending->ToolItem(QStringLiteral("tbAdd")), pending->ToolItem(QStringLiteral("tbDel")), pending->tbUseless, pending->tbLose})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}
+
 } // namespace
+

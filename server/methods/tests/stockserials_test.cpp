@@ -521,4 +521,66 @@ TEST_F(StockSerialMethods, OffBookStockSumsEachClassAboveItsGoods)
         EXPECT_DOUBLE_EQ(held.value(it.key(), -1), it.value()) << it.key().toStdString();
 }
 
+// The tool stock maintenance: a tool line added, scrapped in part and deleted, each change
+// recorded; the refusals store nothing, and nothing changes before the books are opened.
+TEST_F(StockSerialMethods, ToolLinesAddScrapDeleteAndTheirRecord)
+{
+    auto ch = login(kAdmin, QString());
+    const QString tool = QStringLiteral("00002");
+    const auto add = [&](const QString& goods, const QVariant& qty, const QVariant& refer) {
+        return code(call(*ch, 1305, {kAdmin, kCompany, goods, md.customer, qty, refer, QStringLiteral("B1"), QStringLiteral("2026-01-05"),
+                                     QString(), QString(), QString(), tool, 0}));
+    };
+    const auto lines = [&] {
+        return scalar(QStringLiteral("SELECT IFNULL(GROUP_CONCAT(Quantity, ','), '') FROM AAAAAEU WHERE StockType = '00002'")).toString();
+    };
+    struct Case {
+        const char* what;
+        QString goods;
+        QVariant qty, refer;
+        qint64 want;
+    } refused[] = {
+        {"a quantity of 0", md.goods[0], 0.0, 0.0, -2},
+        {"a negative quantity", md.goods[0], -1.0, 0.0, -2},
+        {"not a number", md.goods[0], QStringLiteral("x"), 0.0, -2},
+        {"no such goods", QStringLiteral("99999"), 1.0, 0.0, -1},
+        {"a reference quantity the goods has not", md.goods[0], 1.0, 2.0, -130},
+    };
+    for (const Case& k : refused)
+        EXPECT_EQ(add(k.goods, k.qty, k.refer), k.want) << k.what;
+    EXPECT_EQ(lines(), QString());
+    ASSERT_GT(add(md.goods[0], 5.0, 0.0), 0);
+
+    const QList<QVariantMap> listed = rows(*ch, call(*ch, 1308, {kAdmin, kCompany, tool, 0}));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_DOUBLE_EQ(listed[0].value(QStringLiteral("数量")).toDouble(), 5);
+    EXPECT_EQ(listed[0].value(QStringLiteral("P_ID")).toString(), md.goods[0]);
+    EXPECT_EQ(listed[0].value(QStringLiteral("negative")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(code(call(*ch, 1308, {kAdmin, kCompany, 2, 0})), -100);
+
+    const QVariantList key{kAdmin, kCompany, md.customer, md.goods[0], tool, QStringLiteral("2026-01-05"), QString(), QString(), QString(),
+                           QStringLiteral("B1")};
+    EXPECT_EQ(code(call(*ch, 1307, key + QVariantList{-1.0, 0})), -2);
+    EXPECT_EQ(code(call(*ch, 1307, key + QVariantList{2.0, 0})), 0);
+    EXPECT_EQ(lines(), QStringLiteral("2.0"));
+    EXPECT_GT(code(call(*ch, 1306, {kAdmin, kCompany, 3, QStringLiteral("2026-02-01"), md.goods[0], kAdmin, -3.0, 0.0, QStringLiteral("B1"),
+                                    QStringLiteral("2026-01-05"), QString(), QString(), QString(), QStringLiteral("摔坏"), tool, 0})),
+              0);
+    EXPECT_EQ(code(call(*ch, 1304, key + QVariantList{0})), 1);
+    EXPECT_EQ(lines(), QString());
+    EXPECT_EQ(code(call(*ch, 1304, key + QVariantList{0})), -1) << "the line is gone";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Kind || ':' || Quantity || ':' || Memo) FROM SRV_ToolStockLog")).toString(),
+              QStringLiteral("3:-3.0:摔坏"));
+
+    // Before the books are opened nothing changes.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
+    EXPECT_EQ(add(md.goods[0], 1.0, 0.0), -101);
+    EXPECT_EQ(code(call(*ch, 1306, {kAdmin, kCompany, 1, QStringLiteral("2026-02-01"), md.goods[0], kAdmin, 1.0, 0.0, QString(), QString(),
+                                    QString(), QString(), QString(), QString(), tool, 0})),
+              -101);
+    EXPECT_EQ(lines(), QString());
+}
+
+
 } // namespace stockserialstest
+
