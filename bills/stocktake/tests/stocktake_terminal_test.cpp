@@ -49,14 +49,11 @@ protected:
         MenuWindowFixture::TearDown();
         savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
     }
-    // The menu item with `script` answering its dialog (and the pickers, options and filters the
-    // dialog opens: the first row, the main warehouse); the messages shown.
-    QStringList click(const char* item, const std::function<void(QDialog&)>& script = {})
+    // `action` run with `script` answering its dialog, the message boxes answered OK and the
+    // pickers, options and filters the dialog opens taking the first row or the main warehouse;
+    // the messages shown.
+    static QStringList answering(const std::function<void()>& action, const std::function<void(QDialog&)>& script = {})
     {
-        QAction* a = main->FindItem(QString::fromLatin1(item));
-        EXPECT_TRUE(a && a->isEnabled()) << item;
-        if (!a)
-            return {QStringLiteral("no item")};
         ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
         const TModalHook boxes = CurrentModalHook();
         ScopedModalHook hook([&](QDialog& d) {
@@ -64,14 +61,21 @@ protected:
                 boxes(d);
             else if (AnswerStocktakeDialog(d))
                 return;
-            else if (script) {
+            else if (script)
                 script(d);
-            } else {
+            else
                 boxes(d);
-            }
         });
-        a->trigger();
+        action();
         return answers.texts();
+    }
+    QStringList click(const char* item, const std::function<void(QDialog&)>& script = {})
+    {
+        QAction* a = main->FindItem(QString::fromLatin1(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (!a)
+            return {QStringLiteral("no item")};
+        return answering([a] { a->trigger(); }, script);
     }
     static QByteArray read(const QString& file)
     {
@@ -249,25 +253,14 @@ TEST_F(StocktakeTerminalTest, ToolLinesAreAddedScrappedAndDeleted)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("工具库维护"));
     ASSERT_TRUE(w->ToolItem(QStringLiteral("tbAdd"))->isEnabled()) << "the books are open";
-    QStringList shown;
-    {
-        ScopedMessageAnswers answers({QStringLiteral("myok")});
-        const TModalHook boxes = CurrentModalHook();
-        ScopedModalHook hook([&](QDialog& d) {
-            if (qobject_cast<TfrmMessageForm*>(&d))
-                return boxes(d);
-            if (AnswerStocktakeDialog(d))
-                return;
-            auto& a = dynamic_cast<TfrmInsertToolStockMaintain&>(d);
-            a.PickField(2); // the goods, then the employee
-            a.btnOK->click();
-            EXPECT_TRUE(a.isVisible()) << "no quantity";
-            a.edtQuantity->setText(QStringLiteral("3"));
-            a.btnOK->click();
-        });
-        w->ToolItem(QStringLiteral("tbAdd"))->trigger();
-        shown = answers.texts();
-    }
+    QStringList shown = answering([w] { w->ToolItem(QStringLiteral("tbAdd"))->trigger(); }, [](QDialog& d) {
+        auto& a = dynamic_cast<TfrmInsertToolStockMaintain&>(d);
+        a.PickField(2); // the goods, then the employee
+        a.btnOK->click();
+        EXPECT_TRUE(a.isVisible()) << "no quantity";
+        a.edtQuantity->setText(QStringLiteral("3"));
+        a.btnOK->click();
+    });
     EXPECT_EQ(shown, QStringList{QStringLiteral("【工具数量】不能为零!")});
     ASSERT_EQ(w->Lines.size(), 1);
     EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QStringLiteral("机油滤清器"));
@@ -275,27 +268,17 @@ TEST_F(StocktakeTerminalTest, ToolLinesAreAddedScrappedAndDeleted)
     EXPECT_EQ(records(), QStringLiteral("1:3.0"));
 
     w->MainGrid->SetRow(1);
-    {
-        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
-        const TModalHook boxes = CurrentModalHook();
-        ScopedModalHook hook([&](QDialog& d) {
-            if (qobject_cast<TfrmMessageForm*>(&d))
-                return boxes(d);
-            if (AnswerStocktakeDialog(d))
-                return;
-            auto& s = dynamic_cast<TfrmToolStockUselessAndLose&>(d);
-            EXPECT_EQ(s.windowTitle(), QStringLiteral("工具报废"));
-            s.Edit6->setText(QStringLiteral("1"));
-            s.btnOK->click();
-            s.PickPerson();
-            s.Edit6->setText(QStringLiteral("5"));
-            s.btnOK->click();
-            s.Edit6->setText(QStringLiteral("1"));
-            s.btnOK->click();
-        });
-        w->tbUseless->trigger();
-        shown = answers.texts();
-    }
+    shown = answering([w] { w->tbUseless->trigger(); }, [](QDialog& d) {
+        auto& s = dynamic_cast<TfrmToolStockUselessAndLose&>(d);
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("工具报废"));
+        s.Edit6->setText(QStringLiteral("1"));
+        s.btnOK->click();
+        s.PickPerson();
+        s.Edit6->setText(QStringLiteral("5"));
+        s.btnOK->click();
+        s.Edit6->setText(QStringLiteral("1"));
+        s.btnOK->click();
+    });
     EXPECT_EQ(shown, (QStringList{QStringLiteral("工具报废责任人不能为空!"), QStringLiteral("工具报废数量不能大于工具总数量!")}))
         << shown.join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(8, 1).toDouble(), 2);
@@ -303,10 +286,7 @@ TEST_F(StocktakeTerminalTest, ToolLinesAreAddedScrappedAndDeleted)
     EXPECT_EQ(one(QStringLiteral("SELECT PersonID FROM SRV_ToolStockLog WHERE Kind = 3")).toString(), fitter) << "the one answerable";
 
     w->MainGrid->SetRow(1);
-    {
-        ScopedMessageAnswers answers({QStringLiteral("myok")});
-        w->ToolItem(QStringLiteral("tbDel"))->trigger();
-    }
+    answering([w] { w->ToolItem(QStringLiteral("tbDel"))->trigger(); });
     EXPECT_TRUE(w->Lines.isEmpty());
     EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), QString());
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAEU WHERE StockType = '00002'")).toInt(), 0);
