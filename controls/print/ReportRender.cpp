@@ -3,8 +3,8 @@
 #include "controls/print/Code128.h"
 #include "controls/print/PrintFiles.h"
 #include "controls/print/Report.h"
-#include "controls/grid/GridTools.h"
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 
 #include <QImage>
@@ -584,8 +584,15 @@ void PrintToPdfInstead(const TReport& report)
     QString base = QFileInfo(report.FileName()).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("打印");
-    QString file = AskGridSaveName(QDir::home().filePath(base + QStringLiteral(".pdf")),
-                                   QStringLiteral("PDF文件(*.pdf)|*.pdf"));
+    // The print code's own modal runner, so that a program's dialog hook (and a test's) answers it.
+    QFileDialog dialog(nullptr, QStringLiteral("保存为PDF文件"), QString(), QStringLiteral("PDF文件 (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("SavePdfDlg"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(QDir::home().filePath(base + QStringLiteral(".pdf")));
+    if (ExecPrintDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString file = dialog.selectedFiles().first();
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

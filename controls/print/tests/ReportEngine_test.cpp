@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QFileDialog>
 #include <QPrinterInfo>
 
-#include "controls/grid/GridTools.h"
 #include "controls/print/Code128.h"
 #include "controls/print/Report.h"
 #include "controls/print/ReportRender.h"
@@ -302,12 +302,17 @@ TEST(ReportPdf, NoPrinterOffersAPdfFile)
         QFile::remove(saved + QStringLiteral(".pdf"));
         MessageLog log;
         log.answer = QString::fromLatin1(c.answer);
-        const auto previous = SetGridSaveNameHook([&](const QString& suggested, const QString&) {
-            EXPECT_TRUE(suggested.endsWith(QStringLiteral(".pdf"))) << suggested.toStdString();
-            return c.name;
+        const auto previous = SetPrintDialogExec([&](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            EXPECT_TRUE(f);
+            if (!f || c.name.isEmpty())
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(f->selectedFiles().value(0).endsWith(QStringLiteral(".pdf"))) << f->selectedFiles().value(0).toStdString();
+            f->selectFile(c.name);
+            return int(QDialog::Accepted);
         });
         PrintReport(r);
-        SetGridSaveNameHook(previous);
+        SetPrintDialogExec(previous);
         ASSERT_FALSE(log.texts.isEmpty());
         EXPECT_TRUE(log.texts.last().startsWith(QString::fromUtf8(c.last))) << log.texts.last().toStdString();
         if (c.file.isEmpty()) {
