@@ -80,6 +80,7 @@
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/alarms/AlarmBookWindows.h"
 #include "queries/alarms/StockAlarmWindows.h"
+#include "queries/prices/uQueryBillMultiNumberManage.h"
 #include "queries/prices/uQueryWareCustomerPrice.h"
 #include "queries/prices/uQueryWarePriceManage.h"
 #include "queries/money/uQueryAccountYearRep.h"
@@ -219,6 +220,7 @@ void installBillRelatedReportOpeners()
     add("ShowWarePriceManage", [](const RelatedReportCall& c) { ShowWarePriceManage(c.rightNo, c.args.value(0)); });
     add("ShowStockCheckSheet", [num](const RelatedReportCall& c) { ShowStockCheckSheet(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowWareCustomerPrice", [](const RelatedReportCall& c) { ShowWareCustomerPrice(c.rightNo, c.args.value(0), c.args.value(1)); });
+    add("ShowWareMultiNumber", [](const RelatedReportCall& c) { ShowWareMultiNumber(c.rightNo, c.args.value(0)); });
     add("ShowStockWarning", [ch, num](const RelatedReportCall& c) { ShowStockWarning(c.rightNo, ch(c, 0), num(c, 1), c.args.value(2)); });
     add("ShowSellAndBuyAnalyse", [ch](const RelatedReportCall& c) { ShowSellAndBuyAnalyse(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowWareChangeList", [](const RelatedReportCall& c) { ShowWareChangeList(c.rightNo, c.args.value(0)); });
@@ -442,6 +444,10 @@ void RegisterMenuTargets()
     // The goods price management (right, goods) and the partner price tracking (right, goods, partner).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWarePriceManage"), [](TfrmMainWindow&, const QStringList& args) {
         ShowWarePriceManage(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    // ShowWareMultiNumber(right, focus goods): the partners' own goods codes.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareMultiNumber"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowWareMultiNumber(args.value(0).toInt(), args.value(1));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareCustomerPrice"), [](TfrmMainWindow&, const QStringList& args) {
         ShowWareCustomerPrice(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')),

@@ -8,7 +8,9 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/entry/pictures/uBillAnnexDocFile.h"
+#include "bills/entry/pictures/uEditBillDetailReviews.h"
 #include "bills/entry/pictures/uEditStockBatchPicture.h"
+#include "bills/entry/pictures/uQueryExaminingPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/framework/BaseBillForm.h"
 #include "core/forms/BaseQueryForm.h"
@@ -66,6 +68,9 @@ void InstallBillEntryLinks()
             SrvSaveBillAnnex(QStringLiteral("[DELD]"), QStringLiteral("Annex\\") + folder, QString(), none);
         }};
     TfrmBaseBillForm::InspectionReportEditor() = ShowStockBatchPicture;
+    TfrmBaseBillForm::LineReportServices() = {
+        [](QChar mode, const QString& ids, const QString& billNumber) { ShowExaminingPictures(mode, ids, billNumber); },
+        ShowBillDetailReviews};
 }
 
 void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)

@@ -459,7 +459,11 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     nMenuInspectReport = makeItem(this, "nMenuInspectReport", QStringLiteral("录入商品检验报告"));
     nMenuInspectReport->setVisible(false);
     nMenuWareInfo = makeItem(this, "nMenuWareInfo", QStringLiteral("查看商品信息"), 0, QKeySequence(Qt::Key_F8));
-    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow, nMenuWareInfo, nMenuInspectReport});
+    nMenuPrintReport = makeItem(this, "nMenuPrintReport", QStringLiteral("打印本单检验报告"), 1);
+    nMenuPrintWarePic = makeItem(this, "nMenuPrintWarePic", QStringLiteral("打印商品增强图片"), 2);
+    nWeiXinReviews = makeItem(this, "nWeiXinReviews", QStringLiteral("查看商城评价"));
+    GridPopupMenu->addActions({nMenuInsertRow, nMenuDeleteRow, nMenuWareInfo, nMenuInspectReport, nMenuPrintReport,
+                               nMenuPrintWarePic, nWeiXinReviews});
     addAction(nMenuWareInfo);
     ActionCostPrice = makeItem(this, "ActionCostPrice", QStringLiteral("成本单价"), 0, QKeySequence(Qt::Key_F6));
     addAction(ActionCostPrice);
@@ -501,6 +505,9 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(tbExit, &QAction::triggered, this, [this] { close(); });
     connect(tbAnnexFile, &QAction::triggered, this, [this] { tbAnnexFileClick(); });
     connect(nMenuInspectReport, &QAction::triggered, this, [this] { nMenuInspectReportClick(); });
+    connect(nMenuPrintReport, &QAction::triggered, this, [this] { nMenuPrintReportClick(); });
+    connect(nMenuPrintWarePic, &QAction::triggered, this, [this] { nMenuPrintWarePicClick(); });
+    connect(nWeiXinReviews, &QAction::triggered, this, [this] { nWeiXinReviewsClick(); });
     connect(bbSave, &QPushButton::clicked, this, [this] {
         if (tbSave->isEnabled())
             tbSave->trigger();

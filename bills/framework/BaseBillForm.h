@@ -527,6 +527,24 @@ public:
     static std::function<bool(TBillInspectionLine& line)>& InspectionReportEditor();
     void nMenuInspectReportClick();
     QAction* nMenuInspectReport = nullptr;
+    // The line reports the bill entry area puts in: the inspection-report or enhanced goods
+    // pictures of the bill's goods ('B' stock row IDs, 'P' quoted goods IDs) and the mall's
+    // reviews of a posted line.
+    struct TLineReportServices {
+        std::function<void(QChar mode, const QString& ids, const QString& billNumber)> examiningPictures;
+        std::function<void(int billId, int billType, int billDetailId)> reviews;
+    };
+    static TLineReportServices& LineReportServices();
+    // 打印本单检验报告: the stock rows of the used lines' batches in the bill's warehouse (the
+    // second one for types 136, 137 and 223).
+    void nMenuPrintReportClick();
+    // 打印商品增强图片: the goods of the used lines.
+    void nMenuPrintWarePicClick();
+    // 查看商城评价: the reviews of the current line, once it is stored.
+    void nWeiXinReviewsClick();
+    QAction *nMenuPrintReport = nullptr, *nMenuPrintWarePic = nullptr, *nWeiXinReviews = nullptr;
+    // The IndexID of the stock row of a goods, warehouse and batch order; -1 for none.
+    static int GetStockWareIndexID(const QString& wareId, const QString& stockId, int wareOrder);
     // 查看商品信息 (F8) of the grid menu: the goods record of the current row, for modification
     // or read-only as the rights allow. A family with two grids takes the one in use.
     virtual void nMenuWareInfoClick();

@@ -26,6 +26,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "core/util/TextUtils.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QEventLoop>
@@ -504,4 +505,69 @@ int TfrmBaseBillForm::RekeyRowAttachments(int billId, int lineId, int row, int, 
                       .arg(BillType)
                       .arg(oldDetail));
     return code;
+}
+
+// ============================================================================ line reports
+
+TfrmBaseBillForm::TLineReportServices& TfrmBaseBillForm::LineReportServices()
+{
+    static TLineReportServices services;
+    return services;
+}
+
+int TfrmBaseBillForm::GetStockWareIndexID(const QString& wareId, const QString& stockId, int wareOrder)
+{
+    TClientDataSet row;
+    try {
+        if (PrepareSQLInto(row, QStringLiteral("Select IndexID From AAAAAEY Where WareID=") + QuotedSql(wareId)
+                                    + QStringLiteral(" And StockID=") + QuotedSql(stockId)
+                                    + QStringLiteral(" And WareOrder=") + QString::number(wareOrder))
+                < 0
+            || !row.Active() || row.IsEmpty())
+            return -1;
+    } catch (const ServerCallError&) {
+        return -1;
+    }
+    row.First();
+    return int(row.FieldByName(QStringLiteral("IndexID")).AsInteger());
+}
+
+void TfrmBaseBillForm::nMenuPrintReportClick()
+{
+    if (!LineReportServices().examiningPictures)
+        return;
+    const QString stock = BillType == 136 || BillType == 137 || BillType == 223 ? StockID2 : StockID;
+    QStringList ids;
+    for (int r = 1; r < int(BillRows.size()); ++r) {
+        const ycb::bills::BillRow& line = BillRows[size_t(r)];
+        if (line.SelfID.isEmpty())
+            continue;
+        if (const int id = GetStockWareIndexID(line.SelfID, stock, line.WareNumber); id > 0 && !ids.contains(QString::number(id)))
+            ids << QString::number(id);
+    }
+    LineReportServices().examiningPictures(QLatin1Char('B'), ids.join(QLatin1Char(',')), edtBillNumber->text());
+}
+
+void TfrmBaseBillForm::nMenuPrintWarePicClick()
+{
+    if (!LineReportServices().examiningPictures)
+        return;
+    QStringList ids;
+    for (int r = 1; r < int(BillRows.size()); ++r)
+        if (const QString& ware = BillRows[size_t(r)].SelfID; !ware.isEmpty() && !ids.contains(QuotedSql(ware)))
+            ids << QuotedSql(ware);
+    LineReportServices().examiningPictures(QLatin1Char('P'), ids.join(QLatin1Char(',')), edtBillNumber->text());
+}
+
+void TfrmBaseBillForm::nWeiXinReviewsClick()
+{
+    const int row = MainGrid->Row();
+    if (!LineReportServices().reviews || row <= 0 || row >= int(BillRows.size()))
+        return;
+    if (BillRows[size_t(row)].BillDetailID < 1) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("该功能只能用于已过账单据！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    LineReportServices().reviews(BillID, BillType, BillRows[size_t(row)].BillDetailID);
 }

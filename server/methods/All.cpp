@@ -39,6 +39,7 @@ void registerPaySignMethods();
 void registerSmsMethods();
 void registerCarRecordMethods();
 void registerPriceMethods();
+void registerClientWareCodeMethods();
 void registerStockAlarmMethods();
 void registerAlarmBookMethods();
 void registerPrintDataMethods();
@@ -143,6 +144,7 @@ void registerAllMethods()
     registerSmsMethods();
     registerCarRecordMethods();
     registerPriceMethods();
+    registerClientWareCodeMethods();
     registerPrintDataMethods();
     registerUserMethods();
     registerServiceBillMethods();

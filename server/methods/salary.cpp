@@ -13,6 +13,7 @@
 #include <QSet>
 #include <cmath>
 #include <optional>
+#include <sqlite3.h>
 
 namespace server::salary {
 

@@ -14,7 +14,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_192", // 职员销售优惠统计
     "menu_bz_195", // 仓库销售优惠统计
     "menu_bz_198", // 部门销售优惠统计
-    "menu_bz_204", // 单商品多编号
     "menu_bz_256", // 基本工资设置
     "menu_bz_280", // 商品经营日统计
     "menu_bz_281", // 进销存日统计表

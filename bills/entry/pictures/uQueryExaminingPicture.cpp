@@ -1,0 +1,297 @@
+#include "bills/entry/pictures/uQueryExaminingPicture.h"
+
+#include "bills/entry/pictures/uEditStockBatchPicture.h"
+#include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
+#include "core/login/WorkLog.h"
+#include "core/server/Calls.h"
+#include "core/util/FileUtils.h"
+#include "core/util/TextUtils.h"
+#include "masterdata/RecordEdit.h"
+#include "queries/stock/StockReportCommon.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolBar>
+
+namespace {
+
+constexpr int kMinRows = 18;
+const QString kMark = QStringLiteral("√");
+const QString kNothingText = QStringLiteral("没有勾选或没有可供导出的检验报告图片，请检查！");
+
+void pictureSay(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
+}
+
+QString fieldText(const TClientDataSet& ds, const char* name)
+{
+    const TField* f = ds.FindField(QLatin1String(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+} // namespace
+
+TfrmQueryExaminingPicture::TfrmQueryExaminingPicture(QChar mode, const QString& idList, const QString& billNumber, QWidget* parent)
+    : TfrmBaseQueryForm(parent), Mode(mode), IDList(idList), BillNumber(billNumber)
+{
+    setObjectName(QStringLiteral("frmQueryExaminingPicture"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    FormStyle = fsMDIChild;
+    QueryOptions = 0;
+    const bool batch = Mode == QLatin1Char('B');
+    PictureKind = batch ? QStringLiteral("批次图片") : QStringLiteral("增强图片");
+    UseToolItems(*this, {{"tbEdit", batch ? "检验报告" : "商品资料", [this] { tbEditClick(); }},
+                         {"tbAll", "全部", [this] { tbAllClick(); }},
+                         {"tbClear", "清空", [this] { tbClearClick(); }},
+                         {"tbConversion", batch ? "导出所选检验报告图片" : "导出所选商品资料图片", [this] { tbConversionClick(); }}});
+    pmBarCode = new TPrintPopupMenu(this);
+    pmBarCode->setObjectName(QStringLiteral("pmBarCode"));
+    pmBarCode->SetFormMode(fmBarCode);
+    pmBarCode->SetSotcketConnet(PrintPopupMenu->SotcketConnet());
+    pmBarCode->OnBeforePrint = [this](QObject*, bool& canPrint) { canPrint = pmBarCodeBeforePrint(); };
+    auto* print = new QAction(batch ? QStringLiteral("打印所选检验报告图片") : QStringLiteral("打印所选商品资料图片"), this);
+    print->setObjectName(QStringLiteral("tbBarCode"));
+    print->setMenu(pmBarCode);
+    TBToolbar1->insertAction(ToolItem(QStringLiteral("tbConversion")), print);
+    connect(print, &QAction::triggered, this, [this] { pmBarCode->PrintMenuClick(nullptr); });
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("导出路径："), pnlTitle));
+    edtExportPath = new QLineEdit(pnlTitle);
+    edtExportPath->setObjectName(QStringLiteral("edtExportPath"));
+    edtExportPath->installEventFilter(this);
+    bar->addWidget(edtExportPath, 1);
+    if (auto* l = qobject_cast<QBoxLayout*>(pnlTitle->layout()))
+        l->addLayout(bar);
+    const QString folder = GetExePath() + (batch ? QStringLiteral("检验报告导出") : QStringLiteral("商品增强图片导出"));
+    QDir().mkpath(folder);
+    edtExportPath->setText(QDir::toNativeSeparators(folder));
+    MainGrid->OnDblClick = [this](QObject*) { ToggleMark(MainGrid->Row()); };
+}
+
+QString TfrmQueryExaminingPicture::linkCell(int col, int row) const
+{
+    const TStringExGrid* link = MainGrid->LinkGrid();
+    return link ? link->Cells(col, row).trimmed() : QString();
+}
+
+void TfrmQueryExaminingPicture::DefineColumns()
+{
+    const bool batch = Mode == QLatin1Char('B');
+    QueryTitle = batch ? QStringLiteral("打印单据检测报告") : QStringLiteral("打印商品增强图片");
+    static const char* const kCaptions[] = {"选择", "商品编号", "商品名称", "基本单位", "规格", "剂型", "厂商编号", "厂商名称",
+                                            "检验报告编号", "抽样日期", "批号", "签发日期", "生产日期", "备注"};
+    const int count = batch ? 14 : 8;
+    for (int i = 1; i <= count; ++i) {
+        ClearColumnDef(i);
+        Columns[size_t(i)].ColCaption = QString::fromUtf8(kCaptions[i - 1]);
+    }
+    DefColCount = count + 1;
+    LinkColCount = batch ? 6 : 2;
+    TfrmBaseQueryForm::DefineColumns();
+}
+
+int TfrmQueryExaminingPicture::LoadRows()
+{
+    MainGrid->ClearAllRows();
+    MainGrid->SetRowCount(kMinRows);
+    if (IDList.trimmed().isEmpty())
+        return 0;
+    const bool batch = Mode == QLatin1Char('B');
+    const QString sql =
+        batch ? QStringLiteral("SELECT A.*,B.*,C.*, IsNull(D.CodeName,'') As ClientCode, IsNull(D.LongName,'') As ClientName "
+                               "FROM AAAAAEY A INNER JOIN AAAAAAP B ON A.InBillID=B.BillID And A.InBillType=B.BillType And "
+                               "A.InBillDetailID=B.BillDetailID INNER JOIN AAAAANW('00000') C ON A.WareID=C.SelfID LEFT JOIN "
+                               "AAAAABY D ON C.ClientID = D.SelfID Where A.IndexID In (")
+                    + IDList + QLatin1Char(')')
+              : QStringLiteral("SELECT C.*, C.SelfID As WareID, IsNull(D.CodeName,'') As ClientCode, IsNull(D.LongName,'') As "
+                               "ClientName FROM AAAAANW('00000') C LEFT JOIN AAAAABY D ON C.ClientID = D.SelfID Where C.SelfID In (")
+                    + IDList + QLatin1Char(')');
+    if (PrepareSQLInto(SQLDataSet, sql) < 0 || !SQLDataSet.Active() || SQLDataSet.IsEmpty())
+        return 0;
+    MainGrid->SetRowCount(std::max(kMinRows, SQLDataSet.RecordCount() + 1));
+    TStringExGrid* link = MainGrid->LinkGrid();
+    int r = 0;
+    for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
+        ++r;
+        MainGrid->SetCells(0, r, QString::number(r));
+        MainGrid->SetCells(1, r, kMark);
+        int c = 2;
+        for (const char* f : {"CodeName", "LongName", "UnitName0", "Standard", "DrugTypeName", "ClientCode", "ClientName"})
+            MainGrid->SetCells(c++, r, fieldText(SQLDataSet, f));
+        if (link)
+            link->SetCells(1, r, fieldText(SQLDataSet, "WareID"));
+        if (!batch)
+            continue;
+        for (const char* f : {"InspectNO", "SamplingDate", "BlockNumber", "IssuingDate", "ProduceDate", "Memo"})
+            MainGrid->SetCells(c++, r, fieldText(SQLDataSet, f));
+        if (link) {
+            link->SetCells(2, r, fieldText(SQLDataSet, "IndexID"));
+            link->SetCells(3, r, fieldText(SQLDataSet, "InBillType"));
+            link->SetCells(4, r, fieldText(SQLDataSet, "InBillID"));
+            link->SetCells(5, r, fieldText(SQLDataSet, "InBillDetailID"));
+        }
+    }
+    SQLDataSet.Close();
+    return r;
+}
+
+void TfrmQueryExaminingPicture::tbAllClick()
+{
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (!linkCell(1, r).isEmpty())
+            MainGrid->SetCells(1, r, kMark);
+}
+
+void TfrmQueryExaminingPicture::tbClearClick()
+{
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (!linkCell(1, r).isEmpty())
+            MainGrid->SetCells(1, r, QString());
+}
+
+void TfrmQueryExaminingPicture::ToggleMark(int row)
+{
+    if (row < 1 || linkCell(1, row).isEmpty())
+        return;
+    MainGrid->SetCells(1, row, MainGrid->Cells(1, row) == kMark ? QString() : kMark);
+}
+
+void TfrmQueryExaminingPicture::tbEditClick()
+{
+    const int row = MainGrid->Row();
+    if (row < 1 || linkCell(1, row).isEmpty())
+        return;
+    WriteWorkLog(QueryTitle, windowTitle(), GetUserName() + QStringLiteral("查看") + MainGrid->Cells(3, row));
+    if (Mode == QLatin1Char('B')) {
+        if (const int index = linkCell(2, row).toInt(); index > 0)
+            ShowStockBlockPicture(index);
+        return;
+    }
+    OpenBasicInfoFromBill(this, QLatin1Char('P'), linkCell(1, row));
+}
+
+bool TfrmQueryExaminingPicture::qualifies(int row) const
+{
+    if (linkCell(1, row).isEmpty() || MainGrid->Cells(1, row) != kMark)
+        return false;
+    return Mode != QLatin1Char('B') || (linkCell(4, row).toInt() > 0 && linkCell(5, row).toInt() > 0);
+}
+
+bool TfrmQueryExaminingPicture::pictureRows(int row, TClientDataSet& into)
+{
+    const QString sql = Mode == QLatin1Char('B')
+                            ? QStringLiteral("SELECT * FROM AAAACIC WHERE BillID = %1 AND BillType = %2 AND BillDetailID = %3")
+                                  .arg(linkCell(4, row).toInt())
+                                  .arg(linkCell(3, row).toInt())
+                                  .arg(linkCell(5, row).toInt())
+                            : QStringLiteral("SELECT * FROM AAAACIF WHERE WareID = ") + QuotedSql(linkCell(1, row));
+    return PrepareSQLInto(into, sql) >= 0 && into.Active();
+}
+
+int TfrmQueryExaminingPicture::tbConversionClick()
+{
+    const QString target = QDir::fromNativeSeparators(edtExportPath->text().trimmed()) + QLatin1Char('/') + BillNumber;
+    QDir dir(target);
+    if (!dir.exists())
+        QDir().mkpath(target);
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(f);
+    int count = 0;
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        TClientDataSet pictures;
+        if (!qualifies(r) || !pictureRows(r, pictures))
+            continue;
+        for (pictures.First(); !pictures.Eof(); pictures.Next()) {
+            const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
+            const QByteArray bytes = img ? img->Value().toByteArray() : QByteArray();
+            if (bytes.isEmpty())
+                continue;
+            QFile file(dir.filePath(MainGrid->Cells(3, r) + QLatin1Char('_') + QString::number(r) + QLatin1Char('_')
+                                    + fieldText(pictures, "PictureName") + QStringLiteral(".jpg")));
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                ++count;
+        }
+    }
+    if (count == 0) {
+        pictureSay(kNothingText);
+        return 0;
+    }
+    if (!ZipFiles(target + QLatin1Char('/'), target + QStringLiteral(".zip"), false)) {
+        pictureSay(QStringLiteral("压缩打包文件失败！"));
+        return count;
+    }
+    pictureSay(QStringLiteral("成功导出") + QString::number(count) + QStringLiteral("张检验报告图片到文件")
+               + QDir::toNativeSeparators(target) + QStringLiteral(".Zip"));
+    return count;
+}
+
+std::unique_ptr<TPrintTable> TfrmQueryExaminingPicture::CreatePrintDataSet(const QString& pictureKind)
+{
+    return CreateDataSetFromDefs({{QStringLiteral("商品名称"), TPrintFieldType::Text, 100},
+                                  {QStringLiteral("图片名称"), TPrintFieldType::Text, 100},
+                                  {pictureKind, TPrintFieldType::Picture, 0}});
+}
+
+bool TfrmQueryExaminingPicture::pmBarCodeBeforePrint()
+{
+    m_printData = CreatePrintDataSet(PictureKind);
+    int count = 0;
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        TClientDataSet pictures;
+        if (!qualifies(r) || !pictureRows(r, pictures))
+            continue;
+        for (pictures.First(); !pictures.Eof(); pictures.Next()) {
+            const int rec = m_printData->AppendRecord();
+            m_printData->SetValue(rec, 0, MainGrid->Cells(3, r));
+            m_printData->SetValue(rec, 1, fieldText(pictures, "PictureName"));
+            const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
+            if (const QByteArray bytes = img ? img->Value().toByteArray() : QByteArray(); !bytes.isEmpty())
+                m_printData->SetValue(rec, 2, bytes);
+            ++count;
+        }
+    }
+    pmBarCode->PrintDataSets = {TPrintDataSet{m_printData.get(), PictureKind}};
+    if (count == 0) {
+        pictureSay(kNothingText);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmQueryExaminingPicture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtExportPath && event->type() == QEvent::MouseButtonDblClick) {
+        QFileDialog dialog(this, QStringLiteral("选择检验报告导出路径。"), edtExportPath->text());
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            edtExportPath->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+        return true;
+    }
+    return TfrmBaseQueryForm::eventFilter(watched, event);
+}
+
+TfrmQueryExaminingPicture* ShowExaminingPictures(QChar mode, const QString& idList, const QString& billNumber)
+{
+    QPointer<TfrmQueryExaminingPicture> w = new TfrmQueryExaminingPicture(mode, idList, billNumber);
+    w->ShowQuery(0, QString(), QString(), QStringLiteral("00000"));
+    if (!w)
+        return nullptr;
+    w->MainGrid->LoadColCustom();
+    w->LoadRows();
+    return w;
+}
