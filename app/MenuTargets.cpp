@@ -285,6 +285,15 @@ void RegisterMenuTargets()
                        args.value(3) == QLatin1String("1") || args.value(3).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
                        args.value(4));
     });
+    // 单据对比 of a bill window picks a posted bill of any type; its 短信 and 钱箱 reach the SMS
+    // window and the workstation's drawer.
+    TfrmBaseBillForm::LineReportServices().pickBill = [](int& id, int& type) {
+        return SelectFareCourseBill(405, QLatin1Char('O'), TFilterRecord(), false, id, type);
+    };
+    TfrmBaseBillForm::LineReportServices().sms = [](QWidget* form, TStringExGrid* grid, const QString& partner) {
+        ShowSmsSend(form, grid, partner);
+    };
+    TfrmBaseBillForm::LineReportServices().cashDrawer = [] { TCashBox().OpenDrawer(); };
     // 打开 of a bill window picks one posted bill of the window's type from the journal.
     TfrmBaseBillForm::PostedBillPicker() = [](TfrmBaseBillForm*, int billType) {
         TFilterRecord filter;

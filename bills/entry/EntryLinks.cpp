@@ -2,6 +2,7 @@
 
 #include "bills/entry/checks/uBillBarCodeInput.h"
 #include "bills/entry/checks/uQueryUDICodeSetup.h"
+#include "bills/entry/drafts/uEditBillWareContrast.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
@@ -68,9 +69,14 @@ void InstallBillEntryLinks()
             SrvSaveBillAnnex(QStringLiteral("[DELD]"), QStringLiteral("Annex\\") + folder, QString(), none);
         }};
     TfrmBaseBillForm::InspectionReportEditor() = ShowStockBatchPicture;
-    TfrmBaseBillForm::LineReportServices() = {
-        [](QChar mode, const QString& ids, const QString& billNumber) { ShowExaminingPictures(mode, ids, billNumber); },
-        ShowBillDetailReviews};
+    TfrmBaseBillForm::LineReportServices().examiningPictures = [](QChar mode, const QString& ids, const QString& billNumber) {
+        ShowExaminingPictures(mode, ids, billNumber);
+    };
+    TfrmBaseBillForm::LineReportServices().reviews = ShowBillDetailReviews;
+    TfrmBaseBillForm::LineReportServices().compare = [](QChar firstKind, QChar secondKind, int firstId, int firstType,
+                                                         int secondId, int secondType) {
+        ShowBillWareContrast(firstKind, secondKind, firstId, firstType, secondId, secondType);
+    };
 }
 
 void RegisterBillEntryMenus(const TEntryMenuRegistrar& add)

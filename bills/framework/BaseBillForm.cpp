@@ -306,7 +306,9 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     tbSetup = makeItem(this, "tbSetup", QStringLiteral("配置"));
     tbFiltrate = makeItem(this, "tbFiltrate", QStringLiteral("过滤"));
     tbHelp = makeItem(this, "tbHelp", QStringLiteral("帮助"), 0, QKeySequence(Qt::Key_F1));
-    otherMenu->addActions({tbFind, tbSetup, tbFiltrate, tbHelp});
+    tbBillContrast = makeItem(this, "tbBillContrast", QStringLiteral("单据对比"));
+    tbSmall = makeItem(this, "tbSmall", QStringLiteral("短信"), 0, QKeySequence(QStringLiteral("Alt+M")));
+    otherMenu->addActions({tbFind, tbSetup, tbFiltrate, tbBillContrast, tbSmall, tbHelp});
     tbOtherButton = otherMenu->menuAction();
     tbOtherButton->setObjectName(QStringLiteral("tbOtherButton"));
     PopupGridExport = new QMenu(QStringLiteral("导出"), this);
@@ -342,6 +344,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     for (QAction* a : TBToolbar1->actions())
         addAction(a); // shortcuts work while the focus is anywhere in the window
     addAction(tbHelp);
+    addAction(tbSmall);
     // 打开 has no command of its own: a click on it opens its menu.
     if (auto* open = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(tbOpenBill)))
         open->setPopupMode(QToolButton::InstantPopup);
@@ -508,6 +511,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(nMenuPrintReport, &QAction::triggered, this, [this] { nMenuPrintReportClick(); });
     connect(nMenuPrintWarePic, &QAction::triggered, this, [this] { nMenuPrintWarePicClick(); });
     connect(nWeiXinReviews, &QAction::triggered, this, [this] { nWeiXinReviewsClick(); });
+    connect(tbBillContrast, &QAction::triggered, this, [this] { tbBillContrastClick(); });
+    connect(tbSmall, &QAction::triggered, this, [this] { tbSmallClick(); });
     connect(bbSave, &QPushButton::clicked, this, [this] {
         if (tbSave->isEnabled())
             tbSave->trigger();

@@ -530,9 +530,15 @@ public:
     // The line reports the bill entry area puts in: the inspection-report or enhanced goods
     // pictures of the bill's goods ('B' stock row IDs, 'P' quoted goods IDs) and the mall's
     // reviews of a posted line.
+    // Beside them the bill commands that reach other areas: picking a posted bill of any type,
+    // comparing two bills, the SMS window over the grid and the workstation's cash drawer.
     struct TLineReportServices {
         std::function<void(QChar mode, const QString& ids, const QString& billNumber)> examiningPictures;
         std::function<void(int billId, int billType, int billDetailId)> reviews;
+        std::function<bool(int& billId, int& billType)> pickBill;
+        std::function<void(QChar firstKind, QChar secondKind, int firstId, int firstType, int secondId, int secondType)> compare;
+        std::function<void(QWidget* form, TStringExGrid* grid, const QString& partnerId)> sms;
+        std::function<void()> cashDrawer;
     };
     static TLineReportServices& LineReportServices();
     // 打印本单检验报告: the stock rows of the used lines' batches in the bill's warehouse (the
@@ -543,6 +549,13 @@ public:
     // 查看商城评价: the reviews of the current line, once it is stored.
     void nWeiXinReviewsClick();
     QAction *nMenuPrintReport = nullptr, *nMenuPrintWarePic = nullptr, *nWeiXinReviews = nullptr;
+    // 单据对比: a posted bill picked to compare with this one, once this one is stored.
+    void tbBillContrastClick();
+    // 短信 (Alt+M): the SMS window over the lines, to the bill's partner.
+    void tbSmallClick();
+    // 钱箱: opens the workstation's cash drawer (the families that have the item).
+    void tbCashBoxClick();
+    QAction *tbBillContrast = nullptr, *tbSmall = nullptr;
     // The IndexID of the stock row of a goods, warehouse and batch order; -1 for none.
     static int GetStockWareIndexID(const QString& wareId, const QString& stockId, int wareOrder);
     // 查看商品信息 (F8) of the grid menu: the goods record of the current row, for modification

@@ -571,3 +571,29 @@ void TfrmBaseBillForm::nWeiXinReviewsClick()
     }
     LineReportServices().reviews(BillID, BillType, BillRows[size_t(row)].BillDetailID);
 }
+
+void TfrmBaseBillForm::tbBillContrastClick()
+{
+    int pickedId = 0, pickedType = 0;
+    if (!LineReportServices().pickBill || !LineReportServices().compare || !LineReportServices().pickBill(pickedId, pickedType)
+        || pickedId == 0)
+        return;
+    if (BillID == 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("请先保存草稿或过账单据再进行比对！"), QStringLiteral("myok"), answer);
+        return;
+    }
+    LineReportServices().compare(QLatin1Char('D'), BillState, pickedId, pickedType, BillID, BillType);
+}
+
+void TfrmBaseBillForm::tbSmallClick()
+{
+    if (LineReportServices().sms)
+        LineReportServices().sms(this, MainGrid, ClientID);
+}
+
+void TfrmBaseBillForm::tbCashBoxClick()
+{
+    if (LineReportServices().cashDrawer)
+        LineReportServices().cashDrawer();
+}

@@ -313,6 +313,8 @@ void TfrmBillSellBuy::buildControls()
     connect(tbChargeQty, &QAction::triggered, this, [this] { tbChargeRowClick(2); });
     connect(tbBillGain, &QAction::triggered, this, [this] { tbBillGainClick(); });
     connect(tbMultiNumber, &QAction::triggered, this, [this] { tbMultiNumberClick(); });
+    tbCashBox->setShortcut(QKeySequence(QStringLiteral("Ctrl+F11")));
+    connect(tbCashBox, &QAction::triggered, this, [this] { tbCashBoxClick(); });
     connect(tbToBuy, &QAction::triggered, this, [this] { tbToBuyClick(); });
     connect(tbProgress, &QAction::triggered, this, [this] { tbProgressClick(); });
     connect(tbAccount, &QAction::triggered, this, [this] { tbAccountClick(); });

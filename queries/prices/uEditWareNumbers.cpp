@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kSrvClientWareCodes = 1157;
+constexpr int kSrvCopyWareCodes = 1157;
 
 QString numberSay(const QString& text, const QString& buttons = QStringLiteral("myok"))
 {
@@ -51,19 +51,16 @@ QHBoxLayout* buttonRow(QPushButton* yes, QPushButton* exit)
     return row;
 }
 
-// Enter on a control moves the focus on to the next one; on a button it presses it.
-bool enterMovesOn(QWidget* dialog, QObject* watched, QEvent* event)
+// Enter on a button presses it; true when the key was Enter (the caller then moves the focus on).
+bool numberEnter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+    if (auto* button = qobject_cast<QPushButton*>(watched))
         button->click();
-        return true;
-    }
-    dialog->focusNextChild();
     return true;
 }
 
@@ -99,7 +96,12 @@ TfrmEditModifyWareNumber::TfrmEditModifyWareNumber(QWidget* parent) : TfrmBaseFo
 
 bool TfrmEditModifyWareNumber::eventFilter(QObject* watched, QEvent* event)
 {
-    return enterMovesOn(this, watched, event) || TfrmBaseForm::eventFilter(watched, event);
+    if (numberEnter(watched, event)) {
+        if (!qobject_cast<QPushButton*>(watched))
+            focusNextChild();
+        return true;
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 void TfrmEditModifyWareNumber::bbYesClick()
@@ -171,7 +173,12 @@ bool TfrmEditWareMultiNumberCopy::eventFilter(QObject* watched, QEvent* event)
         PickClient();
         return true;
     }
-    return enterMovesOn(this, watched, event) || TfrmBaseForm::eventFilter(watched, event);
+    if (numberEnter(watched, event)) {
+        if (!qobject_cast<QPushButton*>(watched))
+            focusNextChild();
+        return true;
+    }
+    return TfrmBaseForm::eventFilter(watched, event);
 }
 
 void TfrmEditWareMultiNumberCopy::PickClient()
@@ -197,7 +204,7 @@ void TfrmEditWareMultiNumberCopy::bbYesClick()
     // the target's codes as they were.
     int code = -1;
     try {
-        code = ResultCode(CallServer(kSrvClientWareCodes, {GetUserID(), GetCompanyID(), SourceID.trimmed(), TargetID,
+        code = ResultCode(CallServer(kSrvCopyWareCodes, {GetUserID(), GetCompanyID(), SourceID.trimmed(), TargetID,
                                                            QString(), QStringLiteral("COPY"), 0}));
     } catch (const std::exception&) {
         code = -1;

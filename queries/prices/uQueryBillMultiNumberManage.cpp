@@ -18,16 +18,16 @@
 
 namespace {
 
-constexpr int kSrvClientWareCodes = 1157;
-constexpr int kMinRows = 28;
-const char* const kCaptions[] = {"商品编号", "商品名称", "规格", "型号", "单位", "产地"};
+constexpr int kSrvWareCodeLevels = 1157;
+constexpr int kCodeGridRows = 28;
+const char* const kCodeCaptions[] = {"商品编号", "商品名称", "规格", "型号", "单位", "产地"};
 
-bool workingOffline()
+bool codesOffline()
 {
     return !DataModule1 || !DataModule1->IsOnline;
 }
 
-QString fieldText(const TClientDataSet& ds, const char* name)
+QString codeField(const TClientDataSet& ds, const char* name)
 {
     const TField* f = ds.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
@@ -65,7 +65,7 @@ TfrmQueryBillMultiNumberManage::TfrmQueryBillMultiNumberManage(const QString& mo
         // The cell is selected after this: the buttons follow the row asked for.
         const bool onRow = row >= 1 && !MainGrid->Cells(0, row).isEmpty();
         if (QAction* edit = ToolItem(QStringLiteral("tbEdit")))
-            edit->setEnabled(onRow && !workingOffline());
+            edit->setEnabled(onRow && !codesOffline());
     };
 }
 
@@ -81,7 +81,7 @@ void TfrmQueryBillMultiNumberManage::DefineColumns()
     QueryTitle = list ? QStringLiteral("单商品多编号列表") : QStringLiteral("单商品多编号管理");
     for (int i = 1; i <= 6; ++i) {
         ClearColumnDef(i);
-        Columns[size_t(i)].ColCaption = QString::fromUtf8(kCaptions[i - 1]);
+        Columns[size_t(i)].ColCaption = QString::fromUtf8(kCodeCaptions[i - 1]);
     }
     DefColCount = 7;
     LinkColCount = 6;
@@ -99,9 +99,9 @@ void TfrmQueryBillMultiNumberManage::UpdateButtons()
     const bool list = Mode == QLatin1String("SL");
     const int row = MainGrid->Row();
     if (QAction* edit = ToolItem(QStringLiteral("tbEdit")))
-        edit->setEnabled(!list && !workingOffline() && row >= 1 && !MainGrid->Cells(0, row).isEmpty());
+        edit->setEnabled(!list && !codesOffline() && row >= 1 && !MainGrid->Cells(0, row).isEmpty());
     if (QAction* copy = ToolItem(QStringLiteral("tbCopy")))
-        copy->setEnabled(!workingOffline());
+        copy->setEnabled(!codesOffline());
 }
 
 void TfrmQueryBillMultiNumberManage::LoadLevel(const QString& parent)
@@ -113,7 +113,7 @@ void TfrmQueryBillMultiNumberManage::LoadLevel(const QString& parent)
     int code = -1;
     try {
         code = PullPrepared(AttachToServer(QueryDataSet), QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(kSrvClientWareCodes, {GetUserID(), GetCompanyID(), partner, parent, QString(), Mode, 0}));
+            return ResultCode(CallServer(kSrvWareCodeLevels, {GetUserID(), GetCompanyID(), partner, parent, QString(), Mode, 0}));
         });
     } catch (const std::exception&) {
         code = -1;
@@ -122,33 +122,33 @@ void TfrmQueryBillMultiNumberManage::LoadLevel(const QString& parent)
     int rows = 0;
     int focusRow = 0;
     if (code >= 0 && QueryDataSet.Active()) {
-        MainGrid->SetRowCount(std::max(kMinRows, QueryDataSet.RecordCount() + 1));
+        MainGrid->SetRowCount(std::max(kCodeGridRows, QueryDataSet.RecordCount() + 1));
         TStringExGrid* link = MainGrid->LinkGrid();
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const int r = ++rows;
-            const int nodeSum = fieldText(QueryDataSet, "NodeSum").toInt();
-            const QString own = fieldText(QueryDataSet, "CodeName"), theirs = fieldText(QueryDataSet, "CodeName1");
+            const int nodeSum = codeField(QueryDataSet, "NodeSum").toInt();
+            const QString own = codeField(QueryDataSet, "CodeName"), theirs = codeField(QueryDataSet, "CodeName1");
             MainGrid->SetCells(0, r, QString::number(r) + (manage && nodeSum > 0 ? QStringLiteral(" ↓") : QString()));
             MainGrid->SetCells(1, r, theirs.isEmpty() ? own : theirs);
-            MainGrid->SetCells(2, r, fieldText(QueryDataSet, "LongName"));
-            MainGrid->SetCells(3, r, fieldText(QueryDataSet, "Standard"));
-            MainGrid->SetCells(4, r, fieldText(QueryDataSet, "WareType"));
-            MainGrid->SetCells(5, r, fieldText(QueryDataSet, "Unit1"));
-            MainGrid->SetCells(6, r, fieldText(QueryDataSet, "ProducingArea"));
+            MainGrid->SetCells(2, r, codeField(QueryDataSet, "LongName"));
+            MainGrid->SetCells(3, r, codeField(QueryDataSet, "Standard"));
+            MainGrid->SetCells(4, r, codeField(QueryDataSet, "WareType"));
+            MainGrid->SetCells(5, r, codeField(QueryDataSet, "Unit1"));
+            MainGrid->SetCells(6, r, codeField(QueryDataSet, "ProducingArea"));
             if (link) {
-                link->SetCells(1, r, fieldText(QueryDataSet, "SelfID"));
-                link->SetCells(2, r, fieldText(QueryDataSet, "ParentID"));
-                link->SetCells(3, r, fieldText(QueryDataSet, "NodeIndex"));
+                link->SetCells(1, r, codeField(QueryDataSet, "SelfID"));
+                link->SetCells(2, r, codeField(QueryDataSet, "ParentID"));
+                link->SetCells(3, r, codeField(QueryDataSet, "NodeIndex"));
                 link->SetCells(4, r, QString::number(nodeSum));
                 link->SetCells(5, r, own);
             }
-            if (!FilterValue.isEmpty() && fieldText(QueryDataSet, "SelfID") == FilterValue)
+            if (!FilterValue.isEmpty() && codeField(QueryDataSet, "SelfID") == FilterValue)
                 focusRow = r;
         }
         if (manage)
             ClassStack[size_t(ClassLevel)] = parent;
     } else {
-        MainGrid->SetRowCount(kMinRows);
+        MainGrid->SetRowCount(kCodeGridRows);
     }
     setUpdatesEnabled(true);
     if (focusRow > 0)
@@ -196,7 +196,7 @@ void TfrmQueryBillMultiNumberManage::ClassUp()
 void TfrmQueryBillMultiNumberManage::tbEditClick()
 {
     const int row = MainGrid->Row();
-    if (Mode != QLatin1String("S") || workingOffline() || row < 1 || linkCell(1, row).isEmpty() || linkCell(4, row).toInt() > 0)
+    if (Mode != QLatin1String("S") || codesOffline() || row < 1 || linkCell(1, row).isEmpty() || linkCell(4, row).toInt() > 0)
         return;
     QString wareName = MainGrid->Cells(2, row), clientName = ClientName, wareId = linkCell(1, row), clientId = ClientID;
     QString code = linkCell(5, row), shown = MainGrid->Cells(1, row), spare;
@@ -204,7 +204,7 @@ void TfrmQueryBillMultiNumberManage::tbEditClick()
         return;
     // A refused code is not reported: the reloaded row shows what is stored.
     try {
-        CallServer(kSrvClientWareCodes, {GetUserID(), GetCompanyID(), ClientID, wareId, code, QStringLiteral("U"), 0});
+        CallServer(kSrvWareCodeLevels, {GetUserID(), GetCompanyID(), ClientID, wareId, code, QStringLiteral("U"), 0});
     } catch (const std::exception&) {
     }
     LoadLevel(CurParent);
@@ -213,7 +213,7 @@ void TfrmQueryBillMultiNumberManage::tbEditClick()
 
 void TfrmQueryBillMultiNumberManage::tbCopyClick()
 {
-    if (workingOffline())
+    if (codesOffline())
         return;
     if (ClientID.isEmpty() || ClientName.trimmed().isEmpty()) {
         QString answer;
@@ -245,7 +245,7 @@ TfrmQueryBillMultiNumberManage* ShowWareMultiNumber(int rightNo, const QString& 
     w->ShowQuery(rightNo, focus.trimmed(), focus.trimmed().isEmpty() ? QString() : QStringLiteral("SelfID"), QStringLiteral("00000"));
     if (!w)
         return nullptr;
-    w->MainGrid->SetRowCount(kMinRows);
+    w->MainGrid->SetRowCount(kCodeGridRows);
     w->UpdateButtons();
     return w;
 }

@@ -9,7 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-constexpr int kMinRows = 25;
+constexpr int kReviewRows = 25;
 }
 
 TfrmEditBillDetailReviews::TfrmEditBillDetailReviews(int billId, int billType, int billDetailId, QWidget* parent)
@@ -27,7 +27,7 @@ TfrmEditBillDetailReviews::TfrmEditBillDetailReviews(int billId, int billType, i
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
     MainGrid->SetColCount(4);
-    MainGrid->SetRowCount(kMinRows);
+    MainGrid->SetRowCount(kReviewRows);
     MainGrid->SetOptions(MainGrid->Options() + goRowSelect - goEditing);
     const struct {
         const char* caption;
@@ -56,7 +56,7 @@ int TfrmEditBillDetailReviews::LoadReviews()
                                               .arg(BillDetailID));
     MainGrid->ClearAllRows();
     const int count = code >= 0 && rows.Active() ? rows.RecordCount() : 0;
-    MainGrid->SetRowCount(std::max(kMinRows, count + 1));
+    MainGrid->SetRowCount(std::max(kReviewRows, count + 1));
     int r = 0;
     if (count > 0)
         for (rows.First(); !rows.Eof(); rows.Next()) {

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kMinRows = 18;
-const QString kMark = QStringLiteral("√");
-const QString kNothingText = QStringLiteral("没有勾选或没有可供导出的检验报告图片，请检查！");
+constexpr int kPictureGridRows = 18;
+const QString kPictureMark = QStringLiteral("√");
+const QString kNoPicturesText = QStringLiteral("没有勾选或没有可供导出的检验报告图片，请检查！");
 
 void pictureSay(const QString& text)
 {
@@ -37,7 +37,7 @@ void pictureSay(const QString& text)
     ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
 }
 
-QString fieldText(const TClientDataSet& ds, const char* name)
+QString pictureField(const TClientDataSet& ds, const char* name)
 {
     const TField* f = ds.FindField(QLatin1String(name));
     return f ? f->AsString().trimmed() : QString();
@@ -82,6 +82,8 @@ TfrmQueryExaminingPicture::TfrmQueryExaminingPicture(QChar mode, const QString& 
     MainGrid->OnDblClick = [this](QObject*) { ToggleMark(MainGrid->Row()); };
 }
 
+TfrmQueryExaminingPicture::~TfrmQueryExaminingPicture() = default;
+
 QString TfrmQueryExaminingPicture::linkCell(int col, int row) const
 {
     const TStringExGrid* link = MainGrid->LinkGrid();
@@ -107,7 +109,7 @@ void TfrmQueryExaminingPicture::DefineColumns()
 int TfrmQueryExaminingPicture::LoadRows()
 {
     MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(kMinRows);
+    MainGrid->SetRowCount(kPictureGridRows);
     if (IDList.trimmed().isEmpty())
         return 0;
     const bool batch = Mode == QLatin1Char('B');
@@ -122,27 +124,27 @@ int TfrmQueryExaminingPicture::LoadRows()
                     + IDList + QLatin1Char(')');
     if (PrepareSQLInto(SQLDataSet, sql) < 0 || !SQLDataSet.Active() || SQLDataSet.IsEmpty())
         return 0;
-    MainGrid->SetRowCount(std::max(kMinRows, SQLDataSet.RecordCount() + 1));
+    MainGrid->SetRowCount(std::max(kPictureGridRows, SQLDataSet.RecordCount() + 1));
     TStringExGrid* link = MainGrid->LinkGrid();
     int r = 0;
     for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
         ++r;
         MainGrid->SetCells(0, r, QString::number(r));
-        MainGrid->SetCells(1, r, kMark);
+        MainGrid->SetCells(1, r, kPictureMark);
         int c = 2;
         for (const char* f : {"CodeName", "LongName", "UnitName0", "Standard", "DrugTypeName", "ClientCode", "ClientName"})
-            MainGrid->SetCells(c++, r, fieldText(SQLDataSet, f));
+            MainGrid->SetCells(c++, r, pictureField(SQLDataSet, f));
         if (link)
-            link->SetCells(1, r, fieldText(SQLDataSet, "WareID"));
+            link->SetCells(1, r, pictureField(SQLDataSet, "WareID"));
         if (!batch)
             continue;
         for (const char* f : {"InspectNO", "SamplingDate", "BlockNumber", "IssuingDate", "ProduceDate", "Memo"})
-            MainGrid->SetCells(c++, r, fieldText(SQLDataSet, f));
+            MainGrid->SetCells(c++, r, pictureField(SQLDataSet, f));
         if (link) {
-            link->SetCells(2, r, fieldText(SQLDataSet, "IndexID"));
-            link->SetCells(3, r, fieldText(SQLDataSet, "InBillType"));
-            link->SetCells(4, r, fieldText(SQLDataSet, "InBillID"));
-            link->SetCells(5, r, fieldText(SQLDataSet, "InBillDetailID"));
+            link->SetCells(2, r, pictureField(SQLDataSet, "IndexID"));
+            link->SetCells(3, r, pictureField(SQLDataSet, "InBillType"));
+            link->SetCells(4, r, pictureField(SQLDataSet, "InBillID"));
+            link->SetCells(5, r, pictureField(SQLDataSet, "InBillDetailID"));
         }
     }
     SQLDataSet.Close();
@@ -153,7 +155,7 @@ void TfrmQueryExaminingPicture::tbAllClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         if (!linkCell(1, r).isEmpty())
-            MainGrid->SetCells(1, r, kMark);
+            MainGrid->SetCells(1, r, kPictureMark);
 }
 
 void TfrmQueryExaminingPicture::tbClearClick()
@@ -167,7 +169,7 @@ void TfrmQueryExaminingPicture::ToggleMark(int row)
 {
     if (row < 1 || linkCell(1, row).isEmpty())
         return;
-    MainGrid->SetCells(1, row, MainGrid->Cells(1, row) == kMark ? QString() : kMark);
+    MainGrid->SetCells(1, row, MainGrid->Cells(1, row) == kPictureMark ? QString() : kPictureMark);
 }
 
 void TfrmQueryExaminingPicture::tbEditClick()
@@ -186,7 +188,7 @@ void TfrmQueryExaminingPicture::tbEditClick()
 
 bool TfrmQueryExaminingPicture::qualifies(int row) const
 {
-    if (linkCell(1, row).isEmpty() || MainGrid->Cells(1, row) != kMark)
+    if (linkCell(1, row).isEmpty() || MainGrid->Cells(1, row) != kPictureMark)
         return false;
     return Mode != QLatin1Char('B') || (linkCell(4, row).toInt() > 0 && linkCell(5, row).toInt() > 0);
 }
@@ -221,13 +223,13 @@ int TfrmQueryExaminingPicture::tbConversionClick()
             if (bytes.isEmpty())
                 continue;
             QFile file(dir.filePath(MainGrid->Cells(3, r) + QLatin1Char('_') + QString::number(r) + QLatin1Char('_')
-                                    + fieldText(pictures, "PictureName") + QStringLiteral(".jpg")));
+                                    + pictureField(pictures, "PictureName") + QStringLiteral(".jpg")));
             if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
                 ++count;
         }
     }
     if (count == 0) {
-        pictureSay(kNothingText);
+        pictureSay(kNoPicturesText);
         return 0;
     }
     if (!ZipFiles(target + QLatin1Char('/'), target + QStringLiteral(".zip"), false)) {
@@ -241,7 +243,7 @@ int TfrmQueryExaminingPicture::tbConversionClick()
 
 std::unique_ptr<TPrintTable> TfrmQueryExaminingPicture::CreatePrintDataSet(const QString& pictureKind)
 {
-    return CreateDataSetFromDefs({{QStringLiteral("商品名称"), TPrintFieldType::Text, 100},
+    return ycb::CreateDataSetFromDefs({{QStringLiteral("商品名称"), TPrintFieldType::Text, 100},
                                   {QStringLiteral("图片名称"), TPrintFieldType::Text, 100},
                                   {pictureKind, TPrintFieldType::Picture, 0}});
 }
@@ -257,7 +259,7 @@ bool TfrmQueryExaminingPicture::pmBarCodeBeforePrint()
         for (pictures.First(); !pictures.Eof(); pictures.Next()) {
             const int rec = m_printData->AppendRecord();
             m_printData->SetValue(rec, 0, MainGrid->Cells(3, r));
-            m_printData->SetValue(rec, 1, fieldText(pictures, "PictureName"));
+            m_printData->SetValue(rec, 1, pictureField(pictures, "PictureName"));
             const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
             if (const QByteArray bytes = img ? img->Value().toByteArray() : QByteArray(); !bytes.isEmpty())
                 m_printData->SetValue(rec, 2, bytes);
@@ -266,7 +268,7 @@ bool TfrmQueryExaminingPicture::pmBarCodeBeforePrint()
     }
     pmBarCode->PrintDataSets = {TPrintDataSet{m_printData.get(), PictureKind}};
     if (count == 0) {
-        pictureSay(kNothingText);
+        pictureSay(kNoPicturesText);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@ class TfrmQueryExaminingPicture : public TfrmBaseQueryForm {
     Q_OBJECT
 public:
     TfrmQueryExaminingPicture(QChar mode, const QString& idList, const QString& billNumber, QWidget* parent = nullptr);
+    ~TfrmQueryExaminingPicture() override;
 
     QChar Mode;
     QString IDList, BillNumber;

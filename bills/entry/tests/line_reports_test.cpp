@@ -1,7 +1,10 @@
 // The line reports of a bill window's grid menu against an in-process account set: 查看商城评价
 // of a posted line, and 打印本单检验报告 / 打印商品增强图片 with the window that marks the bill's
 // goods and exports or prints their pictures.
+#include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/entry/drafts/uEditBillWareContrast.h"
+#include "bills/journal/uQueryFareCourse.h"
 #include "bills/entry/pictures/uEditBillDetailReviews.h"
 #include "bills/entry/pictures/uQueryExaminingPicture.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
@@ -11,6 +14,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "online/sms/uEditSMSSendSmall.h"
 #include "server/store/Db.h"
 
 #include <QApplication>
@@ -40,13 +44,13 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0057")));
+        RegisterMenuTargets();
         InstallBillEntryLinks();
     }
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmQueryExaminingPicture*>(w))
-                delete w;
+        for (const QPointer<TfrmQueryExaminingPicture>& w : pictureWindows())
+            delete w.data();
         TfrmBaseBillForm::LineReportServices() = {};
         TfrmBaseBillForm::InspectionReportEditor() = nullptr;
         TfrmBaseBillForm::AnnexServices() = {};
@@ -61,9 +65,9 @@ protected:
         ASSERT_TRUE(s.error().isEmpty()) << s.error().toStdString();
     }
 
-    static QList<TfrmQueryExaminingPicture*> pictureWindows()
+    static QList<QPointer<TfrmQueryExaminingPicture>> pictureWindows()
     {
-        QList<TfrmQueryExaminingPicture*> out;
+        QList<QPointer<TfrmQueryExaminingPicture>> out;
         for (QWidget* w : QApplication::allWidgets())
             if (auto* p = qobject_cast<TfrmQueryExaminingPicture*>(w))
                 out << p;
@@ -88,6 +92,23 @@ protected:
              {jpeg(Qt::gray)});
         exec(QStringLiteral("INSERT INTO AAAACIC(BillID, BillType, BillDetailID, PictureName, PictureImg) VALUES (71, 111, 1, '空页', ?)"),
              {QByteArray()});
+    }
+
+    // A receipt of five of goods 1, then a posted sale of two of them; the sale's BillID.
+    int postSale()
+    {
+        for (const auto& [type, partner] : {std::pair{112, "S01"}, std::pair{115, "C01"}}) {
+            TfrmBillSellBuy* f = open(type);
+            EXPECT_TRUE(f);
+            if (!f)
+                return 0;
+            header(*f, QLatin1String(partner));
+            goodsRow(*f, 1, goodsCode(1), type == 112 ? QStringLiteral("5") : QStringLiteral("2"), QStringLiteral("15"));
+            ScopedMessageAnswers answers;
+            f->tbSave->trigger();
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        }
+        return one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt();
     }
 
     // A sale of goods 0 from batch order `batch` on row `row`, the batch chosen in its list.
@@ -117,11 +138,8 @@ TEST_F(LineReportsTest, ReviewsOfAPostedLineInTheirOrder)
         f->nWeiXinReviews->trigger();
         EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该功能只能用于已过账单据！")});
     }
-    {
-        ScopedMessageAnswers answers;
-        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
-    }
-    const int billId = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115")).toInt();
+    const int billId = postSale();
+    ASSERT_GT(billId, 0);
     const int detailId = one(QStringLiteral("SELECT MIN(BillDetailID) FROM AAAAABB WHERE BillID = %1").arg(billId)).toInt();
     ASSERT_GT(detailId, 0);
     // The mall writes the reviews, in its own order.
@@ -257,6 +275,48 @@ TEST_F(LineReportsTest, EnhancedGoodsPicturesOfTheBillsGoods)
     ASSERT_TRUE(w->pmBarCodeBeforePrint());
     EXPECT_EQ(w->pmBarCode->PrintDataSets[0].Name, QStringLiteral("增强图片"));
     EXPECT_EQ(w->PrintData()->RecordCount(), 2);
+}
+
+// 单据对比 picks a posted bill from the journal; this bill must be stored first. 短信 opens the
+// SMS window to the bill's partner.
+TEST_F(LineReportsTest, CompareWithAPostedBillAndSmsToThePartner)
+{
+    const int saleId = postSale();
+    ASSERT_GT(saleId, 0);
+    QStringList shown;
+    ScopedModalHook hook([&](QDialog& d) {
+        shown << QString::fromLatin1(d.metaObject()->className());
+        if (auto* j = qobject_cast<TfrmQueryFareCourse*>(&d)) {
+            j->MainGrid->SetRow(1);
+            j->MainGrid->OnDblClick(j->MainGrid);
+        } else if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            shown.last() += QLatin1Char(':') + box->Text();
+            box->OkBtn->click();
+        } else if (auto* c = qobject_cast<TfrmEditBillWareContrast*>(&d)) {
+            shown.last() += QLatin1Char(':') + c->windowTitle();
+            d.reject();
+        } else if (auto* sms = qobject_cast<ycb::sms::TfrmEditSMSSendSmall*>(&d)) {
+            shown.last() += QLatin1Char(':') + sms->edtClient->text();
+            d.reject();
+        } else {
+            d.reject();
+        }
+    });
+    TfrmBillSellBuy* fresh = open(115);
+    ASSERT_TRUE(fresh);
+    header(*fresh, QStringLiteral("C01"));
+    goodsRow(*fresh, 1, goodsCode(0), QStringLiteral("1"), QStringLiteral("15"));
+    fresh->tbBillContrast->trigger();
+    EXPECT_EQ(shown, (QStringList{"TfrmQueryFareCourse", "TfrmMessageForm:请先保存草稿或过账单据再进行比对！"}));
+    shown.clear();
+    TfrmBillSellBuy* posted = OpenSellBuyBill(115, saleId, QLatin1Char('D'), QLatin1Char('I'));
+    ASSERT_TRUE(posted);
+    windows << QPointer<TfrmBillSellBuy>(posted);
+    posted->tbBillContrast->trigger();
+    EXPECT_EQ(shown, (QStringList{"TfrmQueryFareCourse", "TfrmEditBillWareContrast:单据明细对比"}));
+    shown.clear();
+    fresh->tbSmall->trigger();
+    EXPECT_EQ(shown, QStringList{"ycb::sms::TfrmEditSMSSendSmall:客户甲"});
 }
 
 } // namespace

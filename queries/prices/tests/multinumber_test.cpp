@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -49,9 +50,11 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmQueryBillMultiNumberManage*>(w))
-                delete w;
+        QList<QPointer<TfrmQueryBillMultiNumberManage>> open;
+        for (TfrmQueryBillMultiNumberManage* w : windows())
+            open << w;
+        for (const QPointer<TfrmQueryBillMultiNumberManage>& w : open)
+            delete w.data();
         window.reset();
         stopClient();
         if (savedHome.isEmpty())
