@@ -761,7 +761,7 @@ void TfrmBaseBillForm::AfterInitBill(int billType)
     AnnexKey = BillID > 0 ? QStringLiteral("@") + ycb::GetBillTypeName(billType) +
                                 QLatin1Char('_') + QString::number(BillID)
                           : QString();
-    nMenuInspectReport->setVisible(SysOption(25) && InspectionReportEditor());
+    nMenuInspectReport->setVisible(bool(InspectionReportEditor()));
     InitDone = true;
 }
 
@@ -792,6 +792,15 @@ void TfrmBaseBillForm::nMenuInspectReportClick()
     const int row = MainGrid->Row();
     if (!InspectionReportEditor() || !RowHasWare(row) || row >= int(BillRows.size()))
         return;
+    // The report belongs to a batch: only lines whose batch is assigned by hand have one.
+    const auto refuse = [](const QString& text) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("error"));
+    };
+    if (!SysOption(25))
+        return refuse(QStringLiteral("需要启动系统配置[单据明细行允许录入多图片(不推荐)],才能使用该功能"));
+    if (BillRows[size_t(row)].CostingMode != 3)
+        return refuse(QStringLiteral("必须手工指定法商品才能使用,才能使用该功能"));
     TBillInspectionLine line;
     line.WareName = Cell(2, row);
     line.InspectNO = Cell(53, row);

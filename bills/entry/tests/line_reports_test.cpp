@@ -319,4 +319,39 @@ TEST_F(LineReportsTest, CompareWithAPostedBillAndSmsToThePartner)
     EXPECT_EQ(shown, QStringList{"ycb::sms::TfrmEditSMSSendSmall:客户甲"});
 }
 
+// 录入商品检验报告 needs option 25 and a line whose batch is assigned by hand; otherwise it says
+// which and opens nothing.
+TEST_F(LineReportsTest, InspectionReportEntryIsRefusedWithoutTheOptionOrAHandAssignedBatch)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = ?"), {goods[0]});
+    TfrmBillSellBuy* f = open(112);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("S01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    goodsRow(*f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("15"));
+    int opened = 0;
+    TfrmBaseBillForm::InspectionReportEditor() = [&opened](TBillInspectionLine&) { return ++opened, false; };
+    const struct {
+        const char* name;
+        bool option25;
+        int row;
+        const char* message;
+    } cases[] = {
+        {"option off", false, 1, "需要启动系统配置[单据明细行允许录入多图片(不推荐)],才能使用该功能"},
+        {"batch not by hand", true, 2, "必须手工指定法商品才能使用,才能使用该功能"},
+        {"batch by hand", true, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetSysOption(25, c.option25);
+        f->MainGrid->SetRow(c.row);
+        ScopedMessageAnswers answers;
+        opened = 0;
+        ASSERT_TRUE(f->nMenuInspectReport->isVisible()) << c.name;
+        f->nMenuInspectReport->trigger();
+        EXPECT_EQ(answers.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.name;
+        EXPECT_EQ(opened, c.message ? 0 : 1) << c.name;
+    }
+    option(25);
+}
+
 } // namespace

@@ -667,9 +667,11 @@ TEST_F(BillPicturesTest, RefusedAttachmentChangesTellWhyAndKeepTheList)
 TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce)
 {
     option(25);
-    TfrmBillSellBuy* f = open(115);
+    // A receipt of goods whose batches are assigned by hand: the lines that have a report.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET CostingMode = 3 WHERE SelfID = '%1'").arg(goods[0])));
+    TfrmBillSellBuy* f = open(112);
     ASSERT_TRUE(f);
-    header(*f, QStringLiteral("C01"));
+    header(*f, QStringLiteral("S01"));
     goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
     ASSERT_TRUE(SysOption(25));
     ASSERT_TRUE(bool(TfrmBaseBillForm::InspectionReportEditor()));
@@ -753,7 +755,7 @@ TEST_F(BillPicturesTest, InspectionPicturesOfALineAreKeptUnderItsKeyAndNamedOnce
     auto stored = [&](qint64 billId, int detail) {
         QStringList names;
         store::Stmt s(db->handle(), QStringLiteral("SELECT PictureName, PictureImg FROM AAAACIC WHERE BillID = ? AND "
-                                                   "BillType = 115 AND BillDetailID = ? ORDER BY rowid"));
+                                                   "BillType = 112 AND BillDetailID = ? ORDER BY rowid"));
         s.bindAll({billId, detail});
         while (s.step())
             names << s.value(0).toString() + QLatin1Char(':') + QString::number(PictureFromBytes(s.value(1).toByteArray()).width());
