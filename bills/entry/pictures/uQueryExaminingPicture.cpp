@@ -204,6 +204,19 @@ bool TfrmQueryExaminingPicture::pictureRows(int row, TClientDataSet& into)
     return PrepareSQLInto(into, sql) >= 0 && into.Active();
 }
 
+void TfrmQueryExaminingPicture::forEachPicture(const std::function<void(int, const QString&, const QByteArray&)>& take)
+{
+    for (int r = 1; r < MainGrid->RowCount(); ++r) {
+        TClientDataSet pictures;
+        if (!qualifies(r) || !pictureRows(r, pictures))
+            continue;
+        for (pictures.First(); !pictures.Eof(); pictures.Next()) {
+            const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
+            take(r, pictureField(pictures, "PictureName"), img ? img->Value().toByteArray() : QByteArray());
+        }
+    }
+}
+
 int TfrmQueryExaminingPicture::tbConversionClick()
 {
     const QString target = QDir::fromNativeSeparators(edtExportPath->text().trimmed()) + QLatin1Char('/') + BillNumber;
@@ -213,21 +226,14 @@ int TfrmQueryExaminingPicture::tbConversionClick()
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(f);
     int count = 0;
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        TClientDataSet pictures;
-        if (!qualifies(r) || !pictureRows(r, pictures))
-            continue;
-        for (pictures.First(); !pictures.Eof(); pictures.Next()) {
-            const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
-            const QByteArray bytes = img ? img->Value().toByteArray() : QByteArray();
-            if (bytes.isEmpty())
-                continue;
-            QFile file(dir.filePath(MainGrid->Cells(3, r) + QLatin1Char('_') + QString::number(r) + QLatin1Char('_')
-                                    + pictureField(pictures, "PictureName") + QStringLiteral(".jpg")));
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                ++count;
-        }
-    }
+    forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            return;
+        QFile file(dir.filePath(MainGrid->Cells(3, r) + QLatin1Char('_') + QString::number(r) + QLatin1Char('_') + name
+                                + QStringLiteral(".jpg")));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            ++count;
+    });
     if (count == 0) {
         pictureSay(kNoPicturesText);
         return 0;
@@ -252,20 +258,14 @@ bool TfrmQueryExaminingPicture::pmBarCodeBeforePrint()
 {
     m_printData = CreatePrintDataSet(PictureKind);
     int count = 0;
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        TClientDataSet pictures;
-        if (!qualifies(r) || !pictureRows(r, pictures))
-            continue;
-        for (pictures.First(); !pictures.Eof(); pictures.Next()) {
-            const int rec = m_printData->AppendRecord();
-            m_printData->SetValue(rec, 0, MainGrid->Cells(3, r));
-            m_printData->SetValue(rec, 1, pictureField(pictures, "PictureName"));
-            const TField* img = pictures.FindField(QStringLiteral("PictureImg"));
-            if (const QByteArray bytes = img ? img->Value().toByteArray() : QByteArray(); !bytes.isEmpty())
-                m_printData->SetValue(rec, 2, bytes);
-            ++count;
-        }
-    }
+    forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
+        const int rec = m_printData->AppendRecord();
+        m_printData->SetValue(rec, 0, MainGrid->Cells(3, r));
+        m_printData->SetValue(rec, 1, name);
+        if (!bytes.isEmpty())
+            m_printData->SetValue(rec, 2, bytes);
+        ++count;
+    });
     pmBarCode->PrintDataSets = {TPrintDataSet{m_printData.get(), PictureKind}};
     if (count == 0) {
         pictureSay(kNoPicturesText);

@@ -5,6 +5,7 @@
 // into a folder named after the bill and packed into a zip file.
 #include "core/forms/BaseQueryForm.h"
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -46,6 +47,8 @@ private:
     bool qualifies(int row) const;
     // The picture rows (PictureName, PictureImg) of a row into `into`; false when the read failed.
     bool pictureRows(int row, TClientDataSet& into);
+    // Each picture row of each qualifying row: the grid row, the picture's name and bytes.
+    void forEachPicture(const std::function<void(int row, const QString& name, const QByteArray& bytes)>& take);
     std::unique_ptr<TPrintTable> m_printData;
 };
 
