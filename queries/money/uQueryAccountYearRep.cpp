@@ -3,6 +3,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/RecordLookups.h"
@@ -17,6 +18,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <memory>
+#include <numeric>
 #include <vector>
 
 namespace agingwindow {
@@ -35,6 +38,36 @@ QString kindCaption(int kind)
 }
 
 int modeOfKind(int kind) { return kind == 101 ? 1 : kind == 102 ? 2 : 0; }
+
+} // namespace
+
+// The stock age's cells, made when first read from the rows of the load: a field's text, a
+// number rounded by its kind, the running number or the warehouse label.
+class StockAgeCells final : public TRowsCellSource {
+public:
+    enum Kind { kText = 0, kRowNo = -1, kStockName = -2 };
+    struct Column {
+        int field, kind;
+    };
+    std::vector<Column> columns;
+    QString stockName;
+
+protected:
+    QString RecordText(int record, int sourceCol) const override
+    {
+        if (sourceCol < 0 || sourceCol >= int(columns.size()))
+            return QString();
+        const Column& c = columns[size_t(sourceCol)];
+        switch (c.kind) {
+        case kRowNo: return QString::number(record + 1);
+        case kStockName: return stockName;
+        case kText: return c.field < 0 ? QString() : TField::ValueText(rows->cell(record, c.field));
+        default: return c.field < 0 ? QString() : RoundByKindText(c.kind, TField::ValueFloat(rows->cell(record, c.field)));
+        }
+    }
+};
+
+namespace {
 
 double cellValue(const TStringExGrid& g, int col, int row) { return ParseFloat(g.Cells(col, row)); }
 
@@ -270,94 +303,70 @@ void TfrmQueryAccountAgingAnalysis::LoadStockAge()
         link->ClearAllRows();
     const int n = GroupCount;
     const QString company = GetSelectedCompanyID();
-    const auto call = [&](const char* op, const QString& from, const QString& to) {
-        return PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QLatin1String(op), from, to, IdList, ClassCondition,
-                                                            0, WarehouseID, 0}));
-        });
-    };
-    // Per row (1-based): the outflow up to the cut-off still to be taken from the oldest inflow,
-    // and what the sections keep.
-    std::vector<double> leftQty(1), leftSum(1), keptQty(1), keptSum(1);
-    const auto grow = [&](int row) {
-        if (size_t(row) >= leftQty.size()) {
-            for (auto* v : {&leftQty, &leftSum, &keptQty, &keptSum})
-                v->resize(size_t(row) + 1, 0.0);
+    // The server takes the outflow up to the cut-off from the oldest inflow first over all the
+    // sections at once; the rows come with what each section keeps, the outflow left and the
+    // stock now.
+    QStringList froms;
+    for (int j = 0; j < n; ++j)
+        froms << GridDateList->Cells(1, j);
+    const int r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QStringLiteral("AGES"), froms.join(QLatin1Char(',')),
+                                                        CutOffDate, IdList, ClassCondition, 0, WarehouseID, 0}));
+    });
+    if (r >= 0 && QueryDataSet.Rows()) {
+        const auto index = [&](const QString& name) {
+            TField* f = QueryDataSet.FindField(name);
+            return f ? f->Index() : -1;
+        };
+        // The cells are made when first read (painting, the footer, Cells, exports): a grid
+        // written cell by cell costs more than the load itself.
+        auto source = std::make_shared<agingwindow::StockAgeCells>();
+        source->rows = QueryDataSet.Rows();
+        source->stockName = lblStockName->text();
+        for (int c = 0; c < g->ColCount(); ++c)
+            g->SetColumnSource(c, -1);
+        if (link)
+            for (int c = 0; c < link->ColCount(); ++c)
+                link->SetColumnSource(c, -1);
+        const auto add = [&](TStringExGrid* grid, int col, int field, int kind) {
+            if (!grid || col >= grid->ColCount())
+                return;
+            grid->SetColumnSource(col, int(source->columns.size()));
+            source->columns.push_back({field, kind});
+        };
+        using agingwindow::StockAgeCells;
+        // The identity columns come with the newest section.
+        if (n > 0) {
+            add(g, 0, -1, StockAgeCells::kRowNo);
+            add(g, 1, -1, StockAgeCells::kStockName);
+            int col = 2;
+            for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName"})
+                add(g, col++, index(QLatin1String(f)), StockAgeCells::kText);
+            add(link, 1, index(QStringLiteral("SelfID")), StockAgeCells::kText);
         }
-    };
-    if (call("ALLOUT", CutOffDate, CutOffDate) >= 0) {
-        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
-        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
-        int row = 0;
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            grow(++row);
-            leftQty[size_t(row)] = -(qty ? qty->AsFloat() : 0.0);
-            leftSum[size_t(row)] = -(sum ? sum->AsFloat() : 0.0);
+        // What each section keeps, their sums and the stock now, then the outflow left.
+        int col = 6;
+        for (int k = 0; k < n; ++k) {
+            add(g, col++, index(QStringLiteral("Quantity%1").arg(k)), 1);
+            add(g, col++, index(QStringLiteral("SumTo%1").arg(k)), 3);
         }
-    }
-    int dataRows = int(leftQty.size()) - 1;
-    g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
-    for (int j = n - 1; j >= 0; --j) {
-        const QString from = GridDateList->Cells(1, j), to = GridDateList->Cells(2, j);
-        if (from.isEmpty() || to.isEmpty() || call("DATE", from, to) < 0)
-            continue;
-        TField* fields[] = {QueryDataSet.FindField(QStringLiteral("WareClass2")), QueryDataSet.FindField(QStringLiteral("WareClass1")),
-                            QueryDataSet.FindField(QStringLiteral("CodeName")), QueryDataSet.FindField(QStringLiteral("LongName"))};
-        TField* self = QueryDataSet.FindField(QStringLiteral("SelfID"));
-        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
-        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
-        const QString stockName = lblStockName->text();
-        if (QueryDataSet.RecordCount() + 3 > g->RowCount())
-            g->SetRowCount(QueryDataSet.RecordCount() + 3);
-        int row = 0;
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            grow(++row);
-            if (row + 2 >= g->RowCount())
-                g->SetRowCount(row + 3);
-            if (j == 0) {
-                g->SetCells(0, row, QString::number(row));
-                g->SetCells(1, row, stockName);
-                for (int f = 0; f < 4; ++f)
-                    g->SetCells(2 + f, row, fields[f] ? fields[f]->AsString() : QString());
-                if (link)
-                    link->SetCells(1, row, self ? self->AsString() : QString());
-            }
-            const size_t r = size_t(row);
-            const double q = qty ? qty->AsFloat() : 0.0, s = sum ? sum->AsFloat() : 0.0;
-            const double takenQty = std::min(leftQty[r], q), takenSum = std::min(leftSum[r], s);
-            leftQty[r] -= takenQty;
-            leftSum[r] -= takenSum;
-            keptQty[r] += q - takenQty;
-            keptSum[r] += s - takenSum;
-            g->SetCells(6 + 2 * j, row, RoundByKindText(1, q - takenQty));
-            g->SetCells(7 + 2 * j, row, RoundByKindText(3, s - takenSum));
+        for (const char* f : {"KeptQuantity", "KeptSumTo", "Quantity", "SumTo"}) {
+            add(g, col, index(QLatin1String(f)), col % 2 == 0 ? 1 : 3);
+            ++col;
         }
-        dataRows = qMax(dataRows, row);
-    }
-    for (int row = 1; row <= dataRows; ++row) {
-        const size_t r = size_t(row);
-        if (r >= keptQty.size())
-            break;
-        g->SetCells(6 + 2 * n, row, RoundByKindText(1, keptQty[r]));
-        g->SetCells(7 + 2 * n, row, RoundByKindText(3, keptSum[r]));
+        add(link, 2, index(QStringLiteral("LeftQuantity")), 1);
+        add(link, 3, index(QStringLiteral("LeftSumTo")), 3);
+        const int count = int(source->rows->size());
+        g->SetRowCount(qMax(g->RowCount(), count + 3));
+        std::vector<int> records(static_cast<size_t>(count));
+        std::iota(records.begin(), records.end(), 0);
+        g->SetCellSource(source);
+        g->SetRowRecords(1, records);
         if (link) {
-            link->SetCells(2, row, RoundByKindText(1, leftQty[r]));
-            link->SetCells(3, row, RoundByKindText(3, leftSum[r]));
+            link->SetCellSource(source);
+            link->SetRowRecords(1, records);
         }
     }
-    if (call("INIT", QString(), QString()) >= 0) {
-        TField* qty = QueryDataSet.FindField(QStringLiteral("Quantity"));
-        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
-        int row = 0;
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            if (++row + 2 >= g->RowCount())
-                g->SetRowCount(row + 3);
-            g->SetCells(8 + 2 * n, row, RoundByKindText(1, qty ? qty->AsFloat() : 0.0));
-            g->SetCells(9 + 2 * n, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
-        }
-        dataRows = qMax(dataRows, row);
-    }
-    g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
     g->InvalidateTotals();
     MainGrid->EndUpdate();
     QApplication::restoreOverrideCursor();

@@ -12,6 +12,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <QDate>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -85,6 +87,22 @@ bool mqAllCompanies(const QString& company) { return company.isEmpty() || compan
 QString mqDay(const QString& text) { return text.trimmed().left(10); }
 
 bool mqValidDay(const QString& day) { return QDate::fromString(day, Qt::ISODate).isValid(); }
+
+// YYYYMMDD of a text that starts with "YYYY-MM-DD" in digits, else -1. Against such a day,
+// a text of ten or more bytes compares as its number: the first ten bytes decide, and a longer
+// text with the same ten is the greater.
+qint64 mqDayKey(QByteArrayView t)
+{
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
+        return -1;
+    qint64 key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        key = key * 10 + (t[i] - '0');
+    }
+    return key;
+}
 
 // The partner condition on a journal row `J`, its company bound as ?1 (empty: all companies).
 const char* const kMqCompanyCond = "(?1 = '' OR ?1 = '00000' OR J.CompanyID = ?1)";
@@ -367,6 +385,180 @@ void agingGoods(Call& c, const QString& op, const QString& from, const QString& 
     mqPrepareRows(c, std::move(p));
 }
 
+// Goods, "AGES": the stock age of a whole load in one pass. Date from holds the sections'
+// from-dates, newest first, joined with ","; date to the cut-off; section k is (from k, to k]
+// with to 0 the cut-off and to k the from-date of section k - 1. The journal is summed once by
+// goods and band (the outflow up to the cut-off, each section's inflow, the rest), and the
+// outflow taken from the oldest inflow first, on the amounts "ALLOUT", "DATE" and "INIT" would
+// round to, as the window would take it. Per goods, in the order of the other operations: what
+// each section keeps (Quantity0, SumTo0, ...), their sums (KeptQuantity, KeptSumTo), the outflow
+// left untaken (LeftQuantity, LeftSumTo) and the stock now (Quantity, SumTo). False when a date
+// is not a day or the sections do not run back from the cut-off.
+bool agingGoodsAges(Call& c, const QString& froms, const QString& cutOff, const QString& warehouse, const std::vector<MqRecord>& chosen)
+{
+    if (!mqValidDay(cutOff))
+        return false;
+    const auto nextDay = [](const QString& day) {
+        return QDate::fromString(day, Qt::ISODate).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    QStringList from;
+    if (!froms.trimmed().isEmpty())
+        for (const QString& f : froms.split(QLatin1Char(',')))
+            from << mqDay(f);
+    const int n = int(from.size());
+    QString to = cutOff;
+    for (const QString& f : from) {
+        if (!mqValidDay(f) || f > to)
+            return false;
+        to = f;
+    }
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const bool allStocks = warehouse.isEmpty() || warehouse == md::kRoot || warehouse == QLatin1String("%");
+    // The day bounds: (from, to] is [from + 1, to + 1), the newest section's upper bound the day
+    // after the cut-off; the lower bounds fall from the newest section on.
+    const QByteArray cut = nextDay(cutOff).toUtf8();
+    std::vector<QByteArray> lower;
+    for (const QString& f : from)
+        lower.push_back(nextDay(f).toUtf8());
+    const qint64 cutKey = mqDayKey(cut);
+    std::vector<qint64> lowerKeys;
+    for (const QByteArray& l : lower)
+        lowerKeys.push_back(mqDayKey(l));
+    // The rows are read once and their days compared here as the statement would compare them
+    // (a text day by its bytes, a number below every text day, a null or a blob never): SQLite
+    // compares the DATETIME column with a text anew on every row, which costs more than reading
+    // them, and a grouping by goods and band costs a sort of every row.
+    QString where = QStringLiteral("J.StockKind = 0");
+    QVariantList binds;
+    if (!mqAllCompanies(company)) {
+        where += QStringLiteral(" AND J.CompanyID = ?");
+        binds << company;
+    }
+    if (!allStocks) {
+        where += QStringLiteral(" AND J.StockID = ?");
+        binds << warehouse;
+    }
+    store::Stmt q(h, QStringLiteral("SELECT J.WareID, J.Date, J.Quantity, J.SumTo FROM SRV_StockMove J WHERE ") + where);
+    q.bindAll(binds);
+    // Band -1: the outflow up to the cut-off; k: the inflow of section k; -2: anything else.
+    const auto bandOf = [&](sqlite3_stmt* st) -> int {
+        const int type = sqlite3_column_type(st, 1);
+        if (type == SQLITE_NULL || type == SQLITE_BLOB)
+            return -2;
+        const double qty = sqlite3_column_double(st, 2);
+        if (sqlite3_column_type(st, 2) == SQLITE_NULL || qty == 0)
+            return -2;
+        if (type != SQLITE_TEXT)
+            return qty < 0 ? -1 : -2;
+        const QByteArrayView day(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+        // A day that starts "YYYY-MM-DD" compares with the bounds as its number does.
+        const qint64 key = mqDayKey(day);
+        const auto atOrAfter = [&](const QByteArray& bound, qint64 boundKey) {
+            return key >= 0 && boundKey >= 0 ? key >= boundKey : day.compare(bound) >= 0;
+        };
+        if (atOrAfter(cut, cutKey))
+            return -2;
+        if (qty < 0)
+            return -1;
+        for (int k = 0; k < n; ++k)
+            if (atOrAfter(lower[size_t(k)], lowerKeys[size_t(k)]))
+                return k;
+        return -2;
+    };
+    // Per chosen goods: whether it moved there, the outflow up to the cut-off, the inflow of each
+    // section and every movement. The rows' goods are found by their bytes.
+    struct Ages {
+        bool moved = false;
+        double outQty = 0, outSum = 0, allQty = 0, allSum = 0;
+        std::vector<double> qty, sum;
+    };
+    std::vector<Ages> ages(chosen.size());
+    std::vector<QByteArray> ids;
+    ids.reserve(chosen.size());
+    QHash<QByteArrayView, int> indexOf;
+    indexOf.reserve(qsizetype(chosen.size()));
+    for (const MqRecord& r : chosen) {
+        ids.push_back(r.selfId.toUtf8());
+        indexOf.insert(QByteArrayView(ids.back()), int(ids.size()) - 1);
+    }
+    sqlite3_stmt* st = q.handle();
+    while (q.step()) {
+        if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+            continue;
+        const auto it = indexOf.constFind(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0)));
+        if (it == indexOf.constEnd())
+            continue;
+        Ages& a = ages[size_t(*it)];
+        if (!a.moved) {
+            a.moved = true;
+            a.qty.assign(size_t(n), 0.0);
+            a.sum.assign(size_t(n), 0.0);
+        }
+        const int band = bandOf(st);
+        const double qty = sqlite3_column_double(st, 2), sum = sqlite3_column_double(st, 3);
+        a.allQty += qty;
+        a.allSum += sum;
+        if (band == -1) {
+            a.outQty += qty;
+            a.outSum += sum;
+        } else if (band >= 0) {
+            a.qty[size_t(band)] += qty;
+            a.sum[size_t(band)] += sum;
+        }
+    }
+    if (!q.error().isEmpty())
+        throw MethodError(q.error().toStdString());
+    // The class names: 商品大类 the top class, 商品分类 the goods' own class.
+    QHash<QString, QString> classNames;
+    store::Stmt cls(h, QStringLiteral("SELECT SelfID, IFNULL(LongName, '') FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0"));
+    while (cls.step())
+        classNames.insert(cls.text(0), cls.text(1));
+    const bills::Decimals dec = bills::Decimals::read(h);
+    wire::Packet p;
+    for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName", "SelfID"})
+        p.fields.push_back({QLatin1String(f), FieldType::Text, 0});
+    for (int k = 0; k < n; ++k) {
+        p.fields.push_back({QStringLiteral("Quantity%1").arg(k), FieldType::Float, 0});
+        p.fields.push_back({QStringLiteral("SumTo%1").arg(k), FieldType::Float, 0});
+    }
+    for (const char* f : {"KeptQuantity", "KeptSumTo", "LeftQuantity", "LeftSumTo", "Quantity", "SumTo"})
+        p.fields.push_back({QLatin1String(f), FieldType::Float, 0});
+    store::PacketRows rows(p.fields);
+    std::vector<double> numbers(size_t(2 * n + 6));
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const MqRecord& r = chosen[i];
+        const Ages* it = &ages[i];
+        if (!it->moved)
+            continue;
+        rows.row();
+        rows.text(classNames.value(r.selfId.left(5)));
+        rows.text(classNames.value(r.parentId));
+        for (const QString* t : {&r.code, &r.name, &r.selfId})
+            rows.text(*t);
+        double leftQty = -bills::roundTo(it->outQty, dec.qty), leftSum = -bills::roundTo(it->outSum, dec.sum);
+        double keptQty = 0, keptSum = 0;
+        for (int k = n - 1; k >= 0; --k) {
+            const double q = bills::roundTo(it->qty[size_t(k)], dec.qty), s = bills::roundTo(it->sum[size_t(k)], dec.sum);
+            const double takenQty = std::min(leftQty, q), takenSum = std::min(leftSum, s);
+            leftQty -= takenQty;
+            leftSum -= takenSum;
+            keptQty += q - takenQty;
+            keptSum += s - takenSum;
+            numbers[size_t(2 * k)] = q - takenQty;
+            numbers[size_t(2 * k + 1)] = s - takenSum;
+        }
+        const double tail[] = {keptQty, keptSum, leftQty, leftSum, bills::roundTo(it->allQty, dec.qty), bills::roundTo(it->allSum, dec.sum)};
+        std::copy(std::begin(tail), std::end(tail), numbers.begin() + 2 * n);
+        rows.reals(numbers.data(), int(numbers.size()));
+    }
+    const qint64 count = rows.rowCount();
+    rows.finish(&p);
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(count);
+    return true;
+}
+
 // (user, company, kind, operation, date from, date to, ID list, class condition, mode, warehouse,
 // var result).
 void agingAmounts(Call& c)
@@ -383,10 +575,17 @@ void agingAmounts(Call& c)
     QSet<qint64> ids;
     QStringList prefixes;
     const bool datesNeeded = op == QLatin1String("DATE") || op == QLatin1String("ALLOUT");
-    if ((kind != 101 && kind != 102 && kind != 103) || (op != QLatin1String("DATE") && op != QLatin1String("INIT") && op != QLatin1String("ALLOUT"))
+    const bool ages = op == QLatin1String("AGES");
+    if ((kind != 101 && kind != 102 && kind != 103)
+        || (op != QLatin1String("DATE") && op != QLatin1String("INIT") && op != QLatin1String("ALLOUT") && !(ages && kind == 103))
         || (datesNeeded && (!mqValidDay(to) || (op == QLatin1String("DATE") && !mqValidDay(from))))
         || !mqParseChoice(c.text(6), c.text(7), &ids, &prefixes))
         return c.setResult(-1);
+    if (ages) {
+        if (!agingGoodsAges(c, c.text(4), to, c.text(9).trimmed(), mqChosen(c, QStringLiteral("AAAAAFT"), ids, prefixes)))
+            c.setResult(-1);
+        return;
+    }
     if (kind == 103) {
         agingGoods(c, op, from, to, c.text(9).trimmed(), mqChosen(c, QStringLiteral("AAAAAFT"), ids, prefixes));
         return;

@@ -542,6 +542,128 @@ TEST_F(MoneyQueries, DayGroupCaptionsFollowTheCounts)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_AgingGroup WHERE Kind = 102")).toInt(), 7) << "the empty row is not saved";
 }
 
+// 商品库龄分析 in one call: per goods, what each section keeps once the outflow up to the cut-off
+// is taken from the oldest inflow first, the outflow left untaken and the stock now, as the
+// window used to work them out from the outflow, each section's inflow and the stock now.
+TEST_F(MoneyQueries, StockAgeInOneCallKeepsWhatTheSectionsWouldKeep)
+{
+    // Goods 1 comes in 10, 8 and 5 (on the day the default groups' second section ends) and goes
+    // out 15 and, today, 2; goods 2 comes in 4 only.
+    post(112, md.supplier, 100, daysAgo(100), 10, 0);
+    post(112, md.supplier, 96, daysAgo(40), 8, 0);
+    post(112, md.supplier, 50, daysAgo(30), 5, 0);
+    post(112, md.supplier, 48, daysAgo(60), 4, 1);
+    post(115, md.customer, 300, daysAgo(5), 15, 0);
+    post(115, md.customer, 60, daysAgo(0), 2, 0);
+    const auto goods = [&](const char* op, const QString& from, const QString& to, const QString& stock) {
+        EXPECT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, 103, QLatin1String(op), from, to, QString(), QString(), 0, stock, 0}), 0)
+            << op;
+        QHash<QString, std::pair<double, double>> out;
+        const wire::Packet p = pulled();
+        for (int r = 0; r < p.rows.size(); ++r)
+            out.insert(field(p, r, "SelfID").toString(), {field(p, r, "Quantity").toDouble(), field(p, r, "SumTo").toDouble()});
+        return out;
+    };
+    const struct {
+        const char* what;
+        int cutOffDaysAgo;
+        QList<int> days;
+        QString stock;
+    } cases[] = {
+        {"the default groups", 0, {30, 30, 30, 30, 30, 30, 30, 99999}, QString()},
+        {"a cut-off before today's sale, a group of no days", 3, {10, 0, 50, 99999}, QString()},
+        {"a cut-off before most of it", 50, {30, 30, 30, 30, 30, 30, 30, 99999}, QString()},
+        {"one warehouse", 0, {45, 99999}, md.warehouse},
+        {"no groups", 0, {}, QString()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString cut = daysAgo(k.cutOffDaysAgo);
+        QStringList froms, tos;
+        QString to = cut;
+        for (int d : k.days) {
+            tos << to;
+            froms << (to = AgingSectionFrom(to, d));
+        }
+        // The separate calls, the outflow taken from the oldest section first.
+        QHash<QString, std::pair<double, double>> left = goods("ALLOUT", cut, cut, k.stock);
+        for (auto& l : left)
+            l = {-l.first, -l.second};
+        const int n = int(froms.size());
+        QHash<QString, std::vector<double>> kept;
+        for (int j = n - 1; j >= 0; --j) {
+            const QHash<QString, std::pair<double, double>> inflow = goods("DATE", froms[j], tos[j], k.stock);
+            for (auto it = inflow.cbegin(); it != inflow.cend(); ++it) {
+                const QString& id = it.key();
+                const std::pair<double, double>& in = it.value();
+                std::vector<double>& row = kept[id];
+                row.resize(size_t(2 * n));
+                std::pair<double, double>& l = left[id];
+                const double takenQty = std::min(l.first, in.first), takenSum = std::min(l.second, in.second);
+                l.first -= takenQty;
+                l.second -= takenSum;
+                row[size_t(2 * j)] = in.first - takenQty;
+                row[size_t(2 * j + 1)] = in.second - takenSum;
+            }
+        }
+        const QHash<QString, std::pair<double, double>> now = goods("INIT", QString(), QString(), k.stock);
+
+        ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, 103, QStringLiteral("AGES"), froms.join(QLatin1Char(',')), cut, QString(),
+                                QString(), 0, k.stock, 0}),
+                  0);
+        const wire::Packet ages = pulled();
+        ASSERT_EQ(ages.rows.size(), now.size()) << "the goods that moved there";
+        for (int r = 0; r < ages.rows.size(); ++r) {
+            const QString id = field(ages, r, "SelfID").toString();
+            SCOPED_TRACE(id.toStdString());
+            ASSERT_TRUE(now.contains(id));
+            double keptQty = 0;
+            for (int j = 0; j < n; ++j) {
+                const std::vector<double> row = kept.value(id, std::vector<double>(size_t(2 * n)));
+                EXPECT_NEAR(field(ages, r, QStringLiteral("Quantity%1").arg(j).toLatin1().constData()).toDouble(), row[size_t(2 * j)], 1e-9) << j;
+                EXPECT_NEAR(field(ages, r, QStringLiteral("SumTo%1").arg(j).toLatin1().constData()).toDouble(), row[size_t(2 * j + 1)], 1e-9) << j;
+                keptQty += row[size_t(2 * j)];
+            }
+            EXPECT_NEAR(field(ages, r, "KeptQuantity").toDouble(), keptQty, 1e-9);
+            EXPECT_NEAR(field(ages, r, "LeftQuantity").toDouble(), left.value(id).first, 1e-9);
+            EXPECT_NEAR(field(ages, r, "LeftSumTo").toDouble(), left.value(id).second, 1e-9);
+            EXPECT_NEAR(field(ages, r, "Quantity").toDouble(), now.value(id).first, 1e-9);
+            EXPECT_NEAR(field(ages, r, "SumTo").toDouble(), now.value(id).second, 1e-9);
+        }
+    }
+    // Goods 1 today: of 10, 8 and 5 the outflow of 17 leaves 6 of the newest inflow.
+    ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, 103, QStringLiteral("AGES"), daysAgo(30) + QStringLiteral(",0001-01-01"),
+                            daysAgo(0), QString(), QString(), 0, QString(), 0}),
+              0);
+    const wire::Packet today = pulled();
+    int r = 0;
+    while (r < today.rows.size() && field(today, r, "SelfID").toString() != md.goods[0])
+        ++r;
+    ASSERT_LT(r, today.rows.size());
+    EXPECT_DOUBLE_EQ(field(today, r, "Quantity0").toDouble(), 0) << "nothing came in the last 30 days";
+    EXPECT_DOUBLE_EQ(field(today, r, "Quantity1").toDouble(), 6) << "the 5 of its last day and 1 of the 8";
+    EXPECT_DOUBLE_EQ(field(today, r, "Quantity").toDouble(), 6);
+
+    // Sections that are not days or do not run back from the cut-off are refused.
+    const struct {
+        const char* what;
+        QString froms, cut;
+        int kind;
+    } refused[] = {
+        {"a section that is not a day", daysAgo(30) + QStringLiteral(",x"), daysAgo(0), 103},
+        {"a section after the one before it", daysAgo(30) + QLatin1Char(',') + daysAgo(10), daysAgo(0), 103},
+        {"a section after the cut-off", daysAgo(-1), daysAgo(0), 103},
+        {"a cut-off that is not a day", daysAgo(30), QStringLiteral("2026-02-30"), 103},
+        {"partners", daysAgo(30), daysAgo(0), 101},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QStringLiteral("AGES"), k.froms, k.cut, QString(), QString(),
+                                k.kind == 101 ? 1 : 0, QString(), 0}),
+                  -1);
+    }
+}
+
 // 商品库龄分析: the outflow is taken from the oldest inflow first; what is left is the stock now.
 TEST_F(MoneyQueries, StockAgeTakesTheOutflowFromTheOldestInflow)
 {
