@@ -99,28 +99,86 @@ bool TfrmQueryAccountWasteBook::LoadData()
         return false;
     TStockWaitCursor wait;
     QueryDataSet.Close();
+    ListRows = -1;
+    FetchWholeList = {};
     const QVariantList args{GetUserID(), GetSelectedCompanyID(), QString(Kind), StartDateText, EndDateText, PartnerID, EmployeeID, StockID,
                             DepartmentID, cbRed->currentIndex() == 1 ? QStringLiteral("nored") : QStringLiteral("All"), 0};
-    int r = -1;
+    // A long list comes a screen first and the rest when a row beyond it is first read; a fill
+    // that filters the rows is given the whole list.
+    const bool parted = LazyCells && !OnFormatCell && IsBlank(BaseFilter) && (IsBlank(FilterField) || IsBlank(FilterValue));
+    QVariantList first = args;
+    if (parted) {
+        first.insert(first.size() - 1, JournalFirstRows());
+        first.insert(first.size() - 1, 0);
+    }
+    const QString provider = QStringLiteral("QueryProvider");
+    int r = -1, whole = -1;
     try {
-        r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] { return ResultCode(CallServer(kSrvMoneyJournal, args)); });
+        r = PullPrepared(QueryDataSet, provider, [&] {
+            const QVariantList out = CallServer(kSrvMoneyJournal, first);
+            whole = parted && out.size() == first.size() ? out[first.size() - 2].toInt() : -1;
+            return ResultCode(out);
+        });
     } catch (const std::exception&) {
         r = -1;
     }
     // Anything but 0 leaves the window empty without a message.
-    return r == 0 && QueryDataSet.Active();
+    if (r != 0 || !QueryDataSet.Active())
+        return false;
+    const int loaded = QueryDataSet.RecordCount();
+    if (whole > loaded) {
+        ListRows = whole;
+        // The rows after the first part get their red marks when they come.
+        QPointer<TfrmQueryAccountWasteBook> self(this);
+        FetchWholeList = [self, args, provider, loaded]() -> std::shared_ptr<const wire::RowSet> {
+            std::shared_ptr<const wire::RowSet> rows;
+            try {
+                TClientDataSet all;
+                if (PullPrepared(all, provider, [&] { return ResultCode(CallServer(kSrvMoneyJournal, args)); }) != 0)
+                    return nullptr;
+                rows = all.Rows();
+                TField* red = all.FindField(QStringLiteral("OldAbolish"));
+                if (self && rows && red)
+                    self->MarkRedRows(*rows, red->Index(), loaded);
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+            return rows;
+        };
+    }
+    return true;
+}
+
+int& JournalFirstRows()
+{
+    static int rows = 1000;
+    return rows;
+}
+
+void TfrmQueryAccountWasteBook::MarkRedRows(const wire::RowSet& rows, int redField, int from)
+{
+    for (int i = from; i < int(rows.size()); ++i) {
+        const int row = i + 1;
+        if (row >= MainGrid->RowCount())
+            break;
+        markRow(row, TField::ValueText(rows.cell(i, redField)).trimmed() == QLatin1String("T"));
+    }
+    MainGrid->viewport()->update();
+}
+
+void TfrmQueryAccountWasteBook::markRow(int row, bool red)
+{
+    MainGrid->SetRowFont(row, MainGrid->font(), red ? QColor(Qt::red) : QColor(Qt::black));
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        link->SetCells(2, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
 }
 
 void TfrmQueryAccountWasteBook::AfterFillRow(int row, const QString&, double)
 {
-    TStringExGrid* link = MainGrid->LinkGrid();
     // Looked up once per fill: the first row of a fill is row 1.
     if (row <= 1 || !m_redField)
         m_redField = QueryDataSet.FindField(QStringLiteral("OldAbolish"));
-    const bool red = m_redField && m_redField->AsString().trimmed() == QLatin1String("T");
-    MainGrid->SetRowFont(row, MainGrid->font(), red ? QColor(Qt::red) : QColor(Qt::black));
-    if (link)
-        link->SetCells(2, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
+    markRow(row, m_redField && m_redField->AsString().trimmed() == QLatin1String("T"));
 }
 
 void TfrmQueryAccountWasteBook::tbDetailClick()

@@ -21,9 +21,17 @@ public:
     void AfterFillRow(int row, const QString& unitName, double rate) override;
     void tbDetailClick();
     void tbQueryClick();
+    // The rows of the whole list from record `from` on (those the first part did not hold) get
+    // their red marks as the fill gives the first rows theirs.
+    void MarkRedRows(const wire::RowSet& rows, int redField, int from);
 
 private:
+    void markRow(int row, bool red);
     TField* m_redField = nullptr;
 };
+
+// The rows of the first part of a long journal: more than a screen, and the rows a window
+// measures its columns on.
+int& JournalFirstRows();
 
 TfrmQueryAccountWasteBook* ShowAccountWasteBook(int rightNo, QChar kind, const QString& focusId);

@@ -17,7 +17,9 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace server::moneyreports {
@@ -59,7 +61,9 @@ const char* const kLineMasters = "LEFT JOIN AAAAABG G ON G.BillID = L.BillID LEF
 // lines and its red copy's are marked 'T'.
 QString receiptSide()
 {
-    return QStringLiteral("((L.SumTo > 0) <> (IFNULL(L.OldAbolish, 'F') = 'T' AND L.BillID IN %1))").arg(QLatin1String(kRedCopies));
+    // The red copies are sought only for a line marked reversed: an AND in a value is not cut short.
+    return QStringLiteral("((L.SumTo > 0) <> (CASE WHEN IFNULL(L.OldAbolish, 'F') = 'T' THEN L.BillID IN %1 ELSE 0 END))")
+        .arg(QLatin1String(kRedCopies));
 }
 // The unary + keeps the bill index out of it: the lines are found by their account, and the posted
 // bills are only a set to test them against.
@@ -491,10 +495,17 @@ void cashDailyReport(Call& c)
 // ---- 30035: receipt and payment journal
 
 // (30035) user, company, kind 'S' or 'F', date from, date to, partner, employee, warehouse,
-// department, red mode ('All' or 'nored'), var result.
+// department, red mode ('All' or 'nored'), var result. A caller that passes two more values
+// before the result (the first rows wanted, 0 for all; var the rows of the whole list) gets the
+// first rows alone with the count of the whole list, and pulls the whole list later when it
+// needs it.
 void moneyJournal(Call& c)
 {
     md::requireArgs(c, 11, "SrvMoneyJournal");
+    const bool parted = c.count() >= 13;
+    const qint64 first = parted ? c.integer(10) : 0;
+    if (first < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
     md::requireDb(c);
     c.requireOwnUser(0);
     const QString kind = c.text(2).trimmed().toUpper();
@@ -563,12 +574,9 @@ void moneyJournal(Call& c)
                                        "UNION ALL SELECT Number, IFNULL(ClientID, ''), IFNULL(StockID, '') FROM AAAAABK WHERE BillID = ?1"));
     qint64 lastBill = -1;
     QByteArray number = empty, client = empty, stock = empty;
-    store::Stmt q(h, QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.BillType, L.AccountID, L.SumTo, IFNULL(L.OldAbolish, 'F'), "
-                                    "IFNULL(L.PersonID, ''), IFNULL(L.BranchID, '') FROM AAAAAAN L WHERE %1 "
-                                    "ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID")
-                         .arg(where));
-    q.bindAll(binds);
-    while (q.step()) {
+    const QString columns = QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.BillType, L.AccountID, L.SumTo, "
+                                           "IFNULL(L.OldAbolish, 'F'), IFNULL(L.PersonID, ''), IFNULL(L.BranchID, '') FROM AAAAAAN L ");
+    const auto writeRow = [&](store::Stmt& q) {
         const qint64 bill = q.integer(1);
         if (bill != lastBill) {
             lastBill = bill;
@@ -597,15 +605,61 @@ void moneyJournal(Call& c)
         rows.integer(bill);
         rows.integer(q.integer(2));
         rows.column(q, 5);
-    }
-    if (!q.done()) {
+    };
+    const auto failed = [&](const store::Stmt& q) {
         logLine(QStringLiteral("%1: money journal failed: %2").arg(c.session().peer(), q.error()));
-        return refuse(c, md::kQueryProvider, -1);
+        refuse(c, md::kQueryProvider, -1);
+    };
+    qint64 listed = 0;
+    if (first > 0) {
+        // The first rows alone: the lines' keys are read and sorted here, which costs a fraction
+        // of sorting the whole rows, and only the first rows are read whole, by their key.
+        struct Key {
+            std::string day;
+            qint64 bill, index;
+        };
+        std::vector<Key> keys;
+        store::Stmt k(h, QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.IndexID FROM AAAAAAN L WHERE %1").arg(where));
+        k.bindAll(binds);
+        while (k.step()) {
+            sqlite3_stmt* ks = k.handle();
+            const char* day = reinterpret_cast<const char*>(sqlite3_column_text(ks, 0));
+            keys.push_back({std::string(day ? day : "", size_t(sqlite3_column_bytes(ks, 0))), sqlite3_column_int64(ks, 1),
+                            sqlite3_column_int64(ks, 2)});
+        }
+        if (!k.done())
+            return failed(k);
+        listed = qint64(keys.size());
+        const auto before = [](const Key& x, const Key& y) {
+            const int d = x.day.compare(y.day);
+            return d != 0 ? d < 0 : x.bill != y.bill ? x.bill < y.bill : x.index < y.index;
+        };
+        const size_t n = size_t(qMin<qint64>(first, listed));
+        std::partial_sort(keys.begin(), keys.begin() + qsizetype(n), keys.end(), before);
+        store::Stmt q(h, columns + QStringLiteral("WHERE L.IndexID = ?"));
+        for (size_t i = 0; i < n; ++i) {
+            q.reset();
+            q.bind(1, keys[i].index);
+            if (q.step())
+                writeRow(q);
+            else if (!q.done())
+                return failed(q);
+        }
+    } else {
+        store::Stmt q(h, columns + QStringLiteral("WHERE %1 ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID").arg(where));
+        q.bindAll(binds);
+        while (q.step())
+            writeRow(q);
+        if (!q.done())
+            return failed(q);
     }
     wire::Packet packet;
     packet.fields = fields;
     rows.finish(&packet);
+    const qint64 whole = first > 0 ? listed : qint64(packet.encodedRows);
     c.prepare(md::kQueryProvider, std::move(packet));
+    if (parted)
+        c.set(11, whole);
     c.setResult(0);
 }
 

@@ -225,6 +225,33 @@ TEST_F(MoneyReports, TheJournalsAgreeWithTheDailyReportAndTheRedFilter)
     EXPECT_EQ(redLines.rows.value(0).value(QStringLiteral("OldAbolish")).toString(), QStringLiteral("T"));
 }
 
+// A long journal comes in two parts: the first rows alone, in the whole list's order, with the
+// count of the whole list; 0 rows wanted is the whole list, fewer than none is refused.
+TEST_F(MoneyReports, TheJournalGivesItsFirstRowsWithTheCountOfTheWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(postWeek());
+    for (const char* kind : {"S", "F"}) {
+        SCOPED_TRACE(kind);
+        const Rows whole = journal(QLatin1String(kind), day(1), day(31));
+        ASSERT_EQ(whole.code, 0);
+        ASSERT_GE(whole.rows.size(), 2) << "two lines or more, so that the first part leaves some out";
+        for (int first : {1, 2, int(whole.rows.size()), int(whole.rows.size()) + 5, 0}) {
+            SCOPED_TRACE(first);
+            const Rows part = withRows(*admin,
+                                       call(*admin, 30035, {posttest::kAdmin, QString(), QLatin1String(kind), day(1), day(31), QString(), QString(),
+                                                            QString(), QString(), QStringLiteral("All"), first, 0, 0}),
+                                       QStringLiteral("QueryProvider"));
+            ASSERT_EQ(part.code, 0);
+            ASSERT_EQ(part.reply.size(), 13);
+            EXPECT_EQ(part.reply[11].toLongLong(), whole.rows.size()) << "the count of the whole list";
+            EXPECT_EQ(part.rows, first > 0 ? whole.rows.mid(0, first) : whole.rows);
+        }
+    }
+    const wire::Reply refused = call(*admin, 30035, {posttest::kAdmin, QString(), QStringLiteral("S"), day(1), day(31), QString(), QString(),
+                                                     QString(), QString(), QStringLiteral("All"), -1, 0, 0});
+    EXPECT_FALSE(refused.error.isEmpty());
+}
+
 TEST_F(MoneyReports, AdjustmentsAreKeptPerAccountCompanyAndPeriodAndRefusedWhereTheyCannotHold)
 {
     ASSERT_NO_FATAL_FAILURE(postWeek());
