@@ -8,6 +8,7 @@
 #include "server/methods/RepairStatWhere.h"
 #include "server/store/Db.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace server {
@@ -264,24 +265,38 @@ const char* const kRsmSettledFrom =
 
 const char* const kRsmPayers = "CIWP";
 
-// The payer of a line L: the first letter of its account class's code, the client when none. The
-// class is sought by the line rather than joined: its code is then read only for the payer.
-const char* const kRsmLinePayer = "IFNULL((SELECT CASE WHEN UPPER(SUBSTR(IFNULL(AC.AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
-                                  "UPPER(SUBSTR(AC.AccountCode, 1, 1)) ELSE 'C' END FROM AAAABXD AC WHERE AC.IndexID = L.AccountTypeID), 'C')";
+// The payer of a line L: the first letter of its account class's code, the client when none.
+// The classes are read once, and each line's payer is told by its class id from the lists of the
+// classes of each other payer: seeking the class of every line cost more than the line.
+QString rsmLinePayer(sqlite3* h)
+{
+    QMap<QChar, QStringList> ids;
+    store::Stmt q(h, QStringLiteral("SELECT IndexID, CASE WHEN UPPER(SUBSTR(IFNULL(AccountCode, ''), 1, 1)) IN ('C', 'I', 'W', 'P') THEN "
+                                    "UPPER(SUBSTR(AccountCode, 1, 1)) ELSE 'C' END FROM AAAABXD"));
+    while (q.step())
+        if (const QString payer = q.text(1); payer != QLatin1String("C"))
+            ids[payer.at(0)] << QString::number(q.integer(0));
+    if (!q.error().isEmpty())
+        throw MethodError(q.error().toStdString());
+    QString out;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        out += QStringLiteral(" WHEN L.AccountTypeID IN (%1) THEN '%2'").arg(it.value().join(QLatin1Char(',')), it.key());
+    return out.isEmpty() ? QStringLiteral("'C'") : QStringLiteral("CASE") + out + QStringLiteral(" ELSE 'C' END");
+}
 
 // The sums of the column of the order ?1's live lines in `table` for each payer C, I, W and P
 // (null without such a line), one row, read from the lines' indexes (an order's id is positive:
 // saying so lets the repair-item lines be read from the workshop index). Each line is read once,
-// its payer worked out once: the LIMIT keeps the lines from being folded into the sums, which
-// would repeat the payer per sum.
-QString rsmPayerSums(const char* table, const char* column)
+// its payer (`payer`) worked out once: the LIMIT keeps the lines from being folded into the sums,
+// which would repeat the payer per sum.
+QString rsmPayerSums(const QString& payer, const char* table, const char* column)
 {
     QStringList sums;
     for (const char* p = kRsmPayers; *p; ++p)
         sums << QStringLiteral("SUM(CASE WHEN p = '%1' THEN v END) AS %1").arg(QChar::fromLatin1(*p));
     return QStringLiteral("(SELECT %1 FROM (SELECT %2 AS p, IFNULL(L.%3, 0) AS v FROM %4 L "
                           "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T' LIMIT -1))")
-        .arg(sums.join(QStringLiteral(", ")), QLatin1String(kRsmLinePayer), QLatin1String(column), QLatin1String(table));
+        .arg(sums.join(QStringLiteral(", ")), payer, QLatin1String(column), QLatin1String(table));
 }
 
 // The order's sum for the payer, 0 without lines.
@@ -413,10 +428,13 @@ void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> co
     q.heads = QStringLiteral("SELECT ") + heads.join(QStringLiteral(", ")) + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) +
               w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
     q.headBinds = w.binds;
-    q.lines = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + rsmPayerSums("AAAABXQ", "Quantity") +
-              QStringLiteral(" HQ CROSS JOIN ") + rsmPayerSums("AAAABYC", "CostSumTo") + QStringLiteral(" HC");
+    sqlite3* h = md::requireDb(c).handle();
+    const QString payer = rsmLinePayer(h);
+    q.lines = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+              rsmPayerSums(payer, "AAAABXQ", "Quantity") + QStringLiteral(" HQ CROSS JOIN ") + rsmPayerSums(payer, "AAAABYC", "CostSumTo") +
+              QStringLiteral(" HC");
     q.linesFromHead = {0};
-    md::prepareNestedOrThrow(c, kRsmProvider, md::requireDb(c).handle(), q);
+    md::prepareNestedOrThrow(c, kRsmProvider, h, q);
     c.setResult(0);
 }
 
