@@ -234,6 +234,48 @@ TEST_F(MoneyWindows, ReceiptAndPaymentJournalsListTheirLinesAndOpenTheBills)
     EXPECT_EQ(visible, int(before));
 }
 
+// A journal longer than its first part shows those rows at once and the rest as soon as a row
+// beyond them is read: the same cells, bill links and red marks as the whole list gives.
+TEST_F(MoneyWindows, ALongJournalShowsTheRowsBeyondItsFirstPartAsTheWholeListDoes)
+{
+    // A receipt into WeChat, reversed: its line and its red copy's are drawn red.
+    const qint64 wechat = other->saveMaster(171, 3, md.customer, QString(), 40);
+    ASSERT_GT(wechat, 0);
+    ASSERT_GE(other->saveMoneyLine(wechat, 171, 1001, QStringLiteral("000010000400502"), md.customer, 40), 0);
+    ASSERT_EQ(other->post(wechat, 171).code, 0);
+    ASSERT_EQ(other->reverse(wechat).code, 0);
+    Answers answers;
+    struct FirstRows {
+        int saved = JournalFirstRows();
+        ~FirstRows() { JournalFirstRows() = saved; }
+    } restore;
+    QPointer<TfrmQueryAccountWasteBook> whole = openItem<TfrmQueryAccountWasteBook>("menu_bz_713");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1) << "a list shorter than its first part comes whole";
+    JournalFirstRows() = 1;
+    QPointer<TfrmQueryAccountWasteBook> parted = openItem<TfrmQueryAccountWasteBook>("menu_bz_713");
+    ASSERT_TRUE(parted);
+    const int rows = whole->QueryDataSet.RecordCount();
+    ASSERT_EQ(rows, 4) << "the sale's cash, the Alipay receipt, the reversed receipt and its red copy";
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the first part alone";
+    EXPECT_EQ(parted->ListRows, rows);
+    int red = 0;
+    for (int r = 1; r <= rows + 1; ++r) {
+        SCOPED_TRACE(r);
+        for (int c = 0; c < whole->MainGrid->ColCount(); ++c)
+            EXPECT_EQ(cell(*parted, c, r), cell(*whole, c, r)) << c;
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(parted->MainGrid->LinkGrid()->Cells(c, r), whole->MainGrid->LinkGrid()->Cells(c, r)) << c;
+        EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), whole->MainGrid->GetRowFontColor(r));
+        red += whole->MainGrid->LinkGrid()->Cells(2, r) == u("是");
+    }
+    EXPECT_EQ(red, 2);
+    // The bill of a row beyond the first part opens.
+    parted->MainGrid->SetRow(rows);
+    parted->ToolItem(QStringLiteral("tbDetail"))->trigger();
+    EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(MoneyWindows, CollectionTreesShowClassTotalsAndOpenTheirDetails)
 {
     Answers answers;
