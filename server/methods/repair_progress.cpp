@@ -139,25 +139,28 @@ void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere
     // ?1 the order, ?2 its planned end. An order's id is positive: saying so lets the lines be read
     // from the workshop index, which holds only such lines.
     q.lines = QStringLiteral(
-                  "SELECT IFNULL(R.CodeName, '') AS ItemCode, L.RepairName AS ItemName, L.RepairName AS RepairName, "
-                  "IFNULL(AC.CodeName, '') AS AccountCode, IFNULL(AC.CodeName, '') AS CWICodeName, L.Quantity AS Quantity, "
+                  "SELECT L.RepairID AS ItemCode, L.RepairName AS ItemName, L.RepairName AS RepairName, "
+                  "L.AccountTypeID AS AccountCode, L.AccountTypeID AS CWICodeName, L.Quantity AS Quantity, "
                   "L.Price AS Price, L.Discount AS Discount, L.SumTo AS SumTo, L.UseQuantity AS UseQuantity, L.RepairStep AS RepairStep, "
                   "L.TroubleReason AS Trouble, L.GroupAName AS GroupName, L.Work1ANAME AS WorkMan1, L.WorkTypeName AS WorkTypeName, "
                   "L.StartDate AS StartDate, COALESCE(NULLIF(L.PlanOverDate, ''), ?2) AS PlanOverDate, L.OverDate AS OverDate, "
                   "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
-                  "FROM AAAABXQ L LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                  "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
+                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
                   .arg(QString::fromUtf8(kRpAddedItem)) +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
     // The line's own columns are read as they are, a null written as its IFNULL gives it.
     q.lineNullAs = {0, 'e', 'e', 0, 0, '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 0, 'e', 0, 'e', 'e', 'e'};
     q.lineBinds = lines.binds;
     q.linesFromHead = {1, 12};
+    // The item's code and the account class's by the line's ids.
+    sqlite3* h = md::requireDb(c).handle();
+    const auto classes = store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName");
+    q.lineNames = {{0, store::catalogueNames(h, "AAAACAI", "IndexID", "CodeName")}, {3, classes}, {4, classes}};
     for (int i = 0; i < 12; ++i)
         q.layout.push_back(i);
     for (int i = 0; i < 22; ++i)
         q.layout.push_back(-1 - i);
-    md::prepareNestedOrThrow(c, kRpProvider, md::requireDb(c).handle(), q);
+    md::prepareNestedOrThrow(c, kRpProvider, h, q);
     c.setResult(0);
 }
 

@@ -205,20 +205,22 @@ void balanceItemList(Call& c)
     q.headBinds = orders.binds;
     // An order's id is positive: saying so lets the lines be read from the workshop index.
     q.lines = QStringLiteral(
-                  "SELECT L.RepairName AS RepairName, IFNULL(AC.CodeName, '') AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
+                  "SELECT L.RepairName AS RepairName, L.AccountTypeID AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
                   "L.DiscountPrice AS DiscountPrice, L.DiscountSumTo AS DiscountSumTo, L.UseQuantity AS UseQuantity, "
                   "L.PlanQuantity AS PlanQuantity, L.TroubleReason AS TroubleReason, L.GroupAName AS GroupAName, L.Work1ANAME AS WorkMan1, "
                   "L.WorkTypeName AS WorkTypeName, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
-                  "FROM AAAABXQ L LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID "
-                  "WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
+                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    sqlite3* h = md::requireDb(c).handle();
+    // The account class's code by the line's class id.
+    q.lineNames = {{1, store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName")}};
     // The line's own columns are read as they are, a null written as its IFNULL gives it.
     q.lineNullAs = {'e', 0, '0', '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 'e'};
     q.lineBinds = lines.binds;
     q.linesFromHead = {1};
     // The packet's columns in the list's order: the order's, the line's, the order's again.
     q.layout = {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5, -6, -7, -8, 6, 7, -9, 8, 9, -10, -11, -12, 10, 11, 12, -13, -14, -15};
-    md::prepareNestedOrThrow(c, kRsmProvider, md::requireDb(c).handle(), q);
+    md::prepareNestedOrThrow(c, kRsmProvider, h, q);
     c.setResult(0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <time.h>
 #include <unordered_map>
@@ -970,6 +971,15 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
             lineCols.declaredSize[i] = false;
             lineCols.fields[int(i)].size = 0;
         }
+    // The line columns whose ids give their catalogue's names: text, as wide as the widest written.
+    std::vector<const CatalogueNames*> names(lineCols.kinds.size(), nullptr);
+    for (const auto& [col, map] : q.lineNames)
+        if (col >= 0 && size_t(col) < names.size() && map) {
+            names[size_t(col)] = map.get();
+            lineCols.kinds[size_t(col)] = Kind::Text;
+            lineCols.declaredSize[size_t(col)] = false;
+            lineCols.fields[col].size = 0;
+        }
     // Where each packet column comes from, and the fields as those columns name them.
     struct Source {
         sqlite3_stmt* s;
@@ -999,6 +1009,21 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     const auto cell = [&](wire::CborOut& out, const Source& src) {
         sqlite3_value* v = sqlite3_column_value(src.s, src.i);
         const int t = sqlite3_value_type(v);
+        if (src.s == l && names[size_t(src.i)]) {
+            // The join's match: an integer id, or a real of an integer's value.
+            const double d = t == SQLITE_FLOAT ? sqlite3_value_double(v) : 0;
+            const bool id = t == SQLITE_INTEGER || (t == SQLITE_FLOAT && d == std::floor(d) && std::fabs(d) < 9e15);
+            const auto it = id ? names[size_t(src.i)]->constFind(t == SQLITE_INTEGER ? sqlite3_value_int64(v) : qint64(d))
+                               : names[size_t(src.i)]->constEnd();
+            if (it == names[size_t(src.i)]->constEnd()) {
+                out.head(3, 0);
+                return;
+            }
+            out.text(it->text);
+            if (it->bytes > src.cols->fields[src.i].size)
+                src.cols->fields[src.i].size = it->bytes;
+            return;
+        }
         if (t == SQLITE_NULL && src.s == l && size_t(src.i) < nullAs.size() && nullAs[size_t(src.i)]) {
             // What writeCell writes for the empty text or the integer the IFNULL would give.
             if (nullAs[size_t(src.i)] == 'e') {
@@ -1066,6 +1091,20 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     out->fields = fields;
     rows.finish(out);
     return true;
+}
+
+std::shared_ptr<const CatalogueNames> catalogueNames(sqlite3* db, const char* table, const char* id, const char* name)
+{
+    auto out = std::make_shared<CatalogueNames>();
+    Stmt q(db, QStringLiteral("SELECT %1, IFNULL(%2, '') FROM %3 WHERE typeof(%1) = 'integer'")
+                   .arg(QLatin1String(id), QLatin1String(name), QLatin1String(table)));
+    while (q.step()) {
+        const QString text = q.text(1);
+        out->insert(q.integer(0), {text, int(text.toUtf8().size())});
+    }
+    if (!q.ok() || !q.error().isEmpty())
+        return nullptr;
+    return out;
 }
 
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds)

@@ -3,6 +3,7 @@
 #include "wire/Packet.h"
 
 #include <QString>
+#include <QtCore/qcontainerfwd.h>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -126,13 +127,26 @@ bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& bin
 // `lineNullAs[i]` (when given) is what a null of line column i reads as, as IFNULL(column, that)
 // would give it: '0' or '1' the integer, 'e' an empty text, 0 the null itself; such a column, like
 // the expression, takes its kind from its first value. It spares the statement an expression a cell.
+// `lineNames` names line columns that hold a catalogue's id (see catalogueNames): their cells are
+// the names by those ids, an empty text for a null or an id the catalogue lacks, as a left join of
+// the catalogue on the id with IFNULL(name, '') would give them, each name read once rather than
+// sought for every line.
+struct CatalogueName {
+    QString text;
+    int bytes = 0; // of its UTF-8, the width the packet's field reports
+};
+using CatalogueNames = QHash<qint64, CatalogueName>;
 struct NestedQuery {
     QString heads, lines;
     QVariantList headBinds, lineBinds;
     std::vector<int> linesFromHead, layout;
     std::vector<char> lineNullAs;
+    std::vector<std::pair<int, std::shared_ptr<const CatalogueNames>>> lineNames;
 };
 bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error);
+// Every row's `name` (null as an empty text) by its integer `id` in `table`, for lineNames; null
+// when the catalogue cannot be read.
+std::shared_ptr<const CatalogueNames> catalogueNames(sqlite3* db, const char* table, const char* id, const char* name);
 
 // First column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& binds = {});

@@ -294,6 +294,51 @@ TEST(Db, NestedPacketsCarryTheBytesOfTheJoin)
     fails(bad);
 }
 
+// A line column of catalogue ids read as the catalogue's names gives the bytes of the left join
+// with IFNULL(name, ''): the name by an id, an empty text for a null name, a missing id, a null
+// or a text, and the widest name as the field's width.
+TEST(Db, NestedCatalogueNamesCarryTheBytesOfTheLeftJoin)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "CREATE TABLE H(ID INTEGER);"
+        "CREATE TABLE L(LID INTEGER PRIMARY KEY, HID INTEGER, Cls INTEGER, Qty REAL);"
+        "CREATE TABLE C(IndexID INTEGER PRIMARY KEY, CodeName TEXT);"
+        "INSERT INTO H VALUES(1), (2);"
+        "INSERT INTO C VALUES(1, 'A'), (2, NULL), (3, '长名');"
+        "INSERT INTO L VALUES(1, 1, 1, 1), (2, 1, 2, 2), (3, 1, 3, 3), (4, 2, 9, 4), (5, 2, NULL, 5), (6, 2, 3.0, 6), (7, 2, 'x', 7);")));
+    wire::Packet want, got;
+    QString err;
+    ASSERT_TRUE(store::queryEncodedPacket(db->handle(),
+                                          QStringLiteral("SELECT H.ID, IFNULL(C.CodeName, '') AS Code, L.Qty, IFNULL(C.CodeName, '') AS Again "
+                                                         "FROM H JOIN L ON L.HID = H.ID LEFT JOIN C ON C.IndexID = L.Cls ORDER BY H.ID, L.LID"),
+                                          {}, &want, &err))
+        << err.toStdString();
+    store::NestedQuery q;
+    q.heads = QStringLiteral("SELECT H.ID FROM H ORDER BY H.ID");
+    q.lines = QStringLiteral("SELECT L.Cls AS Code, L.Qty, L.Cls AS Again FROM L WHERE L.HID = ?1 ORDER BY L.LID");
+    q.linesFromHead = {0};
+    q.layout = {0, -1, -2, -3};
+    const auto names = store::catalogueNames(db->handle(), "C", "IndexID", "CodeName");
+    ASSERT_TRUE(names);
+    q.lineNames = {{0, names}, {2, names}};
+    ASSERT_TRUE(store::queryNestedPacket(db->handle(), q, &got, &err)) << err.toStdString();
+    EXPECT_EQ(got.encodedRows, 7);
+    ASSERT_EQ(got.fields.size(), want.fields.size());
+    for (int i = 0; i < want.fields.size(); ++i) {
+        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << i;
+        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << i;
+        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << i;
+    }
+    QByteArray wantBytes, gotBytes;
+    wire::CborOut w(&wantBytes), g(&gotBytes);
+    want.write(w);
+    got.write(g);
+    EXPECT_EQ(gotBytes.toHex().toStdString(), wantBytes.toHex().toStdString());
+    EXPECT_FALSE(store::catalogueNames(db->handle(), "Missing", "IndexID", "CodeName")) << "a catalogue that cannot be read";
+}
+
 namespace storePacketRowsTest {
 
 // The cells of row r: nulls, negative and signed zeros, the edges of an integer's head, texts
