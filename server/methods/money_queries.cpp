@@ -333,6 +333,26 @@ QStringList mqMovedGoods(Call& c, const QString& company, const QString& warehou
     return e.goods;
 }
 
+// The goods' class names by SelfID: a goods row shows its top class as 商品大类 and its own class
+// as 商品分类.
+QHash<QString, QString> mqGoodsClassNames(sqlite3* h)
+{
+    QHash<QString, QString> out;
+    store::Stmt cls(h, QStringLiteral("SELECT SelfID, IFNULL(LongName, '') FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0"));
+    while (cls.step())
+        out.insert(cls.text(0), cls.text(1));
+    return out;
+}
+
+// The fields that lead a goods row: the two classes, the code, the name and the SelfID.
+QList<wire::Field> mqGoodsFields()
+{
+    QList<wire::Field> out;
+    for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName", "SelfID"})
+        out.push_back({QLatin1String(f), FieldType::Text, 0});
+    return out;
+}
+
 // Goods: "ALLOUT" the outflow up to the cut-off (negative), "DATE" the inflow of (from, to],
 // "INIT" the stock now; own warehouses, one or all. A goods is listed when it ever moved there.
 void agingGoods(Call& c, const QString& op, const QString& from, const QString& to, const QString& warehouse,
@@ -364,15 +384,10 @@ void agingGoods(Call& c, const QString& op, const QString& from, const QString& 
         sums.insert(ware, {0.0, 0.0});
     while (q.step())
         sums.insert(q.text(0), {q.real(1), q.real(2)});
-    // The class names: 商品大类 the top class, 商品分类 the goods' own class.
-    QHash<QString, QString> classNames;
-    store::Stmt cls(h, QStringLiteral("SELECT SelfID, IFNULL(LongName, '') FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0"));
-    while (cls.step())
-        classNames.insert(cls.text(0), cls.text(1));
+    const QHash<QString, QString> classNames = mqGoodsClassNames(h);
     const bills::Decimals dec = bills::Decimals::read(h);
     wire::Packet p;
-    for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName", "SelfID"})
-        p.fields.push_back({QLatin1String(f), FieldType::Text, 0});
+    p.fields = mqGoodsFields();
     p.fields.push_back({QStringLiteral("Quantity"), FieldType::Float, 0});
     p.fields.push_back({QStringLiteral("SumTo"), FieldType::Float, 0});
     for (const MqRecord& r : chosen) {
@@ -509,15 +524,10 @@ bool agingGoodsAges(Call& c, const QString& froms, const QString& cutOff, const 
     }
     if (!q.error().isEmpty())
         throw MethodError(q.error().toStdString());
-    // The class names: 商品大类 the top class, 商品分类 the goods' own class.
-    QHash<QString, QString> classNames;
-    store::Stmt cls(h, QStringLiteral("SELECT SelfID, IFNULL(LongName, '') FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0"));
-    while (cls.step())
-        classNames.insert(cls.text(0), cls.text(1));
+    const QHash<QString, QString> classNames = mqGoodsClassNames(h);
     const bills::Decimals dec = bills::Decimals::read(h);
     wire::Packet p;
-    for (const char* f : {"WareClass2", "WareClass1", "CodeName", "LongName", "SelfID"})
-        p.fields.push_back({QLatin1String(f), FieldType::Text, 0});
+    p.fields = mqGoodsFields();
     for (int k = 0; k < n; ++k) {
         p.fields.push_back({QStringLiteral("Quantity%1").arg(k), FieldType::Float, 0});
         p.fields.push_back({QStringLiteral("SumTo%1").arg(k), FieldType::Float, 0});

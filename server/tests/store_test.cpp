@@ -222,6 +222,24 @@ TEST(Db, EncodedPacketsCarryTheBytesOfTheVariantPacket)
     EXPECT_TRUE(failed.encoded.isEmpty());
 }
 
+namespace {
+// The same fields (names, kinds, widths) and the same bytes.
+void expectSamePacket(const wire::Packet& got, const wire::Packet& want)
+{
+    ASSERT_EQ(got.fields.size(), want.fields.size());
+    for (int i = 0; i < want.fields.size(); ++i) {
+        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << i;
+        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << i;
+        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << i;
+    }
+    QByteArray wantBytes, gotBytes;
+    wire::CborOut w(&wantBytes), g(&gotBytes);
+    want.write(w);
+    got.write(g);
+    EXPECT_EQ(gotBytes.toHex().toStdString(), wantBytes.toHex().toStdString());
+}
+} // namespace
+
 // Heads read once with their lines after each must reach the client as the join of the two
 // would: the same rows in the same order, cells, kinds and widths; a head without lines gives
 // none, the line conditions and the head's columns bound into the lines' statement hold.
@@ -260,17 +278,7 @@ TEST(Db, NestedPacketsCarryTheBytesOfTheJoin)
     ASSERT_TRUE(store::queryNestedPacket(db->handle(), q, &got, &err)) << err.toStdString();
     EXPECT_EQ(got.encodedRows, 5);
     EXPECT_EQ(got.encodedRows, want.encodedRows);
-    ASSERT_EQ(got.fields.size(), want.fields.size());
-    for (int i = 0; i < want.fields.size(); ++i) {
-        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << i;
-        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << i;
-        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << i;
-    }
-    QByteArray wantBytes, gotBytes;
-    wire::CborOut w(&wantBytes), g(&gotBytes);
-    want.write(w);
-    got.write(g);
-    EXPECT_EQ(gotBytes.toHex().toStdString(), wantBytes.toHex().toStdString());
+    ASSERT_NO_FATAL_FAILURE(expectSamePacket(got, want));
 
     // A statement that does not prepare, a failing line and a layout past the columns fail with
     // the reason and nothing prepared.
@@ -325,17 +333,7 @@ TEST(Db, NestedCatalogueNamesCarryTheBytesOfTheLeftJoin)
     q.lineNames = {{0, names}, {2, names}};
     ASSERT_TRUE(store::queryNestedPacket(db->handle(), q, &got, &err)) << err.toStdString();
     EXPECT_EQ(got.encodedRows, 7);
-    ASSERT_EQ(got.fields.size(), want.fields.size());
-    for (int i = 0; i < want.fields.size(); ++i) {
-        EXPECT_EQ(got.fields[i].name, want.fields[i].name) << i;
-        EXPECT_EQ(got.fields[i].type, want.fields[i].type) << i;
-        EXPECT_EQ(got.fields[i].size, want.fields[i].size) << i;
-    }
-    QByteArray wantBytes, gotBytes;
-    wire::CborOut w(&wantBytes), g(&gotBytes);
-    want.write(w);
-    got.write(g);
-    EXPECT_EQ(gotBytes.toHex().toStdString(), wantBytes.toHex().toStdString());
+    ASSERT_NO_FATAL_FAILURE(expectSamePacket(got, want));
     EXPECT_FALSE(store::catalogueNames(db->handle(), "Missing", "IndexID", "CodeName")) << "a catalogue that cannot be read";
 }
 
