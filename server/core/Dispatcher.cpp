@@ -56,6 +56,8 @@ bool servedBeforeLogin(const MethodInfo& m)
     case 1108: // SrvPrepareQuerySQL: the account-set list only
     case 1207: // SrvSwitchDatabase
     case 1208: // SrvCreateAccountSet: checks itself who may create
+    case 1055: // SrvDeleteAccountSet: the wizard's deletion, by a proven administrator only
+    case 1216: // SrvBackupRestore: the backup before that deletion, by the same proof
     case 1224: // SrvCheckClientVersion
     case 1244: // SrvSignOff
     case 3063: // SrvGetFixedAccountSet

@@ -116,6 +116,17 @@ bool Session::openAccountSet(const QString& name, QString* error)
     return true;
 }
 
+void Session::closeAccountSet()
+{
+    runLeaveHooks(*this);
+    logout();
+    m_loginTag.clear();
+    m_prepared.clear();
+    dropSpares();
+    m_db.reset();
+    m_accountSet.clear();
+}
+
 namespace {
 // Spare connections of all sessions: each holds a few file descriptors, and a server of many
 // sessions must keep those for its clients.

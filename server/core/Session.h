@@ -32,6 +32,8 @@ public:
 
     // Opens the account set for this session; the operator of an earlier set is logged out.
     bool openAccountSet(const QString& name, QString* error);
+    // Leaves the open account set (its operator logged out), so that the set can be deleted.
+    void closeAccountSet();
     store::Db* db() const { return m_db.get(); }
     // Further connections to the open account set, for reading one large result in parts at
     // once: opened when first asked for and kept while the set stays open; null when one

@@ -113,6 +113,9 @@ void deleteAccountSet(Call& c)
     if (name.isEmpty())
         return c.setResult(schema::kSetMissing);
     requireAdminOf(c, name);
+    // The wizard may still hold the set it showed before; its own session is no other user.
+    if (c.session().accountSet().compare(name, Qt::CaseInsensitive) == 0)
+        c.session().closeAccountSet();
     QString error;
     const int code = schema::deleteAccountSet(c.session().store(), c.integer(1), &error);
     report(c, "delete account set", name, code, error);
@@ -152,12 +155,12 @@ void backupRestore(Call& c)
     if (c.text(0) != kEdition)
         return c.setResult(kMismatch);
     // Any operator backs up the account set of the session (the backup at exit runs for every
-    // operator); another account set needs its own administrator, deleting backups an
-    // administrator.
+    // operator); another account set, or any before a login (the wizard's deletion), needs its
+    // own administrator, deleting backups an administrator.
     const bool remove = c.text(1) == QLatin1String("[#Delete#]");
     if (remove)
         requireAdminOfBackup(c, schema::backupFilePath(c.session().store(), c.text(2).trimmed(), c.text(3)));
-    else if (c.text(1) != c.session().accountSet() && !c.session().isAdminOf(c.text(1)))
+    else if (!(c.session().loggedIn() && c.text(1) == c.session().accountSet()) && !c.session().isAdminOf(c.text(1)))
         throw MethodError("the right of the system administrator is needed");
     QString error;
     int code;
@@ -252,8 +255,10 @@ void registerAccountSetMethods()
     r.add({3396, QStringLiteral("SrvCheckSqlAdmin"), Access::Anonymous, Tx::None, checkSqlAdmin});
     r.add({1208, QStringLiteral("SrvCreateAccountSet"), Access::Anonymous, Tx::None, createAccountSet});
     r.add({1082, QStringLiteral("SrvListBackups"), Access::Operator, Tx::None, listBackups});
-    r.add({1055, QStringLiteral("SrvDeleteAccountSet"), Access::Operator, Tx::None, deleteAccountSet});
-    r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Operator, Tx::None, backupRestore});
+    // Deleting an account set and its backup run from the wizard before a login; both check
+    // the proven administrator themselves.
+    r.add({1055, QStringLiteral("SrvDeleteAccountSet"), Access::Anonymous, Tx::None, deleteAccountSet});
+    r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Anonymous, Tx::None, backupRestore});
     r.add({1217, QStringLiteral("SrvRestoreAccountSet"), Access::Operator, Tx::None, restoreAccountSet});
     r.add({1040, QStringLiteral("SrvRunSqlScript"), Access::Admin, Tx::None, runSqlScript});
 }

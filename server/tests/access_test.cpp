@@ -188,7 +188,7 @@ TEST_F(Access, BeforeLoginOnlyTheOpeningCallsAndTheLoginWizardsAreServed)
                               QStringLiteral("changedatabase"), QStringLiteral("getdatabase"),
                               QStringLiteral("loginoperator"), QStringLiteral("srvlistdemosets"),
                               QStringLiteral("srvrestoredemoset")};
-    const QSet<int> numbered{1105, 1108, 1207, 1208, 1224, 1244, 3063, 3068, 3396};
+    const QSet<int> numbered{1055, 1105, 1108, 1207, 1208, 1216, 1224, 1244, 3063, 3068, 3396};
     auto ch = connect();
     ASSERT_EQ(changeDataBase(*ch, kSet), 0); // an open account set is not a login
     int refused = 0;
@@ -276,6 +276,38 @@ TEST_F(Access, TheAdministratorOfOneAccountSetHasNoPowerOverAnother)
     // The administrator of a set made by anybody is nothing elsewhere: a clerk cannot delete either.
     auto clerk = loggedIn(kSet, kClerk, kClerkPassword);
     EXPECT_FALSE(byDisp(*clerk, 1055, {QStringLiteral("QX"), idOf(QStringLiteral("restored")), QString(), 0}).error.isEmpty());
+}
+
+// The login wizard deletes a set before anybody logs in: an open set is no proof, the
+// administrator's password of that set is; nothing is copied or deleted without it.
+TEST_F(Access, TheWizardsDeletionBeforeLoginNeedsThatSetsProvenAdministrator)
+{
+    const qint64 other = idOf(kOther);
+    const QString backup = QDir(dataDir).filePath(QStringLiteral("Backup/DEL_other_1"));
+    auto anon = connect();
+    ASSERT_EQ(changeDataBase(*anon, kOther), 0);
+    const auto backUp = [&] {
+        return byDisp(*anon, 1216, {QStringLiteral("QX"), kOther, QStringLiteral("DEL_other_1"), QStringLiteral("Backup"), QString(), 0});
+    };
+    const auto remove = [&] { return byDisp(*anon, 1055, {QStringLiteral("QX"), other, QString(), 0}); };
+    EXPECT_FALSE(backUp().error.isEmpty());
+    EXPECT_FALSE(remove().error.isEmpty());
+    // The password of another set's administrator proves nothing here.
+    EXPECT_EQ(resultOf(byDisp(*anon, 3396, {0, QStringLiteral("sa"), QString(), 0})), 0);
+    EXPECT_FALSE(backUp().error.isEmpty());
+    EXPECT_FALSE(remove().error.isEmpty());
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_TRUE(server->accountSetExists(kOther));
+
+    ASSERT_EQ(resultOf(byDisp(*anon, 1207, {QStringLiteral("Master"), QString(), QString(), 0})), 0) << "the wizard leaves the set";
+    EXPECT_EQ(resultOf(byDisp(*anon, 3396, {0, QStringLiteral("sa"), kOtherAdminPassword, 0})), 0);
+    EXPECT_EQ(resultOf(backUp()), 0);
+    EXPECT_EQ(resultOf(backUp()), -1) << "a backup of that name exists";
+    EXPECT_EQ(resultOf(remove()), 0);
+    EXPECT_FALSE(server->accountSetExists(kOther));
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_FALSE(catalogue(QStringLiteral("SELECT 1 FROM TovraDataBaseQX WHERE ID = ?"), {other}).isValid());
+    EXPECT_TRUE(server->accountSetExists(kSet));
 }
 
 // ---- The drug database -------------------------------------------------------------------------
