@@ -5,6 +5,7 @@
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "admin/options/SystemConfig.h"
 #include "admin/options/SystemConfig_VS.h"
+#include "admin/CustomSettings.h"
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
@@ -36,6 +37,7 @@
 #include "chain/uShopTransToAccess.h"
 #include "core/forms/BaseForm.h"
 #include "core/login/AppInfo.h"
+#include "core/login/AppTitle.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -266,6 +268,12 @@ void RegisterMenuTargets()
         if (CheckRight(args.value(0).toInt(), 1, true))
             ShowProductionTemplateList(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
     });
+    // 定制标题 and 定制导航图: the title is read again after its settings.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCustomTitle"), [](TfrmMainWindow& w, const QStringList&) {
+        ShowCustomSoftTitle();
+        w.setWindowTitle(GetAppTitle());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCustomWeb"), [](TfrmMainWindow&, const QStringList&) { ShowCustomNavigate(); });
     // ShowProductionTemplate(mode, template ID, ...): the production template editor.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowProductionTemplate"), [](TfrmMainWindow&, const QStringList& args) {
         ShowProductionTemplate(args.value(0, QStringLiteral("A")), args.value(1));

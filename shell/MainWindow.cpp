@@ -14,6 +14,8 @@
 #include "core/forms/BaseForm.h"
 #include "core/forms/DesignMenu.h"
 #include "core/forms/EditSkinSetup.h"
+#include "shell/MenuCustomize.h"
+#include "shell/uWebNavigate.h"
 #include "core/forms/PopupSystemMessage.h"
 #include "core/gridutil/HtmlHelp.h"
 #include "core/lookup/OutsideLibraries.h"
@@ -22,6 +24,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"
@@ -312,6 +315,9 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
 
 TfrmMainWindow::~TfrmMainWindow()
 {
+    // The bars hide while the base class deletes them, after this window's part is gone.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        disconnect(bar, nullptr, this, nullptr);
     TimerPopSysMessage->stop();
     TimerStatus->stop();
     if (MainMdiArea() == m_mdi)
@@ -354,6 +360,10 @@ void TfrmMainWindow::FormCreate()
     ApplyBrandMenus();
     ApplySkin();
     buildPluginItems();
+    CustomMenu = ReadClientIni(QStringLiteral("CustomMenu"), QStringLiteral("False"), QStringLiteral("ClientConfig"))
+                 == QLatin1String("True");
+    if (CustomMenu && AppInfo().DeployMode != 'p')
+        LoadMenuLayout(*this, MenuLayoutFile());
     if (DataModule1)
         DataModule1->SetMessageReceiver(this);
     resize(1200, 800);
@@ -570,6 +580,8 @@ void TfrmMainWindow::buildLayout()
 void TfrmMainWindow::buildToolbar(QToolBar* bar, const QStringList& names)
 {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    SetBarCommands(bar, names);
+    connect(bar, &QToolBar::visibilityChanged, this, [this] { dxBarManagerBarVisibleChange(); });
     for (const QString& n : names) {
         if (n.isEmpty())
             bar->addSeparator();
@@ -1127,6 +1139,10 @@ bool TfrmMainWindow::event(QEvent* e)
             case kMsgApplyOptionMenus:
                 WMApplyOptionMenus();
                 return true;
+            case kMsgNavigateLayout:
+                if (TfrmWebNavigate* page = WebNavigate())
+                    page->LayoutInMainWindow();
+                return true;
             case kMsgOnlineState:
                 if (AppInfo().IndustryCode != QLatin1String("CY"))
                     (msg->wParam() == 1 ? rbOnline : rbOffline)->setChecked(true);
@@ -1146,6 +1162,7 @@ void TfrmMainWindow::showEvent(QShowEvent* e)
         return;
     m_shown = true;
     TagHiddenMenuItems(99);
+    ShowWebNavigate(*this, *m_mdi);
     Timer1->start();
 }
 
@@ -1348,6 +1365,10 @@ void TfrmMainWindow::RunItemCommand(const QString& name)
     } else if (cmd == "special:look") {
         ShowSkinSetup();
         ApplySkin();
+        if (TfrmWebNavigate* page = WebNavigate()) {
+            page->LoadBackground();
+            page->update();
+        }
         const bool showModule = ReadClientIni(QStringLiteral("ShowModuleTool"), QStringLiteral("True"),
                                               QStringLiteral("ClientConfig")) == QLatin1String("True");
         m_mdi->setViewMode(showModule ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
@@ -1540,4 +1561,54 @@ bool TfrmMainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == statusBar() && event->type() == QEvent::MouseButtonRelease)
         rbOnlineClick();
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Customising the toolbars ----
+
+QMenu* TfrmMainWindow::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (AppInfo().DeployMode == 'p')
+        return menu;
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    QAction* customize = menu->addAction(QStringLiteral("自定义..."));
+    customize->setObjectName(QStringLiteral("actCustomize"));
+    connect(customize, &QAction::triggered, this, &TfrmMainWindow::CustomizeMenus);
+    return menu;
+}
+
+void TfrmMainWindow::CustomizeMenus()
+{
+    if (AppInfo().DeployMode == 'p')
+        return;
+    dxBarManagerShowCustomizingForm();
+    TfrmMenuCustomize dialog(*this, this);
+    ExecModal(dialog);
+    dxBarManagerHideCustomizingForm();
+}
+
+void TfrmMainWindow::dxBarManagerShowCustomizingForm()
+{
+    if (CustomMenu)
+        return;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"),
+                    QStringLiteral("当前系统配置为不记忆菜单定制信息，启用记忆功能会使程序启动速度变慢，是否启用菜单定制功能？"),
+                    QStringLiteral("myyesno"), answer, QStringLiteral("Question"));
+    if (answer == QLatin1String("myok")) {
+        CustomMenu = true;
+        WriteClientIni(QStringLiteral("CustomMenu"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+    }
+}
+
+void TfrmMainWindow::dxBarManagerHideCustomizingForm() { SaveMenuLayout(*this, MenuLayoutFile()); }
+
+void TfrmMainWindow::dxBarManagerBarVisibleChange()
+{
+    if (m_quickBar)
+        QuickToolbarVisible = !m_quickBar->isHidden();
+    if (TfrmWebNavigate* page = WebNavigate())
+        page->LayoutInMainWindow();
 }

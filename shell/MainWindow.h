@@ -149,6 +149,15 @@ public:
     // The state of the last successful online/offline switch.
     bool OnlineMode = true;
     bool QuickToolbarVisible = false;
+    // The toolbar layout is remembered in WinMenu.dat and loaded at start.
+    bool CustomMenu = false;
+
+    // 自定义 of the toolbars' menu: asks once whether to remember layouts, then saves the layout.
+    void CustomizeMenus();
+    void dxBarManagerShowCustomizingForm();
+    void dxBarManagerHideCustomizingForm();
+    void dxBarManagerBarVisibleChange();
+    QMenu* createPopupMenu() override;
 
 signals:
     // The login failed or was cancelled: the window closes and the program ends.

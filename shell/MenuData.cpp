@@ -504,7 +504,7 @@ const TMenuRow kMenuRows[] = {
     {kStd, 1, "menu_bz_UserCustom", "用户定制", true, false, "", "", "sub"},
     {kStd, 2, "menu_bz_115", "界面设置", false, false, "", "", "special:look"},
     {kStd, 2, "menu_bz_CustomTitle", "定制标题", false, false, "", "", "call:ShowCustomTitle()"},
-    {kStd, 2, "menu_bz_CustomWeb", "定制导航图", false, false, "", "", "call:ShowCustomWeb()"},
+    {kStd, 2, "menu_bz_CustomWeb", "定制导航图", false, false, "", "561", "call:ShowCustomWeb()"},
     {kStd, 1, "menu_bz_360", "权限申请", true, false, "", "", "special:rightsapply"},
     {kStd, 1, "menu_bz_362", "权限审核", false, false, "", "589", "call:ShowRightApplyList(589,\"\")"},
     {kStd, 1, "menu_bz_75", "超级用户", false, false, "", "", "sub"},

@@ -13,7 +13,9 @@
 #include "core/server/WindowMessage.h"
 #include "core/util/TextUtils.h"
 #include "shell/ShellCalls.h"
+#include "shell/uCloudMember.h"
 #include "shell/uCreateDataBase.h"
+#include "shell/uDeleteDataBase.h"
 #include "shell/uDemoSets.h"
 
 #include <QApplication>
@@ -102,8 +104,32 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
     il->addWidget(info);
     sl->addWidget(pnlInfoServer, 2, 0, 1, 4);
+    // The member account of the cloud mode.
+    pnlCloudLogin = new QWidget(server);
+    pnlCloudLogin->setObjectName(QStringLiteral("pnlCloudLogin"));
+    auto* cl = new QGridLayout(pnlCloudLogin);
+    edtTelePhone = new QLineEdit(pnlCloudLogin);
+    edtTelePhone->setObjectName(QStringLiteral("edtTelePhone"));
+    edtTelePassword = new QLineEdit(pnlCloudLogin);
+    edtTelePassword->setObjectName(QStringLiteral("edtTelePassword"));
+    edtTelePassword->setEchoMode(QLineEdit::Password);
+    edtTelePassword->setMaxLength(25);
+    cl->addWidget(new QLabel(QStringLiteral("手机号"), pnlCloudLogin), 0, 0);
+    cl->addWidget(edtTelePhone, 0, 1, 1, 3);
+    cl->addWidget(new QLabel(QStringLiteral("登录密码"), pnlCloudLogin), 1, 0);
+    cl->addWidget(edtTelePassword, 1, 1, 1, 3);
+    const auto link = [&](const char* name, const QString& text, int column) {
+        auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text), pnlCloudLogin);
+        l->setObjectName(QString::fromLatin1(name));
+        cl->addWidget(l, 2, column);
+        return l;
+    };
+    lblSignUp = link("lblSignUp", QStringLiteral("新用户注册"), 1);
+    lblPasswordPage = link("lblPasswordPage", QStringLiteral("密码管理"), 2);
+    lblUserCenter = link("lblUserCenter", QStringLiteral("用户中心"), 3);
+    sl->addWidget(pnlCloudLogin, 3, 0, 1, 4);
     sl->setColumnStretch(1, 1);
-    sl->setRowStretch(3, 1);
+    sl->setRowStretch(4, 1);
     Login_Notebook->addWidget(server);
 
     // Account-set page.
@@ -130,8 +156,6 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnDelete->setObjectName(QStringLiteral("btnDelete"));
     sbCreateDemo->setObjectName(QStringLiteral("sbCreateDemo"));
-    // Deleting needs its dialog, which is not part of this program yet.
-    btnDelete->setEnabled(false);
     ab->addWidget(btnCreate);
     ab->addWidget(btnDelete);
     ab->addWidget(sbCreateDemo);
@@ -219,6 +243,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmLogin::btnCreateClick);
     connect(sbCreateDemo, &QPushButton::clicked, this, &TfrmLogin::sbCreateDemoClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmLogin::btnDeleteClick);
     connect(sbModeChange, &QToolButton::clicked, this, &TfrmLogin::sbModeChangeClick);
     connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
     connect(sbLoginOffline, &QToolButton::clicked, this, &TfrmLogin::sbLoginOfflineClick);
@@ -230,6 +255,16 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
             edtPersonID->setFocus();
     });
     connect(MainGrid, &QTableWidget::cellDoubleClicked, this, [this] { btnNextClick(); });
+    connect(lblSignUp, &QLabel::linkActivated, this, [this] {
+        QString phone, password;
+        ShowCloudSignUp(phone, password);
+        edtTelePhone->setText(phone);
+        edtTelePassword->setText(password);
+    });
+    connect(lblPasswordPage, &QLabel::linkActivated, this,
+            [] { QDesktopServices::openUrl(QUrl(cloudmember::PageAddress(QStringLiteral("/mfc_login/pwd.htm")))); });
+    connect(lblUserCenter, &QLabel::linkActivated, this,
+            [] { QDesktopServices::openUrl(QUrl(cloudmember::PageAddress(QStringLiteral("/mfc_login/loginp.htm")))); });
     connect(lblTechnical, &QLabel::linkActivated, this,
             [] { QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + Brand().WebAddress)); });
 
@@ -242,6 +277,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
             cbxServerName->addItem(s);
     }
     cbxServerName->setEditText(ReadClientIni(QStringLiteral("SERVERNAME"), kLocalComputer, kClientConfig));
+    const bool cloud = AppInfo().CloudFlag == QLatin1Char('Y');
+    pnlCloudLogin->setVisible(cloud);
+    pnlInfoServer->setVisible(!cloud);
+    for (QPushButton* b : {btnCreate, btnDelete, sbCreateDemo})
+        b->setVisible(!cloud);
+    edtTelePhone->setText(ReadClientIni(QStringLiteral("LoginTelePhone"), QString(), kClientConfig));
     showPage(ServerPage);
 }
 
@@ -279,6 +320,11 @@ void TfrmLogin::btnNextClick()
     try {
         if (currentPage() == ServerPage) {
             lblErrMsg->hide();
+            const bool cloud = AppInfo().CloudFlag == QLatin1Char('Y');
+            if (cloud && !(AppInfo().DeployMode == QLatin1Char('s')
+                               ? cloudmember::CloudCashierLogin(edtTelePhone->text(), edtTelePassword->text(), 7)
+                               : cloudmember::CloudPhoneLogin(edtTelePhone->text(), edtTelePassword->text())))
+                return;
             const QString serverText = cbxServerName->currentText().trimmed();
             if (!ConnectServer(serverText)) {
                 showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
@@ -294,7 +340,7 @@ void TfrmLogin::btnNextClick()
             }
             int phoneFlag = 0;
             QString operatorName;
-            SrvGetPhoneLogin(QString(), phoneFlag, dbName, operatorName);
+            SrvGetPhoneLogin(cloud ? edtTelePhone->text() : QString(), phoneFlag, dbName, operatorName);
             if (phoneFlag == 1 && dbName.isEmpty()) {
                 message(QStringLiteral("警告"), QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！"),
                         QStringLiteral("myok"), QStringLiteral("j"));
@@ -440,7 +486,7 @@ bool TfrmLogin::ConnectServer(const QString& serverText)
     }
     QApplication::restoreOverrideCursor();
     WriteClientIni(QStringLiteral("SERVERNAME"), serverText, kClientConfig);
-    WriteClientIni(QStringLiteral("LoginTelePhone"), QString(), kClientConfig);
+    WriteClientIni(QStringLiteral("LoginTelePhone"), edtTelePhone->text().trimmed(), kClientConfig);
     if (!dm.ComConnect.Connected()) {
         message(QStringLiteral("错误"), failure, QStringLiteral("myok"), QStringLiteral("stop"));
         return false;
@@ -697,6 +743,21 @@ void TfrmLogin::btnCreateClick()
         lblErrMsg->hide();
     } catch (const ServerError&) {
         showError(QStringLiteral("创建账套出错，请同管理员联系。"));
+    }
+}
+
+void TfrmLogin::btnDeleteClick()
+{
+    lblErrMsg->hide();
+    const int row = MainGrid->currentRow();
+    const QTableWidgetItem* number = row >= 0 ? MainGrid->item(row, 0) : nullptr;
+    if (!number || number->text().trimmed().isEmpty())
+        return;
+    try {
+        ShowDeleteDataBase(number->data(Qt::UserRole).toInt(), MainGrid->item(row, 2) ? MainGrid->item(row, 2)->text() : QString());
+        LoadAccountSets(true, QString());
+    } catch (const ServerError&) {
+        showError(QStringLiteral("删除账套出错，请同管理员联系。"));
     }
 }
 

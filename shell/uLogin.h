@@ -33,6 +33,13 @@ public:
     QToolButton* sbClearLoginLog;
     QToolButton* sbLoginOffline;
     QWidget* pnlInfoServer;
+    // Cloud mode: the member account and the member service's links.
+    QWidget* pnlCloudLogin;
+    QLineEdit* edtTelePhone;
+    QLineEdit* edtTelePassword;
+    QLabel* lblSignUp;
+    QLabel* lblPasswordPage;
+    QLabel* lblUserCenter;
     // Account-set page.
     QTableWidget* MainGrid;
     QPushButton* btnCreate;
@@ -88,6 +95,8 @@ private:
     void applyUserSelection(int position);
     void fillGrid(TClientDataSet& rows);
     void btnCreateClick();
+    // 删除: the selected set deleted after its backup, then the list again.
+    void btnDeleteClick();
     // 演示账套: a demo set of the server restored as a new account set, then the list again.
     void sbCreateDemoClick();
 

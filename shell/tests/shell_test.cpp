@@ -19,6 +19,9 @@
 #include "shell/MainWindow_QX.h"
 #include "shell/uCheckLoginUser.h"
 #include "shell/uCreateDataBase.h"
+#include "shell/uCloudMember.h"
+#include "shell/uDeleteDataBase.h"
+#include "shell/MenuCustomize.h"
 #include "shell/uDemoSets.h"
 #include "shell/uLogin.h"
 #include "bills/trade/SellBuyBills.h"
@@ -29,6 +32,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -352,6 +361,390 @@ TEST_F(ShellFlow, TheDemoButtonRestoresADemoSetOfTheServerForTheProvenAdministra
     ASSERT_TRUE(restored);
     EXPECT_EQ(store::scalar(restored->handle(), QStringLiteral("SELECT LongName FROM AAAAADG WHERE SelfID = '0000100077'")).toString(),
               QStringLiteral("演示职员"));
+}
+
+// 删除 of the wizard: the set is backed up as DEL_<name>_<date> and then deleted, only with the
+// administrator's password; the same day's second deletion asks before it goes on unbacked.
+TEST_F(ShellFlow, TheWizardDeletesASetAfterItsBackupForItsAdministrator)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = '00000'"),
+              {store::hashPassword(QStringLiteral("boss"))});
+    const auto makeDemo2 = [&] {
+        createSet(QStringLiteral("Demo2"), QStringLiteral("二店"));
+        execOnSet(QStringLiteral("Demo2"), QStringLiteral("UPDATE AAAAACV SET PassWord = ? WHERE PersonID = '00000'"),
+                  {store::hashPassword(QStringLiteral("two"))});
+    };
+    makeDemo2();
+    const QString backup = dataDir + QStringLiteral("/Backup/") + TfrmDeleteDataBase::BackupName(QStringLiteral("Demo2"), QDate::currentDate());
+    EXPECT_EQ(TfrmDeleteDataBase::BackupName(QStringLiteral("Demo2"), QDate(2026, 12, 14)), QStringLiteral("DEL_Demo2_20261214"));
+
+    struct Try {
+        const char* what;
+        QString login, password;
+        QString answer; // to the question about the existing backup
+        bool deleted;
+        QStringList shown;
+    };
+    const Try tries[] = {
+        {"blank login", QStringLiteral(" "), QStringLiteral("two"), {}, false, {QStringLiteral("管理员账号不能为空！")}},
+        {"wrong password", QStringLiteral("sa"), QStringLiteral("guess"), {}, false, {QStringLiteral("SQL管理员密码不对,删除账套失败!")}},
+        // The password of another set's administrator proves nothing about this one.
+        {"another set's administrator", QStringLiteral("sa"), QStringLiteral("boss"), {}, false, {QStringLiteral("删除账套失败!")}},
+        {"its administrator", QStringLiteral("sa"), QStringLiteral("two"), {}, true, {QStringLiteral("删除账套成功!")}},
+        {"again, declined", QStringLiteral("sa"), QStringLiteral("two"), QStringLiteral("mycancel"), false,
+         {QStringLiteral("服务器上存在同名的备份文件，是否忽略备份强制删除！")}},
+        {"again, forced", QStringLiteral("sa"), QStringLiteral("two"), QStringLiteral("myok"), true,
+         {QStringLiteral("服务器上存在同名的备份文件，是否忽略备份强制删除！"), QStringLiteral("删除账套成功!")}},
+    };
+    startUp({[&](TfrmLogin& w) {
+        w.btnNextClick();
+        ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+        for (const Try& t : tries) {
+            SCOPED_TRACE(t.what);
+            if (!server->accountSetExists(QStringLiteral("Demo2"))) {
+                makeDemo2();
+                QTest::keyClick(&w, Qt::Key_F2, Qt::AltModifier); // the list read again
+            }
+            int row = -1;
+            for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+                if (w.MainGrid->item(r, 2) && w.MainGrid->item(r, 2)->text() == QLatin1String("Demo2"))
+                    row = r;
+            ASSERT_GE(row, 0);
+            w.MainGrid->setCurrentCell(row, 1);
+            QStringList said;
+            bool opened = false;
+            ScopedModalHook hook([&](QDialog& d) {
+                if (auto* dialog = qobject_cast<TfrmDeleteDataBase*>(&d)) {
+                    opened = true;
+                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("删除账套"));
+                    dialog->UserName_Edit->setText(t.login);
+                    dialog->Pass_Edit->setText(t.password);
+                    dialog->BitBtn1->click();
+                    if (dialog->result() != QDialog::Accepted)
+                        dialog->BitBtn2->click();
+                } else if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                    said << box->Text();
+                    (t.answer == QLatin1String("mycancel") && !box->CancelBtn->isHidden() ? box->CancelBtn : box->OkBtn)->click();
+                }
+            });
+            w.btnDelete->click();
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(said, t.shown);
+            EXPECT_EQ(server->accountSetExists(QStringLiteral("Demo2")), !t.deleted);
+            EXPECT_EQ(QFileInfo::exists(backup), t.deleted || !t.answer.isEmpty()) << "a backup only for the set's administrator";
+            bool listed = false;
+            for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+                listed = listed || (w.MainGrid->item(r, 2) && w.MainGrid->item(r, 2)->text() == QLatin1String("Demo2"));
+            EXPECT_EQ(listed, !t.deleted) << "the list is read again";
+        }
+        EXPECT_TRUE(server->accountSetExists(QStringLiteral("QXMain")));
+        w.btnCancel->click();
+    }});
+}
+
+// 自定义 of the toolbars' menu: the first time asks whether to remember layouts; the layout is
+// saved when the dialog closes and comes back at the next start while remembering is on.
+TEST_F(ShellFlow, AToolbarLayoutIsRememberedInWinMenuDat)
+{
+    window = std::make_unique<TfrmMainWindow_QX>();
+    window->FormCreate();
+    QToolBar* bar = window->QuickToolBar();
+    ASSERT_TRUE(bar);
+    const auto names = [](QToolBar* b) {
+        QStringList out;
+        for (QAction* a : b->actions())
+            if (!a->isSeparator())
+                out << a->objectName();
+        return out;
+    };
+    const QStringList before = names(bar);
+    ASSERT_GE(before.size(), 3);
+    QStringList asked;
+    const auto customize = [&](const QString& answer, bool change) {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                asked << box->Text();
+                (answer == QLatin1String("myok") ? box->OkBtn : box->CancelBtn)->click();
+            } else if (auto* dialog = qobject_cast<TfrmMenuCustomize*>(&d)) {
+                if (change) {
+                    dialog->lstBars->setCurrentRow(0);
+                    ASSERT_GT(dialog->lstCommands->count(), 2);
+                    dialog->lstCommands->setCurrentRow(0);
+                    dialog->btnDown->click();                               // the first command second
+                    QListWidgetItem* last = dialog->lstCommands->item(dialog->lstCommands->count() - 1);
+                    ASSERT_NE(last->data(Qt::UserRole).toString(), QStringLiteral("-"));
+                    last->setCheckState(Qt::Unchecked); // a command off the bar
+                }
+                dialog->btnClose->click();
+            }
+        });
+        std::unique_ptr<QMenu> menu(window->createPopupMenu());
+        QAction* item = menu->findChild<QAction*>(QStringLiteral("actCustomize"));
+        ASSERT_TRUE(item);
+        item->trigger();
+    };
+    customize(QStringLiteral("mycancel"), false);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_NE(ReadClientIni(QStringLiteral("CustomMenu"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("True"));
+    EXPECT_TRUE(QFileInfo::exists(MenuLayoutFile())) << "saved whatever the answer";
+    customize(QStringLiteral("myok"), true);
+    EXPECT_EQ(ReadClientIni(QStringLiteral("CustomMenu"), QString(), QStringLiteral("ClientConfig")), QStringLiteral("True"));
+    const QStringList changed = names(bar);
+    EXPECT_NE(changed, before);
+    EXPECT_EQ(changed.size(), before.size() - 1);
+    EXPECT_EQ(changed.value(1), before.value(0));
+    customize(QString(), false);
+    EXPECT_EQ(asked.size(), 2) << "asked only while layouts are not remembered";
+
+    window = std::make_unique<TfrmMainWindow_QX>();
+    window->FormCreate();
+    EXPECT_EQ(names(window->QuickToolBar()), changed);
+    WriteClientIni(QStringLiteral("CustomMenu"), QStringLiteral("False"), QStringLiteral("ClientConfig"));
+    window = std::make_unique<TfrmMainWindow_QX>();
+    window->FormCreate();
+    EXPECT_EQ(names(window->QuickToolBar()), before) << "not loaded while remembering is off";
+}
+
+// A member service on loopback: it answers each request with the next canned body and keeps
+// what it was asked.
+class FakeMemberService : public QObject {
+public:
+    struct Request {
+        QByteArray method, path, body, head;
+    };
+    FakeMemberService()
+    {
+        listening = server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    *buffer += s->readAll();
+                    const int end = int(buffer->indexOf("\r\n\r\n"));
+                    if (end < 0)
+                        return;
+                    const QByteArray head = buffer->left(end);
+                    int length = 0;
+                    for (const QByteArray& line : head.split('\n'))
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toInt();
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+                    requests.append({first.value(0), first.value(1), buffer->mid(end + 4, length), head});
+                    const QByteArray body = replies.isEmpty() ? QByteArray("{}") : replies.takeFirst();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json;charset=UTF-8\r\nConnection: close\r\n"
+                             "Set-Cookie: JSESSIONID=abc; Path=/\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                    buffer->clear();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    QTcpServer server;
+    bool listening = false;
+    QList<QByteArray> replies;
+    QList<Request> requests;
+};
+
+QMap<QString, QString> formOf(const QByteArray& body)
+{
+    QMap<QString, QString> fields;
+    for (const QByteArray& pair : body.split('&'))
+        fields.insert(QUrl::fromPercentEncoding(pair.left(pair.indexOf('='))), QUrl::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1)));
+    return fields;
+}
+
+TEST_F(ShellFlow, ThePhoneLoginAsksTheMemberServiceAndShowsItsRefusal)
+{
+    FakeMemberService service;
+    ASSERT_TRUE(service.listening);
+    WriteClientIni(QStringLiteral("MemberServer"), service.address() + QStringLiteral("/"), QStringLiteral("ClientConfig"));
+    const struct {
+        const char* what;
+        QString phone, password;
+        QByteArray reply;
+        bool ok;
+        QStringList shown;
+        bool sent;
+    } cases[] = {
+        {"accepted", QStringLiteral("13800000001@shop"), QStringLiteral("p w&"), R"({"result":"ok"})", true, {}, true},
+        {"refused", QStringLiteral("13800000001"), QStringLiteral("x"), R"({"result":"error","message":"密码错误"})", false,
+         {QStringLiteral("会员服务器：密码错误")}, true},
+        {"no result", QStringLiteral("13800000001"), QStringLiteral("x"), R"({"state":1})", false,
+         {QStringLiteral("会员服务器：访问网页失败")}, true},
+        {"other result", QStringLiteral("13800000001"), QStringLiteral("x"), R"({"result":"wait"})", false,
+         {QStringLiteral("会员服务器：访问网页失败")}, true},
+        {"no phone", QString(), QStringLiteral("x"), {}, false, {QStringLiteral("会员服务器：登录手机号不能为空")}, false},
+        {"no password", QStringLiteral("1"), QString(), {}, false, {QStringLiteral("会员服务器：登录密码不能为空")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.requests.clear();
+        service.replies = {c.reply};
+        QStringList said;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                said << box->Text();
+                box->OkBtn->click();
+            }
+        });
+        EXPECT_EQ(cloudmember::CloudPhoneLogin(c.phone, c.password), c.ok);
+        EXPECT_EQ(said, c.shown);
+        ASSERT_EQ(service.requests.size(), c.sent ? 1 : 0);
+        if (!c.sent)
+            continue;
+        EXPECT_EQ(service.requests[0].method, "POST");
+        EXPECT_EQ(service.requests[0].path, "/mfc_login/getInfo.htm");
+        const auto form = formOf(service.requests[0].body);
+        EXPECT_EQ(form.value(QStringLiteral("phone")), cloudmember::PhoneOf(c.phone));
+        EXPECT_EQ(form.value(QStringLiteral("password")), c.password);
+    }
+    EXPECT_EQ(cloudmember::PhoneOf(QStringLiteral("13800000001@shop")), QStringLiteral("13800000001"));
+
+    // The cashier's login is a GET with the trimmed values, the interface and this computer.
+    service.requests.clear();
+    service.replies = {R"({"result":"ok"})", R"({"result":"ok"})"};
+    EXPECT_TRUE(cloudmember::CloudCashierLogin(QStringLiteral(" 13800000002 @x"), QStringLiteral(" pw "), 7));
+    EXPECT_TRUE(cloudmember::CloudCashierLogin(QStringLiteral("13800000002"), QStringLiteral("pw"), 7));
+    ASSERT_EQ(service.requests.size(), 2);
+    const QUrlQuery query(QUrl(QString::fromLatin1(service.requests[0].path)));
+    EXPECT_TRUE(service.requests[0].path.startsWith("/mfc_login/getInfoForTool2.htm?phone="));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("phone")), QStringLiteral("13800000002"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("password")), QStringLiteral("pw"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("interfaceId")), QStringLiteral("7"));
+    EXPECT_FALSE(query.queryItemValue(QStringLiteral("machineId")).isEmpty());
+    EXPECT_EQ(service.requests[0].path, service.requests[1].path) << "the same computer code on every call";
+
+    // A service that cannot be reached shows the transport's own words.
+    WriteClientIni(QStringLiteral("MemberServer"), QStringLiteral("http://127.0.0.1:1"), QStringLiteral("ClientConfig"));
+    QStringList said;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            said << box->Text();
+            box->OkBtn->click();
+        }
+    });
+    EXPECT_FALSE(cloudmember::CloudPhoneLogin(QStringLiteral("1"), QStringLiteral("2")));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("会员服务器：")) && said[0].size() > 6) << said[0].toStdString();
+}
+
+// 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the
+// code and signs up with the service's cookie; the phone and password go back to the wizard.
+TEST_F(ShellFlow, TheSignUpChecksItsFieldsAndHandsThePhoneBackToTheWizard)
+{
+    FakeMemberService service;
+    ASSERT_TRUE(service.listening);
+    WriteClientIni(QStringLiteral("MemberServer"), service.address(), QStringLiteral("ClientConfig"));
+    const QChar cloud = AppInfo().CloudFlag;
+    AppInfo().CloudFlag = QLatin1Char('Y');
+    const auto restore = qScopeGuard([cloud] { AppInfo().CloudFlag = cloud; });
+    {
+        TfrmLoginVerifyRegister dialog;
+        QStringList trades;
+        for (int i = 0; i < dialog.cbxSubDivisionName->count(); ++i)
+            trades << dialog.cbxSubDivisionName->itemText(i);
+        EXPECT_EQ(trades, (QStringList{"汽修厂", "汽修美容", "会员洗车"}));
+        EXPECT_EQ(dialog.edtAdminId->text(), QStringLiteral("64"));
+    }
+    EXPECT_EQ(cloudmember::TradeEntries(QStringLiteral("ZZ")).size(), 0);
+
+    struct Step {
+        const char* what;
+        QString company, code, password;
+        QStringList shown;
+        int requests;
+    };
+    const Step refused[] = {
+        {"no company", QStringLiteral("  "), QStringLiteral("1234"), QStringLiteral("pw"), {QStringLiteral("请输入公司名称！")}, 0},
+        {"no code", QStringLiteral("汽修店"), QString(), QStringLiteral("pw"), {QStringLiteral("请输入验证码！")}, 0},
+        {"no password", QStringLiteral("汽修店"), QStringLiteral("1234"), QString(), {QStringLiteral("请输入密码！")}, 0},
+        {"one character", QStringLiteral("店"), QStringLiteral("1234"), QStringLiteral("pw"), {QStringLiteral("公司名称只能以中文或字母开头！")}, 0},
+        {"digit first", QStringLiteral("1号店"), QStringLiteral("1234"), QStringLiteral("pw"), {QStringLiteral("公司名称只能以中文或字母开头！")}, 0},
+    };
+    QStringList said;
+    std::function<void(TfrmLoginVerifyRegister&)> script;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            said << box->Text();
+            box->OkBtn->click();
+        } else if (auto* signUp = qobject_cast<TfrmLoginVerifyRegister*>(&d)) {
+            script(*signUp);
+        } else if (auto* wizard = qobject_cast<TfrmLogin*>(&d)) {
+            ASSERT_TRUE(wizard->lblSignUp->isVisibleTo(wizard));
+            EXPECT_FALSE(wizard->btnDelete->isVisibleTo(wizard)) << "no deletion in cloud mode";
+            emit wizard->lblSignUp->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(wizard->edtTelePhone->text(), QStringLiteral("13900000009"));
+            EXPECT_EQ(wizard->edtTelePassword->text(), QStringLiteral("secret"));
+            wizard->btnCancel->click();
+        }
+    });
+    script = [&](TfrmLoginVerifyRegister& d) {
+        d.edtPhone->setText(QStringLiteral("13900000009"));
+        for (const Step& s : refused) {
+            SCOPED_TRACE(s.what);
+            said.clear();
+            d.edtCompany->setText(s.company);
+            d.edtCode->setText(s.code);
+            d.edtPassword->setText(s.password);
+            d.bbYes->click();
+            EXPECT_EQ(said, s.shown);
+            EXPECT_EQ(service.requests.size(), 0);
+        }
+        said.clear();
+        service.replies = {R"({"result":"ok"})", R"({"result":"error","message":"验证码错误"})", R"({"result":"ok"})"};
+        d.sbGetCode->click();
+        d.edtCompany->setText(QStringLiteral("汽修店"));
+        d.edtCode->setText(QStringLiteral("1234"));
+        d.edtPassword->setText(QStringLiteral("secret"));
+        d.edtPassword1->setText(QStringLiteral("secret"));
+        d.cbxSubDivisionName->setCurrentIndex(1);
+        d.bbYes->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected) << "a refusal keeps the dialog open";
+        EXPECT_TRUE(d.bbYes->isEnabled());
+        EXPECT_TRUE(d.StatusBar1->currentMessage().isEmpty());
+        d.bbYes->click();
+        EXPECT_EQ(said, (QStringList{QStringLiteral("正在获取验证码成功，请查看手机！"), QStringLiteral("验证码错误"),
+                                     QStringLiteral("注册成功。请使用该手机号登陆！")}));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    ShowLoginWizard();
+    ASSERT_EQ(service.requests.size(), 3);
+    EXPECT_EQ(service.requests[0].method, "GET");
+    EXPECT_EQ(service.requests[0].path, "/mfc_login/sendMsgForRegister.htm?phone=13900000009");
+    const auto& signUp = service.requests[2];
+    EXPECT_EQ(signUp.path, "/mfc_login/doRegisterAjax.htm");
+    EXPECT_TRUE(signUp.head.contains("JSESSIONID=abc")) << "the code's cookie comes back";
+    EXPECT_TRUE(signUp.head.toLower().contains("content-type: application/x-www-form-urlencoded; charset=utf-8"));
+    const auto form = formOf(signUp.body);
+    QStringList order;
+    for (const QByteArray& pair : signUp.body.split('&'))
+        order << QString::fromLatin1(pair.left(pair.indexOf('=')));
+    EXPECT_EQ(order, (QStringList{"phone", "code", "password", "password1", "adminId", "company", "softVersion", "source",
+                                  "erpVersion", "tableName", "subdivision", "interfaceId"}));
+    EXPECT_EQ(form.value(QStringLiteral("company")), QStringLiteral("汽修店"));
+    EXPECT_EQ(form.value(QStringLiteral("subdivision")), QStringLiteral("h027"));
+    EXPECT_EQ(form.value(QStringLiteral("tableName")), QStringLiteral("TovraDataBaseQX"));
+    EXPECT_EQ(form.value(QStringLiteral("source")), QStringLiteral("2"));
+    EXPECT_EQ(form.value(QStringLiteral("interfaceId")), QStringLiteral("0"));
+
+    // Cancelled: the texts typed still go back.
+    service.requests.clear();
+    script = [](TfrmLoginVerifyRegister& d) {
+        d.edtPhone->setText(QStringLiteral("13900000010"));
+        d.edtPassword->setText(QStringLiteral("later"));
+        d.bbCancel->click();
+    };
+    QString phone, password;
+    EXPECT_TRUE(ShowCloudSignUp(phone, password));
+    EXPECT_EQ(phone, QStringLiteral("13900000010"));
+    EXPECT_EQ(password, QStringLiteral("later"));
+    EXPECT_TRUE(service.requests.isEmpty());
 }
 
 TEST_F(ShellFlow, ClosingBacksUpOnceADayUnlessTheUserDeclinesAgain)

@@ -44,8 +44,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
     "menu_bz_78", // 关于信息
-    "menu_bz_CustomTitle", // 定制标题
-    "menu_bz_CustomWeb", // 定制导航图
     "menu_bz_FZ011", // 商品销售排行榜II
     "menu_bz_FZ012", // 颜色销售排行榜
     "menu_bz_FZ013", // 商品尺码销售排行榜

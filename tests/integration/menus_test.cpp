@@ -41,6 +41,12 @@
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"
 #include "shell/uLogin.h"
+#include "shell/uWebNavigate.h"
+#include "admin/CustomSettings.h"
+#include "core/util/FileUtils.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include "tests/integration/UnbuiltMenuItems.h"
 
 #include "wire/Channel.h"
@@ -1114,6 +1120,154 @@ TEST_F(MenusE2E, TheWindowCommandsAndTheWebPage)
 
     EXPECT_TRUE(window->QuickToolBar()->actions().contains(window->FindItem(QStringLiteral("menu_bz_303"))));
     EXPECT_TRUE(window->QuickToolBar()->actions().contains(window->FindItem(QStringLiteral("menu_bz_44"))));
+}
+
+// 定制标题 puts the program name into the caption at once; 定制导航图 keeps the modules shown on
+// the diagram and the text for a function the operator lacks, and is refused without right 561.
+TEST_F(MenusE2E, TheCustomisingItemsKeepTheTitleAndTheNavigationSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    QStringList dialogs, messages;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            dialogs << QString::fromLatin1(d.metaObject()->className());
+            if (auto* title = qobject_cast<TfrmEditCustomSoftTitle*>(&d)) {
+                EXPECT_EQ(title->windowTitle(), QStringLiteral("用户个性化设置"));
+                EXPECT_TRUE(title->Image1->pixmap().isNull()) << "no opening picture yet";
+                title->edtShortName->setText(QStringLiteral("我的修理厂"));
+                title->bbYes->click();
+            } else if (auto* nav = qobject_cast<TfrmEditCustomNavigate*>(&d)) {
+                ASSERT_TRUE(nav->Top(2) && nav->Item(2, 3) && nav->Item(1, 9));
+                EXPECT_TRUE(nav->Item(2, 1)->isChecked());
+                nav->Top(2)->click();
+                for (int i = 1; i <= 3; ++i) {
+                    EXPECT_FALSE(nav->Item(2, i)->isChecked()) << i;
+                    EXPECT_FALSE(nav->Item(2, i)->isEnabled()) << i;
+                }
+                nav->Item(1, 9)->click();
+                nav->Memo1->setPlainText(QStringLiteral("请联系总部开通此功能"));
+                nav->bbYes->click();
+            } else if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                messages << box->Text();
+                box->OkBtn->click();
+            } else {
+                d.reject();
+            }
+        });
+        window->FindItem(QStringLiteral("menu_bz_CustomTitle"))->trigger();
+        // The diagram's item is hidden in this edition; its command still checks its right.
+        window->RunItemCommand(QStringLiteral("menu_bz_CustomWeb"));
+    }
+    EXPECT_EQ(dialogs, (QStringList{"TfrmEditCustomSoftTitle", "TfrmEditCustomNavigate"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("我的修理厂"))) << window->windowTitle().toStdString();
+    EXPECT_FALSE(QFile::exists(OpeningPictureFile())) << "no picture shown, none written";
+    const QString nav = QStringLiteral("NavigateConfig");
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Top"), QString(), nav), QStringLiteral("10111"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Top1"), QString(), nav), QStringLiteral("111111110"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("Top2"), QString(), nav), QStringLiteral("000"));
+    EXPECT_EQ(NoCanMessage(), QStringLiteral("请联系总部开通此功能"));
+
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00002"), QStringLiteral("b")));
+    dialogs.clear();
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+        } else {
+            dialogs << QString::fromLatin1(d.metaObject()->className());
+            d.reject();
+        }
+    });
+    window->RunItemCommand(QStringLiteral("menu_bz_CustomWeb"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("您没有使用此项功能的权限！")});
+    EXPECT_TRUE(dialogs.isEmpty());
+    WriteClientIni(QStringLiteral("NoCanMessage"), DefaultNoCanMessage(), nav);
+}
+
+// The navigation page unpacks its archive and shows its start page behind the windows; a link
+// to a caption runs that item as the menu would, whatever the scheme's letter case, and says
+// why when the item is hidden or not available; Ctrl with a letter in the page is the menu's key.
+TEST_F(MenusE2E, TheNavigationPageRunsTheItemOfALinksCaption)
+{
+    const QString pages = home.path() + QStringLiteral("/pages/");
+    ASSERT_TRUE(QDir().mkpath(pages + QStringLiteral("TovraGraphicsQX")));
+    {
+        QFile index(pages + QStringLiteral("TovraGraphicsQX/Index.htm"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(QStringLiteral("<html><body><p>业务流程</p><a href=\"Open://《销售出库单》\">销售出库单</a>"
+                                   "<a href=\"Next.htm\">下一页</a></body></html>").toUtf8());
+        QFile next(pages + QStringLiteral("TovraGraphicsQX/Next.htm"));
+        ASSERT_TRUE(next.open(QIODevice::WriteOnly));
+        next.write(QStringLiteral("<html><body><p>第二页</p></body></html>").toUtf8());
+    }
+    ASSERT_TRUE(ZipFiles(pages, TfrmWebNavigate::ArchiveFile(), true, {}, TfrmWebNavigate::ArchivePassword()));
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TfrmWebNavigate* page = WebNavigate();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->WebBrowser->isVisibleTo(window.get()));
+    EXPECT_TRUE(page->WebBrowser->toPlainText().contains(QStringLiteral("业务流程")));
+    EXPECT_TRUE(page->WebBrowser->source().query().isEmpty()) << "this edition opens the page without modules";
+    EXPECT_TRUE(window->MdiArea()->subWindowList().isEmpty()) << "the page is no window of the work area";
+    ASSERT_EQ(window->FindItem(QStringLiteral("menu_bz_303"))->text(), QStringLiteral("销售出库单"));
+
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+        } else {
+            d.reject();
+        }
+    });
+    const auto windows = [this] { return window->MdiArea()->subWindowList().size(); };
+    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《销售出库单》")));
+    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("open://《销售出库单》/")));
+    EXPECT_EQ(windows(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+
+    // Hidden by the brand rules, and an item whose window is not built here.
+    QString unbuilt;
+    for (const char* name : kUnbuiltMenuItems)
+        if (QAction* a = window->FindItem(QString::fromLatin1(name)); a && a->isVisible() && unbuilt.isEmpty())
+            unbuilt = a->text();
+    ASSERT_FALSE(unbuilt.isEmpty());
+    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《") + window->FindItem(QStringLiteral("menu_bz_440"))->text()
+                                                + QStringLiteral("》")));
+    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《") + unbuilt + QStringLiteral("》")));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("该版本没有此功能，或你没有权限使用此功能，详情请咨询当地服务机构！"), NoCanMessage()}));
+    EXPECT_EQ(windows(), 0);
+
+    // An ordinary link is followed; a caption no item has is an ordinary address too.
+    EXPECT_FALSE(page->WebBrowserBeforeNavigate2(QStringLiteral("Next.htm")));
+    EXPECT_TRUE(page->WebBrowser->toPlainText().contains(QStringLiteral("第二页")));
+
+    // Ctrl+3 in the page is the menu's 销售出库单; Ctrl+F5 goes nowhere.
+    page->WebBrowser->setFocus();
+    QTest::keyClick(page->WebBrowser, Qt::Key_F5, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows(), 0);
+    QTest::keyClick(page->WebBrowser, Qt::Key_3, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows(), 1);
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+
+    // The look settings' choice of no diagram leaves the background picture.
+    WriteClientIni(QStringLiteral("UseWebNavigate"), QStringLiteral("False"), QStringLiteral("ClientConfig"));
+    page->LoadBackground();
+    EXPECT_FALSE(page->pnlWebBrowser->isVisibleTo(page));
+    EXPECT_TRUE(page->imgBack->isVisibleTo(page));
+    WriteClientIni(QStringLiteral("UseWebNavigate"), QStringLiteral("True"), QStringLiteral("ClientConfig"));
+    const QString work = TfrmWebNavigate::WorkFolder();
+    EXPECT_TRUE(QFileInfo::exists(TfrmWebNavigate::StartPage()));
+    window.reset();
+    EXPECT_FALSE(WebNavigate());
+    EXPECT_FALSE(QFileInfo::exists(work)) << "the unpacked pages go with the page";
 }
 
 } // namespace
