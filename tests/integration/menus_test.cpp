@@ -1247,7 +1247,10 @@ TEST_F(MenusE2E, TheNavigationPageRunsTheItemOfALinksCaption)
     EXPECT_TRUE(page->WebBrowser->toPlainText().contains(QStringLiteral("第二页")));
 
     // Ctrl+3 in the page is the menu's 销售出库单; Ctrl+F5 goes nowhere.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     page->WebBrowser->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->WebBrowser->hasFocus(); }));
     QTest::keyClick(page->WebBrowser, Qt::Key_F5, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(windows(), 0);
