@@ -396,6 +396,11 @@ TEST_F(MenusE2E, TheDisabledItemsAreExactlyThoseWhoseWindowIsNotBuiltAndARegistr
         SCOPED_TRACE(repair ? "auto-repair window" : "standard window");
         ASSERT_NO_FATAL_FAILURE(startUp(repair, QStringLiteral("00000"), QString()));
         for (const auto& [name, cmd] : commandItems()) {
+            // The auto-repair edition switches the navigation diagram's settings off for good.
+            if (repair && name == QLatin1String("menu_bz_CustomWeb")) {
+                EXPECT_FALSE(commandEnabled(name));
+                continue;
+            }
             const bool enabled = commandEnabled(name);
             // Only the items of windows not built yet are off; a built window's item is on.
             if (!enabled)
