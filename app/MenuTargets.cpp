@@ -43,6 +43,9 @@
 #include "core/login/SysParams.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
+#include "masterdata/BatchCreatePinYin.h"
+#include "masterdata/PartnerDocs.h"
+#include "masterdata/StockCapacitySetup.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/manage/CardSetupDialogs.h"
 #include "members/manage/CardTypeEditors.h"
@@ -125,6 +128,7 @@
 #include "bills/trade/uBill_SellBuy.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
+#include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillOpener.h"
 #include "repair/AuxData_QX.h"
 #include "repair/BasicInfoList_QX.h"
@@ -873,6 +877,15 @@ void RegisterMenuTargets()
             ShowSimpleBasicInfo(right);
     });
     InstallPartsWareEditor_QX();
+    // 货位容量: the shelf grids of the warehouses; 拼音重建设置: the administrator's pinyin rebuild.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCapacitySetup"), [](TfrmMainWindow& main, const QStringList& args) {
+        showListInFrame(main, CreateStockCapacitySetup(args.value(0, QStringLiteral("307")).toInt()));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("BatchCreatePinYin"), [](TfrmMainWindow&, const QStringList&) {
+        if (CheckRight(0, 1, true))
+            BatchCreatePinYin();
+    });
+    SetDocumentPictureViewer([](QLabel& image, bool readOnly) { return ShowBasicPicture(image, readOnly); });
     for (const TRepairMenuItem& r : RepairMenuItems())
         TfrmMainWindow::RegisterMenuCommand(QString::fromLatin1(r.item), [r](TfrmMainWindow& main, const QString&) {
             ShowBasicInfoList_QX(r.module, QLatin1Char(r.kind), QStringLiteral("00000"), main.MdiArea());

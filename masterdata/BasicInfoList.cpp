@@ -14,6 +14,7 @@
 #include "core/server/WindowMessage.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/MasterCalls.h"
+#include "masterdata/PartnerDocs.h"
 #include "masterdata/PositionEdit.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/uBasicInfoSearchBox.h"
@@ -87,9 +88,37 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbTaxExport = act(QStringLiteral("上传档案"), QKeySequence(), &TfrmBasicInfo::tbTaxExportClick);
     tbTaxExport->setVisible(m_kind == 'P'
                             && (AppInfo().IndustryCode == QLatin1String("QX") || AppInfo().IndustryCode == QLatin1String("QP")));
+    tbCopy = ToolBar->addAction(QStringLiteral("复制"));
+    tbCopy->setObjectName(QStringLiteral("tbCopy"));
+    tbCopy->setToolTip(QStringLiteral("复制到往来单位中"));
+    tbCopy->setVisible(m_kind == 'C');
+    tbDevolve = act(QStringLiteral("转出"), QKeySequence(), &TfrmBasicInfo::tbDevolveClick);
+    tbDevolve->setObjectName(QStringLiteral("tbDevolve"));
+    tbDevolve->setToolTip(QStringLiteral("将当前客户转给他人"));
+    tbDevolve->setVisible(m_kind == 'C');
+    {
+        const QString e = AppInfo().IndustryCode;
+        const bool permits = e == QLatin1String("SP") || e == QLatin1String("NZ") || e == QLatin1String("YY") || e == QLatin1String("YX");
+        const auto licence = [&](const char* name, const QString& text, bool shown,
+                                 std::function<void(const QString&, QString&, QString&)> open) {
+            QAction* a = ToolBar->addAction(text);
+            a->setObjectName(QLatin1String(name));
+            a->setVisible(m_kind == 'B' && shown);
+            connect(a, &QAction::triggered, this, [this, open = std::move(open)] {
+                QString number, validDate;
+                open(LinkCell(lSelf, std::max(1, MainGrid->Row())), number, validDate);
+            });
+            return a;
+        };
+        tbBusiness = licence("tbBusiness", QStringLiteral("营业执照"), true, EditBusinessLicense);
+        tbApprobate = licence("tbApprobate", QStringLiteral("许可证"), permits,
+                              [](const QString& id, QString& n, QString& d) { EditApprobateLicense(0, id, n, d); });
+        tbAuthorize = licence("tbAuthorize", QStringLiteral("委托书"), permits, EditAuthorizeLicense);
+    }
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     tbExit->setObjectName(QStringLiteral("tbExit"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
+    connect(tbCopy, &QAction::triggered, this, [this] { tbCopyClick(); });
     tbPaste->setEnabled(false);
     layout->addWidget(ToolBar);
     lblCaption = new QLabel(this);
@@ -217,9 +246,12 @@ void TfrmBasicInfo::SetupBasicInfoToolbar()
     };
     if (ro)
         hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate,
-              tbBatchDiscount});
+              tbBatchDiscount, tbCopy, tbDevolve});
+    if (ro)
+        for (QAction* a : {tbBusiness, tbApprobate, tbAuthorize})
+            a->setEnabled(false);
     if (!CheckRight(m_module, 2, false))
-        hide({tbAdd, tbCopyAdd, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate});
+        hide({tbAdd, tbCopyAdd, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate, tbCopy, tbDevolve});
     if (!CheckRight(m_module, 3, false))
         hide({tbEdit, tbDel, tbBalance, tbCommit});
 }
@@ -818,14 +850,21 @@ TBatchDiscountEditor& basicInfoBatchDiscountEditor()
 
 void SetBatchDiscountEditor(TBatchDiscountEditor editor) { basicInfoBatchDiscountEditor() = std::move(editor); }
 
+QList<int> TfrmBasicInfo::SelectedRows() const
+{
+    const QRect selection = MainGrid->Selection();
+    QList<int> rows;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom()))
+            rows << r;
+    return rows;
+}
+
 void TfrmBasicInfo::tbBatchDiscountClick()
 {
-    // The grid's own selection counts as well as the rows marked by Ctrl+click.
-    const QRect selection = MainGrid->Selection();
     QStringList classIds, indexIds;
-    for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        const bool selected = MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom());
-        if (!selected || LinkCell(lSelf, r).trimmed().isEmpty())
+    for (int r : SelectedRows()) {
+        if (LinkCell(lSelf, r).trimmed().isEmpty())
             continue;
         if (IsClassRow(r))
             classIds << LinkCell(lSelf, r);
@@ -860,12 +899,87 @@ void TfrmBasicInfo::tbSmallClick()
 
 void TfrmBasicInfo::tbTaxExportClick()
 {
-    const QRect selection = MainGrid->Selection();
-    for (int r = 1; r < MainGrid->RowCount() && basicInfoPartUpload(); ++r) {
-        const bool selected = MainGrid->GetRowSelected(r) || (r >= selection.top() && r <= selection.bottom());
-        if (selected && !IsClassRow(r) && !LinkCell(lSelf, r).trimmed().isEmpty())
+    if (!basicInfoPartUpload())
+        return;
+    for (int r : SelectedRows())
+        if (!IsClassRow(r) && !LinkCell(lSelf, r).trimmed().isEmpty())
             basicInfoPartUpload()(LinkCell(lSelf, r));
+}
+
+namespace {
+QString askQuestion(const QString& text)
+{
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myyesno"), answer, QStringLiteral("Question"));
+    return answer;
+}
+} // namespace
+
+int TfrmBasicInfo::tbCopyClick()
+{
+    LogCommand(tbCopy);
+    if (askQuestion(QStringLiteral("你确定要复制所有选中的客户到基础信息中的往来单位里吗？")) != QLatin1String("myok"))
+        return 0;
+    QString target, name;
+    if (!SelectBasicRecord('B', '0', QString(), 9, target, name) || target.trimmed().isEmpty())
+        return 0;
+    static const QHash<int, QString> messages{
+        {-8, QStringLiteral("此记录已经过账，不能再分类！")}, {-5, QStringLiteral("已经完成开账，不能修改应收应付！")},
+        {-4, QStringLiteral("编号不能为空或相同或全名不能相同！")}, {-3, QStringLiteral("父亲ID号不存在！")},
+        {-2, QStringLiteral("此记录还有应付款或草稿中有数据,不能再分类！")}, {-1, QStringLiteral("数据库操作失败！")}};
+    int copied = 0, last = -1;
+    TClientDataSet& ds = *m_data;
+    for (int r : SelectedRows()) {
+        const QString self = LinkCell(lSelf, r).trimmed();
+        if (self.isEmpty() || IsClassRow(r) || !ds.Active() || !ds.Locate(QStringLiteral("SelfID"), self))
+            continue;
+        auto f = [&ds](const char* col) {
+            TField* fld = ds.FindField(QLatin1String(col));
+            return fld ? fld->AsString() : QString();
+        };
+        auto amount = [&ds](const char* col) {
+            TField* fld = ds.FindField(QLatin1String(col));
+            return fld ? fld->AsFloat() : 0.0;
+        };
+        QVariantList a{GetUserID(), GetCompanyID(), AppInfo().IndustryCode, 0, target, QStringLiteral("AAAAABY"),
+                       f("LongName"), f("ShortName"), f("CodeName"), f("Telephone"), f("MovePhone"), f("Address"),
+                       f("PostalCode"), f("Linkman"), f("TAXNUMBER"), f("BankAcount"), f("QQNumber"), f("EMail"),
+                       f("HTTP"), amount("ReceiveSumTo"), amount("PayableSumTo"), 0, 0, f("Memo"), f("Bopomofo"), 1,
+                       QString(), f("AreaID"), QString(), f("Faxes")};
+        for (int i = 31; i <= 39; ++i)
+            a << 0;
+        a << QString() << QString() << 0 << QString() << QString() << -1 << QString() << QString() << QString();
+        QString newId;
+        last = SrvSaveBasicRecord(1001, a, newId);
+        if (last < 0) {
+            QString answer;
+            if (messages.contains(last))
+                ShowMessageForm(QStringLiteral("提示信息"), messages.value(last), QStringLiteral("myok"), answer, QString());
+            continue;
+        }
+        ++copied;
     }
+    if (copied > 0 && last >= 0) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示"), QStringLiteral("当前客户复制到基础信息中的往来单位中成功！"), QStringLiteral("myok"),
+                        answer, QString());
+    }
+    return copied;
+}
+
+void TfrmBasicInfo::tbDevolveClick()
+{
+    LogCommand(tbDevolve);
+    if (askQuestion(QStringLiteral("你确定要转出选中的所有客户吗？转出后你将不能再管理这些客户！")) != QLatin1String("myok"))
+        return;
+    QString employee, name;
+    if (!SelectBasicRecord('E', '0', QString(), 1, employee, name) || employee.trimmed().isEmpty())
+        return;
+    QStringList ids;
+    for (int r : SelectedRows())
+        if (!LinkCell(lSelf, r).trimmed().isEmpty())
+            ids << LinkCell(lSelf, r).trimmed();
+    CallServer(30635, {GetUserID(), GetCompanyID(), employee, ids, 0});
 }
 
 void TfrmBasicInfo::btnBatchCreateClick()

@@ -45,6 +45,9 @@ public:
     QAction* tbBatchDiscount; // 批量修改, goods only
     QAction* tbSmall;         // 群发: partners, CRM customers, employees, carriers
     QAction* tbTaxExport;     // 上传档案: goods in the auto-repair editions
+    QAction* tbCopy;          // 复制 into the partners, CRM customers only
+    QAction* tbDevolve;       // 转出 to another employee, CRM customers only
+    QAction *tbBusiness, *tbApprobate, *tbAuthorize; // the partner's licences
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -72,6 +75,12 @@ public:
     void tbSmallClick();
     // Every selected row holding a record goes to the platform; the results are not shown here.
     void tbTaxExportClick();
+    // The selected CRM customers as partners under a chosen class; the count copied.
+    int tbCopyClick();
+    // The selected CRM customers to the chosen employee.
+    void tbDevolveClick();
+    // The grid's rows counted as selected: its selection and the rows marked by Ctrl+click.
+    QList<int> SelectedRows() const;
     void OpenCurrentRow();
     void GoUpOneClass();
     // Selects a class of the tree and lists it (what a tree click does after its timer).

@@ -31,6 +31,7 @@ TfrmMasterEditDialog::TfrmMasterEditDialog(QChar kind, const QString& caption, Q
     buttons->addWidget(Cancel_Button);
     buttons->addStretch(1);
     outer->addLayout(buttons);
+    m_buttons = buttons;
     connect(Ok_Button, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(Cancel_Button, &QPushButton::clicked, this, [this] {
         Saved = false;
@@ -116,6 +117,15 @@ QLineEdit* TfrmMasterEditDialog::AddEdit(const QString& name, const QString& cap
         e->setMaxLength(maxLength);
     AddField(caption, e);
     return e;
+}
+
+QPushButton* TfrmMasterEditDialog::AddSideButton(const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    m_buttons->insertWidget(m_buttons->count() - 1, b);
+    return b;
 }
 
 QLineEdit* TfrmMasterEditDialog::AddNumberEdit(const QString& name, const QString& caption, int maxLength, bool decimals)

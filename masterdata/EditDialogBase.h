@@ -59,6 +59,8 @@ protected:
     // The field grid: label and field side by side, two pairs a row.
     QLabel* AddField(const QString& caption, QWidget* field, int span = 1);
     QLineEdit* AddEdit(const QString& name, const QString& caption, int maxLength);
+    // A further button of the right-hand panel, below save and cancel.
+    QPushButton* AddSideButton(const QString& name, const QString& text);
     // A field of a number: it takes digits (and a point with decimals) only.
     QLineEdit* AddNumberEdit(const QString& name, const QString& caption, int maxLength, bool decimals);
     QGridLayout* Fields;
@@ -67,4 +69,5 @@ private:
     void OkClick();
     void EscapeKey();
     int m_nextCell = 0;
+    class QVBoxLayout* m_buttons = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/EditDialogBase.h"
 #include "masterdata/MasterCalls.h"
+#include "masterdata/PartnerDocs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QGridLayout>
+#include <functional>
 
 namespace {
 
@@ -142,6 +144,7 @@ public:
 
         const QString edition = AppInfo().IndustryCode;
         const bool pharmacy = edition == QLatin1String("YY") || edition == QLatin1String("YX");
+        addDocumentButtons(edition, pharmacy);
         cbxManageTypes->setVisible(pharmacy);
         cbxFirstCheck->setVisible(pharmacy);
         // Without the receivable or payable rights those figures stay out of sight.
@@ -385,6 +388,39 @@ private:
         if (SelectBasicRecord(kind, QLatin1Char(mode), withText ? edit->text() : QString(), filter, id, name)) {
             m_ids[edit] = id;
             edit->setText(name);
+        }
+    }
+
+    // 营业执照, 许可证, 委托书, 合　同: the partner's documents, once it is saved.
+    void addDocumentButtons(const QString& edition, bool pharmacy)
+    {
+        struct Doc {
+            const char* name;
+            const char* text;
+            const char* unsaved;
+            bool shown;
+            std::function<void(const QString&, QString&, QString&)> open;
+        };
+        const bool permits = pharmacy || edition == QLatin1String("SP") || edition == QLatin1String("NZ");
+        const Doc docs[] = {
+            {"bbBusiness", "营业执照", "请先保存往来单位信息再录入营业执照！", true, EditBusinessLicense},
+            {"bbApprobate", "许可证", "请先保存往来单位信息再录入单位许可证！", permits,
+             [](const QString& id, QString& n, QString& d) { EditApprobateLicense(0, id, n, d); }},
+            {"bbAuthorize", "委托书", "请先保存往来单位信息再录入单位委托书！", pharmacy, EditAuthorizeLicense},
+            {"bbContract", "合　同", "请先保存往来单位信息再录入单位合同！", true, EditContractNoteBook},
+        };
+        for (const Doc& d : docs) {
+            QPushButton* b = AddSideButton(QLatin1String(d.name), QString::fromUtf8(d.text));
+            b->setVisible(d.shown);
+            const QString unsaved = QString::fromUtf8(d.unsaved);
+            connect(b, &QPushButton::clicked, this, [this, unsaved, open = d.open] {
+                if (Operation == 'A') {
+                    Warn(QStringLiteral("提示信息"), unsaved);
+                    return;
+                }
+                QString number, validDate;
+                open(SelfID, number, validDate);
+            });
         }
     }
 

@@ -80,7 +80,11 @@ bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QC
         return EditBasicInfoAccount(selfId, copyFlag, op, rowNo, onSaved, newId);
     case 'O':
         return EditBasicInfoPosition(selfId, copyFlag, op, onSaved, rowNo, newId);
-    case '8': case 'C': case 'F': case 'H': case 'M': case 'N': case 'P': {
+    case 'C':
+        return EditCRMClientInfo(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case 'F':
+        return EditFreightInfo(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case '8': case 'H': case 'M': case 'N': case 'P': {
         if (const auto it = editors().constFind(kind); it != editors().constEnd())
             return (*it)(selfId, copyFlag, op, onSaved, rowNo, newId, extra, preset);
         QString answer;

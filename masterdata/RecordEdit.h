@@ -54,6 +54,10 @@ bool EditBasicInfoSimpleKind(QChar kind, QChar op, TClientDataSet& dataSet, int 
                              QString& newId);
 bool EditBasicInfoAccount(const QString& selfId, int copyFlag, QChar op, int rowNo, const TRecordSavedEvent& onSaved,
                           QString& newId);
+bool EditCRMClientInfo(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                       QString& newId);
+bool EditFreightInfo(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                     QString& newId);
 bool EditBasicInfoPosition(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
                            QString& newId);
 // The simple-kind loader's dialogs of branch companies ('G') and colour and size groups ('1', '2').

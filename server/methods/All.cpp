@@ -10,6 +10,7 @@ void registerShellMethods();
 void registerFormsMethods();
 void registerMasterDataMethods();
 void registerMasterData2Methods();
+void registerMasterData3Methods();
 void registerGoodsMethods();
 void registerGoods2Methods();
 void registerBillMethods();
@@ -112,6 +113,7 @@ void registerAllMethods()
     registerFormsMethods();
     registerMasterDataMethods();
     registerMasterData2Methods();
+    registerMasterData3Methods();
     registerGoodsMethods();
     registerGoods2Methods();
     registerBillMethods();

@@ -168,6 +168,12 @@ QList<int> modulesOfTable(const QString& table)
     return map.value(table.toUpper());
 }
 
+void requireOwnTable(Call& c, int arg, const char* table)
+{
+    if (c.text(arg).trimmed().compare(QLatin1String(table), Qt::CaseInsensitive) != 0)
+        throw MethodError(std::string("this method saves ") + table + " only");
+}
+
 bool holdsTableRight(Call& c, const QString& table, int kind)
 {
     const QList<int> modules = modulesOfTable(table);

@@ -44,6 +44,8 @@ void requireArgs(Call& c, int n, const char* method, ArgsText text = ArgsText::C
 void requireExactArgs(Call& c, int n, const char* method);
 
 QString quoteIdent(const QString& name);
+// The table argument of a save must name the method's own table, else MethodError.
+void requireOwnTable(Call& c, int arg, const char* table);
 
 // Column names of a table in declaration order.
 QStringList columnsOf(store::Db& db, const QString& table);

@@ -29,12 +29,6 @@ QString parentOfId(const QString& selfId)
     return selfId.size() <= 5 ? kRoot : selfId.left(selfId.size() - 5);
 }
 
-// The table argument of a save must name the method's own table.
-void requireOwnTable(Call& c, int arg, const char* table)
-{
-    if (c.text(arg).trimmed().compare(QLatin1String(table), Qt::CaseInsensitive) != 0)
-        throw MethodError(std::string("this method saves ") + table + " only");
-}
 
 // ---- accounting subjects ------------------------------------------------------------------------
 
@@ -119,7 +113,7 @@ bool moveOpeningBalance(store::Db& db, const QString& selfId, const QString& com
 void saveAccount(Call& c)
 {
     md::requireArgs(c, 18, "SrvSaveAccount");
-    requireOwnTable(c, 5, "AAAAAAC");
+    md::requireOwnTable(c, 5, "AAAAAAC");
     using T = FieldType;
     const SaveSpec spec{QStringLiteral("AAAAAAC"), 3, 4,
                         {{6, "LongName", T::Text, 100}, {7, "ShortName", T::Text, 30}, {8, "CodeName", T::Text, 50},
@@ -185,7 +179,7 @@ void saveAccount(Call& c)
 void saveCompany(Call& c)
 {
     md::requireArgs(c, 24, "SrvSaveCompany");
-    requireOwnTable(c, 4, "AAAAACD");
+    md::requireOwnTable(c, 4, "AAAAACD");
     using T = FieldType;
     const SaveSpec spec{QStringLiteral("AAAAACD"), 2, 3,
                         {{5, "LongName", T::Text, 100},  {6, "ShortName", T::Text, 38},  {7, "CodeName", T::Text, 50},
@@ -208,7 +202,7 @@ void saveCompany(Call& c)
 void savePosition(Call& c)
 {
     md::requireArgs(c, 16, "SrvSavePosition");
-    requireOwnTable(c, 4, "AAAAADI");
+    md::requireOwnTable(c, 4, "AAAAADI");
     using T = FieldType;
     const SaveSpec spec{QStringLiteral("AAAAADI"), 2, 3,
                         {{5, "LongName", T::Text, 66}, {6, "ShortName", T::Text, 30}, {7, "CodeName", T::Text, 26},

@@ -25,8 +25,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_367", // APP数据同步
     "menu_bz_368", // 服务状况查询
     "menu_bz_439", // 货位图形查询
-    "menu_bz_440", // 货位容量
-    "menu_bz_446", // 拼音重建设置
     "menu_bz_478", // 畅销商品统计
     "menu_bz_480", // 销售调拨分析
     "menu_bz_539", // 代收货款查询
