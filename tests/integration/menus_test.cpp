@@ -26,6 +26,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
+#include "masterdata/StockCapacitySetup.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "online/sms/uSetHttpSmsCenter.h"
@@ -55,6 +56,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -752,6 +756,213 @@ TEST_F(MenusE2E, PositionsAreGeneratedForANewWarehouseAndASubjectCodeFollowsItsP
     const int icbc = rowNamed(*subjects, QStringLiteral("工商银行"));
     ASSERT_GT(icbc, 0);
     EXPECT_EQ(subjects->Cell(1, icbc), QStringLiteral("000010000401"));
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+        delete sub;
+}
+
+// A new set from the items: a CRM customer and a carrier through their dialogs (refused values
+// first), a partner's business licence and contract, a warehouse's shelf grid saved and listed,
+// and the pinyin codes of the new records rebuilt.
+TEST_F(MenusE2E, CustomersCarriersPartnerDocumentsShelvesAndPinyinFromTheirItems)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    std::deque<std::function<void(QDialog&)>> scripts;
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        if (scripts.empty()) {
+            d.reject();
+            return;
+        }
+        auto script = scripts.front();
+        scripts.pop_front();
+        script(d);
+    });
+    const auto field = [](QWidget& d, const char* name) {
+        auto* e = d.findChild<QLineEdit*>(QLatin1String(name));
+        EXPECT_TRUE(e) << name;
+        return e;
+    };
+    const auto button = [](QWidget& d, const char* name) { d.findChild<QPushButton*>(QLatin1String(name))->click(); };
+    const auto open = [this](const char* item) -> QWidget* {
+        for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+            delete sub;
+        window->FindItem(QString::fromLatin1(item))->trigger();
+        QCoreApplication::processEvents();
+        const auto subs = window->MdiArea()->subWindowList();
+        return subs.isEmpty() ? nullptr : subs.last()->widget();
+    };
+    const auto rowNamed = [](TfrmBasicInfo& w, const QString& name) {
+        for (int r = 1; r <= w.FilledRows(); ++r)
+            if (w.Cell(2, r) == name)
+                return r;
+        return -1;
+    };
+    QString error;
+    auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const auto stored = [&db](const QString& sql) { return store::scalar(db->handle(), sql, {}).toString(); };
+
+    // 分类客户管理: both off-book amounts are refused, one is kept.
+    auto* crm = qobject_cast<TfrmBasicInfo*>(open("menu_bz_482"));
+    ASSERT_TRUE(crm);
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("分类客户编辑"));
+        field(d, "LongNameEdit")->setText(QStringLiteral("上海客户"));
+        field(d, "ArSumToEdit")->setText(QStringLiteral("50"));
+        field(d, "ApSumToEdit")->setText(QStringLiteral("20"));
+        button(d, "Ok_Button");
+        field(d, "ApSumToEdit")->setText(QStringLiteral("0"));
+        button(d, "Ok_Button");
+    });
+    crm->tbAdd->trigger();
+    EXPECT_EQ(messages.value(0), QStringLiteral("[应收款]和[应付款]不能同时为非零值！"));
+    const int customer = rowNamed(*crm, QStringLiteral("上海客户"));
+    ASSERT_GT(customer, 0) << messages.join('|').toStdString();
+    EXPECT_EQ(crm->Cell(4, customer), QStringLiteral("上海客户")); // the short name from the full name
+    EXPECT_EQ(stored(QStringLiteral("SELECT ReceiveSumTo || '|' || UserID FROM AAAAACG WHERE LongName = '上海客户'")),
+              QStringLiteral("50.0|00000"));
+
+    // 运输单位: the root's name is refused, then the carrier is entered; copy-add proposes the next code.
+    messages.clear();
+    auto* carriers = qobject_cast<TfrmBasicInfo*>(open("menu_bz_254"));
+    ASSERT_TRUE(carriers);
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("基本信息--运输单位录入框"));
+        field(d, "LongNameEdit")->setText(QStringLiteral(" 运输单位 "));
+        button(d, "Ok_Button");
+        field(d, "LongNameEdit")->setText(QStringLiteral("顺风物流"));
+        field(d, "CodeNameEdit")->setText(QStringLiteral("F01"));
+        field(d, "edtBaseType")->setText(QStringLiteral("快递"));
+        button(d, "Ok_Button");
+    });
+    carriers->tbAdd->trigger();
+    EXPECT_EQ(messages.value(0), QStringLiteral("全名不能为运输单位!"));
+    const int carrier = rowNamed(*carriers, QStringLiteral("顺风物流"));
+    ASSERT_GT(carrier, 0) << messages.join('|').toStdString();
+    QString proposed;
+    scripts.push_back([&](QDialog& d) {
+        proposed = field(d, "CodeNameEdit")->text();
+        EXPECT_EQ(field(d, "edtBaseType")->text(), QStringLiteral("快递"));
+        d.reject();
+    });
+    carriers->SelectRow(carrier);
+    carriers->tbCopyAdd->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("F02"));
+
+    // 往来单位: a partner, then its business licence from the list and its contract from its dialog.
+    auto* partners = qobject_cast<TfrmBasicInfo*>(open("menu_bz_470"));
+    ASSERT_TRUE(partners);
+    scripts.push_back([&](QDialog& d) {
+        field(d, "LongNameEdit")->setText(QStringLiteral("甲供应商"));
+        field(d, "CodeNameEdit")->setText(QStringLiteral("B01"));
+        button(d, "Ok_Button");
+    });
+    partners->tbAdd->trigger();
+    const int partner = rowNamed(*partners, QStringLiteral("甲供应商"));
+    ASSERT_GT(partner, 0) << messages.join('|').toStdString();
+    partners->SelectRow(partner);
+    QAction* business = partners->findChild<QAction*>(QStringLiteral("tbBusiness"));
+    ASSERT_TRUE(business && business->isVisible());
+    EXPECT_FALSE(partners->findChild<QAction*>(QStringLiteral("tbAuthorize"))->isVisible());
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("营业执照信息"));
+        EXPECT_EQ(field(d, "edtLongName")->text(), QStringLiteral("甲供应商"));
+        field(d, "edtBusinessNo")->setText(QStringLiteral("YY-2024"));
+        field(d, "edtRegisterCapital")->setText(QStringLiteral("30"));
+        d.findChild<QDateEdit*>(QStringLiteral("dtpValidDate"))->setDate(QDate(2030, 12, 31));
+        button(d, "bbSave");
+    });
+    business->trigger();
+    QString shownNumber;
+    scripts.push_back([&](QDialog& d) {
+        shownNumber = field(d, "edtBusinessNo")->text() + QLatin1Char('|')
+            + d.findChild<QDateEdit*>(QStringLiteral("dtpValidDate"))->date().toString(Qt::ISODate);
+        button(d, "bbCancel");
+    });
+    business->trigger();
+    EXPECT_EQ(shownNumber, QStringLiteral("YY-2024|2030-12-31"));
+    messages.clear();
+    scripts.push_back([&](QDialog& d) {
+        button(d, "bbContract");
+        button(d, "Cancel_Button");
+    });
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("合同信息"));
+        field(d, "edtLongName")->clear();
+        button(d, "bbSave");
+        field(d, "edtLongName")->setText(QStringLiteral("甲供应商"));
+        field(d, "edtContractNo")->setText(QStringLiteral("HT-7"));
+        field(d, "edtContractSumTo")->setText(QStringLiteral("12000"));
+        button(d, "bbSave");
+    });
+    partners->tbEdit->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("单位全名不能为空!")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT ContractNo || '|' || ContractSumTo FROM SRV_PartnerDocument WHERE Kind = 'H'")),
+              QStringLiteral("HT-7|12000.0"));
+
+    // 仓库资料 and 货位容量: the warehouse's grid follows the typing and is saved.
+    auto* stocks = qobject_cast<TfrmBasicInfo*>(open("menu_bz_19"));
+    ASSERT_TRUE(stocks);
+    scripts.push_back([&](QDialog& d) {
+        field(d, "EditFull")->setText(QStringLiteral("一号库"));
+        field(d, "EditCode")->setText(QStringLiteral("K1"));
+        button(d, "Ok_Button");
+    });
+    stocks->tbAdd->trigger();
+    auto* shelves = qobject_cast<TfrmQueryStockCapacitySetup*>(open("menu_bz_440"));
+    ASSERT_TRUE(shelves);
+    EXPECT_EQ(shelves->lbStock->text(), QStringLiteral("全部仓库"));
+    EXPECT_FALSE(shelves->edtHeight->isEnabled());
+    const auto found = shelves->TreeView->findItems(QStringLiteral("一号库"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    shelves->TreeView->setCurrentItem(found.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shelves->edtHeight->isEnabled(); }, 5000));
+    EXPECT_TRUE(shelves->Cells.isEmpty());
+    messages.clear();
+    QTest::keyClicks(shelves->edtHeight, QStringLiteral("8"));
+    shelves->edtHeight->selectAll();
+    QTest::keyClicks(shelves->edtHeight, QStringLiteral("9"));
+    shelves->edtWidth->selectAll();
+    QTest::keyClicks(shelves->edtWidth, QStringLiteral("a"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("此处只能输入数字")});
+    QTest::keyClicks(shelves->edtWidth, QStringLiteral("1"));
+    ASSERT_EQ(shelves->Cells.size(), 9);
+    EXPECT_EQ(shelves->CellSize, 40);
+    EXPECT_EQ(shelves->Cells.last()->objectName(), QStringLiteral("pl8"));
+    EXPECT_EQ(shelves->Cells.last()->findChild<QLabel*>()->text(), QStringLiteral("X1,Y9"));
+    messages.clear();
+    shelves->tbSave->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("仓库容量保存成功！")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT PositionHeight || 'x' || PositionWidth FROM AAAAAEO WHERE LongName = '一号库'")),
+              QStringLiteral("9x1"));
+    shelves->tbDetail->trigger();
+    EXPECT_EQ(shelves->windowTitle(), QStringLiteral("仓库容量明细"));
+    EXPECT_EQ(shelves->MainGrid->Cells(2, 1), QStringLiteral("一号库"));
+    EXPECT_EQ(shelves->MainGrid->Cells(5, 1), QStringLiteral("9"));
+
+    // 拼音重建设置: the customers' and carriers' codes, those still empty only.
+    EXPECT_TRUE(stored(QStringLiteral("SELECT Bopomofo FROM AAAAACG WHERE LongName = '上海客户'")).isEmpty());
+    messages.clear();
+    scripts.push_back([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("重新生成基本信息的拼音码"));
+        auto* kinds = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+        ASSERT_EQ(kinds->count(), 11);
+        kinds->item(9)->setCheckState(Qt::Checked);
+        kinds->item(10)->setCheckState(Qt::Checked);
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+        button(d, "bbYes");
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblContents"))->text(), QStringLiteral("设置完毕！"));
+    });
+    window->FindItem(QStringLiteral("menu_bz_446"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("设置成功！")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT Bopomofo FROM AAAAACG WHERE LongName = '上海客户'")), QStringLiteral("SHKH"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Bopomofo FROM AAAAACL WHERE LongName = '顺风物流'")), QStringLiteral("SFWL"));
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
         delete sub;
 }

@@ -3,7 +3,7 @@
 // pinyin rebuild and the shelf grid; every refusal stores nothing.
 #include "MethodsFixture.h"
 
-namespace {
+namespace md3test {
 
 const QString kAdmin = QStringLiteral("00000");
 const QString kCompany = QStringLiteral("00001");
@@ -114,7 +114,7 @@ TEST_F(Periphery, CustomersAndCarriersAreSavedWithTheirAreaAndRefusedBadValuesSt
     // After the opening the off-book amounts stay as they are.
     exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
     EXPECT_EQ(code(call(*admin, 1241, crmArgs(1, crm, QStringLiteral("上海客户二"), {{7, QStringLiteral("C01")}, {18, 60.0}}))), -5);
-    EXPECT_EQ(code(call(*admin, 1241, crmArgs(1, crm, QStringLiteral("上海客户三"), {{7, QStringLiteral("C01")}, {18, 50.0}}))), 0);
+    EXPECT_EQ(code(call(*admin, 1241, crmArgs(1, crm, QStringLiteral("上海客户三"), {{7, QStringLiteral("C01")}}))), 0);
 
     // Rights: an operator with the view right of the customers only adds nothing.
     auto clerk = loginClerk({{464, 1}});
@@ -297,4 +297,4 @@ TEST_F(Periphery, TheShelfGridTakesTwoSizesWithinBoundsForAWarehouseOnly)
     EXPECT_FALSE(call(*clerk, 30632, {QStringLiteral("00001"), kCompany, QStringLiteral("00001"), 1, 1, 0}).error.isEmpty());
 }
 
-} // namespace
+} // namespace md3test
