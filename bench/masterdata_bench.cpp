@@ -1,11 +1,13 @@
 // Opening the partner list on a class of 10,000 partners: the server's list, the pull and the
-// filling of the grid, against an in-process server. Saving one partner into a table of 100 and
+// filling of the grid, against an in-process server. The pinyin codes of 100,000 goods rebuilt:
+// read, computed and written back in one transaction. Saving one partner into a table of 100 and
 // of 10,000 through the wire: the save must not scan the table.
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
 #include "masterdata/BasicInfoList.h"
+#include "masterdata/BatchCreatePinYin.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
@@ -41,6 +43,25 @@ void fillPartners(const QString& dbPath, int count)
     tx.commit();
 }
 
+// `count` goods with Chinese names under the root.
+void fillGoods(const QString& dbPath, int count)
+{
+    QString error;
+    auto db = store::Db::open(dbPath, &error);
+    store::Transaction tx(*db);
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeIndex) "
+                                                 "VALUES(?, '00000', ?, ?, 1)"));
+    static const QString names[] = {QStringLiteral("机油滤清器"), QStringLiteral("刹车片前轮"), QStringLiteral("火花塞铱金"),
+                                    QStringLiteral("空气滤芯"), QStringLiteral("雨刮器总成")};
+    for (int i = 1; i <= count; ++i) {
+        ins.reset();
+        ins.bindAll({QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(i),
+                     names[i % 5] + QString::number(i)});
+        ins.step();
+    }
+    tx.commit();
+}
+
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<server::Server> srv;
@@ -53,6 +74,7 @@ struct Fixture {
         QString error;
         srv->createAccountSet(QStringLiteral("TovraQX0001"), QStringLiteral("性能"), &error);
         fillPartners(dir.filePath(QStringLiteral("TovraQX0001.db")), 10000);
+        fillGoods(dir.filePath(QStringLiteral("TovraQX0001.db")), 100000);
         SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
         dm = std::make_unique<TDataModule1>();
         dm->ServerHost = QStringLiteral("本地计算机");
@@ -67,9 +89,15 @@ struct Fixture {
     }
 };
 
-void BM_ListOpen10k(benchmark::State& state)
+Fixture& listFixture()
 {
     static Fixture fixture;
+    return fixture;
+}
+
+void BM_ListOpen10k(benchmark::State& state)
+{
+    static Fixture& fixture = listFixture();
     for (auto _ : state) {
         TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
         const bool ok = w.ShowBasicInfoData();
@@ -79,6 +107,17 @@ void BM_ListOpen10k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListOpen10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PinyinRebuild100k(benchmark::State& state)
+{
+    static Fixture& fixture = listFixture();
+    (void)fixture;
+    for (auto _ : state) {
+        if (RebuildKind(QStringLiteral("AAAAAFT"), false) < 100000)
+            state.SkipWithError("the codes of 100,000 goods were not written");
+    }
+}
+BENCHMARK(BM_PinyinRebuild100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A server of its own with `count` partners and the administrator logged in on a connection.
 struct SaveFixture {

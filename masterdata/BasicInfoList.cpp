@@ -2,6 +2,10 @@
 
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/GridCol.h"
+#include "controls/print/PrintMenu.h"
+#include "core/forms/EditInputBox.h"
+#include "core/gridutil/GridFunctions.h"
+#include "core/util/NumberUtils.h"
 #include "core/forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
@@ -115,6 +119,22 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
                               [](const QString& id, QString& n, QString& d) { EditApprobateLicense(0, id, n, d); });
         tbAuthorize = licence("tbAuthorize", QStringLiteral("委托书"), permits, EditAuthorizeLicense);
     }
+    // 条码: a click prints the labels with the default style, its arrow offers the styles.
+    pmBarCode = new TPrintPopupMenu(this);
+    pmBarCode->setObjectName(QStringLiteral("pmBarCode"));
+    pmBarCode->OnBeforePrint = [this](QObject*, bool& canPrint) { pmBarCodeBeforePrint(canPrint); };
+    tbBarCode = ToolBar->addAction(QStringLiteral("条码"));
+    tbBarCode->setObjectName(QStringLiteral("tbBarCode"));
+    tbBarCode->setMenu(pmBarCode);
+    tbBarCode->setVisible(m_kind == 'P');
+    connect(tbBarCode, &QAction::triggered, this, [this] { pmBarCode->PrintMenuClick(nullptr); });
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) { PrintPopupMenuBeforePrint(canPrint); };
+    tbPrint = ToolBar->addAction(QStringLiteral("打印"));
+    tbPrint->setObjectName(QStringLiteral("tbPrint"));
+    tbPrint->setMenu(PrintPopupMenu);
+    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     tbExit->setObjectName(QStringLiteral("tbExit"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
@@ -904,6 +924,62 @@ void TfrmBasicInfo::tbTaxExportClick()
     for (int r : SelectedRows())
         if (!IsClassRow(r) && !LinkCell(lSelf, r).trimmed().isEmpty())
             basicInfoPartUpload()(LinkCell(lSelf, r));
+}
+
+void TfrmBasicInfo::PrintPopupMenuBeforePrint(bool& canPrint)
+{
+    canPrint = CheckRight(m_module, 5, false);
+    TPrintIDInfo info;
+    info.OperatorName = GetUserName().left(25);
+    info.CanDesign = CheckRight(550, 1, false);
+    info.CanRestore = CheckRight(560, 1, false);
+    // Every row of the grid, not only the selected ones.
+    QStringList ids;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (!LinkCell(lSelf, r).trimmed().isEmpty())
+            ids << NormalizeIntText(LinkCell(lIndex, r));
+    info.WareIDs = ids.join(QLatin1Char(','));
+    PrintPopupMenu->SetPrintIDInfo(info);
+}
+
+void TfrmBasicInfo::pmBarCodeBeforePrint(bool& canPrint)
+{
+    QString copiesText = QStringLiteral("1");
+    canPrint = InputNumberBox(2, QStringLiteral("提示"), QStringLiteral("请输入当前选中的商品需要打印条码的次数！"), copiesText) == 1;
+    if (!canPrint)
+        return;
+    bool isNumber = false;
+    int copies = copiesText.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        copies = 1;
+    m_labels = CreateDataSetFromGrid(*MainGrid);
+    if (!m_labels)
+        return;
+    QList<int> rows = SelectedRows();
+    if (rows.isEmpty() && MainGrid->Row() >= 1)
+        rows << MainGrid->Row();
+    for (int r : rows) {
+        if (Cell(1, r).trimmed().isEmpty() && Cell(2, r).trimmed().isEmpty() && Cell(3, r).trimmed().isEmpty())
+            continue;
+        for (int n = 0; n < copies; ++n) {
+            const int rec = m_labels->AppendRecord();
+            for (int c = 1; c < MainGrid->ColCount(); ++c) {
+                const TGridCol* col = MainGrid->GridCol(c);
+                const QString lower = col->Caption2().isEmpty() ? col->Caption() : col->Caption2();
+                if (lower.trimmed().isEmpty() || col->IsSystemID)
+                    continue;
+                const QString text = Cell(c, r);
+                if (!col->SaveColCustom)
+                    m_labels->SetValue(rec, col->Caption1() + QString::number(GetColumnOccurrence(*MainGrid, col->Caption1(), lower)),
+                                       ParseFloat(text));
+                else if (col->DataTypePro() == dpQuantity || col->DataTypePro() == dpPrice || col->DataTypePro() == dpCurrency)
+                    m_labels->SetValue(rec, lower, ParseFloat(text));
+                else
+                    m_labels->SetValue(rec, lower, text);
+            }
+        }
+    }
+    pmBarCode->PrintDataSets = {TPrintDataSet{m_labels.get(), QStringLiteral("商品条码打印")}};
 }
 
 namespace {

@@ -48,6 +48,10 @@ public:
     QAction* tbCopy;          // 复制 into the partners, CRM customers only
     QAction* tbDevolve;       // 转出 to another employee, CRM customers only
     QAction *tbBusiness, *tbApprobate, *tbAuthorize; // the partner's licences
+    QAction* tbBarCode;       // 条码: labels of the selected goods
+    QAction* tbPrint;         // 打印
+    class TPrintPopupMenu* PrintPopupMenu;
+    class TPrintPopupMenu* pmBarCode;
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -79,6 +83,11 @@ public:
     int tbCopyClick();
     // The selected CRM customers to the chosen employee.
     void tbDevolveClick();
+    // Before a print: who prints, the two design rights and the IndexIDs of every row.
+    void PrintPopupMenuBeforePrint(bool& canPrint);
+    // Before a label print: the copies asked, the selected goods' rows that many times each as
+    // the print data "商品条码打印".
+    void pmBarCodeBeforePrint(bool& canPrint);
     // The grid's rows counted as selected: its selection and the rows marked by Ctrl+click.
     QList<int> SelectedRows() const;
     void OpenCurrentRow();
@@ -110,6 +119,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    std::unique_ptr<class TPrintTable> m_labels;
     void SetupBasicInfoKind();
     // The work-log line of a command: window caption, command caption, operator + caption.
     void LogCommand(const QAction* item);

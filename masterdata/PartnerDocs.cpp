@@ -2,7 +2,6 @@
 // goods, and "合同信息". One layout: title, fields, the pictures, save, cancel and print.
 #include "masterdata/PartnerDocs.h"
 
-#include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
@@ -29,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,7 +98,9 @@ public:
                 auto* e = new QLineEdit(this);
                 e->setMaxLength(f.maxLength);
                 if (f.kind == FieldKind::Number) {
-                    SetNumberEntry(e, true);
+                    // A number as typed: digits, sign, decimal point and exponent.
+                    static const QRegularExpression number(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?"));
+                    e->setValidator(new QRegularExpressionValidator(number, e));
                     e->setText(QStringLiteral("0"));
                 }
                 e->setReadOnly(f.kind == FieldKind::ReadOnlyText);
@@ -350,9 +352,9 @@ public:
         const int r = PrepareBasicSQL(ds, QStringLiteral("SELECT B.* FROM AAAACFV A INNER JOIN AAAAANW('00000') B ON A.WareID = B.SelfID "
                                                         "WHERE A.ClientID = %1")
                                               .arg(QuotedSql(supplier)));
-        const int n = r == 0 && ds.Active() ? ds.RecordCount() : 0;
+        const int n = r >= 0 && ds.Active() ? ds.RecordCount() : 0;
         setRows(std::max(13, n + 1));
-        if (r != 0 || !ds.Active())
+        if (n == 0)
             return;
         int row = 1;
         for (ds.First(); !ds.Eof(); ds.Next(), ++row)

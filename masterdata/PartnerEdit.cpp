@@ -12,6 +12,7 @@
 #include "masterdata/EditDialogBase.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/PartnerDocs.h"
+#include "masterdata/SaleScope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +146,11 @@ public:
         const QString edition = AppInfo().IndustryCode;
         const bool pharmacy = edition == QLatin1String("YY") || edition == QLatin1String("YX");
         addDocumentButtons(edition, pharmacy);
+        // 经营范围 of the pharmacy editions, below the partner's data; neither loaded nor saved elsewhere.
+        tsSaleScope = new TSaleScopePage(this);
+        AddField(QStringLiteral("经营范围"), tsSaleScope, 2);
+        if (!pharmacy)
+            hideField(tsSaleScope);
         cbxManageTypes->setVisible(pharmacy);
         cbxFirstCheck->setVisible(pharmacy);
         // Without the receivable or payable rights those figures stay out of sight.
@@ -297,6 +303,8 @@ protected:
             {-4, QStringLiteral("编号不能为空或相同或全名不能相同！")},
             {-5, QStringLiteral("已经完成开账，不能修改应收应付！")},
             {-8, QStringLiteral("此记录已经过账，不能再分类！")}};
+        if (code >= 0)
+            tsSaleScope->SaveSaleScope(NewID);
         return FinishSave(code, messages, [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
     }
 
@@ -354,6 +362,7 @@ private:
         }
         if (GetSysParam(QStringLiteral("Iniover"), QStringLiteral("0")) == QLatin1String("1"))
             setOpeningEditable(false);
+        tsSaleScope->LoadSaleScope(SelfID);
         return true;
     }
 
@@ -479,6 +488,7 @@ private:
     QLineEdit* edtAppUUID;
     QPlainTextEdit* edtSaleScope;
     QPlainTextEdit* CommentMemo;
+    TSaleScopePage* tsSaleScope;
     TClientDataSet m_data;
     bool m_typedName = false;
 };

@@ -11,7 +11,11 @@
 #include "core/lookup/BillLookups.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
+#include "masterdata/PartnerDocs.h"
+#include "controls/print/PrintMenu.h"
+#include "core/forms/EditInputBox.h"
 #include "masterdata/PositionEdit.h"
+#include "masterdata/BatchCreatePinYin.h"
 #include "masterdata/RecordEdit.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
@@ -26,6 +30,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <deque>
 #include <tuple>
@@ -779,6 +789,289 @@ TEST_F(MasterDataII, EscapeAsksToSaveExceptInViewMode)
             EXPECT_EQ(stored, k.saved) << k.what;
         }
     }
+}
+
+
+// 复制 of the CRM list: three customers into a partner class, the second refused for its repeated
+// name, the run going on to the third; 转出 hands the selected customers to the chosen employee.
+TEST_F(MasterDataII, CustomersCopyIntoPartnersPastARefusalAndPassToAnEmployee)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00001', '00000', 'BC', '客户类', 0);"
+                        "INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00002', '00000', 'B2', '乙公司');"
+                        "INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'E1', '张三');"
+                        "INSERT INTO AAAAACG(SelfID, ParentID, CodeName, LongName, Telephone, ReceiveSumTo, UserID) VALUES"
+                        " ('00001', '00000', 'C1', '甲公司', '021-1', 30, '00000'),"
+                        " ('00002', '00000', 'C2', '乙公司', '', 0, '00000'),"
+                        " ('00003', '00000', 'C3', '丙公司', '', 0, '00000');"
+                        "UPDATE AAAAACG SET NodeSum = 3 WHERE SelfID = '00000'"));
+    TfrmBasicInfo list(464, 'C', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(list.ShowBasicInfoData());
+    ASSERT_TRUE(list.tbCopy->isVisible() && list.tbDevolve->isVisible());
+    ASSERT_EQ(list.FilledRows(), 3);
+    for (int r = 1; r <= 3; ++r)
+        list.MainGrid->SetRowSelected(r, true);
+    pickId = QStringLiteral("00001");
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        EXPECT_EQ(list.tbCopyClick(), 2);
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("你确定要复制所有选中的客户到基础信息中的往来单位里吗？"),
+                                                QStringLiteral("编号不能为空或相同或全名不能相同！"),
+                                                QStringLiteral("当前客户复制到基础信息中的往来单位中成功！")}));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(LongName || ':' || Telephone || ':' || InitReceiveSumTo || ':' || isClient, ',') "
+                                    "FROM (SELECT * FROM AAAAABY WHERE ParentID = '00001' ORDER BY SelfID)"))
+                  .toString(),
+              QStringLiteral("甲公司:021-1:30.0:1,丙公司::0.0:1"));
+    // Declining the question copies nothing.
+    {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        EXPECT_EQ(list.tbCopyClick(), 0);
+    }
+
+    // Rows 2 and 3 marked, the current row among them.
+    list.MainGrid->SetRowSelected(1, false);
+    list.MainGrid->SetRow(2);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        list.tbDevolve->trigger();
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("你确定要转出选中的所有客户吗？转出后你将不能再管理这些客户！"));
+    }
+    EXPECT_EQ(picks.last(), QStringLiteral("E:"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(SelfID || UserID, ',') FROM (SELECT * FROM AAAAACG WHERE SelfID <> '00000' "
+                                    "ORDER BY SelfID)"))
+                  .toString(),
+              QStringLiteral("0000100000,0000200001,0000300001"));
+}
+
+// The customer dialog: copy-add proposes the next code and keeps the amounts; after the opening
+// the amounts cannot be edited; view shows everything read-only.
+TEST_F(MasterDataII, TheCustomerDialogCopiesItsSourceAndLocksTheAmountsAfterTheOpening)
+{
+    exec(QStringLiteral("INSERT INTO AAAAACG(SelfID, ParentID, CodeName, LongName, ShortName, PayableSumTo, Bopomofo, UserID) VALUES"
+                        " ('00001', '00000', 'C07', '甲公司', '甲', 12.5, 'JGS', '00000')"));
+    QString code, amount, pinyin;
+    bool amountsEditable = false;
+    expect([&](QDialog& d) {
+        code = child<QLineEdit>(d, "CodeNameEdit")->text();
+        amount = child<QLineEdit>(d, "ApSumToEdit")->text();
+        pinyin = child<QLineEdit>(d, "EditBopomofo")->text();
+        amountsEditable = child<QLineEdit>(d, "ApSumToEdit")->isEnabled();
+        type(d, "LongNameEdit", QStringLiteral("甲公司二"));
+        ok(d);
+    });
+    QString newId;
+    ASSERT_TRUE(EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 1, 'C', 'A', {}, 0, newId));
+    EXPECT_EQ(code, QStringLiteral("C08"));
+    EXPECT_EQ(amount, QStringLiteral("12.5"));
+    EXPECT_TRUE(pinyin.isEmpty());
+    EXPECT_TRUE(amountsEditable);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CodeName || ':' || PayableSumTo FROM AAAAACG WHERE SelfID = '%1'").arg(newId)).toString(),
+              QStringLiteral("C08:12.5"));
+
+    exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
+    LoadSysParams();
+    bool saveEnabled = true, readOnly = false;
+    expect([&](QDialog& d) {
+        amountsEditable = child<QLineEdit>(d, "ArSumToEdit")->isEnabled();
+        readOnly = child<QLineEdit>(d, "LongNameEdit")->isReadOnly();
+        saveEnabled = child<QPushButton>(d, "Ok_Button")->isEnabled();
+    });
+    EXPECT_FALSE(EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 0, 'C', 'R', {}, 0, newId));
+    EXPECT_FALSE(amountsEditable);
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(saveEnabled);
+}
+
+// The contract: a picture loaded into the third place from a file goes to the server as its
+// bytes, the others as empty values; a file that is no picture is refused with its message.
+TEST_F(MasterDataII, TheContractSendsThePicturesItHoldsAndRefusesAFileThatIsNone)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'B1', '甲供应商')"));
+    QTemporaryDir files;
+    const QString bmp = files.filePath(QStringLiteral("page.bmp")), text = files.filePath(QStringLiteral("note.jpg"));
+    QImage page(4, 3, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    ASSERT_TRUE(page.save(bmp, "BMP"));
+    QFile note(text);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not a picture");
+    note.close();
+    QStringList boxes;
+    const auto pickFile = [this](const QString& file) {
+        scripts.push_front([file](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            ASSERT_TRUE(f);
+            f->selectFile(file);
+            QMetaObject::invokeMethod(f, "accept", Qt::DirectConnection);
+        });
+    };
+    expect([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("合同信息"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtLongName")->text(), QStringLiteral("甲供应商"));
+        auto* third = child<QLabel>(d, "imgContractImage3");
+        auto* first = child<QLabel>(d, "imgContractImage1");
+        const auto rightClick = [](QLabel* image) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(image, &press);
+        };
+        ScopedMessageAnswers answers;
+        pickFile(text);
+        rightClick(first);
+        pickFile(bmp);
+        rightClick(third);
+        boxes = answers.texts();
+        type(d, "edtContractNo", QStringLiteral("HT-1"));
+        type(d, "edtContractSumTo", QStringLiteral("2.5e3"));
+        child<QPushButton>(d, "bbSave")->click();
+    });
+    QString number, validDate;
+    EditContractNoteBook(QStringLiteral("00001"), number, validDate);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("不支持这种格式的图片！")});
+    EXPECT_EQ(number, QStringLiteral("HT-1"));
+    QFile saved(bmp);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ContractImage3 FROM SRV_PartnerDocument WHERE Kind = 'H'")).toByteArray(), saved.readAll());
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ContractImage1 FROM SRV_PartnerDocument WHERE Kind = 'H'")).toString().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ContractSumTo FROM SRV_PartnerDocument WHERE Kind = 'H'")).toDouble(), 2500.0);
+}
+
+// The authorisation letter: the goods picked into the grid are stored, a row with a typed name
+// but no picked goods is not; without a supplier nothing opens.
+TEST_F(MasterDataII, TheLettersGoodsAreThosePickedIntoItsGrid)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'B1', '甲供应商');"
+                        "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, Standard) VALUES('00001', '00000', 'P1', '机油', '4L')"));
+    QString standard;
+    expect([&](QDialog& d) {
+        EXPECT_EQ(child<QLineEdit>(d, "edtLongName")->text(), QStringLiteral("甲供应商"));
+        auto* grid = d.findChild<TStringExGrid*>(QStringLiteral("WareGrid"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->RowCount(), 13);
+        pickId = QStringLiteral("00001");
+        grid->SetCol(2);
+        grid->SetRow(1);
+        grid->OnDblClick(grid);
+        standard = grid->Cells(4, 1);
+        grid->SetCells(2, 2, QStringLiteral("手写的商品"));
+        type(d, "edtAuthorizeNo", QStringLiteral("WT-1"));
+        child<QPushButton>(d, "bbSave")->click();
+    });
+    QString number, validDate;
+    EditAuthorizeLicense(QStringLiteral("00001"), number, validDate);
+    EXPECT_EQ(standard, QStringLiteral("4L"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(WareID, ',') FROM AAAACFV WHERE ClientID = '00001'")).toString(),
+              QStringLiteral("00001"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AuthorizeNo FROM SRV_PartnerDocument WHERE Kind = 'W'")).toString(), QStringLiteral("WT-1"));
+    // Opened again the grid shows the stored goods.
+    QString shown;
+    expect([&](QDialog& d) { shown = d.findChild<TStringExGrid*>(QStringLiteral("WareGrid"))->Cells(2, 1); });
+    EditAuthorizeLicense(QStringLiteral("00001"), number, validDate);
+    EXPECT_EQ(shown, QStringLiteral("机油"));
+    ScopedMessageAnswers answers;
+    EditAuthorizeLicense(QString(), number, validDate);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("请先选择供应商，再录入供应商委托书！")});
+}
+
+// The pinyin rebuild with "只更新拼音为空的信息": empty codes are filled, missing (null) ones and
+// codes already there are left; a name with a quote is written as it is.
+TEST_F(MasterDataII, ThePinyinRebuildFillsTheEmptyCodesOnly)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, Bopomofo) VALUES"
+                        " ('00001', '00000', 'P1', '机油''s', ''), ('00002', '00000', 'P2', '刹车片', NULL), ('00003', '00000', 'P3', '轮胎', 'XX')"));
+    QString status;
+    expect([&](QDialog& d) {
+        auto* kinds = child<QListWidget>(d, "CheckListBox1");
+        ASSERT_EQ(kinds->count(), 11);
+        EXPECT_EQ(kinds->item(1)->text(), QStringLiteral("商品资料"));
+        child<QPushButton>(d, "bbAll")->click();
+        child<QPushButton>(d, "bbNoAll")->click();
+        kinds->item(1)->setCheckState(Qt::Checked);
+        child<QCheckBox>(d, "CheckBox1")->setChecked(true);
+        ScopedMessageAnswers answers;
+        child<QPushButton>(d, "bbYes")->click();
+        status = answers.texts().join(QLatin1Char('|'));
+    });
+    EXPECT_TRUE(BatchCreatePinYin());
+    EXPECT_EQ(status, QStringLiteral("设置成功！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(IFNULL(Bopomofo, 'null'), ',') FROM (SELECT Bopomofo FROM AAAAAFT "
+                                    "WHERE SelfID <> '00000' ORDER BY SelfID)"))
+                  .toString(),
+              QStringLiteral("JY'S,null,XX"));
+    // Cancelled before a run: false.
+    expect([](QDialog& d) { child<QPushButton>(d, "bbCancel")->click(); });
+    EXPECT_FALSE(BatchCreatePinYin());
+}
+
+// 条码 of the goods list: the copies asked make as many label records per selected goods; a
+// cancelled question prints nothing. The print hook lists every row's IndexID.
+TEST_F(MasterDataII, LabelsRepeatTheSelectedGoodsAndThePrintListsEveryRow)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName) VALUES"
+                        " ('00001', '00000', 'P1', '机油'), ('00002', '00000', 'P2', '刹车片'), ('00003', '00000', 'P3', '轮胎');"
+                        "UPDATE AAAAAFT SET NodeSum = 3 WHERE SelfID = '00000'"));
+    TfrmBasicInfo list(308, 'P', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(list.ShowBasicInfoData());
+    ASSERT_TRUE(list.tbBarCode->isVisible());
+    ASSERT_EQ(list.FilledRows(), 3);
+    list.MainGrid->SetRowSelected(1, true);
+    list.MainGrid->SetRowSelected(2, true);
+    list.MainGrid->SetRow(2);
+    list.MainGrid->SetRowSelected(list.FilledRows() + 1, true); // an empty row below the goods
+    expect([&](QDialog& d) {
+        auto* box = qobject_cast<TfrmEditInputBox*>(&d);
+        ASSERT_TRUE(box);
+        box->Edit1->setText(QStringLiteral("3"));
+        box->ok_button->click();
+    });
+    bool canPrint = false;
+    list.pmBarCodeBeforePrint(canPrint);
+    EXPECT_TRUE(canPrint);
+    ASSERT_EQ(list.pmBarCode->PrintDataSets.size(), 1u);
+    EXPECT_EQ(list.pmBarCode->PrintDataSets[0].Name, QStringLiteral("商品条码打印"));
+    const TPrintTable* labels = list.pmBarCode->PrintDataSets[0].DataSet;
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->RecordCount(), 6);
+    expect([](QDialog& d) { d.reject(); });
+    list.pmBarCodeBeforePrint(canPrint);
+    EXPECT_FALSE(canPrint);
+
+    list.PrintPopupMenuBeforePrint(canPrint);
+    EXPECT_TRUE(canPrint);
+    QStringList expected;
+    for (const char* id : {"00001", "00002", "00003"})
+        expected << scalar(QStringLiteral("SELECT IndexID FROM AAAAAFT WHERE SelfID = '%1'").arg(QLatin1String(id))).toString();
+    EXPECT_EQ(list.PrintPopupMenu->PrintIDInfo().WareIDs, expected.join(QLatin1Char(',')));
+}
+
+// The partner's business scope in a pharmacy edition: a class picked into the grid is saved with
+// the partner and shown again; in this program's own edition the page stays hidden.
+TEST_F(MasterDataII, APharmacyPartnerKeepsItsBusinessScope)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'B1', '甲供应商');"
+                        "INSERT INTO AAAACCC(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'Y01', '中成药')"));
+    const QString edition = AppInfo().IndustryCode;
+    bool hidden = false;
+    expect([&](QDialog& d) { hidden = d.findChild<QWidget*>(QStringLiteral("tsSaleScope"))->isHidden(); });
+    QString newId;
+    EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 0, 'B', 'M', {}, 0, newId);
+    EXPECT_TRUE(hidden);
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    expect([&](QDialog& d) {
+        auto* grid = d.findChild<TStringExGrid*>(QStringLiteral("SaleScopeGrid"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->RowCount(), 32);
+        pickId = QStringLiteral("00001");
+        grid->SetRow(1);
+        grid->OnDblClick(grid);
+        ok(d);
+    });
+    EXPECT_TRUE(EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 0, 'B', 'M', {}, 0, newId));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DrugClassID FROM AAAACHY WHERE ClientID = '00001'")).toString(), QStringLiteral("00001"));
+    QString shown;
+    expect([&](QDialog& d) { shown = d.findChild<TStringExGrid*>(QStringLiteral("SaleScopeGrid"))->Cells(2, 1); });
+    EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 0, 'B', 'R', {}, 0, newId);
+    AppInfo().IndustryCode = edition;
+    EXPECT_EQ(shown, QStringLiteral("中成药"));
 }
 
 } // namespace
