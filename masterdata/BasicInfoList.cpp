@@ -952,7 +952,7 @@ void TfrmBasicInfo::pmBarCodeBeforePrint(bool& canPrint)
     int copies = copiesText.trimmed().toInt(&isNumber);
     if (!isNumber)
         copies = 1;
-    m_labels = CreateDataSetFromGrid(*MainGrid);
+    m_labels = ycb::CreateDataSetFromGrid(*MainGrid);
     if (!m_labels)
         return;
     QList<int> rows = SelectedRows();
@@ -970,7 +970,7 @@ void TfrmBasicInfo::pmBarCodeBeforePrint(bool& canPrint)
                     continue;
                 const QString text = Cell(c, r);
                 if (!col->SaveColCustom)
-                    m_labels->SetValue(rec, col->Caption1() + QString::number(GetColumnOccurrence(*MainGrid, col->Caption1(), lower)),
+                    m_labels->SetValue(rec, col->Caption1() + QString::number(ycb::GetColumnOccurrence(*MainGrid, col->Caption1(), lower)),
                                        ParseFloat(text));
                 else if (col->DataTypePro() == dpQuantity || col->DataTypePro() == dpPrice || col->DataTypePro() == dpCurrency)
                     m_labels->SetValue(rec, lower, ParseFloat(text));

@@ -185,19 +185,8 @@ protected:
     {
         QLineEdit* longName = edit("LongName");
         QLineEdit* shortName = edit("ShortName");
-        const QString reserved = QString::fromUtf8(m_spec.reservedName);
-        if (longName->text().trimmed() == reserved) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为%1!").arg(reserved));
-            longName->setFocus();
+        if (!CheckNames(longName, shortName, QString::fromUtf8(m_spec.reservedName), QStringLiteral("全名不能为空！")))
             return false;
-        }
-        if (RemoveSpaces(shortName->text()).isEmpty())
-            shortName->setText(FirstChars(longName->text(), 4));
-        if (IsBlank(longName->text())) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为空！"));
-            longName->setFocus();
-            return false;
-        }
         if (hasAmounts()) {
             const double ar = ParseFloat(edit("ReceiveSumTo")->text()), ap = ParseFloat(edit("PayableSumTo")->text());
             const double tol = SessionSettings().ZeroTolerance;

@@ -3,6 +3,7 @@
 #include "controls/edit/ExEdit.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
+#include "core/util/TextUtils.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -78,6 +79,24 @@ void TfrmMasterEditDialog::Warn(const QString& caption, const QString& text, con
 {
     QString answer;
     ShowMessageForm(caption, text, QStringLiteral("myok"), answer, icon);
+}
+
+bool TfrmMasterEditDialog::CheckNames(QLineEdit* longName, QLineEdit* shortName, const QString& reserved,
+                                      const QString& blankText)
+{
+    if (longName->text().trimmed() == reserved) {
+        Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为%1!").arg(reserved));
+        longName->setFocus();
+        return false;
+    }
+    if (RemoveSpaces(shortName->text()).isEmpty())
+        shortName->setText(FirstChars(longName->text(), 4));
+    if (IsBlank(longName->text())) {
+        Warn(QStringLiteral("警告！"), blankText);
+        longName->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TfrmMasterEditDialog::ReportSaveResult(int code, const QHash<int, QString>& messages)

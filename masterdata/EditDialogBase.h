@@ -52,6 +52,9 @@ protected:
     virtual bool SaveRecord() = 0;
     void keyPressEvent(QKeyEvent* event) override;
     void Warn(const QString& caption, const QString& text, const QString& icon = QString());
+    // The name checks of a save: the full name may not be the tree's root name `reserved` nor
+    // blank (`blankText`); an empty short name takes the first four characters of the full name.
+    bool CheckNames(QLineEdit* longName, QLineEdit* shortName, const QString& reserved, const QString& blankText);
     // Shows the message of a negative save result (caption "提示信息"); true for 0 or more.
     bool ReportSaveResult(int code, const QHash<int, QString>& messages);
     // ReportSaveResult, then on success tells OnSaved with the dialog's row values.

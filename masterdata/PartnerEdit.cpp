@@ -251,18 +251,8 @@ protected:
     {
         QLineEdit* longName = m_text.value(QStringLiteral("LongName"));
         QLineEdit* shortName = m_text.value(QStringLiteral("ShortName"));
-        if (longName->text().trimmed() == QStringLiteral("往来单位")) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为往来单位!"));
-            longName->setFocus();
+        if (!CheckNames(longName, shortName, QStringLiteral("往来单位"), QStringLiteral("全名不能为空！")))
             return false;
-        }
-        if (RemoveSpaces(shortName->text()).isEmpty())
-            shortName->setText(FirstChars(longName->text(), 4));
-        if (IsBlank(longName->text())) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为空！"));
-            longName->setFocus();
-            return false;
-        }
         auto amount = [this](const char* col) { return ParseFloat(m_money.value(QLatin1String(col))->text()); };
         const double tol = SessionSettings().ZeroTolerance;
         const double ar = amount("InitReceiveSumTo"), ap = amount("InitPayableSumTo");

@@ -66,8 +66,6 @@ TfrmQueryStockCapacitySetup::TfrmQueryStockCapacitySetup(int rightsModule, QWidg
     tbSave->setVisible(true);
     connect(tbDetail, &QAction::triggered, this, &TfrmQueryStockCapacitySetup::tbDetailClick);
     connect(tbSave, &QAction::triggered, this, &TfrmQueryStockCapacitySetup::tbSaveClick);
-    if (QAction* exit = ToolItem(QStringLiteral("tbExit")))
-        connect(exit, &QAction::triggered, this, &QWidget::close);
 
     lblCaption->setText(QStringLiteral("货架位置设置"));
     lblSpeedFind->hide();
@@ -348,7 +346,8 @@ void TfrmQueryStockCapacitySetup::tbSaveClick()
 
 void TfrmQueryStockCapacitySetup::tbDetailClick()
 {
-    const bool toList = tbDetail->text() == QLatin1String("容量明细");
+    const bool toList = !m_listShown;
+    m_listShown = toList;
     for (QWidget* w : std::initializer_list<QWidget*>{Label3, lbStock, Label1, edtHeight, Label2, edtWidth, lblHint})
         w->setVisible(!toList);
     tbSave->setVisible(!toList);

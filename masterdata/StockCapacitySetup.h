@@ -39,6 +39,7 @@ private:
     QString m_currentId;
     QString m_currentName;
     bool m_isWarehouse = false;
+    bool m_listShown = false;
     int m_loadedHeight = 0, m_loadedWidth = 0;
     QFrame* m_selected = nullptr;
     QWidget* m_cellHost = nullptr;

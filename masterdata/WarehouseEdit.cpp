@@ -94,18 +94,8 @@ protected:
     bool SaveRecord() override
     {
         const QString position = Operation == 'A' ? ParentID : SelfID;
-        if (EditFull->text().trimmed() == QStringLiteral("全部仓库")) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为全部仓库!"));
-            EditFull->setFocus();
+        if (!CheckNames(EditFull, EditName, QStringLiteral("全部仓库"), QStringLiteral("全名不能为空!")))
             return false;
-        }
-        if (RemoveSpaces(EditName->text()).isEmpty())
-            EditName->setText(FirstChars(EditFull->text(), 4));
-        if (IsBlank(EditFull->text())) {
-            Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为空!"));
-            EditFull->setFocus();
-            return false;
-        }
         const int code = SrvSaveBasicRecord(
             1005,
             {GetUserID(), GetCompanyID(), AppInfo().IndustryCode, ModifyFlag, position, QStringLiteral("AAAAAEO"),

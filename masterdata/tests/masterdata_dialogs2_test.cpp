@@ -828,9 +828,9 @@ TEST_F(MasterDataII, CustomersCopyIntoPartnersPastARefusalAndPassToAnEmployee)
         EXPECT_EQ(list.tbCopyClick(), 0);
     }
 
-    // Rows 2 and 3 marked, the current row among them.
-    list.MainGrid->SetRowSelected(1, false);
+    // Rows 2 and 3 marked, the current row among them (moving the current row clears the marks).
     list.MainGrid->SetRow(2);
+    list.MainGrid->SetRowSelected(3, true);
     {
         ScopedMessageAnswers answers({QStringLiteral("myok")});
         list.tbDevolve->trigger();
@@ -1013,9 +1013,9 @@ TEST_F(MasterDataII, LabelsRepeatTheSelectedGoodsAndThePrintListsEveryRow)
     ASSERT_TRUE(list.ShowBasicInfoData());
     ASSERT_TRUE(list.tbBarCode->isVisible());
     ASSERT_EQ(list.FilledRows(), 3);
+    list.MainGrid->SetRow(2); // moving the current row clears the marks
     list.MainGrid->SetRowSelected(1, true);
     list.MainGrid->SetRowSelected(2, true);
-    list.MainGrid->SetRow(2);
     list.MainGrid->SetRowSelected(list.FilledRows() + 1, true); // an empty row below the goods
     expect([&](QDialog& d) {
         auto* box = qobject_cast<TfrmEditInputBox*>(&d);

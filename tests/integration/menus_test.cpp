@@ -914,7 +914,7 @@ TEST_F(MenusE2E, CustomersCarriersPartnerDocumentsShelvesAndPinyinFromTheirItems
         button(d, "Ok_Button");
     });
     stocks->tbAdd->trigger();
-    auto* shelves = qobject_cast<TfrmQueryStockCapacitySetup*>(open("menu_bz_440"));
+    auto* shelves = dynamic_cast<TfrmQueryStockCapacitySetup*>(open("menu_bz_440"));
     ASSERT_TRUE(shelves);
     EXPECT_EQ(shelves->lbStock->text(), QStringLiteral("全部仓库"));
     EXPECT_FALSE(shelves->edtHeight->isEnabled());
