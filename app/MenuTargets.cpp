@@ -5,7 +5,11 @@
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "admin/options/SystemConfig.h"
 #include "admin/options/SystemConfig_VS.h"
+<<<<<<< HEAD
 #include "admin/CustomSettings.h"
+=======
+#include "admin/tools/AdminTools.h"
+>>>>>>> d3da378 (Administrator's tools: work log, SQL console, about box, factory reset and system accounts, with their server methods)
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
@@ -710,6 +714,13 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowYearClose"), [](TfrmMainWindow&, const QStringList&) { ShowYearClose(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRebuild"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRebuild(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemRecalc"), [](TfrmMainWindow&, const QStringList&) { ShowSystemRecalc(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAbout"), [](TfrmMainWindow&, const QStringList&) { ShowAbout(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWorkLog"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowWorkLog(args.value(0).toInt(), args.value(1));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSqlAnalyser"), [](TfrmMainWindow&, const QStringList&) { ShowSqlAnalyser(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowFactoryReset"), [](TfrmMainWindow&, const QStringList&) { ShowFactoryReset(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountOppositeSetup"), [](TfrmMainWindow&, const QStringList&) { ShowAccountMapping(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAuditingSetup"), [](TfrmMainWindow&, const QStringList&) { ShowBillAuditingSetup(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillNumberMode"), [](TfrmMainWindow&, const QStringList&) { ShowBillNumberMode(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSystemConfig"), [](TfrmMainWindow&, const QStringList&) {

@@ -2,6 +2,7 @@
 // data folder when "本地计算机" is chosen and no server listens there.
 #include "core/util/ProcessStart.h"
 #include "admin/printserver/PrintServerSet.h"
+#include "admin/tools/uFactorySetup.h"
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/framework/BaseBillForm.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     InstallBillErrorHooks();
     ycb::cloud::InstallCloudSync();
     ycb::offline::InstallOfflineWork();
+    SetOfflineCacheDrop([] { return ycb::offline::DropOfflineData(); });
     InstallPrintServer();
     TfrmBaseBillForm::PostedBillServices() = {[](int id, int type, int mobile) { ycb::cloud::UploadPostedBill(id, type, mobile); },
                                               [](int id, int type) { ycb::offline::PushBillToWeChat(id, type); }};

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -788,6 +789,17 @@ void PushBillToWeChat(qint64 billId, int billType)
         PromptMessage(QStringLiteral("提示"),
                       QStringLiteral("微信公众号推送失败:%1,%2").arg(code).arg(o.value(QStringLiteral("message")).toString()),
                       QStringLiteral("myok"));
+}
+
+int DropOfflineData()
+{
+    const QString name = offlineSetName();
+    if (name.isEmpty() || !QFileInfo::exists(QDir(OfflineFolder()).filePath(name + QStringLiteral(".db"))))
+        return 0;
+    offlineServerSlot().reset();
+    const bool gone = QDir(OfflineFolder()).removeRecursively();
+    WriteClientIni(QStringLiteral("InitialOfflineData"), QStringLiteral("False"), QStringLiteral("ClientConfig"));
+    return gone ? 1 : -1;
 }
 
 void InstallOfflineWork()

@@ -37,6 +37,9 @@ TUploadOutcome UploadUnsentBills();
 // system parameter IsWeiXinPublicMsg is on and WeiXinBillPushHost names the push service.
 void PushBillToWeChat(qint64 billId, int billType);
 
+// Drops the offline copy with the local server's whole folder (a later fill makes it again): 1
+// dropped, 0 there was none, -1 it could not be removed.
+int DropOfflineData();
 // Tests: runs after the server answered an upload and before the bill is marked sent here.
 void SetAfterUploadHook(std::function<void(qint64 localBillId)> hook);
 

@@ -7,6 +7,7 @@ void registerSqlMethods();
 void registerAccountSetMethods();
 void registerCoreMethods();
 void registerShellMethods();
+void registerAdminToolMethods();
 void registerFormsMethods();
 void registerMasterDataMethods();
 void registerMasterData2Methods();
@@ -110,6 +111,7 @@ void registerAllMethods()
     registerAccountSetMethods();
     registerCoreMethods();
     registerShellMethods();
+    registerAdminToolMethods();
     registerFormsMethods();
     registerMasterDataMethods();
     registerMasterData2Methods();

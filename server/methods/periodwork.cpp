@@ -340,6 +340,14 @@ void closeToDate(Call& c)
     c.setResult(carryToDate(h, date.toString(Qt::ISODate), c.integer(2) == 1) ? 0 : -1);
 }
 
+// (3078) user, company, var result: the month-end statements read the account balances, which
+// are rebuilt here (with the other caches) from the journals; the super user's tool.
+void recalcMonthReports(Call& c)
+{
+    requirePeriodCaller(c, 3, 0);
+    c.setResult(recalculateCaches(c.handle(), c.text(1)) ? 0 : -1);
+}
+
 // Live stock -> opening tables, each kind with its colour/size cells; the opening row keeps the
 // lot's key so that the cells follow it.
 struct CarryTables {
@@ -621,6 +629,7 @@ void registerPeriodWorkMethods()
     r.add({1330, QStringLiteral("SrvCloseToDate"), Access::Operator, Tx::Write, closeToDate});
     r.add({1215, QStringLiteral("SrvYearCloseCarryForward"), Access::Operator, Tx::Write, yearCloseCarryForward});
     r.add({1248, QStringLiteral("SrvYearCloseMultiYear"), Access::Operator, Tx::Write, yearCloseMultiYear});
+    r.add({3078, QStringLiteral("SrvRecalcMonthReports"), Access::Operator, Tx::Write, recalcMonthReports});
     r.add({1213, QStringLiteral("SrvSystemRebuild"), Access::Operator, Tx::Write, systemRebuild});
 }
 

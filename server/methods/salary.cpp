@@ -9,6 +9,7 @@
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
+#include <sqlite3.h>
 #include <QHash>
 #include <QSet>
 #include <cmath>

@@ -277,6 +277,9 @@ void getServerTime(Call& c)
 // 1324: user, company, operation ("I" add, "Q" query, "D" delete all), eight texts, var result.
 // A line is always written under the session's operator; reading and clearing the log are for
 // the administrator.
+constexpr int kRightWorkLog = 568;
+constexpr int kRightClearWorkLog = 574;
+
 void writeWorkLog(Call& c)
 {
     store::Db& db = requireDb(c);
@@ -291,9 +294,9 @@ void writeWorkLog(Call& c)
         ins.step();
         return c.setResult(ins.error().isEmpty() ? 0 : -1);
     }
-    if (!c.isAdmin())
-        throw MethodError("refused: the work log is read and cleared by the administrator");
+    // The log window's right: reading needs its view, clearing its delete kind and right 574.
     if (op == QLatin1String("Q")) {
+        md::requireRight(c, kRightWorkLog, 1);
         QString sql = QStringLiteral("SELECT Operator, Company, ComputerName, ComputerIP, LoginDate, DateTime, "
                                      "ModuleName, ModuleEvent, WorkContent FROM SRV_WorkLog WHERE 1 = 1");
         QVariantList binds;
@@ -313,8 +316,11 @@ void writeWorkLog(Call& c)
         c.prepare(kQueryProvider2, std::move(packet));
         return c.setResult(none ? -2 : 0);
     }
-    if (op == QLatin1String("D"))
+    if (op == QLatin1String("D")) {
+        md::requireRight(c, kRightWorkLog, 3);
+        md::requireRight(c, kRightClearWorkLog, 1);
         return c.setResult(db.exec(QStringLiteral("DELETE FROM SRV_WorkLog")) ? 0 : -1);
+    }
     c.setResult(-1);
 }
 

@@ -110,6 +110,34 @@ void runUserReport(Call& c)
         logLine(QStringLiteral("%1: a user report of %2 failed: %3").arg(c.session().peer(), c.userId(), r.error));
 }
 
+// 1225: SQL text, query flag, var result: the SQL console, the super user's alone. The text runs
+// under the authorizer as console text (schema changes allowed, the books still only as the guard
+// allows). 0: the rows are ready on dspExecSQL; 100: it ran and gave no rows (or none were asked
+// for); a failure is raised with its reason, which the console shows.
+void runConsoleSql(Call& c)
+{
+    md::requireExactArgs(c, 3, "SrvPrepareAdoSQL");
+    if (!c.isAdmin())
+        throw MethodError("refused: the SQL console is the super user's");
+    if (!c.db())
+        throw MethodError("no account set is open");
+    tsql::Context ctx;
+    ctx.userId = c.userId();
+    ctx.console = true;
+    ctx.systemConfig = true;
+    tsql::ExecResult r = tsql::execute(*c.db(), c.text(0), ctx);
+    c.clearPrepared(QStringLiteral("dspExecSQL"));
+    if (r.code == -1) {
+        logLine(QStringLiteral("%1: console text failed: %2").arg(c.session().peer(), r.error));
+        throw MethodError((QStringLiteral("SQL执行失败：") + r.error).toStdString());
+    }
+    if (r.hasRows && c.arg(1).toBool()) {
+        c.prepare(QStringLiteral("dspExecSQL"), std::move(r.rows));
+        return c.setResult(0);
+    }
+    c.setResult(100);
+}
+
 } // namespace
 
 void registerSqlMethods()
@@ -118,6 +146,7 @@ void registerSqlMethods()
     r.add({1223, QStringLiteral("SrvPrepareSQL"), Access::Operator, Tx::None,
            [](Call& c) { runSql(c, "SrvPrepareSQL"); }});
     r.add({0, QStringLiteral("ExecuteSQL"), Access::Operator, Tx::None, [](Call& c) { runSql(c, "ExecuteSQL"); }});
+    r.add({1225, QStringLiteral("SrvPrepareAdoSQL"), Access::Operator, Tx::None, runConsoleSql});
     r.add({0, QStringLiteral("SrvUserReportQuery"), Access::Operator, Tx::None, runUserReport});
 }
 

@@ -92,6 +92,8 @@ const Rule kRules[] = {
     {"AAAAAAN", "account journal", Columns::None},
     {"AAAAAAA", "account balances per company", Columns::None},
     {"AAAAAAC", "account balances", Columns::Except, "SumTo00,SumTo"},
+    // The system accounts name where posting books each role: they change through their method.
+    {"AAAAAAF", "system accounts", Columns::None},
     // Partner balances, per company and summed with their openings; the credit limit is the client's.
     {"AAAAABW", "partner balances", Columns::Only, "ReceiveLimit"},
     {"AAAAABY", "partner balances", Columns::Except,

@@ -4,12 +4,10 @@
 // registered must leave the list). The list only shrinks: the change that builds a window
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
-    "menu_bz_112", // 出厂设置
     "menu_bz_128", // 商城单门店设置
     "menu_bz_138", // 标准财务科目设置
     "menu_bz_142", // 微信会员配置
     "menu_bz_167", // 滞销商品统计
-    "menu_bz_188", // SQL分析器
     "menu_bz_191", // 单位销售优惠统计
     "menu_bz_192", // 职员销售优惠统计
     "menu_bz_195", // 仓库销售优惠统计
@@ -32,16 +30,13 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_548", // 门店物价管理
     "menu_bz_551", // 传送任务管理
     "menu_bz_553", // 加盟店库存变动表
-    "menu_bz_554", // 系统日志
     "menu_bz_560", // 商品进货周期设置
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
     "menu_bz_57", // 商品售价波动表
     "menu_bz_603", // 单据财务科目设置
-    "menu_bz_605", // 进销存对应表
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
-    "menu_bz_78", // 关于信息
     "menu_bz_FZ011", // 商品销售排行榜II
     "menu_bz_FZ012", // 颜色销售排行榜
     "menu_bz_FZ013", // 商品尺码销售排行榜
