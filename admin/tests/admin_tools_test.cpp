@@ -1,0 +1,280 @@
+// The administrator's tools from the main menu: the work log listed and cleared, console text run
+// and refused, the about box, the factory reset tools and the system accounts' window.
+#include "OpeningSetFixture.h"
+#include "admin/tools/AdminTools.h"
+#include "admin/tools/uFactorySetup.h"
+#include "admin/tools/uQueryAccountOppositeSetup.h"
+#include "admin/tools/uQueryExeSQLDebug.h"
+#include "admin/tools/uSystemWorkLog.h"
+#include "app/MenuTargets.h"
+#include "controls/grid/StringExGrid.h"
+#include "core/forms/DateRangeDialog.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
+#include "core/forms/ModalHook.h"
+#include "core/login/AppInfo.h"
+#include "masterdata/select/uSelectBasic.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+class AdminToolsMenu : public admintest::OpeningSetTest {
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("YCB_HOME");
+        qputenv("YCB_HOME", home.path().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(admintest::OpeningSetTest::SetUp());
+        InstallMessageForms();
+        RegisterMenuTargets();
+        main = std::make_unique<TfrmMainWindow>();
+        main->FormCreate();
+        main->show();
+        main->Timer1->stop();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        SetMainMdiArea(nullptr);
+        admintest::OpeningSetTest::TearDown();
+        if (savedHome.isEmpty())
+            qunsetenv("YCB_HOME");
+        else
+            qputenv("YCB_HOME", savedHome);
+    }
+    template <class W>
+    W* shown()
+    {
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<W*>(sub->widget()))
+                return w;
+        return nullptr;
+    }
+    // Runs a menu item, answering its dialogs with `answer` and the message boxes with OK; the
+    // texts of the boxes shown.
+    QStringList run(const char* item, std::function<void(QDialog&)> answer = {})
+    {
+        QStringList texts;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                texts << m->Lines().join(QString());
+                m->OkBtn->click();
+            } else if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                dates->dtpStartDate->setDate(QDate(2026, 1, 1));
+                dates->dtpEndDate->setDate(QDate(2026, 12, 31));
+                dates->btnOK->click();
+            } else if (answer) {
+                answer(d);
+            }
+        });
+        main->RunItemCommand(QLatin1String(item));
+        return texts;
+    }
+    QTemporaryDir home;
+    QByteArray savedHome;
+    std::unique_ptr<TfrmMainWindow> main;
+};
+
+TEST_F(AdminToolsMenu, TheWorkLogListsThePeriodAndIsClearedOnConfirmation)
+{
+    WorkLogState().Enabled = true;
+    ASSERT_TRUE(WriteWorkLog(QStringLiteral("单据"), QStringLiteral("红冲单据"), QStringLiteral("管理员红冲单据 XS-0001")));
+    run("menu_bz_554");
+    TfrmSystemWorkLog* w = shown<TfrmSystemWorkLog>();
+    ASSERT_TRUE(w) << "the window lists the lines";
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("系统日志查询"));
+    EXPECT_EQ(w->MainGrid->RowCount(), 28) << "fewer lines still give 28 rows";
+    bool found = false;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        found = found || w->MainGrid->GetGridCell(9, r) == QStringLiteral("管理员红冲单据 XS-0001");
+    EXPECT_TRUE(found);
+    QAction* del = w->ToolItem(QStringLiteral("tbDel"));
+    EXPECT_EQ(del->text(), QStringLiteral("全部删除"));
+    ASSERT_TRUE(del->isEnabled());
+    QStringList asked;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* m = qobject_cast<TfrmMessageForm*>(&d);
+            ASSERT_TRUE(m);
+            asked << m->Lines().join(QString());
+            m->OkBtn->click();
+        });
+        del->trigger();
+        QTRY_VERIFY(asked.size() >= 2);
+    }
+    EXPECT_EQ(asked.value(0), QStringLiteral("您确定要删除全部日志吗？"));
+    EXPECT_EQ(asked.value(1), QStringLiteral("对不起，找不到符合条件的日志！")) << "the refresh finds nothing left";
+    // The delete step's own line is the only one left.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_WorkLog WHERE WorkContent LIKE '%红冲%'")).toInt(), 0);
+}
+
+TEST_F(AdminToolsMenu, AnEmptyPeriodClosesTheWorkLogWithItsMessage)
+{
+    const QStringList texts = run("menu_bz_554");
+    EXPECT_EQ(texts, QStringList{QStringLiteral("对不起，找不到符合条件的日志！")});
+    EXPECT_FALSE(shown<TfrmSystemWorkLog>());
+}
+
+TEST_F(AdminToolsMenu, TheConsoleRunsTheSelectionAndShowsTheServersRefusal)
+{
+    run("menu_bz_188");
+    TfrmQueryExeSQLDebug* w = shown<TfrmQueryExeSQLDebug>();
+    ASSERT_TRUE(w);
+    w->Memo1->setPlainText(QStringLiteral("UPDATE AAAAAAC SET Memo = 'y' WHERE SelfID = '00001'\nSELECT SelfID, LongName FROM AAAAAAC WHERE NodeIndex = 1"));
+    // Only the selected second line runs: a query, its rows in the grid.
+    QTextCursor c = w->Memo1->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    w->Memo1->setTextCursor(c);
+    EXPECT_EQ(w->sbFoot0->text(), QStringLiteral("行：2,列：1"));
+    EXPECT_EQ(w->acRun->shortcut(), QKeySequence(Qt::Key_F5));
+    w->acRun->trigger();
+    ASSERT_TRUE(w->DBGrid1->isVisibleTo(w)) << w->sbFoot1->text().toStdString();
+    EXPECT_GE(w->DBGrid1->rowCount(), 5);
+    ASSERT_EQ(w->DBGrid1->columnCount(), 2);
+    EXPECT_EQ(w->DBGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("LongName"));
+    EXPECT_NE(scalar(QStringLiteral("SELECT Memo FROM AAAAAAC WHERE SelfID = '00001'")).toString(), QStringLiteral("y"));
+    // The whole text without a selection: a batch of a command and a query, the query's rows shown.
+    c.clearSelection();
+    w->Memo1->setTextCursor(c);
+    w->Memo1->setPlainText(QStringLiteral("UPDATE AAAAAAC SET Memo = 'y' WHERE SelfID = '00001'"));
+    w->acRun->trigger();
+    EXPECT_EQ(w->sbFoot1->text(), QStringLiteral("命令执行成功"));
+    EXPECT_FALSE(w->DBGrid1->isVisibleTo(w));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Memo FROM AAAAAAC WHERE SelfID = '00001'")).toString(), QStringLiteral("y"));
+    // The journal is the posting's: the server refuses and says why.
+    w->Memo1->setPlainText(QStringLiteral("DELETE FROM AAAAAAN"));
+    QStringList texts;
+    {
+        ScopedMessageAnswers answers;
+        w->acRun->trigger();
+        texts = answers.texts();
+    }
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("AAAAAAN"))) << texts[0].toStdString();
+    EXPECT_TRUE(w->sbFoot1->text().isEmpty());
+    // Find and replace: one match each press, and a message when none is left.
+    w->Memo1->setPlainText(QStringLiteral("select a; select b"));
+    EXPECT_TRUE(w->ReplaceOne(QStringLiteral("select"), QStringLiteral("SELECT")));
+    EXPECT_TRUE(w->ReplaceOne(QStringLiteral("select"), QStringLiteral("SELECT")));
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(w->ReplaceOne(QStringLiteral("select"), QStringLiteral("SELECT")));
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("没有找到相匹配的字符串。")});
+    }
+    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("SELECT a; SELECT b"));
+    // Files: saved and loaded again.
+    const QString file = home.filePath(QStringLiteral("q.sql"));
+    ASSERT_TRUE(w->SaveToFile(file));
+    w->acNewExecute();
+    EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+    ASSERT_TRUE(w->OpenFile(file));
+    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("SELECT a; SELECT b"));
+}
+
+TEST_F(AdminToolsMenu, TheAboutBoxShowsTheCompanyInformation)
+{
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("INSERT OR REPLACE INTO AAAACHN(SUBNAME, SUBVALUE) VALUES('CO_LongName', '驿车宝汽车服务有限公司')")));
+    QString title, company;
+    run("menu_bz_78", [&](QDialog& d) {
+        title = d.windowTitle();
+        if (auto* l = d.findChild<QLabel*>(QStringLiteral("lblCO_LongName")))
+            company = l->text();
+        d.accept();
+    });
+    EXPECT_EQ(title, QStringLiteral("关于信息"));
+    EXPECT_EQ(company, QStringLiteral("驿车宝汽车服务有限公司"));
+}
+
+TEST_F(AdminToolsMenu, FactoryResetToolsRepairCountersAndRemoveEmptyRows)
+{
+    QFile grid(GetExePath() + QStringLiteral("WinGrid.Dat"));
+    ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
+    grid.write("x");
+    grid.close();
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("UPDATE AAAAAEO SET NodeSum = 7 WHERE SelfID <> '00000'")));
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("INSERT INTO AAAAAEY(IndexID, WareID, StockID, Quantity, SumTo) VALUES(991, 'w', 's', 0, 0)")));
+    QStringList texts;
+    run("menu_bz_112", [&](QDialog& d) {
+        auto* f = qobject_cast<TfrmFactorySetup*>(&d);
+        ASSERT_TRUE(f);
+        ScopedModalHook inner([&](QDialog& m) {
+            auto* box = qobject_cast<TfrmMessageForm*>(&m);
+            ASSERT_TRUE(box);
+            texts << box->Lines().join(QString());
+            box->OkBtn->click();
+        });
+        for (QPushButton* b : {f->bbFactoryGrid, f->bbBasicClassCheck, f->bbDeleteWareCheck, f->bbDelOfflineData,
+                               f->bbRetryMonthFinish, f->bbUpLoadOSSPicture, f->bbClearLog})
+            b->click();
+        d.reject();
+    });
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("你确定要恢复所有表格列配置到默认配置？"), QStringLiteral("已成功恢复所有表格列配置到默认配置！"),
+                                  QStringLiteral("已成功修复基本信息分类错误！"), QStringLiteral("已成功修复不能删除商品错误！"),
+                                  QStringLiteral("没有找到清除离线数据缓存,不需要清除！"),
+                                  QStringLiteral("重新计算月结存报表值完成，请校队资产负载表和利润表数据！"),
+                                  QStringLiteral("系统配置中没有启动商品图片同步阿里OSS云存储！"), QStringLiteral("已成功清除SQLServer数据库日志！")}));
+    EXPECT_FALSE(grid.exists());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEO a WHERE a.NodeSum <> (SELECT COUNT(*) FROM AAAAAEO b WHERE b.ParentID = a.SelfID)")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAEY WHERE IndexID = 991")).toInt(), 0);
+}
+
+TEST_F(AdminToolsMenu, ASystemAccountIsSetFromTheChart)
+{
+    run("menu_bz_605");
+    TfrmuQueryAccountOppositeSetup* w = shown<TfrmuQueryAccountOppositeSetup>();
+    ASSERT_TRUE(w);
+    int row = 0;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (w->MainGrid->GetGridCell(1, r) == QStringLiteral("ACCOUNT_CASH_MONEY_ID"))
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_FALSE(w->MainGrid->GetGridCell(4, row).isEmpty()) << "the cash account's name";
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("INSERT INTO AAAAAAC(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                                "VALUES('0000199999', '00001', '1099', '备用金', 0, 2)")));
+    w->MainGrid->SetRow(row);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s);
+            s->OpenClass(QStringLiteral("00001"));
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                for (int c = 0; c < s->MainGrid->ColCount(); ++c)
+                    if (s->MainGrid->Cells(c, r) == QStringLiteral("备用金")) {
+                        s->MainGrid->SetRow(r);
+                        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                        return;
+                    }
+            d.reject();
+        });
+        w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_CASH_MONEY_ID'")).toString(),
+              QStringLiteral("0000199999"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(4, row), QStringLiteral("备用金"));
+    // Saved as the template of 商品流通企业 (index 4).
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* m = qobject_cast<TfrmEditAccountOppositeSetup*>(&d);
+            ASSERT_TRUE(m);
+            m->rgAccountMode->button(4)->setChecked(true);
+            m->btnOK->click();
+        });
+        w->ToolItem(QStringLiteral("tbCommit"))->trigger();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AccountID FROM AAAAAGD WHERE TradeID = '4' AND LongName = 'ACCOUNT_CASH_MONEY_ID'")).toString(),
+              QStringLiteral("0000199999"));
+}
+
+} // namespace
