@@ -9,7 +9,11 @@
 #include "admin/CustomSettings.h"
 =======
 #include "admin/tools/AdminTools.h"
+<<<<<<< HEAD
 >>>>>>> d3da378 (Administrator's tools: work log, SQL console, about box, factory reset and system accounts, with their server methods)
+=======
+#include "queries/money/uQueryFinancePortSetup.h"
+>>>>>>> acc3fdd (Accounting package mapping: accounts to the package's chart, bill mappings and their dialog)
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
@@ -720,6 +724,12 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSqlAnalyser"), [](TfrmMainWindow&, const QStringList&) { ShowSqlAnalyser(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowFactoryReset"), [](TfrmMainWindow&, const QStringList&) { ShowFactoryReset(); });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowFinancePortSetup"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowFinancePortSetup(args.value(0));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAccountLink"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowBillAccountLink(args.value(0).toInt());
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAccountOppositeSetup"), [](TfrmMainWindow&, const QStringList&) { ShowAccountMapping(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillAuditingSetup"), [](TfrmMainWindow&, const QStringList&) { ShowBillAuditingSetup(); });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBillNumberMode"), [](TfrmMainWindow&, const QStringList&) { ShowBillNumberMode(); });

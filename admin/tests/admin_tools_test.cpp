@@ -14,9 +14,13 @@
 #include "core/forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "queries/money/uQueryFinancePortSetup.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 namespace {
@@ -275,6 +281,120 @@ TEST_F(AdminToolsMenu, ASystemAccountIsSetFromTheChart)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT AccountID FROM AAAAAGD WHERE TradeID = '4' AND LongName = 'ACCOUNT_CASH_MONEY_ID'")).toString(),
               QStringLiteral("0000199999"));
+}
+
+TEST_F(AdminToolsMenu, AccountsAreMappedToThePackagesChartAndTheSwitchKept)
+{
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("INSERT INTO AAAAAGE(SelfID, ParentID, CodeName, LongName, NodeSum) "
+                                                "VALUES('00001', '00000', '1', '资产', 1), ('0000100001', '00001', '1001', '现金', 0)")));
+    run("menu_bz_138");
+    TfrmQueryFinancePortSetup* w = shown<TfrmQueryFinancePortSetup>();
+    ASSERT_TRUE(w);
+    EXPECT_GE(w->MainGrid->RowCount(), 30);
+    const QString cash = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_CASH_MONEY_ID'")).toString();
+    int cashRow = 0, classRow = 0;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r) {
+        const QString id = w->MainGrid->LinkGrid()->Cells(4, r);
+        if (id == cash)
+            cashRow = r;
+        else if (id == QStringLiteral("00001"))
+            classRow = r;
+    }
+    ASSERT_GT(cashRow, 0);
+    ASSERT_GT(classRow, 0);
+    // A class is refused; a leaf takes the package account picked for it.
+    w->MainGrid->SetRow(classRow);
+    {
+        ScopedMessageAnswers answers;
+        w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("该节点含子节点，不能对其设置！")});
+    }
+    w->MainGrid->SetRow(cashRow);
+    {
+        ScopedModalHook hook([](QDialog& d) {
+            auto* s = qobject_cast<TfrmSelectBasic*>(&d);
+            ASSERT_TRUE(s);
+            s->OpenClass(QStringLiteral("00001"));
+            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                for (int c = 0; c < s->MainGrid->ColCount(); ++c)
+                    if (s->MainGrid->Cells(c, r) == QStringLiteral("现金")) {
+                        s->MainGrid->SetRow(r);
+                        QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                        return;
+                    }
+            d.reject();
+        });
+        w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CWAccountID FROM AAAAAAC WHERE SelfID = '%1'").arg(cash)).toString(), QStringLiteral("0000100001"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, cashRow), QStringLiteral("现金"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(3, cashRow), QStringLiteral("1001"));
+    // 删除 clears it; the switch is written when the window closes.
+    w->ToolItem(QStringLiteral("tbDel"))->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CWAccountID FROM AAAAAAC WHERE SelfID = '%1'").arg(cash)).toString(), QString());
+    EXPECT_TRUE(w->MainGrid->GetGridCell(2, cashRow).isEmpty());
+    w->cbxStartCW->setChecked(true);
+    w->close();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = 90")).toInt(), 1);
+}
+
+TEST_F(AdminToolsMenu, BillMappingsAreAddedListedByTheTreeAndDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(exec(QStringLiteral("INSERT INTO AAAAAGE(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('0000100001', '00001', '1001', '现金', 0)")));
+    run("menu_bz_603");
+    TfrmQueryAccountLinkOpposite* w = shown<TfrmQueryAccountLinkOpposite>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("单据财务科目设置"));
+    EXPECT_FALSE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled()) << "no row yet";
+    const QString cash = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_CASH_MONEY_ID'")).toString();
+    QStringList refusals;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* m = qobject_cast<TfrmMessageForm*>(&d)) {
+                refusals << m->Lines().join(QString());
+                m->OkBtn->click();
+                return;
+            }
+            auto* e = qobject_cast<TfrmEditAccountLinkOpposite*>(&d);
+            ASSERT_TRUE(e);
+            e->bbSave->click();  // nothing chosen yet
+            e->BillType = QStringLiteral("115");
+            e->BillTypeEdit->setText(QStringLiteral("销售出库单"));
+            e->AccountID = cash;
+            e->bbSave->click();  // no package account
+            e->CWAccountID = QStringLiteral("0000100001");
+            e->DirectionCmb->setCurrentIndex(1);
+            e->bbSave->click();
+        });
+        w->ToolItem(QStringLiteral("tbAdd"))->trigger();
+        QTRY_VERIFY(w->MainGrid->LinkGrid()->Cells(TfrmQueryAccountLinkOpposite::linkBillType, 1) == QStringLiteral("115"));
+    }
+    EXPECT_EQ(refusals, (QStringList{QStringLiteral("单据类型不能为空!"), QStringLiteral("财务科目不能为空")}));
+    EXPECT_EQ(w->MainGrid->GetGridCell(4, 1), QStringLiteral("现金"));
+    EXPECT_EQ(w->MainGrid->GetGridCell(6, 1), QStringLiteral("-"));
+    // A bill type of another kind hides it; its own shows it.
+    auto choose = [&](int billType) {
+        for (QTreeWidgetItemIterator it(w->TreeView); *it; ++it)
+            if (TfrmBaseQueryForm::TreeRecord(*it).IndexID == billType) {
+                w->TreeView->setCurrentItem(*it);
+                w->TimerTree->start(0);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(choose(112));
+    QTRY_VERIFY(w->MainGrid->LinkGrid()->Cells(TfrmQueryAccountLinkOpposite::linkBillType, 1).isEmpty());
+    ASSERT_TRUE(choose(115));
+    QTRY_VERIFY(w->MainGrid->LinkGrid()->Cells(TfrmQueryAccountLinkOpposite::linkBillType, 1) == QStringLiteral("115"));
+    w->MainGrid->SetRow(1);
+    w->UpdateButtons();
+    ASSERT_TRUE(w->ToolItem(QStringLiteral("tbDel"))->isEnabled());
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->ToolItem(QStringLiteral("tbDel"))->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("真的要删除此对应关系吗，确定要删除吗？")});
+    }
+    QTRY_COMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAE")).toInt(), 0);
 }
 
 } // namespace

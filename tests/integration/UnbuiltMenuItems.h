@@ -5,7 +5,6 @@
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_128", // 商城单门店设置
-    "menu_bz_138", // 标准财务科目设置
     "menu_bz_142", // 微信会员配置
     "menu_bz_167", // 滞销商品统计
     "menu_bz_191", // 单位销售优惠统计
@@ -34,7 +33,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
     "menu_bz_57", // 商品售价波动表
-    "menu_bz_603", // 单据财务科目设置
     "menu_bz_719", // 监管码单位对照表
     "menu_bz_720", // 设置药商数字证书
     "menu_bz_FZ011", // 商品销售排行榜II
