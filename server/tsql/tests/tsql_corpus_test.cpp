@@ -80,6 +80,8 @@ const Refusal kRefusals[] = {
     {"DELETE FROM AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
     {"UPDATE AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
     {"INSERT INTO AAAAAAM", "AAAAAAM (record rights) changes only through the methods that check the operator's right"},
+    // ... the system accounts name where posting books each role: set through their method.
+    {"Update AAAAAAF", "AAAAAAF.AccountID (system accounts): written only by the server's methods"},
     {"UPDATE AAAAACV SET Limit", "AAAAACV (operators and passwords) changes only through the methods that check the operator's right"},
 };
 
