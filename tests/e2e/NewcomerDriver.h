@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -90,6 +91,14 @@ public:
                 click(box->CancelBtn);
             else
                 click(box->OkBtn);
+            return;
+        }
+        // The workstation has no printer: what 打印 gives is saved as a PDF in its folder.
+        if (auto* save = qobject_cast<QFileDialog*>(&d); save && save->objectName() == QLatin1String("SavePdfDlg")) {
+            const QString file = home.filePath(QStringLiteral("打印%1.pdf").arg(pdfs.size() + 1));
+            save->selectFile(file);
+            pdfs << file;
+            static_cast<QDialog*>(save)->accept();
             return;
         }
         if (closing) {
@@ -444,6 +453,7 @@ public:
     QHash<QString, QString> answers;
     QStringList messages;
     QStringList titles;
+    QStringList pdfs; // the prints, saved as PDF files
 };
 
 // Runs the program from an empty workstation folder: the wizard creates the set and logs in, then

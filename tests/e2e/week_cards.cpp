@@ -13,6 +13,7 @@
 #include "members/manage/uQueryVIPBaseInfo.h"
 
 #include <QToolButton>
+#include <QFileInfo>
 
 namespace newcomer {
 
@@ -90,6 +91,9 @@ void topUp(NewcomerDriver& d)
     EXPECT_TRUE(d.scripts.empty());
     d.scripts.clear();
     EXPECT_TRUE(d.messages.contains(QStringLiteral("恭喜你，充值成功！"))) << d.messages.join(u'|').toStdString();
+    // Its slip, with no printer at the workstation, is a PDF there.
+    ASSERT_FALSE(d.pdfs.isEmpty()) << d.messages.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(d.pdfs.last()).size() > 0);
 }
 
 // 储值卡(F5): the card's number and its password (none was given) typed; the card row takes the
