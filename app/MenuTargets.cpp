@@ -5,15 +5,9 @@
 #include "admin/period/uQueryBillAuditingSet.h"
 #include "admin/options/SystemConfig.h"
 #include "admin/options/SystemConfig_VS.h"
-<<<<<<< HEAD
 #include "admin/CustomSettings.h"
-=======
 #include "admin/tools/AdminTools.h"
-<<<<<<< HEAD
->>>>>>> d3da378 (Administrator's tools: work log, SQL console, about box, factory reset and system accounts, with their server methods)
-=======
 #include "queries/money/uQueryFinancePortSetup.h"
->>>>>>> acc3fdd (Accounting package mapping: accounts to the package's chart, bill mappings and their dialog)
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
