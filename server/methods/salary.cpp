@@ -9,7 +9,6 @@
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
-#include <sqlite3.h>
 #include <QHash>
 #include <QSet>
 #include <cmath>
