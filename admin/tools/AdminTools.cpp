@@ -101,14 +101,16 @@ void ShowAbout()
         return l;
     };
     label("lblSoftCompany", Brand().CompanyName);
-    label("lblCompanyPhone", Brand().Telephone);
-    QString web = Brand().WebAddress;
-    QLabel* www = label("lblCompanyWWW", QStringLiteral("<a href=\"%1\">%2</a>")
-                                             .arg(web.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
-                                                      ? web
-                                                      : QStringLiteral("http://") + web,
-                                                  web.toHtmlEscaped()));
+    label("lblCompanyPhone", Brand().Telephone)->setVisible(!Brand().Telephone.isEmpty());
+    const QString web = Brand().WebAddress.trimmed();
+    QLabel* www = label("lblCompanyWWW", web.isEmpty() ? QString()
+                                                       : QStringLiteral("<a href=\"%1\">%2</a>")
+                                                             .arg(web.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
+                                                                      ? web
+                                                                      : QStringLiteral("http://") + web,
+                                                                  web.toHtmlEscaped()));
     www->setOpenExternalLinks(true);
+    www->setVisible(!web.isEmpty());
     label("lblVersion", GetRunModeName() + QLatin1Char(' ') + GetBuildText());
     label("lblCreateDate", QStringLiteral("编译时间：") +
                                QFileInfo(GetExeFileName()).lastModified().toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));

@@ -178,6 +178,11 @@ void TfrmQueryExeSQLDebug::acRunExecute()
     // A selection in the editor runs alone.
     QString text = c.hasSelection() ? c.selectedText() : Memo1->toPlainText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // Nothing typed: nothing to run.
+    if (text.trimmed().isEmpty()) {
+        DBGrid1->hide();
+        return;
+    }
     const bool query = text.toUpper().contains(QLatin1String("SELECT "));
     int code = -1;
     try {
@@ -346,5 +351,6 @@ TfrmQueryExeSQLDebug* ShowSqlAnalyser()
 {
     auto* w = new TfrmQueryExeSQLDebug;
     w->ShowForm();
+    w->Memo1->setFocus();
     return w;
 }
