@@ -7,6 +7,7 @@
 #include "core/login/SysParams.h"
 #include "core/server/ClientDataSet.h"
 #include "masterdata/MasterCalls.h"
+#include "masterdata/SelectHooks.h"
 
 #include <QHash>
 #include <QWidget>
@@ -43,7 +44,46 @@ private:
     QWidget* m_owner;
 };
 
+TSelectBasicRecordsFunc& recordsHandler()
+{
+    static TSelectBasicRecordsFunc handler;
+    return handler;
+}
+
+TWareUnitPicker& unitPicker()
+{
+    static TWareUnitPicker picker;
+    return picker;
+}
+
 } // namespace
+
+void SetSelectBasicRecordsHandler(TSelectBasicRecordsFunc handler)
+{
+    recordsHandler() = std::move(handler);
+}
+
+bool SelectBasicRecords(QChar kind, QChar mode, const QString& text, const QString& root, quint16 flags, int filter,
+                        ycb::TBaseArray& picks)
+{
+    if (recordsHandler())
+        return recordsHandler()(kind, mode, text, root, flags, filter, picks) && !picks.isEmpty();
+    ycb::TBaseRecord one;
+    if (!SelectBasicRecord(kind, mode, text, filter, one.SelfID, one.LongName))
+        return false;
+    picks = {one};
+    return true;
+}
+
+void SetWareUnitPicker(TWareUnitPicker picker)
+{
+    unitPicker() = std::move(picker);
+}
+
+bool PickWareUnit(const QString& wareId, QString& unitId, QString& unitName)
+{
+    return unitPicker() && unitPicker()(wareId, unitId, unitName);
+}
 
 void RegisterBasicInfoEditor(QChar kind, TBasicInfoEditor editor)
 {
@@ -84,7 +124,13 @@ bool EditBasicInfoRecord(QWidget* owner, const QString& selfId, int copyFlag, QC
         return EditCRMClientInfo(selfId, copyFlag, op, onSaved, rowNo, newId);
     case 'F':
         return EditFreightInfo(selfId, copyFlag, op, onSaved, rowNo, newId);
-    case '8': case 'H': case 'M': case 'N': case 'P': {
+    case 'N':
+        return EditBasicInfoNotice(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case 'H':
+        return EditBasicInfoColumn(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case '8':
+        return EditBasicInfoMallMulti(selfId, copyFlag, op, onSaved, rowNo, newId);
+    case 'M': case 'P': {
         if (const auto it = editors().constFind(kind); it != editors().constEnd())
             return (*it)(selfId, copyFlag, op, onSaved, rowNo, newId, extra, preset);
         QString answer;

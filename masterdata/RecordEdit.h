@@ -60,6 +60,13 @@ bool EditFreightInfo(const QString& selfId, int copyFlag, QChar op, const TRecor
                      QString& newId);
 bool EditBasicInfoPosition(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
                            QString& newId);
+// The online mall's notices ('N'), columns ('H') and stores ('8').
+bool EditBasicInfoNotice(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                         QString& newId);
+bool EditBasicInfoColumn(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                         QString& newId);
+bool EditBasicInfoMallMulti(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,
+                            QString& newId);
 // The simple-kind loader's dialogs of branch companies ('G') and colour and size groups ('1', '2').
 bool EditBasicInfoCompany(int found, int copyFlag, QChar op, TClientDataSet& dataSet, int rowNo, QString& newId);
 bool EditBasicInfoSimpleGroup(QChar kind, QChar op, TClientDataSet& dataSet, int recNo, int copyFlag, int rowNo,

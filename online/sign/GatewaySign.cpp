@@ -77,7 +77,8 @@ const QStringList& SecretParamNames()
         QStringLiteral("PAY_KanLinAppKey0"),   QStringLiteral("PAY_KanLinAppKey1"),
         QStringLiteral("PAY_KanLinAppKey2"),   QStringLiteral("PAY_QingKaSignKey"),
         QStringLiteral("PAY_QingKaUserSecret"), QStringLiteral("HTTP_SMS_PWD"),
-        QStringLiteral("PAY_AliBaPublicKey"),
+        QStringLiteral("PAY_AliBaPublicKey"),  QStringLiteral("SpuerviseBureauEID"),
+        QStringLiteral("SpuerviseBureauDID"),
     };
     return names;
 }

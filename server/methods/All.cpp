@@ -12,6 +12,7 @@ void registerFormsMethods();
 void registerMasterDataMethods();
 void registerMasterData2Methods();
 void registerMasterData3Methods();
+void registerMallMethods();
 void registerGoodsMethods();
 void registerGoods2Methods();
 void registerBillMethods();
@@ -116,6 +117,7 @@ void registerAllMethods()
     registerMasterDataMethods();
     registerMasterData2Methods();
     registerMasterData3Methods();
+    registerMallMethods();
     registerGoodsMethods();
     registerGoods2Methods();
     registerBillMethods();

@@ -186,7 +186,10 @@ constexpr ParamOwner kParamOwners[] = {
     {"LastBakupDate", -1},                                             // the backup at exit, of every operator
     {"HTTP_SMS_*", 0}, {"SMS_SEND_MODE", 0},                           // 短信平台设置
     {"AccountSupervisor", 574},                                        // 操作员 (会计主管)
-    {"AllowAutoSynchro", 596},                                         // APP数据同步
+    {"AllowAutoSynchro", 596}, {"AppUpdateUser", 596}, {"AutoBillTransfer", 596},
+    {"SkipClientPriceTracker", 596}, {"AppDownInterval", 596},
+    {"AppSynchroPerson*", 596},                                        // APP数据同步
+    {"WEIXIN_Shop*", 1016}, {"WXVIP_*", 1016},                         // 微信商城设置
     {"PriceCreatorConfig", 521},                                       // 商品物价管理
     {"RemindBirthDate", 321},                                          // 会员生日提醒
     {"Expression1", 444},                                              // 虚拟库存状况

@@ -352,6 +352,9 @@ const QList<Migration>& migrations()
         {74, QStringLiteral("chain_exchange"), QString::fromUtf8(sqltext::s0074_chain_exchange), QString::fromLatin1(kTabVersion)},
         {75, QStringLiteral("cash_adjustments"), QString::fromUtf8(sqltext::s0075_cash_adjustments), QString::fromLatin1(kTabVersion)},
         {76, QStringLiteral("tool_stock_log"), QString::fromUtf8(sqltext::s0076_tool_stock_log), QString::fromLatin1(kTabVersion)},
+        {77, QStringLiteral("mall_column_rows"), QString::fromUtf8(sqltext::s0077_mall_column_rows), QString::fromLatin1(kTabVersion)},
+        {78, QStringLiteral("supervision_secrets"), QString::fromUtf8(sqltext::s0078_supervision_secrets),
+         QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -56,6 +56,8 @@ extern const char* const s0073_line_payer_sums;
 extern const char* const s0074_chain_exchange;
 extern const char* const s0075_cash_adjustments;
 extern const char* const s0076_tool_stock_log;
+extern const char* const s0077_mall_column_rows;
+extern const char* const s0078_supervision_secrets;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

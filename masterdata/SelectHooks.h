@@ -1,0 +1,20 @@
+#pragma once
+// The pickers the master-data dialogs reach through the program: the selection dialog with its
+// root class and option flags (several picks, class picks) and a goods item's unit picker. The
+// selection library and the bills install them; until then the simple handler (one pick from
+// the root) stands in for the selection dialog and no unit can be picked.
+#include "core/lookup/BaseRecord.h"
+
+#include <QtCore/QString>
+#include <functional>
+
+using TSelectBasicRecordsFunc = std::function<bool(QChar kind, QChar mode, const QString& text, const QString& root,
+                                                   quint16 flags, int filter, ycb::TBaseArray& picks)>;
+void SetSelectBasicRecordsHandler(TSelectBasicRecordsFunc handler);
+// True with at least one pick in `picks` (SelfID, LongName, CodeName, and the unit of goods).
+bool SelectBasicRecords(QChar kind, QChar mode, const QString& text, const QString& root, quint16 flags, int filter,
+                        ycb::TBaseArray& picks);
+
+using TWareUnitPicker = std::function<bool(const QString& wareId, QString& unitId, QString& unitName)>;
+void SetWareUnitPicker(TWareUnitPicker picker);
+bool PickWareUnit(const QString& wareId, QString& unitId, QString& unitName);
