@@ -11,6 +11,7 @@
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillRelatedReports.h"
 #include "bills/journal/uQueryFareCourse.h"
@@ -48,6 +49,7 @@
 #include "masterdata/BatchCreatePinYin.h"
 #include "masterdata/PartnerDocs.h"
 #include "masterdata/StockCapacitySetup.h"
+#include "masterdata/SelectHooks.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/manage/CardSetupDialogs.h"
 #include "members/manage/CardTypeEditors.h"
@@ -62,6 +64,7 @@
 #include "members/manage/uEditMemberFreeWareItem.h"
 #include "members/manage/uQueryMemberFreeWare.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
+#include "online/mall/uWeiXinShopSetup.h"
 #include "online/records/CarRecord.h"
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
@@ -342,6 +345,17 @@ void RegisterMenuTargets()
             ycb::stocktake::ShowCheckTerminalImport();
     });
     // The SMS gateway's settings; the query windows' 短信 opens the compose window over their grid.
+    // The unit of a mall column's goods row.
+    SetWareUnitPicker([](const QString& wareId, QString& unitId, QString& unitName) {
+        int unitNo = 0;
+        double rate = 0, price = 0, retail = 0, cost = 0;
+        QString barcode;
+        return SelectWareUnit(115, wareId, QString(), unitNo, unitId, unitName, rate, price, retail, cost, barcode);
+    });
+    // ShowWeiXinShopSetup(kind): the WeChat mall's defaults (1 the mall tab, 2 the member tab).
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWeiXinShopSetup"), [](TfrmMainWindow&, const QStringList& args) {
+        ycb::mall::ShowWeiXinShopSetup(args.value(0).toInt());
+    });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSetHttpSmsCenter"), [](TfrmMainWindow&, const QStringList&) {
         ShowSmsGatewaySetup();
     });

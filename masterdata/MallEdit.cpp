@@ -21,6 +21,7 @@
 #include "masterdata/EditDialogBase.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/PositionEdit.h"
+#include "masterdata/PickerField.h"
 #include "masterdata/SelectHooks.h"
 
 #include <QAction>
@@ -43,6 +44,86 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+// ---- picker fields ------------------------------------------------------------------------------
+
+TPickerField::TPickerField(QLineEdit* field, TPick pick, bool trimmed, bool enterPicks)
+    : QObject(field), Field(field), m_pick(std::move(pick)), m_trimmed(trimmed), m_enterPicks(enterPicks)
+{
+    QAction* a = field->addAction(QIcon(), QLineEdit::TrailingPosition);
+    a->setObjectName(field->objectName() + QStringLiteral("Button"));
+    connect(a, &QAction::triggered, this, [this] { Pick(QString()); });
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::editingFinished, this, [this] { Leave(); });
+}
+
+void TPickerField::Pick(const QString& typed)
+{
+    if (!Field->isEnabled())
+        return;
+    QString id, name;
+    if (m_pick(typed, id, name)) {
+        ID = id;
+        Field->setText(name);
+    }
+}
+
+void TPickerField::Leave()
+{
+    const QString t = m_trimmed ? Field->text().trimmed() : Field->text();
+    if (t.isEmpty())
+        ID.clear();
+}
+
+void TPickerField::Set(const QString& id, const QString& name)
+{
+    ID = id;
+    Field->setText(name);
+}
+
+bool TPickerField::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool ours = e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::KeyPress;
+    if (ours && watched == Field) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            Pick(QString());
+            return true;
+        }
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (m_enterPicks && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            Pick(QString());
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+TPickerField::TPick BasicPick(QChar kind, const QString& root, quint16 flags, int filter)
+{
+    return [=](const QString& typed, QString& id, QString& name) {
+        ycb::TBaseArray picks;
+        if (!SelectBasicRecords(kind, '0', typed, root, flags, filter, picks))
+            return false;
+        id = picks.first().SelfID;
+        name = picks.first().LongName;
+        return true;
+    };
+}
+
+TPickerField::TPick PartnerClassPick()
+{
+    return [](const QString& typed, QString& id, QString& name) {
+        ycb::TBaseArray picks;
+        if (!SelectBasicRecords('B', '0', typed, QStringLiteral("00000"), 16649, 0, picks))
+            return false;
+        if (!ycb::IsClassRecord(QStringLiteral("AAAAABY"), picks.first().SelfID)) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("只能选择分类!"), QStringLiteral("myok"), answer);
+            return false;
+        }
+        id = picks.first().SelfID;
+        name = picks.first().LongName;
+        return true;
+    };
+}
 
 namespace mall {
 namespace {
@@ -80,96 +161,6 @@ struct MomentField {
         time->setEnabled(on);
     }
 };
-
-// A picker field: the trailing button and a double-click (and Enter where asked) open the
-// selection; leaving it empty clears the chosen ID.
-class PickerField : public QObject {
-public:
-    using TPick = std::function<bool(const QString& typed, QString& id, QString& name)>;
-    PickerField(QLineEdit* field, TPick pick, bool trimmed, bool enterPicks = false)
-        : QObject(field), Field(field), m_pick(std::move(pick)), m_trimmed(trimmed), m_enterPicks(enterPicks)
-    {
-        QAction* a = field->addAction(QIcon(), QLineEdit::TrailingPosition);
-        a->setObjectName(field->objectName() + QStringLiteral("Button"));
-        connect(a, &QAction::triggered, this, [this] { Pick(QString()); });
-        field->installEventFilter(this);
-        connect(field, &QLineEdit::editingFinished, this, [this] { Leave(); });
-    }
-    void Pick(const QString& typed)
-    {
-        if (!Field->isEnabled() || Field->property("ycbViewOnly").toBool())
-            return;
-        QString id, name;
-        if (m_pick(typed, id, name)) {
-            ID = id;
-            Field->setText(name);
-        }
-    }
-    void Leave()
-    {
-        const QString t = m_trimmed ? Field->text().trimmed() : Field->text();
-        if (t.isEmpty())
-            ID.clear();
-    }
-    void Set(const QString& id, const QString& name)
-    {
-        ID = id;
-        Field->setText(name);
-    }
-    QLineEdit* Field;
-    QString ID;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        const bool ours = e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::KeyPress;
-        if (ours && watched == Field) {
-            if (e->type() == QEvent::MouseButtonDblClick) {
-                Pick(QString());
-                return true;
-            }
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (m_enterPicks && (key == Qt::Key_Return || key == Qt::Key_Enter))
-                Pick(QString());
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    TPick m_pick;
-    bool m_trimmed;
-    bool m_enterPicks;
-};
-
-PickerField::TPick basicPick(QChar kind, const QString& root = QStringLiteral("00000"), quint16 flags = 1, int filter = 0)
-{
-    return [=](const QString& typed, QString& id, QString& name) {
-        ycb::TBaseArray picks;
-        if (!SelectBasicRecords(kind, '0', typed, root, flags, filter, picks))
-            return false;
-        id = picks.first().SelfID;
-        name = picks.first().LongName;
-        return true;
-    };
-}
-
-// A partner class only: a plain partner is refused and the earlier class kept.
-PickerField::TPick classPick()
-{
-    return [](const QString& typed, QString& id, QString& name) {
-        ycb::TBaseArray picks;
-        if (!SelectBasicRecords('B', '0', typed, QStringLiteral("00000"), 16649, 0, picks))
-            return false;
-        if (!ycb::IsClassRecord(QStringLiteral("AAAAABY"), picks.first().SelfID)) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示"), QStringLiteral("只能选择分类!"), QStringLiteral("myok"), answer);
-            return false;
-        }
-        id = picks.first().SelfID;
-        name = picks.first().LongName;
-        return true;
-    };
-}
 
 // The picture of a notice or column: its address field with upload and view buttons.
 class PictureField {
@@ -332,7 +323,7 @@ public:
             EditBopomofo->setText(fieldText(data, "Bopomofo"));
         for (auto [m, column] : {std::pair{&StartTime, "StartTime"}, std::pair{&EndTime, "EndTime"}}) {
             TField* f = data.FindField(QLatin1String(column));
-            if (f && !f->IsNull() && f->AsDateTime().isValid() && f->AsFloat() != 0)
+            if (f && !f->IsNull() && f->AsDateTime().isValid() && f->AsDateTime().date().year() > 1900)
                 m->Set(f->AsDateTime());
         }
         for (const auto& c : checks)
@@ -548,7 +539,7 @@ public:
         edtColumnUrl->setMaxLength(200);
         AddField(QStringLiteral("专栏地址"), edtColumnUrl, 2);
         edtPersonName = AddEdit(QStringLiteral("edtPersonName"), QStringLiteral("业 务 员"), 50);
-        m_person = new PickerField(edtPersonName, basicPick('E', QStringLiteral("00000"), 272), true, true);
+        m_person = new TPickerField(edtPersonName, BasicPick('E', QStringLiteral("00000"), 272), true, true);
         AddField(QStringLiteral("备　　注"), EditMemo, 2);
         ColumnGrid = new QTableWidget(10, cgCount, this);
         ColumnGrid->setObjectName(QStringLiteral("ColumnGrid"));
@@ -858,7 +849,7 @@ private:
 
     QLineEdit *edtTitleType, *edtColumnSort, *edtColumnUrl, *edtPersonName;
     QCheckBox *cbxIsDisplay, *cbxIsPicture, *cbxIsSpecial, *cbxIsShopping, *cbxIsOrderGoods;
-    PickerField* m_person;
+    TPickerField* m_person;
 };
 
 // ---- stores -------------------------------------------------------------------------------------
@@ -880,23 +871,23 @@ public:
         auto* bills = new QGroupBox(QStringLiteral("录单选项"), this);
         auto* grid = new QGridLayout(bills);
         int row = 0;
-        auto picker = [&](const char* name, const char* caption, PickerField::TPick pick, bool trimmed, bool readOnly) {
+        auto picker = [&](const char* name, const char* caption, TPickerField::TPick pick, bool trimmed, bool readOnly) {
             auto* e = new QLineEdit(bills);
             e->setObjectName(QLatin1String(name));
             e->setReadOnly(readOnly);
             auto* label = new QLabel(QString::fromUtf8(caption), bills);
             grid->addWidget(label, row, 0);
             grid->addWidget(e, row++, 1);
-            auto* p = new PickerField(e, std::move(pick), trimmed);
+            auto* p = new TPickerField(e, std::move(pick), trimmed);
             p->setProperty("label", QVariant::fromValue<QObject*>(label));
             return p;
         };
-        m_shop = picker("edtLinkShopName", "关联门店", basicPick('B', QStringLiteral("00000"), 1, 3), true, false);
-        m_client = picker("edtClient", "默认往来单位", basicPick('B'), true, false);
-        m_account = picker("edtAccount", "默认收款账户", basicPick('A', ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID"))), true, true);
-        m_branch = picker("edtBranch", "默认业务部门", basicPick('D'), true, true);
-        m_stock = picker("edtStock", "默认出库仓库", basicPick('K'), false, false);
-        m_person = picker("edtPerson", "默认经手人", basicPick('E'), true, false);
+        m_shop = picker("edtLinkShopName", "关联门店", BasicPick('B', QStringLiteral("00000"), 1, 3), true, false);
+        m_client = picker("edtClient", "默认往来单位", BasicPick('B'), true, false);
+        m_account = picker("edtAccount", "默认收款账户", BasicPick('A', ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID"))), true, true);
+        m_branch = picker("edtBranch", "默认业务部门", BasicPick('D'), true, true);
+        m_stock = picker("edtStock", "默认出库仓库", BasicPick('K'), false, false);
+        m_person = picker("edtPerson", "默认经手人", BasicPick('E'), true, false);
         // The default partner is kept and sent back, never shown.
         m_client->Field->hide();
         qobject_cast<QWidget*>(m_client->property("label").value<QObject*>())->hide();
@@ -933,7 +924,7 @@ public:
         auto* cls = new QLineEdit(gbMember);
         cls->setObjectName(QStringLiteral("edtClientClass"));
         cls->setReadOnly(true);
-        m_class = new PickerField(cls, classPick(), false);
+        m_class = new TPickerField(cls, PartnerClassPick(), false);
         mg->addWidget(new QLabel(QStringLiteral("会员类型"), gbMember), 0, 0);
         mg->addWidget(cbxCardType, 0, 1);
         mg->addWidget(new QLabel(QStringLiteral("有效期月"), gbMember), 1, 0);
@@ -1070,7 +1061,7 @@ private:
 
     QLineEdit *edtLongName, *edtCodeName;
     QPlainTextEdit* edtMemo;
-    PickerField *m_shop, *m_client, *m_account, *m_branch, *m_stock, *m_person, *m_class;
+    TPickerField *m_shop, *m_client, *m_account, *m_branch, *m_stock, *m_person, *m_class;
     QButtonGroup* rgSaveOption;
     QGroupBox* gbMember;
     QComboBox *cbxCardType, *cbxValidMonth, *cbxCardStatus;

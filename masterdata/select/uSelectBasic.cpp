@@ -1,4 +1,5 @@
 #include "masterdata/select/uSelectBasic.h"
+#include "masterdata/SelectHooks.h"
 
 #include "masterdata/select/SelectCalls.h"
 #include "masterdata/select/SelectRules.h"
@@ -1730,5 +1731,9 @@ void InstallSelectBasic()
         selfId = picks.first().SelfID;
         name = picks.first().LongName;
         return true;
+    });
+    SetSelectBasicRecordsHandler([](QChar kind, QChar mode, const QString& text, const QString& root, quint16 flags,
+                                    int filter, TBaseArray& picks) {
+        return SelectBasic(kind, mode, text, root.isEmpty() ? kRoot : root, QString(), 0, flags, picks, filter);
     });
 }

@@ -4,8 +4,6 @@
 // registered must leave the list). The list only shrinks: the change that builds a window
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
-    "menu_bz_128", // 商城单门店设置
-    "menu_bz_142", // 微信会员配置
     "menu_bz_167", // 滞销商品统计
     "menu_bz_191", // 单位销售优惠统计
     "menu_bz_192", // 职员销售优惠统计
