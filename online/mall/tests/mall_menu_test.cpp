@@ -3,6 +3,7 @@
 // 微信会员配置 open the WeChat mall settings on their own tab.
 #include "app/MenuTargets.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/forms/FormsSetup.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/login/Settings.h"

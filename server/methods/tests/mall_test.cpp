@@ -196,7 +196,7 @@ TEST_F(Mall, StoresLinkALiveShopAndKeepTheNamesOfTheirDefaults)
     exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, isClient, NodeSum) VALUES "
                         "('00001', '00000', 'C1', '零售客户', 1, 0), ('00002', '00000', 'S1', '城东门店', 4, 0), "
                         "('00003', '00000', 'G1', '微信会员', 0, 1), ('0000300001', '00003', 'G11', '会员甲', 1, 0)"));
-    exec(QStringLiteral("INSERT INTO AAAACZ(MemberTypeName) VALUES('金卡')"));
+    exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeName) VALUES('金卡')"));
     const wire::Reply saved = call(*admin, 3400, storeArgs({{13, QStringLiteral("1")}, {16, QStringLiteral("00003")}}));
     ASSERT_EQ(code(saved), 0) << saved.error.toStdString();
     const QString id = saved.args[20].toString();
