@@ -376,6 +376,29 @@ public:
 
     QString WorkingID() const { return Operation == 'A' ? ParentID : SelfID; }
 
+    // View only: the name and memo read-only, `fields`, the check boxes, the picture and the
+    // save button disabled.
+    void SetViewOnly(std::initializer_list<QWidget*> fields)
+    {
+        EditFull->setReadOnly(true);
+        EditMemo->setReadOnly(true);
+        for (QWidget* w : fields)
+            w->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{Picture.edtOssPicUrl, Ok_Button})
+            w->setEnabled(false);
+        for (QCheckBox* b : Checks)
+            b->setEnabled(false);
+    }
+
+    // The hidden link columns: the common ones and 8, the picture's address.
+    bool HiddenValue(int column, QString& text) const
+    {
+        if (column != 8)
+            return LinkValue(column, text);
+        text = Picture.edtOssPicUrl->text();
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         return Picture.Key(watched, e) || TfrmMasterEditDialog::eventFilter(watched, e);
@@ -433,26 +456,13 @@ public:
     bool Open()
     {
         return MallDialogBase::Open([this] { return LoadShown([this] { Show(); }); },
-                                    [this] {
-                                        EditFull->setReadOnly(true);
-                                        EditMemo->setReadOnly(true);
-                                        for (QWidget* w : std::initializer_list<QWidget*>{edtNoticeSort, memTextContent,
-                                                                                          Picture.edtOssPicUrl, Ok_Button})
-                                            w->setEnabled(false);
-                                        for (QCheckBox* b : Checks)
-                                            b->setEnabled(false);
-                                    });
+                                    [this] { SetViewOnly({edtNoticeSort, memTextContent}); });
     }
 
     bool GetRowValue(bool hidden, int column, QString& text) const
     {
-        if (hidden) {
-            if (column == 8) {
-                text = Picture.edtOssPicUrl->text();
-                return true;
-            }
-            return LinkValue(column, text);
-        }
+        if (hidden)
+            return HiddenValue(column, text);
         switch (column) {
         case 1: text = EditFull->text(); return true;
         case 2: text = edtNoticeSort->text(); return true;
@@ -559,27 +569,13 @@ public:
     bool Open()
     {
         return MallDialogBase::Open([this] { return LoadShown([this] { Show(); }); },
-                                    [this] {
-                                        EditFull->setReadOnly(true);
-                                        EditMemo->setReadOnly(true);
-                                        for (QWidget* w : std::initializer_list<QWidget*>{
-                                                 edtTitleType, edtColumnSort, Picture.edtOssPicUrl, edtColumnUrl, edtPersonName,
-                                                 Ok_Button})
-                                            w->setEnabled(false);
-                                        for (QCheckBox* b : Checks)
-                                            b->setEnabled(false);
-                                    });
+                                    [this] { SetViewOnly({edtTitleType, edtColumnSort, edtColumnUrl, edtPersonName}); });
     }
 
     bool GetRowValue(bool hidden, int column, QString& text) const
     {
-        if (hidden) {
-            if (column == 8) {
-                text = Picture.edtOssPicUrl->text();
-                return true;
-            }
-            return LinkValue(column, text);
-        }
+        if (hidden)
+            return HiddenValue(column, text);
         switch (column) {
         case 1: text = EditFull->text(); return true;
         case 2: text = edtTitleType->text(); return true;
