@@ -66,6 +66,7 @@
 #include "members/manage/uQueryVIPBaseInfo.h"
 #include "online/mall/uWeiXinShopSetup.h"
 #include "online/records/CarRecord.h"
+#include "online/supervision/uQueryClientSpuerviseNumber.h"
 #include "online/sms/uEditSMSSendSmall.h"
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/analysis/uQueryAnalyseSellAndBuy.h"
@@ -351,6 +352,14 @@ void RegisterMenuTargets()
         double rate = 0, price = 0, retail = 0, cost = 0;
         QString barcode;
         return SelectWareUnit(115, wareId, QString(), unitNo, unitId, unitName, rate, price, retail, cost, barcode);
+    });
+    // ShowClientSpuerviseNumber(right, filter): the partners' drug-supervision numbers; the
+    // supervision platform's certificate settings.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientSpuerviseNumber"), [](TfrmMainWindow&, const QStringList& args) {
+        ycb::supervision::ShowClientSpuerviseNumber(args.value(0).toInt(), QString(args.value(1)).remove(QLatin1Char('"')));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSpuerviseCertSetup"), [](TfrmMainWindow&, const QStringList&) {
+        ycb::supervision::ShowSpuerviseCertSetup();
     });
     // ShowWeiXinShopSetup(kind): the WeChat mall's defaults (1 the mall tab, 2 the member tab).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWeiXinShopSetup"), [](TfrmMainWindow&, const QStringList& args) {

@@ -1,5 +1,5 @@
 // The online mall's master data: notices (AAAACHG), columns (AAAACHI) with their goods
-// (SRV_ColumnGoods) and stores (AAAACIM). The records go through the common tree save, so the
+// (SRV_ColumnGoods) and stores (AAAACIM); and the partners' drug-supervision numbers. The records go through the common tree save, so the
 // list rights, record rights, code and name rules are those of every master-data kind; what
 // the mall adds is checked here: date-times, flags, numbers and the records the IDs name (the
 // names shown beside them are read from those records, never taken from the workstation).
@@ -324,6 +324,29 @@ void saveStore(Call& c)
     md::finishTreeSave(c, md::saveTreeRecord(c, spec, values));
 }
 
+constexpr int kPartnerModule = 304;
+constexpr int kLongestPartnerNumber = 50;
+
+// SrvSetPartnerSuperviseID: user, company, partner SelfID, the drug-supervision platform's
+// partner number (empty: no match), var result. The partners' modify right and the record's;
+// the partner is a live entry, the number one line of at most 50 characters, stored as sent.
+void setPartnerSuperviseId(Call& c)
+{
+    md::requireExactArgs(c, 5, "SrvSetPartnerSuperviseID");
+    c.requireOwnUser(0);
+    md::requireRight(c, kPartnerModule, 3);
+    store::Db& db = md::requireDb(c);
+    const QString partner = c.text(2).trimmed();
+    md::requireRecordRight(c, db, QStringLiteral("AAAAABY"), partner, 2);
+    const QString number = c.text(3);
+    if (number.size() > kLongestPartnerNumber || number.contains(QLatin1Char('\n')) || number.contains(QLatin1Char('\r'))
+        || !liveName(db, QStringLiteral("AAAAABY"), partner, true).isValid())
+        return c.setResult(-1);
+    c.setResult(md::run("supervision", db, QStringLiteral("UPDATE AAAAABY SET FromCorpID = ? WHERE SelfID = ?"), {number, partner})
+                    ? 0
+                    : -1);
+}
+
 } // namespace
 
 void registerMallMethods()
@@ -334,6 +357,7 @@ void registerMallMethods()
     r.add({3084, QStringLiteral("SrvListColumnWares"), Access::Operator, Tx::None, listColumnWares});
     r.add({3085, QStringLiteral("SrvSaveColumnWare"), Access::Operator, Tx::Write, saveColumnWare});
     r.add({3400, QStringLiteral("SrvSaveMallStore"), Access::Operator, Tx::Write, saveStore});
+    r.add({0, QStringLiteral("SrvSetPartnerSuperviseID"), Access::Operator, Tx::Write, setPartnerSuperviseId});
 }
 
 } // namespace server

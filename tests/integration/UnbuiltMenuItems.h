@@ -31,8 +31,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_561", // 门店配送周期设置
     "menu_bz_562", // 销售亏损报表
     "menu_bz_57", // 商品售价波动表
-    "menu_bz_719", // 监管码单位对照表
-    "menu_bz_720", // 设置药商数字证书
     "menu_bz_FZ011", // 商品销售排行榜II
     "menu_bz_FZ012", // 颜色销售排行榜
     "menu_bz_FZ013", // 商品尺码销售排行榜

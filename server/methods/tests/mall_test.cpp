@@ -233,5 +233,34 @@ TEST_F(Mall, StoresLinkALiveShopAndKeepTheNamesOfTheirDefaults)
     EXPECT_EQ(count("AAAACIM"), 1);
 }
 
+// The drug-supervision number of a partner: stored as sent with bound values, on a live entry
+// only, one line of at most 50 characters; the partners' modify right decides.
+TEST_F(Mall, PartnersTakeTheirSupervisionNumberAsSent)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00001', '00000', 'C1', '甲', 0), "
+                        "('00002', '00000', 'G1', '分类', 1)"));
+    const auto byName = [](wire::Channel& ch, const QString& who, const QString& partner, const QString& number) {
+        return named(ch, QStringLiteral("SrvSetPartnerSuperviseID"), {who, QStringLiteral("00001"), partner, number, 0});
+    };
+    const wire::Reply ok = byName(*admin, kAdmin, QStringLiteral("00001"), QStringLiteral("10'02; DROP TABLE AAAAABY"));
+    ASSERT_EQ(code(ok), 0) << ok.error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FromCorpID FROM AAAAABY WHERE SelfID = '00001'")).toString(),
+              QStringLiteral("10'02; DROP TABLE AAAAABY"));
+    struct Case {
+        const char* what;
+        QString partner, number;
+    };
+    const QList<Case> cases{{"a class", "00002", "1"},
+                            {"a partner that is not there", "00009", "1"},
+                            {"over 50 characters", "00001", QString(51, QLatin1Char('9'))},
+                            {"two lines", "00001", "1\n2"}};
+    for (const Case& k : cases)
+        EXPECT_EQ(code(byName(*admin, kAdmin, k.partner, k.number)), -1) << k.what;
+    auto clerk = login(kClerk, kPassword);
+    EXPECT_FALSE(byName(*clerk, kClerk, QStringLiteral("00001"), QStringLiteral("2")).error.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FromCorpID FROM AAAAABY WHERE SelfID = '00001'")).toString(),
+              QStringLiteral("10'02; DROP TABLE AAAAABY"));
+}
+
 } // namespace
 } // namespace malltest
