@@ -64,6 +64,7 @@
 #include "members/manage/uEditMemberFreeWareItem.h"
 #include "members/manage/uQueryMemberFreeWare.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
+#include "online/cloud/uAppServerSynchro.h"
 #include "online/mall/uWeiXinShopSetup.h"
 #include "online/records/CarRecord.h"
 #include "online/supervision/uQueryClientSpuerviseNumber.h"
@@ -360,6 +361,10 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSpuerviseCertSetup"), [](TfrmMainWindow&, const QStringList&) {
         ycb::supervision::ShowSpuerviseCertSetup();
+    });
+    // APP数据同步: the mobile-app cloud's settings and manual runs.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAppServerSynchro"), [](TfrmMainWindow&, const QStringList&) {
+        ycb::cloud::ShowAppServerSynchro();
     });
     // ShowWeiXinShopSetup(kind): the WeChat mall's defaults (1 the mall tab, 2 the member tab).
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWeiXinShopSetup"), [](TfrmMainWindow&, const QStringList& args) {

@@ -337,8 +337,22 @@ bool TDataSynchroServer::colorSize() const
     return EditionCode == QLatin1String("FZ") || EditionCode == QLatin1String("MY");
 }
 
+QString TDataSynchroServer::AppSynchroPersonID() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_synchroPersonId;
+}
+
+void TDataSynchroServer::SetAppSynchroPersonID(const QString& selfId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_synchroPersonId = selfId;
+}
+
 void TDataSynchroServer::step()
 {
+    if (m_cancel.load())
+        throw TSyncCancelled{};
     if (progressStep)
         OnMainThread(progressStep);
 }
@@ -461,7 +475,7 @@ QString TDataSynchroServer::AppPublicCID()
 
 TCloudReply TDataSynchroServer::Send(const QString& endpoint, const TFormFields& fields)
 {
-    if (AppPublicCID().isEmpty())
+    if (m_cancel.load() || AppPublicCID().isEmpty())
         return {};
     return serverCloudReply(byName(QStringLiteral("SrvCloudPost"), {endpoint, CloudFormBody(fields), QByteArray(), QString(), 0}), 2);
 }

@@ -35,6 +35,9 @@ inline const char* const kDefaultCloudAddress = "http://app.yichebao.cn";
 inline const char* const kDefaultSessionCookieName = "JSESSIONID";
 inline const char* const kDefaultCompanyName = "默认公司";
 
+// Thrown on the worker at the next step of a run whose cancel was asked for.
+struct TSyncCancelled {};
+
 using TFormFields = QList<QPair<QString, QString>>;
 
 // name=value pairs joined by "&", values UTF-8 and percent-encoded; empty values are left out.
@@ -120,6 +123,18 @@ public:
     // Progress: one step per table and major step (the settings dialog shows it).
     std::function<void()> progressStep;
 
+    // The settings dialog's switches, in effect at once.
+    void SetAutoSynchro(bool on) { m_autoSynchro = on; }
+    void SetAutoBillTransfer(bool on) { m_autoBillTransfer = on; }
+    QString AppSynchroPersonID() const;
+    void SetAppSynchroPersonID(const QString& selfId);
+
+    // A manual run asks the job on the worker to stop: the next step of an upload, download or
+    // clearing ends it (the rows sent so far stay sent). A new run clears the request.
+    void CancelRun() { m_cancel = true; }
+    void ClearCancel() { m_cancel = false; }
+    bool CancelRequested() const { return m_cancel.load(); }
+
     // State read by the Parts' callers.
     QString AppLoginSelfID() const;
     int SynchroMode() const { return m_synchroMode; }
@@ -151,6 +166,7 @@ private:
     QString m_synchroPersonId;
     QTimer* m_timer = nullptr;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_cancel{false};
     std::deque<std::pair<std::function<void()>, std::function<void()>>> m_queue;
 };
 

@@ -17,7 +17,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_290", // 工资发放表
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
-    "menu_bz_367", // APP数据同步
     "menu_bz_368", // 服务状况查询
     "menu_bz_439", // 货位图形查询
     "menu_bz_478", // 畅销商品统计

@@ -6,7 +6,10 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/forms/FormsSetup.h"
+#include "core/forms/MessageForm.h"
 #include "online/cloud/DataSynchroServer.h"
+#include "online/cloud/uAppServerSynchro.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "server/methods/tests/MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
@@ -24,6 +27,11 @@
 #include <QtCore/QStringEncoder>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace cloudsynctest {
 
@@ -738,6 +746,153 @@ TEST_F(CloudSyncClient, JobsRunOneAtATimeOffTheMainThread)
         }
     });
     EXPECT_EQ(raised, QStringLiteral("the server went away"));
+}
+
+// ---- the settings dialog ------------------------------------------------------------------------
+
+class SyncDialog : public CloudSyncClient {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CloudSyncClient::SetUp());
+        InstallMessageForms();
+        SetSysOption(82, true);
+    }
+    void TearDown() override
+    {
+        SetSysOption(82, false);
+        CloudSyncClient::TearDown();
+    }
+    void exec(const QString& sql)
+    {
+        QString err;
+        ASSERT_TRUE(db->exec(sql, &err)) << err.toStdString();
+    }
+    QString storedKey() { return scalar(QStringLiteral("SELECT IFNULL(MAX(Value), '') FROM SRV_Secret WHERE Name = 'CloudCompanyKey'")).toString(); }
+};
+
+// 校检保存: a typed key goes to the server, is checked and never shown; an empty key with Yes
+// clears it; the interval floor is 5 minutes with the message that names 10; closing stores the
+// settings.
+TEST_F(SyncDialog, TheKeyIsStoredCheckedAndNeverShown)
+{
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
+    {
+        ycb::cloud::TfrmAppServerSynchro dialog(module);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("手机APP数据同步"));
+        EXPECT_TRUE(dialog.edtCompanyKey->text().isEmpty());
+        EXPECT_EQ(dialog.edtCompanyKey->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(dialog.cbxAutoSynchro->isChecked()); // stored on: no check at opening
+        EXPECT_TRUE(cloud.postsTo(268).isEmpty());
+        dialog.edtCompanyCDB->setCurrentText(QStringLiteral("车宝汽修"));
+        dialog.edtCompanyKey->setText(QStringLiteral("KEY-1"));
+        dialog.sbCheckCompanyKey->click();
+        EXPECT_EQ(answers.texts().value(0), QStringLiteral("校检公司密匙成功!"));
+        EXPECT_TRUE(dialog.edtCompanyKey->text().isEmpty());
+        EXPECT_EQ(storedKey(), QStringLiteral("KEY-1"));
+        EXPECT_EQ(cloud.postsTo(268).value(0).fields.value(QStringLiteral("AppCompanyCDB")), QStringLiteral("车宝汽修"));
+
+        dialog.edtInterval->setCurrentText(QStringLiteral("3"));
+        emit dialog.edtInterval->lineEdit()->editingFinished();
+        EXPECT_EQ(dialog.edtInterval->currentText(), QStringLiteral("5"));
+        EXPECT_EQ(answers.texts().value(1), QStringLiteral("间隔时间会影响软件操作速度，系统最低允许为10分钟！"));
+        dialog.cbxAutoBillTransfer->click();
+        dialog.close();
+    }
+    EXPECT_EQ(GetAccountSetField(QStringLiteral("CompanyCDB"), QString()).toString(), QStringLiteral("车宝汽修"));
+    EXPECT_EQ(GetSysParam(QStringLiteral("AppDownInterval"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(GetSysParam(QStringLiteral("AutoBillTransfer"), QString()), QStringLiteral("False"));
+    EXPECT_FALSE(module.AutoBillTransfer());
+
+    // Emptied and confirmed: the key, name and company id go.
+    ScopedMessageAnswers clear({QStringLiteral("myok"), QStringLiteral("myok")});
+    {
+        ycb::cloud::TfrmAppServerSynchro dialog(module);
+        EXPECT_EQ(dialog.edtCompanyCDB->currentText(), QStringLiteral("车宝汽修"));
+        dialog.sbCheckCompanyKey->click();
+        dialog.close();
+    }
+    EXPECT_EQ(clear.texts(), (QStringList{QStringLiteral("确定是否要清空公司密匙？"), QStringLiteral("已清空公司密匙!")}));
+    EXPECT_TRUE(storedKey().isEmpty());
+    EXPECT_EQ(GetAccountSetField(QStringLiteral("CompanyCDB"), QString()).toString(), QStringLiteral("默认公司"));
+}
+
+// Without option 82 the automatic switch cannot be turned on and a full synchronisation is
+// refused; in server mode the interval is hidden.
+TEST_F(SyncDialog, OptionEightyTwoAndTheServerMode)
+{
+    SetSysOption(82, false);
+    ASSERT_EQ(module.SetAccountSetCloud(QString(), false), 0);
+    setParam(QStringLiteral("AppSynchroMode"), QStringLiteral("2"));
+    loggedIn();
+    ScopedMessageAnswers answers;
+    ycb::cloud::TfrmAppServerSynchro dialog(module);
+    EXPECT_FALSE(dialog.cbxAutoSynchro->isChecked());
+    EXPECT_EQ(dialog.lblAutoMode->text(), QStringLiteral("服务端自动同步模式"));
+    EXPECT_TRUE(dialog.edtInterval->isHidden());
+    dialog.cbxAutoSynchro->click();
+    EXPECT_FALSE(dialog.cbxAutoSynchro->isChecked());
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("使用手机版必须启动不允许基本信息中编号相同选项!"));
+    dialog.sbAllSynchro->click();
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("使用手机版必须启动不允许基本信息中编号相同选项!"));
+    EXPECT_FALSE(module.AutoSynchro());
+    dialog.close();
+    EXPECT_EQ(GetAccountSetField(QStringLiteral("AutoSynchro"), 1).toInt(), 0);
+}
+
+// A full synchronisation can be cancelled from the dialog while it runs: the posts stop at the
+// next step, the dialog says so instead of the completion, and the lock is given back.
+TEST_F(SyncDialog, AFullSynchronisationCanBeCancelled)
+{
+    loggedIn();
+    for (int i = 0; i < 30; ++i)
+        exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('%1', '00000', 'K%2', '仓库%2')")
+                 .arg(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')))
+                 .arg(i));
+    ycb::cloud::TfrmAppServerSynchro dialog(module);
+    const auto inner = cloud.gw.handler;
+    int seen = 0, atCancel = -1;
+    cloud.gw.handler = [&](const FakeRequest& r) {
+        if (++seen == 6) {
+            atCancel = int(cloud.posts.size());
+            QMetaObject::invokeMethod(dialog.btCancelRun, "click", Qt::QueuedConnection);
+        }
+        return inner(r);
+    };
+    ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+    dialog.sbAllSynchro->click();
+    ASSERT_GE(atCancel, 0);
+    EXPECT_EQ(answers.texts().value(0), QStringLiteral("完整同步，根据数据量大小1分钟到1小时不等，建议1周或1月同步一次,确定开始同步？"));
+    EXPECT_EQ(answers.texts().value(1), QStringLiteral("同步已取消！"));
+    EXPECT_LE(cloud.posts.size(), atCancel + 2) << "the run went on after the cancel";
+    EXPECT_FALSE(dialog.Running());
+    EXPECT_TRUE(dialog.sbAllSynchro->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'AllowAutoSynchro'")).toString(),
+              QStringLiteral("False"));
+
+    // Run again, it completes.
+    cloud.gw.handler = inner;
+    ScopedMessageAnswers again({QStringLiteral("myok"), QStringLiteral("myok")});
+    dialog.sbAllSynchro->click();
+    EXPECT_TRUE(again.texts().value(1).startsWith(QStringLiteral("数据同步完成，耗时["))) << again.texts().value(1).toStdString();
+    EXPECT_FALSE(cloud.postsTo(262).isEmpty() && cloud.postsTo(260).isEmpty());
+    dialog.close();
+}
+
+// 修正基本信息 runs its statements through the server: line breaks and tabs leave the names.
+TEST_F(SyncDialog, RepairTakesLineBreaksOutOfTheNames)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, Bopomofo) VALUES('00001', '00000', 'P1', "
+                        "'机油' || char(13) || char(10) || '5W\\30', 'JY\\')"));
+    exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'C1', '张' || char(13) || char(10) || '三')"));
+    ScopedMessageAnswers answers;
+    ycb::cloud::TfrmAppServerSynchro dialog(module);
+    dialog.btRepairBasic->click();
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("修复完成，点同步后请检查数据是否上传成功！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName || '|' || Bopomofo FROM AAAAAFT WHERE SelfID = '00001'")).toString(),
+              QStringLiteral("机油5W、30|JY"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAABY WHERE SelfID = '00001'")).toString(), QStringLiteral("张三"));
+    dialog.close();
 }
 
 } // namespace cloudsynctest

@@ -11,6 +11,7 @@
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/PickerField.h"
 #include "masterdata/SelectHooks.h"
+#include "online/cloud/uAppServerSynchro.h"
 #include "online/mall/uWeiXinShopSetup.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
@@ -319,6 +320,34 @@ TEST_F(MallMenuTest, WeChatSettingsFromTheMenu)
     EXPECT_EQ(branch, QStringLiteral("网店部"));
     EXPECT_EQ(shown, QStringLiteral("金卡"));
     EXPECT_EQ(GetSysParam(QStringLiteral("WXVIP_MemberTypeID"), QString()), QString()); // 退出 saves nothing
+}
+
+// APP数据同步 opens the synchronisation settings for a new account set: the switch, stored off,
+// runs its check at once and says that no key works yet; the key field shows nothing.
+TEST_F(MallMenuTest, SyncSettingsFromTheMenu)
+{
+    QAction* item = window->FindItem(QStringLiteral("menu_bz_367"));
+    ASSERT_TRUE(item && item->isEnabled());
+    ScopedMessageAnswers messages;
+    const Forward answers{CurrentModalHook()};
+    bool opened = false;
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* w = qobject_cast<ycb::cloud::TfrmAppServerSynchro*>(&d);
+            if (!w)
+                return answers.previous(d);
+            opened = true;
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("手机APP数据同步"));
+            EXPECT_TRUE(w->edtCompanyKey->text().isEmpty());
+            EXPECT_FALSE(w->cbxAutoSynchro->isChecked());
+            EXPECT_EQ(w->edtInterval->currentText(), QStringLiteral("10"));
+            w->close();
+        });
+        item->trigger();
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(messages.texts().value(0).startsWith(QStringLiteral("校检公司密匙失败，请录入正确的公司密匙!")));
+    EXPECT_EQ(GetSysParam(QStringLiteral("AppDownInterval"), QString()), QStringLiteral("10"));
 }
 
 } // namespace
