@@ -58,6 +58,21 @@ bool TfrmMasterEditDialog::Run()
     return Saved;
 }
 
+bool TfrmMasterEditDialog::OpenWith(const std::function<bool()>& load, const std::function<void()>& viewOnly, QWidget* focus)
+{
+    if (Operation != 'F') {
+        if (!load())
+            return false;
+        if (Operation == 'R')
+            viewOnly();
+        if (Operation == 'M')
+            ModifyFlag = 1;
+    }
+    if (focus)
+        focus->setFocus();
+    return true;
+}
+
 QString TfrmMasterEditDialog::ParentOf(const QString& selfId)
 {
     return selfId.size() <= 5 ? QStringLiteral("00000") : selfId.left(selfId.size() - 5);

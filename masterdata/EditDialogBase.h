@@ -42,6 +42,9 @@ public:
     void SetOpening(const QString& selfId, int copyFlag, QChar op, int rowNo, const TRecordSavedEvent& onSaved);
     // Runs modally through the program's modal hook; answers the saved flag.
     bool Run();
+    // The opening: 'F' shows the dialog empty; any other operation loads first (false: not
+    // shown), then 'R' makes it view only and 'M' sets the modify flag; `focus` takes the focus.
+    bool OpenWith(const std::function<bool()>& load, const std::function<void()>& viewOnly, QWidget* focus);
     // Hidden link columns every dialog answers: 1 new SelfID, 3 level, 4 "0", 5 ParentID, 6 "0".
     bool LinkValue(int column, QString& text) const;
 

@@ -306,6 +306,19 @@ public:
         return w;
     }
 
+    // The two moments' fields, then the check boxes made so far on one row.
+    void AddMomentsAndChecks()
+    {
+        AddField(QStringLiteral("开始时间"), MomentRow(StartTime));
+        AddField(QStringLiteral("结束时间"), MomentRow(EndTime));
+        auto* checks = new QWidget(this);
+        auto* h = new QHBoxLayout(checks);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QCheckBox* b : Checks)
+            h->addWidget(b);
+        AddField(QString(), checks, 2);
+    }
+
     QCheckBox* AddCheck(const QString& name, const QString& caption)
     {
         auto* b = new QCheckBox(caption, this);
@@ -362,16 +375,7 @@ public:
 
     bool Open(const std::function<bool()>& load, const std::function<void()>& viewOnly)
     {
-        if (Operation != 'F') {
-            if (!load())
-                return false;
-            if (Operation == 'R')
-                viewOnly();
-            if (Operation == 'M')
-                ModifyFlag = 1;
-        }
-        EditFull->setFocus();
-        return true;
+        return OpenWith(load, viewOnly, EditFull);
     }
 
     QString WorkingID() const { return Operation == 'A' ? ParentID : SelfID; }
@@ -433,18 +437,11 @@ public:
     {
         edtNoticeSort = AddNumberEdit(QStringLiteral("edtNoticeSort"), QStringLiteral("通知排序"), 9, false);
         edtNoticeSort->setText(QStringLiteral("0"));
-        AddField(QStringLiteral("开始时间"), MomentRow(StartTime));
-        AddField(QStringLiteral("结束时间"), MomentRow(EndTime));
         cbxIsExhibition = AddCheck(QStringLiteral("cbxIsExhibition"), QStringLiteral("是否展示"));
         cbxIsPicture = AddCheck(QStringLiteral("cbxIsPicture"), QStringLiteral("是否图片"));
         cbxIsShopping = AddCheck(QStringLiteral("cbxIsShopping"), QStringLiteral("适用速采商城"));
         cbxIsOrderGoods = AddCheck(QStringLiteral("cbxIsOrderGoods"), QStringLiteral("适用速采铺"));
-        auto* checks = new QWidget(this);
-        auto* h = new QHBoxLayout(checks);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (QCheckBox* b : Checks)
-            h->addWidget(b);
-        AddField(QString(), checks, 2);
+        AddMomentsAndChecks();
         memTextContent = new QPlainTextEdit(this);
         memTextContent->setObjectName(QStringLiteral("memTextContent"));
         AddField(QStringLiteral("内　　容"), memTextContent, 2);
@@ -530,19 +527,12 @@ public:
         edtColumnSort = AddNumberEdit(QStringLiteral("edtColumnSort"), QStringLiteral("排序号"), 9, false);
         edtTitleType->setText(QStringLiteral("0"));
         edtColumnSort->setText(QStringLiteral("0"));
-        AddField(QStringLiteral("开始时间"), MomentRow(StartTime));
-        AddField(QStringLiteral("结束时间"), MomentRow(EndTime));
         cbxIsDisplay = AddCheck(QStringLiteral("cbxIsDisplay"), QStringLiteral("是否显示"));
         cbxIsPicture = AddCheck(QStringLiteral("cbxIsPicture"), QStringLiteral("是否图片"));
         cbxIsSpecial = AddCheck(QStringLiteral("cbxIsSpecial"), QStringLiteral("是否特价"));
         cbxIsShopping = AddCheck(QStringLiteral("cbxIsShopping"), QStringLiteral("适用速采商城"));
         cbxIsOrderGoods = AddCheck(QStringLiteral("cbxIsOrderGoods"), QStringLiteral("适用速采铺"));
-        auto* checks = new QWidget(this);
-        auto* h = new QHBoxLayout(checks);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (QCheckBox* b : Checks)
-            h->addWidget(b);
-        AddField(QString(), checks, 2);
+        AddMomentsAndChecks();
         AddField(QStringLiteral("图片地址 (专栏图片尺寸要求：JPG，推荐702X140)"), Picture.Row(this), 2);
         edtColumnUrl = new QLineEdit(this);
         edtColumnUrl->setObjectName(QStringLiteral("edtColumnUrl"));
@@ -938,19 +928,13 @@ public:
 
     bool Open()
     {
-        if (Operation != 'F') {
-            if (!LoadRecord())
-                return false;
-            if (Operation == 'R') {
-                edtLongName->setReadOnly(true);
-                edtMemo->setReadOnly(true);
-                Ok_Button->setEnabled(false);
-            }
-            if (Operation == 'M')
-                ModifyFlag = 1;
-        }
-        edtLongName->setFocus();
-        return true;
+        return OpenWith([this] { return LoadRecord(); },
+                        [this] {
+                            edtLongName->setReadOnly(true);
+                            edtMemo->setReadOnly(true);
+                            Ok_Button->setEnabled(false);
+                        },
+                        edtLongName);
     }
 
     bool GetRowValue(bool hidden, int column, QString& text) const
