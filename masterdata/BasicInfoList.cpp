@@ -135,6 +135,9 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbPrint->setObjectName(QStringLiteral("tbPrint"));
     tbPrint->setMenu(PrintPopupMenu);
     connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
+    tbConversion = act(QStringLiteral("导入"), QKeySequence(), &TfrmBasicInfo::tbConversionClick);
+    tbConversion->setObjectName(QStringLiteral("tbConversion"));
+    tbConversion->setVisible(QStringLiteral("BCEOP").contains(m_kind));
     tbExit = ToolBar->addAction(QStringLiteral("退出"));
     tbExit->setObjectName(QStringLiteral("tbExit"));
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
@@ -266,7 +269,7 @@ void TfrmBasicInfo::SetupBasicInfoToolbar()
     };
     if (ro)
         hide({tbAdd, tbCopyAdd, tbEdit, tbDel, tbClass, tbCut, tbPaste, tbBalance, tbCommit, btnBatchCreate,
-              tbBatchDiscount, tbCopy, tbDevolve});
+              tbBatchDiscount, tbCopy, tbDevolve, tbConversion});
     if (ro)
         for (QAction* a : {tbBusiness, tbApprobate, tbAuthorize})
             a->setEnabled(false);

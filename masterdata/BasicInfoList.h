@@ -52,6 +52,7 @@ public:
     QAction* tbPrint;         // 打印
     class TPrintPopupMenu* PrintPopupMenu;
     class TPrintPopupMenu* pmBarCode;
+    QAction* tbConversion;    // 导入: partners, CRM customers, employees, positions and goods
 
     // The first load; false when the window has nothing to show and closed.
     bool ShowBasicInfoData();
@@ -90,6 +91,8 @@ public:
     void pmBarCodeBeforePrint(bool& canPrint);
     // The grid's rows counted as selected: its selection and the rows marked by Ctrl+click.
     QList<int> SelectedRows() const;
+    // New records of the kind from Sheet1 of a workbook, under the open class.
+    void tbConversionClick();
     void OpenCurrentRow();
     void GoUpOneClass();
     // Selects a class of the tree and lists it (what a tree click does after its timer).

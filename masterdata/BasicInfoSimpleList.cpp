@@ -118,9 +118,7 @@ TfrmBasicInfoSimpleList::TfrmBasicInfoSimpleList(int rightsModule, QChar kind, c
     tbCommit = item("tbCommit", QStringLiteral("停用"), &TfrmBasicInfoSimpleList::tbCommitClick);
     tbBalance = item("tbBalance", QStringLiteral("合并"), &TfrmBasicInfoSimpleList::tbBalanceClick);
     tbSave = item("tbSave", QStringLiteral("保存"), &TfrmBasicInfoSimpleList::tbSaveClick);
-    // The Excel import is a window of its own, not built yet: shown, not usable.
-    tbConversion = item("tbConversion", QStringLiteral("导入"), nullptr);
-    tbConversion->setEnabled(false);
+    tbConversion = item("tbConversion", QStringLiteral("导入"), &TfrmBasicInfoSimpleList::tbConversionClick);
     tbPrint = ToolItem(QStringLiteral("tbPrint"));
     tbExit = ToolItem(QStringLiteral("tbExit"));
     MainGrid->SetOptions(MainGrid->Options() + goMoreRowSelect + goRangeSelect + goRowMoving);
@@ -224,7 +222,7 @@ void TfrmBasicInfoSimpleList::ApplyCommandVisibility()
 {
     const bool offline = DataModule1 && !DataModule1->IsOnline;
     if (ReadOnlyMode() || offline)
-        for (QAction* a : {tbAdd, tbEdit, tbDel, tbClass, tbCommit, tbBalance})
+        for (QAction* a : {tbAdd, tbEdit, tbDel, tbClass, tbCommit, tbBalance, tbConversion})
             a->setVisible(false);
     if (!CheckRight(m_module, 2, false)) {
         tbAdd->setVisible(false);

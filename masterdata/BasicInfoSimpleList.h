@@ -36,6 +36,8 @@ public:
     void tbCommitClick();
     void tbBalanceClick();
     void tbSaveClick();
+    // 导入: new records of the kind from Sheet1 of a workbook, under the class shown.
+    void tbConversionClick();
     void EnterCurrentRow();
     void GoUpOneLevel();
     // Makes `row` current as a click does (command states and the merge part).

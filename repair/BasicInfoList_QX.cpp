@@ -274,6 +274,7 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     item(tbDate, "tbDate", "保险公司反结算");
     item(tbClient, "tbClient", "过户");
     item(tbTaxExport, "tbTaxExport", "上传档案");
+    item(tbConversion, "tbConversion", "导入");
     cbxFiltrate = new QComboBox(ToolBar);
     cbxFiltrate->setObjectName(QStringLiteral("cbxFiltrate"));
     cbxFiltrate->addItems({QStringLiteral("未实施"), QStringLiteral("已实施"), QStringLiteral("已预约"), QStringLiteral("未预约"),
@@ -294,6 +295,7 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     // Only a vehicle's IndexID names a car that can change hands or that the platform takes.
     tbClient->setVisible(cars);
     tbTaxExport->setVisible(cars);
+    tbConversion->setVisible(cars);
     layout->addWidget(ToolBar);
     MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
@@ -330,6 +332,7 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     connect(tbOpen, &QAction::triggered, this, [this] { tbOpenClick(); });
     connect(tbClient, &QAction::triggered, this, [this] { tbClientClick(); });
     connect(tbTaxExport, &QAction::triggered, this, [this] { tbTaxExportClick(); });
+    connect(tbConversion, &QAction::triggered, this, [this] { tbConversionClick(); });
     connect(tbAnalyse, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("C")); });
     connect(tbLog, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("CF")); });
     connect(tbGraph, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("P")); });
@@ -351,6 +354,7 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     for (QAction* a : {tbAnalyse, tbLog, tbGraph, tbDate, tbClient})
         a->setEnabled(!store && CheckRight(m_module, 3, false));
     tbOpen->setEnabled(!store && CheckRight(m_module, 2, false));
+    tbConversion->setEnabled(!store);
     if (plans)
         cbxFiltrate->setCurrentIndex(0);
     resize(760, 480);

@@ -34,7 +34,7 @@ public:
     ~TfrmBasicInfo_QX() override;
 
     QToolBar* ToolBar;
-    QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbOpen, *tbClient, *tbTaxExport, *tbExit;
+    QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbOpen, *tbClient, *tbTaxExport, *tbConversion, *tbExit;
     // Insurance records: the client's and the insurer's settlement and their reversals.
     QAction *tbAnalyse, *tbLog, *tbGraph, *tbDate;
     // Maintenance plans: which of them are listed.
@@ -62,6 +62,8 @@ public:
     // 上传档案: every marked row holding a record to the car-repair record platform; the results
     // are not examined.
     void tbTaxExportClick();
+    // 导入: vehicles from Sheet1 of a workbook, each with its owner, contact and service data.
+    void tbConversionClick();
     // 过户: the owner change of the current vehicle, then the first page again.
     void tbClientClick();
     // 计划生成: maintenance plans for many cars, then the list again.

@@ -315,7 +315,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     mSaveToExcel = makeItem(this, "mSaveToExcel", QStringLiteral("导出到EXCEL"));
     mSaveToDoc = makeItem(this, "mSaveToDoc", QStringLiteral("导出到Word"));
     mSaveToHTML = makeItem(this, "mSaveToHTML", QStringLiteral("导出到HTML"));
-    PopupGridExport->addActions({mSaveToExcel, mSaveToDoc, mSaveToHTML});
+    nExcelToInput = makeItem(this, "nExcelToInput", QStringLiteral("从EXCEL导入"));
+    PopupGridExport->addActions({mSaveToExcel, mSaveToDoc, mSaveToHTML, nExcelToInput});
     tbExport = makeItem(this, "tbExport", QStringLiteral("导出"));
     tbExport->setMenu(PopupGridExport);
     PrintPopupMenu = new TPrintPopupMenu(this);
@@ -530,6 +531,7 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
     connect(tbSetup, &QAction::triggered, this, [this] { tbSetupClick(); });
     connect(tbExport, &QAction::triggered, this, [this] { mSaveToExcelClick(); });
     connect(mSaveToExcel, &QAction::triggered, this, [this] { mSaveToExcelClick(); });
+    connect(nExcelToInput, &QAction::triggered, this, [this] { nExcelToInputClick(); });
     connect(mSaveToDoc, &QAction::triggered, this, [this] { mSaveToDocClick(); });
     connect(mSaveToHTML, &QAction::triggered, this, [this] { mSaveToHTMLClick(); });
     connect(nMenuDeleteRow, &QAction::triggered, this, [this] { nMenuDeleteRowClick(); });

@@ -471,6 +471,10 @@ public:
     // The exports return the file written (empty when refused or nothing was written); the
     // HTML export asks for the file through a save dialog unless it is given one.
     QString mSaveToExcelClick();
+    // 从EXCEL导入: rows of Sheet1 of a workbook become bill rows (right 570; a stock-taking bill
+    // needs its warehouse first).
+    void nExcelToInputClick();
+    void ImportBillRowsFromExcel(TStringExGrid* grid, ycb::bills::BillRows& rows);
     QString mSaveToDocClick();
     QString mSaveToHTMLClick(const QString& fileName = QString());
     void nMenuDeleteRowClick();
@@ -487,7 +491,7 @@ public:
     TPrintPopupMenu* PrintPopupMenu = nullptr;
     // The server connection of the window's print menus (null without a data module).
     TPrintServer* PrintServer() const;
-    QAction *mSaveToExcel = nullptr, *mSaveToDoc = nullptr, *mSaveToHTML = nullptr,
+    QAction *mSaveToExcel = nullptr, *mSaveToDoc = nullptr, *mSaveToHTML = nullptr, *nExcelToInput = nullptr,
             *tbFind = nullptr, *tbFiltrate = nullptr, *tbSetup = nullptr, *tbHelp = nullptr;
 
     // ---- member card of the stored-value checks

@@ -81,8 +81,8 @@ TfrmQueryStockWareInit::TfrmQueryStockWareInit(QWidget* parent) : TfrmBaseQueryF
         (*it.slot)->setVisible(true);
     }
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
-    // The import from a workbook is not part of this list yet: the item stays disabled.
     tbAdd->setEnabled(false);
+    connect(tbAdd, &QAction::triggered, this, &TfrmQueryStockWareInit::tbAddClick);
     connect(tbEdit, &QAction::triggered, this, &TfrmQueryStockWareInit::tbEditClick);
     connect(tbStock, &QAction::triggered, this, &TfrmQueryStockWareInit::tbStockClick);
     connect(tbClient, &QAction::triggered, this, &TfrmQueryStockWareInit::tbClientClick);
@@ -244,6 +244,7 @@ bool TfrmQueryStockWareInit::pickWarehouse()
 void TfrmQueryStockWareInit::followWarehouse()
 {
     const bool one = StockID != QLatin1String("%");
+    tbAdd->setEnabled(one && OpeningPending);
     tbEdit->setEnabled(one && OpeningPending);
     tbJob->setEnabled(one);
     tbClient->setEnabled(one);

@@ -45,6 +45,8 @@ public:
     void OpenRowDetail() override;
     void AfterFillRow(int row, const QString& unitName, double rate) override;
 
+    // 导入: opening lines of the chosen warehouse from Sheet1 of a workbook, all or none.
+    void tbAddClick();
     void tbEditClick();
     void tbStockClick();
     void tbClientClick();

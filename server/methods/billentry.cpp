@@ -256,6 +256,42 @@ void saveOpeningLine(Call& c)
 
 } // namespace openingstock
 
+// The opening stock of a workbook: user, company, the lines (each the 23 values of 1032 before its
+// var price and result), var the refused line (1-based), var result. Every line goes through 1032
+// inside this call's transaction, so a refused line leaves none of them stored.
+void importOpeningStock(Call& c)
+{
+    requireArgs(c, 5, "SrvImportOpeningStock");
+    const QString user = c.requireOwnUser(0);
+    openingstock::requireOpeningStockRight(c);
+    const MethodInfo* line = Registry::instance().byDisp(1032);
+    if (!line)
+        throw MethodError("the opening line method is missing");
+    const QVariantList lines = c.list(2);
+    c.set(3, 0);
+    int at = 0;
+    for (const QVariant& v : lines) {
+        ++at;
+        QVariantList a = v.toList();
+        if (a.size() != 23)
+            throw MethodError(QStringLiteral("opening import line %1 has %2 values").arg(at).arg(a.size()).toStdString());
+        // The lines are the caller's own and the company is the call's.
+        a[0] = user;
+        a[1] = c.arg(1);
+        a << 0.0 << 0;
+        Call one(c.session(), a);
+        line->handler(one);
+        if (one.result() < 0) {
+            c.set(3, at);
+            if (!one.message().isEmpty())
+                c.setMessage(one.message());
+            return c.setResult(one.result());
+        }
+    }
+    c.setResult(at);
+}
+
+
 // (1094) user, company, action ('R' list, 'W' clear the opening batches), batch table, goods, partner text, warehouse, position, "",
 // var result.
 void listStockBlocks(Call& c)
@@ -441,6 +477,7 @@ void registerBillEntryMethods()
     r.add({1355, QStringLiteral("SrvListUnitPrices"), Access::Operator, Tx::None, listUnitPrices});
     r.add({1094, QStringLiteral("SrvListStockBlocks"), Access::Operator, Tx::None, listStockBlocks});
     r.add({1032, QStringLiteral("SrvSaveOpeningLine"), Access::Operator, Tx::Write, openingstock::saveOpeningLine});
+    r.add({0, QStringLiteral("SrvImportOpeningStock"), Access::Operator, Tx::Write, importOpeningStock});
     r.add({1114, QStringLiteral("SrvQueryBillList"), Access::Operator, Tx::None, queryBillList});
     r.add({1152, QStringLiteral("SrvQueryAuditDrafts"), Access::Operator, Tx::None, queryAuditDrafts});
 }

@@ -513,6 +513,26 @@ void updateWareSupplier(Call& c)
 
 } // namespace
 
+// A unit of a goods by its name, as a sheet row names it: user, goods, unit name, var unit ID,
+// var rate, var unit row number, var unit name, var result (0 found, -1 none).
+void findWareUnit(Call& c)
+{
+    md::requireArgs(c, 8, "SrvFindWareUnit");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    store::Stmt s(db.handle(), QStringLiteral("SELECT x.UnitID, x.UnitRate, IFNULL(u.LongName, ''), x.UnitRowNumber FROM AAAAAFX x "
+                                              "JOIN AAAAAFN u ON u.SelfID = x.UnitID WHERE x.WareID = ? AND u.LongName = ? "
+                                              "ORDER BY x.UnitRowNumber LIMIT 1"));
+    s.bindAll({c.text(1).trimmed(), c.text(2)});
+    if (!s.step())
+        return c.setResult(-1);
+    c.set(3, s.value(0).toString());
+    c.set(4, s.value(1).toDouble());
+    c.set(5, s.value(3).toLongLong());
+    c.set(6, s.value(2).toString());
+    c.setResult(0);
+}
+
 } // namespace server::billrows
 
 namespace server {
@@ -524,6 +544,7 @@ void registerBillRowMethods()
     r.add({1327, QStringLiteral("SrvLookupWare"), Access::Operator, Tx::None, lookupWare});
     r.add({30036, QStringLiteral("SrvWareUnitList"), Access::Operator, Tx::None, wareUnitList});
     r.add({1356, QStringLiteral("SrvWareQuantityText"), Access::Operator, Tx::None, wareQuantityText});
+    r.add({0, QStringLiteral("SrvFindWareUnit"), Access::Operator, Tx::None, findWareUnit});
     r.add({1067, QStringLiteral("SrvBillAudit"), Access::Operator, Tx::None, billAudit});
     r.add({0, QStringLiteral("SetBillPrintCount"), Access::Operator, Tx::Write, setBillPrintCount});
     r.add({0, QStringLiteral("SetBillSummary"), Access::Operator, Tx::Write, setBillSummary});
