@@ -110,7 +110,7 @@ public:
             commission = f("提成金额");
         else if (commissionType == 2 && s.Has(QStringLiteral("提成比例")))
             commission = f("提成比例");
-        const int points = s.Has(QStringLiteral("是否积分")) ? (t("是否积分") == QLatin1String("是") ? 1 : 0) : 1;
+        const int points = s.Has(QStringLiteral("是否积分")) ? (t("是否积分") == QStringLiteral("是") ? 1 : 0) : 1;
 
         const QString user = GetUserID(), company = GetCompanyID();
         const QVariantList main{user, company, edition, 0, parent, QStringLiteral("AAAAAFT"), fullName, t("商品简名"),
@@ -176,7 +176,7 @@ private:
         auto t = [&](const char* caption) { return s.Cell(row, QString::fromUtf8(caption)); };
         auto b = [&](const char* caption) {
             const QString v = t(caption).trimmed().toLower();
-            return v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("是") || v == QLatin1String("√")
+            return v == QLatin1String("1") || v == QLatin1String("true") || v == QStringLiteral("是") || v == QStringLiteral("√")
                 ? 1 : 0;
         };
         auto listed = [&](const char* caption, std::initializer_list<const char*> names) {
@@ -270,7 +270,7 @@ void TfrmBasicInfo::tbConversionClick()
                                       look.ByName(QStringLiteral("AAAAABS"), u("所属部门")), u("出生日期"), u("入职日期"),
                                       u("电话"), u("移动电话"), u("QQ"), u("电子邮件"), u("联系地址"), u("备注"),
                                       ycb::GetPinYinCode(name), QVariant(), ParseFloat(u("基本工资")), u("工资账号"),
-                                      u("离职") == QLatin1String("离职"), ParseFloat(u("提成比率")), 1, 1, u("身份证号"),
+                                      u("离职") == QStringLiteral("离职"), ParseFloat(u("提成比率")), 1, 1, u("身份证号"),
                                       QString(), QString(), QString(), QString(), QString(), QString(), QString(), false,
                                       false, false, 0});
                 break;
@@ -341,7 +341,7 @@ void TfrmBasicInfoSimpleList::tbConversionClick()
             args << ParseFloat(sheet.Cell(row, QStringLiteral("收费标准"))) << memo << pinyin << 0;
             break;
         case 'T':
-            args << memo << pinyin << (sheet.Cell(row, QStringLiteral("允许负库存")) == QLatin1String("允许") ? 1 : 0) << 0;
+            args << memo << pinyin << (sheet.Cell(row, QStringLiteral("允许负库存")) == QStringLiteral("允许") ? 1 : 0) << 0;
             break;
         case 'V':
             args << memo << pinyin << 0 << 0 << 0;
