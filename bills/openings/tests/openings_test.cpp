@@ -7,6 +7,7 @@
 // goods and the off-book openings entered in their partner's window, changed and deleted in
 // their lists.
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/SheetFile.h"
 
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
@@ -819,3 +820,83 @@ TEST_F(Openings, AnotherCompanysLentLinesAreOnlyAddedNeverChangedOrDeleted)
 }
 
 } // namespace
+
+// 导入 of the opening stock list: the sheet's lines of the chosen warehouse go in together, or
+// none when one is refused, and the refusal names the sheet row.
+TEST_F(Openings, TheStockListImportsAWorkbookWholeOrNotAtAll)
+{
+    const QString book = home.filePath(QStringLiteral("openings.xlsx"));
+    ScopedModalHook files([&](QDialog& d) {
+        if (!testsupport::ChooseFileIn(d, book))
+            d.reject();
+    });
+    Dialogs dialogs;
+    QPointer<TfrmQueryStockWareInit> list = ShowOpeningStock(407, true, QString());
+    ASSERT_TRUE(list);
+    list->ClassMode = false;
+    list->ResetListMode();
+    list->tbRefreshClick();
+    settle();
+    EXPECT_FALSE(list->tbAdd->isEnabled()) << "all warehouses: nothing to import into";
+    {
+        ScopedMessageAnswers shown;
+        list->tbAddClick();
+        EXPECT_EQ(shown.texts(), QStringList{u("必须先选择仓库再执行导入操作！")});
+    }
+    dialogs.picks = {Dialogs::record(warehouse, u("总仓"))};
+    list->tbStockClick();
+    settle();
+    ASSERT_TRUE(list->tbAdd->isEnabled());
+
+    // A refused second line (a reference quantity the goods does not keep) leaves the first out too.
+    ASSERT_TRUE(testsupport::WriteSheetFile(book, {{u("商品编号"), u("商品名称"), u("库存数量"), u("库存总额"), u("参考数量")},
+                                                   {QStringLiteral("P1"), u("机油"), QStringLiteral("4"), QStringLiteral("100"), QString()},
+                                                   {QStringLiteral("P2"), u("轮胎"), QStringLiteral("2"), QStringLiteral("50"), QStringLiteral("1")}}));
+    {
+        ScopedMessageAnswers shown({u("myok"), u("myok")});
+        list->tbAdd->trigger();
+        ASSERT_EQ(shown.texts().size(), 2);
+        EXPECT_EQ(shown.texts()[1], u("商品[P2|轮胎]不可以使用参考数量功能！\r出错行：第3行，本次导入的数据均未保存。"));
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("0/0"));
+    EXPECT_EQ(stored(tyre), QStringLiteral("0/0"));
+
+    // Price from the amount, the amount from a given price, unknown goods and empty quantities
+    // skipped; a barcode that finds nothing is not tried as a code.
+    const struct {
+        const char* what;
+        QList<QStringList> rows;
+        QString oil, tyre;
+    } cases[] = {
+        {"cost from the amount",
+         {{u("商品编号"), u("库存数量"), u("库存总额")}, {QStringLiteral("P1"), QStringLiteral("4"), QStringLiteral("100")},
+          {QStringLiteral("P9"), QStringLiteral("1"), QStringLiteral("1")}, {QStringLiteral("P2"), QStringLiteral("0"), QStringLiteral("9")}},
+         QStringLiteral("4.0/100.0"), QStringLiteral("0/0")},
+        {"price wins over the amount",
+         {{u("条码"), u("商品名称"), u("库存数量"), u("成本均价"), u("库存总额")},
+          {QString(), u("轮胎"), QStringLiteral("3"), QStringLiteral("10"), QStringLiteral("99")},
+          {QStringLiteral("NOSUCH"), u("机油"), QStringLiteral("1"), QStringLiteral("1"), QString()}},
+         QStringLiteral("4.0/100.0"), QStringLiteral("3.0/30.0")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::WriteSheetFile(book, c.rows));
+        ScopedMessageAnswers shown({u("myok")});
+        list->tbAdd->trigger();
+        settle();
+        EXPECT_EQ(shown.texts().size(), 1) << c.what << ": " << shown.texts().join(u("/")).toStdString();
+        EXPECT_EQ(stored(oil), c.oil) << c.what;
+        EXPECT_EQ(stored(tyre), c.tyre) << c.what;
+    }
+    EXPECT_EQ(ParseFloat(list->MainGrid->GetGridCell(siQuantity, rowOf(list->MainGrid, siName, u("轮胎")))), 3) << "the list reloads";
+
+    // Once the books are opened the import is refused and stores nothing.
+    ASSERT_EQ(ResultCode(CallServer(1035, {QStringLiteral("00000"), QStringLiteral("00001"), 2026, QStringLiteral("2026-03-01"), 1, 0})), 0);
+    ASSERT_TRUE(testsupport::WriteSheetFile(book, {{u("商品编号"), u("库存数量")}, {QStringLiteral("P1"), QStringLiteral("9")}}));
+    {
+        ScopedMessageAnswers shown({u("myok"), u("myok")});
+        list->tbAdd->trigger();
+        EXPECT_TRUE(shown.texts().value(1).startsWith(u("期初建账已经完成，不能修改期初！"))) << shown.texts().join(u("/")).toStdString();
+    }
+    EXPECT_EQ(stored(oil), QStringLiteral("4.0/100.0"));
+    list->close();
+}
