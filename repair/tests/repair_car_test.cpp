@@ -16,6 +16,7 @@
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "repair/tests/RepairClientFixture.h"
+#include "tests/support/SheetFile.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -543,3 +544,53 @@ TEST_F(CarDialog, APlateWithLettersIsTypedAndPastedWhole)
 }
 
 } // namespace
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+// 导入 of the vehicle list: each row a vehicle of an existing owner with its contact and service
+// data; rows without an owner or a plate are skipped and listed, in any column order.
+TEST_F(CarDialog, VehiclesImportFromASheetByCaptionAndListTheSkippedRows)
+{
+    const QString insurer = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), u8("平安保险"));
+    addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C03"), u8("O'Brien车行"));
+    TfrmBasicInfo_QX list(809, QLatin1Char('Y'), QStringLiteral("00000"));
+    ASSERT_TRUE(list.LoadFirstPage());
+    ASSERT_TRUE(list.tbConversion->isVisible());
+    const QString book = dir.filePath(QStringLiteral("cars.xlsx"));
+    ASSERT_TRUE(testsupport::WriteSheetFile(
+        book, {{u8("车牌号"), u8("客户名称"), u8("排气量"), u8("联系人"), u8("保险公司"), u8("接车员"), u8("是否流失")},
+               {u8("沪A12345"), u8("王五车主"), u8("1.8L"), u8("小王"), u8(" 平安保险 "), u8("赵六"), QStringLiteral("1")},
+               {u8("沪B00001"), u8("无此人"), QString(), QString(), QString(), QString(), QString()},
+               {QString(), u8("王五车主"), QString(), QString(), QString(), QString(), QString()},
+               {u8("沪C00002"), u8("O'Brien车行"), QString(), QString(), u8("无此保险"), QString(), QString()}}));
+    scripts.push_back(chooseFile(book));
+    {
+        ScopedMessageAnswers said({u8("myok"), u8("myok")});
+        list.tbConversion->trigger();
+        ASSERT_EQ(said.texts().size(), 2) << said.texts().join(u8("/")).toStdString();
+        EXPECT_EQ(said.texts()[1], u8("数据导入成功！\r无法在数据库中找到 客户名称 = 无此人 的数据！\r客户名称 = 王五车主 的车牌号不能为空！\r"));
+    }
+    const QString car = QStringLiteral("FROM AAAABZI WHERE LongName = '%1'");
+    EXPECT_EQ(scalar(u8("SELECT ClientID ") + car.arg(u8("沪A12345"))).toString(), owner);
+    EXPECT_DOUBLE_EQ(scalar(u8("SELECT ExhaustQty ") + car.arg(u8("沪A12345"))).toDouble(), 1.8);
+    EXPECT_EQ(scalar(u8("SELECT LinkMan ") + car.arg(u8("沪A12345"))).toString(), u8("小王"));
+    EXPECT_EQ(scalar(u8("SELECT InsureID ") + car.arg(u8("沪A12345"))).toString(), insurer) << "the name is trimmed";
+    EXPECT_EQ(scalar(u8("SELECT ReceiveManID ") + car.arg(u8("沪A12345"))).toString(), employee);
+    EXPECT_EQ(scalar(u8("SELECT IFNULL(InsureID, '') ") + car.arg(u8("沪C00002"))).toString(), QString()) << "an unknown insurer";
+    EXPECT_EQ(scalar(u8("SELECT COUNT(*) FROM AAAABZI WHERE SelfID <> '00000'")).toInt(), 2);
+    EXPECT_EQ(list.RecordCount(), 2) << "the list reloads";
+
+    // Without the owner's column nothing is saved.
+    ASSERT_TRUE(testsupport::WriteSheetFile(book, {{u8("车牌号")}, {u8("沪D1")}}));
+    scripts.push_back(chooseFile(book));
+    {
+        ScopedMessageAnswers said({u8("myok"), u8("myok")});
+        list.tbConversion->trigger();
+        EXPECT_EQ(said.texts().value(1), u8("客户名称是必须字段"));
+    }
+    EXPECT_EQ(scalar(u8("SELECT COUNT(*) FROM AAAABZI WHERE SelfID <> '00000'")).toInt(), 2);
+}
