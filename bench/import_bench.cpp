@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = qEnvironmentVariableIntValue("YCB_IMPORT_ROWS") > 0 ? qEnvironmentVariableIntValue("YCB_IMPORT_ROWS") : 10000;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -91,7 +91,7 @@ void BM_ImportGoods10k(benchmark::State& state)
         });
         ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
         w.tbConversion->trigger();
-        if (answers.texts().value(1) != QStringLiteral("导入数据完成，成功[10000]条,失败[0]条!\r失败信息:\r"))
+        if (answers.texts().value(1) != QStringLiteral("导入数据完成，成功[%1]条,失败[0]条!\r失败信息:\r").arg(kRows))
             state.SkipWithError(answers.texts().value(1).toStdString().c_str());
         if (lastProgress != kRows)
             state.SkipWithError("the progress did not reach the last row");

@@ -89,8 +89,8 @@ public:
         costing = costThree.contains(edition) ? 3 : 0;
     }
 
-    // The row's result and its cleaned full name.
-    int Save(int row, const QString& parent, QString& fullName)
+    // The saves of one row, as SrvImportWareRows takes them, and its cleaned full name.
+    QVariantList Row(int row, const QString& parent, QString& fullName)
     {
         auto t = [&](const char* caption) { return s.Cell(row, QString::fromUtf8(caption)); };
         auto f = [&](const char* caption) { return ParseFloat(t(caption)); };
@@ -113,23 +113,16 @@ public:
         const int points = s.Has(QStringLiteral("是否积分")) ? (t("是否积分") == QStringLiteral("是") ? 1 : 0) : 1;
 
         const QString user = GetUserID(), company = GetCompanyID();
-        const QVariantList main{user, company, edition, 0, parent, QStringLiteral("AAAAAFT"), fullName, t("商品简名"),
+        QVariantList main{user, company, edition, 0, parent, QStringLiteral("AAAAAFT"), fullName, t("商品简名"),
                                 t("商品编号"), t("规格"), t("型号"), t("英文名称"), t("实物编号"), t("其它型号"), t("产地"),
                                 look.ByName(QStringLiteral("AAAAAFN"), t("基本单位")), 1, QStringLiteral("0"), 0, 0,
                                 ParseInt(s.Cell(row, shelfLife)), i("近效期"), costing, t("备注"),
                                 ycb::GetPinYinCode(fullName), t("商品条码"), 0, 0, 0, i("称重商品"), 0, QVariant(), 0, 0,
                                 inputMode, barcodeMode, look.ByName(QStringLiteral("AAAAABY"), t("供应商名称")),
                                 look.ByName(QStringLiteral("AAAAADI"), t("货位")), 0, t("生产企业"), 0, 0};
-        QString goods;
-        int code = -1;
-        try {
-            code = SrvSaveBasicRecord(1002, main, goods);
-        } catch (const ServerCallError&) {
-            return -1;
-        }
-        if (code < 0)
-            return code;
-
+        // The new goods' SelfID goes into the other saves on the server.
+        const QString goods;
+        main << QString() << 0;
         QVariantList prices{user, company, goods, 0, f("零售价"), f("批发价"), f("预设售价2"), f("预设售价3"), f("预设售价4"),
                             f("预设售价5"), f("预设售价6"), 0.0, 0.0, 0.0, 0.0, f("最近进价"), f("最近进价1"), f("最近进价2"),
                             f("最近进价3"), 0.0, commission, f("会员价1"), f("会员价2"), f("会员价3"), f("会员价4"), f("市场价")};
@@ -145,16 +138,23 @@ public:
         while (extra.size() < 42)
             extra << QString();
         extra << 0;
+        return {QVariant(main), QVariant(prices), QVariant(extra), QVariant(drugs ? drugRow(row) : QVariantList())};
+    }
+
+    // The rows' result codes; -1 for each when the server refused the call as a whole.
+    static QList<int> SaveRows(const QVariantList& rows)
+    {
+        QList<int> codes;
         try {
-            // The prices' result is not looked at: the attributes' decides the row.
-            const QList<QVariantList> replies = CallServerBatch({{1334, prices}, {1339, extra}});
-            code = ResultCode(replies.value(1));
+            const QVariantList r = CallServerByName(QStringLiteral("SrvImportWareRows"), {GetUserID(), rows, QVariantList(), 0});
+            if (ResultCode(r) >= 0)
+                for (const QVariant& v : r.value(2).toList())
+                    codes << v.toInt();
         } catch (const ServerCallError&) {
-            return -1;
         }
-        if (code < 0 || !drugs)
-            return code;
-        return saveDrug(row, goods);
+        while (codes.size() < rows.size())
+            codes << -1;
+        return codes;
     }
 
 private:
@@ -171,7 +171,7 @@ private:
         }
     }
 
-    int saveDrug(int row, const QString& goods)
+    QVariantList drugRow(int row)
     {
         auto t = [&](const char* caption) { return s.Cell(row, QString::fromUtf8(caption)); };
         auto b = [&](const char* caption) {
@@ -185,7 +185,7 @@ private:
             return value;
         };
         const QVariantList args{
-            GetUserID(), GetCompanyID(), goods, look.ByName(QStringLiteral("AAAACCC"), t("商品种类")),
+            GetUserID(), GetCompanyID(), QString(), look.ByName(QStringLiteral("AAAACCC"), t("商品种类")),
             look.ByName(QStringLiteral("AAAACCD"), t("剂型")), t("通用名"), t("批准文号"), t("注册商标"), b("首营商品"),
             b("有效检查"), b("是否为处方药"), look.ByName(QStringLiteral("AAAACDA"), t("GSP属性")), t("化学名"), t("本位码"),
             listed("养护类型", {"一般养护", "重点养护", "不养护"}), ParseInt(t("养护天数")),
@@ -193,11 +193,7 @@ private:
             b("凭处方销售"), b("实名登记"), t("注册证号或备案凭证号"), t("GMP证书号"), t("注册证有效期"), t("批准文号效期"),
             t("GMP证书有效期"), t("管理类别"), b("是否进口"), t("进口国"), t("上市许可持有人"), t("最小制剂单位"),
             ParseFloat(t("最小包装数量")), 0};
-        try {
-            return ResultCode(CallServer(25007, args));
-        } catch (const ServerCallError&) {
-            return -1;
-        }
+        return args;
     }
 
     const TImportSheet& s;
@@ -233,6 +229,28 @@ void TfrmBasicInfo::tbConversionClick()
     {
         TImportProgress progress(QStringLiteral("正在导入数据请耐心等待..."), sheet.RowCount());
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto tally = [&](int code, const QString& name) {
+            last = code;
+            if (code >= 0) {
+                ++saved;
+            } else {
+                ++failed;
+                failures += QLatin1Char('|') + name;
+            }
+            progress.Step();
+        };
+        // Goods rows go to the server in chunks: each commit costs a disk flush, and a row's four
+        // saves would cost four.
+        constexpr int kGoodsChunk = 200;
+        QVariantList goodsRows;
+        QStringList goodsNames;
+        auto flushGoods = [&] {
+            const QList<int> codes = masterimport::TGoodsImport::SaveRows(goodsRows);
+            for (int k = 0; k < goodsNames.size(); ++k)
+                tally(codes.value(k, -1), goodsNames[k]);
+            goodsRows.clear();
+            goodsNames.clear();
+        };
         for (int row = 0; row < sheet.RowCount(); ++row) {
             auto t = [&](const QString& caption) { return sheet.Cell(row, caption); };
             auto u = [&](const char* caption) { return t(QString::fromUtf8(caption)); };
@@ -281,19 +299,18 @@ void TfrmBasicInfo::tbConversionClick()
                                       look.ByName(QStringLiteral("AAAAAEO"), u("所属仓库")), 0, 0});
                 break;
             case 'P':
-                last = goods.Save(row, parent, name);
-                break;
+                goodsRows << QVariant(goods.Row(row, parent, name));
+                goodsNames << name;
+                if (goodsRows.size() == kGoodsChunk)
+                    flushGoods();
+                continue;
             default:
                 break;
             }
-            if (last >= 0) {
-                ++saved;
-            } else {
-                ++failed;
-                failures += QLatin1Char('|') + name;
-            }
-            progress.Step();
+            tally(last, name);
         }
+        if (!goodsRows.isEmpty())
+            flushGoods();
         QApplication::restoreOverrideCursor();
     }
     if (last == 0) {

@@ -90,21 +90,20 @@ bool hasColumnCached(store::Db& db, const QString& table, const QString& column)
 
 QVariant value(store::Db& db, const QString& sql, const QVariantList& binds)
 {
-    return store::scalar(db.handle(), sql, binds);
+    return db.scalarKept(sql, binds);
 }
 
 bool run(const char* area, store::Db& db, const QString& sql, const QVariantList& binds, QString* error)
 {
-    store::Stmt s(db.handle(), sql);
-    s.bindAll(binds);
-    s.step();
-    if (!s.error().isEmpty()) {
-        if (error)
-            *error = s.error();
-        logLine(QStringLiteral("%1: %2 failed: %3").arg(QLatin1String(area), sql.left(120), s.error()));
-        return false;
-    }
-    return true;
+    // The writes of the saves run again and again (a sheet import makes thousands): kept
+    // prepared, since preparing them would cost more than running them.
+    QString failed;
+    if (db.runKept(sql, binds, &failed))
+        return true;
+    if (error)
+        *error = failed;
+    logLine(QStringLiteral("%1: %2 failed: %3").arg(QLatin1String(area), sql.left(120), failed));
+    return false;
 }
 
 int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds,

@@ -61,11 +61,10 @@ struct Node {
 Node readGoods(store::Db& db, const QString& selfId)
 {
     Node n;
-    store::Stmt s(db.handle(), QStringLiteral("SELECT NodeSum, IFNULL(deleted, 0) FROM AAAAAFT WHERE SelfID = ?"));
-    s.bind(1, selfId);
-    if (s.step()) {
-        n.live = s.integer(1) == 0;
-        n.nodeSum = s.integer(0);
+    const QVariant deleted = db.scalarKept(QStringLiteral("SELECT IFNULL(deleted, 0) FROM AAAAAFT WHERE SelfID = ?"), {selfId});
+    if (deleted.isValid()) {
+        n.live = deleted.toLongLong() == 0;
+        n.nodeSum = db.scalarKept(QStringLiteral("SELECT NodeSum FROM AAAAAFT WHERE SelfID = ?"), {selfId}).toLongLong();
     }
     return n;
 }
@@ -1002,6 +1001,113 @@ void loadSafetyStockBase(Call& c)
     c.setResult(0);
 }
 
+// 25007: user, company, goods, the drug-regulation values of the pharmaceutical editions, var
+// result. The goods' row of them is replaced whole.
+void saveDrugInfo(Call& c)
+{
+    requireArgs(c, 35, "SrvSaveDrugInfo");
+    store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
+    if (!holdsRight(c, kGoodsModule, 2))
+        requireRight(c, kGoodsModule, 3);
+    const QString goods = c.text(2).trimmed();
+    requireRecordRight(c, db, goods, 2);
+    if (!isLiveGoods(db, goods))
+        return c.setResult(-1);
+    static const QList<Field> fields{
+        {3, "CategoryID", FieldKind::Text, 25},    {4, "DosageFormID", FieldKind::Text, 25},   {5, "GenericName", FieldKind::Text, 100},
+        {6, "ApprovalNo", FieldKind::Text, 100},   {7, "Trademark", FieldKind::Text, 100},     {8, "FirstBusiness", FieldKind::Bool},
+        {9, "ValidityCheck", FieldKind::Bool},     {10, "Prescription", FieldKind::Bool},      {11, "GspID", FieldKind::Text, 25},
+        {12, "ChemicalName", FieldKind::Text, 100}, {13, "StandardCode", FieldKind::Text, 50}, {14, "MaintainType", FieldKind::Int},
+        {15, "MaintainDays", FieldKind::Int},      {16, "OtcClass", FieldKind::Int},           {17, "GmpCompliant", FieldKind::Bool},
+        {18, "CaseSpec", FieldKind::Text, 100},    {19, "PackageSpec", FieldKind::Text, 100},  {20, "StorageTerms", FieldKind::Text, 100},
+        {21, "PrescriptionSale", FieldKind::Bool}, {22, "RealNameRegister", FieldKind::Bool},  {23, "RegisterNo", FieldKind::Text, 100},
+        {24, "GmpCertNo", FieldKind::Text, 100},   {25, "RegisterValidTo", FieldKind::Text, 30}, {26, "ApprovalValidTo", FieldKind::Text, 30},
+        {27, "GmpValidTo", FieldKind::Text, 30},   {28, "ManageClass", FieldKind::Text, 50},   {29, "Imported", FieldKind::Bool},
+        {30, "ImportCountry", FieldKind::Text, 50}, {31, "LicenceHolder", FieldKind::Text, 100}, {32, "SmallestUnit", FieldKind::Text, 30},
+        {33, "SmallestPackQty", FieldKind::Price}};
+    QVariantMap v;
+    if (!readFields(c, fields, &v) || !inRange(v, "MaintainType", -1, 2) || !inRange(v, "OtcClass", -1, 2)
+        || !inRange(v, "MaintainDays", 0, 99999) || v.value(QStringLiteral("SmallestPackQty")).toDouble() < 0)
+        return c.setResult(-1);
+    QStringList cols{QStringLiteral("WareID")}, marks{QStringLiteral("?")};
+    QVariantList binds{goods};
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        cols << quoteIdent(it.key());
+        marks << QStringLiteral("?");
+        binds << it.value();
+    }
+    c.setResult(md::run("drug info", db,
+                        QStringLiteral("INSERT OR REPLACE INTO SRV_WareDrugInfo(%1) VALUES(%2)")
+                            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        binds)
+                    ? 0
+                    : -1);
+}
+
+// One save of a goods row as its own call would make it, inside a savepoint: a refused save
+// leaves nothing of its own behind. The save's result code.
+qint64 runRowSave(Call& c, store::Db& db, int disp, QVariantList& args)
+{
+    const MethodInfo* m = Registry::instance().byDisp(disp);
+    if (!m)
+        throw MethodError("a goods save method is missing");
+    if (!db.exec(QStringLiteral("SAVEPOINT ware_row")))
+        throw MethodError("the goods rows cannot be saved");
+    qint64 code = -1;
+    try {
+        Call one(c.session(), args);
+        m->handler(one);
+        code = one.result();
+        if (code < 0 && !one.message().isEmpty())
+            c.setMessage(one.message());
+    } catch (const MethodError& e) {
+        code = -1;
+        c.setMessage(QString::fromUtf8(e.what()));
+    }
+    db.exec(code < 0 ? QStringLiteral("ROLLBACK TO ware_row; RELEASE ware_row") : QStringLiteral("RELEASE ware_row"));
+    return code;
+}
+
+// The goods rows of a sheet, many in one call and one commit: user, the rows (each the argument
+// arrays of 1002, 1334 and 1339 and, in the drug editions, of 25007, else an empty one), var the
+// rows' result codes, var result. A row is refused by its 1002; then its prices (whose result is
+// not looked at) and attributes are saved onto the new goods, the attributes' result deciding the
+// row, and the drug data only when they were saved.
+void importWareRows(Call& c)
+{
+    requireArgs(c, 4, "SrvImportWareRows");
+    const QString user = c.requireOwnUser(0);
+    store::Db& db = requireDb(c);
+    QVariantList codes;
+    for (const QVariant& v : c.list(1)) {
+        const QVariantList steps = v.toList();
+        if (steps.size() != 4)
+            throw MethodError("a goods row holds four saves");
+        QVariantList main = steps[0].toList(), prices = steps[1].toList(), extra = steps[2].toList(), drug = steps[3].toList();
+        if (main.size() != 44 || prices.size() != 64 || extra.size() != 43 || (!drug.isEmpty() && drug.size() != 35))
+            throw MethodError("a goods row save has the wrong number of values");
+        for (QVariantList* a : {&main, &prices, &extra, &drug})
+            if (!a->isEmpty())
+                (*a)[0] = user;
+        qint64 code = runRowSave(c, db, 1002, main);
+        if (code >= 0) {
+            const QString goods = main.value(42).toString();
+            prices[2] = goods;
+            extra[2] = goods;
+            runRowSave(c, db, 1334, prices);
+            code = runRowSave(c, db, 1339, extra);
+            if (code >= 0 && !drug.isEmpty()) {
+                drug[2] = goods;
+                code = runRowSave(c, db, 25007, drug);
+            }
+        }
+        codes << code;
+    }
+    c.set(2, codes);
+    c.setResult(0);
+}
+
 } // namespace
 
 void registerGoodsMethods()
@@ -1010,6 +1116,8 @@ void registerGoodsMethods()
     r.add({1002, QStringLiteral("SrvSaveWare"), Access::Operator, Tx::Write, saveWareAndForget});
     r.add({1334, QStringLiteral("SrvSaveWarePrices"), Access::Operator, Tx::Write, saveWarePrices});
     r.add({1339, QStringLiteral("SrvSaveWareExtra"), Access::Operator, Tx::Write, saveWareExtra});
+    r.add({0, QStringLiteral("SrvImportWareRows"), Access::Operator, Tx::Write, importWareRows});
+    r.add({25007, QStringLiteral("SrvSaveDrugInfo"), Access::Operator, Tx::Write, saveDrugInfo});
     r.add({10196, QStringLiteral("SrvSaveWarePartsInfo"), Access::Operator, Tx::Write, saveWarePartsInfo});
     r.add({1343, QStringLiteral("SrvSaveWareUnit"), Access::Operator, Tx::None, saveWareUnit});
     r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, loadWareUnits});

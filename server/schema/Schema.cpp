@@ -355,6 +355,7 @@ const QList<Migration>& migrations()
         {77, QStringLiteral("mall_column_rows"), QString::fromUtf8(sqltext::s0077_mall_column_rows), QString::fromLatin1(kTabVersion)},
         {78, QStringLiteral("supervision_secrets"), QString::fromUtf8(sqltext::s0078_supervision_secrets),
          QString::fromLatin1(kTabVersion)},
+        {79, QStringLiteral("goods_import"), QString::fromUtf8(sqltext::s0079_goods_import), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace schema {
 
 using detail::quoteIdent;
@@ -18,14 +20,11 @@ constexpr int kMaxLength = 25;
 const QString kRoot = QStringLiteral("00000");
 
 
+// The tree's writes are few texts run for every record added or moved: kept prepared.
 bool run(store::Db& db, const QString& sql, const QVariantList& binds, QString* error)
 {
-    store::Stmt s(db.handle(), sql);
-    s.bindAll(binds);
-    s.step();
-    if (!s.error().isEmpty())
-        return fail(error, s.error());
-    return true;
+    QString failed;
+    return db.runKept(sql, binds, &failed) || fail(error, failed);
 }
 
 QString prefixOf(const QString& parentId)
@@ -35,9 +34,7 @@ QString prefixOf(const QString& parentId)
 
 bool exists(store::Db& db, const QString& table, const QString& selfId)
 {
-    return store::scalar(db.handle(),
-                         QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ?").arg(table), {selfId})
-        .isValid();
+    return db.scalarKept(QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ?").arg(table), {selfId}).isValid();
 }
 
 // NodeSum and NodeCount of one record from its live children.
@@ -132,8 +129,7 @@ QString nextChildSelfID(store::Db& db, const QString& table, const QString& pare
     // Taken over every SelfID with the prefix, not only the present children: the ID of a record
     // moved away is never given out again. IDs are digits in fixed segments, so the largest ID of
     // the prefix's range holds the largest child segment; it is read from the SelfID index.
-    const QVariant max = store::scalar(
-        db.handle(),
+    const QVariant max = db.scalarKept(
         QStringLiteral("SELECT substr(SelfID, %1, %2) FROM %3 WHERE SelfID > ?1 AND SelfID < ?2 "
                        "AND length(SelfID) >= %4 ORDER BY SelfID DESC LIMIT 1")
             .arg(prefix.size() + 1).arg(kSegment).arg(table).arg(prefix.size() + kSegment),
@@ -151,7 +147,6 @@ qint64 insertTreeRow(store::Db& db, const QString& table, const QString& parentI
 {
     if (!checkTable(table, error))
         return -1;
-    const QSet<QString> cols = detail::columnsOf(db, table);
     static const QSet<QString> managed{QStringLiteral("indexid"), QStringLiteral("selfid"),
                                        QStringLiteral("parentid"), QStringLiteral("nodesum"),
                                        QStringLiteral("nodecount"), QStringLiteral("nodeindex"),
@@ -165,13 +160,15 @@ qint64 insertTreeRow(store::Db& db, const QString& table, const QString& parentI
     QStringList names{QStringLiteral("SelfID"), QStringLiteral("ParentID"), QStringLiteral("NodeIndex"),
                       QStringLiteral("ParentIndexID")};
     QVariantList binds{id, parentId, id.size() / kSegment,
-                       store::scalar(db.handle(), QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table),
-                                     {parentId})};
+                       db.scalarKept(QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table), {parentId})};
     for (auto it = values.begin(); it != values.end(); ++it) {
         const QString low = it.key().toLower();
         if (managed.contains(low))
             continue;
-        if (!cols.contains(low)) {
+        // The table's own metadata: no statement per insert (bulk imports add thousands of rows).
+        if (sqlite3_table_column_metadata(db.handle(), nullptr, table.toUtf8().constData(), it.key().toUtf8().constData(),
+                                          nullptr, nullptr, nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
             fail(error, QStringLiteral("%1 has no column %2").arg(table, it.key()));
             return -1;
         }

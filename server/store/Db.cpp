@@ -562,6 +562,47 @@ Stmt& Db::cached(const QString& sql)
     return *e.stmt;
 }
 
+Stmt* Db::cachedWithin(const QString& sql, std::size_t limit)
+{
+    if (m_cache && m_cache->stmts.size() >= limit && m_cache->stmts.find(sql) == m_cache->stmts.end())
+        return nullptr;
+    return &cached(sql);
+}
+
+// A kept statement while the cache has room for its text, else one of its own in `own`.
+Stmt& Db::keptOrOwn(const QString& sql, std::size_t limit, std::unique_ptr<Stmt>& own)
+{
+    if (Stmt* s = cachedWithin(sql, limit))
+        return *s;
+    own = std::make_unique<Stmt>(m_db, sql);
+    return *own;
+}
+
+bool Db::runKept(const QString& sql, const QVariantList& binds, QString* error, std::size_t limit)
+{
+    std::unique_ptr<Stmt> own;
+    Stmt& s = keptOrOwn(sql, limit, own);
+    s.bindAll(binds);
+    s.step();
+    const QString failed = s.error();
+    s.reset();
+    if (failed.isEmpty())
+        return true;
+    if (error)
+        *error = failed;
+    return false;
+}
+
+QVariant Db::scalarKept(const QString& sql, const QVariantList& binds, std::size_t limit)
+{
+    std::unique_ptr<Stmt> own;
+    Stmt& s = keptOrOwn(sql, limit, own);
+    s.bindAll(binds);
+    const QVariant v = s.step() ? s.value(0) : QVariant();
+    s.reset();
+    return v;
+}
+
 void Db::resetCached()
 {
     if (!m_cache)

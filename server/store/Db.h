@@ -50,10 +50,19 @@ public:
     // must not overlap. Reset it after use (or call resetCached()): a statement left on a row
     // keeps a read of the database open.
     Stmt& cached(const QString& sql);
+    // As cached(), but null for a text not yet kept once `limit` texts are: for callers that
+    // run texts of their own making, which must not grow the cache without bound.
+    Stmt* cachedWithin(const QString& sql, std::size_t limit);
+    // Runs one statement without results through the cache while it holds fewer than `limit`
+    // texts, else prepared for this run; false and the message on failure.
+    bool runKept(const QString& sql, const QVariantList& binds, QString* error, std::size_t limit = 400);
+    // The first column of the first row (invalid without one), the same way.
+    QVariant scalarKept(const QString& sql, const QVariantList& binds, std::size_t limit = 400);
     void resetCached();
 
 private:
     Db(sqlite3* db, QString path);
+    Stmt& keptOrOwn(const QString& sql, std::size_t limit, std::unique_ptr<Stmt>& own);
     sqlite3* m_db;
     QString m_path;
     struct Cache;
