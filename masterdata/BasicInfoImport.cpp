@@ -211,13 +211,8 @@ void TfrmBasicInfo::tbConversionClick()
     LogCommand(tbConversion);
     if (!CheckRight(569, 1, true))
         return;
-    if (!AskImportQuestion(MasterImportQuestion()))
-        return;
-    const QString file = ChooseImportWorkbook(this);
-    if (file.isEmpty())
-        return;
     TImportSheet sheet;
-    if (!OpenImportWorkbook(file, sheet))
+    if (!AskAndOpenImportSheet(this, MasterImportQuestion(), sheet))
         return;
 
     const QString user = GetUserID(), company = GetCompanyID(), edition = AppInfo().IndustryCode;
@@ -331,13 +326,8 @@ void TfrmBasicInfoSimpleList::tbConversionClick()
 {
     if (!CheckRight(569, 1, true))
         return;
-    if (!AskImportQuestion(MasterImportQuestion()))
-        return;
-    const QString file = ChooseImportWorkbook(this);
-    if (file.isEmpty())
-        return;
     TImportSheet sheet(Qt::CaseInsensitive);
-    if (!OpenImportWorkbook(file, sheet))
+    if (!AskAndOpenImportSheet(this, MasterImportQuestion(), sheet))
         return;
     static const QHash<QChar, int> methods{{'3', 1338}, {'4', 30022}, {'D', 1016}, {'L', 1500}, {'S', 1501}, {'U', 1235},
                                            {'X', 3399}, {'Z', 1017}, {'7', 3397}, {'R', 1247}, {'T', 1018}, {'V', 3398}};

@@ -150,13 +150,8 @@ void TfrmBasicInfo_QX::tbConversionClick()
 {
     if (!CheckRight(569, 1, true))
         return;
-    if (!AskImportQuestion(MasterImportQuestion()))
-        return;
-    const QString file = ChooseImportWorkbook(this, QStringLiteral("Microsof Excel 文件(*.xls)|*.xls"));
-    if (file.isEmpty())
-        return;
     TImportSheet sheet(Qt::CaseInsensitive);
-    if (!OpenImportWorkbook(file, sheet))
+    if (!AskAndOpenImportSheet(this, MasterImportQuestion(), sheet, QStringLiteral("Microsof Excel 文件(*.xls)|*.xls")))
         return;
     struct Cursor {
         Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -56,11 +56,8 @@ void TfrmBaseBillForm::nExcelToInputClick()
 void TfrmBaseBillForm::ImportBillRowsFromExcel(TStringExGrid* grid, ycb::bills::BillRows& rows)
 {
     using ycb::bills::BillColumn;
-    const QString file = ChooseImportWorkbook(this);
-    if (file.isEmpty())
-        return;
     TImportSheet sheet;
-    if (!OpenImportWorkbook(file, sheet))
+    if (!AskAndOpenImportSheet(this, QString(), sheet))
         return;
     auto caption = [grid](int logical) {
         const int at = BillColumn(logical);

@@ -54,15 +54,11 @@ void TfrmQueryStockWareInit::tbAddClick()
     }
     const QString position = PositionID == QLatin1String("%") || PositionID == QLatin1String("00000") ? QString() : PositionID;
     const QString serial = ycb::openings::SerialTerm();
-    if (!AskImportQuestion(QStringLiteral("该操作会从Excel文件中导入数据到期初库存中，\r\n选择的Excel文件列头必须和表格中的列名相同。\r\n"
-                                          "[成本均价]和[库存总额]，Excel可只保留一列。\r\n提示[商品条码][")
-                           + serial + QStringLiteral("]，") + serial + QStringLiteral("以符号|分割。\r\n是否确定要执行该操作？")))
-        return;
-    const QString file = ChooseImportWorkbook(this);
-    if (file.isEmpty())
-        return;
+    const QString question = QStringLiteral("该操作会从Excel文件中导入数据到期初库存中，\r\n选择的Excel文件列头必须和表格中的列名相同。\r\n"
+                                            "[成本均价]和[库存总额]，Excel可只保留一列。\r\n提示[商品条码][")
+                             + serial + QStringLiteral("]，") + serial + QStringLiteral("以符号|分割。\r\n是否确定要执行该操作？");
     TImportSheet sheet;
-    if (!OpenImportWorkbook(file, sheet))
+    if (!AskAndOpenImportSheet(this, question, sheet))
         return;
 
     const QString user = GetUserID(), company = GetSelectedCompanyID();

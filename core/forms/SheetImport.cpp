@@ -88,6 +88,14 @@ bool OpenImportWorkbook(const QString& file, TImportSheet& sheet)
     return false;
 }
 
+bool AskAndOpenImportSheet(QWidget* owner, const QString& question, TImportSheet& sheet, const QString& filter)
+{
+    if (!question.isEmpty() && !AskImportQuestion(question))
+        return false;
+    const QString file = ChooseImportWorkbook(owner, filter);
+    return !file.isEmpty() && OpenImportWorkbook(file, sheet);
+}
+
 QString MasterSaveCodeText(int code)
 {
     switch (code) {

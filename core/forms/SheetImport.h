@@ -43,6 +43,10 @@ bool AskImportQuestion(const QString& question);
 QString ChooseImportWorkbook(QWidget* owner, const QString& filter = QString::fromUtf8(kExcelImportFilter));
 // Opens Sheet1 of the file; says why not when it cannot.
 bool OpenImportWorkbook(const QString& file, TImportSheet& sheet);
+// The whole opening of an import: `question` asked first (none when empty), the file chosen and
+// its Sheet1 read into `sheet`. False when the user stopped or the file could not be read.
+bool AskAndOpenImportSheet(QWidget* owner, const QString& question, TImportSheet& sheet,
+                           const QString& filter = QString::fromUtf8(kExcelImportFilter));
 
 // The text of a master-data save's refusal (-1, -2, -3, -4, -5, -8); empty for any other code.
 QString MasterSaveCodeText(int code);

@@ -416,17 +416,25 @@ void saveWarePartsInfo(Call& c)
 
 // ---- 1339 ---------------------------------------------------------------------------------------
 
-// 1339: user, company, goods, 39 attributes, var result.
-void saveWareExtra(Call& c)
+// The goods record a save of its further data names (argument 2), after the call's checks: the
+// goods module's add or change right and the record's own; empty when it is no live goods.
+QString goodsToChange(Call& c, store::Db& db, int argCount, const char* method)
 {
-    requireArgs(c, 43, "SrvSaveWareExtra");
-    store::Db& db = requireDb(c);
+    requireArgs(c, argCount, method);
     c.requireOwnUser(0);
     if (!holdsRight(c, kGoodsModule, 2))
         requireRight(c, kGoodsModule, 3);
     const QString goods = c.text(2).trimmed();
     requireRecordRight(c, db, goods, 2);
-    if (!isLiveGoods(db, goods))
+    return isLiveGoods(db, goods) ? goods : QString();
+}
+
+// 1339: user, company, goods, 39 attributes, var result.
+void saveWareExtra(Call& c)
+{
+    store::Db& db = requireDb(c);
+    const QString goods = goodsToChange(c, db, 43, "SrvSaveWareExtra");
+    if (goods.isEmpty())
         return c.setResult(-1);
 
     static const QList<Field> fields{
@@ -1005,14 +1013,9 @@ void loadSafetyStockBase(Call& c)
 // result. The goods' row of them is replaced whole.
 void saveDrugInfo(Call& c)
 {
-    requireArgs(c, 35, "SrvSaveDrugInfo");
     store::Db& db = requireDb(c);
-    c.requireOwnUser(0);
-    if (!holdsRight(c, kGoodsModule, 2))
-        requireRight(c, kGoodsModule, 3);
-    const QString goods = c.text(2).trimmed();
-    requireRecordRight(c, db, goods, 2);
-    if (!isLiveGoods(db, goods))
+    const QString goods = goodsToChange(c, db, 35, "SrvSaveDrugInfo");
+    if (goods.isEmpty())
         return c.setResult(-1);
     static const QList<Field> fields{
         {3, "CategoryID", FieldKind::Text, 25},    {4, "DosageFormID", FieldKind::Text, 25},   {5, "GenericName", FieldKind::Text, 100},
