@@ -49,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include "tests/integration/UnbuiltMenuItems.h"
+#include "tests/support/SheetFile.h"
 
 #include "wire/Channel.h"
 
@@ -1802,4 +1803,62 @@ TEST_F(MenusE2E, TheFollowUpItemsSayWhatIsMissingAndStoreNothing)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAABXF")).toInt(), 0);
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
         delete sub;
+}
+
+// 导入 from the menus, as a new account set's user works it: the partner list's and the region
+// list's buttons clicked, the question answered, the workbook chosen; the rows appear in the
+// lists and in the account set.
+TEST_F(MenusE2E, ThePartnerAndRegionListsImportAWorkbookFromTheirButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(false, QStringLiteral("00000"), QString()));
+    const QString book = home.filePath(QStringLiteral("import.xlsx"));
+    QStringList messages;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            messages << box->Text();
+            box->OkBtn->click();
+            return;
+        }
+        if (!testsupport::ChooseFileIn(d, book))
+            d.reject();
+    });
+    const auto click = [](QWidget* bar, QAction* a) {
+        QWidget* button = nullptr;
+        for (QObject* o : a->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != bar && bar->isAncestorOf(w))
+                button = w;
+        ASSERT_TRUE(button) << a->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const auto count = [this](const char* sql) {
+        QString error;
+        auto db = store::Db::open(dataDir + QStringLiteral("/QXMain.db"), &error);
+        return store::scalar(db->handle(), QString::fromUtf8(sql)).toInt();
+    };
+
+    window->FindItem(QStringLiteral("menu_bz_470"))->trigger();
+    QCoreApplication::processEvents();
+    auto* partners = qobject_cast<TfrmBasicInfo*>(window->MdiArea()->subWindowList().last()->widget());
+    ASSERT_TRUE(partners);
+    ASSERT_TRUE(testsupport::WriteSheetFile(book, {{QStringLiteral("单位编号"), QStringLiteral("单位全名"), QStringLiteral("单位类型")},
+                                                   {QStringLiteral("C1"), QStringLiteral("客户甲"), QStringLiteral("客户")},
+                                                   {QStringLiteral("S1"), QStringLiteral("供应商乙"), QStringLiteral("供应商")}}));
+    ASSERT_NO_FATAL_FAILURE(click(partners->ToolBar, partners->tbConversion));
+    EXPECT_EQ(messages.value(1), QStringLiteral("导入数据完成，成功[2]条,失败[0]条!\r失败信息:\r"));
+    EXPECT_EQ(partners->FilledRows(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAABY WHERE isClient = 2 AND CodeName = 'S1'"), 1);
+
+    messages.clear();
+    window->FindItem(QStringLiteral("menu_bz_194"))->trigger();
+    QCoreApplication::processEvents();
+    auto* regions = qobject_cast<TfrmBasicInfoSimpleList*>(window->MdiArea()->subWindowList().last()->widget());
+    ASSERT_TRUE(regions);
+    ASSERT_TRUE(testsupport::WriteSheetFile(book, {{QStringLiteral("地区编号"), QStringLiteral("地区全名")},
+                                                   {QStringLiteral("Z1"), QStringLiteral("华东")},
+                                                   {QStringLiteral("Z2"), QStringLiteral("华北")}}));
+    ASSERT_NO_FATAL_FAILURE(click(regions, regions->tbConversion));
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(regions->FilledRows(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AAAAAAJ WHERE CodeName IN ('Z1', 'Z2')"), 2);
 }
