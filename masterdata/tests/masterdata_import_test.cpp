@@ -6,6 +6,7 @@
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
 #include "core/forms/SheetImport.h"
+#include "core/server/Calls.h"
 #include "core/login/LoginContext.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/BasicInfoSimpleList.h"
@@ -252,6 +253,66 @@ TEST_F(MasterImport, SimpleListsFindTheirColumnsByTheGridsCaptions)
         }
     }
     EXPECT_EQ(scalar(u("SELECT NEGATIVE FROM AAAAADM WHERE CodeName = 'T1'")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The drug data of a goods row (the pharmaceutical editions) go with its other saves in one call;
+// a row refused by its main save stores none of them.
+TEST_F(MasterImport, GoodsRowsOfOneCallSaveTheirDrugDataOrNothing)
+{
+    const auto row = [](const QString& code, const QString& name, const QString& generic, int maintain) {
+        QVariantList main{QStringLiteral("00000"), QStringLiteral("00001"), QStringLiteral("YY"), 0, QStringLiteral("00000"),
+                          QStringLiteral("AAAAAFT"), name, QString(), code};
+        while (main.size() < 42)
+            main << 0;
+        for (int i : {9, 10, 11, 12, 13, 14, 15, 23, 24, 25, 36, 37, 39})
+            main[i] = QString();
+        main[31] = QVariant();
+        main << QString() << 0;
+        QVariantList prices{QStringLiteral("00000"), QStringLiteral("00001"), QString(), 0};
+        while (prices.size() < 62)
+            prices << 0.0;
+        prices << QString() << 0;
+        QVariantList extra{QStringLiteral("00000"), QStringLiteral("00001"), QString(), QString(), QString(), QString()};
+        while (extra.size() < 42)
+            extra << 0;
+        for (int i : {3, 4, 5, 9, 19, 30, 31})
+            extra[i] = QString();
+        for (int i = 32; i < 42; ++i)
+            extra[i] = QString();
+        extra << 0;
+        QVariantList drug{QStringLiteral("00000"), QStringLiteral("00001"), QString(), QString(), QString(), generic};
+        while (drug.size() < 34)
+            drug << QString();
+        for (int i : {8, 9, 10, 15, 17, 21, 22, 29})
+            drug[i] = 0;
+        drug[14] = maintain;
+        drug[16] = -1;
+        drug[33] = 0.0;
+        drug << 0;
+        return QVariant(QVariantList{main, prices, extra, drug});
+    };
+    const QVariantList r = CallServerByName(QStringLiteral("SrvImportWareRows"),
+                                            {QStringLiteral("00000"),
+                                             QVariantList{row(u("Y1"), u("阿莫西林胶囊"), u("阿莫西林"), 1), row(u("Y1"), u("重复编号"), u("x"), 0),
+                                                          row(u("Y3"), u("维生素C"), QString(), 7)},
+                                             QVariantList(), 0});
+    ASSERT_EQ(ResultCode(r), 0);
+    const QVariantList codes = r.value(2).toList();
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_GE(codes[0].toInt(), 0);
+    EXPECT_EQ(codes[1].toInt(), -4) << "a repeated code";
+    EXPECT_EQ(codes[2].toInt(), -1) << "a maintenance type out of range refuses the drug data";
+    const QString y1 = scalar(u("SELECT SelfID FROM AAAAAFT WHERE CodeName = 'Y1'")).toString();
+    EXPECT_EQ(scalar(u("SELECT GenericName FROM SRV_WareDrugInfo WHERE WareID = '%1'").arg(y1)).toString(), u("阿莫西林"));
+    EXPECT_EQ(scalar(u("SELECT MaintainType FROM SRV_WareDrugInfo WHERE WareID = '%1'").arg(y1)).toInt(), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM AAAAAFT WHERE LongName = '重复编号'")), 0);
+    // The refused drug data leave the goods with its main record, prices and attributes.
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM AAAAAFT WHERE CodeName = 'Y3'")), 1);
+    EXPECT_EQ(count(u("SELECT COUNT(*) FROM SRV_WareDrugInfo w JOIN AAAAAFT g ON g.SelfID = w.WareID WHERE g.CodeName = 'Y3'")), 0);
 }
 
 } // namespace
