@@ -26,6 +26,7 @@
 #include <limits>
 #include <mutex>
 #include <vector>
+#include <sqlite3.h>
 
 namespace server::moneyqueries {
 namespace {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <sqlite3.h>
 
 namespace server::moneyreports {
 namespace {

@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QVariantList>
+#include <sqlite3.h>
 
 namespace server {
 

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace server::tradechecks {
 
