@@ -7,6 +7,7 @@
 #include "admin/tools/uQueryExeSQLDebug.h"
 #include "admin/tools/uSystemWorkLog.h"
 #include "app/MenuTargets.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/forms/FormsSetup.h"
@@ -101,6 +102,7 @@ TEST_F(AdminToolsMenu, TheWorkLogListsThePeriodAndIsClearedOnConfirmation)
     ASSERT_TRUE(w) << "the window lists the lines";
     EXPECT_EQ(w->windowTitle(), QStringLiteral("系统日志查询"));
     EXPECT_EQ(w->MainGrid->RowCount(), 28) << "fewer lines still give 28 rows";
+    EXPECT_EQ(w->MainGrid->GridCol(0)->Caption(), QStringLiteral("行号"));
     bool found = false;
     for (int r = 1; r < w->MainGrid->RowCount(); ++r)
         found = found || w->MainGrid->GetGridCell(9, r) == QStringLiteral("管理员红冲单据 XS-0001");

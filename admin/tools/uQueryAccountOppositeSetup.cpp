@@ -103,6 +103,8 @@ void TfrmuQueryAccountOppositeSetup::SetupQueryGrid()
     for (int i = 0; i < opposite::kCols; ++i)
         names << QStringLiteral("C%1").arg(i);
     MainGrid->SetupGridCols(opposite::kCols, names, caps, {}, {}, {}, {}, {});
+    // The column set-up leaves the fixed row-number column alone.
+    MainGrid->GridCol(0)->SetCaption(caps.front());
     MainGrid->DrawZebra = false;
     for (int c = 1; c <= 3; ++c)
         MainGrid->SetColColor(MainGrid->GetColByColIndex(c), opposite::kMappedColumns);

@@ -1,6 +1,7 @@
 #include "admin/tools/uSystemWorkLog.h"
 #include "admin/tools/AdminTools.h"
 
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/DateRangeDialog.h"
 #include "core/login/LoginContext.h"
@@ -54,6 +55,8 @@ void TfrmSystemWorkLog::SetupQueryGrid()
         caps << QString::fromUtf8(captions[i]);
     }
     MainGrid->SetupGridCols(worklog::kCols, names, caps, {}, {}, {}, {}, {});
+    // The column set-up leaves the fixed row-number column alone.
+    MainGrid->GridCol(0)->SetCaption(caps.front());
     MainGrid->LoadColCustom(QString());
     ToolItem(QStringLiteral("tbDel"))->setEnabled(CheckRight(RightNo, 3, false));
 }

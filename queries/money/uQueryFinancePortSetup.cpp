@@ -1,5 +1,6 @@
 #include "queries/money/uQueryFinancePortSetup.h"
 
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/forms/MessageForm.h"
 #include "core/forms/ModalHook.h"
@@ -112,6 +113,8 @@ void TfrmQueryFinancePortSetup::SetupQueryGrid()
                             {QStringLiteral("行号"), QStringLiteral("会计科目全名"), QStringLiteral("澄鉴账会计科目名"),
                              QStringLiteral("澄鉴账会计科目编号")},
                             {}, {}, {}, {}, {});
+    // The column set-up leaves the fixed row-number column alone.
+    MainGrid->GridCol(0)->SetCaption(QStringLiteral("行号"));
     MainGrid->DrawZebra = false;
     if (TStringExGrid* link = MainGrid->LinkGrid())
         link->SetColCount(6);
