@@ -731,7 +731,7 @@ void stockCheckSummary(Call& c)
 constexpr int kTerminalRight = 573;
 
 // (1332) user, company, warehouse, var result: the goods held in the warehouse with their
-// barcode, names, base unit, prices, stock, supplier and specification, on QueryProvider.
+// barcode, names, base unit, prices, stock, supplier and standard (规格), on QueryProvider.
 void loadCheckTerminalWares(Call& c)
 {
     requireArgs(c, 4);

@@ -184,7 +184,7 @@ TEST_F(SelectBasicTest, GoodsPickedByOpeningTheirClassCarryTheFieldsBillsRead)
     EXPECT_GT(r.IndexID, 0);
 }
 
-TEST_F(SelectBasicTest, SearchSlotsFindGoodsByCodeNameBarcodeSpecificationAndPinyinInitials)
+TEST_F(SelectBasicTest, SearchSlotsFindGoodsByCodeNameBarcodeStandardAndPinyinInitials)
 {
     struct Case {
         int slot;
