@@ -98,6 +98,14 @@ bool repairOrdersReady()
 // The condition dialog and the order filter confirmed as they come, the filter over 100 days.
 const bool repairAnswers = addDialogAnswer([](QDialog& d) {
     if (auto* c = dynamic_cast<TfrmSimpleSelect_QX*>(&d)) {
+        // The class statistics ask their account class, which the staff benchmarks add as KH.
+        for (int r = 1; r < c->MainGrid->RowCount(); ++r)
+            if (c->MainGrid->GetGridCell(0, r) == QStringLiteral("账类")) {
+                c->MainGrid->SetRow(r);
+                c->MainGridSelectCell(r);
+                c->MainGrid->SetGridCell(1, r, QStringLiteral("KH"));
+                c->MainGridEdited();
+            }
         c->btnOk->click();
         return true;
     }

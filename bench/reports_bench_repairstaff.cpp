@@ -7,6 +7,8 @@
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
 #include "repair/queries/uQueryInsureStat_QX.h"
+#include "repair/queries/uQueryRepairReports_QX.h"
+#include "server/store/Db.h"
 
 #include <QtGui/QAction>
 
@@ -26,6 +28,25 @@ void runStaffWindow(benchmark::State& state, Open open)
         return;
     }
     runWindow(state, open);
+}
+
+// The account class KH of the customer on every tenth repair-item line, written once.
+bool ciwClassReady()
+{
+    static const bool ready = [] {
+        if (!repairBenchOrdersReady())
+            return false;
+        QString error;
+        auto db = store::Db::open(fixture().dbPath(), &error);
+        const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT INTO AAAABXD (CodeName, LongName, AccountCode) VALUES ('KH', '客户账', 'C');"
+                                                      "UPDATE AAAABXQ SET AccountTypeID = (SELECT MAX(IndexID) FROM AAAABXD) "
+                                                      "WHERE BillDetailID % 10 = 0; COMMIT;"),
+                                       &error);
+        if (!ok)
+            fprintf(stderr, "account class failed: %s\n", qPrintable(error));
+        return ok;
+    }();
+    return ready;
 }
 
 template <class Form>
@@ -94,3 +115,27 @@ BENCHMARK_CAPTURE(BM_RepairInsureStat100k, LossAssessments, [] { return static_c
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ItemCounts, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairStatRepairCount_QX(969)); })
     ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The expense, receivable and car maker's reports, each as its menu item opens it; the daily
+// reports of today, the class statistics of the customer's class.
+static void BM_RepairExpenseReport100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
+{
+    if (!ciwClassReady()) {
+        state.SkipWithError("account class not ready");
+        return;
+    }
+    runWindow(state, open);
+}
+#define YCB_EXPENSE_BENCH(Name, Call)                                                                                 \
+    BENCHMARK_CAPTURE(BM_RepairExpenseReport100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); })       \
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_EXPENSE_BENCH(ExpenseBills, ShowExpenseAccount_QX(930))
+YCB_EXPENSE_BENCH(Receivables, ShowMaintainStat_QX(QLatin1Char('R'), 931))
+YCB_EXPENSE_BENCH(RepairStat, ShowMaintainStat_QX(QLatin1Char('S'), 932))
+YCB_EXPENSE_BENCH(CarTypes, ShowGBTotal_QX(QLatin1Char('T'), 933))
+YCB_EXPENSE_BENCH(MonthSummary, ShowGBTotal_QX(QLatin1Char('A'), 934))
+YCB_EXPENSE_BENCH(Delivered, ShowGBReport_QX(QLatin1Char('H'), 935))
+YCB_EXPENSE_BENCH(Arrived, ShowGBReport_QX(QLatin1Char('I'), 936))
+YCB_EXPENSE_BENCH(NotDelivered, ShowGBReport_QX(QLatin1Char('N'), 937))
+YCB_EXPENSE_BENCH(ClassCIW, ShowStatCIW_QX(939))
+#undef YCB_EXPENSE_BENCH

@@ -13,6 +13,7 @@
 #include "repair/queries/uMaintain_QX.h"
 #include "repair/queries/uQueryMemberCardFree_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
+#include "repair/queries/uQueryRepairReports_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 
 const std::vector<std::pair<const char*, std::function<void(const QStringList&)>>>& RepairStatsMoreMenuTargets()
@@ -75,6 +76,11 @@ const std::vector<std::pair<const char*, std::function<void(const QStringList&)>
         {"ShowPartAssaySpilth_QX", [=](const QStringList& a) { ShowPartAssaySpilth_QX(right(a, 0)); }},
         {"ShowPartStatSellDay_QX", [=](const QStringList& a) { ShowPartStatSellDay_QX(right(a, 0)); }},
         {"ShowPartStatInOut_QX", [=](const QStringList& a) { ShowPartStatInOut_QX(right(a, 0)); }},
+        {"ShowExpenseAccount_QX", [=](const QStringList& a) { ShowExpenseAccount_QX(right(a, 0)); }},
+        {"ShowMaintainStat_QX", [=](const QStringList& a) { ShowMaintainStat_QX(mode(a), right(a, 1)); }},
+        {"ShowGBTotal_QX", [=](const QStringList& a) { ShowGBTotal_QX(mode(a), right(a, 1)); }},
+        {"ShowGBReport_QX", [=](const QStringList& a) { ShowGBReport_QX(mode(a), right(a, 1)); }},
+        {"ShowStatCIW_QX", [=](const QStringList& a) { ShowStatCIW_QX(right(a, 0)); }},
         // The claim queries take the right first and the kind letter after it.
         {"ShowInsureOrClaimQuery_QX", [=](const QStringList& a) { ShowInsureOrClaimQuery_QX(right(a, 0), kind(a)); }},
         {"ShowRepairIsDoInsureOrClaim_QX", [=](const QStringList& a) { ShowRepairIsDoInsureOrClaim_QX(right(a, 0), kind(a)); }},

@@ -8,6 +8,28 @@
 
 #include <QtGui/QAction>
 
+// One column per payment account: the leaf cash, bank and advance-receipt accounts.
+void AddPaymentAccountColumns(TfrmBaseSimpleQueryForm_QX& form)
+{
+    const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
+    const QString bank = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID"));
+    const QString advance = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
+    const auto starts = [](const QString& id) {
+        return QStringLiteral("left(SelfID,len('%1'))='%1'").arg(QString(id).remove(QLatin1Char('\'')));
+    };
+    const QString sql = QStringLiteral("Select SelfID, LongName FROM AAAACEW('00000') WHERE (") + starts(cash) +
+                        QStringLiteral(" or ") + starts(bank) + QStringLiteral(" or ") + starts(advance) +
+                        QStringLiteral(") And NodeSum = 0 and Deleted = 0");
+    if (PrepareSQLInto(form.SQLDataSet, sql) >= 0 && form.SQLDataSet.Active()) {
+        for (form.SQLDataSet.First(); !form.SQLDataSet.Eof() && form.ColumnCount < kMaxQueryColumns; form.SQLDataSet.Next()) {
+            const QString name = form.SQLDataSet.FieldByName(QStringLiteral("LongName")).AsString();
+            form.SetColumn(form.ColumnCount, name, name, dpString, ctCurrency);
+            ++form.ColumnCount;
+        }
+        form.SQLDataSet.Close();
+    }
+}
+
 namespace infactorycar {
 
 const char* const kChoices[] = {"统计进厂车辆", "按接车员统计进厂车辆", "按车型统计进厂车辆", "按厂牌统计进厂车辆",
@@ -50,24 +72,7 @@ void TfrmQueryInFactoryCar_QX::DefineColumns()
                   money ? ctCurrency : ctDefault);
     }
     SetBillLinks();
-    // One column per payment account: the leaf cash, bank and advance-receipt accounts.
-    const QString cash = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
-    const QString bank = ycb::SystemAccountID(QStringLiteral("ACCOUNT_CASH_BANK_ID"));
-    const QString advance = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-    const auto starts = [](const QString& id) {
-        return QStringLiteral("left(SelfID,len('%1'))='%1'").arg(QString(id).remove(QLatin1Char('\'')));
-    };
-    const QString sql = QStringLiteral("Select SelfID, LongName FROM AAAACEW('00000') WHERE (") + starts(cash) +
-                        QStringLiteral(" or ") + starts(bank) + QStringLiteral(" or ") + starts(advance) +
-                        QStringLiteral(") And NodeSum = 0 and Deleted = 0");
-    if (PrepareSQLInto(SQLDataSet, sql) >= 0 && SQLDataSet.Active()) {
-        for (SQLDataSet.First(); !SQLDataSet.Eof() && ColumnCount < kMaxQueryColumns; SQLDataSet.Next()) {
-            const QString name = SQLDataSet.FieldByName(QStringLiteral("LongName")).AsString();
-            SetColumn(ColumnCount, name, name, dpString, ctCurrency);
-            ++ColumnCount;
-        }
-        SQLDataSet.Close();
-    }
+    AddPaymentAccountColumns(*this);
 }
 
 void TfrmQueryInFactoryCar_QX::ResetFilter()

@@ -29,3 +29,6 @@ public:
 
 TfrmQueryInFactoryCar_QX* ShowInFactoryCar_QX(int rightNo);
 TfrmQueryInFactoryCar_Stat_QX* ShowInFactoryCarStat_QX(int mode, const TSelectRecord& select, int rightNo);
+// Adds to `form` one amount column per payment account (the leaf cash, bank and advance-receipt
+// accounts), captioned and fielded by the account's name, as the server's rows carry them.
+void AddPaymentAccountColumns(TfrmBaseSimpleQueryForm_QX& form);

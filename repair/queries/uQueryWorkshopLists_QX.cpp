@@ -3,36 +3,9 @@
 #include "core/util/NumberUtils.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/queries/RepairQueryCalls.h"
+#include "repair/queries/WorkshopListSpec.h"
 
 #include <QtGui/QAction>
-
-#include <utility>
-#include <vector>
-
-// A column: caption, field and its note (0 text, 'i' integer, 'q' quantity, 'p' price,
-// 'a' amount, 'c' check).
-struct TWorkshopColumn {
-    const char* caption;
-    const char* field;
-    char note;
-};
-
-// A value of the server call: a condition read by its caption as text ('t') or as an integer
-// ('i'), or a fixed empty text ('e') or 0 ('z').
-struct TWorkshopArg {
-    char kind;
-    const char* caption;
-};
-
-struct TWorkshopListSpec {
-    char mode;
-    const char* title;
-    std::vector<TWorkshopColumn> columns;
-    bool links;
-    std::vector<std::pair<const char*, const char*>> conditions;
-    int dispId;
-    std::vector<TWorkshopArg> args;
-};
 
 namespace workshoplists {
 
@@ -185,15 +158,6 @@ const TWorkshopListSpec kNotTrackClient{
      {'e', nullptr}, {'e', nullptr}, {'e', nullptr}, {'e', nullptr}, {'e', nullptr}, {'e', nullptr}, {'e', nullptr}, {'e', nullptr},
      {'e', nullptr}}};
 
-template <size_t N>
-const TWorkshopListSpec* byMode(const TWorkshopListSpec (&specs)[N], QChar mode)
-{
-    for (const TWorkshopListSpec& s : specs)
-        if (QLatin1Char(s.mode) == mode)
-            return &s;
-    return nullptr;
-}
-
 } // namespace workshoplists
 
 TfrmQueryWorkshopList_QX::TfrmQueryWorkshopList_QX(QWidget* parent) : TfrmBaseSimpleQueryForm_QX(parent) {}
@@ -269,18 +233,6 @@ YCB_WORKSHOP_FORM(TfrmQueryWeekTaking_QX, "frmQueryWeekTaking_QX", &workshoplist
 YCB_WORKSHOP_FORM(TfrmQueryAddInsureCar_QX, "frmQueryAddInsureCar_QX", &workshoplists::kAddInsureCar)
 YCB_WORKSHOP_FORM(TfrmQueryNotTrackClient_QX, "frmQueryNotTrackClient_QX", &workshoplists::kNotTrackClient)
 #undef YCB_WORKSHOP_FORM
-
-namespace workshoplists {
-
-template <class Form>
-Form* showMode(QChar mode, int rightNo)
-{
-    auto* form = new Form;
-    form->Mode = mode;
-    return ShowSimpleQueryForm(form, rightNo);
-}
-
-} // namespace workshoplists
 
 TfrmQueryCheckOver_QX* ShowCheckOver_QX(QChar mode, int rightNo) { return workshoplists::showMode<TfrmQueryCheckOver_QX>(mode, rightNo); }
 TfrmQueryRepairing_QX* ShowRepairing_QX(QChar mode, int rightNo) { return workshoplists::showMode<TfrmQueryRepairing_QX>(mode, rightNo); }

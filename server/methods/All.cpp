@@ -64,6 +64,7 @@ void registerRepairStepMethods();
 void registerRepairQueryMethods();
 void registerRepairStatsMoreMethods();
 void registerRepairProgressMethods();
+void registerRepairExpenseMethods();
 void registerRepairFreeItemMethods();
 void registerRepairStaffMethods();
 void registerRepairAssayMethods();
@@ -170,6 +171,7 @@ void registerAllMethods()
     registerRepairQueryMethods();
     registerRepairStatsMoreMethods();
     registerRepairProgressMethods();
+    registerRepairExpenseMethods();
     registerRepairFreeItemMethods();
     registerRepairStaffMethods();
     registerRepairAssayMethods();

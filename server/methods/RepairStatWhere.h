@@ -4,9 +4,11 @@
 // a zero id leaves its condition out; dates compare by as many characters as the condition has.
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace server::repairstat {
@@ -56,6 +58,41 @@ inline QString carHistoryCtes(const QString& orderCondition)
                "MAX(CASE WHEN Rn = 1 THEN InMileage END) AS LastMileage, MAX(CASE WHEN Rn = 1 THEN Number END) AS LastNumber "
                "FROM O GROUP BY CarID)")
         .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive), orderCondition);
+}
+
+// Per payment account (the leaf cash, bank and advance-receipt accounts, as the client lists them
+// for its columns): the amount the cashier took on the order B, under the account's name, as
+// columns ", ... AS name" whose account ids go into `binds` in their order.
+inline QString paymentAccountSums(sqlite3* h, QVariantList* binds)
+{
+    QStringList roots;
+    QVariantList rootBinds;
+    for (const char* role : {"ACCOUNT_CASH_MONEY_ID", "ACCOUNT_CASH_BANK_ID", "ACCOUNT_PREPARE_RECEIVE_ID"}) {
+        const QString id = bills::systemAccount(h, QLatin1String(role));
+        if (!id.isEmpty()) {
+            roots << QStringLiteral("substr(SelfID, 1, length(?)) = ?");
+            rootBinds << id << id;
+        }
+    }
+    if (roots.isEmpty())
+        return QString();
+    store::Stmt q(h, QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE (%1) AND IFNULL(NodeSum, 0) = 0 "
+                                    "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID")
+                         .arg(roots.join(QStringLiteral(" OR "))));
+    q.bindAll(rootBinds);
+    QString columns;
+    QStringList names;
+    while (q.step()) {
+        const QString name = q.text(1);
+        if (name.isEmpty() || names.contains(name, Qt::CaseInsensitive))
+            continue;
+        names << name;
+        columns += QStringLiteral(", IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND "
+                                  "P.AccountID = ? AND P.Orientation = 9 AND IFNULL(P.OldAbolish, 'F') = 'F'), 0) AS ") +
+                   md::quoteIdent(name);
+        *binds << q.text(0);
+    }
+    return columns;
 }
 
 struct RepairWhere {

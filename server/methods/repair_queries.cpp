@@ -1018,37 +1018,8 @@ void inFactoryCarList(Call& c)
     store::Db& db = md::requireDb(c);
     RqWhere w;
     rqInFactoryWhere(c, 2, true, &w);
-    QString accounts;
     QVariantList accountBinds;
-    QStringList roots;
-    for (const char* role : {"ACCOUNT_CASH_MONEY_ID", "ACCOUNT_CASH_BANK_ID", "ACCOUNT_PREPARE_RECEIVE_ID"}) {
-        const QString id = bills::systemAccount(db.handle(), QLatin1String(role));
-        if (!id.isEmpty())
-            roots << id;
-    }
-    if (!roots.isEmpty()) {
-        QStringList conds;
-        QVariantList binds;
-        for (const QString& r : roots) {
-            conds << QStringLiteral("substr(SelfID, 1, length(?)) = ?");
-            binds << r << r;
-        }
-        store::Stmt q(db.handle(), QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE (%1) AND IFNULL(NodeSum, 0) = 0 "
-                                                  "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID")
-                                       .arg(conds.join(QStringLiteral(" OR "))));
-        q.bindAll(binds);
-        QStringList names;
-        while (q.step()) {
-            const QString name = q.text(1);
-            if (name.isEmpty() || names.contains(name, Qt::CaseInsensitive))
-                continue;
-            names << name;
-            accounts += QStringLiteral(", IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND "
-                                       "P.AccountID = ? AND P.Orientation = 9 AND IFNULL(P.OldAbolish, 'F') = 'F'), 0) AS ") +
-                        md::quoteIdent(name);
-            accountBinds << q.text(0);
-        }
-    }
+    const QString accounts = repairstat::paymentAccountSums(db.handle(), &accountBinds);
     rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + accounts + QLatin1String(kRqOrderFrom) +
                      QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
               accountBinds + w.binds);

@@ -40,13 +40,4 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_FZ166", // 销售分布统计II
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理
-    "menu_qx_5119", // 维修应收应付列表
-    "menu_qx_5201", // 汽修维修统计
-    "menu_qx_5302", // 报销单统计表
-    "menu_qx_5411", // 车型分类统计表
-    "menu_qx_5412", // 综合统计报表
-    "menu_qx_5413", // 广本交车日报表
-    "menu_qx_5414", // 广本来厂日报表
-    "menu_qx_5415", // 广本未交车日报表
-    "menu_qx_5420", // 榕弈统计CIW
 };

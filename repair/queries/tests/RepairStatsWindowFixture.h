@@ -7,10 +7,13 @@
 #include "bills/framework/BillOpener.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/queries/RepairStatsMoreMenus.h"
+#include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
@@ -59,6 +62,43 @@ protected:
                 found = f;
         return found;
     }
+    // A posted repair order of `clerk` for the car, at `step`, come in `back` days ago at 8:00, with
+    // the extension's further values `ext`; the bill's total is the customer's (CSumTo). Its id.
+    qint64 addStatsOrder(const char* number, qint64 carId, int step, int back, const QString& clerk,
+                         std::initializer_list<std::pair<const char*, QVariant>> ext)
+    {
+        const QString in = QDate::currentDate().addDays(-back).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        QVariantMap y{{QStringLiteral("CarID"), QString::number(carId)}, {QStringLiteral("BillStep"), step}, {QStringLiteral("InDate"), in}};
+        for (const auto& [k, v] : ext)
+            y.insert(QString::fromLatin1(k), v);
+        return repairseed::addOrder(*db, 251,
+                                    {{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("PersonID"), clerk},
+                                     {QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), in},
+                                     {QStringLiteral("SumTo"), y.value(QStringLiteral("CSumTo"), 0.0)}},
+                                    y);
+    }
+    // The list `target` opened from its menu, its condition dialog confirmed as it comes where it
+    // `asks` one (and every dialog it asked answered), with its title, column count, right and
+    // 查看单据 as given; null when none opened.
+    TfrmQueryWorkshopList_QX* openCheckedList(const char* target, const QStringList& args, bool asks, const QString& title,
+                                              int columns, bool links)
+    {
+        if (asks)
+            queueConditions();
+        runMenu(target, args);
+        EXPECT_TRUE(scripts.empty());
+        scripts.clear();
+        auto* list = newest<TfrmQueryWorkshopList_QX>();
+        if (!list) {
+            ADD_FAILURE() << "no list " << target;
+            return nullptr;
+        }
+        EXPECT_EQ(list->windowTitle(), title);
+        EXPECT_EQ(list->ColumnCount, columns);
+        EXPECT_EQ(list->RightNo, args.last().toInt());
+        EXPECT_EQ(list->ToolItem(QStringLiteral("tbEdit"))->isVisible(), links);
+        return list;
+    }
     // Confirms the condition dialog after `fill`.
     void queueConditions(std::function<void(TfrmSimpleSelect_QX&)> fill = {})
     {
@@ -69,6 +109,7 @@ protected:
         }));
     }
 
+public:
     // The dialog's row of `caption`, chosen as a click chooses it; -1 when there is none.
     static int conditionRow(TfrmSimpleSelect_QX& d, const QString& caption)
     {
@@ -105,6 +146,7 @@ protected:
         return out;
     }
 
+protected:
     QTemporaryDir home;
     QStringList opened;
     ycb::bills::BillOpenerHooks savedHooks;

@@ -49,14 +49,7 @@ protected:
     }
     qint64 order(const char* number, qint64 carId, int step, int back, std::initializer_list<std::pair<const char*, QVariant>> ext)
     {
-        const QString in = rpwDay(back) + QStringLiteral(" 08:00:00");
-        QVariantMap y{{QStringLiteral("CarID"), QString::number(carId)}, {QStringLiteral("BillStep"), step}, {QStringLiteral("InDate"), in}};
-        for (const auto& [k, v] : ext)
-            y.insert(QString::fromLatin1(k), v);
-        return repairseed::addOrder(*db, 251,
-                                    {{QStringLiteral("Number"), QString::fromLatin1(number)}, {QStringLiteral("PersonID"), clerk},
-                                     {QStringLiteral("Draft"), 2}, {QStringLiteral("Date"), in}},
-                                    y);
+        return addStatsOrder(number, carId, step, back, clerk, ext);
     }
     void item(qint64 bill, const QString& name, int added)
     {
@@ -105,18 +98,9 @@ TEST_F(RepairProgressWindows, EachWorkshopListOpensFromItsMenuWithItsLayoutAndRo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        if (c.dialog)
-            queueConditions();
-        runMenu(c.target, c.args);
         // Every dialog the list asked was answered; a list without conditions asks none.
-        EXPECT_TRUE(scripts.empty());
-        scripts.clear();
-        auto* list = newest<TfrmQueryWorkshopList_QX>();
+        auto* list = openCheckedList(c.target, c.args, c.dialog, rpwText(c.title), c.columns, c.links);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->windowTitle(), rpwText(c.title));
-        EXPECT_EQ(list->ColumnCount, c.columns);
-        EXPECT_EQ(list->RightNo, c.args.last().toInt());
-        EXPECT_EQ(list->ToolItem(QStringLiteral("tbEdit"))->isVisible(), c.links);
         EXPECT_EQ(gridColumn(list->MainGrid, 1), c.numbers);
         delete list;
     }
