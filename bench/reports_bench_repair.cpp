@@ -1,7 +1,7 @@
 // The repair queries and workshop statistics opening their first screen on the shared account set,
 // to which the first run adds 10,000 repair orders of 10 repair-item lines each (100,000 lines)
-// over 100 days, at every step, on 100 cars. Each window opens as from its menu item; the period
-// statistics show their first analysis.
+// over 100 days, at every step, on 100 cars; the completed ones have their completion time. Each
+// window opens as from its menu item; the period statistics show their first analysis.
 #include "bench/ReportsFixture.h"
 #include "repair/queries/uFnostrum_QX.h"
 #include "repair/queries/uQueryBillStepCar_QX.h"
@@ -62,8 +62,8 @@ bool repairOrdersReady()
         store::Stmt bill(db->handle(), QStringLiteral("INSERT INTO AAAAABG (BillType, Number, Date, PersonID, SumTo, Draft) "
                                                       "VALUES (251, ?, ?, 'B0001', ?, 2)"));
         store::Stmt ext(db->handle(),
-                        QStringLiteral("INSERT INTO AAAABYW (STBillID, BillStep, CarID, InDate, CheckOutDate, OutDate, CRepairSumTo, "
-                                       "CPartSumTo, CSumTo, ServiceType, RepairType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                        QStringLiteral("INSERT INTO AAAABYW (STBillID, BillStep, CarID, InDate, CheckOverDate, CheckOutDate, OutDate, "
+                                       "CRepairSumTo, CPartSumTo, CSumTo, ServiceType, RepairType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         store::Stmt line(db->handle(), QStringLiteral("INSERT INTO AAAABXQ (BillID, RepairName, Quantity, SumTo, DiscountSumTo, "
                                                       "WorkTypeName, GroupAName, Work1ANAME) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
         for (int o = 0; o < kRepairBenchOrders; ++o) {
@@ -75,7 +75,7 @@ bool repairOrdersReady()
             const qint64 id = db->lastInsertRowId();
             ext.reset();
             ext.bindAll({id, step, QString::number(o % 100 + 1), day + QStringLiteral(" 08:00:00"),
-                         step >= 5 ? day + QStringLiteral(" 17:00:00") : QString(), step == 9 ? day + QStringLiteral(" 18:00:00") : QString(),
+                         step >= 3 ? day + QStringLiteral(" 16:00:00") : QString(), step >= 5 ? day + QStringLiteral(" 17:00:00") : QString(), step == 9 ? day + QStringLiteral(" 18:00:00") : QString(),
                          100.0, 50.0, 150.0, QStringLiteral("保养"), QStringLiteral("小修")});
             ext.step();
             for (int l = 0; l < kRepairBenchLinesPerOrder; ++l) {
