@@ -8,7 +8,12 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/RepairStatWhere.h"
 #include "server/posting/Posting.h"
+#include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
+#include <sqlite3.h>
+
+#include <QHash>
 #include <QStringList>
 
 #include <iterator>
@@ -245,7 +250,9 @@ constexpr int kRpFirstOut = 8;
 
 // (10166) warehouse ("00000" all), dates, term (0 parts that moved, 1 parts that did not, 2
 // all): per part, its moves in the dates by kind, all that went out, its stock and stock cost at
-// the end day.
+// the end day. The journal is read once and summed per goods here, and the goods are read once
+// in their order: grouping the moves by goods and column in SQL sorted every move, and joining
+// the sums to the goods sought each of them again.
 void partStatInOut(Call& c)
 {
     repairstat::beginRepairStat(c, 7, "SrvPartStatInOut", 962);
@@ -258,52 +265,100 @@ void partStatInOut(Call& c)
     QString stock = c.text(2).trimmed();
     if (stock == md::kRoot)
         stock.clear();
-    const QString from = RpWhere::normalDate(c.text(3)), to = RpWhere::normalDate(c.text(4));
+    const QByteArray from = RpWhere::normalDate(c.text(3)).toUtf8();
+    const QString to = RpWhere::normalDate(c.text(4));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
-    // Each move is given the number of its column once (-1 outside the dates), summed per goods
-    // and column, and only those sums are spread into the columns.
-    QStringList inCases, outCases, sums, picks;
-    QString inOther, outOther;
-    for (int i = 0; i < int(std::size(kRpMoveColumns)); ++i) {
+    constexpr int kColumns = int(std::size(kRpMoveColumns));
+    // The column of each bill type on either side of the warehouse; the other column of each side.
+    QHash<qint64, int> sideColumns[2];
+    int otherColumn[2] = {-1, -1};
+    for (int i = 0; i < kColumns; ++i) {
         const RpMoveColumn& m = kRpMoveColumns[i];
-        if (*m.types)
-            (m.in ? inCases : outCases) << QStringLiteral("WHEN BillType IN (%1) THEN %2").arg(QLatin1String(m.types)).arg(i);
-        else
-            (m.in ? inOther : outOther) = QString::number(i);
-        sums << QStringLiteral("SUM(CASE WHEN Col = %1 THEN %2Q ELSE 0 END) AS %3")
-                    .arg(i)
-                    .arg(m.in ? QString() : QStringLiteral("-"), QLatin1String(m.field));
-        picks << QStringLiteral("ROUND(IFNULL(M.%1, 0), 4) AS %1").arg(QLatin1String(m.field));
+        const int side = m.in ? 0 : 1;
+        const QStringList types = QString::fromLatin1(m.types).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (types.isEmpty())
+            otherColumn[side] = i;
+        for (const QString& t : types)
+            sideColumns[side].insert(t.trimmed().toLongLong(), i);
     }
-    const QString column = QStringLiteral("CASE WHEN NOT (?3 = '' OR substr(IFNULL(Date, ''), 1, 10) >= ?3) THEN -1 "
-                                          "WHEN Quantity > 0 THEN CASE %1 ELSE %2 END ELSE CASE %3 ELSE %4 END END")
-                               .arg(inCases.join(QLatin1Char(' ')), inOther, outCases.join(QLatin1Char(' ')), outOther);
-    const QString termCond = term == 0   ? QStringLiteral(" AND IFNULL(M.Moved, 0) > 0")
-                             : term == 1 ? QStringLiteral(" AND IFNULL(M.Moved, 0) = 0")
-                                         : QString();
-    const QString sql =
-        QStringLiteral("WITH J AS (SELECT WareID, %5 AS Col, SUM(Quantity) AS Q, SUM(SumTo) AS S, COUNT(*) AS N "
-                       "FROM SRV_StockMove WHERE StockKind = 0 AND IFNULL(OldAbolish, 'F') <> 'T' "
-                       "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = '' OR StockID = ?2) "
-                       "AND (?4 = '' OR IFNULL(substr(Date, 1, 10) <= ?4, 1)) GROUP BY WareID, Col), "
-                       "M AS (SELECT WareID, %1, SUM(CASE WHEN Col >= %6 THEN -Q ELSE 0 END) AS OutQty, "
-                       "SUM(CASE WHEN Col >= 0 THEN N ELSE 0 END) AS Moved, SUM(Q) AS StockQty, SUM(S) AS StockCost "
-                       "FROM J GROUP BY WareID) "
-                       "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS WareName, IFNULL(GC.CodeName, '') AS ClassCode, "
-                       "IFNULL(G.WareType, '') AS WareType, IFNULL(G.Standard, '') AS Standard, IFNULL(G.OCodeName, '') AS oCodeName, "
-                       "IFNULL(G.TrueCode, '') AS TrueCode, IFNULL(G.FactoryName, '') AS FactoryName, IFNULL(G.CarTypeName, '') AS CarTypeName, "
-                       "IFNULL(G.PartTypeName, '') AS PartTypeName, IFNULL(G.WareSourceCode, '') AS WareSourceCode, "
-                       "IFNULL(G.CurrencyCode, '') AS CurrencyCode, IFNULL(G.CurrencyCarType, '') AS CurrencyCarType, "
-                       "IFNULL(G.ProducingArea, '') AS ProducingArea, IFNULL(G.Memo, '') AS SubAttrib, "
-                       "IFNULL(G.PositionName, '') AS LocationName, %2, ROUND(IFNULL(M.OutQty, 0), 4) AS OutQty, "
-                       "ROUND(IFNULL(M.StockQty, 0), 4) AS StockQty, %3 AS StockCost "
-                       "FROM AAAAAFT G LEFT JOIN M ON M.WareID = G.SelfID "
-                       "LEFT JOIN AAAAAFT GC ON GC.SelfID = G.ParentID AND GC.SelfID <> '00000' "
-                       "WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0%4 "
-                       "ORDER BY G.CodeName, G.SelfID")
-            .arg(sums.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")),
-                 rpCost(costs, QStringLiteral("ROUND(IFNULL(M.StockCost, 0), 2)")), termCond, column, QString::number(kRpFirstOut));
-    repairstat::prepareRepairStat(c, sql, {company, stock, from, to});
+    struct Sums {
+        double column[kColumns] = {};
+        double out = 0, stockQty = 0, stockCost = 0;
+        qint64 moved = 0;
+    };
+    sqlite3* h = md::requireDb(c).handle();
+    QHash<QByteArray, Sums> byGoods;
+    store::Stmt j(h, QStringLiteral("SELECT WareID, BillType, substr(IFNULL(Date, ''), 1, 10), Quantity, SumTo FROM SRV_StockMove "
+                                    "WHERE StockKind = 0 AND IFNULL(OldAbolish, 'F') <> 'T' "
+                                    "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = '' OR StockID = ?2) "
+                                    "AND (?3 = '' OR IFNULL(substr(Date, 1, 10) <= ?3, 1))"));
+    j.bindAll({company, stock, to});
+    while (j.step()) {
+        sqlite3_stmt* st = j.handle();
+        const auto* ware = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        Sums& sums = byGoods[QByteArray(ware ? ware : "", sqlite3_column_bytes(st, 0))];
+        const double q = sqlite3_column_double(st, 3);
+        sums.stockQty += q;
+        sums.stockCost += sqlite3_column_double(st, 4);
+        const auto* day = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        if (!from.isEmpty() && qstrcmp(day ? day : "", from.constData()) < 0)
+            continue;
+        ++sums.moved;
+        // A move without a quantity goes out, as one of a negative quantity does.
+        const int side = sqlite3_column_type(st, 3) != SQLITE_NULL && q > 0 ? 0 : 1;
+        const int col = sideColumns[side].value(sqlite3_column_int64(st, 1), otherColumn[side]);
+        sums.column[col] += side == 0 ? q : -q;
+        if (col >= kRpFirstOut)
+            sums.out -= q;
+    }
+    if (!j.done())
+        throw MethodError(j.error().toStdString());
+
+    static const char* const goodsFields[] = {"CodeName", "WareName", "ClassCode", "WareType", "Standard", "oCodeName", "TrueCode",
+                                              "FactoryName", "CarTypeName", "PartTypeName", "WareSourceCode", "CurrencyCode",
+                                              "CurrencyCarType", "ProducingArea", "SubAttrib", "LocationName"};
+    QList<wire::Field> fields;
+    for (const char* f : goodsFields)
+        fields.append({QLatin1String(f), wire::FieldType::Text, 250});
+    for (const RpMoveColumn& m : kRpMoveColumns)
+        fields.append({QLatin1String(m.field), wire::FieldType::Float, 0});
+    for (const char* f : {"OutQty", "StockQty", "StockCost"})
+        fields.append({QLatin1String(f), wire::FieldType::Float, 0});
+    store::PacketRows rows(fields);
+    store::Stmt g(h, QStringLiteral(
+                         "SELECT G.SelfID, IFNULL(G.CodeName, ''), IFNULL(G.LongName, ''), IFNULL(GC.CodeName, ''), IFNULL(G.WareType, ''), "
+                         "IFNULL(G.Standard, ''), IFNULL(G.OCodeName, ''), IFNULL(G.TrueCode, ''), IFNULL(G.FactoryName, ''), "
+                         "IFNULL(G.CarTypeName, ''), IFNULL(G.PartTypeName, ''), IFNULL(G.WareSourceCode, ''), IFNULL(G.CurrencyCode, ''), "
+                         "IFNULL(G.CurrencyCarType, ''), IFNULL(G.ProducingArea, ''), IFNULL(G.Memo, ''), IFNULL(G.PositionName, '') "
+                         "FROM AAAAAFT G LEFT JOIN AAAAAFT GC ON GC.SelfID = G.ParentID AND GC.SelfID <> '00000' "
+                         "WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0 ORDER BY G.CodeName, G.SelfID"));
+    const Sums none;
+    while (g.step()) {
+        sqlite3_stmt* st = g.handle();
+        const auto* self = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto it = byGoods.constFind(QByteArray::fromRawData(self ? self : "", sqlite3_column_bytes(st, 0)));
+        const Sums& sums = it == byGoods.constEnd() ? none : *it;
+        if ((term == 0 && sums.moved == 0) || (term == 1 && sums.moved > 0))
+            continue;
+        rows.row();
+        for (int i = 1; i <= int(std::size(goodsFields)); ++i)
+            rows.column(g, i);
+        for (double v : sums.column)
+            rows.real(bills::roundTo(v, 4));
+        rows.real(bills::roundTo(sums.out, 4));
+        rows.real(bills::roundTo(sums.stockQty, 4));
+        if (costs)
+            rows.real(bills::roundTo(sums.stockCost, 2));
+        else
+            rows.null();
+    }
+    if (!g.done())
+        throw MethodError(g.error().toStdString());
+    wire::Packet packet;
+    packet.fields = fields;
+    rows.finish(&packet);
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
 }
 
 void registerMethods()
