@@ -1,6 +1,6 @@
 #include "admin/CustomSettings.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/util/IniFile.h"

@@ -2,7 +2,7 @@
 // Backups of account sets kept on the server: the list of its backup folder, a backup of the
 // open set under a chosen name, a restore as a new account set, deleting backup files, and the
 // demo sets restored from the server's demo folder.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QLineEdit;

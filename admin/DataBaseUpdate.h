@@ -2,7 +2,7 @@
 // Upgrading an older account set: the server runs its upgrade scripts one per call, in the
 // order of the edition; the client checks the versions the set reports afterwards. A backup can
 // be taken first. A small thread keeps the progress bar moving while each call blocks.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QPointer>

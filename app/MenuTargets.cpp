@@ -38,7 +38,7 @@
 #include "chain/uQueryShopAskAnaly.h"
 #include "chain/uShopConveyInterface.h"
 #include "chain/uShopTransToAccess.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/Rights.h"

@@ -1,8 +1,8 @@
 #include "bench/ReportsFixture.h"
 
 #include "bills/journal/uFilterFnostrum.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/FormsSetup.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/FormsSetup.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"

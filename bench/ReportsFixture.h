@@ -5,8 +5,8 @@
 // windows through runWindow.
 #pragma once
 
-#include "core/forms/BaseQueryForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/ModalHook.h"
 #include "controls/grid/StringExGrid.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,10 +1,10 @@
 // 10,000 goods rows of an .xlsx imported through the goods list's 导入, as a user runs it (the
 // question and the file dialog answered), against an in-process server: the sheet read, each
 // row's four saves, the progress window and the list reloaded.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
-#include "core/forms/SheetImport.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
+#include "forms/SheetImport.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"

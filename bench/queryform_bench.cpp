@@ -1,6 +1,6 @@
 // The base query window from LoadData to a painted grid: a stock query of 100,000 goods rows
 // pulled from an in-process server, filled by design column index and painted once.
-#include "core/forms/tests/QueryFixture.h"
+#include "forms/tests/QueryFixture.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>

@@ -1,8 +1,8 @@
 // Start-up figures on the embedded server: from the program's first window to the login wizard on
 // screen, and from the wizard's first "next" to the logged-in main window.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"

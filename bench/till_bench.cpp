@@ -3,7 +3,7 @@
 // the cashier sees the row. The grid is cleared between scans so that each scan fills row 1.
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"

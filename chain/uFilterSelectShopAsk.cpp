@@ -1,7 +1,7 @@
 #include "chain/uFilterSelectShopAsk.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
 

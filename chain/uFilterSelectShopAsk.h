@@ -2,7 +2,7 @@
 // TfrmFilterSelectShopAsk: the conditions of the shop request analysis (询价单统计表条件选择):
 // a date range and a shop, warehouse, supplier and goods, each kept by its SelfID beside the
 // name shown; the last conditions are remembered in the client ini file.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QHash>
 

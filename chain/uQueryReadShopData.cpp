@@ -2,8 +2,8 @@
 
 #include "chain/ChainCalls.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockReportCommon.h"

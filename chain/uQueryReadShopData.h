@@ -2,7 +2,7 @@
 // TfrmQueryReadShopData (读取门店业务到总部): the head office's register of shops with the number
 // of bills each has waiting, registering and deleting shops, and loading the waiting bills of
 // one shop or of all into head-office drafts and orders.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryReadShopData : public TfrmBaseQueryForm {
     Q_OBJECT

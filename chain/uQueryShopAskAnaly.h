@@ -4,7 +4,7 @@
 // row per open line with the quantity still to allot, the head office's stock set against the
 // first open line of each goods; the chosen lines become purchase orders, deliveries to shops,
 // assisted orders or purchase returns (tbJobClick).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QComboBox;

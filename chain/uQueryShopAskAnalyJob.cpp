@@ -6,7 +6,7 @@
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -2,9 +2,9 @@
 
 #include "chain/ChainDialogs.h"
 
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

@@ -4,7 +4,7 @@
 // and the system settings, kind 3 sends the shop's bills of a period, where the head office
 // loads them. The head office is an account set on the same server, reached with one of its
 // operators; the server moves the rows between the two sets.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QComboBox;

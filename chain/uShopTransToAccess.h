@@ -4,7 +4,7 @@
 // into a package, kind 2 reads such a package at the shop, kind 3 writes the shop's bills of a
 // period, kind 4 reads them at the head office and loads them. A package is a ZIP holding one
 // SQLite file named as the package (".db"), written and read by the server.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QCheckBox;
 class QGroupBox;

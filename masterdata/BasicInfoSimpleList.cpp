@@ -2,8 +2,8 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/MessageForm.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"

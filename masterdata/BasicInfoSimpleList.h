@@ -4,7 +4,7 @@
 // with Enter and up with Esc, with the record commands, stop/enable, merge and the row order.
 // The records are edited in their kind's dialog through the record-edit dispatcher.
 // It is a query window: find, filter, column set-up, export and printing are the base form's.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QString>
 #include <memory>

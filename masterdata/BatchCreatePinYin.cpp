@@ -2,8 +2,8 @@
 // from each record's full name and written by the server one kind per call and transaction.
 #include "masterdata/BatchCreatePinYin.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/Pinyin.h"
 #include "core/server/Calls.h"

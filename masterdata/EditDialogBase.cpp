@@ -1,8 +1,8 @@
 #include "masterdata/EditDialogBase.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/util/TextUtils.h"
 
 #include <QGridLayout>

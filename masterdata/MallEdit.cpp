@@ -2,9 +2,9 @@
 // ('H', with their goods) and stores "基本信息--商城多门店" ('8'). Notices and columns keep one
 // picture in cloud storage: a picture replaced before the save is deleted at once unless it is
 // the stored one, which only a successful save deletes.
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
-#include "core/gridutil/Pictures.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
+#include "forms/gridutil/Pictures.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"

@@ -2,8 +2,8 @@
 // word shown for positions is the system parameter PosName ("货位" when empty).
 #include "masterdata/PositionEdit.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/Pinyin.h"

@@ -1,6 +1,6 @@
 #include "masterdata/RecordEdit.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"

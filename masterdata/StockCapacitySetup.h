@@ -1,7 +1,7 @@
 #pragma once
 // "货架位置设置": a warehouse's shelf grid of rows (Y) by columns (X), drawn as cells, and the
 // grid sizes of all warehouses.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QFrame;
 class QScrollArea;

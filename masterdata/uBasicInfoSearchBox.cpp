@@ -1,6 +1,6 @@
 #include "masterdata/uBasicInfoSearchBox.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "masterdata/RecordEdit.h"
 

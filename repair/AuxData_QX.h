@@ -4,7 +4,7 @@
 // of the chosen list; a record is kept in a form of one row per field, its editor chosen by the
 // field's type (text, number, yes/no, fixed choice, master-data or auto-repair pick, a value from
 // another lookup list).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/BaseEditForm_QX.h"
 

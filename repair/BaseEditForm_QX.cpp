@@ -2,8 +2,8 @@
 
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // TfrmBaseEditForm_QX: the base of the modal dialogs that add, change or show one auto-repair
 // master record. It fixes the dialog's life (modes, loading, OK, Cancel, the keys) and the
 // messages of the save result codes; the dialogs fill in the hooks.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/SysPublic_QX.h"
 

@@ -15,7 +15,7 @@
 #include "repair/RepairSheets_QX.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/SysPublic_QX.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "masterdata/uBasicInfoSearchBox.h"
 
 #include "controls/edit/GridHelper.h"

@@ -2,7 +2,7 @@
 // The auto-repair master-data list of one kind: its records in pages of the server's size, added,
 // changed, shown or deleted in the kind's dialog through OpenBasicInfoEdit_QX, searched by code,
 // name and memo. Adding goes on while the dialog saves.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 #include <QList>

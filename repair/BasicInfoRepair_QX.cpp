@@ -6,7 +6,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/Pinyin.h"

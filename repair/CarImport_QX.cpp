@@ -4,8 +4,8 @@
 // refused contact or service save ends the import.
 #include "repair/BasicInfoList_QX.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/SheetImport.h"
+#include "forms/MessageForm.h"
+#include "forms/SheetImport.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/RecordLookups.h"

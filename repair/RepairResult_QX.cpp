@@ -1,7 +1,7 @@
 #include "repair/RepairResult_QX.h"
 
 #include "bills/framework/PostErrors.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"

@@ -1,6 +1,6 @@
 #include "shell/Entry.h"
 
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/server/DataModule.h"

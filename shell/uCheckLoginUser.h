@@ -2,7 +2,7 @@
 // TfrmEditCheckLoginUser ("用户密码输入"): an operator and his password after the login, for the
 // operator switch, another operator's signature and the screen lock. The server checks every
 // password; the client never sees one.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include <memory>
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "shell/uCreateDataBase.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"

@@ -1,7 +1,7 @@
 #include "shell/uWebNavigate.h"
 
 #include "admin/CustomSettings.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/util/CodeUtils.h"

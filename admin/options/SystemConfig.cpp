@@ -1,6 +1,6 @@
 #include "admin/options/SystemConfig.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/RecordLookups.h"
@@ -18,7 +18,7 @@
 #include "core/server/WindowMessage.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "controls/grid/GridTools.h"
 #include "core/util/IniFile.h"
 #include "online/pay/uEditAliBaPay.h"

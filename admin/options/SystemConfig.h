@@ -1,7 +1,7 @@
 #pragma once
 // 用户配置: company information, the system parameters, the costing method and the numbered
 // options of the account set, written on 确定(&Y) and read back into the client caches.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "admin/options/SystemConfig_VS.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/CoreCalls.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"

@@ -1,8 +1,8 @@
 #include "admin/period/PeriodDialogs.h"
 
 #include "admin/DataBaseAutoBak.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the set-up windows over the bill-type tree share: no grid, none of the query tools, two
 // toolbar items of their own.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>

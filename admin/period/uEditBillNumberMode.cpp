@@ -3,7 +3,7 @@
 #include "admin/period/SetupWindow.h"
 
 #include "bills/framework/BillFrameCalls.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -2,7 +2,7 @@
 // Bill numbering rules (单据编号规则及样式): the number style of each bill type, the five
 // system-wide numbering rules, the workstation's machine number, and the running counters of
 // this workstation's prefix, reset or set by hand. Styles and counters are written by the server.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

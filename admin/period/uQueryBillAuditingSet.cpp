@@ -2,8 +2,8 @@
 
 #include "admin/period/SetupWindow.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"

@@ -2,7 +2,7 @@
 // Bill auditing set-up (单据审核设置): per bill type the number of audit levels, their names and
 // the employees who may audit at levels 2 to 5 (level 1 is the bill's maker). Stored by the
 // server (1151); the multi-level audit of the bill windows reads it from there.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtWidgets/QDialog>
 #include <array>

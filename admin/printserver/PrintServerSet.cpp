@@ -3,7 +3,7 @@
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPayNumber.h"
 #include "controls/print/ReportRender.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"

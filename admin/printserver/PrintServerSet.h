@@ -2,7 +2,7 @@
 // The automatic print server (自动打印服务器): its settings dialog also holds the 10-second timer
 // that looks for unprinted bills of the chosen types and prints each through the bill windows.
 // The form is created once and stays, hidden, for the rest of the run.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Per-record master-data rights: the employee list TfrmBasicInfoRight ("基本信息权限设置") and
 // the dialog TfrmBasicInfoRightSet with the record tree of one table and the five boxes, each of
 // which stores at once through the server.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditModifyPassWord ("修改密码"): the logged-in operator changes his own password. The old
 // password is checked by the server together with the change; the client never reads one.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -4,8 +4,8 @@
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Connection.h"
 

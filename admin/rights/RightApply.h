@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryUserLimitApplyBill ("权限审核查询"): the rights applications of a period, from which
 // applications are added, changed, audited and deleted.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryUserLimitApplyBill : public TfrmBaseQueryForm {
     Q_OBJECT

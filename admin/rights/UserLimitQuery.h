@@ -3,7 +3,7 @@
 // add an employee as operator, delete, set a password, edit or copy rights, rename the
 // administrator, make the accounting supervisor, and the mobile number and SMS flag. Also the
 // password dialog and the rights copy dialog it uses.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "admin/rights/UserMightLimit.h"
 
 #include "admin/rights/RightsCalls.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Connection.h"
 #include "core/login/AppInfo.h"

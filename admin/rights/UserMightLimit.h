@@ -4,7 +4,7 @@
 // the right. Opened for direct editing from the users list and, in its application modes, for a
 // rights application and its audit. TfrmUserMightLimit_VS adds the auto-repair rows and groups.
 #include "admin/rights/RightsCatalogue.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 #include <functional>

@@ -3,8 +3,8 @@
 #include "admin/salary/SalaryCalls.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
 
 #include <QtWidgets/QBoxLayout>

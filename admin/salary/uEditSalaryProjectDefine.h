@@ -3,7 +3,7 @@
 // 计算公式), with the dialogs that add or edit one item (工资项目编辑) and make an item a
 // formula item (增加公式项目). The server checks and stores everything; the grids show what
 // it accepted.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 #include <QtCore/QString>
 

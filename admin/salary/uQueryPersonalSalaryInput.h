@@ -3,8 +3,8 @@
 // (选择月份), the copy of the month before and the per-employee dialog (编辑工资). The sheet works
 // on a hidden pool of every record of the tree, which is what it saves; formula items are
 // evaluated by the server.
-#include "core/forms/BaseEditForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseEditForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QHash>
 #include <array>

@@ -3,9 +3,9 @@
 // progress bar the thread moves meanwhile.
 #include "admin/DataBackup.h"
 #include "admin/DataBaseUpdate.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"

@@ -3,8 +3,8 @@
 // stored and shown again by a new window; the level dialog's checks.
 #include "OpeningSetFixture.h"
 #include "admin/period/uQueryBillAuditingSet.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Backups through the real server: when the automatic backup is due, which old files go, the
 // name clash of two backups on one day, and who may back up what.
 #include "admin/DataBaseAutoBak.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"
 #include "server/store/Password.h"

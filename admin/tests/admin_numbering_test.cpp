@@ -3,7 +3,7 @@
 // and the machine number kept in the client ini alone.
 #include "OpeningSetFixture.h"
 #include "admin/period/uEditBillNumberMode.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // capital question, the repair of opening stock prices, and the way back while nothing is posted.
 #include "admin/period/uEditInitOver.h"
 #include "OpeningSetFixture.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 
 #include <QDateEdit>

@@ -5,8 +5,8 @@
 #include "admin/period/PeriodDialogs.h"
 #include "admin/period/uEditInitOver.h"
 #include "OpeningSetFixture.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/login/AppInfo.h"
 

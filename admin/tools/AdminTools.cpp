@@ -1,7 +1,7 @@
 #include "admin/tools/AdminTools.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/server/Calls.h"

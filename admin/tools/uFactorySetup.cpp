@@ -1,8 +1,8 @@
 #include "admin/tools/uFactorySetup.h"
 #include "admin/tools/AdminTools.h"
 
-#include "core/forms/ModalHook.h"
-#include "core/gridutil/Pictures.h"
+#include "forms/ModalHook.h"
+#include "forms/gridutil/Pictures.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"

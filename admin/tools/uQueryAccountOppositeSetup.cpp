@@ -3,7 +3,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"

@@ -2,7 +2,7 @@
 // 设置进销存科目表: the system accounts that posting books each kind of amount to, one row per
 // internal constant, each set to an account of the chart; 另存为 keeps the whole mapping as the
 // template of an accounting standard.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QButtonGroup;
 class QPushButton;

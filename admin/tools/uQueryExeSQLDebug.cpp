@@ -1,7 +1,7 @@
 #include "admin/tools/uQueryExeSQLDebug.h"
 #include "admin/tools/AdminTools.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/server/Calls.h"
 
 #include <QtCore/QFile>

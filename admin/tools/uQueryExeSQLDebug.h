@@ -1,7 +1,7 @@
 #pragma once
 // 查询调试器: the super user types or loads SQL text, runs it on the account set through the
 // server and looks at the rows it gives.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QAction;

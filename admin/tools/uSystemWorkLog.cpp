@@ -3,7 +3,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"

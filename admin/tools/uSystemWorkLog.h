@@ -1,6 +1,6 @@
 #pragma once
 // 系统日志查询: the server's work log of a period; 全部删除 empties it.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmSystemWorkLog : public TfrmBaseQueryForm {
     Q_OBJECT

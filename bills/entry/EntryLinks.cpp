@@ -14,7 +14,7 @@
 #include "bills/entry/pictures/uQueryExaminingPicture.h"
 #include "bills/entry/pictures/uScanCtrl.h"
 #include "bills/framework/BaseBillForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/goods/GoodsEditForm.h"
 #include "queries/stock/StockLinks.h"

@@ -4,7 +4,7 @@
 // the family's hooks in a fixed order when a bill opens and when it is saved.
 #include "bills/framework/BillRow.h"
 #include "bills/framework/BillRowOps.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QStringList>
 #include <functional>

@@ -2,7 +2,7 @@
 // captions and signers from the server (1067), and the questions the families ask before a post
 // or a draft save.
 #include "bills/framework/BaseBillForm.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"

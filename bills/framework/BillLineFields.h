@@ -2,7 +2,7 @@
 // The ten custom fields of a bill line (行自定义字段): the dialog that edits them for the line of a
 // bill window or of the retail till. In the pharmacy profiles ("YY", "YX") the first five are the
 // real-name register of a drug sale, with the buyer's ID card number checked before saving.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 #include <QtCore/QString>
 #include <array>

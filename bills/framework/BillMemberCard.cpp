@@ -5,8 +5,8 @@
 
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"

@@ -1,8 +1,8 @@
 #include "bills/journal/uFilterFnostrum.h"
 
 #include "bills/entry/pictures/uBasicPicture.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -1,7 +1,7 @@
 #include "bills/journal/uQueryBillMasterEdit.h"
 
 #include "bills/entry/pictures/uBasicPicture.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"

@@ -3,7 +3,7 @@
 // posted bills and orders of a period by a TFilterRecord, from which bills are opened, printed,
 // copied into drafts, completed, reversed by a red copy and, once reversed, deleted.
 #include "bills/entry/drafts/uQueryDraftBill.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QMenu;

@@ -10,7 +10,7 @@
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"
 #include "core/server/ClientDataSet.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "core/login/Settings.h"
 

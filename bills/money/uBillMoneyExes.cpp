@@ -12,7 +12,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/login/Rights.h"

@@ -3,8 +3,8 @@
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 
 #include <QtGui/QCloseEvent>

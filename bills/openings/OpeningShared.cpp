@@ -1,6 +1,6 @@
 #include "bills/openings/OpeningShared.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/server/DataModule.h"

@@ -4,7 +4,7 @@
 // tag and then bound to the partner. TfrmEditReplaceIniStock (修改期初账外库存) edits one line for
 // the opening off-book stock list.
 #include "bills/framework/BaseBillForm.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "bills/openings/OpeningFrame.h"
 #include "bills/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 

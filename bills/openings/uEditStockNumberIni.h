@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditStockNumberIni (录入期初库存): one goods line of one partner's opening consignment:
 // quantity, tax-inclusive price and amount, tax rate and, for goods consigned out, the cost.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QHash>
 

@@ -4,7 +4,7 @@
 #include "bills/openings/OpeningShared.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Settings.h"

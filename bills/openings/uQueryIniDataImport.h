@@ -3,7 +3,7 @@
 // every subject) with their opening amounts. While the opening is pending a leaf subject's
 // amount is changed here; the trial balance and the open-books check come before opening the
 // books.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 

@@ -2,7 +2,7 @@
 // TfrmQueryIniStockEntrust: the opening consignment stock, goods consigned to clients (kind 1)
 // or held on consignment from suppliers (kind 5), per goods for one partner or all; one goods
 // line of one partner is entered while the opening is pending.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QComboBox;

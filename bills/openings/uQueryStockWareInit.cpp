@@ -9,7 +9,7 @@
 #include "bills/openings/OpeningShared.h"
 #include "bills/openings/uBillInitStockWareBill.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"

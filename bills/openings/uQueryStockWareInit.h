@@ -3,7 +3,7 @@
 // position. While the opening is pending one goods line is entered or corrected here, the
 // opening batches of a batch-costed goods are edited, and the grid entry window takes many lines
 // of one warehouse; once the books are opened it only shows.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QCheckBox;

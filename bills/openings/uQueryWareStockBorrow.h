@@ -4,8 +4,8 @@
 // IDs: the stock now with its detail ledger, or the opening view in which opening lines are
 // added through the entry window, changed in the line dialog and deleted while the opening is
 // pending. TfrmEditModifyIniStock (修改期初库存) is that line dialog.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <memory>
 

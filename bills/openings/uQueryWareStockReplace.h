@@ -3,7 +3,7 @@
 // goods, stock type, production date and batch. While the opening is pending lines are added
 // through the partner's opening bill window, one line is changed in the line editor and lines
 // are deleted.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 

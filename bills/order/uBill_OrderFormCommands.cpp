@@ -9,7 +9,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
-#include "core/gridutil/PrintDataSets.h"
+#include "forms/gridutil/PrintDataSets.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "masterdata/RecordEdit.h"

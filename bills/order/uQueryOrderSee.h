@@ -3,7 +3,7 @@
 // quotations, requisitions and distribution plans or their templates by delivery date, opens
 // one in its bill window, starts a new bill from a template, marks orders completed by hand or
 // reopens them, and deletes orders.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // A template names a product, the warehouse its components leave and the one the products
 // enter, and per component the quantity one set takes. Templates are kept by the server; the
 // window turns the one on screen into a draft production bill for a number of sets.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>

@@ -3,7 +3,7 @@
 #include "bills/production/ProductionCalls.h"
 #include "bills/production/uBill_ProdTemplet.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/server/DataModule.h"

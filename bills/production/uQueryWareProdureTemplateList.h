@@ -1,7 +1,7 @@
 #pragma once
 // 生产模板列表: the production templates of the chosen company, one line per template with its
 // product, from which templates are added, opened in their editor and deleted.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryWareProdureTemplateList : public TfrmBaseQueryForm {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "bills/service/ServiceRefusal.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"

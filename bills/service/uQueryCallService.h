@@ -2,7 +2,7 @@
 // TfrmQueryCallService: the list of one kind of service record ("C" complaint feedback, "B"
 // product problem, "S" after-sale service), read from the server, filtered on the client by
 // solved or not and by the opener's partner; its dialogs add and edit records.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 

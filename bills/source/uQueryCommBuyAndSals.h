@@ -3,7 +3,7 @@
 // step ("选择单据列表") lists the bills of a source kind and returns the chosen ones with their
 // header values; the line step ("选择商品列表") lists their still-open goods lines and writes
 // the ticked ones into the caller's hand-over grid.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QAction;
 class QComboBox;

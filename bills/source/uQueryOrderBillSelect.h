@@ -3,7 +3,7 @@
 // (inquiry, plan, quotation, order, distribution plan, shop request) picks that order here; the
 // window lists the orders of one type, open ones unless "全部订单" is chosen, and returns the
 // chosen order's ID and type. Finished orders can be seen but not chosen.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

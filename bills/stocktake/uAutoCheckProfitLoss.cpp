@@ -5,7 +5,7 @@
 #include "bills/stocktake/uCreateProfitLossOption.h"
 #include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/RecordLookups.h"

@@ -3,7 +3,7 @@
 // 查询) lists the open ones, enters and deletes them and makes the loss and overflow bills of
 // their differences; mode 1 (盘盈盘亏历史查询) lists the processed ones, sets them back and
 // opens the bills made from them.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmAutoCheckProfitLoss : public TfrmBaseQueryForm {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // 盘点汇总统计分析: per goods the recorded stock, the counted quantity and their difference with
 // cost and retail values, over a warehouse's stock-taking bills of a period.
 #include "bills/stocktake/uFilterAutoCheckProfitLoss.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmCheckProfitLossStat : public TfrmBaseQueryForm {
     Q_OBJECT

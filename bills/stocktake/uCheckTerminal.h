@@ -1,7 +1,7 @@
 #pragma once
 // The stock-taking terminal's files: 导出商品信息到盘点机 writes the goods of a warehouse for the
 // terminal to load, 导入盘点机的盘点数据 reads back what it counted into the stock-check rows.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <functional>
 

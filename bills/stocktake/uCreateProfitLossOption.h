@@ -1,7 +1,7 @@
 #pragma once
 // TfrmCreateProfitLossOption (生成报损报溢单): the stock-taking bills of a warehouse compared
 // with its snapshot on the server, the differences made into loss and overflow bills.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QButtonGroup;
 class QDateEdit;

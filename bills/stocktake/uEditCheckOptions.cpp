@@ -1,7 +1,7 @@
 #include "bills/stocktake/uEditCheckOptions.h"
 
 #include "bills/stocktake/StocktakeCalls.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/login/Settings.h"

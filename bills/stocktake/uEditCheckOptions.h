@@ -2,7 +2,7 @@
 // TfrmEditCheckOptions (盘点选项): which warehouse, employee and position a count covers, up to
 // which end date, and whether the sheet opens with the whole stock; it also discards stored
 // counted rows. ClearStockCheckData is that discard, shared with the sheet's 清空.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterAutoCheckProfitLoss (盘点查询条件): the warehouse and the dates of the stock-taking
 // bill list and of the stock-check statistics.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QGroupBox;

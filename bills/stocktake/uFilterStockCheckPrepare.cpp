@@ -2,8 +2,8 @@
 
 #include "bills/stocktake/StocktakeCalls.h"
 #include "bills/stocktake/StocktakePick.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Connection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterStockCheckPrepare (开始盘点准备): takes or clears the stock-check snapshot of a
 // warehouse, the stock its stock-taking bills are later compared with.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QPushButton;
 class TStockPickEdit;

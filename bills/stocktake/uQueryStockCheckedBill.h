@@ -6,7 +6,7 @@
 // The hidden GridTemp is the backing table: row k of the visible grid always shows its row k,
 // and handlers address the backing row by the visible row number. WareJobGrid holds the stored
 // rows while a whole-stock list is merged with them.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <utility>
 

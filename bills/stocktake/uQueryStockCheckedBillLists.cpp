@@ -6,7 +6,7 @@
 #include "bills/stocktake/StocktakeCalls.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/WorkLog.h"

@@ -1,8 +1,8 @@
 #pragma once
 // 工具库维护: the tool lines (off-book stock of the tool stock type "00002"); a tool added, a line
 // deleted, part of a line scrapped or lost, each change also written to the change record.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QStringList>
 

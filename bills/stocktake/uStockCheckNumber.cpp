@@ -1,6 +1,6 @@
 #include "bills/stocktake/uStockCheckNumber.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGroupBox>

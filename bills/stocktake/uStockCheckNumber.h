@@ -1,6 +1,6 @@
 #pragma once
 // TfrmStockCheckNumber (盘点数量过滤): which stock lines a whole-stock list takes.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QButtonGroup;
 class QGroupBox;

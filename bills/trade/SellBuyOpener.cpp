@@ -4,7 +4,7 @@
 #include "bills/trade/TradeCalls.h"
 #include "core/lookup/RecordLookups.h"
 #include "bills/trade/uBill_SellBuy.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/Calls.h"

@@ -3,7 +3,7 @@
 #include "bills/trade/TradeCalls.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"

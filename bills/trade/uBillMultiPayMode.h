@@ -3,7 +3,7 @@
 // the amounts of the caller's pay grid, typed amounts written back into that grid. The pay grid
 // keeps one row per account from row 1: column 1 the account SelfID (also column 1 of its link
 // grid), column 2 the amount text, column 3 the account name.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QPushButton;
 class TClientDataSet;

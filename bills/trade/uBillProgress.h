@@ -2,7 +2,7 @@
 // The receipt/payment process of a posted bill (收款过程 / 付款过程): its header, the receipt or
 // payment vouchers settled against it with the amount each settled and their sum; a listed
 // voucher opens for viewing.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QPushButton;

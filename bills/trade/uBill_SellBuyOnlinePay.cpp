@@ -5,7 +5,7 @@
 
 #include "bills/framework/BillPayNumber.h"
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/lookup/OutsideLibraries.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"

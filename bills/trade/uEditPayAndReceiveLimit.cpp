@@ -1,8 +1,8 @@
 #include "bills/trade/uEditPayAndReceiveLimit.h"
 
 #include "bills/trade/TradeCalls.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

@@ -4,7 +4,7 @@
 // and one line per goods line, fields each followed by "~~", GBK text, CR LF line ends. The
 // settings dialog 航天金穗配置 keeps the checker, the payee and whether the bill's summary goes
 // into the invoice memo.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

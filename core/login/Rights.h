@@ -9,6 +9,6 @@ bool CheckRight(int function, int kind, bool showMessage);
 // The rights the administrator keeps in the pharmacy profiles "YY" and "YX".
 bool IsSuperUserFunction(int function);
 
-// The beep of a refusal; core/forms installs the desktop's beep.
+// The beep of a refusal; forms installs the desktop's beep.
 void SetBeepHandler(std::function<void()> handler);
 void Beep();

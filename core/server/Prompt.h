@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide message prompt. Code without widgets (the reconnect prompt above all) asks
-// the user through it; core/forms installs the real message box, tests install an answerer.
+// the user through it; forms installs the real message box, tests install an answerer.
 #include <QString>
 #include <functional>
 

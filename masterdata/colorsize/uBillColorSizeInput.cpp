@@ -3,7 +3,7 @@
 #include "bills/framework/BillColorSize.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/lookup/WareLookups.h"
 #include "core/server/Calls.h"

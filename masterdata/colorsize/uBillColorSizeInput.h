@@ -2,7 +2,7 @@
 // TfrmBillColorSizeInput: the colour x size quantities of one goods line, colours down, sizes
 // across, a total per colour; entered (mode 1), viewed (mode 2) or, in place of the line, the
 // stock of the goods (mode 3). Below it the stock of the same cells can be shown.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QStringList>
 #include <memory>

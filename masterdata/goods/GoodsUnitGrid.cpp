@@ -1,7 +1,7 @@
 // The units-and-prices grid of the goods dialog: row 1 the base unit, rows 2-4 the auxiliary
 // units; cells are addressed by design column, the link grid keeps each row's unit SelfID
 // (column 1), row number (2), the purchase prices as loaded (3, 4) and the unit as loaded (5).
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"

@@ -4,8 +4,8 @@
 // transaction with bound values, so a refused value or right changes nothing.
 #include "masterdata/goods/PriceEditors.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"

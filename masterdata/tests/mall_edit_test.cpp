@@ -1,9 +1,9 @@
 // The mall notice's picture: an upload needs a saved notice; a picture replaced before the save
 // is deleted at once unless it is the stored one; the stored one goes only when a save answers
 // 0 without it, and a cancelled dialog leaves it in place.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/util/ObjectStorage.h"
 #include "masterdata/RecordEdit.h"

@@ -2,10 +2,10 @@
 // dialog, the closing message, against an in-process server; what the server stored is read
 // back from the account set.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
-#include "core/forms/SheetImport.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
+#include "forms/SheetImport.h"
 #include "core/server/Calls.h"
 #include "core/login/LoginContext.h"
 #include "masterdata/BasicInfoList.h"

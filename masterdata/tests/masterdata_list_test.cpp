@@ -2,9 +2,9 @@
 // a class with two partners, an edit, a move to another class, a merge and a delete; after each
 // step the grid and the server agree.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"

@@ -1,9 +1,9 @@
 // The master-data list's search box, dragging rows onto the class tree, saved column layouts
 // per kind and the work-log line of an opened list, against an in-process server.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"

@@ -1,6 +1,6 @@
 #include "members/cards/CardComponent.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"

@@ -3,7 +3,7 @@
 #include "members/cards/CardComponent.h"
 #include "members/cards/MemberCardData.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

@@ -2,7 +2,7 @@
 
 #include "members/cards/MemberCardData.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/server/ClientDataSet.h"
 

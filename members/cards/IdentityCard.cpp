@@ -1,6 +1,6 @@
 #include "members/cards/IdentityCard.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 
 #include <exception>

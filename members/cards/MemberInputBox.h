@@ -1,7 +1,7 @@
 #pragma once
 // The box in which a member card number, a stored-value card number or a permission password
 // is typed or swiped; on OK it checks the card the caller asks for.
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 
 class QPushButton;
 

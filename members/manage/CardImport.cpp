@@ -1,6 +1,6 @@
 #include "members/manage/CardImport.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"

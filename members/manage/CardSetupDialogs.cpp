@@ -3,8 +3,8 @@
 // typed before anything is written.
 #include "members/manage/CardSetupDialogs.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

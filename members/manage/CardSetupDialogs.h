@@ -2,7 +2,7 @@
 // The card settings dialogs: 设置读卡器参数 (this workstation's reader, in the client ini file) and
 // 初始化储值卡参数 (the site's card medium, passwords, issuing mark and rules, system parameters
 // that only the administrator writes). Both are read-only offline and in store mode.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QDateTime;

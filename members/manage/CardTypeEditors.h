@@ -3,7 +3,7 @@
 // (编辑会员卡类型, with the repair edition's item discount and member preference) and one
 // automatic discount band (编辑会员卡自动折扣). Each takes the list's record number, the mode
 // 'A' or 'M' and the list's rows, and answers true when something was saved.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // TfrmEditBasicVIPCard (编辑会员卡资料): one member card issued (A), modified (M), reissued under
 // a new number after a loss (B) or viewed (R). The card row is written only by the server's
 // card save; the issue money moves through the issue bills and the card transaction.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>

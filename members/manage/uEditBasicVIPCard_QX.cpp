@@ -6,8 +6,8 @@
 
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
-#include "core/forms/MessageForm.h"
-#include "core/gridutil/PrintDataSets.h"
+#include "forms/MessageForm.h"
+#include "forms/gridutil/PrintDataSets.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/lookup/BaseRecord.h"

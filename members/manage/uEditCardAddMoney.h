@@ -2,7 +2,7 @@
 // TfrmEditCardAddMoney: VIP卡充值 (mode 1) and VIP卡取款 (mode 2) of a stored-value card: the
 // card, the amount and gift, the account and handler; a save posts the card money bill, records
 // the card transaction that names it, offers the notice SMS and remembers the amount pair.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QComboBox;

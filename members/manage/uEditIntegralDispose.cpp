@@ -9,9 +9,9 @@
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberPrices.h"
 
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"

@@ -2,7 +2,7 @@
 // TfrmEditIntegralDispose (积分处理): raises or lowers a card's points by hand, converting between
 // points and money with the rebate rule, optionally after an SMS code the holder reads back;
 // the change is a card transaction with a memo.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -2,8 +2,8 @@
 // dialog opens read-only then unless the user insists.
 #include "members/manage/uEditIntegralSet.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

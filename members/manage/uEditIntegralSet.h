@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditIntegralSet (积分设置): the points mode, one points rule per card type and the rebate
 // rule; stored as a whole through the server.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QButtonGroup;
 class QCheckBox;

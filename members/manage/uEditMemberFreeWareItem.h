@@ -1,7 +1,7 @@
 #pragma once
 // 会员免费项目次数编辑: raises (mode 'A') or lowers (mode 'D') the remaining free counts of one
 // card's counted goods, goods by goods.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPushButton;

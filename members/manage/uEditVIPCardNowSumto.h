@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditVIPCardNowSumto (会员消费初始化设置): sets the initial points of one card through a
 // points initialisation card transaction.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 // by row through the server by its page's 保存.
 #include "members/manage/CardTypeEditors.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"

@@ -6,8 +6,8 @@
 #include "members/manage/uEditBasicVIPCard.h"
 
 #include "core/util/ObjectStorage.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
@@ -15,7 +15,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
-#include "core/gridutil/Pictures.h"
+#include "forms/gridutil/Pictures.h"
 #include "core/login/SysParams.h"
 #include "bills/entry/pictures/uBasicPicture.h"
 

@@ -4,8 +4,8 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryMemberCardLog: the member card log of a period, the stored-value log (C) or the
 // points log (I), for all cards or one, filtered by log kind; 单据 opens the bill of a row.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 

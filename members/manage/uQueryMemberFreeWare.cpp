@@ -1,8 +1,8 @@
 #include "members/manage/uQueryMemberFreeWare.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"

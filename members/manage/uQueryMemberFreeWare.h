@@ -2,7 +2,7 @@
 // 会员免费项目查询: the counted goods of every card with what was used of them (view 'L',
 // 计次商品消费统计), and the free goods taken on the bills of a period (view 'C', 计次商品消费明细),
 // whose conditions 查询条件选择 asks.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtWidgets/QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryMemberIntegrallStat (会员卡积分查询): the points of every card the operator may see,
 // with the points adjustment and the points log of a card, and the super user's points clear.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 namespace ycb::members {
 

@@ -1,7 +1,7 @@
 #include "members/manage/uQuerySendCarStat.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"

@@ -1,7 +1,7 @@
 #pragma once
 // 发卡统计表: the member cards issued in a period, by buying unit, with their count, par value,
 // amount and bonus value.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 namespace ycb::members {
 

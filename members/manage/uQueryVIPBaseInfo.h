@@ -4,7 +4,7 @@
 // types (T) and automatic discount bands (R). It asks the server for the view's rows, fills the
 // grid itself, changes card states, reissues lost cards, clears spending, deletes and opens the
 // editors of its rows.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "online/pay/PayDialog.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QFormLayout>

@@ -2,7 +2,7 @@
 
 #include "core/server/Calls.h"
 #include "online/pay/PaySettings.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/WebPublic.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -1,10 +1,10 @@
 #include "online/pay/uEditAliBaPay.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "online/pay/PayHttp.h"
 #include "online/pay/PaySignCalls.h"
-#include "online/sign/GatewaySign.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/GatewaySign.h"
+#include "gateway/WebPublic.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>

@@ -3,7 +3,7 @@
 // the dialog TfrmEditKanLinPay (康邻支付平台) that charges a bill, asks the payment state once
 // a second until the service confirms it, or refunds an earlier payment.
 #include "online/pay/PayDialog.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/WebPublic.h"
 
 class QButtonGroup;
 class QComboBox;

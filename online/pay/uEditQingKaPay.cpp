@@ -1,14 +1,14 @@
 #include "online/pay/uEditQingKaPay.h"
 
-#include "core/forms/EditInputBox.h"
-#include "core/forms/ModalHook.h"
+#include "forms/EditInputBox.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/lookup/Gbk.h"
 #include "online/pay/PayHttp.h"
 #include "online/pay/PaySignCalls.h"
-#include "online/sign/GatewaySign.h"
+#include "gateway/GatewaySign.h"
 #include "online/pay/PaySettings.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/WebPublic.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>

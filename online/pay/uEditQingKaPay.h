@@ -3,7 +3,7 @@
 // the card behind a one-card QR code, and the dialog TfrmEditQingKaPay (青卡支付平台) that pays
 // or refunds a bill's amount in one request.
 #include "online/pay/PayDialog.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/WebPublic.h"
 
 class QButtonGroup;
 class QComboBox;

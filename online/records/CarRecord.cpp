@@ -1,6 +1,6 @@
 #include "online/records/CarRecord.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"

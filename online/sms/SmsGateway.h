@@ -1,7 +1,7 @@
 #pragma once
 // Sending SMS: the application server posts them to the HTTP SMS gateway of the system
 // parameters; the gateway password never leaves the server.
-#include "online/sign/SmsRequest.h"
+#include "gateway/SmsRequest.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "online/supervision/uQueryClientSpuerviseNumber.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

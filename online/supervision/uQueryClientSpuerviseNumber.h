@@ -4,7 +4,7 @@
 // platform's list, matches a partner (SrvSetPartnerSuperviseID, bound values) and opens the
 // partner for editing. TfrmEditSpuerviseNumberKey (激活监管平台数字证书): the certificate numbers
 // (secret parameters: kept by the server, never shown back) and the service's address and port.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtWidgets/QDialog>
 

@@ -1,6 +1,6 @@
 #include "online/supervision/uSelectJsonGrid.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/OutsideLibraries.h"
 
 #include <QtCore/QJsonArray>

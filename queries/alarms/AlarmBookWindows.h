@@ -1,7 +1,7 @@
 #pragma once
 // The alarm book (报警簿) of the 32 alarm kinds with their delays and cancellations, the list of
 // cancelled and delayed alarms (未报警列表) and the overdue receivables and payables by bill.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "queries/alarms/AlarmDialogs.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"

@@ -2,7 +2,7 @@
 // The small dialogs of the stock alarm windows: the alarm limits (修改报警上下限), the adjustment
 // quantity (修改调整数量), the draft kind (选择草稿单据类型), the shelf-life conditions (报警天数)
 // and the delay of an alarm (延期设定).
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QString>
 

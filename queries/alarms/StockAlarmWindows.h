@@ -1,7 +1,7 @@
 #pragma once
 // The stock alarm windows: the limits set-up (商品数量报警设置), the goods beyond their limits with
 // the replenishment draft (库存商品上限/下限报警) and the shelf-life query (库存商品保质期查询).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 #include <memory>

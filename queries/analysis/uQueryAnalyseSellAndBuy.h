@@ -4,7 +4,7 @@
 // with class rows, distributions over employees, warehouses or partners, and the replenishment
 // and overstock lists. The server prepares the rows (1273); the window fills, navigates the
 // class tree and drills down to the detail ledger, a second analysis or the bill.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QStringList>
 #include <functional>

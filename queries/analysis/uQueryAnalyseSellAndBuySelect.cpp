@@ -1,6 +1,6 @@
 #include "queries/analysis/uQueryAnalyseSellAndBuySelect.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "members/cards/IdentityCard.h"

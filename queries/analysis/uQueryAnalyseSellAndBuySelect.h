@@ -2,7 +2,7 @@
 // The two dialogs the sales and purchase analysis asks before its rows: the condition dialog
 // "过滤条件" (goods, partner, employee, warehouse and, for member-card sales, the card number)
 // and the plan set-up of the replenishment plan ('D') and the overstock statistics ('E').
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 #include "queries/ledgers/uEditAccountIniQuantity.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/WareUtils.h"
 #include "core/util/NumberUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // TfrmEditAccountIniQuantity (输  入): asks for one number, an opening amount or a kit quantity.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QGroupBox;
 class QPushButton;

@@ -4,7 +4,7 @@
 // balance the server gives for the period end. The ledger kind letter picks the layout; a line
 // opens its bill read-only. Opened by the query windows' 明细账 buttons through
 // ShowDetailAccountBook, never from a menu of its own.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QCheckBox;

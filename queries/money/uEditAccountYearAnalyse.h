@@ -2,7 +2,7 @@
 // TfrmEditAccountAgingOption (账龄分析): the conditions of the aging analysis — the cut-off date,
 // the partners or goods to include (records or whole classes), the warehouse of the stock age —
 // and the day groups, which it keeps on the server for the operator, company and kind.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QGroupBox;

@@ -1,6 +1,6 @@
 #include "queries/money/uEditComeAndGoClient.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFormLayout>

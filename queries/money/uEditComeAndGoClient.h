@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditComeAndGoClient (往来单位查询): the eight texts that narrow the partner analysis to the
 // partners whose fields contain them.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

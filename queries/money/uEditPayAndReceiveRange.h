@@ -2,7 +2,7 @@
 // TfrmEditPayAndReceiveRange (应收应付款范围): the receivable and payable ranges of the partner
 // analysis, whether partners owing and owed nothing are shown, and whether the range applies to
 // the partners listed now or to all.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "queries/money/uEditPayReceiveUpperSetup.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/WareUtils.h"
 #include "core/server/Calls.h"

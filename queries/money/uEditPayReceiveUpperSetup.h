@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditPayReceiveUpperSetup (应收应付上限设置): a partner's receivable and payable limits for
 // one company, as stored, with the choice to give the same limits to every partner listed.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QLabel;

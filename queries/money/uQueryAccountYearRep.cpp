@@ -3,7 +3,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/QueryCellSource.h"
+#include "forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/RecordLookups.h"

@@ -3,7 +3,7 @@
 // payables of each partner, or the goods still in stock, by the operator's day groups counted
 // back from a cut-off date. The server gives each date section's amounts; the stock age
 // allocates the outflow to the oldest inflow first, here.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -2,7 +2,7 @@
 // TfrmQueryBalanceAccordBill (按单结算查询 / 按整单开票状况查询): the trade bills of a period with
 // their settled ('M') or invoiced ('I') amounts; a bill row unfolds into the bills that settled
 // it, with a running balance.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -3,7 +3,7 @@
 // and purchase side movements in a period, its balances now and its credit limits with a mark
 // where a balance is over its limit. The text filter, the balance ranges and the sales filter
 // narrow the loaded rows on the client; the limits are set per partner and company.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/money/uEditPayAndReceiveRange.h"
 
 #include <array>

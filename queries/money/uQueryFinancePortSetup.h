@@ -2,7 +2,7 @@
 // The link to the accounting package 澄鉴账, whose chart lives in the same database: each account
 // of this system mapped to a package account (设置会计科目对应关系, with the interface switch), and
 // per bill type and business account the package account and direction (单据财务科目设置).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryMakeInvoice (开票明细查询): the settlement ('M') or invoicing ('I') links of trade bills,
 // by whole bill ('B') or by goods line ('W'), of the settling bills in a period or of one bill.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryMakeInvoice : public TfrmBaseQueryForm {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"

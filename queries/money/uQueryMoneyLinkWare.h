@@ -2,7 +2,7 @@
 // TfrmQueryMoneyLinkWare (按商品结算查询 / 按商品开票状况查询): the goods lines of the trade bills of
 // a period with what of them was settled ('M') or invoiced ('I') and what is open, with cost and
 // profit of both parts.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -3,8 +3,8 @@
 // the goods, the bill total and the invoiced and open amounts, for one customer or all in a
 // period, with an invoice-state filter and a red-reversal filter. TfrmFilterInvoiceQueryTerm
 // (开票查询条件) asks the customer and the invoice state.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "queries/prices/PriceDialogs.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/lookup/WareUtils.h"

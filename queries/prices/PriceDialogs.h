@@ -2,7 +2,7 @@
 // The small dialogs of the price windows: the goods conditions (商品选择条件), the margin
 // filter (毛利查询), the tracked goods and partner (选择客户和对应商品) and the tracking entry
 // (客户价格跟踪录入). Each runs modally for one call.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The two dialogs of the one-goods-many-codes window: one partner code of a goods (修改商品编号)
 // and the copy of a partner's codes to another partner (复制商品编号).
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPlainTextEdit;

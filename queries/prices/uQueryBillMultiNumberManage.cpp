@@ -1,7 +1,7 @@
 #include "queries/prices/uQueryBillMultiNumberManage.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/DataModule.h"

@@ -3,7 +3,7 @@
 // with the partner's own code for each (the goods' own code where it has none), one class level
 // at a time ("S") or all goods at once ("SL"); a code is changed, a partner's codes are copied to
 // another partner.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "queries/prices/uQueryWareCustomerPrice.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/MessageForm.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/RecordLookups.h"

@@ -2,7 +2,7 @@
 // TfrmQueryWareCustomerPrice (商品价格折扣跟踪): the last purchase and sale quantities, prices,
 // discounts and dates per partner, goods and unit that posting keeps; rows added for a goods
 // and partner, edited, marked, deleted and imported.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "queries/receivables/uQueryDeptManageList.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"

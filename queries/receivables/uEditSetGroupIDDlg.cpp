@@ -1,6 +1,6 @@
 #include "queries/receivables/uEditSetGroupIDDlg.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditSetGroupIDDlg (设置组号): the reconciliation group of a line, a memo, and whether the
 // number goes to the line alone or to every line of its bill; the choice is kept per workstation.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -4,8 +4,8 @@
 // profit statement); the window lays the lines out by tree level, adds the profit line and the
 // balance sheet's totals, and opens the ledgers and the monthly comparison of a line. Beside it
 // the accounting periods: the month-close choice, the period dates and the monthly books.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // TfrmQueryAccountWasteBook (收款流水报表 / 付款流水报表): the money lines of one direction in a
 // period, filtered by partner, employee, warehouse and department; red-reversed bills in red,
 // each line opening its bill for viewing.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 

@@ -3,7 +3,7 @@
 // receipts, payments, the receivable and payable adjustments entered by hand, and the closing
 // after the adjustments. The server computes the figures and keeps the adjustments per account,
 // company and period.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 // server prepares one record per partner and per class; the window walks the class tree level
 // by level, filters on the client and opens the ledgers, the reconciliation statement and the
 // flat list of a row.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"

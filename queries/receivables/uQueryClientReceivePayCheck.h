@@ -2,8 +2,8 @@
 // TfrmQueryClientReceivePayCheck (应收应付查询列表): the partners of one class, at any depth, or
 // one partner, with their four amounts, taken from the calling window's loaded records; and the
 // partner and area filter dialog TfrmFilterQueryDefine (查询条件定义) of the receivables windows.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

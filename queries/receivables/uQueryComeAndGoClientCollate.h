@@ -4,7 +4,7 @@
 // worked back from the server's closing one, and what is kept per line for reconciling: a group
 // with its balance, the mark, the invoiced and not-invoiced amounts and a memo, edited here and
 // saved through the server. TfrmQueryNoMakeInvoice (未开票单据) lists the lines not yet invoiced.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 // TfrmQueryComeClientReceiveAnalyse (往来单位回款分析 / 职员回款分析) shows the money collected per
 // partner ('B') or employee ('E'), TfrmQueryPersonnelPanAndReceive (职员应收应付) the partners'
 // receivables each employee carries.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TStringExGrid;
 

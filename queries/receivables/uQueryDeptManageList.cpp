@@ -2,8 +2,8 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"

@@ -3,7 +3,7 @@
 // operator may see, the money booked on each in a period, rolled up the account tree with row
 // totals. TfrmQueryDepartmentFareDetail (部门费用明细表) takes the expense accounts,
 // TfrmQueryDeptManageList (部门经营情况表) two account roots and their difference as profit.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryDeptTable : public TfrmBaseQueryForm {
     Q_OBJECT

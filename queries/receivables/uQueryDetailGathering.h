@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryDetailGathering (收银员收款明细表): the bills behind a cashier's collections, with the
 // money split into cash, bank, preferential and card amounts; a row opens its bill for viewing.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

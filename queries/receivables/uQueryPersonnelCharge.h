@@ -3,7 +3,7 @@
 // spent on an expense account in a period, as a tree of employee classes; "FEE" (职员费用明细),
 // the expense accounts charged to the chosen employees, as a tree of expense accounts. The
 // server prepares one level at a time; a double-click goes down, a right click up.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryPersonnelPayDetail (职员应收款详情): the partners whose receivables one employee
 // carries in a period, with their phones and amounts.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryPersonnelPayDetail : public TfrmBaseQueryForm {
     Q_OBJECT

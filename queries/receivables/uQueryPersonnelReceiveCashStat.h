@@ -2,7 +2,7 @@
 // TfrmQueryPersonnelReceiveCashStat: what each cashier collected in a period on one family of
 // bills ('R' retail, 'S' sales, 'X' repair; 'P' the chosen family on the business day), in value
 // columns the server names; a row opens the cashier's bills.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryPersonnelReceiveDetail (职员回款详情): the partners one employee collected money from
 // in a period, with the amounts; a row opens the employee collections ledger of that partner.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -2,7 +2,7 @@
 // TfrmQueryYearChargeStat (年度费用统计): the expense accounts of a fiscal year with one column per
 // month and the year total worked out here; TDisp_Info holds the rows and their total over the
 // accounts that have no accounts below them.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 #include <memory>

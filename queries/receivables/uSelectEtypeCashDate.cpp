@@ -1,6 +1,6 @@
 #include "queries/receivables/uSelectEtypeCashDate.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "queries/statistics/BillStatKinds.h"
 
-#include "core/forms/BaseQueryForm.h"
-#include "core/forms/UnitDisplay.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/UnitDisplay.h"
 
 #include <algorithm>
 

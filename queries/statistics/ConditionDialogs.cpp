@@ -1,6 +1,6 @@
 #include "queries/statistics/ConditionDialogs.h"
 
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtWidgets/QDateEdit>

@@ -1,7 +1,7 @@
 #include "queries/statistics/SalesReportsCommon.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BillLookups.h"
 #include "core/server/Calls.h"

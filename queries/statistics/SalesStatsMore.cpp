@@ -2,8 +2,8 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"

@@ -1,6 +1,6 @@
 #include "queries/statistics/uEditInputComboBox.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtGui/QKeyEvent>

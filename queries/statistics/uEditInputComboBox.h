@@ -1,6 +1,6 @@
 #pragma once
 // TfrmEditInputCoomboBox: a modal box asking one number, typed or picked from a list.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QStringList>
 

@@ -1,6 +1,6 @@
 #include "queries/statistics/uEditWareSaleQtyLimit.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtGui/QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 // TfrmEditWareSaleQtyLimit (设置销售数量限制): the six values of one sales quantity limit setting.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QLineEdit;

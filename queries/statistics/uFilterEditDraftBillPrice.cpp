@@ -1,7 +1,7 @@
 #include "queries/statistics/uFilterEditDraftBillPrice.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/statistics/ConditionDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterEditDraftBillPrice (草稿单据过滤条件): the period, partner, goods and bill type of the
 // batch price editing.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterSelectConsultBill (询价单统计表条件选择): the period, supplier, goods and bill number of
 // the inquiry price comparison.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QLabel;

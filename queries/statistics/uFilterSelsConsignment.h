@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterSelsConsignment (委托代销查询选择 / 受托收货查询选择): the period, partner and handler
 // of the consignment settlement statistics.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "queries/statistics/uFilterWorkReportClause.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/util/NumberUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterWorkReportClause (销售年月日表条件): the month or day of the business analysis and its
 // partner, employee and warehouse, each picked from its list.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QDateEdit;

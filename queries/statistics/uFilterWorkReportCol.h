@@ -1,6 +1,6 @@
 #pragma once
 // TfrmFilterWorkReportCol (列选取): the grid column the business analysis charts.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QPushButton;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryAreaSaleClientStat (地区单位销售统计): the partners of one area (kind 'B') or without an
 // area (kind 'O') from the rows the area window loaded, with their share of the listed profit.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/statistics/SalesStatsMore.h"
 
 class QComboBox;

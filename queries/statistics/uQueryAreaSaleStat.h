@@ -2,7 +2,7 @@
 // TfrmQueryAreaSaleStat (地区销售统计): the sales of a period summed per sales area, with a row
 // "其它地区" for the partners without one and each area's share of the profit; 详情 lists the
 // partners of the chosen area.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/statistics/SalesStatsMore.h"
 

@@ -1,7 +1,7 @@
 #include "queries/statistics/uQueryBillStatisticsList.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"

@@ -2,7 +2,7 @@
 // TfrmQueryBillStatisticsList (单据统计表): the posted bills of one bill type summed per goods
 // and goods class over a period; the bill type, fixed for the window's life, chooses title,
 // columns, condition page, masking and the detail ledger (BillStatKinds.h).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

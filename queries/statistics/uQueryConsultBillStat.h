@@ -2,7 +2,7 @@
 // TfrmQueryConsultBillStat (询价单比价): per goods the latest supplier and purchase price beside
 // each supplier's quote on the inquiry bills of a period, the lowest price chosen; the ticked
 // goods become stored purchase plans (106) or purchase orders (111), one per chosen supplier.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

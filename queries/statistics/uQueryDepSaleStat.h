@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryDepSaleStat (部门销售统计): the sales of a period per department, with a row "其他" for
 // the lines without one, each department's share of the profit and its detail ledger.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

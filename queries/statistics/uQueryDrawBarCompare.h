@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryDrawBarCompare (图形界面比较框): the twelve months of one account, goods or partner in
 // one fiscal year, quantity and amount, with a fiscal-year list and the year chart of a row.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // TfrmQueryEditDraftBillPrice (批量草稿单价编辑): the goods of the draft sales bills (kind 1) or of
 // the stored sales orders (kind 2) of a period per goods and unit, a new unit price typed per line
 // and written into all those bills at once.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 // year ('Y'), per day of an accounting period ('M') or per sales bill of a day ('D'): money
 // received, income, cost, gross profit, its rate and share; the day adds the partner, cash and
 // bank receipts and the invoiced amounts. 图形 draws the income.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

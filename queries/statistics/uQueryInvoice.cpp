@@ -2,7 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/RecordLookups.h"

@@ -3,7 +3,7 @@
 // received from suppliers (mode 2) in a period per goods and goods class: delivered, returned,
 // settled, still held, unsettled and its cost; the user walks the class levels and opens the bill
 // lines or a flat list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/statistics/uQueryaddtionLine.h"
 
 #include <QtCore/QList>

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryInvoiceDetail (委托代销查询明细 / 受托收货查询明细): the consignment bill lines behind one
 // goods or class of the settlement statistics; reversed bills in red and filtered out on request.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 

@@ -2,9 +2,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/QueryCellSource.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/QueryCellSource.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"

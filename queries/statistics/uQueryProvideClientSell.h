@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryProvideClientSell (供应商商品销售统计表): for one supplier and a period the sales of the
 // supplier's goods, with the profit the goods' deduction rate leaves.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // cost, discount and gross profit, narrowed on the server by goods, partner, employee, department
 // and warehouse and in the window by bill type; reversed bills in red. A row opens its bill or
 // its goods lines (销售成本统计明细账).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 

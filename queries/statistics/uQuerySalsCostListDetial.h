@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQuerySalsCostListDetial (销售成本统计明细账): the goods lines of one posted sales bill with
 // their sales and cost prices and amounts.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQuerySalsCostListDetial : public TfrmBaseQueryForm {
     Q_OBJECT

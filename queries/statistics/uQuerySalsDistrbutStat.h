@@ -2,7 +2,7 @@
 // TfrmQuerySalsDistrbutStat (销售分布统计): the sold quantity of every goods class and goods of a
 // period by way out (lent goods turned into sales, consignment sales, each warehouse), one class
 // level at a time, with the flat list of all goods or of one class and the sales ledger.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 #include <memory>

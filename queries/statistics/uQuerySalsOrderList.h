@@ -4,7 +4,7 @@
 // tables of joint-sales ('T') and commissioned ('S') suppliers: the server orders the rows, the
 // window numbers them, adds profit and each row's share of the amount and of the profit, and
 // walks the class levels of the basis.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // TfrmQuerySalsYearMonthDayAnalyse (业务年/月/日报分析): the business of a fiscal year by month, of
 // a month by day or of a day by bill: sales, cost, profit and their shares, bills and goods
 // counted, receipts, purchases, payments, income and expenses; 图形 charts a chosen column.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "queries/statistics/uQuerySellBillCondition.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtGui/QKeyEvent>

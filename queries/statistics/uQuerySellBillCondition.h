@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQuerySellBillCondition (查询条件): the customer of the sales bill statistics, asked after
 // the period.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QPushButton;

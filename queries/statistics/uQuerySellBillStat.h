@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQuerySellBillStat (销售单据统计): the sales bills of a period with what is settled and open,
 // ticked and handed to the goods invoicing summary under one selection key.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // TfrmQuerySellWasteBook (销售流水报表 / 进货流水报表 / 订货流水报表): the posted sales or purchase
 // lines, or the stored order lines, of a period one per row, reversed bills in red, a line's bill
 // opened read-only.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 

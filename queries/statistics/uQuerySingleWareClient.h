@@ -2,7 +2,7 @@
 // TfrmQuerySingleWareClient (单个商品查找 / 单个单位查找): one goods' stock and its history of sale
 // and purchase prices ('P'), or one partner's balance and bills ('B'), with the record's master
 // data, the goods' stock per warehouse, a bill and the detail ledgers.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QLabel;

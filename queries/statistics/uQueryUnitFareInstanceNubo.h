@@ -3,7 +3,7 @@
 // of a period per partner ('B') or employee ('E') by class with totals and drill-down, or per
 // deliverer ('M', each bill's values shared evenly among the deliverers named on it); 列表 opens
 // the same data without classes, for deliverers one row per bill that opens the bill.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 

@@ -2,7 +2,7 @@
 // TfrmQueryWareSaleQtyLimit (商品销售限量设置): the sales quantity limits of one bill kind per goods
 // and customer, which the retail, sales and distribution bills check when a line is saved;
 // settings added, edited, deleted and imported from a workbook.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 

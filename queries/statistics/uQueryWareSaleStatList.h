@@ -4,7 +4,7 @@
 // ('A') and the borrowed-in ('1') and lent-out ('2') goods; per partner purchases ('I') and
 // sales ('O'). Drills down to the ledger, the single-goods analysis, the monthly comparison and
 // the lowest prices.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

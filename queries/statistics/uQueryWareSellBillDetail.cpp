@@ -2,8 +2,8 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/UnitDisplay.h"
+#include "forms/MessageForm.h"
+#include "forms/UnitDisplay.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"

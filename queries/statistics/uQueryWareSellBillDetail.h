@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryWareSellBillDetail (商品明细汇总表): the goods lines of the ticked sales bills summed per
 // goods for the invoice.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #include "queries/statistics/uQueryYMDsale.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "queries/statistics/SalesReportsCommon.h"
 
 #include <QtWidgets/QLabel>

@@ -1,7 +1,7 @@
 #include "queries/statistics/uQueryYearChart.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtGui/QPainter>

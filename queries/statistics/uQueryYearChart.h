@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryYearChart: the twelve months of one row of the monthly comparison as a bar chart,
 // shown modally with 打印 and 退出.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>

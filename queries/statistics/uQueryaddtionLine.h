@@ -2,7 +2,7 @@
 // TfrmQueryAddtionLine (委托代销统计列表 / 受托代销统计列表): the goods rows of the consignment
 // settlement statistics as a flat list, whole or of one class, filtered by delivery and
 // settlement.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 #include <array>

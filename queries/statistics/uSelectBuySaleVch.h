@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectBuySaleVch (选择单据): which bill types the goods and partner statistics count, one
 // check box per type, remembered per mode letter in the client ini file.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

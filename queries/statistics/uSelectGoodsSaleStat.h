@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectGoodsSaleStat (商品销售统计条件): the month of the month report or the day of the day
 // report, and whether days without sales are listed.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectLeastPriceList (最低进价列表 / 最低售价列表): up to five lowest purchase or sales
 // prices of one goods with the bill of each; 查看凭证 opens the bill.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QAction;
 class TClientDataSet;

@@ -1,8 +1,8 @@
 #include "queries/statistics/uSelectWareSaleQtyLimit.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/statistics/ConditionDialogs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectWareSaleQtyLimit (选择客户和对应商品): the goods (or goods class) and the customer of a
 // new sales quantity limit setting.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QGroupBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "queries/stock/StockCalls.h"
 
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "core/login/Rights.h"
 #include "core/login/LoginContext.h"
 #include "core/server/ClientDataSet.h"
@@ -14,8 +14,8 @@
 #include "queries/stock/StockCalls.h"
 #include "queries/stock/StockLinks.h"
 #include "queries/stock/uBasicInfoSearch.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>

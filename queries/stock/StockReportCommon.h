@@ -2,7 +2,7 @@
 // What the distribution and movement reports share: the goods search box, the warehouse picker,
 // the goods detail ledger, the stock owner of the distribution methods and the display of
 // report values.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QList>
 #include <QtCore/QVariant>

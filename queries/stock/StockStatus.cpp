@@ -1,7 +1,7 @@
 #include "queries/stock/StockStatus.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/login/LoginContext.h"

@@ -1,6 +1,6 @@
 #include "queries/stock/uBasicInfoSearch.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>

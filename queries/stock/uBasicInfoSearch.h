@@ -1,7 +1,7 @@
 #pragma once
 // TfrmBasicInfoSearch: the search box "基础信息搜索框" of the stock reports, used when no other
 // area installs its own in StockReportLinks().ShowBasicInfoSearch.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "queries/stock/uEditCommExpression.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtWidgets/QGroupBox>

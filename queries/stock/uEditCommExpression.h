@@ -2,7 +2,7 @@
 // TfrmEditCommExpression: the formula builder (通用公式生成器) of the virtual stock: a memo of at
 // most 100 characters built from the listed terms and the operators, checked before it is
 // accepted; and the check and evaluation of such a formula once its terms are numbers.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QListWidget;
 class QPlainTextEdit;

@@ -1,7 +1,7 @@
 #include "queries/stock/uEditConditionInput.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "queries/stock/StockPickers.h"
 
 #include <QtCore/QDate>

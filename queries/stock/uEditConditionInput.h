@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditConditionInput (条件录入): the conditions of the serial number query for its modes 1
 // (stock serials), 2 (tracking) and 5 (supervision codes).
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditLoadNumber: a serial number entered by hand before the books are opened, with its
 // goods, partner, warehouse, note and whether it is in stock.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QCheckBox;
 class QLabel;

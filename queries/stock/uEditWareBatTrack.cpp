@@ -1,8 +1,8 @@
 #include "queries/stock/uEditWareBatTrack.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "queries/stock/StockPickers.h"
 
 #include <QtCore/QDate>

@@ -1,6 +1,6 @@
 #pragma once
 // TfrmEditWareBatTrack (商品批号跟踪): the goods and the batch codes the batch tracking follows.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QLabel;

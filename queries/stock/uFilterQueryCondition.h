@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterQueryCondition (查询条件): the filter of the goods serial inquiry: serial text,
 // partner, warehouse, employee and direction.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QPushButton;
 class QRadioButton;

@@ -1,7 +1,7 @@
 #include "queries/stock/uFilterSelectType.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Rights.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockReportCommon.h"

@@ -2,7 +2,7 @@
 // TfrmFilterSelectType: the query filter dialog (过滤条件) of the stock and sales statistics:
 // a partner, goods, employee, warehouse and department; transfer warehouses; transfer
 // positions; or a supplier, by page. It hands back the SelfID of every chosen record.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QHash>
 

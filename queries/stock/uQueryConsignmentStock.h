@@ -2,7 +2,7 @@
 // TfrmQueryConsignmentStock: the consignment stock per partner and goods for one business kind
 // (1 consigned out, 4 sales delivery, 5 consigned in), with the goods class tree, the partner
 // filter, the ledger of a row and the stock-check list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QComboBox;

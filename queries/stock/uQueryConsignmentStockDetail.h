@@ -2,7 +2,7 @@
 // TfrmQueryConsignmentStockDetail: the consignment movements of one goods (or of every goods of a
 // class) in a period, with the running quantity, amount and cost worked back from the balances
 // the server gives for the period end; a row opens its bill.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "queries/stock/uQueryEntrustSelClient.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"

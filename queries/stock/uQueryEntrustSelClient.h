@@ -2,7 +2,7 @@
 // TfrmQueryEntrustSelClient: per consignment partner the opening, delivered, settled, returned,
 // adjusted and unsettled amounts with their costs, for one business kind; a row opens the
 // partner's detail ledger.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QComboBox;

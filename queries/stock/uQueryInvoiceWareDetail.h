@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryInvoiceWareDetail (账外库存业务商品明细账): the receipts, issues and running balance
 // of one goods of the off-book stock in a period.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QLabel;

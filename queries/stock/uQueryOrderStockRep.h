@@ -4,7 +4,7 @@
 // formula of the user's own, with optional warehouse columns) and the sales discount statistics
 // (销售折扣统计: per goods for a period the amounts before and after discount, tax, cost,
 // profit and the shares).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

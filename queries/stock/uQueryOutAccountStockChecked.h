@@ -2,7 +2,7 @@
 // TfrmQueryOutAccountStockChecked: the stock-check list (盘点表) of the stock held outside the own
 // books, consigned (kinds 1, 4, 5) or off-book (9, 10), for the whole stock or one goods class,
 // optionally for one partner; a row opens the goods' ledger of its kind.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QLabel;

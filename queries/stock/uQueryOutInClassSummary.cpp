@@ -1,7 +1,7 @@
 #include "queries/stock/uQueryOutInClassSummary.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/login/LoginContext.h"
 #include "queries/stock/StockCalls.h"
 #include "queries/stock/StockReportCommon.h"

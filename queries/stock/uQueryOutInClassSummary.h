@@ -3,7 +3,7 @@
 // per warehouse, goods class, goods and batch the opening stock, the receipts and issues of the
 // period and the closing stock, each as quantity, average price and amount, all prepared by the
 // server.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryOutInClassSummary : public TfrmBaseQueryForm {
     Q_OBJECT

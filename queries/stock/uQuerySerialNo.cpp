@@ -2,8 +2,8 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"

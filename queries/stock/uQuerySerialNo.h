@@ -3,7 +3,7 @@
 // warehouses now, 2 their movements with the bills that moved them (past years' rows can be
 // deleted), 5 the drug supervision codes of the bills, exported to XML files or uploaded to the
 // supervision platform.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/stock/SupervisionCodes.h"
 #include "queries/stock/uEditConditionInput.h"
 

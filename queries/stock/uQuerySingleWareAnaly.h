@@ -2,7 +2,7 @@
 // TfrmQuerySingleWareAnaly: the single goods analysis (单品分析): for one goods and one fiscal
 // year the sold quantity, amount, profit and margin of the year and of each month, and the
 // goods' shares of its class, of all goods and of its own year.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // TfrmQueryStockColorSizeDistribute: the second goods distribution table (商品库存分布表II): the
 // stock of every goods per colour and size, one row each, with one quantity column per warehouse
 // and their total.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/stock/StockCalls.h"
 
 class TfrmQueryStockColorSizeDistribute : public TfrmBaseQueryForm {

@@ -2,7 +2,7 @@
 // TfrmQueryStockReplace (账外库存业务库存状况): the off-book stock held for collection on
 // behalf, per collection type and optionally one partner (or the low-value consumables), walked
 // by goods class on the client, with the ledger of a goods and the stock-check list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QComboBox;

@@ -3,7 +3,7 @@
 // position and company, now ('K') or at the end of a chosen day ('H'), with the stock valued at
 // a price the user chooses; from a goods row it opens the goods' distribution, batches, serial
 // numbers, ledger, memo and analysis.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/stock/StockCalls.h"
 
 class QAction;

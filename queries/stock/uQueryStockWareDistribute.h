@@ -3,7 +3,7 @@
 // one quantity column per warehouse beside the totals, class rows carrying the sums of their
 // goods; and its companion TfrmQueryStockWareDistributeList (商品库存分布列表), the goods of all
 // classes or of one class as one flat list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/stock/StockCalls.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // totals row at the root (库存商品分布表); TfrmQueryWareInfoPositionEquip (its own unit) walks
 // the positions of a warehouse. Both are modal, show current stock or, with a mode text, the
 // opening stock, and share the class navigation of TfrmWareStockTree.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryWareBlockTrack (库存商品批次跟踪): one batch of one goods through the purchase and
 // sales bills that moved it in a period, with the goods' stock in a warehouse.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/RecordLookups.h"

@@ -2,7 +2,7 @@
 // TfrmQueryWareOrderNumber: the serial records of the goods with the bills that moved them in
 // or out (mode 2), or the serials entered by hand before the books were opened, with their entry
 // (mode 1).
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 

@@ -4,7 +4,7 @@
 // its inflows and outflows by kind of business and its closing stock, as quantity, reference
 // quantity and amount. The table is computed once per load from the goods tree, the movements
 // of the period, those after it and the stock now; the opening is derived backwards.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/stock/StockCalls.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "queries/stock/uSelectAccountType.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>

@@ -2,7 +2,7 @@
 // TfrmSelectAccountType (选  择): the small choice of one of two to four options a query window
 // asks before it opens a narrower report, e.g. which ledger of a partner to open. The caller
 // gives the texts (SelectQueryOption) or names a preset set by kind (SelectQueryOptionByKind).
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

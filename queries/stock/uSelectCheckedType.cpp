@@ -1,6 +1,6 @@
 #include "queries/stock/uSelectCheckedType.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>

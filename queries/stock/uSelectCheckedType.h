@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectCheckedType (选择): whether a stock-check list covers the whole stock or only the
 // goods class current in the calling window.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QPushButton;
 class QRadioButton;

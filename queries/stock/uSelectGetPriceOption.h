@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectGetPriceOption: the choice of the price that the stock status report shows and
 // values the stock at.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

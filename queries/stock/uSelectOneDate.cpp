@@ -1,6 +1,6 @@
 #include "queries/stock/uSelectOneDate.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 
 #include <QtCore/QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmSelectOneDate: one date, asked by the history stock report, the daily statistics and the
 // stock-taking sheet.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QLabel;

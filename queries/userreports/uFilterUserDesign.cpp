@@ -1,8 +1,8 @@
 #include "queries/userreports/uFilterUserDesign.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Rights.h"
 #include "queries/stock/StockPickers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterUserDesign (报表过滤条件): the filter values a user-defined report asks for, one box
 // per switch of its file.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QPushButton;

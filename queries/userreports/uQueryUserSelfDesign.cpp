@@ -1,8 +1,8 @@
 #include "queries/userreports/uQueryUserSelfDesign.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/DesignMenu.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/DesignMenu.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/RecordLookups.h"

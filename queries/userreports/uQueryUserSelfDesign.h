@@ -2,7 +2,7 @@
 // TfrmQueryUserSelfDesign (用户自定义报表): a report the user defined in an ini file of the
 // workstation's "Design" folder: an SQL text run read-only by the server with the period and the
 // filter values the file's switches ask for, and whatever columns it returns.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 // their tag (1001 to 1091): loading fills them from the order's master row, leaving them writes
 // the master record, and their pickers fill them. The windows register their grids and header
 // controls and override the hooks.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "repair/order/RepairMaster_QX.h"
 
 #include <QDateTime>

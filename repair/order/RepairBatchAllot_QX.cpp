@@ -3,7 +3,7 @@
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"

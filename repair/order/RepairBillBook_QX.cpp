@@ -6,8 +6,8 @@
 
 #include "bills/trade/uBillMultiPayMode.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/lookup/RecordLookups.h"

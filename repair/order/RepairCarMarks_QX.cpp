@@ -1,6 +1,6 @@
 #include "repair/order/RepairCarMarks_QX.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/order/RepairGridLoad_QX.h"
 

@@ -1,7 +1,7 @@
 #include "repair/order/RepairFast_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"

@@ -2,8 +2,8 @@
 
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/QueryCellSource.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/QueryCellSource.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/server/Calls.h"

@@ -1,7 +1,7 @@
 #include "repair/order/RepairGridPick_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"

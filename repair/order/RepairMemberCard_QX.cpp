@@ -1,5 +1,5 @@
 #include "repair/order/RepairMemberCard_QX.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"

@@ -1,7 +1,7 @@
 #include "repair/order/RepairPlanSelect_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"

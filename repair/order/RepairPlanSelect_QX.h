@@ -2,7 +2,7 @@
 // 保养计划项目: the due maintenance-plan lines of the order's car, the picked ones put into the
 // repair-item grid as new rows. Shown automatically after a car was picked only when something is
 // due.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QComboBox;

@@ -2,12 +2,12 @@
 
 #include "bills/framework/BillFrameCalls.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include <QLineEdit>
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "online/records/CarRecord.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"

@@ -1,6 +1,6 @@
 #include "repair/queries/RepairQueryCalls.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

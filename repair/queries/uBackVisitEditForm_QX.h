@@ -2,7 +2,7 @@
 // 维修回访信息录入框: the return visit of one repair order, with its fifteen questions (from the
 // template of the order's service type when the order has no visit yet) and the answers, the
 // date, mileage, visitor, account, measures and remark. Saved as an insert or an update.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 #include "core/server/ClientDataSet.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/QueryCellSource.h"
+#include "forms/QueryCellSource.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"

@@ -5,7 +5,7 @@
 // type, and opens the order a row names. TfrmBaseQueryForm_QX is the auto-repair query window's
 // own caption over the standard query base.
 #include "controls/grid/GridTypes.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "controls/edit/ExComboBox.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/RepairQueryTables.h"

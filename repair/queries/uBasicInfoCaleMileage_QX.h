@@ -1,7 +1,7 @@
 #pragma once
 // 汽修基本信息--预算里程录入框: asks the server to compute the planned mileages of all cars or
 // of one car from their earlier work orders.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // 会员免费项目次数编辑: a card found by its number, its free items with the uses that remain,
 // and the uses to add (mode 'A') or take away (mode 'D') per item, stored by OK.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include "core/server/ClientDataSet.h"
 

@@ -1,6 +1,6 @@
 #include "repair/queries/uFilterStatType_QX.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 // What a list hands to its statistics twin: the filter record of 39 texts and 7 integers, and the
 // dialog "请选择统计条件：" that chooses the grouping.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QStringList>
 #include <array>

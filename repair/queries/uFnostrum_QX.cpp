@@ -1,7 +1,7 @@
 #include "repair/queries/uFnostrum_QX.h"
 
 #include "controls/edit/ExComboBox.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/server/ClientDataSet.h"

@@ -2,7 +2,7 @@
 // The repair-order filter "请输入查询条件：": owner, reception clerk, plate, VIN, own and order
 // number, car progress, order step, service and repair type and the in-workshop period, kept in
 // a TFilterRecord_QX for the order query and the workshop board.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // 预约提醒: four months of the open maintenance plans, the plans of the chosen day (and, on
 // today, those due for reminding) with booking, unbooking, change, deletion and the car's history.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include "repair/queries/PlannerCalendar_QX.h"
 

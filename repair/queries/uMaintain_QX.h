@@ -2,7 +2,7 @@
 // 保养提醒: eight months of the planned and carried-out maintenance of all cars or of one car,
 // with the car's data, the standard mileages of a chosen item and the way to the booking
 // reminder, the planned-mileage computation and the lists of standards and plans.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include "repair/queries/PlannerCalendar_QX.h"
 

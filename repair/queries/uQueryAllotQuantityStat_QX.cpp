@@ -1,7 +1,7 @@
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Settings.h"

@@ -1,7 +1,7 @@
 #include "repair/queries/uQueryBackVisit_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/util/NumberUtils.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/queries/RepairQueryCalls.h"

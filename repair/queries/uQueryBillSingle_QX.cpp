@@ -2,7 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/DataModule.h"
 #include "core/util/NumberUtils.h"
 #include "core/login/LoginContext.h"

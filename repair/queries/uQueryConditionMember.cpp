@@ -1,7 +1,7 @@
 #include "repair/queries/uQueryConditionMember.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/Calls.h"
 
 #include <QtCore/QDate>

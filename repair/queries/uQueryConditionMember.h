@@ -1,6 +1,6 @@
 #pragma once
 // 查询条件选择: the card number, member type and period of the free-item use detail.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include "core/server/ClientDataSet.h"
 

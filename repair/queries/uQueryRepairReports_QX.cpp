@@ -1,6 +1,6 @@
 #include "repair/queries/uQueryRepairReports_QX.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/RepairResult_QX.h"
 #include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/WorkshopListSpec.h"

@@ -3,7 +3,7 @@
 // fills (TSimpleSelectClass) and the dialog "查询条件选择框" that asks for them, one grid row per
 // condition, each entered by its kind code: a date, free text, a check, a basic list, or a picker
 // over auto-repair or standard master data. Values are read back by caption or by kind code.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
 #pragma once
 // Stored repair orders for the tests and the benchmark: the bill row, its extension row and the
 // lines of each grid kind, written as the order's save leaves them.
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 #include "server/store/Db.h"
 
 #include <QStringList>

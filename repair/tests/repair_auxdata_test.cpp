@@ -2,7 +2,7 @@
 // the record form and offered by the lookup lists, the checks of the form, the number and yes/no
 // fields, and the system rows that stay.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/AuxData_QX.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/tests/RepairClientFixture.h"

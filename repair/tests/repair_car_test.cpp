@@ -3,9 +3,9 @@
 // the same values; a refused group stores nothing; the checks, the view mode and the editing aids.
 #include "controls/grid/StringExGrid.h"
 #include "bills/entry/pictures/uBasicPicture.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "repair/BasicInfoCar_QX.h"

@@ -5,7 +5,7 @@
 #include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "repair/order/RepairClaim_QX.h"

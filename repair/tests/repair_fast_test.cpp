@@ -5,7 +5,7 @@
 #include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
@@ -13,7 +13,7 @@
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 
 #include <QAction>
 #include <QCheckBox>

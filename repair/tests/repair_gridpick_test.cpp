@@ -1,7 +1,7 @@
 // A double-click on a repair-order cell picks through the auto-repair or the general picker
 // and writes the record into the row: the columns and links of each kind, the account classes a
 // claim may use, the warehouse of a line issued from stock, and an unsaved order's item pick.
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/RepairGridCells.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairGridPick_QX.h"

@@ -3,9 +3,9 @@
 // reopened with each row's parts; the checks and the grid aids.
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "repair/SysPublic_QX.h"

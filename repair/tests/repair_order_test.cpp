@@ -12,7 +12,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/CellStore.h"
 #include "controls/grid/tests/GridAllTexts.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"

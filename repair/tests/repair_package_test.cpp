@@ -1,9 +1,9 @@
 // The package dialog from its list over an in-process server: the header's defaults, checks and
 // discount limits, repair items and parts with their amounts, saved and reopened.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/BasicInfoPackage_QX.h"

@@ -6,11 +6,11 @@
 #include "controls/edit/ExComboBox.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/order/RepairCarMarks_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairReception_QX.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "controls/print/PrintFiles.h"
 #include "controls/print/PrintTypes.h"
 #include "controls/print/ReportRender.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "repair/order/RepairGridLayout_QX.h"

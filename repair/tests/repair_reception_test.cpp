@@ -4,8 +4,8 @@
 #include "RepairBillFixture.h"
 #include "RepairOrderSeed.h"
 #include "bills/framework/BillOpener.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -13,7 +13,7 @@
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairReception_QX.h"
 #include "repair/order/RepairStepDialogs_QX.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 #include "bills/trade/uBillMultiPayMode.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Settings.h"
@@ -22,7 +22,7 @@
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditWeiXinPay.h"
 #include "members/cards/MemberCardData.h"
-#include "online/sign/GatewaySign.h"
+#include "gateway/GatewaySign.h"
 
 #include <QAction>
 #include <QComboBox>

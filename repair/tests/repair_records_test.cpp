@@ -6,7 +6,7 @@
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "repair/BasicInfoList_QX.h"

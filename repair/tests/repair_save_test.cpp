@@ -8,7 +8,7 @@
 #include "bills/framework/BillOpener.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"

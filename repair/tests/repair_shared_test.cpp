@@ -4,7 +4,7 @@
 #include "bills/framework/PostErrors.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/RepairFilters.h"
 #include "repair/RepairResult_QX.h"

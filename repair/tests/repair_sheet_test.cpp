@@ -1,9 +1,9 @@
 // The base of the auto-repair edit dialogs (modes, OK, Esc, the keys, the save messages) and
 // the fault and additional-item sheets driven from their lists over an in-process server.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"

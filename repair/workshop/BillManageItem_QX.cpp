@@ -6,7 +6,7 @@
 
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/server/ClientDataSet.h"
 #include "core/lookup/BaseRecord.h"

@@ -5,7 +5,7 @@
 // mechanics and their shares), the issued parts and the additional items below, each section
 // saved on its own. From the list the order opens in its window and is completed; its vehicle
 // progress is set from a drop-down.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/queries/uFnostrum_QX.h"
 

@@ -3,7 +3,7 @@
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/server/Calls.h"

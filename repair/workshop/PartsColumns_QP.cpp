@@ -1,6 +1,6 @@
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/BillGridColumns.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BillTypes.h"
 #include "core/server/Calls.h"

@@ -1,8 +1,8 @@
 #include "repair/workshop/QueryCommBuyAndSals_QX.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

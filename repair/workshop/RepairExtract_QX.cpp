@@ -1,7 +1,7 @@
 #include "repair/workshop/RepairExtract_QX.h"
 
 #include "bills/framework/BillFrameCalls.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"

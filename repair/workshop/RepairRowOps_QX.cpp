@@ -2,7 +2,7 @@
 
 #include "bills/framework/BillWareLookup.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"

@@ -2,7 +2,7 @@
 // One goods list for two jobs: 商品条码打印 (mode "P") prints barcode labels of the marked lines;
 // 电子称商品下发 (any other mode) gives each goods a PLU number, writes the barcode scales' PLU
 // file and uploads it to one scale or to all of them.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "retail/devices/uEditPosParamSet.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "retail/devices/PosDriver.h"
 

@@ -1,8 +1,8 @@
 #include "retail/devices/uIncomingCall.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"

@@ -3,7 +3,7 @@
 // call on the server, identifies the caller among partners, CRM customers and earlier calls,
 // drops black-listed callers, answers at once or asks through the pop-up 来电提示, records
 // conversations and dials back. Without a box it edits the call records only.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

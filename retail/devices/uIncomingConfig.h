@@ -2,8 +2,8 @@
 // Around the incoming-call manager: the settings dialog 电话盒设置 (answer mode, recording and
 // black-list switch on the server; this PC's lines in the client ini), the black list 黑名单设置
 // with its entry dialog, and the call counts 来电查询 per client and per day.
-#include "core/forms/BaseForm.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QCheckBox;
 class QLineEdit;

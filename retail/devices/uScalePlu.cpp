@@ -1,6 +1,6 @@
 #include "retail/devices/uScalePlu.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

@@ -1,7 +1,7 @@
 #include "retail/devices/uSetupElectronicScale.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "retail/devices/DevicePort.h"
 

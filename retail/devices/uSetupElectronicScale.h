@@ -2,7 +2,7 @@
 // The directly connected weighing scale: the PS1X kind through its maker's library, the
 // XK3190-A9 kind through a serial line that sends weight frames all the time; and its settings
 // dialog 设置电子称硬件参数 (ClientConfig keys of the client ini).
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "retail/devices/uSetupElectronicText.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BaseRecord.h"

@@ -1,7 +1,7 @@
 #pragma once
 // 大华条码电子称设置: the shop's barcode scales (AAAACGU) with their upload files and the batch
 // upload; 电子称商品设置: the goods one scale sells (AAAACGV), its PLU file and its upload.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // window's style with the header and each line's cells and prints one label per unit of quantity;
 // the dialog TSC打印机设置 keeps the style's settings file (".TSC.ini") and template (".TSC.txt")
 // in the program folder's Report folder.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>

@@ -3,7 +3,7 @@
 // its dates, daily hours, warehouse, partner, handling employee, whole-bill amount off and
 // channel flags, and its goods lines with promotion prices, discount, gift rule and daily limit.
 // Opened modally from the scheme list; the save goes to the server as one call.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QString>
 #include <functional>

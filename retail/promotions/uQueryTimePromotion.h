@@ -2,7 +2,7 @@
 // TfrmQueryTimePromotion: the timed promotion schemes ("商品促销方案管理") or the templates
 // ("促销方案模板管理") entered in a period, with add, edit, delete, copy and, for templates,
 // making a scheme from a template. TfrmQueryCondition asks the list's filter.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QAction;
 class QDateEdit;

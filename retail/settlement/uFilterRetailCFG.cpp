@@ -3,7 +3,7 @@
 // to be saved as drafts; one warehouse only under the clothing and baby-goods profiles.
 #include "retail/settlement/uFilterRetailCFG.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterRetailCFG, "零售单过账选项": how the retail bills are settled into sales bills, kept
 // per workstation in the client ini whether the dialog ends with OK or Cancel.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QDateEdit;

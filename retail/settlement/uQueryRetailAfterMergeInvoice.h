@@ -2,7 +2,7 @@
 // TfrmQueryRetailAfterMergeInvoice, "零售业务数据结存": the retail bills of a period and their
 // settlement into sales bills, which the window then numbers. Opened in mode 'Q' it is the
 // retail bill query "零售单据查询" without the settlement commands.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 

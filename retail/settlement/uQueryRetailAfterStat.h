@@ -2,7 +2,7 @@
 // TfrmQueryRetailAfterStat, "零售统计": the retail sales and returns of a period by goods ('P',
 // with the goods classes), by department ('D'), by day ('S'), or before the settlement with the
 // stock of each goods ('Y').
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -3,7 +3,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/PostErrors.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "retail/till/TillCalls.h"
 #include "retail/till/uBill_PosRetail.h"

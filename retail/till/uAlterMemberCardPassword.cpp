@@ -1,8 +1,8 @@
 // The card password change of the till.
 #include "retail/till/uAlterMemberCardPassword.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/Calls.h"
 
 #include <QFormLayout>

@@ -13,7 +13,7 @@
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/lookup/LookupCalls.h"

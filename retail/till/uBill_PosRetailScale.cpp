@@ -4,7 +4,7 @@
 
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

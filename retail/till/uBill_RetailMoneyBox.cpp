@@ -1,6 +1,6 @@
 #include "retail/till/uBill_RetailMoneyBox.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QApplication>
 #include <QFrame>

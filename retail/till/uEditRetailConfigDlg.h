@@ -2,7 +2,7 @@
 // 零售单配置: every setting of the till in its four stores — the workstation's RetailConfig and
 // "Retail"+account-set sections and device sections of the client ini, and the account set's
 // parameters and option switches 101 to 130 on the server.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -2,8 +2,8 @@
 #include "retail/till/uQueryLoadRetailBill.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "core/server/ClientDataSet.h"
 #include "retail/till/TillCalls.h"

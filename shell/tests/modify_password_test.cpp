@@ -1,9 +1,9 @@
 // The system menu's 修改密码 against a server hosted in this process: an operator types his old
 // and new passwords, the server stores the new one, and the operator switch then accepts only it.
 #include "admin/rights/ModifyPassword.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "server/store/Password.h"
 #include "shell/Entry.h"
 #include "shell/MainWindow_QX.h"

@@ -1,7 +1,7 @@
 // Start-up, the login wizard and the main window against a server hosted in this process.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/AppTitle.h"
 #include "core/login/LoginContext.h"

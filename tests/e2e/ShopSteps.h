@@ -5,7 +5,7 @@
 
 #include "NewcomerDriver.h"
 
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"

@@ -9,7 +9,7 @@
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "bills/money/uBillMoneyExes.h"
 #include "controls/grid/GridCol.h"
-#include "core/forms/BillMessageBox.h"
+#include "forms/BillMessageBox.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 #include "WeekStages.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/util/NumberUtils.h"
 #include "queries/stock/uEditWareBatTrack.h"
 #include "queries/stock/uQueryStockReplace.h"

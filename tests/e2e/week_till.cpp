@@ -7,7 +7,7 @@
 
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 
 #include <QDialogButtonBox>

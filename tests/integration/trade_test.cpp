@@ -4,7 +4,7 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/stock/StockCalls.h"
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "shell/MainWindow_QX.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "bills/framework/BillGridColumns.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"

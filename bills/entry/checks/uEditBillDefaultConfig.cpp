@@ -2,8 +2,8 @@
 
 #include "bills/entry/EntryCalls.h"
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -1,7 +1,7 @@
 #include "bills/entry/checks/uEditUDICodeSetup.h"
 
 #include "bills/entry/EntryCalls.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 

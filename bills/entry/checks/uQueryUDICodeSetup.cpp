@@ -3,7 +3,7 @@
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/checks/uEditUDICodeSetup.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The list of UDI code rules (UDI条码规则设置): add, edit and delete through the rule dialog and
 // the server; a rule that goods use cannot be deleted.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TfrmQueryUDICodeSetup : public TfrmBaseQueryForm {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // TfrmEditBillWareContrast: the goods lines of two bills side by side ("单据明细对比"): per goods,
 // colour and size the first bill's quantity, the second's and the difference, worked out by the
 // server; differing lines are drawn red.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QPushButton;
 class TStringExGrid;

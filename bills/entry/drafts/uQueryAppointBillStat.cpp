@@ -2,7 +2,7 @@
 
 #include "controls/grid/StringExGrid.h"
 #include "core/login/LoginContext.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "core/server/Calls.h"

@@ -2,7 +2,7 @@
 // TfrmQueryAppointBillStat: the sales of the bills a user marked in the journal or the draft list
 // ("采集单据销售统计"), summed per warehouse and goods by the server; the chosen bills' numbers in
 // a drop-down list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class TStringExGrid;
 

@@ -2,7 +2,7 @@
 // TfrmQueryDraftBill: the list of draft bills ("草稿单据查询"), an MDI window in which a user
 // finds drafts and opens, deletes or prints them; in the second mode ("多级审核报警") it lists
 // the user's drafts by their multi-level audit state.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QDate>
 

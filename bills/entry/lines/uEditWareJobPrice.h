@@ -2,7 +2,7 @@
 // TfrmEditWareJobPrice (请输入信息): one batch of a goods item, its quantity, unit price and amount
 // kept consistent with each other, production and expiry dates (a missing one derived from the
 // other and the shelf life), batch numbers, supplier and serial numbers.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QDateEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include "bills/entry/EntryCalls.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/ResultCode.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"

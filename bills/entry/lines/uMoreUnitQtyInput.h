@@ -2,7 +2,7 @@
 // TfrmMoreUnitQtyInput (多单位数量录入): a quantity typed per unit of a goods (the base unit and
 // up to three auxiliary units), optionally with a price for one of them; hands back the total in
 // base units and the price per base unit.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 // text file or picked from stock), its stock-taking variant with a state per serial, the picker
 // of the serials in stock, and the small readers of a serial text. A serial text holds pairs of
 // lines, serial then note, each line ended by CR (stock-taking: triples with the state).
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 #include <QtCore/QStringList>

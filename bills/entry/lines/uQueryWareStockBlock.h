@@ -3,7 +3,7 @@
 // expired and nearly expired batches coloured. A bill line chooses the batch it takes out of
 // stock; the stock queries only look; the opening stock edits the opening batches (mode 'W').
 // Choosing a batch while another expires earlier asks first.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "bills/entry/EntryCalls.h"
 #include "core/server/ClientDataSet.h"
 

@@ -2,7 +2,7 @@
 // TfrmSelectPrePrice: the two pickers of a bill line on one window, the preset price of the
 // line's unit (kind 1, SelectWarePrePrice) and the unit itself with all its prices (kind 2,
 // SelectWareUnit). Kind 1 also edits the names of its price kinds, kept in the client ini.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 #include "core/server/ClientDataSet.h"
 
 class QAction;

@@ -3,7 +3,7 @@
 // dialog of kind M it shows only its edit page and saves the memo; as the memo picker it lists
 // the memos of a partner or goods, opens one on the edit page to change it, and hands the chosen
 // memo back in a TMemoReturn.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 #include "core/server/ClientDataSet.h"
 #include "masterdata/RecordEdit.h"
 

@@ -2,8 +2,8 @@
 
 #include "bills/entry/EntryCalls.h"
 #include "bills/entry/pictures/uScanCtrl.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
 
 #include <QtCore/QBuffer>

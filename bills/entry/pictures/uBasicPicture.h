@@ -3,7 +3,7 @@
 // read-only view of a master record's stored picture, and the compression that shrinks a
 // loaded picture before it is stored. Stored picture bytes are JPEG (first byte 0xFF) or any
 // bitmap format, with no header of their own.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

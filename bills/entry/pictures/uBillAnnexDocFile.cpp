@@ -2,9 +2,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"

@@ -2,7 +2,7 @@
 // TfrmBillAnnexDocFile (单据附件管理): the documents attached to one bill, kept as files in the
 // bill's folder under "Annex" on the server and moved as bytes. A memo travels inside the stored
 // name: base + "{" + memo + "}" + extension.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVariant>

@@ -1,7 +1,7 @@
 #include "bills/entry/pictures/uEditBillDetailReviews.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 

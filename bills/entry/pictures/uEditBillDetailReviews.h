@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditBillDetailReviews (单据明细评价表): the online mall's reviews of one posted bill line,
 // read only, in their display order.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QToolBar;
 class TStringExGrid;

@@ -4,7 +4,7 @@
 // in the line's cells and the pictures are kept on the server under the line's key, all
 // replaced at once on 保存(&S); a batch in stock shows the report of the receipt line that
 // brought it in, read-only.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <vector>

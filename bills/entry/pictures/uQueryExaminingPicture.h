@@ -3,7 +3,7 @@
 // each; the marked rows' inspection-report pictures of their stock batches (mode 'B') or the
 // goods' enhanced pictures (mode 'P') are printed with a user template, or written as JPEG files
 // into a folder named after the bill and packed into a zip file.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // camera is driven by the numbered operations of its control (TScanCtrlDevice::Invoke); the
 // workstation installs the device it has, and without one a simulated camera stands in, which
 // photographs a test card.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVariant>

@@ -2,7 +2,7 @@
 // The account set the line-entry dialog tests run against: a fresh workstation folder, the
 // in-process server logged in, message boxes answered through the test hooks, and the system
 // options a test switched put back afterwards.
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "core/login/SysParams.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"

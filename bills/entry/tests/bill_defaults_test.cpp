@@ -7,9 +7,9 @@
 #include "bills/trade/tests/TradeFixture.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
 

@@ -6,8 +6,8 @@
 
 #include "bills/trade/TradeCalls.h"
 #include "bills/trade/uEditPayAndReceiveLimit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "bills/framework/BillColorSize.h"
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/util/NumberUtils.h"
 

@@ -7,7 +7,7 @@
 #include "bills/framework/BillGridColumns.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QPushButton>
 

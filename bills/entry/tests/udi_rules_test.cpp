@@ -6,8 +6,8 @@
 #include "bills/entry/checks/uEditUDICodeSetup.h"
 #include "bills/entry/checks/uQueryUDICodeSetup.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // lines and shown read-only on the posted bill with its save time and operator.
 #include "bills/framework/BillLineFields.h"
 #include "bills/trade/tests/TradeFixture.h"
-#include "core/gridutil/Pictures.h"
+#include "forms/gridutil/Pictures.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BillTypes.h"

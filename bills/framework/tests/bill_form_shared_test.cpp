@@ -10,7 +10,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/PrintMenu.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"

@@ -7,7 +7,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/print/PrintTypes.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 

@@ -4,8 +4,8 @@
 #include "bills/framework/BillOpener.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "controls/grid/StringExGrid.h"
 
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "core/login/Settings.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 
 #include <QtWidgets/QToolButton>
 

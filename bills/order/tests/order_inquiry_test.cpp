@@ -5,7 +5,7 @@
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/trade/tests/TradeFixture.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "core/lookup/BillTypes.h"
 
 #include <QtWidgets/QApplication>

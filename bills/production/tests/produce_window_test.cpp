@@ -5,14 +5,14 @@
 #include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/framework/BillRelatedReports.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
-#include "core/forms/BillMessageBox.h"
+#include "forms/BillMessageBox.h"
 #include "bills/trade/uBillMultiPayMode.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
 #include "controls/print/ReportRender.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "core/login/Rights.h"
 #include "server/store/Password.h"
 

@@ -8,7 +8,7 @@
 #include "bills/production/uQueryWareProdureTemplateList.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "server/store/Password.h"

@@ -10,8 +10,8 @@
 #include "bills/stock/tests/StockFixture.h"
 
 #include "controls/grid/GridCol.h"
-#include "core/forms/BillMessageBox.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/BillMessageBox.h"
+#include "forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"

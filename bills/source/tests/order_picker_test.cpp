@@ -3,9 +3,9 @@
 // orders), what a row shows, and the choice: finished orders and empty rows are refused.
 #include "bills/source/uQueryOrderBillSelect.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "server/schema/Schema.h"

@@ -11,8 +11,8 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 
 #include "controls/grid/GridCol.h"
-#include "core/forms/BillMessageBox.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/BillMessageBox.h"
+#include "forms/EditInputBox.h"
 #include "core/login/WorkLog.h"
 
 #include <QtCore/QTimer>

@@ -4,8 +4,8 @@
 #include "bills/entry/memo/uBasicInfoMemo.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 

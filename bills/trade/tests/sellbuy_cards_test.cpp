@@ -3,7 +3,7 @@
 // return gives the value back; a refused post leaves the card as it was.
 #include "TradeFixture.h"
 
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "controls/print/PrintTypes.h"
 #include "members/cards/MemberCardData.h"
 

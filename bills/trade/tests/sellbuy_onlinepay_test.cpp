@@ -11,7 +11,7 @@
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
-#include "online/sign/GatewaySign.h"
+#include "gateway/GatewaySign.h"
 
 #include <QLabel>
 #include <QLineEdit>

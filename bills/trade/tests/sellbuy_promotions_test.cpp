@@ -6,9 +6,9 @@
 
 #include "bills/framework/BillWareLookup.h"
 
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "members/cards/MemberCardData.h"
-#include "server/methods/promotions.h"
+#include "server/methods/retail/promotions.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
 
-#include "core/forms/BillMessageBox.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/BillMessageBox.h"
+#include "forms/EditInputBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "controls/grid/GridTools.h"
 #include "controls/print/PrintFiles.h"
 #include "controls/print/PrintMenu.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

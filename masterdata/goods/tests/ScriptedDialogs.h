@@ -1,8 +1,8 @@
 #pragma once
 // Modal dialogs of the goods tests answered in turn: a message box is recorded and confirmed,
 // every other dialog is handed to the next script.
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QDialog>
 #include <QPushButton>

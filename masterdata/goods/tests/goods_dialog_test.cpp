@@ -1,8 +1,8 @@
 // The goods dialog against an in-process server: the checks before anything is sent, the short
 // name filled from the full name, and a refused barcode shown while the dialog keeps its values.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"

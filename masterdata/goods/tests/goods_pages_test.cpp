@@ -2,9 +2,9 @@
 // server: what the pages write is read back from the stored rows, a page never shown leaves its
 // stored rows alone.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

@@ -1,9 +1,9 @@
 // The price editors driven as a user drives them, against an in-process server: what the
 // sales-price editor hands back, what the formula editor stores and hands back, and what the
 // batch change writes into the goods records.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"

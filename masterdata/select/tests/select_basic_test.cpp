@@ -2,12 +2,12 @@
 // as "00000" with two goods classes, a few goods and partners: by class, by search text, barcode
 // and pinyin initials, several at once, and the typed code that returns without a window.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
+#include "forms/EditInputBox.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/Pinyin.h"
 #include "core/server/Calls.h"

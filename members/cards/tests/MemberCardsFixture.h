@@ -7,7 +7,7 @@
 #include "members/cards/SimulatedCard.h"
 #include "members/cards/tests/SimulatedReader.h"
 
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "server/schema/Schema.h"

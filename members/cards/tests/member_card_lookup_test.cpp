@@ -7,7 +7,7 @@
 #include "members/cards/MemberCardData.h"
 #include "members/cards/MemberPrices.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

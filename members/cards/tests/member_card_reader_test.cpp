@@ -5,7 +5,7 @@
 
 #include "members/cards/CardSettings.h"
 
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 

@@ -7,9 +7,9 @@
 
 #include "members/cards/tests/MemberCardsFixture.h"
 
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/server/ClientDataSet.h"

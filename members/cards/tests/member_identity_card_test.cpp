@@ -6,8 +6,8 @@
 #include "members/cards/IdentityCard.h"
 #include "members/cards/MemberInputBox.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QLineEdit>
 #include <QPushButton>

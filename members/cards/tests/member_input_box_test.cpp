@@ -4,8 +4,8 @@
 
 #include "members/cards/MemberInputBox.h"
 
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 
 #include "controls/print/Report.h"
 #include "controls/print/ReportRender.h"
-#include "core/forms/BaseQueryForm.h"
-#include "core/forms/FormsSetup.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/FormsSetup.h"
 #include "core/login/AppInfo.h"
 #include "tests/support/InProcessLogin.h"
 

@@ -8,8 +8,8 @@
 #include "members/manage/uEditIntegralDispose.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/lookup/BillLookups.h"
 #include "masterdata/select/uSelectBasic.h"

@@ -7,8 +7,8 @@
 #include "members/cards/SimulatedCard.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/lookup/BillLookups.h"
 #include "masterdata/select/uSelectBasic.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/SysParams.h"
 #include "ManageFixture.h"
 

@@ -4,9 +4,9 @@
 #include "members/manage/uQuerySendCarStat.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "ManageFixture.h"
 
 #include <QtCore/QDate>

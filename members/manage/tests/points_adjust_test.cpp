@@ -3,9 +3,9 @@
 // and the refusals (more than remains, a missing right, a stopped card).
 #include "members/manage/uEditIntegralDispose.h"
 
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "server/store/Password.h"

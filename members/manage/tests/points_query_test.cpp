@@ -4,8 +4,8 @@
 #include "members/manage/uQueryMemberIntegrallStat.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "server/store/Password.h"
 #include "ManageFixture.h"

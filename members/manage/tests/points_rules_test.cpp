@@ -3,9 +3,9 @@
 // its row, and the dialog read-only once points were processed unless the user insists.
 #include "members/manage/uEditIntegralSet.h"
 
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "ManageFixture.h"

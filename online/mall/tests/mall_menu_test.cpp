@@ -3,9 +3,9 @@
 // 微信会员配置 open the WeChat mall settings on their own tab.
 #include "app/MenuTargets.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "masterdata/BasicInfoList.h"

@@ -2,7 +2,7 @@
 // A payment gateway on loopback: answers each HTTP request with what the test's handler
 // returns, or keeps the connection silent (to run into the client's time-out).
 #include "online/pay/uEditWeiXinPay.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/WebPublic.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonDocument>

@@ -2,12 +2,12 @@
 // in-process server that signs: the gateway checks each request's signature with the merchant's
 // key (or the public half of the RSA key), and each dialog must report paid only on the
 // gateway's success; a refusal, a time-out or an unreadable reply is a message and nothing paid.
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "online/pay/PaySignCalls.h"
-#include "online/sign/GatewaySign.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/GatewaySign.h"
+#include "gateway/WebPublic.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditKanLinPay.h"

@@ -1,8 +1,8 @@
 // The car-repair record platforms: the region table, the cost-list code, the bodies of both
 // dialects against golden JSON, and the login and uploads against a fake platform on loopback
 // through the in-process server.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "online/pay/tests/FakeGateway.h"

@@ -1,8 +1,8 @@
 // Sending an SMS: the form fields of both gateway dialects, the post against a fake gateway, the
 // member-card notice texts and the compose window's send path with the send hook.
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "online/pay/tests/FakeGateway.h"

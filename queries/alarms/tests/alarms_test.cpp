@@ -1,9 +1,9 @@
 // The stock alarms through the in-process server: limits set per goods, class and for all,
 // the goods beyond them and the replenishment draft, the shelf-life listing and its colours.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"

@@ -2,9 +2,9 @@
 // or Enter gives, the texts and sizes of the preset kinds, the level rule, cancelling; the
 // amount rounded on 确定, a number too large kept open with its message, text that is no number.
 #include "controls/edit/ExEdit.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uEditAccountIniQuantity.h"
 #include "queries/stock/uSelectAccountType.h"

@@ -3,9 +3,9 @@
 // through 复制商品编号, the list window, and what offline work and missing choices refuse.
 #include "app/MenuTargets.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/DataModule.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/prices/uEditWareNumbers.h"

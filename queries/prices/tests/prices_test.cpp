@@ -1,9 +1,9 @@
 // The price windows: the formulas and margins as tables, the server's price listing, writes and
 // tracking rows, and both windows driven through the in-process server.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"

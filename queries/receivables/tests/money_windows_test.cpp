@@ -7,9 +7,9 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/BillLookups.h"
 #include "core/lookup/RecordLookups.h"

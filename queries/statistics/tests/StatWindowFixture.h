@@ -4,8 +4,8 @@
 // grids the tests make.
 #include "app/MenuTargets.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
-#include "core/forms/FormsSetup.h"
+#include "forms/BaseQueryForm.h"
+#include "forms/FormsSetup.h"
 #include "core/login/LoginContext.h"
 #include "server/posting/tests/BillClient.h"
 #include "shell/MainWindow.h"

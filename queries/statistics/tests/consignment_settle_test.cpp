@@ -2,8 +2,8 @@
 // that another workstation posted, the classes summing their goods, the levels walked down and
 // up, the settlement filter, the bill lines with a reversed bill and the flat list.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/uFilterSelsConsignment.h"
 #include "queries/statistics/uQueryInvoice.h"

@@ -3,8 +3,8 @@
 // is not sent (rather than written as 0) and is named in the message.
 #include "controls/grid/InplaceEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/uFilterEditDraftBillPrice.h"
 #include "queries/statistics/uQueryEditDraftBillPrice.h"

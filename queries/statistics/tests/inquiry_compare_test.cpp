@@ -3,8 +3,8 @@
 // offer, the latest purchase first), an offer changed by a double click, goods ticked and one
 // purchase order made per chosen supplier.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/uFilterSelectConsultBill.h"
 #include "queries/statistics/uQueryConsultBillStat.h"

@@ -3,9 +3,9 @@
 // goods summed for the invoice.
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/uQuerySellBillCondition.h"

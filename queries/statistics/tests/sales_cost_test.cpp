@@ -3,9 +3,9 @@
 // hook, the bill types narrowed in the window, the costs masked without the cost right and a
 // bill's goods lines opened.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 #include "queries/statistics/uQuerySalsCostList.h"

@@ -2,7 +2,7 @@
 // What the stock query window tests read of the windows a menu item opened: the visible windows
 // of a class, their removal, and a grid's cells and filled rows.
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

@@ -7,9 +7,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/FormsSetup.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/FormsSetup.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"

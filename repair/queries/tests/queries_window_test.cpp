@@ -11,7 +11,7 @@
 #include "controls/grid/CellStore.h"
 #include "controls/grid/tests/GridAllTexts.h"
 #include "controls/grid/GridCol.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "repair/order/RepairBillOpener.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairOrderWindow_QX.h"

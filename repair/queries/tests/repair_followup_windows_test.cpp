@@ -5,7 +5,7 @@
 #include "RepairStatsWindowFixture.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"
 #include "repair/queries/uBackVisitEditForm_QX.h"

@@ -8,8 +8,8 @@
 #include "repair/tests/RepairBillFixture.h"
 
 #include "app/MenuTargets.h"
-#include "core/forms/BaseForm.h"
-#include "core/forms/MessageForm.h"
+#include "forms/BaseForm.h"
+#include "forms/MessageForm.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/queries/uQueryRepairReports_QX.h"
 #include "shell/MainWindow_QX.h"

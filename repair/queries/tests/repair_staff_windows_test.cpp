@@ -5,8 +5,8 @@
 #include "RepairStatsWindowFixture.h"
 
 #include "controls/edit/ExComboBox.h"
-#include "core/forms/EditInputBox.h"
-#include "core/forms/MessageForm.h"
+#include "forms/EditInputBox.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"
 #include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"

@@ -4,7 +4,7 @@
 // predicates of the order windows.
 #include "repair/tests/RepairBillFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/server/ClientDataSet.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/workshop/RepairExtract_QX.h"

@@ -5,14 +5,14 @@
 #include "repair/tests/RepairClientFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/queries/uFnostrum_QX.h"
 #include "repair/workshop/BillManage_QX.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 #include "server/store/Db.h"
 
 #include <QAction>

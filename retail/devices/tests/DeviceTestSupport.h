@@ -2,8 +2,8 @@
 // What the device tests share: a workstation folder with its client ini, pseudo-terminals in
 // place of serial and parallel ports, a stand-in for `lp`, and an answerer for the message boxes
 // the devices show.
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "retail/devices/DevicePort.h"

@@ -2,7 +2,7 @@
 // 保存 stores the workstation's scale, and the bills then read that scale off its line.
 #include "app/MenuTargets.h"
 #include "bills/framework/BaseBillForm.h"
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "retail/devices/uSetupElectronicScale.h"
 #include "retail/devices/uIncomingCall.h"
 #include "retail/devices/uIncomingConfig.h"
@@ -14,7 +14,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/print/PrintTypes.h"
-#include "core/forms/EditInputBox.h"
+#include "forms/EditInputBox.h"
 #include "core/login/SysParams.h"
 #include "core/server/DataModule.h"
 #include "bills/trade/uBill_SellBuy.h"

@@ -1,14 +1,14 @@
 // The caller-ID box and the incoming-call manager over an in-process server: event records and
 // the PC key, and calls from a simulated box stored, identified, blocked, answered or popped up,
 // dialled back, completed and deleted as the operator does it.
-#include "core/forms/FormsSetup.h"
+#include "forms/FormsSetup.h"
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "controls/grid/StringExGrid.h"
 #include "retail/devices/tests/DeviceTestSupport.h"
 #include "retail/devices/uIncomingCall.h"
 #include "retail/devices/uIncomingConfig.h"
-#include "core/forms/DateRangeDialog.h"
+#include "forms/DateRangeDialog.h"
 #include "retail/devices/uTelBoxDriver.h"
 #include "tests/support/InProcessLogin.h"
 

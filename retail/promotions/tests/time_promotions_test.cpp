@@ -5,7 +5,7 @@
 #include "retail/promotions/TimePromotions.h"
 
 #include "core/login/WorkLog.h"
-#include "server/methods/promotions.h"
+#include "server/methods/retail/promotions.h"
 #include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 

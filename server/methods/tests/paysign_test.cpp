@@ -1,9 +1,9 @@
 // The gateway secrets stay on the server: the parameter load and client SQL never show them,
 // only an operator who takes payments gets a signature, and what the server signs verifies
 // with the merchant's key on the gateway's side.
-#include "online/sign/AliSign.h"
-#include "online/sign/GatewaySign.h"
-#include "online/sign/WebPublic.h"
+#include "gateway/AliSign.h"
+#include "gateway/GatewaySign.h"
+#include "gateway/WebPublic.h"
 #include "server/methods/tests/MethodsFixture.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"

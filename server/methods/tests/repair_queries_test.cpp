@@ -2,7 +2,7 @@
 // carries, the groups of the statistics, that the days of a month add up to the month, and the
 // refusals that prepare nothing.
 #include "RepairMethodsFixture.h"
-#include "server/methods/repair_queries.h"
+#include "server/methods/repair/repair_queries.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // one call books (each payer's receivable, the pay accounts, the advance the deposit sits on, the
 // member card), that undoing the release gives all of it back, and the refusals that store nothing.
 #include "RepairMethodsFixture.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 #include "server/methods/MasterDataCommon.h"
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // step accepts, the money a full cycle books (receivables, pay accounts, the member card) and
 // that all the reversals give it back, and the refusals that store nothing.
 #include "RepairMethodsFixture.h"
-#include "server/methods/repair_order.h"
+#include "server/methods/repair/repair_order.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 #include <QDate>

@@ -1,0 +1,23 @@
+#pragma once
+// The statement pieces the sales statistics share: the posted, unreversed sales lines of a
+// period and their conditions (server/methods/queries/sales_stats_more.cpp).
+#include <QString>
+#include <QVariantList>
+
+namespace server {
+namespace salestatsmore {
+
+// The sales bill types the statistics count.
+extern const char* const kSalesStatTypes;
+// "", "00000" and the dialogs' texts for all give an empty condition.
+QString salesStatCond(const QString& id);
+// A "YYYY-MM-DD" date (a time of day may follow).
+bool salesStatDate(const QString& d);
+// The condition on lines `L` of bills `M`: posted, not reversed, sales types, goods lines, the
+// period (both days included) and the company with the companies below it; appends its binds.
+QString salesStatLines(QVariantList& b, const QString& company, const QString& begin, const QString& end);
+// " AND <column> begins with id" unless the ID means all.
+void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id);
+
+} // namespace salestatsmore
+} // namespace server

@@ -1,0 +1,135 @@
+// Invoicing of sales bills: the posted sales bills of a period with their amounts, discounts and
+// what is settled and open (1301), the bills an operator ticks under a selection key (1302) and
+// their goods lines summed per goods for the invoice (1303). Right 483; the key belongs to the
+// operator, so two operators drawing the same key never mix their bills.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/SalesStatSql.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+
+namespace server {
+namespace invoicing {
+
+using salestatsmore::salesStatCond;
+using salestatsmore::salesStatDate;
+
+constexpr int kInvoiceRight = 483;
+// The sales bills that go out to the customer and are invoiced; returns are not.
+const char* const kInvoicedTypes = "115, 120, 121, 152, 166, 226";
+
+// A journal sum of the bill's money lines of one orientation, as a positive amount.
+QString journal(int orientation)
+{
+    return QStringLiteral("IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = %1), 0.0)")
+        .arg(orientation);
+}
+
+// 1 user, 2 company, 3 partner ('' all), 4 first day, 5 last day, var result: one row per posted,
+// unreversed sales bill of the period on QueryProvider, in date order: Number, Date, Summary,
+// Memo, VchSumTo (the goods with tax as sold), InComeSumTo (carriage charged), ExpenseSumTo,
+// IgnoreSumTo (the discount), GatheringSumTo (paid on the bill plus the discount), BalanceSumTo
+// (what is still open), BillType, BillID. -1 for a malformed period.
+void saleBillSettleList(Call& c)
+{
+    md::requireArgs(c, 6, "SrvSaleBillSettleList");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kInvoiceRight, 1);
+    if (!salesStatDate(c.text(3)) || !salesStatDate(c.text(4))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList b{c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate)};
+    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                               "AND M.Date >= ? AND M.Date < ?")
+                    .arg(QLatin1String(kInvoicedTypes));
+    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    if (const QString p = salesStatCond(c.text(2)); !p.isEmpty()) {
+        w += QStringLiteral(" AND M.ClientID = ?");
+        b << p;
+    }
+    const QString sql =
+        QStringLiteral("SELECT Number, Date, Summary, Memo, VchSumTo, InComeSumTo, ExpenseSumTo, IgnoreSumTo, GatheringSumTo, "
+                       "VchSumTo + InComeSumTo - ExpenseSumTo - GatheringSumTo AS BalanceSumTo, BillType, BillID FROM ("
+                       "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
+                       "IFNULL(M.Memo, '') AS Memo, IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
+                       "AND IFNULL(L.WareID, '') <> ''), 0.0) AS VchSumTo, %2 AS InComeSumTo, 0.0 AS ExpenseSumTo, %3 AS IgnoreSumTo, "
+                       "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M WHERE %1) "
+                       "ORDER BY Date, BillID")
+            .arg(w, journal(1014), journal(1011), journal(1010));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+// 1 user, 2 company, 3 selection key (0-9999), 4 bill ID, var result: 0 when the posted sales
+// bill is recorded under the operator's key (again is no error); bill ID 0 clears the key for a
+// new run; -1 for another bill or key.
+void markInvoiceBill(Call& c)
+{
+    md::requireArgs(c, 5, "SrvMarkInvoiceBill");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    md::requireRight(c, kInvoiceRight, 1);
+    const qint64 key = c.integer(2);
+    const qint64 bill = qint64(c.real(3));
+    if (key < 0 || key > 9999 || bill < 0)
+        return c.refuse(-1, QStringLiteral("malformed selection"));
+    if (bill == 0) {
+        if (!md::runQuiet(db.handle(), QStringLiteral("DELETE FROM SRV_InvoiceMark WHERE UserID = ? AND MarkKey = ?"), {user, key}))
+            throw MethodError("the selection cannot be cleared");
+        return c.setResult(0);
+    }
+    QVariantList b{bill};
+    QString w = QStringLiteral("M.BillID = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(kInvoicedTypes));
+    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w, b).toInt() == 0)
+        return c.refuse(-1, QStringLiteral("no such sales bill"));
+    if (!md::runQuiet(db.handle(), QStringLiteral("INSERT OR IGNORE INTO SRV_InvoiceMark(UserID, MarkKey, BillID) VALUES(?, ?, ?)"),
+                      {user, key, bill}))
+        throw MethodError("the bill cannot be recorded");
+    c.setResult(0);
+}
+
+// 1 user, 2 company, 3 selection key, var result: 0 with the goods lines of the operator's
+// bills under the key summed per goods on QueryProvider: SelfID, LongName, Standard, WareType,
+// UnitName0-3, UnitRate0-3, Quantity, DiscountSumTo, TaxAtion, TaxSumTo (as sold).
+void invoiceGoodsSummary(Call& c)
+{
+    md::requireArgs(c, 4, "SrvInvoiceGoodsSummary");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    md::requireRight(c, kInvoiceRight, 1);
+    const QString unit = QStringLiteral(
+        "IFNULL((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = G.SelfID AND U.UnitRowNumber = %1 LIMIT 1), %2) AS UnitName%1, "
+        "IFNULL((SELECT U.UnitRate FROM AAAAADK U WHERE U.WareID = G.SelfID AND U.UnitRowNumber = %1 LIMIT 1), %3) AS UnitRate%1");
+    const QString units = unit.arg(0).arg(QStringLiteral("IFNULL(G.UnitName0, '')"), QStringLiteral("1.0")) + QStringLiteral(", ")
+                          + unit.arg(1).arg(QStringLiteral("''"), QStringLiteral("0.0")) + QStringLiteral(", ")
+                          + unit.arg(2).arg(QStringLiteral("''"), QStringLiteral("0.0")) + QStringLiteral(", ")
+                          + unit.arg(3).arg(QStringLiteral("''"), QStringLiteral("0.0"));
+    const QString sql =
+        QStringLiteral("SELECT G.SelfID AS SelfID, IFNULL(G.LongName, '') AS LongName, IFNULL(G.Standard, '') AS Standard, "
+                       "IFNULL(G.WareType, '') AS WareType, %1, 0.0 - SUM(IFNULL(L.Quantity, 0)) AS Quantity, "
+                       "0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS DiscountSumTo, 0.0 - SUM(IFNULL(L.TaxAtion, 0)) AS TaxAtion, "
+                       "0.0 - SUM(IFNULL(L.TaxSumTo, 0)) AS TaxSumTo "
+                       "FROM SRV_InvoiceMark K CROSS JOIN AAAAABB L ON L.BillID = K.BillID JOIN AAAAAFT G ON G.SelfID = L.WareID "
+                       "WHERE K.UserID = ? AND K.MarkKey = ? AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND L.BillType = 120)) "
+                       "GROUP BY G.SelfID ORDER BY G.CodeName, G.SelfID")
+            .arg(units);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {user, c.integer(2)});
+    c.setResult(0);
+}
+
+} // namespace invoicing
+
+void registerInvoicingMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1301, QStringLiteral("SrvSaleBillSettleList"), Access::Operator, Tx::None, invoicing::saleBillSettleList});
+    r.add({1302, QStringLiteral("SrvMarkInvoiceBill"), Access::Operator, Tx::Write, invoicing::markInvoiceBill});
+    r.add({1303, QStringLiteral("SrvInvoiceGoodsSummary"), Access::Operator, Tx::None, invoicing::invoiceGoodsSummary});
+}
+
+} // namespace server

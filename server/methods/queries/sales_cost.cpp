@@ -1,0 +1,117 @@
+// The sales cost statistics: the posted sales bills of a period with their sales amount, cost and
+// discount (1124), and the goods lines of one of them with sales and cost prices (1125). Right
+// 431 opens both; costs stay back without the cost right 529. Reversed bills and their red
+// copies are listed, marked by OldAbolish "T". Only schema names reach SQL text.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/SalesStatSql.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+
+namespace server {
+namespace salescost {
+
+using salestatsmore::kSalesStatTypes;
+using salestatsmore::salesStatDate;
+using salestatsmore::salesStatPrefix;
+
+constexpr int kSaleCostRight = 431;
+constexpr int kCostRight = 529;
+
+// Goods lines of a sales bill; an exchange bill's lines going out count too.
+const char* const kSoldLines = "IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))";
+const char* const kReversed = "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') OR IFNULL(M.Abolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END";
+
+// 1 user, 2 company, 3 grid mode, 4 0, 5 2, 6 first day, 7 last day, 8 partner, 9 employee,
+// 10 warehouse, 11 goods, 12 department, var result: one row per posted sales bill of the
+// period (both days included) that has goods lines under the conditions, in date order; the
+// amounts are those lines' as sold (returns negative). Rows on QueryProvider: BillType, BillID,
+// 单据编号, 日期, 摘要, 销售金额, 销售成本, 优惠金额, 往来单位, 经手人, 制单人, OldAbolish.
+// -1 for a malformed period.
+void saleCostBills(Call& c)
+{
+    md::requireArgs(c, 13, "SrvSaleCostBills");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kSaleCostRight, 1);
+    if (!salesStatDate(c.text(5)) || !salesStatDate(c.text(6))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    QVariantList b;
+    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND %2 AND M.Date >= ? AND M.Date < ?")
+                    .arg(QLatin1String(kSalesStatTypes), QLatin1String(kSoldLines));
+    b << c.text(5).trimmed().left(10) << QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    salesStatPrefix(w, b, "M.ClientID", c.text(7));
+    salesStatPrefix(w, b, "M.PersonID", c.text(8));
+    salesStatPrefix(w, b, "L.StockID", c.text(9));
+    salesStatPrefix(w, b, "L.WareID", c.text(10));
+    salesStatPrefix(w, b, "M.BranchID", c.text(11));
+    const QString sql =
+        QStringLiteral("WITH S AS (SELECT L.BillID AS BillID, 0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS amount, "
+                       "0.0 - SUM(IFNULL(L.CostSumTo, 0)) AS cost FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
+                       "WHERE %1 GROUP BY L.BillID) "
+                       "SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
+                       "substr(M.Date, 1, 10) AS \"日期\", IFNULL(M.summary, '') AS \"摘要\", S.amount AS \"销售金额\", %2 AS \"销售成本\", "
+                       "IFNULL((SELECT SUM(J.SumTo) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0.0) AS \"优惠金额\", "
+                       "IFNULL(P.LongName, '') AS \"往来单位\", IFNULL(E.LongName, '') AS \"经手人\", IFNULL(A.LongName, '') AS \"制单人\", "
+                       "%3 AS OldAbolish "
+                       "FROM S CROSS JOIN AAAAABG M ON M.BillID = S.BillID LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
+                       "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan "
+                       "ORDER BY M.Date, M.BillID")
+            .arg(w, seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+}
+
+// 1 user, 2 company, 3 bill type, 4 bill ID, var result: the goods lines of that posted sales
+// bill as sold. Rows on QueryProvider: CodeName, LongName, 商品型号, 销售单价, 成本单价, 销售数量,
+// 销售金额, 成本金额, 往来单位, 经手人, 仓库. -1 when the bill is no posted sales bill of that type
+// in the operator's company.
+void saleCostBillLines(Call& c)
+{
+    md::requireArgs(c, 5, "SrvSaleCostBillLines");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, kSaleCostRight, 1);
+    const int type = int(c.integer(2));
+    const qint64 bill = c.integer(3);
+    QVariantList b{bill, type};
+    QString w = QStringLiteral("M.BillID = ? AND M.BillType = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)")
+                    .arg(QLatin1String(kSalesStatTypes));
+    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    if (bill <= 0 || md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w, b).toInt() == 0) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const QString cost = seesCost ? QStringLiteral("0.0 - IFNULL(L.CostSumTo, 0)") : QStringLiteral("0.0");
+    const QString qty = QStringLiteral("(0.0 - IFNULL(L.Quantity, 0))");
+    const QString sql =
+        QStringLiteral("SELECT IFNULL(W.CodeName, '') AS CodeName, IFNULL(W.LongName, '') AS LongName, IFNULL(W.WareType, '') AS \"商品型号\", "
+                       "CASE WHEN %1 = 0 THEN 0.0 ELSE (0.0 - IFNULL(L.DiscountSumTo, 0)) / %1 END AS \"销售单价\", "
+                       "CASE WHEN %1 = 0 THEN 0.0 ELSE (%2) / %1 END AS \"成本单价\", %1 AS \"销售数量\", "
+                       "0.0 - IFNULL(L.DiscountSumTo, 0) AS \"销售金额\", %2 AS \"成本金额\", IFNULL(P.LongName, '') AS \"往来单位\", "
+                       "IFNULL(E.LongName, '') AS \"经手人\", IFNULL(K.LongName, '') AS \"仓库\" "
+                       "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                       "LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
+                       "LEFT JOIN AAAAAEO K ON K.SelfID = IFNULL(NULLIF(L.StockID, ''), M.StockID) "
+                       "WHERE %3 AND %4 ORDER BY L.BillDetailID")
+            .arg(qty, cost, w, QLatin1String(kSoldLines));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+} // namespace salescost
+
+void registerSalesCostMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1124, QStringLiteral("SrvSaleCostBills"), Access::Operator, Tx::None, salescost::saleCostBills});
+    r.add({1125, QStringLiteral("SrvSaleCostBillLines"), Access::Operator, Tx::None, salescost::saleCostBillLines});
+}
+
+} // namespace server

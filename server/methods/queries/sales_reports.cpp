@@ -1,0 +1,543 @@
+// The trade journals and the period, distribution, profit and single-record reports: the posted
+// lines one per row (sales, purchases) or the stored order lines, the business summary of a
+// year, month or day, the sold quantities per way out, the results per partner, employee or
+// deliverer, and one goods' prices or one partner's bills. Each report's right is decided here,
+// costs, profits and purchase prices stay back without the cost right 529, the operator filter
+// follows right 558; only schema names reach SQL text, every value is bound.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/SalesStatSql.h"
+#include "server/posting/Posting.h"
+#include "server/schema/Schema.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+
+namespace server {
+namespace salesreports {
+
+using salestatsmore::salesStatCond;
+using salestatsmore::salesStatDate;
+using salestatsmore::salesStatLines;
+using salestatsmore::salesStatPrefix;
+
+constexpr int kCostRight = 529;
+const char* const kPurchaseTypes = "112, 113, 119, 122, 150, 156, 163, 224, 225";
+const char* const kOrderTypes = "105, 106, 107, 111, 114";
+
+QString nextDay(const QString& d) { return QDate::fromString(d.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
+
+// ---- 1256 SrvTradeJournal
+
+struct JournalKind {
+    const char* letter;
+    int right;
+    const char* master;
+    const char* lines;
+    const char* types;
+    const char* state;  // the bills listed
+    const char* goods;  // the goods lines of them
+    int sign;           // sales lines are stored with the stock sign: shown as sold
+};
+
+const JournalKind kJournals[] = {
+    {"S", 431, "AAAAABG", "AAAAABB", "115, 116, 120, 121, 152, 166, 226, 227", "M.Draft = 2",
+     "(L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))", -1},
+    {"B", 432, "AAAAABG", "AAAAAAP", "112, 113, 119, 122, 150, 156, 163, 224, 225", "M.Draft = 2",
+     "(L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 119))", 1},
+    {"O", 497, "AAAAABJ", "AAAAAAX", "105, 106, 107, 111, 114", "M.Draft = 0", "L.Orientation IN (0, 1001)", 1},
+};
+
+// 1 user, 2 company, 3 grid mode, 4 kind 'S' / 'B' / 'O', 5 first day, 6 last day, 7 partner,
+// 8 employee, 9 warehouse, 10 department, 11 bill type (0 all of the journal's), 12 business
+// mode index of the goods (0 or -1 all), 13 "nored" or "All", 14 operator ("00000" all, held only
+// with right 558), var result. 0 with one row per goods line on QueryProvider, in bill order;
+// -1 for a malformed request. A reversed bill and its red copy carry OldAbolish "T".
+void tradeJournal(Call& c)
+{
+    md::requireArgs(c, 15, "SrvTradeJournal");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    const QString letter = c.text(3).trimmed().toUpper();
+    const JournalKind* k = nullptr;
+    for (const JournalKind& j : kJournals)
+        if (letter == QLatin1String(j.letter))
+            k = &j;
+    const int billType = int(c.integer(10));
+    if (!k || !salesStatDate(c.text(4)) || !salesStatDate(c.text(5))
+        || (billType != 0 && !QString::fromLatin1(k->types).split(QStringLiteral(", ")).contains(QString::number(billType)))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, k->right, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    // The bills are read once in their order with their partner, people and type, and each bill's
+    // lines after it: a bill's joins are sought once, not once per line. `hw` holds the conditions
+    // on the bill, `lw` those on the line (the bill's type reaches them as ?2).
+    QVariantList hb, lb;
+    QString hw = QStringLiteral("%1 AND M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state));
+    hb << c.text(4).trimmed().left(10) << nextDay(c.text(5));
+    hw += billType != 0 ? QStringLiteral(" AND M.BillType = %1").arg(billType) : QStringLiteral(" AND M.BillType IN (%1)").arg(QLatin1String(k->types));
+    QString lw = QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2")));
+    salesStatPrefix(hw, hb, "M.CompanyID", c.text(1));
+    salesStatPrefix(hw, hb, "M.ClientID", c.text(6));
+    salesStatPrefix(hw, hb, "M.PersonID", c.text(7));
+    salesStatPrefix(lw, lb, "L.StockID", c.text(8));
+    salesStatPrefix(hw, hb, "M.BranchID", c.text(9));
+    if (const qint64 mode = c.integer(11); mode > 0 && md::hasColumnCached(db, QStringLiteral("AAAAAFT"), QStringLiteral("FareType"))) {
+        lw += QStringLiteral(" AND W.FareType = ?");
+        lb << mode;
+    }
+    if (c.text(12).trimmed().compare(QLatin1String("nored"), Qt::CaseInsensitive) == 0)
+        hw += QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.Abolish, 'F') NOT IN ('T', '1')");
+    // Every operator's bills only with right 558, whatever the client sends.
+    QString op = c.text(13).trimmed();
+    if (op.isEmpty() || (op == md::kAdmin && !md::holdsRight(c, 558, 1)))
+        op = user;
+    if (op != md::kAdmin) {
+        hw += QStringLiteral(" AND M.AuditingMan = ?");
+        hb << op;
+    }
+    const QString s = QString::number(k->sign);
+    const auto money = [&](const char* col) { return QStringLiteral("%1 * IFNULL(L.%2, 0)").arg(s, QLatin1String(col)); };
+    // Prices and amounts of purchases and orders go out only with the cost right; so do costs
+    // and profits of sales.
+    const bool pricesOut = seesCost || letter == QLatin1String("S");
+    const auto price = [&](const QString& e) { return pricesOut ? e : QStringLiteral("0.0"); };
+    const QString amount = money("DiscountSumTo"), cost = money("CostSumTo");
+    const QString profit = QStringLiteral("(%1 - %2)").arg(amount, cost);
+    // The handler's commission rate, the bill's: ?3.
+    const QString rate = QStringLiteral("?3");
+    const QString withCost = letter == QLatin1String("B") || !seesCost ? QStringLiteral("0.0") : QString();
+    const auto costly = [&](const QString& e) { return withCost.isEmpty() ? e : withCost; };
+    // The packet's columns in order, each the bill's (true) or the line's.
+    const std::pair<bool, QString> columns[] = {
+        {true, QStringLiteral("IFNULL(M.Number, '') AS Number")},
+        {true, QStringLiteral("substr(M.Date, 1, 10) AS Date")},
+        {true, QStringLiteral("IFNULL(M.DateTimes, M.Date) AS DateTimes")},
+        {true, QStringLiteral("IFNULL(Y.LongName, '') AS BillTypeName")},
+        {false, QStringLiteral("IFNULL(K.LongName, '') AS StockName")},
+        {true, QStringLiteral("IFNULL(E.LongName, '') AS PersonName")},
+        {true, QStringLiteral("IFNULL(D.LongName, '') AS BranchName")},
+        {true, QStringLiteral("IFNULL(P.CodeName, '') AS ClientCode")},
+        {true, QStringLiteral("IFNULL(P.LongName, '') AS ClientName")},
+        {true, QStringLiteral("IFNULL(P.Telephone, '') AS Telephone")},
+        {true, QStringLiteral("IFNULL(P.MovePhone, '') AS MovePhone")},
+        {true, QStringLiteral("IFNULL(P.Linkman, '') AS Linkman")},
+        {true, QStringLiteral("IFNULL(P.Address, '') AS Address")},
+        {true, QStringLiteral("IFNULL(AR.LongName, IFNULL(P.AreaName, '')) AS AreaName")},
+        {true, QStringLiteral("IFNULL(PY.CodeName, '') AS PayeeCode")},
+        {true, QStringLiteral("IFNULL(PY.LongName, '') AS PayeeName")},
+        {false, QStringLiteral("IFNULL(W.CodeName, '') AS CodeName")},
+        {false, QStringLiteral("IFNULL(W.LongName, '') AS LongName")},
+        {false, QStringLiteral("IFNULL(W.Standard, '') AS Standard")},
+        {false, QStringLiteral("IFNULL(W.WareType, '') AS WareType")},
+        {false, QStringLiteral("IFNULL(W.BarCode, '') AS BarCode")},
+        {false, QStringLiteral("IFNULL(SP.LongName, '') AS SupplierName")},
+        {false, QStringLiteral("IFNULL(W.BrandName, '') AS BrandName")},
+        {false, QStringLiteral("IFNULL(W.UnitName0, '') AS UnitName0")},
+        {false, money("Quantity") + QStringLiteral(" AS Quantity")},
+        {false, QStringLiteral("'' AS ChUnitQuantity")},
+        {false, QStringLiteral("IFNULL(L.ReferUnitRate, 0) AS ReferUnitRate")},
+        {false, money("ReferQuantity") + QStringLiteral(" AS ReferQuantity")},
+        {false, price(QStringLiteral("IFNULL(L.Price, 0)")) + QStringLiteral(" AS Price")},
+        {false, price(money("SumTo")) + QStringLiteral(" AS SumTo")},
+        {false, QStringLiteral("IFNULL(L.Discount, 0) AS Discount")},
+        {false, price(QStringLiteral("IFNULL(L.DiscountPrice, 0)")) + QStringLiteral(" AS DiscountPrice")},
+        {false, price(amount) + QStringLiteral(" AS DiscountSumTo")},
+        {false, QStringLiteral("IFNULL(L.Tax, 0) AS Tax")},
+        {false, price(QStringLiteral("IFNULL(L.TaxPrice, 0)")) + QStringLiteral(" AS TaxPrice")},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS TaxSumTo")},
+        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) AS PriceRetail")},
+        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) * %1 AS RetailSumTo").arg(money("Quantity"))},
+        {false, QStringLiteral("IFNULL((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID AND U.UnitID = L.UnitID LIMIT 1), "
+                               "IFNULL(W.UnitName0, '')) AS UnitName")},
+        {false, money("UnitQuantity") + QStringLiteral(" AS UnitQuantity")},
+        {false, price(QStringLiteral("IFNULL(L.UnitPrice, 0)")) + QStringLiteral(" AS UnitPrice")},
+        {false, price(QStringLiteral("IFNULL(L.UnitDiscountPrice, 0)")) + QStringLiteral(" AS UnitDiscountPrice")},
+        {false, price(QStringLiteral("IFNULL(L.UnitTaxPrice, 0)")) + QStringLiteral(" AS UnitTaxPrice")},
+        {false, QStringLiteral("IFNULL(L.UnitRetailPrice, 0) AS UnitRetailPrice")},
+        {false, costly(cost) + QStringLiteral(" AS CostSumTo")},
+        {false, costly(profit) + QStringLiteral(" AS Profit")},
+        {false, costly(QStringLiteral("CASE WHEN %1 = 0 THEN 0.0 ELSE %2 * 100.0 / %1 END").arg(amount, profit)) + QStringLiteral(" AS ProfitRate")},
+        {false, costly(QStringLiteral("%1 * %2").arg(profit, rate)) + QStringLiteral(" AS ProfitSumBounty")},
+        {false, QStringLiteral("%1 * %2 AS SaleSumBounty").arg(amount, rate)},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS ReceiveSumTo")},
+        {false, price(money("TaxSumTo")) + QStringLiteral(" AS PayableSumTo")},
+        {false, QStringLiteral("IFNULL(substr(L.ProduceDate, 1, 10), '') AS ProduceDate")},
+        {false, QStringLiteral("IFNULL(substr(L.OverdueDate, 1, 10), '') AS OverdueDate")},
+        {false, QStringLiteral("IFNULL(L.BlockNumber, '') AS BlockNumber")},
+        {false, QStringLiteral("IFNULL(L.GermNumber, '') AS GermNumber")},
+        {false, QStringLiteral("IFNULL(L.InspectNO, '') AS InspectNO")},
+        {true, QStringLiteral("IFNULL(F.LongName, '') AS FreightName")},
+        {true, QStringLiteral("IFNULL(M.summary, '') AS SUMMARY")},
+        {true, QStringLiteral("IFNULL(M.Memo, '') AS MainMemo")},
+        {false, QStringLiteral("IFNULL(L.Memo, '') AS RowMemo")},
+        {false, QStringLiteral("IFNULL(L.FigureLength, 0) AS FigureLength")},
+        {false, QStringLiteral("IFNULL(L.FigureWidth, 0) AS FigureWidth")},
+        {false, QStringLiteral("IFNULL(L.FigureHeight, 0) AS FigureHeight")},
+        {false, QStringLiteral("IFNULL(L.FigureColor, '') AS FigureColor")},
+        {false, QStringLiteral("IFNULL(L.FigureCustom1, '') AS FigureCustom1")},
+        {false, QStringLiteral("IFNULL(L.FigureCustom2, '') AS FigureCustom2")},
+        {false, QStringLiteral("IFNULL(L.MemoField1, '') AS MemoField1")},
+        {false, QStringLiteral("IFNULL(L.MemoField2, '') AS MemoField2")},
+        {false, QStringLiteral("IFNULL(L.MemoField3, '') AS MemoField3")},
+        {false, QStringLiteral("IFNULL(L.MemoField4, '') AS MemoField4")},
+        {false, QStringLiteral("IFNULL(L.MemoField5, '') AS MemoField5")},
+        {false, QStringLiteral("IFNULL(L.MemoField6, '') AS MemoField6")},
+        {false, QStringLiteral("IFNULL(L.MemoField7, '') AS MemoField7")},
+        {false, QStringLiteral("IFNULL(L.MemoField8, '') AS MemoField8")},
+        {false, QStringLiteral("IFNULL(L.MemoField9, '') AS MemoField9")},
+        {false, QStringLiteral("IFNULL(L.MemoField10, '') AS MemoField10")},
+        {false, QStringLiteral("L.WareID AS SelfID")},
+        {false, QStringLiteral("IFNULL(W.IndexID, 0) AS IndexID")},
+        {true, QStringLiteral("M.BillID AS BillID")},
+        {true, QStringLiteral("M.BillType AS BillType")},
+        {true, QStringLiteral("CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') OR IFNULL(M.Abolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish")},
+    };
+    store::NestedQuery q;
+    // Heads 0 to 2: what the lines take, the bill, its type and its handler's rate.
+    QStringList heads{QStringLiteral("M.BillID"), QStringLiteral("M.BillType"), QStringLiteral("IFNULL(E.SaleBounty, 0) / 100.0")}, lines;
+    for (const auto& [head, e] : columns) {
+        q.layout.push_back(head ? int(heads.size()) : -1 - int(lines.size()));
+        (head ? heads : lines) << e;
+    }
+    q.heads = QStringLiteral("SELECT %1 FROM %2 M LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAABY PY ON PY.SelfID = M.PayeeID "
+                             "LEFT JOIN AAAAAAJ AR ON AR.SelfID = P.AreaID LEFT JOIN AAAAABY F ON F.SelfID = M.FreightID "
+                             "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAABS D ON D.SelfID = M.BranchID "
+                             "LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType WHERE %3 ORDER BY M.Date, M.BillID")
+                  .arg(heads.join(QStringLiteral(", ")), QLatin1String(k->master), hw);
+    q.headBinds = hb;
+    q.lines = QStringLiteral("SELECT %1 FROM %2 L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID LEFT JOIN AAAAABY SP ON SP.SelfID = W.ClientID "
+                             "LEFT JOIN AAAAAEO K ON K.SelfID = L.StockID WHERE L.BillID = ?1%3 ORDER BY L.BillDetailID")
+                  .arg(lines.join(QStringLiteral(", ")), QLatin1String(k->lines), lw);
+    q.lineBinds = lb;
+    q.linesFromHead = {0, 1, 2};
+    md::prepareNestedOrThrow(c, md::kQueryProvider, db.handle(), q);
+    c.setResult(0);
+}
+
+// ---- 1203 SrvSalePeriodAnalyse
+
+// The first and the last day of a report period: the fiscal year ('Y'), its month ('M', the
+// periods are the calendar months of the fiscal year the posting keeps bills in) or one day
+// ('D'); false for anything else.
+bool periodBounds(const QString& kind, int year, int month, const QString& day, QString* begin, QString* end)
+{
+    if (kind == QLatin1String("Y") && year >= 1900 && year <= 9999) {
+        *begin = QDate(year, 1, 1).toString(Qt::ISODate);
+        *end = QDate(year, 12, 31).toString(Qt::ISODate);
+    } else if (kind == QLatin1String("M") && year >= 1900 && year <= 9999 && month >= 1 && month <= 12) {
+        const QDate first(year, month, 1);
+        *begin = first.toString(Qt::ISODate);
+        *end = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+    } else if (kind == QLatin1String("D") && salesStatDate(day)) {
+        *begin = *end = day.trimmed().left(10);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// 1 user, 2 company, 3 kind 'Y' / 'M' / 'D', 4 fiscal year, 5 month, 6 date text ("YYYY-MM-DD"
+// for 'D'), 7 partner, 8 employee, 9 warehouse, var result: the number of rows on QueryProvider,
+// one per month with business ('Y'), per day ('M') or per sales bill of the day ('D'), its label
+// first. Sales: TaxSumTo, SumTo (net), CostSumTo, ProfitSumTo (costs 0 without the cost right),
+// SellGathering (money received on the sales bills), ClientCount (bills), ClassCount (goods
+// classes), WareCount (goods); money: Gathering (sales receipts and receipt bills 171, 229),
+// BuyCostSumTo (net purchases), BuyPayment (paid on purchase bills), Payment (that and payment
+// bills 172, 228), SellFee (expense bills 173, 174), Earning (other income 175), PayOut (payments
+// and expenses). The warehouse narrows the goods lines, partner and employee every bill. -1 for
+// a malformed request.
+void salePeriodAnalyse(Call& c)
+{
+    md::requireArgs(c, 10, "SrvSalePeriodAnalyse");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString kind = c.text(2).trimmed().toUpper();
+    QString begin, end;
+    if (!periodBounds(kind, int(c.integer(3)), int(c.integer(4)), c.text(5), &begin, &end)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 469, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    // The period key of a bill `M`: its month, its day or its number.
+    const QString key = kind == QLatin1String("Y")   ? QStringLiteral("CAST(substr(M.Date, 6, 2) AS INTEGER)")
+                        : kind == QLatin1String("M") ? QStringLiteral("substr(M.Date, 1, 10)")
+                                                     : QStringLiteral("M.BillID");
+    QVariantList b;
+    QString sales = salesStatLines(b, c.text(1), begin, end);
+    salesStatPrefix(sales, b, "M.ClientID", c.text(6));
+    salesStatPrefix(sales, b, "M.PersonID", c.text(7));
+    salesStatPrefix(sales, b, "L.StockID", c.text(8));
+    // Purchase lines are many: summed per bill first, then the bills chosen.
+    QString buyLines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+    salesStatPrefix(buyLines, b, "L.StockID", c.text(8));
+    QString buys = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                  "AND M.Date >= ? AND M.Date < ?")
+                       .arg(QLatin1String(kPurchaseTypes));
+    b << begin << nextDay(end);
+    salesStatPrefix(buys, b, "M.CompanyID", c.text(1));
+    salesStatPrefix(buys, b, "M.ClientID", c.text(6));
+    salesStatPrefix(buys, b, "M.PersonID", c.text(7));
+    buys = QStringLiteral("(SELECT L.BillID AS bill, SUM(L.DiscountSumTo) AS s FROM AAAAAAP L WHERE %1 GROUP BY L.BillID) P "
+                          "CROSS JOIN AAAAABG M ON M.BillID = P.bill WHERE %2")
+               .arg(buyLines, buys);
+    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                   "AND M.Date >= ? AND M.Date < ?");
+    b << begin << nextDay(end);
+    salesStatPrefix(money, b, "M.CompanyID", c.text(1));
+    salesStatPrefix(money, b, "M.ClientID", c.text(6));
+    salesStatPrefix(money, b, "M.PersonID", c.text(7));
+    const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
+    const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")
+                                                     : QStringLiteral("x.k");
+    // Each part summed by period on its own, the goods counts with the sales lines; only their
+    // few rows are then added up per period.
+    const QString sql =
+        QStringLiteral(
+            "WITH s AS ("
+            "SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
+            "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
+            "COUNT(DISTINCT L.WareID) AS wares "
+            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+            "WHERE %2 GROUP BY 1), "
+            "p AS (SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM %3 GROUP BY 1), "
+            "n AS (SELECT %1 AS k, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%4) THEN N.SumTo ELSE 0 END) AS sg, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END) AS rc, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%5) THEN 0.0 - N.SumTo ELSE 0 END) AS bp, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
+            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
+            "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %6 AND N.Orientation IN (1001, 1010) GROUP BY 1), "
+            "x AS (SELECT k, tax, net, cost, bills, cls, wares, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, 0.0 AS fee, "
+            "0.0 AS inc FROM s "
+            "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, buy, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 FROM p "
+            "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, 0.0, sg, rc, bp, pm, fee, inc FROM n) "
+            "SELECT %7 AS Period, 0.0 + SUM(x.tax) AS TaxSumTo, 0.0 + SUM(x.net) AS SumTo, %8 AS CostSumTo, "
+            "0.0 + SUM(x.net) - %8 AS ProfitSumTo, 0.0 + SUM(x.sg) AS SellGathering, 0.0 + SUM(x.sg) + SUM(x.rc) AS Gathering, "
+            "SUM(x.bills) AS ClientCount, SUM(x.cls) AS ClassCount, SUM(x.wares) AS WareCount, "
+            "0.0 + SUM(x.buy) AS BuyCostSumTo, 0.0 + SUM(x.bp) AS BuyPayment, 0.0 + SUM(x.bp) + SUM(x.pm) AS Payment, "
+            "0.0 + SUM(x.fee) AS SellFee, 0.0 + SUM(x.inc) AS Earning, 0.0 + SUM(x.bp) + SUM(x.pm) + SUM(x.fee) AS PayOut "
+            "FROM x %9 GROUP BY x.k ORDER BY x.k")
+            .arg(key, sales, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
+                 // A day lists its sales bills only.
+                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+}
+
+// ---- 1136 SrvSaleDistribute
+
+// 1 user, 2 company, 3 grid mode, 4 first day, 5 last day, var result: one row per goods sold in
+// the period on QueryProvider: IndexID, the lent goods turned into sales (166) and the
+// consignment sales (152) as jzxQuantity, jzxReferQuantity, wdQuantity, wdReferQuantity, then
+// a quantity and reference pair Q1, R1, Q2, R2 ... per warehouse the operator may see that is a
+// leaf, not deleted nor stopped, by SelfID (the client's list). -100 without sales in the period.
+void saleDistribute(Call& c)
+{
+    md::requireArgs(c, 6, "SrvSaleDistribute");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    if (!salesStatDate(c.text(3)) || !salesStatDate(c.text(4))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 495, 1);
+    QStringList stocks;
+    {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT SelfID FROM (%1) WHERE deleted = 0 AND NodeSum = 0 AND isStop = 0 ORDER BY SelfID")
+                                       .arg(schema::tableFunctionSql(QStringLiteral("AAAAANN"), user)));
+        while (q.step())
+            stocks << q.text(0);
+    }
+    QVariantList b;
+    QString cols;
+    for (int i = 0; i < stocks.size(); ++i) {
+        cols += QStringLiteral(", 0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ? THEN L.Quantity ELSE 0 END) AS Q%1, "
+                               "0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ? THEN L.ReferQuantity ELSE 0 END) AS R%1")
+                    .arg(i + 1);
+        b << stocks[i] << stocks[i];
+    }
+    const QString lines = salesStatLines(b, c.text(1), c.text(3), c.text(4));
+    const QString sql =
+        QStringLiteral("SELECT W.IndexID AS IndexID, "
+                       "0.0 - SUM(CASE WHEN M.BillType = 166 THEN L.Quantity ELSE 0 END) AS jzxQuantity, "
+                       "0.0 - SUM(CASE WHEN M.BillType = 166 THEN L.ReferQuantity ELSE 0 END) AS jzxReferQuantity, "
+                       "0.0 - SUM(CASE WHEN M.BillType = 152 THEN L.Quantity ELSE 0 END) AS wdQuantity, "
+                       "0.0 - SUM(CASE WHEN M.BillType = 152 THEN L.ReferQuantity ELSE 0 END) AS wdReferQuantity%1 "
+                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                       "WHERE %2 GROUP BY W.IndexID ORDER BY W.IndexID")
+            .arg(cols, lines);
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(n > 0 ? n : -100);
+}
+
+// ---- 1116 SrvBusinessResult
+
+// 1 user, 2 company, 3 class (unused), 4 first day, 5 last day, 6 mode 'B' partners, 'E'
+// employees (handlers), 'M' / 'N' deliverers, var result: rows on QueryProvider. 'B' / 'E': per
+// partner or employee IndexID, Sell (net sales), xscb (their cost), hkSumTo (received on the
+// sales bills and receipt bills 171), qtsr (other income 175), fyhj (expenses 173, 174); 'E'
+// adds the commissions at the employee's SaleBounty percentage of the profit, the sales and the
+// receipts. 'M' / 'N': the same values per sales bill that names deliverers (MemoOne, names
+// separated by ","), with BillID, BillType, Date, Number and the commissions at the bill
+// handler's rate. Costs, profits and their commissions stay 0 without the cost right.
+void businessResult(Call& c)
+{
+    md::requireArgs(c, 7, "SrvBusinessResult");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString mode = c.text(5).trimmed().toUpper();
+    if ((mode != QLatin1String("B") && mode != QLatin1String("E") && mode != QLatin1String("M") && mode != QLatin1String("N"))
+        || !salesStatDate(c.text(3)) || !salesStatDate(c.text(4))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 433, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    QVariantList b;
+    const QString sales = salesStatLines(b, c.text(1), c.text(3), c.text(4));
+    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                   "AND M.Date >= ? AND M.Date < ?");
+    b << c.text(3).trimmed().left(10) << nextDay(c.text(4));
+    salesStatPrefix(money, b, "M.CompanyID", c.text(1));
+    const bool deliverers = mode == QLatin1String("M") || mode == QLatin1String("N");
+    const QString who = mode == QLatin1String("B") ? QStringLiteral("M.ClientID") : deliverers ? QStringLiteral("M.BillID") : QStringLiteral("M.PersonID");
+    const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
+    const QString rate = QStringLiteral("IFNULL(E.SaleBounty, 0) / 100.0");
+    const QString commissions =
+        QStringLiteral("(0.0 + SUM(x.net) - %1) * %2 AS ProfitSumBounty, 0.0 + SUM(x.net) * %2 AS SaleSumBounty, "
+                       "0.0 + SUM(x.hk) * %2 AS HkSumBounty")
+            .arg(seesCost ? cost : QStringLiteral("SUM(x.net)"), rate);
+    const QString with =
+        QStringLiteral("WITH x AS (SELECT %1 AS k, 0.0 - L.DiscountSumTo AS net, 0.0 - L.CostSumTo AS cost, 0.0 AS hk, 0.0 AS inc, 0.0 AS fee "
+                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 "
+                       "UNION ALL SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%3)) OR "
+                       "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
+                       "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
+                       "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
+                       "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %4 AND N.Orientation IN (1001, 1010) "
+                       "AND M.BillType IN (%3%5)) ")
+            .arg(who, sales, QLatin1String(salestatsmore::kSalesStatTypes), money,
+                 deliverers ? QString() : QStringLiteral(", 171, 173, 174, 175"));
+    const QString sums = QStringLiteral("0.0 + SUM(x.net) AS Sell, 0.0 + SUM(x.inc) AS qtsr, 0.0 + SUM(x.fee) AS fyhj, %1 AS xscb, "
+                                        "0.0 + SUM(x.hk) AS hkSumTo").arg(cost);
+    QString sql;
+    if (mode == QLatin1String("B"))
+        sql = with + QStringLiteral("SELECT P.IndexID AS IndexID, %1 FROM x JOIN AAAAABY P ON P.SelfID = x.k AND P.NodeSum = 0 GROUP BY P.IndexID").arg(sums);
+    else if (mode == QLatin1String("E"))
+        sql = with + QStringLiteral("SELECT E.IndexID AS IndexID, %1, %2 FROM x JOIN AAAAADG E ON E.SelfID = x.k AND E.NodeSum = 0 GROUP BY E.IndexID")
+                         .arg(sums, seesCost ? commissions : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"));
+    else
+        sql = with + QStringLiteral("SELECT TRIM(M.MemoOne) AS MemoOne, %1, %2, M.BillID AS BillID, M.BillType AS BillType, "
+                                    "substr(M.Date, 1, 10) AS Date, IFNULL(M.Number, '') AS Number FROM x CROSS JOIN AAAAABG M ON M.BillID = x.k "
+                                    "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE TRIM(IFNULL(M.MemoOne, '')) <> '' "
+                                    "AND M.BillType IN (%3) GROUP BY M.BillID ORDER BY M.Date, M.BillID")
+                         .arg(sums, seesCost ? commissions : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"),
+                              QLatin1String(salestatsmore::kSalesStatTypes));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+}
+
+// ---- 1187 SrvSingleWareLookup, 1185 SrvSingleClientLookup
+
+// 1 user, 2 company, 3 grid mode, 4 goods, var 5 stock quantity, var result: 0 for a goods (not a
+// class, not deleted) with its stock in the company's warehouses and its price history on
+// QueryProvider: the sales lines first (jglx "售价"), then the purchase lines ("进价"; price and
+// amount 0 without the cost right), newest first: Discountprice, date, number, summary,
+// AuditingName1 (who posted), SumTo. -1 for no such goods.
+void singleWareLookup(Call& c)
+{
+    md::requireArgs(c, 6, "SrvSingleWareLookup");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 453, 1);
+    const QString ware = c.text(3).trimmed();
+    if (ware.isEmpty() || md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ? AND NodeSum = 0 AND IFNULL(deleted, 0) = 0"),
+                                    {ware}).toInt() == 0) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList sb{ware};
+    QString stockWhere = QStringLiteral("WareID = ?");
+    salesStatPrefix(stockWhere, sb, "CompanyID", c.text(1));
+    c.set(4, md::value(db, QStringLiteral("SELECT 0.0 + IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE %1").arg(stockWhere), sb).toDouble());
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    QVariantList b;
+    const auto part = [&](const char* word, const char* lines, const char* types, bool masked, int order) {
+        QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND L.WareID = ? AND L.Orientation IN (1001, 1002)")
+                        .arg(QLatin1String(types));
+        b << ware;
+        salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+        return QStringLiteral("SELECT '%1' AS jglx, %2 AS Discountprice, substr(M.Date, 1, 10) AS date, IFNULL(M.Number, '') AS number, "
+                              "IFNULL(M.summary, '') AS summary, IFNULL(A.LongName, '') AS AuditingName1, %3 AS SumTo, %4 AS part, "
+                              "M.Date AS d, L.BillDetailID AS o FROM %5 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                              "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %6")
+            .arg(QString::fromUtf8(word), masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountPrice, 0)"),
+                 masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountSumTo, 0)"), QString::number(order), QLatin1String(lines), w);
+    };
+    const QString sql = QStringLiteral("SELECT jglx, Discountprice, date, number, summary, AuditingName1, SumTo FROM (%1 UNION ALL %2) "
+                                       "ORDER BY part, d DESC, o DESC")
+                            .arg(part("售价", "AAAAABB", salestatsmore::kSalesStatTypes, false, 0),
+                                 part("进价", "AAAAAAP", kPurchaseTypes, !seesCost, 1));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+// 1 user, 2 company, 3 partner, 4 (unused), var 5 payable flag, var 6 balance, var result: 0 for
+// a partner (not a class, not deleted): a supplier (isClient 2) has flag 1 and its payable,
+// another partner flag 0 and its receivable, of the company (all companies for an empty one);
+// its posted bills newest first on QueryProvider: date, number, BillName, summary,
+// AuditingName1, SumTo, BillType, BillID (purchase amounts 0 without the cost right). -1 for no
+// such partner.
+void singleClientLookup(Call& c)
+{
+    md::requireArgs(c, 7, "SrvSingleClientLookup");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    md::requireRight(c, 453, 1);
+    const QString partner = c.text(2).trimmed();
+    const QVariant kind = partner.isEmpty() ? QVariant()
+                                            : md::value(db, QStringLiteral("SELECT IFNULL(isClient, 0) FROM AAAAABY WHERE SelfID = ? AND NodeSum = 0 "
+                                                                           "AND IFNULL(deleted, 0) = 0"), {partner});
+    if (!kind.isValid() || kind.isNull()) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const bool payable = kind.toInt() == 2;
+    QVariantList bb{partner};
+    QString bw = QStringLiteral("ClientID = ?");
+    salesStatPrefix(bw, bb, "CompanyID", c.text(1));
+    c.set(4, payable ? 1 : 0);
+    c.set(5, md::value(db, QStringLiteral("SELECT 0.0 + IFNULL(SUM(%1), 0) FROM AAAAABW WHERE %2")
+                               .arg(payable ? QStringLiteral("PayableSumTo") : QStringLiteral("ReceiveSumTo"), bw), bb).toDouble());
+    QVariantList b{partner};
+    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.ClientID = ?");
+    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    const QString amount = md::holdsRight(c, kCostRight, 1) ? QStringLiteral("IFNULL(M.SumTo, 0)")
+                                                            : QStringLiteral("CASE WHEN M.BillType IN (112, 113, 119, 122) THEN 0.0 ELSE IFNULL(M.SumTo, 0) END");
+    const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS date, IFNULL(M.Number, '') AS number, IFNULL(Y.LongName, '') AS BillName, "
+                                       "IFNULL(M.summary, '') AS summary, IFNULL(A.LongName, '') AS AuditingName1, %1 AS SumTo, "
+                                       "M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType "
+                                       "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %2 ORDER BY M.Date DESC, M.BillID DESC")
+                            .arg(amount, w);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+} // namespace salesreports
+
+void registerSalesReportMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1256, QStringLiteral("SrvTradeJournal"), Access::Operator, Tx::None, salesreports::tradeJournal});
+    r.add({1203, QStringLiteral("SrvSalePeriodAnalyse"), Access::Operator, Tx::None, salesreports::salePeriodAnalyse});
+    r.add({1136, QStringLiteral("SrvSaleDistribute"), Access::Operator, Tx::None, salesreports::saleDistribute});
+    r.add({1116, QStringLiteral("SrvBusinessResult"), Access::Operator, Tx::None, salesreports::businessResult});
+    r.add({1187, QStringLiteral("SrvSingleWareLookup"), Access::Operator, Tx::None, salesreports::singleWareLookup});
+    r.add({1185, QStringLiteral("SrvSingleClientLookup"), Access::Operator, Tx::None, salesreports::singleClientLookup});
+}
+
+} // namespace server
