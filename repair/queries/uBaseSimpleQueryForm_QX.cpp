@@ -135,6 +135,10 @@ void TfrmBaseSimpleQueryForm_QX::SetBillLinks()
 
 void TfrmBaseSimpleQueryForm_QX::ShowQuery(int rightNo)
 {
+    // A window of the work area goes when it is closed, and its tab with it (a hidden frame
+    // stays as a grey tab); a modal one belongs to its caller.
+    if (!(SimpleOptions & sqoModal))
+        setAttribute(Qt::WA_DeleteOnClose);
     RightNo = rightNo;
     DefineColumns();
     BuildGrid();

@@ -15,12 +15,14 @@
 #include "shell/MainWindow_QX.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtTest/QTest>
 
 namespace repairreportswindows {
 
@@ -294,6 +296,13 @@ TEST_F(RepairReportFlow, ACarReceivedInTheOrderWindowIsInTheDaysArrivalsTheCarsN
     EXPECT_EQ(month->MainGrid->GetGridCell(4, 1), QStringLiteral("1"));
     EXPECT_EQ(month->MainGrid->GetGridCell(5, 1), QStringLiteral("1"));
     EXPECT_TRUE(scripts.empty());
+
+    // 退出 takes the window away with its frame: no grey tab is left in the work area.
+    QPointer<QMdiSubWindow> frame = month->SubWindow();
+    ASSERT_TRUE(frame);
+    month->ToolItem(QStringLiteral("tbExit"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }));
+    EXPECT_FALSE(main->MdiArea()->subWindowList().contains(frame.data()));
 }
 
 } // namespace repairreportswindows
