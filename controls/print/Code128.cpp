@@ -1,9 +1,15 @@
 #include "controls/print/Code128.h"
 
+#include "controls/print/Barcode.h"
+
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
-// Bar and space widths of the 103 data symbols and the three start symbols; stop apart.
+// Bar and space widths of the 103 data symbols and the three start symbols, to read the values
+// back from the bars zint lays out; the stop symbol has seven.
 const char* const kPatterns[106] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
     "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
@@ -17,92 +23,49 @@ const char* const kPatterns[106] = {
     "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232"};
-const char* const kStop = "2331112";
-constexpr int kStartB = 104, kStartC = 105, kCodeB = 100, kCodeC = 99, kStopValue = 106;
+constexpr int kStopValue = 106;
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-int digitRun(const QString& t, int from)
-{
-    int n = 0;
-    while (from + n < t.size() && isDigit(t[from + n]))
-        ++n;
-    return n;
-}
-}
-
-std::vector<int> Code128Symbols(const QString& text)
+// The symbols take printable ASCII only, as the report cells always did.
+bool code128Text(const QString& text)
 {
     if (text.isEmpty())
-        return {};
+        return false;
     for (QChar c : text)
         if (c.unicode() < 32 || c.unicode() > 126)
-            return {};
-    std::vector<int> sym;
-    int i = 0;
-    bool setC = digitRun(text, 0) >= 4 && digitRun(text, 0) % 2 == 0;
-    if (digitRun(text, 0) == text.size() && text.size() % 2 == 0 && text.size() >= 2)
-        setC = true;
-    sym.push_back(setC ? kStartC : kStartB);
-    while (i < text.size()) {
-        if (setC) {
-            if (digitRun(text, i) >= 2) {
-                sym.push_back((text[i].unicode() - '0') * 10 + (text[i + 1].unicode() - '0'));
-                i += 2;
-                continue;
-            }
-            sym.push_back(kCodeB);
-            setC = false;
-            continue;
-        }
-        const int run = digitRun(text, i);
-        // Switching pays off for four digits at the end, or six and more inside.
-        if ((run >= 4 && i + run == text.size() && run % 2 == 0) || run >= 6) {
-            if (run % 2) {
-                sym.push_back(text[i].unicode() - 32);
-                ++i;
-            }
-            sym.push_back(kCodeC);
-            setC = true;
-            continue;
-        }
-        sym.push_back(text[i].unicode() - 32);
-        ++i;
-    }
-    int check = sym[0];
-    for (size_t k = 1; k < sym.size(); ++k)
-        check += int(k) * sym[k];
-    sym.push_back(check % 103);
-    sym.push_back(kStopValue);
-    return sym;
+            return false;
+    return true;
+}
 }
 
 std::vector<int> Code128Modules(const QString& text)
 {
-    std::vector<int> out;
-    for (int s : Code128Symbols(text)) {
-        const char* p = s == kStopValue ? kStop : kPatterns[s];
-        for (; *p; ++p)
-            out.push_back(*p - '0');
+    if (!code128Text(text))
+        return {};
+    return BarWidths(BarcodeModules(TBarcodeKind::Code128, text));
+}
+
+std::vector<int> Code128Symbols(const QString& text)
+{
+    const std::vector<int> widths = Code128Modules(text);
+    std::vector<int> symbols;
+    for (size_t at = 0; at + 6 <= widths.size(); at += 6) {
+        if (widths.size() - at == 7) {
+            symbols.push_back(kStopValue);
+            break;
+        }
+        QByteArray pattern;
+        for (size_t k = at; k < at + 6; ++k)
+            pattern.append(char('0' + widths[k]));
+        const auto* hit = std::find_if(std::begin(kPatterns), std::end(kPatterns),
+                                       [&](const char* p) { return pattern == p; });
+        if (hit == std::end(kPatterns))
+            return {};
+        symbols.push_back(int(hit - std::begin(kPatterns)));
     }
-    return out;
+    return symbols;
 }
 
 bool DrawCode128(QPainter& painter, const QRectF& rect, const QString& text)
 {
-    const std::vector<int> modules = Code128Modules(text);
-    if (modules.empty())
-        return false;
-    int total = 20;
-    for (int m : modules)
-        total += m;
-    const qreal unit = rect.width() / total;
-    qreal x = rect.left() + 10 * unit;
-    bool bar = true;
-    for (int m : modules) {
-        if (bar)
-            painter.fillRect(QRectF(x, rect.top(), m * unit, rect.height()), Qt::black);
-        x += m * unit;
-        bar = !bar;
-    }
-    return true;
+    return code128Text(text) && DrawBarcode(painter, rect, TBarcodeKind::Code128, text);
 }
