@@ -14,7 +14,7 @@
 #include "masterdata/goods/GoodsEdit.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "online/cloud/DataSynchroServer.h"
-#include "online/offline/OfflineWork.h"
+#include "app/offline/OfflineWork.h"
 #include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
 #include "shell/Entry.h"

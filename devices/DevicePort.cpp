@@ -1,4 +1,4 @@
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include "forms/ModalHook.h"
 #include "core/login/Settings.h"

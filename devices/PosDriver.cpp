@@ -1,4 +1,4 @@
-#include "retail/devices/PosDriver.h"
+#include "devices/PosDriver.h"
 
 #include "core/login/Settings.h"
 

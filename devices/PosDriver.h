@@ -2,7 +2,7 @@
 // The till's port devices: the customer pole display, the port receipt printer (used here to
 // kick the drawer) and the cash drawer. Each reads its section of the client ini file and only
 // ever writes to its port.
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "retail/devices/uBasicWareBarcodePrint.h"
+#include "devices/uBasicWareBarcodePrint.h"
 
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -15,8 +15,8 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "retail/devices/uScalePlu.h"
-#include "retail/devices/uSetupElectronicText.h"
+#include "devices/uScalePlu.h"
+#include "devices/uSetupElectronicText.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QCloseEvent>

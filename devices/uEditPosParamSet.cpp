@@ -1,8 +1,8 @@
-#include "retail/devices/uEditPosParamSet.h"
+#include "devices/uEditPosParamSet.h"
 
 #include "forms/ModalHook.h"
 #include "core/login/Settings.h"
-#include "retail/devices/PosDriver.h"
+#include "devices/PosDriver.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -1,4 +1,4 @@
-#include "retail/devices/uIncomingCall.h"
+#include "devices/uIncomingCall.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
@@ -11,8 +11,8 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
-#include "retail/devices/DevicePort.h"
-#include "retail/devices/uTelBoxDriver.h"
+#include "devices/DevicePort.h"
+#include "devices/uTelBoxDriver.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>

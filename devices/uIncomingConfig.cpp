@@ -1,4 +1,4 @@
-#include "retail/devices/uIncomingConfig.h"
+#include "devices/uIncomingConfig.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
@@ -8,8 +8,8 @@
 #include "core/login/ResultCode.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
-#include "retail/devices/uIncomingCall.h"
-#include "retail/devices/uTelBoxDriver.h"
+#include "devices/uIncomingCall.h"
+#include "devices/uTelBoxDriver.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>

@@ -1,11 +1,11 @@
-#include "retail/devices/uPosPrinter.h"
+#include "devices/uPosPrinter.h"
 
 #include "core/login/AppInfo.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/IniFile.h"
 #include "core/util/NumberUtils.h"
-#include "retail/devices/DevicePort.h"
-#include "retail/devices/PosDriver.h"
+#include "devices/DevicePort.h"
+#include "devices/PosDriver.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

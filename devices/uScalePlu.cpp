@@ -1,11 +1,11 @@
-#include "retail/devices/uScalePlu.h"
+#include "devices/uScalePlu.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/CodeUtils.h"
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

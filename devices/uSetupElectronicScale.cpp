@@ -1,9 +1,9 @@
-#include "retail/devices/uSetupElectronicScale.h"
+#include "devices/uSetupElectronicScale.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/Settings.h"
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include <QtCore/QLibrary>
 #include <QtCore/QTimer>

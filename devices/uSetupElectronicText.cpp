@@ -1,4 +1,4 @@
-#include "retail/devices/uSetupElectronicText.h"
+#include "devices/uSetupElectronicText.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -10,7 +10,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "retail/devices/uScalePlu.h"
+#include "devices/uScalePlu.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>

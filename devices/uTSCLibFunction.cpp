@@ -1,6 +1,6 @@
-#include "retail/devices/uTSCLibFunction.h"
+#include "devices/uTSCLibFunction.h"
 
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 namespace tsclib {
 

@@ -1,11 +1,11 @@
-#include "retail/devices/uTSCPrintSetup.h"
+#include "devices/uTSCPrintSetup.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
-#include "retail/devices/DevicePort.h"
-#include "retail/devices/uTSCLibFunction.h"
+#include "devices/DevicePort.h"
+#include "devices/uTSCLibFunction.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

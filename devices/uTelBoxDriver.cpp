@@ -1,7 +1,7 @@
-#include "retail/devices/uTelBoxDriver.h"
+#include "devices/uTelBoxDriver.h"
 
 #include "core/login/Settings.h"
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include <QtCore/QLibrary>
 #include <QtCore/QtEndian>

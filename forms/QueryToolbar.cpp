@@ -10,6 +10,7 @@
 #include "forms/BaseQueryForm.h"
 #include "forms/FormCalls.h"
 #include "forms/MessageForm.h"
+#include "forms/QueryToolItems.h"
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -320,5 +321,21 @@ void TfrmBaseQueryForm::MainGridClick()
                 GridImage->setPixmap(pix.scaled(GridImage->size(), Qt::KeepAspectRatio));
         }
         BaseBasicDataSet.Close();
+    }
+}
+
+void UseToolItems(TfrmBaseQueryForm& form, std::initializer_list<TStockToolItem> items)
+{
+    for (const TStockToolItem& it : items) {
+        QAction* a = form.ToolItem(QLatin1String(it.name));
+        if (!a)
+            continue;
+        if (it.caption)
+            a->setText(QString::fromUtf8(it.caption));
+        a->setVisible(true);
+        if (it.onClick) {
+            QObject::disconnect(a, &QAction::triggered, &form, nullptr);
+            QObject::connect(a, &QAction::triggered, &form, it.onClick);
+        }
     }
 }

@@ -1,4 +1,4 @@
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"

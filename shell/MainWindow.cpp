@@ -2,6 +2,7 @@
 #include "shell/uCheckLoginUser.h"
 
 #include "admin/DataBackup.h"
+#include "admin/PrintServerSlot.h"
 #include "admin/DataBaseAutoBak.h"
 #include "admin/DataBaseUpdate.h"
 #include "admin/period/uEditInitOver.h"
@@ -1442,11 +1443,7 @@ TfrmMainWindow::TOfflineWork& TfrmMainWindow::OfflineWork()
     return work;
 }
 
-std::function<int(int)>& TfrmMainWindow::PrintServerSetup()
-{
-    static std::function<int(int)> setup;
-    return setup;
-}
+std::function<int(int)>& TfrmMainWindow::PrintServerSetup() { return PrintServerSetupSlot(); }
 
 void TfrmMainWindow::Image1Click()
 {

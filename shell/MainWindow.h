@@ -100,7 +100,7 @@ public:
     // The command behind an item: right tests, then its target.
     void RunItemCommand(const QString& name);
     void ChangeAccountSet();
-    // The online/offline switch of the status bar; the buttons already show the wanted state.
+    // The app/offline switch of the status bar; the buttons already show the wanted state.
     void rbOnlineClick();
     // The automatic synchronisation with the mobile-app cloud, guarded between workstations.
     void AppSynchroTimerTimer();
@@ -146,7 +146,7 @@ public:
     QWidget* pnlModule;
 
     bool SkipCloseQuery = false;
-    // The state of the last successful online/offline switch.
+    // The state of the last successful app/offline switch.
     bool OnlineMode = true;
     bool QuickToolbarVisible = false;
     // The toolbar layout is remembered in WinMenu.dat and loaded at start.
@@ -171,7 +171,7 @@ protected:
     virtual QStringList quickToolbarItems() const;
     virtual QStringList retailToolbarItems() const;
     bool event(QEvent* event) override;
-    // A click on the status bar itself runs the online/offline switch.
+    // A click on the status bar itself runs the app/offline switch.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

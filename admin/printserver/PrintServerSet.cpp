@@ -1,5 +1,6 @@
 #include "admin/printserver/PrintServerSet.h"
 
+#include "admin/PrintServerSlot.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/BillPayNumber.h"
 #include "controls/print/ReportRender.h"
@@ -10,7 +11,6 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/util/TextUtils.h"
-#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -328,11 +328,11 @@ TfrmEditPrintServerSet* PrintServerForm() { return printServerSlot().get(); }
 
 void InstallPrintServer()
 {
-    TfrmMainWindow::PrintServerSetup() = [](int flag) { return ShowPrintServerSetup(flag != 0); };
+    PrintServerSetupSlot() = [](int flag) { return ShowPrintServerSetup(flag != 0); };
 }
 
 void UninstallPrintServer()
 {
-    TfrmMainWindow::PrintServerSetup() = {};
+    PrintServerSetupSlot() = {};
     printServerSlot().reset();
 }

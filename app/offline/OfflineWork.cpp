@@ -1,4 +1,4 @@
-#include "online/offline/OfflineWork.h"
+#include "app/offline/OfflineWork.h"
 
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

@@ -17,7 +17,7 @@
 #include "forms/BaseQueryForm.h"
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "masterdata/goods/GoodsEditForm.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 
 void InstallBillEntryLinks()
 {

@@ -14,10 +14,10 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "members/cards/CardReader.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberInputBox.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/CardReader.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberInputBox.h"
+#include "masterdata/cards/MemberPrices.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QBoxLayout>

@@ -21,7 +21,7 @@
 #include "core/server/Calls.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
-#include "retail/devices/uTSCPrintSetup.h"
+#include "devices/uTSCPrintSetup.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QApplication>

@@ -1,4 +1,4 @@
-#include "queries/stock/SupervisionCodes.h"
+#include "bills/framework/SupervisionCodes.h"
 
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

@@ -1,4 +1,4 @@
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 
 #include "core/login/LoginContext.h"
 #include "core/login/WorkLog.h"

@@ -32,8 +32,8 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "queries/stock/SupervisionCodes.h"
-#include "members/cards/CardReader.h"
+#include "bills/framework/SupervisionCodes.h"
+#include "masterdata/cards/CardReader.h"
 
 #include <cmath>
 

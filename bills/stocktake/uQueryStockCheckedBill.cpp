@@ -21,7 +21,7 @@
 #include "core/server/Connection.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>

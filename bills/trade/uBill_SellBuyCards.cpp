@@ -12,8 +12,8 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/SelectRules.h"
-#include "members/cards/CardReader.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/CardReader.h"
+#include "masterdata/cards/MemberPrices.h"
 #include "online/sms/uEditSMSSendSmall.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>

@@ -2,7 +2,7 @@
 // saving as a draft, and leaving the bill.
 #include "bills/trade/uBill_SellBuy.h"
 #include "core/server/Connection.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/NegativeStock.h"

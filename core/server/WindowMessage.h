@@ -4,7 +4,7 @@
 
 class QObject;
 
-// The main window's online/offline radio buttons: wParam 1 selects "在线", 0 selects "离线".
+// The main window's app/offline radio buttons: wParam 1 selects "在线", 0 selects "离线".
 inline constexpr int kMsgOnlineState = 1132;
 
 class TWindowMessageEvent : public QEvent {

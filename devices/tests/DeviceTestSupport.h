@@ -6,7 +6,7 @@
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
-#include "retail/devices/DevicePort.h"
+#include "devices/DevicePort.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

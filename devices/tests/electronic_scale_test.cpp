@@ -1,7 +1,7 @@
 // The directly connected scale: XK3190-A9 frames read off a serial line, the PS1X kind through
 // its library, and the rule that a garbled frame or text never becomes a weight.
-#include "retail/devices/uSetupElectronicScale.h"
-#include "retail/devices/tests/DeviceTestSupport.h"
+#include "devices/uSetupElectronicScale.h"
+#include "devices/tests/DeviceTestSupport.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>

@@ -5,11 +5,11 @@
 #include "core/login/Settings.h"
 #include "core/server/Calls.h"
 #include "controls/grid/StringExGrid.h"
-#include "retail/devices/tests/DeviceTestSupport.h"
-#include "retail/devices/uIncomingCall.h"
-#include "retail/devices/uIncomingConfig.h"
+#include "devices/tests/DeviceTestSupport.h"
+#include "devices/uIncomingCall.h"
+#include "devices/uIncomingConfig.h"
 #include "forms/DateRangeDialog.h"
-#include "retail/devices/uTelBoxDriver.h"
+#include "devices/uTelBoxDriver.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QCoreApplication>

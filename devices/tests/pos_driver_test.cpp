@@ -1,8 +1,8 @@
 // The till's display, port printer and drawer: the bytes they send, the ports they open and the
 // line settings they apply, the drawer's four connection kinds and the rebuild after new settings.
-#include "retail/devices/PosDriver.h"
-#include "retail/devices/DevicePort.h"
-#include "retail/devices/tests/DeviceTestSupport.h"
+#include "devices/PosDriver.h"
+#include "devices/DevicePort.h"
+#include "devices/tests/DeviceTestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 // refusals and the retry when the port fails.
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "retail/devices/uPosPrinter.h"
-#include "retail/devices/tests/DeviceTestSupport.h"
+#include "devices/uPosPrinter.h"
+#include "devices/tests/DeviceTestSupport.h"
 #include "wire/Packet.h"
 
 #include <QtCore/QUrl>

@@ -1,8 +1,8 @@
 // 外设参数设置: what it loads from the three device sections, the port rule, the no-device boxes
 // and the drawer list they rebuild, and what OK and Cancel leave in the client ini.
-#include "retail/devices/PosDriver.h"
-#include "retail/devices/uEditPosParamSet.h"
-#include "retail/devices/tests/DeviceTestSupport.h"
+#include "devices/PosDriver.h"
+#include "devices/uEditPosParamSet.h"
+#include "devices/tests/DeviceTestSupport.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

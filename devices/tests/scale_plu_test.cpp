@@ -1,8 +1,8 @@
 // Barcode-scale PLU files: the fixed-format lines of each scale type (against golden files), the
 // length limits, the upload files and the upload to one and to all scales through a simulated
 // sender.
-#include "retail/devices/tests/DeviceTestSupport.h"
-#include "retail/devices/uScalePlu.h"
+#include "devices/tests/DeviceTestSupport.h"
+#include "devices/uScalePlu.h"
 
 namespace {
 

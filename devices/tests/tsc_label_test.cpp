@@ -1,8 +1,8 @@
 // Goods labels on the TSC printer: the TSPL a bill's labels become (against a golden job), how
 // lines turn into labels and sheets, and the settings dialog's files and printer commands.
-#include "retail/devices/tests/DeviceTestSupport.h"
-#include "retail/devices/uTSCLibFunction.h"
-#include "retail/devices/uTSCPrintSetup.h"
+#include "devices/tests/DeviceTestSupport.h"
+#include "devices/uTSCLibFunction.h"
+#include "devices/uTSCPrintSetup.h"
 
 #include <QtCore/QSettings>
 #include <QtWidgets/QCheckBox>

@@ -1,4 +1,4 @@
-#include "members/cards/CardComponent.h"
+#include "masterdata/cards/CardComponent.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/Settings.h"

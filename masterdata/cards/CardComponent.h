@@ -4,7 +4,7 @@
 // the reader kind, reads the whole card into its values and writes fields or the whole card
 // back. The till and the bill forms share one global component (OpenCardReader and
 // CloseCardReader); the card editor and the card dialogs make their own.
-#include "members/cards/MemoryCard.h"
+#include "masterdata/cards/MemoryCard.h"
 
 #include <QtCore/QDate>
 

@@ -1,7 +1,7 @@
-#include "members/cards/CardReader.h"
+#include "masterdata/cards/CardReader.h"
 
-#include "members/cards/CardComponent.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/CardComponent.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/Settings.h"

@@ -1,6 +1,6 @@
-#include "members/cards/CardSettings.h"
+#include "masterdata/cards/CardSettings.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/Settings.h"

@@ -1,4 +1,4 @@
-#include "members/cards/IdentityCard.h"
+#include "masterdata/cards/IdentityCard.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/Settings.h"

@@ -1,4 +1,4 @@
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

@@ -1,8 +1,8 @@
-#include "members/cards/MemberInputBox.h"
+#include "masterdata/cards/MemberInputBox.h"
 
-#include "members/cards/CardSettings.h"
-#include "members/cards/IdentityCard.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/CardSettings.h"
+#include "masterdata/cards/IdentityCard.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

@@ -1,6 +1,6 @@
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberPrices.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "core/login/LoginContext.h"
 #include "core/lookup/RecordLookups.h"

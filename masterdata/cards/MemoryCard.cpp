@@ -1,6 +1,6 @@
-#include "members/cards/MemoryCard.h"
+#include "masterdata/cards/MemoryCard.h"
 
-#include "members/cards/SimulatedCard.h"
+#include "masterdata/cards/SimulatedCard.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/Settings.h"

@@ -1,4 +1,4 @@
-#include "members/cards/SimulatedCard.h"
+#include "masterdata/cards/SimulatedCard.h"
 
 #include <array>
 

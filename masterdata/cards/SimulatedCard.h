@@ -2,7 +2,7 @@
 // The simulated reader of each kind with the card that lies in it, in memory: the byte image
 // of a memory card with its password and attempt counter, the blocks and sector keys of a
 // contactless card, the tracks of a magnetic stripe. Tests and demonstrations look at the bytes.
-#include "members/cards/MemoryCard.h"
+#include "masterdata/cards/MemoryCard.h"
 
 #include <QtCore/QList>
 

@@ -1,6 +1,6 @@
 #include "masterdata/colorsize/uBillColorSizeInput.h"
 
-#include "bills/framework/BillColorSize.h"
+#include "masterdata/colorsize/ColorSizeMatrix.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/ModalHook.h"

@@ -1,7 +1,7 @@
 #include "members/cards/CardMoneyBills.h"
 
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberPrices.h"
 
 #include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/PostErrors.h"

@@ -2,7 +2,7 @@
 // The link is stored by the server after the card itself, in the card's own mode right.
 #include "members/manage/uEditBasicVIPCard_QX.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"

@@ -3,11 +3,11 @@
 // a refused post or transaction leaves the card as it was.
 #include "members/manage/uEditCardAddMoney.h"
 
-#include "members/cards/CardComponent.h"
+#include "masterdata/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
-#include "members/cards/CardSettings.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberInputBox.h"
+#include "masterdata/cards/CardSettings.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberInputBox.h"
 #include "members/manage/uEditBasicVIPCard.h"
 
 #include "bills/framework/PostErrors.h"

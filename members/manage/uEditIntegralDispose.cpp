@@ -3,11 +3,11 @@
 #include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uEditCardAddMoney.h"
 
-#include "members/cards/CardComponent.h"
+#include "masterdata/cards/CardComponent.h"
 #include "members/cards/CardMoneyBills.h"
-#include "members/cards/CardSettings.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/CardSettings.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberPrices.h"
 
 #include "forms/EditInputBox.h"
 #include "forms/MessageForm.h"

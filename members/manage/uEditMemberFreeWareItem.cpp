@@ -6,7 +6,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/lookup/RecordLookups.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>

@@ -3,7 +3,7 @@
 // other join up; the server refuses bands that overlap.
 #include "members/manage/CardTypeEditors.h"
 
-#include "members/cards/CardSettings.h"
+#include "masterdata/cards/CardSettings.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

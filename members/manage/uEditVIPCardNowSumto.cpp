@@ -3,7 +3,7 @@
 #include "members/manage/uEditVIPCardNowSumto.h"
 
 #include "members/cards/CardMoneyBills.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

@@ -1,8 +1,8 @@
 #include "members/manage/uQueryMemberIntegrallStat.h"
 
 #include "members/cards/CardMoneyBills.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberPrices.h"
 #include "members/manage/uEditIntegralDispose.h"
 #include "members/manage/uQueryMemberCardLog.h"
 

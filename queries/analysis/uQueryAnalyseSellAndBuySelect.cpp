@@ -3,7 +3,7 @@
 #include "forms/ModalHook.h"
 #include "core/login/WorkLog.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "members/cards/IdentityCard.h"
+#include "masterdata/cards/IdentityCard.h"
 #include "queries/analysis/AnalysisKinds.h"
 #include "queries/stock/StockReportCommon.h"
 

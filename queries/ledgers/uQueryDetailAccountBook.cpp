@@ -15,7 +15,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
 
 #include <QtCore/QHash>

@@ -1,4 +1,4 @@
-#include "bills/openings/OpeningCalls.h"
+#include "queries/openings/OpeningCalls.h"
 
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"

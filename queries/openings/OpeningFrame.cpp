@@ -1,4 +1,4 @@
-#include "bills/openings/OpeningFrame.h"
+#include "queries/openings/OpeningFrame.h"
 
 #include "bills/framework/BaseBillForm.h"
 #include "controls/edit/ExEdit.h"

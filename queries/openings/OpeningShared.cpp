@@ -1,4 +1,4 @@
-#include "bills/openings/OpeningShared.h"
+#include "queries/openings/OpeningShared.h"
 
 #include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"

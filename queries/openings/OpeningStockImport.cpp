@@ -2,8 +2,8 @@
 // Sheet1 of a workbook. The lines go to the server in one call that keeps all of them or, when
 // one is refused, none; the refusal names the sheet row and the goods.
 #include "bills/entry/lines/uQuerySerialNo.h"
-#include "bills/openings/OpeningShared.h"
-#include "bills/openings/uQueryStockWareInit.h"
+#include "queries/openings/OpeningShared.h"
+#include "queries/openings/uQueryStockWareInit.h"
 #include "forms/MessageForm.h"
 #include "forms/SheetImport.h"
 #include "core/login/LoginContext.h"

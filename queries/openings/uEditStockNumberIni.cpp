@@ -1,8 +1,8 @@
-#include "bills/openings/uEditStockNumberIni.h"
+#include "queries/openings/uEditStockNumberIni.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
-#include "bills/openings/OpeningFrame.h"
-#include "bills/openings/OpeningShared.h"
+#include "queries/openings/OpeningFrame.h"
+#include "queries/openings/OpeningShared.h"
 #include "controls/edit/ExEdit.h"
 #include "forms/ModalHook.h"
 #include "core/login/SysParams.h"

@@ -1,7 +1,7 @@
-#include "bills/openings/uQueryIniDataImport.h"
+#include "queries/openings/uQueryIniDataImport.h"
 
-#include "bills/openings/OpeningCalls.h"
-#include "bills/openings/OpeningShared.h"
+#include "queries/openings/OpeningCalls.h"
+#include "queries/openings/OpeningShared.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"

@@ -12,7 +12,7 @@
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/StockCalls.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "queries/stock/uBasicInfoSearch.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -102,22 +102,6 @@ void StockReportMessage(const QString& caption, const QString& text, const QStri
 
 TStockWaitCursor::TStockWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 TStockWaitCursor::~TStockWaitCursor() { QApplication::restoreOverrideCursor(); }
-
-void UseToolItems(TfrmBaseQueryForm& form, std::initializer_list<TStockToolItem> items)
-{
-    for (const TStockToolItem& it : items) {
-        QAction* a = form.ToolItem(QLatin1String(it.name));
-        if (!a)
-            continue;
-        if (it.caption)
-            a->setText(QString::fromUtf8(it.caption));
-        a->setVisible(true);
-        if (it.onClick) {
-            QObject::disconnect(a, &QAction::triggered, &form, nullptr);
-            QObject::connect(a, &QAction::triggered, &form, it.onClick);
-        }
-    }
-}
 
 void OnGridKeys(TStringExGrid& grid, std::function<void()> enter, std::function<void()> escape)
 {

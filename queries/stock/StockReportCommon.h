@@ -2,6 +2,7 @@
 // What the distribution and movement reports share: the goods search box, the warehouse picker,
 // the goods detail ledger, the stock owner of the distribution methods and the display of
 // report values.
+#include "forms/QueryToolItems.h"
 #include "forms/BaseForm.h"
 
 #include <QtCore/QList>
@@ -52,14 +53,6 @@ struct TStockWaitCursor {
     ~TStockWaitCursor();
 };
 
-// A toolbar item of the base query form made visible with its caption (null keeps the base's)
-// and bound to `onClick` in place of whatever the base bound it to.
-struct TStockToolItem {
-    const char* name;
-    const char* caption;
-    std::function<void()> onClick;
-};
-void UseToolItems(TfrmBaseQueryForm& form, std::initializer_list<TStockToolItem> items);
 // Enter (and Return) and Esc on the grid; a null handler leaves the key alone.
 void OnGridKeys(TStringExGrid& grid, std::function<void()> enter, std::function<void()> escape);
 // Link column 1 (the SelfID) of the grid's current row; empty without one.

@@ -12,7 +12,7 @@
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "queries/stock/uQueryStockWare.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

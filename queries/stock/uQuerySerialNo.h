@@ -4,7 +4,7 @@
 // deleted), 5 the drug supervision codes of the bills, exported to XML files or uploaded to the
 // supervision platform.
 #include "forms/BaseQueryForm.h"
-#include "queries/stock/SupervisionCodes.h"
+#include "bills/framework/SupervisionCodes.h"
 #include "queries/stock/uEditConditionInput.h"
 
 class QAction;

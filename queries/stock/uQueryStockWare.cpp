@@ -13,13 +13,13 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "queries/stock/uBasicInfoSearch.h"
 #include "queries/stock/uQuerySingleWareAnaly.h"
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
@@ -54,12 +54,6 @@ const PriceModeDef kPriceModes[] = {
 };
 
 } // namespace
-
-TStockReportLinks& StockReportLinks()
-{
-    static TStockReportLinks links;
-    return links;
-}
 
 QString TfrmQueryStockWare::PriceCaption(int mode)
 {

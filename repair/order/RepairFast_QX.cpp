@@ -5,7 +5,7 @@
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/util/NumberUtils.h"
-#include "members/cards/CardReader.h"
+#include "masterdata/cards/CardReader.h"
 #include "online/records/CarRecord.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/RepairPicker_QX.h"

@@ -12,7 +12,7 @@
 #include "core/login/Rights.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BillTypes.h"
-#include "members/cards/CardReader.h"
+#include "masterdata/cards/CardReader.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairCarMarks_QX.h"
 #include "repair/order/RepairMaster_QX.h"
@@ -22,7 +22,7 @@
 #include "repair/order/RepairPlanSelect_QX.h"
 #include "repair/order/RepairPrint_QX.h"
 #include "repair/order/RepairRowCalc_QX.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberPrices.h"
 #include "masterdata/RecordEdit.h"
 #include <QVBoxLayout>
 #include <QTabWidget>

@@ -14,7 +14,7 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/framework/BillWareLookup.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberPrices.h"
 #include "repair/RepairGridCells.h"
 #include "repair/RepairPicker_QX.h"
 #include "repair/SysPublic_QX.h"

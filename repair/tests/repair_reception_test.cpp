@@ -21,7 +21,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "online/pay/uEditWeiXinPay.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 #include "gateway/GatewaySign.h"
 
 #include <QAction>

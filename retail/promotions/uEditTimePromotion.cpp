@@ -4,7 +4,7 @@
 // shown in the line's unit.
 #include "retail/promotions/uEditTimePromotion.h"
 
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BillWareLookup.h"

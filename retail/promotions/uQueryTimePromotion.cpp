@@ -3,7 +3,7 @@
 // editor, delete a scheme with its lines, and copy one through the server.
 #include "retail/promotions/uQueryTimePromotion.h"
 
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 #include "retail/promotions/uEditTimePromotion.h"
 
 #include "controls/edit/ExEdit.h"

@@ -21,9 +21,9 @@
 #include <QDate>
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "members/cards/MemberPrices.h"
-#include "retail/devices/PosDriver.h"
-#include "retail/promotions/TimePromotions.h"
+#include "masterdata/cards/MemberPrices.h"
+#include "devices/PosDriver.h"
+#include "bills/framework/TimePromotions.h"
 
 #include <QKeyEvent>
 #include <QLabel>

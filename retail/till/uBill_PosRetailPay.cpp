@@ -25,12 +25,12 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "core/lookup/OutsideLibraries.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditKanLinPay.h"
 #include "online/pay/uEditQingKaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
-#include "retail/devices/PosDriver.h"
+#include "devices/PosDriver.h"
 #include "retail/till/TillCalls.h"
 
 #include <QApplication>

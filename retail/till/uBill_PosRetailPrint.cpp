@@ -15,12 +15,12 @@
 #include "core/lookup/Pinyin.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/MemberPrices.h"
 #include "bills/framework/BillPrintData.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
-#include "retail/devices/PosDriver.h"
-#include "retail/devices/uPosPrinter.h"
+#include "devices/PosDriver.h"
+#include "devices/uPosPrinter.h"
 #include "wire/Packet.h"
 
 #include <QDir>

@@ -20,7 +20,7 @@
 #include "forms/MessageForm.h"
 #include "core/login/Rights.h"
 #include "masterdata/RecordEdit.h"
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/ModalHook.h"
 #include "core/login/SysParams.h"

@@ -12,7 +12,7 @@
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
-#include "retail/devices/uSetupElectronicScale.h"
+#include "devices/uSetupElectronicScale.h"
 
 #include <QtCore/QDir>
 

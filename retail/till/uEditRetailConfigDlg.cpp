@@ -12,8 +12,8 @@
 #include "core/server/Calls.h"
 #include "core/server/DataModule.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "retail/devices/PosDriver.h"
-#include "retail/devices/uEditPosParamSet.h"
+#include "devices/PosDriver.h"
+#include "devices/uEditPosParamSet.h"
 
 #include <QtGui/QDoubleValidator>
 #include <QtGui/QIntValidator>

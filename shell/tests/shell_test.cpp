@@ -26,7 +26,7 @@
 #include "shell/uLogin.h"
 #include "bills/trade/SellBuyBills.h"
 #include "bills/trade/uBill_SellBuy.h"
-#include "online/offline/OfflineWork.h"
+#include "app/offline/OfflineWork.h"
 #include "wire/Channel.h"
 
 #include <QAction>

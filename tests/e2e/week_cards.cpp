@@ -5,7 +5,7 @@
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 #include "members/manage/CardSetupDialogs.h"
 #include "members/manage/CardTypeEditors.h"
 #include "members/manage/uEditBasicVIPCard.h"

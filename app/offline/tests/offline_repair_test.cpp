@@ -6,7 +6,7 @@
 #include "core/login/AppInfo.h"
 #include "core/login/Settings.h"
 #include "core/server/Prompt.h"
-#include "online/offline/OfflineWork.h"
+#include "app/offline/OfflineWork.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairMaster_QX.h"
 #include "repair/order/RepairReception_QX.h"

@@ -12,7 +12,7 @@
 #include "core/login/Settings.h"
 #include "core/server/Prompt.h"
 #include "core/server/WindowMessage.h"
-#include "online/offline/OfflineWork.h"
+#include "app/offline/OfflineWork.h"
 #include "server/store/Password.h"
 #include "shell/MainWindow.h"
 
@@ -56,7 +56,7 @@ protected:
         AppInfo().DeployMode = savedMode;
     }
 
-    // The user's clicks on the status bar, with the posted online/offline messages handled.
+    // The user's clicks on the status bar, with the posted app/offline messages handled.
     QStringList click(QAbstractButton* button)
     {
         ScopedMessageAnswers answers;

@@ -14,7 +14,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/RecordEdit.h"
-#include "queries/stock/StockReportCommon.h"
+#include "forms/QueryToolItems.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -20,7 +20,7 @@
 #include "core/login/SysParams.h"
 #include "core/lookup/BaseRecord.h"
 #include "core/util/NumberUtils.h"
-#include "retail/devices/uTSCPrintSetup.h"
+#include "devices/uTSCPrintSetup.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDate>

@@ -25,7 +25,7 @@
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/util/NumberUtils.h"
-#include "members/cards/SimulatedCard.h"
+#include "masterdata/cards/SimulatedCard.h"
 #include "members/cards/tests/SimulatedReader.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/posting/tests/Ledger.h"

@@ -13,7 +13,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 #include "server/store/Db.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "forms/EditInputBox.h"
 #include "controls/print/PrintTypes.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include <QLineEdit>
 #include <QPushButton>

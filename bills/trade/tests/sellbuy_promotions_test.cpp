@@ -7,7 +7,7 @@
 #include "bills/framework/BillWareLookup.h"
 
 #include "forms/EditInputBox.h"
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 #include "server/methods/retail/promotions.h"
 
 namespace {

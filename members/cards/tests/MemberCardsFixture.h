@@ -2,9 +2,9 @@
 // The member-card services against an in-process server: a customer, three goods, card types,
 // three cards (V001 stored value 30 with overdraft 10, V002 on member-day rules, V003 stopped),
 // the ID-card medium, and the workstation's simulated readers.
-#include "members/cards/CardComponent.h"
-#include "members/cards/CardReader.h"
-#include "members/cards/SimulatedCard.h"
+#include "masterdata/cards/CardComponent.h"
+#include "masterdata/cards/CardReader.h"
+#include "masterdata/cards/SimulatedCard.h"
 #include "members/cards/tests/SimulatedReader.h"
 
 #include "forms/FormsSetup.h"

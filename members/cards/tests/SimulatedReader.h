@@ -2,9 +2,9 @@
 // The workstation's card reader as the simulated device of its kind, and a stored-value card in
 // it written as the card editor writes one, for the tests of the windows that use the reader.
 #include "core/login/Settings.h"
-#include "members/cards/CardComponent.h"
-#include "members/cards/CardReader.h"
-#include "members/cards/MemoryCard.h"
+#include "masterdata/cards/CardComponent.h"
+#include "masterdata/cards/CardReader.h"
+#include "masterdata/cards/MemoryCard.h"
 
 #include <gtest/gtest.h>
 

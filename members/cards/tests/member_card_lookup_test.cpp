@@ -3,9 +3,9 @@
 // check, repair discounts, the money accounts and the opening-period guard.
 #include "members/cards/tests/MemberCardsFixture.h"
 
-#include "members/cards/CardSettings.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/CardSettings.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberPrices.h"
 
 #include "forms/MessageForm.h"
 #include "core/lookup/RecordLookups.h"

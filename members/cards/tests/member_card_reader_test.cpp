@@ -3,7 +3,7 @@
 // the card and the card medium's balance on the server.
 #include "members/cards/tests/MemberCardsFixture.h"
 
-#include "members/cards/CardSettings.h"
+#include "masterdata/cards/CardSettings.h"
 
 #include "forms/MessageForm.h"
 #include "core/server/Calls.h"

@@ -1,9 +1,9 @@
 // The member-card services against an in-process server: check messages, member prices and
 // discounts by mode, the points of a bill, the card's print data and the stored-value payment
 // with and without the simulated reader.
-#include "members/cards/CardReader.h"
-#include "members/cards/MemberCardData.h"
-#include "members/cards/MemberPrices.h"
+#include "masterdata/cards/CardReader.h"
+#include "masterdata/cards/MemberCardData.h"
+#include "masterdata/cards/MemberPrices.h"
 
 #include "members/cards/tests/MemberCardsFixture.h"
 

@@ -3,8 +3,8 @@
 // number read.
 #include "MemberCardsFixture.h"
 
-#include "members/cards/IdentityCard.h"
-#include "members/cards/MemberInputBox.h"
+#include "masterdata/cards/IdentityCard.h"
+#include "masterdata/cards/MemberInputBox.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

@@ -2,7 +2,7 @@
 // box open with their message, and the keyboard lock of card entry.
 #include "MemberCardsFixture.h"
 
-#include "members/cards/MemberInputBox.h"
+#include "masterdata/cards/MemberInputBox.h"
 
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"

@@ -5,7 +5,7 @@
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uEditBasicVIPCard.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"

@@ -4,7 +4,7 @@
 #include "members/cards/tests/MemberCardsFixture.h"
 
 #include "members/manage/uEditBasicVIPCard.h"
-#include "members/cards/SimulatedCard.h"
+#include "masterdata/cards/SimulatedCard.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"

@@ -5,8 +5,8 @@
 #include "members/manage/uEditCardAddMoney.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 
-#include "members/cards/IdentityCard.h"
-#include "members/cards/MemberInputBox.h"
+#include "masterdata/cards/IdentityCard.h"
+#include "masterdata/cards/MemberInputBox.h"
 
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BaseBillForm.h"

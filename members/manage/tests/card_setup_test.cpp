@@ -6,7 +6,7 @@
 #include "members/manage/CardTypeEditors.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 
-#include "members/cards/MemberCardData.h"
+#include "masterdata/cards/MemberCardData.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"

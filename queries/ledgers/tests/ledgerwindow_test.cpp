@@ -5,7 +5,7 @@
 #include "tests/support/InProcessLogin.h"
 
 #include "bills/framework/BillOpener.h"
-#include "bills/openings/uQueryWareStockBorrow.h"
+#include "queries/openings/uQueryWareStockBorrow.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/CellStore.h"
@@ -19,7 +19,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
 #include "core/server/Calls.h"

@@ -20,7 +20,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/stock/uSelectAccountType.h"
 #include "queries/stock/StockCalls.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uBasicInfoSearch.h"

@@ -16,7 +16,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
-#include "queries/stock/StockLinks.h"
+#include "bills/framework/StockLinks.h"
 #include "queries/stock/StockReportCommon.h"
 #include "queries/stock/StockStatus.h"
 #include "queries/stock/uQueryStockWare.h"
@@ -25,7 +25,7 @@
 #include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uSelectGetPriceOption.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 

@@ -2,7 +2,7 @@
 // server: a scheme typed, saved and found by the lookups within its hours only, opened again
 // with its lines in their unit, emptied, refused when incomplete, deleted, and a scheme made
 // from a template.
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 #include "retail/promotions/uEditTimePromotion.h"
 #include "retail/promotions/uQueryTimePromotion.h"
 

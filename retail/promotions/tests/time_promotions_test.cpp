@@ -2,7 +2,7 @@
 // are active for a bill (warehouse, partner, dates, daily window, templates), the line's unit,
 // the daily limit, the buy-N-get-M arithmetic and the whole-bill amount off. Schemes are written
 // through the server the way the scheme editor writes them.
-#include "retail/promotions/TimePromotions.h"
+#include "bills/framework/TimePromotions.h"
 
 #include "core/login/WorkLog.h"
 #include "server/methods/retail/promotions.h"

@@ -3,7 +3,7 @@
 // and its booking, and the repair of opening stock prices, belong to the same step.
 // Every method here runs in one transaction and needs right 533.
 #include "server/methods/MasterDataCommon.h"
-#include "server/methods/bills/Openings.h"
+#include "server/methods/queries/Openings.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"

@@ -7,7 +7,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
-#include "server/methods/bills/Openings.h"
+#include "server/methods/queries/Openings.h"
 #include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"

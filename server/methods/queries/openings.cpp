@@ -5,7 +5,7 @@
 // 1012, 1038) and off-book stock (1505 to 1508). The subjects
 // whose opening other opening forms keep (the stock goods) follow those forms' lines, so that the
 // trial balance and the capital check see them. Every method needs the opening right 407.
-#include "server/methods/bills/Openings.h"
+#include "server/methods/queries/Openings.h"
 
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/queries/StockQuerySql.h"

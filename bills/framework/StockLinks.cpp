@@ -1,0 +1,7 @@
+#include "bills/framework/StockLinks.h"
+
+TStockReportLinks& StockReportLinks()
+{
+    static TStockReportLinks links;
+    return links;
+}
