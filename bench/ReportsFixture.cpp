@@ -1,5 +1,7 @@
 #include "bench/ReportsFixture.h"
 
+#include "bench/BenchSet.h"
+
 #include "bills/journal/uFilterFnostrum.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
@@ -12,6 +14,7 @@
 #include "queries/stock/uFilterSelectType.h"
 #include "server/core/Log.h"
 #include "server/core/Server.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "wire/Channel.h"
 
@@ -88,14 +91,28 @@ std::vector<DialogAnswer>& areaAnswers()
 
 } // namespace
 
-Fixture::Fixture()
+Fixture::Fixture(bool full) : fullSet(full)
 {
     qputenv("YCB_HOME", home.path().toUtf8());
     server::setLogEnabled(false);
     srv = std::make_unique<server::Server>(data.path());
     QString error;
-    srv->createAccountSet(kSet, QStringLiteral("报表测试"), &error);
-    {
+    if (fullSet) {
+        seeded = benchset::installCopy(*srv, kSet, benchset::setPath(), &error);
+        if (seeded) {
+            auto db = store::Db::open(dbPath(), &error);
+            lines = int(benchset::counts(db->handle()).lines);
+            busyCustomer = store::scalar(db->handle(), QStringLiteral("SELECT ClientID FROM AAAAAAN WHERE AccountID = ? AND ClientID <> '' "
+                                                                      "GROUP BY ClientID ORDER BY COUNT(*) DESC LIMIT 1"),
+                                         {server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"))})
+                               .toString();
+        } else {
+            notReady = error;
+        }
+    } else {
+        srv->createAccountSet(kSet, QStringLiteral("报表测试"), &error);
+    }
+    if (!fullSet) {
         auto db = store::Db::open(QDir(data.path()).filePath(kSet + QStringLiteral(".db")), &error);
         // Straight through SQLite: the wide set takes longer than a statement may on the server.
         char* message = nullptr;
@@ -108,7 +125,7 @@ Fixture::Fixture()
         if (db)
             lines = store::scalar(db->handle(), QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAAAP) + (SELECT COUNT(*) FROM AAAAABB)")).toInt();
     }
-    if (!seeded)
+    if (!seeded && !fullSet)
         fprintf(stderr, "seed failed: %s\n", qPrintable(error));
     // To look at the query plans afterwards: REPORTS_BENCH_KEEP=1 keeps the account set.
     if (qEnvironmentVariableIsSet("REPORTS_BENCH_KEEP")) {
@@ -163,10 +180,72 @@ double plainScanMs(int* rows)
     return ms;
 }
 
+namespace {
+
+std::unique_ptr<Fixture>& current()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+
+struct FullSetVariant {
+    std::string name;
+    std::function<void(benchmark::State&)> fn;
+};
+std::vector<FullSetVariant>& fullSetVariants()
+{
+    static std::vector<FullSetVariant> v;
+    return v;
+}
+
+} // namespace
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!current())
+        current() = std::make_unique<Fixture>(false);
+    return *current();
+}
+
+Fixture& useFullSet()
+{
+    if (!current() || !current()->fullSet) {
+        current().reset();
+        current() = std::make_unique<Fixture>(true);
+        if (!current()->notReady.isEmpty())
+            fprintf(stderr, "full-set benchmarks skip: %s\n", qPrintable(current()->notReady));
+    }
+    return *current();
+}
+
+bool addFullSetVariant(const char* name, std::function<void(benchmark::State&)> fn)
+{
+    fullSetVariants().push_back({name, std::move(fn)});
+    return true;
+}
+
+void registerFullSetVariants()
+{
+    for (const FullSetVariant& v : fullSetVariants()) {
+        std::string name = v.name;
+        const size_t slash = name.find('/');
+        std::string head = name.substr(0, slash), tail = slash == std::string::npos ? std::string() : name.substr(slash);
+        if (head.size() > 4 && head.compare(head.size() - 4, 4, "100k") == 0)
+            head.replace(head.size() - 4, 4, "1M");
+        else
+            head += "_1M";
+        benchmark::RegisterBenchmark((head + tail).c_str(),
+                                     [fn = v.fn](benchmark::State& state) {
+                                         Fixture& f = useFullSet();
+                                         if (!f.ready()) {
+                                             state.SkipWithError(("no full set: " + f.notReady.toStdString()).c_str());
+                                             return;
+                                         }
+                                         fn(state);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
 }
 
 bool addDialogAnswer(DialogAnswer answer)

@@ -2,7 +2,9 @@
 // 100 classes, bought into nine warehouses and sold once each from the first), written straight
 // into the set before the server opens it, and a logged-in client on the in-process server.
 // Each report area has its own source file in the one benchmark binary; all of them open their
-// windows through runWindow.
+// windows through runWindow. Every window registered with YCB_REPORT_BENCHMARK also runs, after
+// all of those, on a copy of the chain's year (bench/BenchSet.h, a million posted lines), named
+// ..._1M; they skip with the reason when that set has not been made.
 #pragma once
 
 #include "forms/BaseQueryForm.h"
@@ -33,11 +35,16 @@ constexpr int kClasses = 100, kPerClass = YCB_BENCH_GOODS_PER_CLASS, kWarehouses
 
 class Fixture {
 public:
-    Fixture();
+    explicit Fixture(bool fullSet = false);
     ~Fixture();
-    bool ready() const { return seeded && loggedIn && lines == kClasses * kPerClass * kWarehouses; }
+    bool ready() const { return seeded && loggedIn && (fullSet || lines == kClasses * kPerClass * kWarehouses); }
     QString dbPath() const;
 
+    // The copy of the chain's year instead of the 100,000 lines: the areas' own rows are not
+    // written into it, it brings its own.
+    const bool fullSet;
+    QString notReady; // why the full set is not ready
+    QString busyCustomer; // the full set's customer with the most receivable rows
     QTemporaryDir home, data;
     std::unique_ptr<server::Server> srv;
     std::unique_ptr<TDataModule1> dm;
@@ -45,7 +52,23 @@ public:
     int lines = 0;
 };
 
+// The set of the benchmark running: the 100,000 lines until a full-set variant switches the
+// process to the chain's year (each set is made once; the other is dropped).
 Fixture& fixture();
+Fixture& useFullSet();
+
+// Registers `fn` as `name` on the 100,000 lines and, once every such benchmark is registered
+// (registerFullSetVariants(), from main), its variant on the full set: a trailing "100k" of the
+// name becomes "1M", else "_1M" is appended.
+bool addFullSetVariant(const char* name, std::function<void(benchmark::State&)> fn);
+void registerFullSetVariants();
+#define YCB_REPORT_BENCHMARK(fn)                                                                   \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(3);                                   \
+    [[maybe_unused]] static const bool fn##_fullSet = reportsbench::addFullSetVariant(#fn, fn)
+#define YCB_REPORT_BENCHMARK_CAPTURE(fn, name, ...)                                                \
+    BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(3);       \
+    [[maybe_unused]] static const bool fn##name##_fullSet =                                        \
+        reportsbench::addFullSetVariant(#fn "/" #name, [](benchmark::State& st) { fn(st, __VA_ARGS__); })
 
 // The plain read every window is measured against: the journal's lines summed per goods by
 // SQLite alone. Returns its time in milliseconds, negative when the set cannot be read.

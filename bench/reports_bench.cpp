@@ -58,7 +58,7 @@ static void BM_SqliteScan100k(benchmark::State& state)
         plainScanMs(&rows);
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_SqliteScan100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SqliteScan100k);
 
 // The journal of posted bills from its menu item: the condition dialog confirmed for the year so
 // far, the list of the bills holding the 100,000 lines prepared and shown.
@@ -66,13 +66,13 @@ static void BM_JournalOpen100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowFareCourse(405, QLatin1Char('O'), TFilterRecord(), true); });
 }
-BENCHMARK(BM_JournalOpen100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_JournalOpen100k);
 
 static void BM_StockDistribution(benchmark::State& state)
 {
     runWindow(state, [] { return ShowStockWareDistribute(435, QLatin1Char('P'), QString()); });
 }
-BENCHMARK(BM_StockDistribution)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockDistribution);
 
 static void BM_StockDistributionList(benchmark::State& state)
 {
@@ -85,25 +85,25 @@ static void BM_StockDistributionList(benchmark::State& state)
         return list;
     });
 }
-BENCHMARK(BM_StockDistributionList)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockDistributionList);
 
 static void BM_ColorSizeDistribution(benchmark::State& state)
 {
     runWindow(state, [] { return ShowStockColorSizeDistribute(435, QLatin1Char('P'), QString()); });
 }
-BENCHMARK(BM_ColorSizeDistribution)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_ColorSizeDistribution);
 
 static void BM_OutInClassSummary(benchmark::State& state)
 {
     runWindow(state, [] { return ShowOutInClassSummary(421, QStringLiteral("S1"), QString()); });
 }
-BENCHMARK(BM_OutInClassSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_OutInClassSummary);
 
 static void BM_MovementTable(benchmark::State& state)
 {
     runWindow(state, [] { return ShowWareChangeList(435, QString()); });
 }
-BENCHMARK(BM_MovementTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MovementTable);
 
 static void BM_VirtualStock(benchmark::State& state)
 {
@@ -113,13 +113,13 @@ static void BM_VirtualStock(benchmark::State& state)
         return w;
     });
 }
-BENCHMARK(BM_VirtualStock)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_VirtualStock);
 
 static void BM_SalesDiscount(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSaleDiscountStat(446, QString()); });
 }
-BENCHMARK(BM_SalesDiscount)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SalesDiscount);
 
 static void BM_QueryFilterDialog(benchmark::State& state)
 {
@@ -135,7 +135,7 @@ static void BM_QueryFilterDialog(benchmark::State& state)
             SelectQueryFilter(QLatin1Char('P'), QLatin1Char('B'), goods, partner, employee, department, stock, inStock, 1));
     }
 }
-BENCHMARK(BM_QueryFilterDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_QueryFilterDialog);
 
 // ---- detail ledgers
 // The ledger windows on the same 100,000 lines: the stock ledger of one goods class in all
@@ -150,6 +150,8 @@ bool ledgerJournalReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (!db)
@@ -185,7 +187,8 @@ void runLedger(benchmark::State& state, QChar kind, const QString& accountRole, 
         q.Kind = kind;
         q.AccountID = ycb::SystemAccountID(accountRole);
         q.GoodsID = goods;
-        q.PartnerID = partner;
+        // The full set's partners are its own: the customer with the most receivable rows.
+        q.PartnerID = partner.isEmpty() || !fixture().fullSet ? partner : fixture().busyCustomer;
         q.StockID = QStringLiteral("00000");
         return ShowDetailAccountBook(q);
     });
@@ -197,25 +200,25 @@ static void BM_StockLedger100k(benchmark::State& state)
 {
     runLedger(state, QLatin1Char('P'), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"), QStringLiteral("00001"), QString());
 }
-BENCHMARK(BM_StockLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockLedger100k);
 
 static void BM_StockLedgerAllRows100k(benchmark::State& state)
 {
     runLedger(state, QLatin1Char('P'), QStringLiteral("ACCOUNT_STOCK_GOODS_ID"), QStringLiteral("00000"), QString());
 }
-BENCHMARK(BM_StockLedgerAllRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockLedgerAllRows100k);
 
 static void BM_PartnerLedger100k(benchmark::State& state)
 {
     runLedger(state, QLatin1Char('B'), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"), QString(), QStringLiteral("00001"));
 }
-BENCHMARK(BM_PartnerLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_PartnerLedger100k);
 
 static void BM_AccountLedger100k(benchmark::State& state)
 {
     runLedger(state, QLatin1Char('A'), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"), QString(), QString());
 }
-BENCHMARK(BM_AccountLedger100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_AccountLedger100k);
 
 int main(int argc, char** argv)
 {
@@ -225,6 +228,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    registerFullSetVariants();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

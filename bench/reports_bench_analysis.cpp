@@ -27,18 +27,18 @@ static void BM_Analysis100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSellAndBuyAnalyse(477, QLatin1Char('0'), QString()); });
 }
-BENCHMARK(BM_Analysis100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_Analysis100k);
 
 // 商品进货退货统计 at the root class: every goods class summed from the lines under it.
 static void BM_AnalysisStatistics100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSellAndBuyAnalyse(475, QLatin1Char('B'), QString()); });
 }
-BENCHMARK(BM_AnalysisStatistics100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_AnalysisStatistics100k);
 
 // 仓库进货分布: three columns per warehouse for the classes of the root.
 static void BM_AnalysisDistribution100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSellAndBuyAnalyse(432, QLatin1Char('H'), QString()); });
 }
-BENCHMARK(BM_AnalysisDistribution100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_AnalysisDistribution100k);

@@ -48,6 +48,8 @@ bool moneyReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (!db)
@@ -109,28 +111,28 @@ static void BM_ReceivablesAging100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowAccountAging(447, 101, QString()); });
 }
-BENCHMARK(BM_ReceivablesAging100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_ReceivablesAging100k);
 
 // 商品库龄分析: the 10,000 goods' inflow by day group, the outflow taken from the oldest first.
 static void BM_StockAge100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowAccountAging(421, 103, QString()); });
 }
-BENCHMARK(BM_StockAge100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockAge100k);
 
 // 单位往来查询 for the year so far: the top level of the partners and classes with their sections.
 static void BM_PartnerDateSections100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowClientTransactions(438, QString()); });
 }
-BENCHMARK(BM_PartnerDateSections100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_PartnerDateSections100k);
 
 // 往来单位分析 since 1990: every partner with its period's movements and limits.
 static void BM_PartnerAnalysis100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowComeAndGoAnalyse(437, QString()); });
 }
-BENCHMARK(BM_PartnerAnalysis100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_PartnerAnalysis100k);
 
 // 销售开票统计 for the year so far: every line of the sale with its invoiced and open amounts.
 static void BM_InvoiceStat100k(benchmark::State& state)
@@ -141,14 +143,14 @@ static void BM_InvoiceStat100k(benchmark::State& state)
         return shownWindow<TfrmQuerySalsInvoiceStat>();
     });
 }
-BENCHMARK(BM_InvoiceStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_InvoiceStat100k);
 
 // 按单结算明细 for the year so far: the settlement links of the period's money bills.
 static void BM_SettlementDetails100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowInvoiceDetail(539, QLatin1Char('M'), QLatin1Char('B'), QString(), 0, 0); });
 }
-BENCHMARK(BM_SettlementDetails100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SettlementDetails100k);
 
 // 按单结算查询 for the year so far: every trade bill of the period with its settled amount.
 static void BM_SettleByBill100k(benchmark::State& state)
@@ -158,7 +160,7 @@ static void BM_SettleByBill100k(benchmark::State& state)
         return shownWindow<TfrmQueryBalanceAccordBill>();
     });
 }
-BENCHMARK(BM_SettleByBill100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SettleByBill100k);
 
 // 按商品结算查询 for the year so far, settled goods first as the window opens.
 static void BM_SettleByWare100k(benchmark::State& state)
@@ -168,4 +170,4 @@ static void BM_SettleByWare100k(benchmark::State& state)
         return shownWindow<TfrmQueryMoneyLinkWare>();
     });
 }
-BENCHMARK(BM_SettleByWare100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SettleByWare100k);

@@ -33,6 +33,8 @@ bool moneyReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (!db)
@@ -92,74 +94,74 @@ static void BM_MoneyCollections100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowClientReceiveAnalyse(433, QLatin1Char('E'), QString()); });
 }
-BENCHMARK(BM_MoneyCollections100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyCollections100k);
 
 // 职员应收应付: the receivables each employee carries.
 static void BM_MoneyEmployeeReceivables100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowPersonnelReceivePay(433, QString()); });
 }
-BENCHMARK(BM_MoneyEmployeeReceivables100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyEmployeeReceivables100k);
 
 // 职员回款详情 of the sale's employee.
 static void BM_MoneyCollectionDetail100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowPersonnelReceiveDetail(433, kMoneyBenchClerk, yearStart(), today(), QString()); });
 }
-BENCHMARK(BM_MoneyCollectionDetail100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyCollectionDetail100k);
 
 // 职员应收款详情 of the same employee.
 static void BM_MoneyReceivableDetail100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowPersonnelPayDetail(433, kMoneyBenchClerk, QStringLiteral("职员1"), QString()); });
 }
-BENCHMARK(BM_MoneyReceivableDetail100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyReceivableDetail100k);
 
 // 现金银行经营日报表 of today: every money line before it in the openings.
 static void BM_MoneyCashDailyReport100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowCashDailyReport(442, QString()); });
 }
-BENCHMARK(BM_MoneyCashDailyReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyCashDailyReport100k);
 
 // 收款流水报表 for the year so far: the 10,000 receipt lines of the sale.
 static void BM_MoneyReceiptJournal100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowAccountWasteBook(429, QLatin1Char('S'), QString()); });
 }
-BENCHMARK(BM_MoneyReceiptJournal100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyReceiptJournal100k);
 
 // 付款流水报表 for the year so far: the 90,000 payment lines of the purchases, every one a grid row.
 static void BM_MoneyPaymentJournal100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowAccountWasteBook(428, QLatin1Char('F'), QString()); });
 }
-BENCHMARK(BM_MoneyPaymentJournal100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyPaymentJournal100k);
 
 // 销售收款统计 for the year so far: the cashiers with their sales bills' money.
 static void BM_MoneyCashierStat100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowPersonnelReceiveCashStat(433, QLatin1Char('S'), QString()); });
 }
-BENCHMARK(BM_MoneyCashierStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyCashierStat100k);
 
 // 销售收款明细表 of every cashier.
 static void BM_MoneyCashierBills100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowDetailGathering(433, QLatin1Char('S'), 0, QString(), yearStart(), today(), QString()); });
 }
-BENCHMARK(BM_MoneyCashierBills100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyCashierBills100k);
 
 // 职员费用统计 for the year so far.
 static void BM_MoneyEmployeeExpenses100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowPersonnelChargeStat(428, QString()); });
 }
-BENCHMARK(BM_MoneyEmployeeExpenses100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyEmployeeExpenses100k);
 
 // 年度费用统计 of the fiscal year.
 static void BM_MoneyYearExpenses100k(benchmark::State& state)
 {
     runMoney(state, [] { return ShowYearChargeStat(441, QString()); });
 }
-BENCHMARK(BM_MoneyYearExpenses100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MoneyYearExpenses100k);

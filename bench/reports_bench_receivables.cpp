@@ -29,6 +29,8 @@ bool receivablesReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (!db)
@@ -82,21 +84,21 @@ static void BM_ReceivablesQuery100k(benchmark::State& state)
 {
     runReceivables(state, [] { return ShowClientReceivePay(438, QLatin1Char('B'), QString()); });
 }
-BENCHMARK(BM_ReceivablesQuery100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_ReceivablesQuery100k);
 
 // 往来单位对账 of the partner of one warehouse's purchase: 10,000 lines with their balances.
 static void BM_CollateStatement100k(benchmark::State& state)
 {
     runReceivables(state, [] { return ShowComeAndGoClientCollate(437, kRcvBenchPartner, QString(), QString()); });
 }
-BENCHMARK(BM_CollateStatement100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_CollateStatement100k);
 
 // 未开票单据 of the same partner: every line still to invoice, sorted by partner, date and bill.
 static void BM_NotInvoiced100k(benchmark::State& state)
 {
     runReceivables(state, [] { return ShowNoMakeInvoice(kRcvBenchPartner, QString()); });
 }
-BENCHMARK(BM_NotInvoiced100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_NotInvoiced100k);
 
 // 资产负债表(平衡表) over the year: every journal line summed up the account tree.
 static void BM_BalanceSheet100k(benchmark::State& state)
@@ -111,18 +113,18 @@ static void BM_BalanceSheet100k(benchmark::State& state)
         return w;
     });
 }
-BENCHMARK(BM_BalanceSheet100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_BalanceSheet100k);
 
 // 月结存查询: the year's months with their bills and journal lines counted.
 static void BM_MonthBooks100k(benchmark::State& state)
 {
     runReceivables(state, [] { return ShowMonthCloseInfo(); });
 }
-BENCHMARK(BM_MonthBooks100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_MonthBooks100k);
 
 // 部门费用统计: the expense accounts by the ten departments.
 static void BM_DepartmentExpenses100k(benchmark::State& state)
 {
     runReceivables(state, [] { return ShowDepartmentFareDetail(452, QString()); });
 }
-BENCHMARK(BM_DepartmentExpenses100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_DepartmentExpenses100k);

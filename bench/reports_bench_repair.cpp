@@ -45,6 +45,8 @@ bool repairOrdersReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (!db || !db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
@@ -153,39 +155,39 @@ static void BM_RepairStepList100k(benchmark::State& state)
         return static_cast<TfrmBaseQueryForm*>(LastRepairStepList());
     });
 }
-BENCHMARK(BM_RepairStepList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairStepList100k);
 
 static void BM_RepairWorkshopItems100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return ShowInFactoryItems(925, 0); });
 }
-BENCHMARK(BM_RepairWorkshopItems100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairWorkshopItems100k);
 
 static void BM_RepairOrderQuery100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return ShowRepairBillQuery(901, 251); });
 }
-BENCHMARK(BM_RepairOrderQuery100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairOrderQuery100k);
 
 // The item history of the last order's car: its five visits before.
 static void BM_RepairItemHistory100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairItemHistory(964, int(repairBenchLastOrder))); });
 }
-BENCHMARK(BM_RepairItemHistory100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairItemHistory100k);
 
 // A car's repair history: its 100 orders.
 static void BM_RepairCarHistory100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowCarRepairHistory(904, 100)); });
 }
-BENCHMARK(BM_RepairCarHistory100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairCarHistory100k);
 
 static void BM_RepairCarsOut100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return ShowOutFactoryCar_QX(906); });
 }
-BENCHMARK(BM_RepairCarsOut100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairCarsOut100k);
 
 static void BM_RepairCarsOutByDay100k(benchmark::State& state)
 {
@@ -195,53 +197,39 @@ static void BM_RepairCarsOutByDay100k(benchmark::State& state)
         return ShowOutFactoryCarStat_QX(0, s, 906);
     });
 }
-BENCHMARK(BM_RepairCarsOutByDay100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairCarsOutByDay100k);
 
 static void BM_RepairVehiclesOverview100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return ShowInFactoryCar_QX(905); });
 }
-BENCHMARK(BM_RepairVehiclesOverview100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairVehiclesOverview100k);
 
 static void BM_RepairVehiclesByPlate100k(benchmark::State& state)
 {
     runRepairWindow(state, [] { return ShowInFactoryCarStat_QX(0, TSelectRecord(), 905); });
 }
-BENCHMARK(BM_RepairVehiclesByPlate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_RepairVehiclesByPlate100k);
 
 // The period statistics, each with its first analysis.
 static void BM_RepairPeriodStat100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
 {
     runRepairWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ManHour, [] { return analysed(ShowRepairStatManHour_QX(957)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, OutFactory, [] { return analysed(ShowRepairStatOutFactory_QX(956)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, InFactory, [] { return analysed(ShowRepairStatInFactory_QX(955)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Performance, [] { return analysed(ShowRepairStatExploit_QX(954)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Items, [] { return analysed(ShowStatRepairDetail_QX(969)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitYear, [] { return analysed(ShowRepairStatProfitYear_QX(953)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitMonth, [] { return analysed(ShowRepairStatProfitMonth_QX(950)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitDay, [] { return analysed(ShowRepairStatProfitDay_QX(947)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeYear, [] { return analysed(ShowRepairStatExesYear_QX(952)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeMonth, [] { return analysed(ShowRepairStatExesMonth_QX(949)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeDay, [] { return analysed(ShowRepairStatExesDay_QX(945)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, PaymentDay, [] { return analysed(ShowRepairStatPaymentDay_QX(946)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementMonth, [] { return analysed(ShowRepairStatCheckOutMonth_QX(951)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementDay, [] { return analysed(ShowRepairStatCheckOutDay_QX(948)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ManHour, [] { return analysed(ShowRepairStatManHour_QX(957)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, OutFactory, [] { return analysed(ShowRepairStatOutFactory_QX(956)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, InFactory, [] { return analysed(ShowRepairStatInFactory_QX(955)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Performance, [] { return analysed(ShowRepairStatExploit_QX(954)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, Items, [] { return analysed(ShowStatRepairDetail_QX(969)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitYear, [] { return analysed(ShowRepairStatProfitYear_QX(953)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitMonth, [] { return analysed(ShowRepairStatProfitMonth_QX(950)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ProfitDay, [] { return analysed(ShowRepairStatProfitDay_QX(947)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeYear, [] { return analysed(ShowRepairStatExesYear_QX(952)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeMonth, [] { return analysed(ShowRepairStatExesMonth_QX(949)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeDay, [] { return analysed(ShowRepairStatExesDay_QX(945)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, PaymentDay, [] { return analysed(ShowRepairStatPaymentDay_QX(946)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementMonth, [] { return analysed(ShowRepairStatCheckOutMonth_QX(951)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementDay, [] { return analysed(ShowRepairStatCheckOutDay_QX(948)); });
 
 // The settled orders by payer class, the client ranking and the settled items, each as its menu
 // item opens it.
@@ -249,22 +237,14 @@ static void BM_RepairAccounts100k(benchmark::State& state, TfrmBaseQueryForm* (*
 {
     runRepairWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, Client, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountClient_QX(907)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, Claim, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountPayFor_QX(908)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, Insurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInsurance_QX(909)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, OwnCars, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInner_QX(910)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, Rework, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountReRepair_QX(911)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, AllClasses, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountAll_QX(912)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, ClientRanking, [] { return static_cast<TfrmBaseQueryForm*>(ShowClientData_QX(913)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAccounts100k, SettledItems, [] { return static_cast<TfrmBaseQueryForm*>(ShowBalanceItem_QX(914)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, Client, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountClient_QX(907)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, Claim, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountPayFor_QX(908)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, Insurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInsurance_QX(909)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, OwnCars, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountInner_QX(910)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, Rework, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountReRepair_QX(911)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, AllClasses, [] { return static_cast<TfrmBaseQueryForm*>(ShowAccountAll_QX(912)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, ClientRanking, [] { return static_cast<TfrmBaseQueryForm*>(ShowClientData_QX(913)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAccounts100k, SettledItems, [] { return static_cast<TfrmBaseQueryForm*>(ShowBalanceItem_QX(914)); });
 
 // The workshop's progress lists by their menu items.
 static void BM_RepairProgressList100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
@@ -272,8 +252,7 @@ static void BM_RepairProgressList100k(benchmark::State& state, TfrmBaseQueryForm
     runRepairWindow(state, open);
 }
 #define YCB_PROGRESS_BENCH(Name, Call)                                                                                \
-    BENCHMARK_CAPTURE(BM_RepairProgressList100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); })        \
-        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairProgressList100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); });
 YCB_PROGRESS_BENCH(CompletedCars, ShowCheckOver_QX(QLatin1Char('C'), 916))
 YCB_PROGRESS_BENCH(CompletedNotSettled, ShowCheckOver_QX(QLatin1Char('N'), 917))
 YCB_PROGRESS_BENCH(CompletedItems, ShowCheckOver_QX(QLatin1Char('I'), 918))
@@ -294,13 +273,13 @@ static void BM_RepairFollowUp100k(benchmark::State& state, TfrmBaseQueryForm* (*
 {
     runRepairWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairFollowUp100k, LostClients, [] {
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairFollowUp100k, LostClients, [] {
     auto* w = ShowRepairListNotInFact_QX(959);
     w->tbAnalyseClick();
     return static_cast<TfrmBaseQueryForm*>(w);
-})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairFollowUp100k, DueReminders, [] {
+});
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairFollowUp100k, DueReminders, [] {
     auto* w = ShowRepairListMaintain_QX(958, 5);
     w->tbAnalyseClick();
     return static_cast<TfrmBaseQueryForm*>(w);
-})->Unit(benchmark::kMillisecond)->Iterations(3);
+});

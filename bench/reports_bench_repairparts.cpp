@@ -23,6 +23,8 @@ bool repairPartsReady()
     static const bool ready = [] {
         if (!repairBenchOrdersReady())
             return false;
+        if (fixture().fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(fixture().dbPath(), &error);
         const bool ok =
@@ -68,18 +70,10 @@ static void BM_RepairPartsReport100k(benchmark::State& state, TfrmBaseQueryForm*
     }
     runWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, IssuedParts, [] { return static_cast<TfrmBaseQueryForm*>(ShowDetailPart_QX(915)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, IssuedPartsByModel,
-                  [] { return static_cast<TfrmBaseQueryForm*>(ShowDetailPartStat_QX(0, TSelectRecord{}, 915)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsWanting, [] { return static_cast<TfrmBaseQueryForm*>(ShowNotEnoughPart_QX(938)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsShort, [] { return analysed(ShowPartAssayWant_QX(961)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsOverstocked, [] { return analysed(ShowPartAssaySpilth_QX(960)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsSalesByDay, [] { return analysed(ShowPartStatSellDay_QX(963)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsInOut, [] { return analysed(ShowPartStatInOut_QX(962)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, IssuedParts, [] { return static_cast<TfrmBaseQueryForm*>(ShowDetailPart_QX(915)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, IssuedPartsByModel, [] { return static_cast<TfrmBaseQueryForm*>(ShowDetailPartStat_QX(0, TSelectRecord{}, 915)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsWanting, [] { return static_cast<TfrmBaseQueryForm*>(ShowNotEnoughPart_QX(938)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsShort, [] { return analysed(ShowPartAssayWant_QX(961)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsOverstocked, [] { return analysed(ShowPartAssaySpilth_QX(960)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsSalesByDay, [] { return analysed(ShowPartStatSellDay_QX(963)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPartsReport100k, PartsInOut, [] { return analysed(ShowPartStatInOut_QX(962)); });

@@ -36,6 +36,8 @@ bool ciwClassReady()
     static const bool ready = [] {
         if (!repairBenchOrdersReady())
             return false;
+        if (fixture().fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(fixture().dbPath(), &error);
         const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT INTO AAAABXD (CodeName, LongName, AccountCode) VALUES ('KH', '客户账', 'C');"
@@ -62,59 +64,38 @@ static void BM_RepairStaffReport100k(benchmark::State& state, TfrmBaseQueryForm*
 {
     runStaffWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairStaffReport100k, Commission, [] { return static_cast<TfrmBaseQueryForm*>(ShowAllotQuantityStat_QX(967)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairStaffReport100k, CarWash, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairOperation_QX(966)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairStaffReport100k, ProfitPerOrder, [] { return static_cast<TfrmBaseQueryForm*>(ShowEachBillGainStat_QX(968)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairStaffReport100k, Commission, [] { return static_cast<TfrmBaseQueryForm*>(ShowAllotQuantityStat_QX(967)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairStaffReport100k, CarWash, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairOperation_QX(966)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairStaffReport100k, ProfitPerOrder, [] { return static_cast<TfrmBaseQueryForm*>(ShowEachBillGainStat_QX(968)); });
 
 static void BM_RepairAssay100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
 {
     runStaffWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairAssay100k, ItemsOnSchedule, [] { return assayed(ShowRepairAssayItemSchedule_QX(944)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAssay100k, SameDay, [] { return assayed(ShowRepairAssayInOneDay_QX(943)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAssay100k, InSchedule, [] { return assayed(ShowRepairAssayInSchedule_QX(942)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkBeforeOut, [] { return assayed(ShowRepairAssayOutFront_QX(940)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkAfterOut, [] { return assayed(ShowRepairAssayOutAfter_QX(941)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, ItemsOnSchedule, [] { return assayed(ShowRepairAssayItemSchedule_QX(944)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, SameDay, [] { return assayed(ShowRepairAssayInOneDay_QX(943)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, InSchedule, [] { return assayed(ShowRepairAssayInSchedule_QX(942)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkBeforeOut, [] { return assayed(ShowRepairAssayOutFront_QX(940)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkAfterOut, [] { return assayed(ShowRepairAssayOutAfter_QX(941)); });
 
 static void BM_RepairClaimQuery100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
 {
     runStaffWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, InsuranceClaims,
-                  [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureOrClaimQuery_QX(964, QLatin1Char('B'))); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, WarrantyClaims,
-                  [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureOrClaimQuery_QX(965, QLatin1Char('S'))); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutInsuranceClaim,
-                  [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairIsDoInsureOrClaim_QX(964, QLatin1Char('B'))); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutWarrantyClaim,
-                  [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairIsDoInsureOrClaim_QX(965, QLatin1Char('S'))); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, InsuranceClaims, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureOrClaimQuery_QX(964, QLatin1Char('B'))); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, WarrantyClaims, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureOrClaimQuery_QX(965, QLatin1Char('S'))); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutInsuranceClaim, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairIsDoInsureOrClaim_QX(964, QLatin1Char('B'))); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairClaimQuery100k, OrdersWithoutWarrantyClaim, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairIsDoInsureOrClaim_QX(965, QLatin1Char('S'))); });
 
 static void BM_RepairInsureStat100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
 {
     runStaffWindow(state, open);
 }
-BENCHMARK_CAPTURE(BM_RepairInsureStat100k, AgencyInsurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureStat_QX(970)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairInsureStat100k, Accidents, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureCount_QX(972)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ClaimClosing, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureInfo_QX(973)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairInsureStat100k, LossAssessments, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureConfirmStat_QX(974)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ItemCounts, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairStatRepairCount_QX(969)); })
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairInsureStat100k, AgencyInsurance, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureStat_QX(970)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairInsureStat100k, Accidents, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureCount_QX(972)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ClaimClosing, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureInfo_QX(973)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairInsureStat100k, LossAssessments, [] { return static_cast<TfrmBaseQueryForm*>(ShowInsureConfirmStat_QX(974)); });
+YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairInsureStat100k, ItemCounts, [] { return static_cast<TfrmBaseQueryForm*>(ShowRepairStatRepairCount_QX(969)); });
 
 // The expense, receivable and car maker's reports, each as its menu item opens it; the daily
 // reports of today, the class statistics of the customer's class.
@@ -127,8 +108,7 @@ static void BM_RepairExpenseReport100k(benchmark::State& state, TfrmBaseQueryFor
     runWindow(state, open);
 }
 #define YCB_EXPENSE_BENCH(Name, Call)                                                                                 \
-    BENCHMARK_CAPTURE(BM_RepairExpenseReport100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); })       \
-        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairExpenseReport100k, Name, [] { return static_cast<TfrmBaseQueryForm*>(Call); });
 YCB_EXPENSE_BENCH(ExpenseBills, ShowExpenseAccount_QX(930))
 YCB_EXPENSE_BENCH(Receivables, ShowMaintainStat_QX(QLatin1Char('R'), 931))
 YCB_EXPENSE_BENCH(RepairStat, ShowMaintainStat_QX(QLatin1Char('S'), 932))

@@ -40,28 +40,28 @@ static void BM_SaleCostStat100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSaleCostStat(431, QString()); });
 }
-BENCHMARK(BM_SaleCostStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SaleCostStat100k);
 
 // 商品销售限量设置: the settings of the sales bills.
 static void BM_WareSaleLimit100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowWareSaleLimit(532, QString()); });
 }
-BENCHMARK(BM_WareSaleLimit100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_WareSaleLimit100k);
 
 // 批量草稿单价编辑: the draft sales bills' goods of yesterday and today.
 static void BM_DraftPriceEdit100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowDraftPriceEdit(416, 1, QString()); });
 }
-BENCHMARK(BM_DraftPriceEdit100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_DraftPriceEdit100k);
 
 // 销售单据统计: the sales bills of the year so far with what is paid and open.
 static void BM_SellBillStat100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSellBillStat(483, QString()); });
 }
-BENCHMARK(BM_SellBillStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SellBillStat100k);
 
 // 委托结算统计: the goods consigned to agents in the default period, by class.
 static void BM_ConsignmentSettleStat100k(benchmark::State& state)
@@ -75,4 +75,4 @@ static void BM_ConsignmentSettleStat100k(benchmark::State& state)
         return nullptr;
     });
 }
-BENCHMARK(BM_ConsignmentSettleStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_ConsignmentSettleStat100k);

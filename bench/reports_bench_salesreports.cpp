@@ -52,7 +52,7 @@ static void BM_SellWasteBook100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSellWasteBook(431, 1, QString()); });
 }
-BENCHMARK(BM_SellWasteBook100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SellWasteBook100k);
 
 // 商品年销售统计: the twelve months of the fiscal year.
 static void BM_GoodsSaleStat100k(benchmark::State& state)
@@ -60,7 +60,7 @@ static void BM_GoodsSaleStat100k(benchmark::State& state)
     paramsLoaded();
     runWindow(state, [] { return ShowGoodsSaleStat(445, QLatin1Char('Y'), QString()); });
 }
-BENCHMARK(BM_GoodsSaleStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_GoodsSaleStat100k);
 
 // 业务年分析统计: sales, purchases and money of the fiscal year by month.
 static void BM_SalePeriodAnalyse100k(benchmark::State& state)
@@ -68,21 +68,21 @@ static void BM_SalePeriodAnalyse100k(benchmark::State& state)
     paramsLoaded();
     runWindow(state, [] { return ShowSalePeriodAnalyse(469, QLatin1Char('Y'), QString()); });
 }
-BENCHMARK(BM_SalePeriodAnalyse100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SalePeriodAnalyse100k);
 
 // 销售分布统计: the goods tree summed from the sold quantities per warehouse.
 static void BM_SaleDistribute100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSaleDistributeStat(495, QString()); });
 }
-BENCHMARK(BM_SaleDistribute100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SaleDistribute100k);
 
 // 单位利润统计 at the root class.
 static void BM_ClientProfitStat100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowClientProfitStat(433, QLatin1Char('B'), QString(), QStringLiteral("00000"), false); });
 }
-BENCHMARK(BM_ClientProfitStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_ClientProfitStat100k);
 
 // 单个商品查找: the window and the first goods' stock and price history.
 static void BM_SingleWareClient100k(benchmark::State& state)
@@ -95,4 +95,4 @@ static void BM_SingleWareClient100k(benchmark::State& state)
         return w;
     });
 }
-BENCHMARK(BM_SingleWareClient100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SingleWareClient100k);

@@ -63,6 +63,8 @@ bool serialDataReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         const bool ok =
@@ -122,7 +124,7 @@ static void BM_StockSerials100k(benchmark::State& state)
         return newest<TfrmQuerySerialNo>();
     });
 }
-BENCHMARK(BM_StockSerials100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_StockSerials100k);
 
 // 序列号跟踪查询: the year's 90,000 movements with their bills.
 static void BM_SerialTracking100k(benchmark::State& state)
@@ -132,7 +134,7 @@ static void BM_SerialTracking100k(benchmark::State& state)
         return newest<TfrmQuerySerialNo>();
     });
 }
-BENCHMARK(BM_SerialTracking100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SerialTracking100k);
 
 // 上传单据到监管网: the year's 90,000 codes not yet uploaded, each row checked.
 static void BM_SupervisionCodes100k(benchmark::State& state)
@@ -142,7 +144,7 @@ static void BM_SupervisionCodes100k(benchmark::State& state)
         return newest<TfrmQuerySerialNo>();
     });
 }
-BENCHMARK(BM_SupervisionCodes100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SupervisionCodes100k);
 
 // 商品序列号查询: every serial record of the company.
 static void BM_GoodsSerialInquiry100k(benchmark::State& state)
@@ -152,7 +154,7 @@ static void BM_GoodsSerialInquiry100k(benchmark::State& state)
         return newest<TfrmQueryWareOrderNumber>();
     });
 }
-BENCHMARK(BM_GoodsSerialInquiry100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_GoodsSerialInquiry100k);
 
 // 库存商品批次跟踪: the lines of one goods among the 100,000.
 static void BM_BatchTracking100k(benchmark::State& state)
@@ -162,7 +164,7 @@ static void BM_BatchTracking100k(benchmark::State& state)
         return newest<TfrmQueryWareBlockTrack>();
     });
 }
-BENCHMARK(BM_BatchTracking100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_BatchTracking100k);
 
 // 账外库存状况: 10,000 goods of one collection type with their classes, the root level shown.
 static void BM_OffBookStock100k(benchmark::State& state)
@@ -172,7 +174,7 @@ static void BM_OffBookStock100k(benchmark::State& state)
         return newest<TfrmQueryStockReplace>();
     });
 }
-BENCHMARK(BM_OffBookStock100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_OffBookStock100k);
 
 // 库存列表 of the off-book stock: the check list of the whole stock.
 static void BM_OffBookCheckList100k(benchmark::State& state)
@@ -182,7 +184,7 @@ static void BM_OffBookCheckList100k(benchmark::State& state)
         return newest<TfrmQueryOutAccountStockChecked>();
     });
 }
-BENCHMARK(BM_OffBookCheckList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_OffBookCheckList100k);
 
 // A user report summing the 90,000 purchase lines per goods.
 static void BM_UserReport100k(benchmark::State& state)
@@ -192,4 +194,4 @@ static void BM_UserReport100k(benchmark::State& state)
         return newest<TfrmQueryUserSelfDesign>();
     });
 }
-BENCHMARK(BM_UserReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_UserReport100k);

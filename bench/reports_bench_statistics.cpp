@@ -38,6 +38,8 @@ bool statSupplierReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
+        if (f.fullSet)
+            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT OR IGNORE INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
@@ -59,7 +61,7 @@ static void BM_BillStatistics100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowBillStatistics(434, 112, QString()); });
 }
-BENCHMARK(BM_BillStatistics100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_BillStatistics100k);
 
 // 图形界面比较框 of all goods' sales over the fiscal year.
 static void BM_GraphCompare100k(benchmark::State& state)
@@ -69,14 +71,14 @@ static void BM_GraphCompare100k(benchmark::State& state)
                                 QStringLiteral("00000"), QStringLiteral("00000"), QString());
     });
 }
-BENCHMARK(BM_GraphCompare100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_GraphCompare100k);
 
 // 商品进货统计 at the root class, every purchase type counted.
 static void BM_WareSaleStat100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowWareSaleStatList(432, QLatin1Char('B'), QString()); });
 }
-BENCHMARK(BM_WareSaleStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_WareSaleStat100k);
 
 // 供应商商品销售统计表 of the supplier of every goods.
 static void BM_SupplierWareSale100k(benchmark::State& state)
@@ -87,12 +89,12 @@ static void BM_SupplierWareSale100k(benchmark::State& state)
     }
     runWindow(state, [] { return ShowSupplierWareSaleStat(431, kStatBenchSupplier, QString()); });
 }
-BENCHMARK(BM_SupplierWareSale100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SupplierWareSale100k);
 
 // 商品销售排行榜 at the root class.
 static void BM_SaleRanking100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSaleRanking(494, QLatin1Char('P'), QString()); });
 }
-BENCHMARK(BM_SaleRanking100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SaleRanking100k);
 

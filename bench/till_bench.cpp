@@ -1,6 +1,8 @@
 // The till's scan: a barcode typed into the input box and Enter, the goods looked up among
 // 100,000 goods by the server over loopback TCP, and the row filled, priced and totalled, until
 // the cashier sees the row. The grid is cleared between scans so that each scan fills row 1.
+// BM_ScanToRow1M scans the same way on a copy of the chain's year (bench/BenchSet.h).
+#include "bench/BenchSet.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
@@ -31,15 +33,27 @@ struct TillFixture {
     std::unique_ptr<server::Server> srv;
     std::unique_ptr<TDataModule1> dm;
     std::unique_ptr<TfrmBillPosRetail> till;
+    const bool fullSet;
 
-    TillFixture()
+    QString notReady; // why the full set is not there
+
+    explicit TillFixture(bool full) : fullSet(full)
     {
         server::setLogEnabled(false);
         qputenv("YCB_HOME", dir.path().toUtf8());
         srv = std::make_unique<server::Server>(dir.path());
         QString error;
-        srv->createAccountSet(kTillSet, QStringLiteral("性能"), &error);
-        seed();
+        if (full) {
+            if (!benchset::installCopy(*srv, kTillSet, benchset::setPath(), &error)) {
+                notReady = error;
+                return;
+            }
+            addCashier();
+        } else {
+            srv->createAccountSet(kTillSet, QStringLiteral("性能"), &error);
+            seed();
+            addCashier();
+        }
         srv->listen(QHostAddress::LocalHost, 0);
         dm = std::make_unique<TDataModule1>();
         dm->ServerHost = QStringLiteral("127.0.0.1");
@@ -73,10 +87,16 @@ struct TillFixture {
             ware.step();
         }
         db->exec(QStringLiteral("UPDATE AAAAAFT SET NodeSum = %1 WHERE SelfID = '00000'").arg(kTillGoods));
+        tx.commit();
+    }
+
+    void addCashier()
+    {
+        QString error;
+        auto db = store::Db::open(dir.filePath(kTillSet + QStringLiteral(".db")), &error);
         store::Stmt op(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00007', ?, '')"));
         op.bindAll({store::hashPassword(QStringLiteral("pw"))});
         op.step();
-        tx.commit();
     }
 };
 
@@ -86,16 +106,23 @@ std::unique_ptr<TillFixture>& tillFixtureSlot()
     return f;
 }
 
-void BM_ScanToRow(benchmark::State& state)
+// Scans barcodes from `first` on, in the fixture of the 100,000 goods or of the full set.
+void scanToRow(benchmark::State& state, bool fullSet, int first)
 {
-    if (!tillFixtureSlot())
-        tillFixtureSlot() = std::make_unique<TillFixture>();
+    if (!tillFixtureSlot() || tillFixtureSlot()->fullSet != fullSet) {
+        tillFixtureSlot().reset();
+        tillFixtureSlot() = std::make_unique<TillFixture>(fullSet);
+    }
+    if (!tillFixtureSlot()->notReady.isEmpty()) {
+        state.SkipWithError(("no full set: " + tillFixtureSlot()->notReady.toStdString()).c_str());
+        return;
+    }
     TfrmBillPosRetail& t = *tillFixtureSlot()->till;
     // The search mode that takes a code or a barcode; a barcode from the middle of the catalogue.
     t.SearchMode = 2;
     int n = 0;
     for (auto _ : state) {
-        const int i = 50000 + (n++ % 1000);
+        const int i = first + (n++ % 1000);
         t.EditName->setText(QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
         QTest::keyClick(t.EditName, Qt::Key_Return);
         state.PauseTiming();
@@ -108,7 +135,12 @@ void BM_ScanToRow(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_ScanToRow(benchmark::State& state) { scanToRow(state, false, 50000); }
 BENCHMARK(BM_ScanToRow)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ScanToRow1M(benchmark::State& state) { scanToRow(state, true, 10000); }
+BENCHMARK(BM_ScanToRow1M)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include "server/store/Db.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 #include <cmath>
 #include <iterator>
@@ -168,26 +170,43 @@ QHash<QString, IdBlock>& idBlocks()
 constexpr qint64 kIdBlock = 1024;
 } // namespace
 
+namespace {
+// The line tables' highest ID, and the statement that raises every one of their sequences.
+qint64 lineSeqTop(store::Db& db)
+{
+    return store::scalar(db.handle(), QStringLiteral("SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (%1)").arg(kLineSeqTables))
+        .toLongLong();
+}
+bool raiseLineSeq(store::Db& db, qint64 to)
+{
+    store::Stmt up(db.handle(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name IN (%1)").arg(kLineSeqTables));
+    up.bind(1, to);
+    up.step();
+    return up.error().isEmpty();
+}
+} // namespace
+
 qint64 nextLineId(store::Db& db)
 {
     std::lock_guard<std::mutex> lock(g_idMutex);
     IdBlock& b = idBlocks()[db.path()];
     if (b.next < b.end)
         return b.next++;
+    // Inside the caller's transaction (a settlement posting many lines) no block can be kept:
+    // its rollback would take the raised sequence back while the block stays handed out. One ID
+    // raised with the caller's writes stays with them, whichever way they end.
+    if (!sqlite3_get_autocommit(db.handle())) {
+        const qint64 id = lineSeqTop(db) + 1;
+        return raiseLineSeq(db, id) ? id : -1;
+    }
     // Raising every line table's sequence past the block keeps the ordinary inserts of other
     // methods clear of it.
     store::Transaction tx(db);
     if (!tx.active())
         return -1;
-    const qint64 top = store::scalar(db.handle(),
-                                     QStringLiteral("SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (%1)")
-                                         .arg(kLineSeqTables))
-                           .toLongLong();
+    const qint64 top = lineSeqTop(db);
     const qint64 newTop = top + kIdBlock;
-    store::Stmt up(db.handle(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name IN (%1)").arg(kLineSeqTables));
-    up.bind(1, newTop);
-    up.step();
-    if (!up.error().isEmpty() || !tx.commit())
+    if (!raiseLineSeq(db, newTop) || !tx.commit())
         return -1;
     b.next = top + 1;
     b.end = newTop + 1;

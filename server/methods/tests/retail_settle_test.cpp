@@ -62,8 +62,9 @@ protected:
         run(QStringLiteral("UPDATE AAAAAFQ SET STATS = ? WHERE \"Order\" = 83"), {on ? 1 : 0});
     }
 
-    // A till bill of `qty` × 10 paid in cash, completed as the till's save mode 0 does.
-    qint64 tillBill(int type, double qty)
+    // A till bill of `qty` × 10 (on each of `lines` goods lines) paid in cash, completed as the
+    // till's save mode 0 does.
+    qint64 tillBill(int type, double qty, int lines = 1)
     {
         QVariantList m(60, 0);
         m[0] = kSettleClerk;
@@ -81,7 +82,7 @@ protected:
         m[19] = 3;
         m[20] = QStringLiteral("F");
         m[23] = today;
-        m[35] = qty * 10;
+        m[35] = qty * 10 * lines;
         m[59] = QVariant();
         const qint64 id = code(call(*ch, 1006, m));
         EXPECT_GT(id, 0);
@@ -111,8 +112,9 @@ protected:
             a[71] = QVariant();
             return a;
         };
-        EXPECT_EQ(code(call(*ch, 1007, line(kSettleWare, qty, qty * 10, 1001, QStringLiteral("0000100001")))), 0);
-        EXPECT_EQ(code(call(*ch, 1007, line(QString(), 0, qty * 10, 1010, kSettleCash))), 0);
+        for (int i = 0; i < lines; ++i)
+            EXPECT_EQ(code(call(*ch, 1007, line(kSettleWare, qty, qty * 10, 1001, QStringLiteral("0000100001")))), 0);
+        EXPECT_EQ(code(call(*ch, 1007, line(QString(), 0, qty * 10 * lines, 1010, kSettleCash))), 0);
         EXPECT_EQ(code(call(*ch, 3052, {kSettleClerk, QStringLiteral("00001"), type, id, QVariant()})), 0);
         return id;
     }
@@ -171,6 +173,24 @@ TEST_F(RetailSettle, SettlementMovesTheTillsStockOnceAndPaysFromTheAdvance)
     // The list leaves settled bills out unless asked for them.
     EXPECT_EQ(code(call(*admin, 1138, {QStringLiteral("00000"), QStringLiteral("00001"), today, today, QString(), 1, false, QVariant()})), -2);
     EXPECT_EQ(code(call(*admin, 1138, {QStringLiteral("00000"), QStringLiteral("00001"), today, today, QString(), 1, true, QVariant()})), 0);
+}
+
+// A day of a busy till settles in one transaction, which takes more line IDs than one
+// reservation holds; each settled line keeps an ID of its own.
+TEST_F(RetailSettle, ABusyDaySettlesBeyondOneReservationOfLineIds)
+{
+    negativeStock(true);
+    constexpr int kLines = 1100; // more IDs than a reservation holds
+    tillBill(117, 1, kLines);
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    EXPECT_DOUBLE_EQ(stockQty(), -kLines);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT BillDetailID) FROM AAAAABB")), kLines);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABB")), kLines);
+    EXPECT_NEAR(unbalanced(), 0, 1e-6);
+    // The till goes on with IDs clear of the settled lines.
+    tillBill(117, 1);
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT BillDetailID) FROM AAAAABB")), kLines + 1);
 }
 
 // The statistics sum the completed till bills by goods, department and day, and before the

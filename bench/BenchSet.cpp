@@ -1,0 +1,591 @@
+#include "bench/BenchSet.h"
+
+#include "server/core/Log.h"
+#include "server/core/Server.h"
+#include "server/posting/Posting.h"
+#include "server/posting/tests/BillClient.h"
+#include "server/store/Db.h"
+#include "wire/Channel.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <random>
+
+namespace benchset {
+
+namespace {
+
+using posttest::BillClient;
+using posttest::GoodsLine;
+using posttest::kAdmin;
+using posttest::kCash;
+using posttest::kCompany;
+
+const QString kGenSet = QStringLiteral("demo"); // the name BillClient logs in to
+
+QString year() { return QString::number(QDate::currentDate().year()); }
+
+// Classes and goods, partners, warehouses, employees, vehicles, member cards and repair items:
+// master data, which no posting writes.
+QString masterDataSql(const Options& o)
+{
+    const int goods = o.goodsClasses * o.goodsPerClass, partners = o.partnerClasses * o.partnersPerClass;
+    // Named marks rather than arg(): printf's %05d would read as a mark.
+    return QStringLiteral(
+               "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+               "UPDATE AAAAAFH SET SubValue = '{YEAR}' WHERE SubName = 'FiscalYear';"
+               "UPDATE AAAAAFH SET SubValue = '{YEAR}-01-01' WHERE SubName = 'StartDate';"
+               "UPDATE AAAAAEO SET NodeSum = {WAREHOUSES} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {WAREHOUSES}) "
+               "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'K' || i, '门店仓' || i, 0, 1 FROM n;"
+               "UPDATE AAAAAFT SET NodeSum = {GOODSCLASSES} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {GOODSCLASSES}) "
+               "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'C' || i, '品类' || i, {PERCLASS}, 1 FROM n;"
+               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {GOODS} - 1) "
+               "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, Bopomofo, BarCode, UnitName0, NodeSum, NodeIndex, "
+               "PriceRetail, IntoPrice, CostingMode) "
+               "SELECT printf('%05d%05d', i / {PERCLASS} + 1, i % {PERCLASS} + 1), printf('%05d', i / {PERCLASS} + 1), 'G' || i, '商品' || i, 'SP' || i, "
+               "printf('69%011d', i), '个', 0, 2, 10 + i % 90, 6 + (i % 90) * 0.6, 0 FROM n;"
+               "UPDATE AAAAAFT SET ParentIndexID = (SELECT p.IndexID FROM AAAAAFT p WHERE p.SelfID = AAAAAFT.ParentID);"
+               "UPDATE AAAAABY SET NodeSum = {PARTNERCLASSES} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {PARTNERCLASSES}) "
+               "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'P' || i, '往来类' || i, {PERPARTNERCLASS}, 1 FROM n;"
+               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {PARTNERS} - 1) "
+               "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d%05d', i / {PERPARTNERCLASS} + 1, i % {PERPARTNERCLASS} + 1), printf('%05d', i / {PERPARTNERCLASS} + 1), 'U' || i, "
+               "CASE WHEN i < {PARTNERS} / 5 THEN '供应商' ELSE '客户' END || i, 0, 2 FROM n;"
+               "UPDATE AAAAABY SET ParentIndexID = (SELECT p.IndexID FROM AAAAABY p WHERE p.SelfID = AAAAABY.ParentID);"
+               "UPDATE AAAAADG SET NodeSum = {EMPLOYEES} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {EMPLOYEES}) "
+               "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'E' || i, '职员' || i, 0, 1 FROM n;"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {VEHICLES}) "
+               "INSERT INTO AAAABZI (SelfID, ParentID, CodeName, LongName, ClientID, VINNumber, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', printf('京A%05d', i), '车辆' || i, "
+               "printf('%05d%05d', ({PARTNERS} / 5 + i % ({PARTNERS} - {PARTNERS} / 5)) / {PERPARTNERCLASS} + 1, ({PARTNERS} / 5 + i % ({PARTNERS} - {PARTNERS} / 5)) % {PERPARTNERCLASS} + 1), "
+               "printf('LVIN%013d', i), 0, 1 FROM n;"
+               "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '储值卡', 100, 1);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {CARDS}) "
+               "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney) "
+               "SELECT i, 1, printf('V%06d', i), 0, printf('%05d%05d', ({PARTNERS} / 5 + i) / {PERPARTNERCLASS} + 1, ({PARTNERS} / 5 + i) % {PERPARTNERCLASS} + 1), 0 FROM n;"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+               "INSERT INTO AAAACAI(CodeName, LongName) SELECT 'J' || i, '维修项目' || i FROM n;")
+        .replace(QStringLiteral("{YEAR}"), year())
+        .replace(QStringLiteral("{WAREHOUSES}"), QString::number(o.warehouses))
+        .replace(QStringLiteral("{GOODSCLASSES}"), QString::number(o.goodsClasses))
+        .replace(QStringLiteral("{PERCLASS}"), QString::number(o.goodsPerClass))
+        .replace(QStringLiteral("{GOODS}"), QString::number(goods))
+        .replace(QStringLiteral("{PARTNERCLASSES}"), QString::number(o.partnerClasses))
+        .replace(QStringLiteral("{PERPARTNERCLASS}"), QString::number(o.partnersPerClass))
+        .replace(QStringLiteral("{PARTNERS}"), QString::number(partners))
+        .replace(QStringLiteral("{EMPLOYEES}"), QString::number(o.employees))
+        .replace(QStringLiteral("{VEHICLES}"), QString::number(o.vehicles))
+        .replace(QStringLiteral("{CARDS}"), QString::number(o.cards));
+}
+
+QString treeId(int index, int perClass) { return QStringLiteral("%1%2").arg(index / perClass + 1, 5, 10, QLatin1Char('0')).arg(index % perClass + 1, 5, 10, QLatin1Char('0')); }
+QString flatId(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// One simulated shop day after another: bills of every family, each sent as the window sends it.
+class Year {
+public:
+    Year(BillClient& c, const Options& o) : c(c), o(o), rng(o.seed) {}
+
+    bool run(QString* error);
+    qint64 lines = 0, bills = 0;
+
+private:
+    int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    // Popular goods sell more: a skewed pick over the catalogue.
+    QString goods()
+    {
+        const int n = o.goodsClasses * o.goodsPerClass;
+        const double u = std::uniform_real_distribution<double>(0, 1)(rng);
+        return treeId(int(std::pow(u, 2.0) * n) % n, o.goodsPerClass);
+    }
+    double retailPrice(const QString& g) const { return 10 + goodsIndex(g) % 90; }
+    double buyPrice(const QString& g) const { return 6 + (goodsIndex(g) % 90) * 0.6; }
+    int goodsIndex(const QString& g) const { return (g.left(5).toInt() - 1) * o.goodsPerClass + g.mid(5).toInt() - 1; }
+    int partnerCount() const { return o.partnerClasses * o.partnersPerClass; }
+    QString supplier() { return treeId(pick(partnerCount() / 5), o.partnersPerClass); }
+    QString customer() { return treeId(partnerCount() / 5 + pick(partnerCount() - partnerCount() / 5), o.partnersPerClass); }
+    QString warehouse() { return flatId(1 + pick(o.warehouses)); }
+    QString employee() { return flatId(1 + pick(o.employees)); }
+
+    QList<GoodsLine> goodsLines(int n, bool buying)
+    {
+        QList<GoodsLine> out;
+        for (int i = 0; i < n; ++i) {
+            const QString g = goods();
+            const double q = between(1, buying ? 40 : 5);
+            const double p = buying ? buyPrice(g) : retailPrice(g);
+            // A return's cost when it names no source line: the purchase price.
+            out.append({g, q, p, q * p, 0, buyPrice(g)});
+        }
+        return out;
+    }
+
+    // Master, its lines and the post in two round trips; the post's code.
+    qint64 send(int type, const QString& partner, const QString& stock, const QList<GoodsLine>& goodsLines,
+                const QList<QVariantList>& moreLines = {}, const QString& stock2 = QString(), double total = 0)
+    {
+        for (const GoodsLine& g : goodsLines)
+            total += g.amount + g.tax;
+        c.stock2 = stock2;
+        c.person = employee();
+        const qint64 id = c.call(1006, c.masterArgs(type, 3, partner, stock, total, 0, day)).last().toLongLong();
+        if (id <= 0)
+            return id;
+        QList<std::pair<int, QVariantList>> batch;
+        for (const GoodsLine& g : goodsLines)
+            batch.append({1007, c.goodsLineArgs(id, type, partner, stock, g)});
+        for (QVariantList l : moreLines) {
+            l[2] = id;
+            batch.append({1007, l});
+        }
+        batch.append({1033, {kAdmin, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(), QString(), QString()}});
+        const QList<QVariantList> r = c.callBatch(batch);
+        for (int i = 0; i + 1 < r.size(); ++i)
+            if (r[i].value(71).toLongLong() < 0)
+                return r[i].value(71).toLongLong();
+        lines += goodsLines.size() + moreLines.size();
+        ++bills;
+        return r.last().value(7).toLongLong();
+    }
+
+    QVariantList money(int type, int orientation, const QString& account, const QString& partner, double amount)
+    {
+        QVariantList a = c.moneyLineArgs(0, type, orientation, account, partner, amount);
+        a[29] = day;
+        return a;
+    }
+
+    // A trade bill of goods lines `g` with `p`, paid in cash (`share` of its amount) when `pays`.
+    qint64 trade(int type, const QString& p, const QList<GoodsLine>& g, bool pays, double share)
+    {
+        double total = 0;
+        for (const GoodsLine& l : g)
+            total += l.amount;
+        QList<QVariantList> pay;
+        if (pays)
+            pay.append(money(type, 1010, kCash, p, std::round(total * share * 100) / 100));
+        return send(type, p, warehouse(), g, pay);
+    }
+
+    qint64 sale(int type)
+    {
+        const QString p = customer();
+        const QList<GoodsLine> g = goodsLines(type == 115 ? between(1, 6) : between(1, 2), false);
+        const bool pays = type == 115 && pick(3) > 0;
+        return trade(type, p, g, pays, pays && pick(2) == 0 ? 0.5 : 1.0);
+    }
+
+    qint64 purchase(int type)
+    {
+        const QString p = supplier();
+        const QList<GoodsLine> g = goodsLines(type == 112 ? between(3, 12) : between(1, 3), true);
+        return trade(type, p, g, type == 112 && pick(2) > 0, 1.0);
+    }
+
+    qint64 transfer()
+    {
+        const QString from = warehouse();
+        QString to = warehouse();
+        if (to == from)
+            to = flatId(from.toInt() % o.warehouses + 1);
+        // 136: the sending warehouse is the second one, the goods arrive in the first.
+        return send(136, QString(), to, goodsLines(between(2, 8), false), {}, from);
+    }
+
+    qint64 production()
+    {
+        const QString w = warehouse();
+        QList<GoodsLine> materials = goodsLines(2, true);
+        QList<QVariantList> product;
+        GoodsLine made{goods(), double(between(1, 3)), 0, 0, 0};
+        QVariantList a = c.goodsLineArgs(0, 135, QString(), w, made);
+        a[30] = 1002;
+        product.append(a);
+        return send(135, QString(), w, materials, product, w);
+    }
+
+    qint64 moneyBill()
+    {
+        const bool receipt = pick(2) == 0;
+        const int type = receipt ? 171 : 172;
+        const QString p = receipt ? customer() : supplier();
+        const double amount = between(50, 3000);
+        return send(type, p, QString(), {}, {money(type, 1001, kCash, p, amount)}, QString(), amount);
+    }
+
+    // A top-up of a member card: the card dialog's money bill, then its card transaction.
+    qint64 cardTopUp()
+    {
+        const int card = 1 + pick(o.cards);
+        const QString holder = treeId(partnerCount() / 5 + card, o.partnersPerClass);
+        const double amount = between(1, 10) * 100;
+        QVariantList m = c.masterArgs(171, 2, holder, QString(), amount, 0, day);
+        m[26] = card;
+        m[45] = 1;
+        const qint64 id = c.call(1006, m).last().toLongLong();
+        if (id <= 0)
+            return id;
+        QVariantList l = money(171, 1001, kCash, holder, amount);
+        l[2] = id;
+        const QList<QVariantList> r = c.callBatch(
+            {{1007, l},
+             {1033, {kAdmin, kCompany, QStringLiteral("QX"), id, 171, 1, 0, -9999, QString(), QString(), QString(), QString()}}});
+        if (r[0].value(71).toLongLong() < 0)
+            return r[0].value(71).toLongLong();
+        if (const qint64 code = r[1].value(7).toLongLong(); code != 0)
+            return code;
+        const qint64 log = c.call(1346, {kAdmin, kCompany, QString(), 3, 171, id, QString(), card, holder, kCash, kAdmin, kAdmin, 0, 0,
+                                         0, 0, amount, day, 1, QStringLiteral("持卡人"), QString(), QStringLiteral("柜台"), 0})
+                               .last()
+                               .toLongLong();
+        ++bills;
+        ++lines;
+        return log > 0 ? 0 : log;
+    }
+
+    // A till sale kept by the till (mode 0): master, lines and cash in one round trip with the
+    // completion; the day's till sales are settled into sales bills at the day's end.
+    qint64 tillSale()
+    {
+        const QList<GoodsLine> g = goodsLines(between(1, 5), false);
+        double total = 0;
+        for (const GoodsLine& l : g)
+            total += l.amount;
+        const QString stock = flatId(1 + pick(o.warehouses));
+        QVariantList m = c.masterArgs(117, 3, retailPartner, stock, total, -100, day);
+        const qint64 id = c.call(1006, m).last().toLongLong();
+        if (id <= 0)
+            return id;
+        QList<std::pair<int, QVariantList>> batch;
+        for (const GoodsLine& l : g)
+            batch.append({1007, c.goodsLineArgs(id, 117, retailPartner, stock, l)});
+        QVariantList cash = money(117, 1010, kCash, retailPartner, total);
+        cash[2] = id;
+        batch.append({1007, cash});
+        batch.append({3052, {kAdmin, kCompany, 117, id, 0}});
+        batch.append({1046, {kAdmin, kCompany, id, 117, 0}});
+        const QList<QVariantList> r = c.callBatch(batch);
+        if (const qint64 code = r[r.size() - 2].last().toLongLong(); code != 0)
+            return code;
+        lines += g.size() + 1;
+        ++bills;
+        return 0;
+    }
+
+    qint64 settleTill()
+    {
+        return c.call(1042, {kAdmin, kCompany, day, day, 0, day, 0, 0, 0, 0, 0, QString(), QString(), QString(), QString(), 0})
+            .last()
+            .toLongLong();
+    }
+
+    QVariantList repairArgs(int count, std::initializer_list<std::pair<int, QVariant>> set)
+    {
+        QVariantList a;
+        for (int i = 0; i < count; ++i)
+            a << QString();
+        for (const auto& s : set)
+            a[s.first] = s.second;
+        a[0] = kAdmin;
+        a[1] = kCompany;
+        a[count - 1] = 0;
+        return a;
+    }
+
+    // A repair order of a vehicle: header, order data, check-in state, repair items, committed.
+    qint64 repairOrder()
+    {
+        const int car = 1 + pick(o.vehicles);
+        const QString owner = store::scalar(db, QStringLiteral("SELECT ClientID FROM AAAABZI WHERE SelfID = ?"), {flatId(car)}).toString();
+        const qint64 carIndex = store::scalar(db, QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = ?"), {flatId(car)}).toLongLong();
+        const QString when = day + QStringLiteral(" 09:00:00");
+        const QString worker = employee();
+        const qint64 stage = c.call(10051, repairArgs(21, {{2, when}, {3, QStringLiteral("WX%1").arg(++repairs, 7, 10, QLatin1Char('0'))},
+                                                           {4, 251}, {7, owner}, {8, worker}, {9, 12}}))
+                                 .last()
+                                 .toLongLong();
+        if (stage <= 0)
+            return stage;
+        QList<std::pair<int, QVariantList>> batch;
+        batch.append({10010, repairArgs(60, {{2, stage}, {3, when}, {5, 2}, {6, carIndex}, {7, QStringLiteral("在修")}, {13, owner},
+                                             {15, 10000 + pick(90000)}, {19, QStringLiteral("保养")}, {37, owner}})});
+        batch.append({10207, repairArgs(7, {{2, stage}, {3, between(10, 90)}, {5, QStringLiteral("正常")}})});
+        const int items = between(2, 6);
+        for (int i = 0; i < items; ++i) {
+            const double price = between(20, 400);
+            batch.append({10012, repairArgs(61, {{2, 0}, {3, stage}, {4, 0}, {6, 1 + pick(40)}, {7, QStringLiteral("维修项目")}, {9, 5},
+                                                 {10, QStringLiteral("机修")}, {17, 1.0}, {18, price}, {19, price}, {20, 1.0}, {23, 1},
+                                                 {29, when}, {35, worker}})});
+        }
+        batch.append({10018, repairArgs(10, {{2, stage}, {3, 0}, {4, 1}})});
+        const QList<QVariantList> r = c.callBatch(batch);
+        for (int i = 0; i + 1 < r.size(); ++i)
+            if (r[i].last().toLongLong() < 0)
+                return r[i].last().toLongLong();
+        if (r.last().last().toLongLong() <= 0)
+            return r.last().last().toLongLong() - 1;
+        lines += items;
+        ++bills;
+        return 0;
+    }
+
+    BillClient& c;
+    const Options& o;
+    std::mt19937 rng;
+    QString day, retailPartner;
+    qint64 repairs = 0;
+
+public:
+    sqlite3* db = nullptr;
+};
+
+bool Year::run(QString* error)
+{
+    retailPartner = customer();
+    const QDate first(QDate::currentDate().year(), 1, 1), last = QDate::currentDate();
+    const int days = int(first.daysTo(last)) + 1;
+    // The mix of a shop: weights of bills, not of lines.
+    struct Family {
+        const char* name;
+        int weight;
+        std::function<qint64()> send;
+    };
+    const std::vector<Family> families = {
+        {"sale", 300, [this] { return sale(115); }},
+        {"till", 250, [this] { return tillSale(); }},
+        {"purchase", 80, [this] { return purchase(112); }},
+        {"sale return", 30, [this] { return sale(116); }},
+        {"purchase return", 15, [this] { return purchase(113); }},
+        {"transfer", 30, [this] { return transfer(); }},
+        {"loss", 15, [this] { return send(133, QString(), warehouse(), goodsLines(between(1, 3), false)); }},
+        {"production", 15, [this] { return production(); }},
+        {"money", 60, [this] { return moneyBill(); }},
+        {"card money", 30, [this] { return cardTopUp(); }},
+        {"repair order", 100, [this] { return repairOrder(); }},
+    };
+    int weights = 0;
+    for (const Family& f : families)
+        weights += f.weight;
+    QElapsedTimer clock;
+    clock.start();
+    int month = 0;
+    for (int d = 0; d < days; ++d) {
+        const QDate date = first.addDays(d);
+        day = date.toString(Qt::ISODate);
+        const qint64 dayEnd = o.lines * (d + 1) / days;
+        bool tillToday = false;
+        while (lines < dayEnd) {
+            int w = pick(weights);
+            size_t f = 0;
+            while (w >= families[f].weight)
+                w -= families[f++].weight;
+            tillToday |= f == 1;
+            const qint64 code = families[f].send();
+            if (code != 0) {
+                *error = QStringLiteral("%1 bill on %2 refused: %3").arg(QLatin1String(families[f].name), day).arg(code);
+                return false;
+            }
+        }
+        if (tillToday) {
+            if (const qint64 code = settleTill(); code != 0) {
+                *error = QStringLiteral("till settlement on %1 refused: %2").arg(day).arg(code);
+                return false;
+            }
+        }
+        if (o.progress && date.month() != month) {
+            month = date.month();
+            fprintf(stderr, "%s: %lld bills, %lld lines, %.0f s\n", qPrintable(day), bills, lines, clock.elapsed() / 1000.0);
+        }
+    }
+    return true;
+}
+
+void addFailures(sqlite3* db, QStringList& out, const char* what, const QString& sql)
+{
+    store::Stmt q(db, sql + QStringLiteral(" LIMIT 5"));
+    if (!q.ok()) {
+        out << QStringLiteral("%1: %2").arg(QLatin1String(what), q.error());
+        return;
+    }
+    while (q.step()) {
+        QStringList cells;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cells << q.value(i).toString();
+        out << QStringLiteral("%1: %2").arg(QLatin1String(what), cells.join(QStringLiteral(", ")));
+    }
+    if (!q.error().isEmpty())
+        out << QStringLiteral("%1: %2").arg(QLatin1String(what), q.error());
+}
+
+} // namespace
+
+QString setPath()
+{
+    const QString env = qEnvironmentVariable("YCB_BENCH_SET");
+    return env.isEmpty() ? QStringLiteral("/work/bench-data/set1m.db") : env;
+}
+
+QStringList checkInvariants(sqlite3* db)
+{
+    QStringList out;
+    // Stock: the lots and the held stock equal the stock journal (openings included), per
+    // company, goods and location, in quantity and in value; a journal without its cache shows too.
+    const QString stock = QStringLiteral(
+        "SELECT k, w, s, c, ROUND(SUM(q), 6) AS dq, ROUND(SUM(v), 2) AS dv FROM ("
+        "SELECT 0 AS k, WareID w, StockID s, '' c, Quantity q, SumTo v FROM AAAAAEY "
+        "UNION ALL SELECT 1, WareID, StockID, ClientID, Quantity, SumTo FROM AAAAAED "
+        "UNION ALL SELECT 3, WareID, StockID, ClientID, Quantity, SumTo FROM AAAAAEK "
+        "UNION ALL SELECT StockKind, WareID, StockID, CASE WHEN StockKind = 0 THEN '' ELSE ClientID END, -Quantity, -SumTo "
+        "FROM SRV_StockMove WHERE StockKind IN (0, 1, 3)) GROUP BY k, w, s, c HAVING ABS(dq) > 1e-6 OR ABS(dv) >= 0.005");
+    addFailures(db, out, "stock differs from its journal", stock);
+    addFailures(db, out, "bill journal does not balance",
+                QStringLiteral("SELECT BillID, ROUND(SUM(CASE WHEN substr(AccountID, 1, 5) IN ('00001', '00004', '00006') THEN SumTo "
+                               "ELSE -SumTo END), 2) AS t FROM AAAAAAN GROUP BY BillID HAVING ABS(t) >= 0.005"));
+    addFailures(db, out, "account cache differs from its rows",
+                QStringLiteral("SELECT c.SelfID, ROUND(IFNULL(c.SumTo, 0) - IFNULL(c.SumTo00, 0) - IFNULL(j.s, 0), 2) AS d FROM AAAAAAC c "
+                               "LEFT JOIN (SELECT AccountID, SUM(SumTo) s FROM AAAAAAN GROUP BY AccountID) j ON j.AccountID = c.SelfID "
+                               "WHERE IFNULL(c.NodeSum, 0) = 0 AND ABS(d) >= 0.005"));
+    const struct {
+        const char* column;
+        const char* role;
+    } partnerColumns[] = {{"ReceiveSumTo", "ACCOUNT_SHOULD_RECEIVE_ID"},
+                          {"PayableSumTo", "ACCOUNT_PAYOUT_ARREAR_ID"},
+                          {"PreReceiveSumTo", "ACCOUNT_PREPARE_RECEIVE_ID"},
+                          {"PrePayableSumTo", "ACCOUNT_PREPARE_PAYOUT_ID"}};
+    for (const auto& pc : partnerColumns) {
+        const QString account = server::bills::systemAccount(db, QLatin1String(pc.role));
+        if (account.isEmpty()) {
+            out << QStringLiteral("no system account %1").arg(QLatin1String(pc.role));
+            continue;
+        }
+        // Per company and summed over companies, each the partner's rows of that account.
+        addFailures(db, out, pc.column,
+                    QStringLiteral("SELECT y.SelfID, ROUND(IFNULL(y.%1, 0) - IFNULL(y.Init%1, 0), 2) AS a, "
+                                   "ROUND(IFNULL(w.s, 0) - IFNULL(y.Init%1, 0), 2) AS b, ROUND(IFNULL(j.s, 0), 2) AS r FROM AAAAABY y "
+                                   "LEFT JOIN (SELECT ClientID, SUM(%1) s FROM AAAAABW GROUP BY ClientID) w ON w.ClientID = y.SelfID "
+                                   "LEFT JOIN (SELECT ClientID, SUM(SumTo) s FROM AAAAAAN WHERE AccountID LIKE '%2%' GROUP BY ClientID) j "
+                                   "ON j.ClientID = y.SelfID WHERE IFNULL(y.NodeSum, 0) = 0 AND (ABS(a - r) >= 0.005 OR ABS(b - r) >= 0.005)")
+                        .arg(QLatin1String(pc.column), account));
+    }
+    addFailures(db, out, "card balance differs from its log",
+                QStringLiteral("SELECT c.CardID, c.BalanceMoney, l.NextSaveSumTo FROM AAAAACW c JOIN AAAAABV l ON l.IndexID = "
+                               "(SELECT MAX(IndexID) FROM AAAAABV x WHERE x.CardID = c.CardID AND x.Type IN (0, 1, 2, 3, 4)) "
+                               "WHERE ABS(IFNULL(c.BalanceMoney, 0) - IFNULL(l.NextSaveSumTo, 0)) >= 0.005"));
+    addFailures(db, out, "card points differ from their parts",
+                QStringLiteral("SELECT CardID FROM AAAAACW WHERE ABS(IFNULL(IntegralSumTo, 0) - IFNULL(IntegralFirst, 0) - "
+                               "IFNULL(IntegralIncSumTo, 0) + IFNULL(IntegralDecSumTo, 0)) >= 0.005"));
+    return out;
+}
+
+Counts counts(sqlite3* db)
+{
+    Counts n;
+    const auto count = [db](const char* sql) { return store::scalar(db, QString::fromLatin1(sql)).toLongLong(); };
+    n.bills = count("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2") + count("SELECT COUNT(*) FROM AAAAABK");
+    n.lines = count("SELECT (SELECT COUNT(*) FROM AAAAABB) + (SELECT COUNT(*) FROM AAAAAAP) + (SELECT COUNT(*) FROM AAAAAAT) + "
+                    "(SELECT COUNT(*) FROM AAAAAAZ) + (SELECT COUNT(*) FROM AAAABXQ)");
+    n.stockMoves = count("SELECT COUNT(*) FROM SRV_StockMove");
+    n.journalRows = count("SELECT COUNT(*) FROM AAAAAAN");
+    n.goods = count("SELECT COUNT(*) FROM AAAAAFT WHERE NodeSum = 0");
+    return n;
+}
+
+bool generate(const QString& path, const Options& options, QString* error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    server::setLogEnabled(qEnvironmentVariableIsSet("YCB_BENCH_SET_LOG"));
+    // A memory folder where there is one: the set's commits need not reach a disk.
+    QTemporaryDir tmp(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/ycb-benchset-XXXXXX") : QString());
+    const QString dbFile = QDir(tmp.path()).filePath(kGenSet + QStringLiteral(".db"));
+    {
+        server::Server srv(tmp.path());
+        if (!srv.ok() || !srv.createAccountSet(kGenSet, QStringLiteral("连锁一年"), error))
+            return false;
+        auto db = store::Db::open(dbFile, error);
+        if (!db || !db->exec(QStringLiteral("BEGIN;") + masterDataSql(options) + QStringLiteral("COMMIT;"), error))
+            return false;
+        BillClient c(std::make_unique<wire::InProcessChannel>(srv.openInProcessSession()));
+        if (!c.login()) {
+            *error = QStringLiteral("login failed");
+            return false;
+        }
+        Year y(c, options);
+        y.db = db->handle();
+        try {
+            if (!y.run(error))
+                return false;
+        } catch (const std::exception& e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+        if (options.progress)
+            fprintf(stderr, "posted %lld bills, %lld lines in %.0f s\n", y.bills, y.lines, clock.elapsed() / 1000.0);
+    }
+    auto db = store::Db::open(dbFile, error);
+    if (!db)
+        return false;
+    db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); ANALYZE;"));
+    // Written before the check, so that a broken set can be looked at; the benchmarks check it
+    // again and refuse it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!QFile::copy(dbFile, path)) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    const QStringList broken = checkInvariants(db->handle());
+    if (!broken.isEmpty()) {
+        *error = broken.join(u'\n');
+        return false;
+    }
+    if (options.progress)
+        fprintf(stderr, "set written to %s and checked in %.0f s\n", qPrintable(path), clock.elapsed() / 1000.0);
+    return true;
+}
+
+bool installCopy(server::Server& srv, const QString& name, const QString& from, QString* error)
+{
+    if (!QFileInfo::exists(from)) {
+        *error = QStringLiteral("no account set at %1: make it with bench_set (or set YCB_BENCH_SET)").arg(from);
+        return false;
+    }
+    if (!srv.accountSetExists(name) && !srv.createAccountSet(name, QStringLiteral("连锁一年"), error))
+        return false;
+    const QString to = QDir(srv.dataDir()).filePath(name + QStringLiteral(".db"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(to + QLatin1String(suffix));
+    if (!QFile::copy(from, to)) {
+        *error = QStringLiteral("cannot copy %1").arg(from);
+        return false;
+    }
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto db = store::Db::open(to, error);
+    if (!db)
+        return false;
+    const QStringList broken = checkInvariants(db->handle());
+    if (!broken.isEmpty()) {
+        *error = QStringLiteral("the set breaks its invariants:\n") + broken.join(u'\n');
+        return false;
+    }
+    return true;
+}
+
+} // namespace benchset
