@@ -74,6 +74,11 @@
 #include "queries/statistics/uQueryBillStatisticsList.h"
 #include "queries/statistics/uQueryAreaSaleStat.h"
 #include "queries/statistics/uQueryDepSaleStat.h"
+#include "queries/statistics/uQueryBuyAndSaleDayStat.h"
+#include "queries/statistics/uQuerySaleInquiryAnalyse.h"
+#include "queries/statistics/uQuerySalePreferentialStat.h"
+#include "queries/statistics/uQueryUnsaleList.h"
+#include "queries/statistics/uQueryWareWorkingDayReport.h"
 #include "queries/statistics/uQueryDrawBarCompare.h"
 #include "queries/statistics/uQueryGoodsSaleStat.h"
 #include "queries/statistics/uQuerySalsDistrbutStat.h"
@@ -241,6 +246,8 @@ void installBillRelatedReportOpeners()
     add("ShowWareSaleStatList", [ch](const RelatedReportCall& c) { ShowWareSaleStatList(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentSaleStat", [](const RelatedReportCall& c) { ShowDepartmentSaleStat(c.rightNo, c.args.value(0)); });
+    add("ShowSalePreferentialStat", [](const RelatedReportCall& c) { ShowSalePreferentialStat(c.rightNo, c.args.value(0), c.args.value(1)); });
+    add("ShowWareWorkingDayReport", [](const RelatedReportCall& c) { ShowWareWorkingDayReport(c.rightNo, c.args.value(0)); });
     add("ShowGoodsSaleStat", [ch](const RelatedReportCall& c) { ShowGoodsSaleStat(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowSellWasteBook", [num](const RelatedReportCall& c) { ShowSellWasteBook(c.rightNo, num(c, 0), QString()); });
     add("ShowSaleDistributeStat", [](const RelatedReportCall& c) { ShowSaleDistributeStat(c.rightNo, QString()); });
@@ -795,6 +802,24 @@ void RegisterMenuTargets()
     // ShowDepartmentSaleStat(right, focus department ID): the sales per department.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowDepartmentSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
         ShowDepartmentSaleStat(args.value(0).toInt(), args.value(1));
+    });
+    // The preferential statistics (kind B, E, K or D), the sales and transfer analysis, the goods
+    // business day report, the unsalable ('U') and best-selling ('F') goods and the day's report.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalePreferentialStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSalePreferentialStat(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleInquiryAnalyse"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSaleInquiryAnalyse(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWareWorkingDayReport"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowWareWorkingDayReport(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowUnsaleList"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowUnsaleList(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBuyAndSaleDayStat"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowBuyAndSaleDayStat(args.value(0).toInt(), unquoted(args.value(1)));
     });
     // The goods sales by year, month or day, the business analysis, the trade journals, the sales
     // distribution, the partner, employee and deliverer results and the single goods or partner.

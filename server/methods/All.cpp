@@ -86,6 +86,7 @@ void registerJournalMethods();
 void registerAnalysisMethods();
 void registerStatisticsMethods();
 void registerSalesStatsMoreMethods();
+void registerSalesPeripheryMethods();
 void registerSalesReportMethods();
 void registerSalesCostMethods();
 void registerInquiryCompareMethods();
@@ -203,6 +204,7 @@ void registerAllMethods()
     registerAnalysisMethods();
     registerStatisticsMethods();
     registerSalesStatsMoreMethods();
+    registerSalesPeripheryMethods();
     registerSalesReportMethods();
     registerSalesCostMethods();
     registerInquiryCompareMethods();

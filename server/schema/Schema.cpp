@@ -356,6 +356,7 @@ const QList<Migration>& migrations()
         {78, QStringLiteral("supervision_secrets"), QString::fromUtf8(sqltext::s0078_supervision_secrets),
          QString::fromLatin1(kTabVersion)},
         {79, QStringLiteral("goods_import"), QString::fromUtf8(sqltext::s0079_goods_import), QString::fromLatin1(kTabVersion)},
+        {84, QStringLiteral("watched_goods"), QString::fromUtf8(sqltext::s0084_watched_goods), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -59,6 +59,7 @@ extern const char* const s0076_tool_stock_log;
 extern const char* const s0077_mall_column_rows;
 extern const char* const s0078_supervision_secrets;
 extern const char* const s0079_goods_import;
+extern const char* const s0084_watched_goods;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

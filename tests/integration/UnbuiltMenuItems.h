@@ -4,14 +4,7 @@
 // registered must leave the list). The list only shrinks: the change that builds a window
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
-    "menu_bz_167", // 滞销商品统计
-    "menu_bz_191", // 单位销售优惠统计
-    "menu_bz_192", // 职员销售优惠统计
-    "menu_bz_195", // 仓库销售优惠统计
-    "menu_bz_198", // 部门销售优惠统计
     "menu_bz_256", // 基本工资设置
-    "menu_bz_280", // 商品经营日统计
-    "menu_bz_281", // 进销存日统计表
     "menu_bz_285", // 商品进价波动表
     "menu_bz_289", // 打印工资条
     "menu_bz_290", // 工资发放表
@@ -19,8 +12,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_292", // 人员结构分析
     "menu_bz_368", // 服务状况查询
     "menu_bz_439", // 货位图形查询
-    "menu_bz_478", // 畅销商品统计
-    "menu_bz_480", // 销售调拨分析
     "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理
     "menu_bz_548", // 门店物价管理

@@ -7,6 +7,7 @@
 #include "forms/BaseQueryForm.h"
 #include "forms/FormsSetup.h"
 #include "core/login/LoginContext.h"
+#include "masterdata/select/uSelectBasic.h"
 #include "server/posting/tests/BillClient.h"
 #include "shell/MainWindow.h"
 #include "tests/support/InProcessLogin.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace statwindowtest {
 
@@ -86,6 +88,18 @@ protected:
             if (cell(w, col, r) == text)
                 return r;
         return -1;
+    }
+    // Takes the row of the selection dialog whose name is `name` (Enter on it).
+    static void chooseRow(TfrmSelectBasic& s, const QString& name)
+    {
+        for (int r = 1; r < s.MainGrid->RowCount(); ++r)
+            if (s.MainGrid->GetGridCell(3, r) == name) {
+                s.MainGrid->SetRow(r);
+                QTest::keyClick(s.MainGrid, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        s.reject();
     }
     // An operator "00001" holding only `rights` on this workstation.
     static void restrictRights(std::initializer_list<int> rights)

@@ -9,6 +9,8 @@ namespace salestatsmore {
 
 // The sales bill types the statistics count.
 extern const char* const kSalesStatTypes;
+// The department of a line `L` of bill `M`: its own, else the master call's, else the bill's.
+extern const char* const kSalesStatDepartment;
 // "", "00000" and the dialogs' texts for all give an empty condition.
 QString salesStatCond(const QString& id);
 // A "YYYY-MM-DD" date (a time of day may follow).

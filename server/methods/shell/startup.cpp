@@ -194,6 +194,7 @@ constexpr ParamOwner kParamOwners[] = {
     {"RemindBirthDate", 321},                                          // 会员生日提醒
     {"Expression1", 444},                                              // 虚拟库存状况
     {"ManyUnits_DetailBook_*", 496},                                   // 明细账
+    {"UNSALE*", 431}, {"FULLSALE*", 431},                              // 滞销 / 畅销商品统计
     {"difproduce", -1},                                                // the production bill's own check box
     {"RETAIL_*", 410}, {"RightCardForPricePassWord", 410},
     {"RightCardForDiscountPassWord", 410},                             // 修改零售配置

@@ -1,0 +1,384 @@
+// The smaller sales reports: the preferential amounts per partner, employee, warehouse or
+// department, the week, month and year sales beside the transfers out of a warehouse, the watched
+// goods of the business day report, the unsalable and best-selling goods and the day's purchases,
+// sales and stock per goods. Each reads what posting writes (the posted lines with the stock sign,
+// the account journal and the stock journal), decides its report right here and keeps costs back
+// without the cost right 529. Only schema names reach SQL text; every value is bound.
+#include "server/core/Method.h"
+#include "server/core/Session.h"
+#include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/SalesStatSql.h"
+#include "server/posting/Posting.h"
+#include "server/store/Db.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace server {
+namespace salesperiphery {
+
+using salestatsmore::salesStatCond;
+using salestatsmore::salesStatDate;
+using salestatsmore::salesStatPrefix;
+
+constexpr int kCostRight = 529;
+const char* const kPurchaseTypes = "112, 113, 119, 122, 150, 156, 163, 224, 225";
+const char* const kSalesTypes = "115, 116, 120, 121, 152, 166, 226, 227";
+
+QString day(const QString& d) { return d.trimmed().left(10); }
+QString dayAfter(const QString& d) { return QDate::fromString(day(d), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
+
+// Posted, unreversed goods lines `L` of bills `M` of `types` from `begin` to `end` (both days
+// included) of the company and the companies below it; appends the binds.
+QString postedLines(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
+{
+    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                               "AND IFNULL(L.WareID, '') <> '' AND M.Date >= ? AND M.Date < ?")
+                    .arg(QLatin1String(types));
+    b << day(begin) << dayAfter(end);
+    salesStatPrefix(w, b, "M.CompanyID", company);
+    return w;
+}
+
+// The own-warehouse stock journal `J` of the company (and below) in `stock` ("00000": all).
+QString stockMoves(QVariantList& b, const QString& company, const QString& stock)
+{
+    QString w = QStringLiteral("J.StockKind = 0");
+    salesStatPrefix(w, b, "J.CompanyID", company);
+    if (const QString s = salesStatCond(stock); !s.isEmpty()) {
+        w += QStringLiteral(" AND J.StockID = ?");
+        b << s;
+    }
+    return w;
+}
+
+// 1197: user, company, kind 'B' / 'E' / 'K' / 'D', partner, employee, warehouse, first day, last
+// day, var result. The sales bills of the period (the kinds the preferential ledgers list) per
+// partner, employee, warehouse or department (the line's, else its bill's): TaxAtion the amount with tax, PreferentialSumTo
+// the discount the bill granted (its rows on the preferential account; a bill of several
+// departments shares it by their amounts), ReceiveSumTo what was left to receive. A bill without
+// the object counts for a row "其他" with an empty SelfID. 0 with the rows on QueryProvider.
+void salePreferentialStat(Call& c)
+{
+    md::requireArgs(c, 9, "SrvSalePreferentialStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString kind = c.text(2).trimmed().toUpper();
+    const char* object = kind == QLatin1String("B")   ? "M.ClientID"
+                         : kind == QLatin1String("E") ? "M.PersonID"
+                         : kind == QLatin1String("K") ? "M.StockID"
+                         : kind == QLatin1String("D") ? salestatsmore::kSalesStatDepartment
+                                                      : nullptr;
+    const char* table = kind == QLatin1String("B")   ? "AAAAABY"
+                        : kind == QLatin1String("E") ? "AAAAADG"
+                        : kind == QLatin1String("K") ? "AAAAAEO"
+                                                     : "AAAAABS";
+    if (!object || !salesStatDate(c.text(6)) || !salesStatDate(c.text(7))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 462, 1);
+    QVariantList b;
+    QString lines = postedLines(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7));
+    salesStatPrefix(lines, b, "M.ClientID", c.text(3));
+    salesStatPrefix(lines, b, "M.PersonID", c.text(4));
+    salesStatPrefix(lines, b, "M.StockID", c.text(5));
+    b << bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+    const QString sql =
+        QStringLiteral("WITH G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, 0.0 - SUM(L.TaxSumTo) AS tax "
+                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY M.BillID, 2), "
+                       "T AS (SELECT bill, SUM(tax) AS tax, COUNT(*) AS n FROM G GROUP BY bill), "
+                       "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? "
+                       "AND j.BillID IN (SELECT bill FROM T) GROUP BY j.BillID), "
+                       "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) * CASE WHEN ABS(T.tax) > 0.000001 "
+                       "THEN G.tax / T.tax ELSE 1.0 / T.n END AS pref FROM G JOIN T ON T.bill = G.bill LEFT JOIN P ON P.bill = G.bill) "
+                       "SELECT R.obj AS SelfID, CASE WHEN R.obj = '' THEN '' ELSE IFNULL(o.CodeName, '') END AS CodeName, "
+                       "CASE WHEN R.obj = '' THEN '其他' ELSE IFNULL(o.LongName, '') END AS LongName, "
+                       "0.0 + SUM(R.tax) AS TaxAtion, 0.0 + SUM(R.pref) AS PreferentialSumTo, 0.0 + SUM(R.tax) - SUM(R.pref) AS ReceiveSumTo "
+                       "FROM R LEFT JOIN %3 o ON o.SelfID = R.obj GROUP BY R.obj ORDER BY R.obj = '', o.CodeName, R.obj")
+            .arg(QLatin1String(object), lines, QLatin1String(table));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+// 1148: user, company, grid mode, '', transfer type 136 / 137, three unused, warehouse, week's
+// first and last day, month's first and 'last' day ("-31", compared as text), var result. The
+// whole goods tree on QueryProvider: per goods the sales of the week, the month and the month's
+// year, the stock now and the transfers of the type out of the warehouse in the week and the
+// month; a class sums its goods. IntoPrice (kept back without the cost right) and PrepPrice1
+// are the goods' latest purchase and sales prices.
+void saleTransferAnalyse(Call& c)
+{
+    md::requireArgs(c, 14, "SrvSaleTransferAnalyse");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const qint64 type = c.integer(4);
+    const QString weekFirst = day(c.text(9)), weekLast = day(c.text(10)), monthFirst = day(c.text(11)), monthLast = day(c.text(12));
+    if ((type != 136 && type != 137) || !salesStatDate(weekFirst) || !salesStatDate(weekLast) || !salesStatDate(monthFirst) ||
+        monthLast.size() != 10 || monthLast.left(8) != monthFirst.left(8)) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 431, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    const QString company = c.text(1), stock = salesStatCond(c.text(8));
+    const QString yearFirst = monthFirst.left(4) + QStringLiteral("-01-01"), yearLast = monthFirst.left(4) + QStringLiteral("-12-31");
+    // The month's last day as text: the first of the next month bounds it.
+    const QString monthEnd = QDate::fromString(monthFirst, Qt::ISODate).addMonths(1).addDays(-1).toString(Qt::ISODate);
+    QVariantList b;
+    QString sales = postedLines(b, kSalesTypes, company, yearFirst, yearLast);
+    sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
+    salesStatPrefix(sales, b, "L.StockID", stock);
+    const QString moves = stockMoves(b, company, stock);
+    // Positional binds above, numbered ones after them.
+    const int weekAt = int(b.size()) + 1;
+    b << weekFirst << dayAfter(weekLast) << monthFirst << dayAfter(std::min(monthEnd, monthLast));
+    const int typeAt = int(b.size()) + 1;
+    b << type;
+    const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
+                  m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
+    const QString sql =
+        QStringLiteral(
+            "WITH SL AS (SELECT L.WareID AS ware, M.Date AS d, L.Quantity AS q, L.DiscountSumTo AS s "
+            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1), "
+            "JM AS (SELECT J.WareID AS ware, J.Date AS d, J.BillType AS t, J.Quantity AS q, J.SumTo AS s FROM SRV_StockMove J WHERE %2), "
+            "S AS (SELECT ware, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END) AS wq, "
+            "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END) AS ws, SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END) AS mq, "
+            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) AS ms, -SUM(q) AS yq, -SUM(s) AS ys, 0.0 AS sq, 0.0 AS woq, "
+            "0.0 AS wos, 0.0 AS moq, 0.0 AS mos FROM SL GROUP BY ware "
+            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, SUM(q), "
+            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %3 AND d < %4 THEN -q ELSE 0 END), "
+            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %3 AND d < %4 THEN -s ELSE 0 END), "
+            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %5 AND d < %6 THEN -q ELSE 0 END), "
+            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JM GROUP BY ware), "
+            // Every goods' sums go to itself and to each class above it (5 characters a level).
+            "A(id, wq, ws, mq, ms, yq, ys, sq, woq, wos, moq, mos) AS (SELECT ware, SUM(wq), SUM(ws), SUM(mq), SUM(ms), SUM(yq), "
+            "SUM(ys), SUM(sq), SUM(woq), SUM(wos), SUM(moq), SUM(mos) FROM S GROUP BY ware "
+            "UNION ALL SELECT substr(id, 1, length(id) - 5), wq, ws, mq, ms, yq, ys, sq, woq, wos, moq, mos FROM A WHERE length(id) > 5), "
+            "X AS (SELECT id, SUM(wq) AS wq, SUM(ws) AS ws, SUM(mq) AS mq, SUM(ms) AS ms, SUM(yq) AS yq, SUM(ys) AS ys, SUM(sq) AS sq, "
+            "SUM(woq) AS woq, SUM(wos) AS wos, SUM(moq) AS moq, SUM(mos) AS mos FROM A GROUP BY id) "
+            "SELECT g.SelfID AS SelfID, IFNULL(g.ParentID, '') AS ParentID, IFNULL(g.CodeName, '') AS CodeName, "
+            "IFNULL(g.LongName, '') AS LongName, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
+            "IFNULL(g.NodeSum, 0) AS NodeSum, 0.0 + IFNULL(X.wq, 0) AS WEEKQUANTITY, 0.0 + IFNULL(X.ws, 0) AS WEEKSumTo, "
+            "0.0 + IFNULL(X.mq, 0) AS MONTHQUANTITY, 0.0 + IFNULL(X.ms, 0) AS MONTHSumTo, 0.0 + IFNULL(X.yq, 0) AS YearQuantity, "
+            "0.0 + IFNULL(X.ys, 0) AS YearSumTo, CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE %8 END AS IntoPrice, "
+            "CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE 0.0 + IFNULL(g.prepPrice1, 0) END AS PrepPrice1, "
+            "0.0 + IFNULL(X.sq, 0) AS Quantity, 0.0 + IFNULL(X.woq, 0) AS WEEKOUTQUANTITY, 0.0 + IFNULL(X.wos, 0) AS WEEKOUTSumTo, "
+            "0.0 + IFNULL(X.moq, 0) AS MONTHOUTQUANTITY, 0.0 + IFNULL(X.mos, 0) AS MONTHOUTSumTo "
+            "FROM AAAAAFT g LEFT JOIN X ON X.id = g.SelfID WHERE IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' "
+            "ORDER BY g.ParentID, g.CodeName, g.SelfID")
+            .arg(sales, moves, w1, w2, m1, m2, QString::number(typeAt),
+                 seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+// The purchases and the sales of `ware` (all goods for an empty one) in the period, per goods:
+// quantity and amount net of tax, sales negated to positive.
+QString buySellSums(QVariantList& b, const QString& company, const QString& begin, const QString& end)
+{
+    const QString buy = postedLines(b, kPurchaseTypes, company, begin, end);
+    QString sell = postedLines(b, kSalesTypes, company, begin, end);
+    sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
+    return QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity) AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
+                          "FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID "
+                          "UNION ALL SELECT L.WareID, 0.0, 0.0, -SUM(L.Quantity), -SUM(L.DiscountSumTo), -SUM(L.CostSumTo) "
+                          "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID")
+        .arg(buy, sell);
+}
+
+// 1181: user, company, operation, goods, sales flag, first day, last day, var result. 'A' puts
+// the goods on the operator's purchase (0) or sales (1) list of the company, 'D' takes it off
+// (-2 when it was not there); 'G' one row of the period's totals of all goods (BUYQUANTITY,
+// BUYSumTo, SellQUANTITY, SellSumTo); 'R' one row per listed entry with those figures of its
+// goods, -108 while nothing is listed.
+void workingDayReport(Call& c)
+{
+    md::requireArgs(c, 8, "SrvWorkingDayReport");
+    store::Db& db = md::requireDb(c);
+    const QString user = c.requireOwnUser(0);
+    const QString op = c.text(2).trimmed().toUpper(), company = c.text(1).trimmed(), ware = c.text(3).trimmed();
+    const qint64 flag = c.integer(4);
+    md::requireRight(c, 443, 1);
+    sqlite3* h = db.handle();
+    if (op == QLatin1String("A") || op == QLatin1String("D")) {
+        if (flag != 0 && flag != 1)
+            return c.setResult(-1);
+        if (op == QLatin1String("D")) {
+            store::Stmt del(h, QStringLiteral("DELETE FROM SRV_WatchedWare WHERE UserID = ? AND CompanyID = ? AND WareID = ? AND IsSell = ?"));
+            del.bindAll({user, company, ware, flag});
+            del.step();
+            return c.setResult(del.error().isEmpty() && db.changes() > 0 ? 0 : -2);
+        }
+        // Only an existing goods item that is not a class goes on a list.
+        if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = ? AND IFNULL(deleted, 0) = 0 AND IFNULL(NodeSum, 0) = 0 "
+                                            "AND SelfID <> '00000'"),
+                          {ware})
+                .toLongLong() != 1)
+            return c.setResult(-132);
+        store::Stmt ins(h, QStringLiteral("INSERT OR IGNORE INTO SRV_WatchedWare(UserID, CompanyID, WareID, IsSell) VALUES(?, ?, ?, ?)"));
+        ins.bindAll({user, company, ware, flag});
+        ins.step();
+        return c.setResult(ins.error().isEmpty() ? 0 : -1);
+    }
+    if ((op != QLatin1String("G") && op != QLatin1String("R")) || !salesStatDate(c.text(5)) || !salesStatDate(c.text(6))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    QVariantList b;
+    const QString sums = buySellSums(b, company, c.text(5), c.text(6));
+    if (op == QLatin1String("G")) {
+        md::prepareRowsOrThrow(c, md::kQueryProvider, h,
+                               QStringLiteral("SELECT 0.0 + IFNULL(SUM(bq), 0) AS BUYQUANTITY, 0.0 + IFNULL(SUM(bs), 0) AS BUYSumTo, "
+                                              "0.0 + IFNULL(SUM(sq), 0) AS SellQUANTITY, 0.0 + IFNULL(SUM(ss), 0) AS SellSumTo FROM (%1)")
+                                   .arg(sums),
+                               b);
+        return c.setResult(0);
+    }
+    if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM SRV_WatchedWare WHERE UserID = ? AND CompanyID = ?"), {user, company}).toLongLong() == 0) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-108);
+    }
+    b << user << company;
+    md::prepareRowsOrThrow(
+        c, md::kQueryProvider, h,
+        QStringLiteral("WITH S AS (SELECT ware, SUM(bq) AS bq, SUM(bs) AS bs, SUM(sq) AS sq, SUM(ss) AS ss FROM (%1) GROUP BY ware) "
+                       "SELECT IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, IFNULL(g.Standard, '') AS Standard, "
+                       "IFNULL(g.WareType, '') AS WareType, 0.0 + IFNULL(S.bq, 0) AS BUYQUANTITY, 0.0 + IFNULL(S.bs, 0) AS BUYSumTo, "
+                       "0.0 + IFNULL(S.sq, 0) AS SellQUANTITY, 0.0 + IFNULL(S.ss, 0) AS SellSumTo, w.IsSell AS IsSell, w.WareID AS SelfID "
+                       "FROM SRV_WatchedWare w LEFT JOIN AAAAAFT g ON g.SelfID = w.WareID LEFT JOIN S ON S.ware = w.WareID "
+                       "WHERE w.UserID = ? AND w.CompanyID = ? ORDER BY w.IsSell, g.CodeName, w.WareID")
+            .arg(sums),
+        b);
+    c.setResult(0);
+}
+
+// 1099: user, company, grid mode, warehouse, basis 'B' / 'N' / 'E' / 'O', discount threshold
+// (a fraction), first day, last day, mode 'U' / 'F', var result. Per goods that ever moved in
+// the warehouse up to the last day: the period's purchases (INSTOCK), sales (OUTSTOCK, negative,
+// only the lines sold at a discount rate above the threshold: amount after over before the line
+// discount), other receipts (OTHERSTOCK: the stock bills' goods coming in), the stock (NOWSTOCK:
+// before the period for basis 'E', at its end otherwise) and the base of the sales share
+// (BASESELL: purchases, stock, stock before plus purchases, or other receipts by the basis).
+// The client computes the share and filters by the mode.
+void unsaleStat(Call& c)
+{
+    md::requireArgs(c, 10, "SrvUnsaleStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const QString basis = c.text(4).trimmed().toUpper(), mode = c.text(8).trimmed().toUpper();
+    const double discount = c.real(5);
+    if (basis.size() != 1 || !QStringLiteral("BNEO").contains(basis) || (mode != QLatin1String("U") && mode != QLatin1String("F")) ||
+        !std::isfinite(discount) || discount < 0 || discount > 1 || !salesStatDate(c.text(6)) || !salesStatDate(c.text(7))) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 431, 1);
+    const QString company = c.text(1), stock = salesStatCond(c.text(3));
+    // The binds in the order of the text: the stock journal, purchases, sales, then the numbered days.
+    QVariantList b;
+    const QString moves = stockMoves(b, company, stock);
+    QString buy = postedLines(b, kPurchaseTypes, company, c.text(6), c.text(7));
+    salesStatPrefix(buy, b, "L.StockID", stock);
+    QString sell = postedLines(b, kSalesTypes, company, c.text(6), c.text(7));
+    sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND "
+                           "(CASE WHEN ABS(L.SumTo) > 0.000001 THEN L.DiscountSumTo / L.SumTo ELSE 1.0 END) > ?");
+    b << discount;
+    salesStatPrefix(sell, b, "L.StockID", stock);
+    const int at = int(b.size()) + 1;
+    b << day(c.text(6)) << dayAfter(c.text(7));
+    const QString from = QStringLiteral("?%1").arg(at), to = QStringLiteral("?%1").arg(at + 1);
+    // Stock: before the period for 'E', at its end for the others.
+    const QString stockBound = basis == QLatin1String("E") ? from : to;
+    const char b0 = basis.at(0).toLatin1();
+    const QString base = b0 == 'B' ? QStringLiteral("X.iq") : b0 == 'N' ? QStringLiteral("X.nq") : b0 == 'E' ? QStringLiteral("X.nq + X.iq") : QStringLiteral("X.oq");
+    const QString baseRefer =
+        b0 == 'B' ? QStringLiteral("X.ir") : b0 == 'N' ? QStringLiteral("X.nr") : b0 == 'E' ? QStringLiteral("X.nr + X.ir") : QStringLiteral("X.orr");
+    const QString sql =
+        QStringLiteral(
+            "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
+            "FROM SRV_StockMove J WHERE %3), "
+            "S AS (SELECT L.WareID AS ware, SUM(L.Quantity) AS iq, SUM(L.ReferQuantity) AS ir, 0.0 AS sq, 0.0 AS sr, 0.0 AS nq, "
+            "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID "
+            "UNION ALL SELECT L.WareID, 0, 0, SUM(L.Quantity), SUM(L.ReferQuantity), 0, 0, 0, 0, 0 "
+            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID "
+            "UNION ALL SELECT ware, 0, 0, 0, 0, SUM(CASE WHEN d < %5 THEN q ELSE 0 END), SUM(CASE WHEN d < %5 THEN r ELSE 0 END), "
+            "SUM(CASE WHEN q > 0 AND d >= %4 AND d < %6 AND t NOT IN (0, %7, %8) THEN q ELSE 0 END), "
+            "SUM(CASE WHEN q > 0 AND d >= %4 AND d < %6 AND t NOT IN (0, %7, %8) THEN r ELSE 0 END), "
+            "1 FROM JM WHERE d < %6 GROUP BY ware), "
+            "X AS (SELECT ware, SUM(iq) AS iq, SUM(ir) AS ir, SUM(sq) AS sq, SUM(sr) AS sr, SUM(nq) AS nq, SUM(nr) AS nr, SUM(oq) AS oq, "
+            "SUM(orr) AS orr, MAX(moved) AS moved FROM S GROUP BY ware) "
+            "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
+            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
+            "0.0 + X.iq AS INSTOCKQUANTITY, 0.0 + X.ir AS INSTOCKREFERQUANTITY, 0.0 + X.sq AS OUTSTOCKQUANTITY, "
+            "0.0 + X.sr AS OUTSTOCKREFERQUANTITY, 0.0 + X.nq AS NOWSTOCKQUANTITY, 0.0 + X.nr AS NOWSTOCKREFERQUANTITY, "
+            "0.0 + X.oq AS OTHERSTOCKQUANTITY, 0.0 + X.orr AS OTHERSTOCKREFERQUANTITY, 0.0 + %9 AS BASESELLQUANTITY, "
+            "0.0 + %10 AS BASESELLREFERQUANTITY FROM X JOIN AAAAAFT g ON g.SelfID = X.ware "
+            "WHERE X.moved = 1 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
+            .arg(buy, sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), base)
+            .arg(baseRefer);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+// 1358: user, login company, day, filter (0 every goods, 1 not all empty, 2 purchases, 3 sales, 4
+// stock not 0), var result. Per goods: the day's purchases (i*: quantity, amount, average price),
+// sales (o*: quantity, amount, cost, gross profit, average price) and the stock at the day's end
+// (s*: quantity, value, average price). Purchase amounts and prices, costs, profits and stock
+// values are 0 without the cost right.
+void buySaleDayStat(Call& c)
+{
+    md::requireArgs(c, 5, "SrvBuySaleDayStat");
+    store::Db& db = md::requireDb(c);
+    c.requireOwnUser(0);
+    const qint64 filter = c.integer(3);
+    if (!salesStatDate(c.text(2)) || filter < 0 || filter > 4) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    md::requireRight(c, 457, 1);
+    const bool seesCost = md::holdsRight(c, kCostRight, 1);
+    QVariantList b;
+    const QString sums = buySellSums(b, c.text(1), c.text(2), c.text(2));
+    const QString moves = stockMoves(b, c.text(1), QString());
+    b << dayAfter(c.text(2));
+    const char* const filters[] = {"1", "ABS(X.bq) + ABS(X.bs) + ABS(X.sq) + ABS(X.ss) + ABS(X.kq) + ABS(X.ks) > 0.000001",
+                                   "ABS(X.bq) + ABS(X.bs) > 0.000001", "ABS(X.sq) + ABS(X.ss) > 0.000001", "ABS(X.kq) > 0.000001"};
+    const QString cost = seesCost ? QString() : QStringLiteral("0.0 * ");
+    const QString sql =
+        QStringLiteral(
+            "WITH S AS (SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
+            "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
+            "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID), "
+            "X AS (SELECT g.SelfID AS ware, IFNULL(SUM(S.bq), 0) AS bq, IFNULL(SUM(S.bs), 0) AS bs, IFNULL(SUM(S.sq), 0) AS sq, "
+            "IFNULL(SUM(S.ss), 0) AS ss, IFNULL(SUM(S.sc), 0) AS sc, IFNULL(SUM(S.kq), 0) AS kq, IFNULL(SUM(S.ks), 0) AS ks "
+            "FROM AAAAAFT g LEFT JOIN S ON S.ware = g.SelfID WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 "
+            "AND g.SelfID <> '00000' GROUP BY g.SelfID) "
+            "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
+            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
+            "0.0 + X.bq AS iQuantity, %5X.bs AS iSumTo, %5CASE WHEN ABS(X.bq) > 0.000001 THEN X.bs / X.bq ELSE 0 END AS iPrice, "
+            "0.0 + X.sq AS oQuantity, 0.0 + X.ss AS oSumTo, %5X.sc AS oCost, %5(X.ss - X.sc) AS oGrossProfit, "
+            "CASE WHEN ABS(X.sq) > 0.000001 THEN X.ss / X.sq ELSE 0 END AS oPrice, 0.0 + X.kq AS sQuantity, %5X.ks AS sSumTo, "
+            "%5CASE WHEN ABS(X.kq) > 0.000001 THEN X.ks / X.kq ELSE 0 END AS sPrice, IFNULL(g.OCodeName, '') AS oCodeName, "
+            "IFNULL(g.TrueCode, '') AS TrueCode, IFNULL(g.WareSourceCode, '') AS WareSourceCode "
+            "FROM X JOIN AAAAAFT g ON g.SelfID = X.ware WHERE %4 ORDER BY g.CodeName, g.SelfID")
+            .arg(sums, moves, QString::number(b.size()), QLatin1String(filters[filter]), cost);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    c.setResult(0);
+}
+
+} // namespace salesperiphery
+
+void registerSalesPeripheryMethods()
+{
+    Registry& r = Registry::instance();
+    r.add({1197, QStringLiteral("SrvSalePreferentialStat"), Access::Operator, Tx::None, salesperiphery::salePreferentialStat});
+    r.add({1148, QStringLiteral("SrvSaleTransferAnalyse"), Access::Operator, Tx::None, salesperiphery::saleTransferAnalyse});
+    r.add({1181, QStringLiteral("SrvWorkingDayReport"), Access::Operator, Tx::Write, salesperiphery::workingDayReport});
+    r.add({1099, QStringLiteral("SrvUnsaleStat"), Access::Operator, Tx::None, salesperiphery::unsaleStat});
+    r.add({1358, QStringLiteral("SrvBuySaleDayStat"), Access::Operator, Tx::None, salesperiphery::buySaleDayStat});
+}
+
+} // namespace server
