@@ -60,6 +60,7 @@ extern const char* const s0077_mall_column_rows;
 extern const char* const s0078_supervision_secrets;
 extern const char* const s0079_goods_import;
 extern const char* const s0084_watched_goods;
+extern const char* const s0085_stock_move_sums;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -88,7 +88,7 @@ void salePreferentialStat(Call& c)
     b << bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
     const QString sql =
         QStringLiteral("WITH G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, 0.0 - SUM(L.TaxSumTo) AS tax "
-                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY M.BillID, 2), "
+                       "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY M.BillID, 2), "
                        "T AS (SELECT bill, SUM(tax) AS tax, COUNT(*) AS n FROM G GROUP BY bill), "
                        "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? "
                        "AND j.BillID IN (SELECT bill FROM T) GROUP BY j.BillID), "
@@ -132,6 +132,7 @@ void saleTransferAnalyse(Call& c)
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
     salesStatPrefix(sales, b, "L.StockID", stock);
     const QString moves = stockMoves(b, company, stock);
+    const QString transfers = stockMoves(b, company, stock);
     // Positional binds above, numbered ones after them.
     const int weekAt = int(b.size()) + 1;
     b << weekFirst << dayAfter(weekLast) << monthFirst << dayAfter(std::min(monthEnd, monthLast));
@@ -142,17 +143,20 @@ void saleTransferAnalyse(Call& c)
     const QString sql =
         QStringLiteral(
             "WITH SL AS (SELECT L.WareID AS ware, M.Date AS d, L.Quantity AS q, L.DiscountSumTo AS s "
-            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1), "
-            "JM AS (SELECT J.WareID AS ware, J.Date AS d, J.BillType AS t, J.Quantity AS q, J.SumTo AS s FROM SRV_StockMove J WHERE %2), "
+            "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1), "
+            // Positional binds first in the text: the stock and the transfers out (the journal rows of
+            // the type's bills in the week or the month).
+            "JS AS (SELECT J.WareID AS ware, SUM(J.Quantity) AS q FROM SRV_StockMove J WHERE %2 GROUP BY J.WareID), "
+            "JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T CROSS JOIN SRV_StockMove J "
+            "ON J.BillID = T.BillID WHERE %9 AND J.Quantity < 0 AND T.BillType = ?%7 AND T.Date >= min(%3, %5) AND T.Date < max(%4, %6)), "
             "S AS (SELECT ware, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END) AS wq, "
             "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END) AS ws, SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END) AS mq, "
             "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) AS ms, -SUM(q) AS yq, -SUM(s) AS ys, 0.0 AS sq, 0.0 AS woq, "
             "0.0 AS wos, 0.0 AS moq, 0.0 AS mos FROM SL GROUP BY ware "
-            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, SUM(q), "
-            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %3 AND d < %4 THEN -q ELSE 0 END), "
-            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %3 AND d < %4 THEN -s ELSE 0 END), "
-            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %5 AND d < %6 THEN -q ELSE 0 END), "
-            "SUM(CASE WHEN t = ?%7 AND q < 0 AND d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JM GROUP BY ware), "
+            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, q, 0, 0, 0, 0 FROM JS "
+            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END), "
+            "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END), "
+            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JT GROUP BY ware), "
             // Every goods' sums go to itself and to each class above it (5 characters a level).
             "A(id, wq, ws, mq, ms, yq, ys, sq, woq, wos, moq, mos) AS (SELECT ware, SUM(wq), SUM(ws), SUM(mq), SUM(ms), SUM(yq), "
             "SUM(ys), SUM(sq), SUM(woq), SUM(wos), SUM(moq), SUM(mos) FROM S GROUP BY ware "
@@ -170,7 +174,7 @@ void saleTransferAnalyse(Call& c)
             "FROM AAAAAFT g LEFT JOIN X ON X.id = g.SelfID WHERE IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' "
             "ORDER BY g.ParentID, g.CodeName, g.SelfID")
             .arg(sales, moves, w1, w2, m1, m2, QString::number(typeAt),
-                 seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"));
+                 seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"), transfers);
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
     c.setResult(0);
 }
@@ -183,9 +187,9 @@ QString buySellSums(QVariantList& b, const QString& company, const QString& begi
     QString sell = postedLines(b, kSalesTypes, company, begin, end);
     sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
     return QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity) AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
-                          "FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID "
+                          "FROM AAAAABG M CROSS JOIN AAAAAAP L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
                           "UNION ALL SELECT L.WareID, 0.0, 0.0, -SUM(L.Quantity), -SUM(L.DiscountSumTo), -SUM(L.CostSumTo) "
-                          "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID")
+                          "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY L.WareID")
         .arg(buy, sell);
 }
 
@@ -277,11 +281,10 @@ void unsaleStat(Call& c)
     }
     md::requireRight(c, 431, 1);
     const QString company = c.text(1), stock = salesStatCond(c.text(3));
-    // The binds in the order of the text: the stock journal, purchases, sales, then the numbered days.
+    // The binds in the order of the text: the stock journal, the sales, then the numbered days.
+    // Purchases, receipts and stock come from the journal alone (its summing index holds them).
     QVariantList b;
     const QString moves = stockMoves(b, company, stock);
-    QString buy = postedLines(b, kPurchaseTypes, company, c.text(6), c.text(7));
-    salesStatPrefix(buy, b, "L.StockID", stock);
     QString sell = postedLines(b, kSalesTypes, company, c.text(6), c.text(7));
     sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND "
                            "(CASE WHEN ABS(L.SumTo) > 0.000001 THEN L.DiscountSumTo / L.SumTo ELSE 1.0 END) > ?");
@@ -299,26 +302,25 @@ void unsaleStat(Call& c)
     const QString sql =
         QStringLiteral(
             "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
-            "FROM SRV_StockMove J WHERE %3), "
-            "S AS (SELECT L.WareID AS ware, SUM(L.Quantity) AS iq, SUM(L.ReferQuantity) AS ir, 0.0 AS sq, 0.0 AS sr, 0.0 AS nq, "
-            "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAAAP L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID "
-            "UNION ALL SELECT L.WareID, 0, 0, SUM(L.Quantity), SUM(L.ReferQuantity), 0, 0, 0, 0, 0 "
-            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID "
-            "UNION ALL SELECT ware, 0, 0, 0, 0, SUM(CASE WHEN d < %5 THEN q ELSE 0 END), SUM(CASE WHEN d < %5 THEN r ELSE 0 END), "
-            "SUM(CASE WHEN q > 0 AND d >= %4 AND d < %6 AND t NOT IN (0, %7, %8) THEN q ELSE 0 END), "
-            "SUM(CASE WHEN q > 0 AND d >= %4 AND d < %6 AND t NOT IN (0, %7, %8) THEN r ELSE 0 END), "
-            "1 FROM JM WHERE d < %6 GROUP BY ware), "
+            "FROM SRV_StockMove J WHERE %2), "
+            "S AS (SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
+            "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
+            "UNION ALL SELECT ware, SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN q ELSE 0 END), "
+            "SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN r ELSE 0 END), 0, 0, "
+            "SUM(CASE WHEN d < %4 THEN q ELSE 0 END), SUM(CASE WHEN d < %4 THEN r ELSE 0 END), "
+            "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN q ELSE 0 END), "
+            "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
+            "1 FROM JM WHERE d < %5 GROUP BY ware), "
             "X AS (SELECT ware, SUM(iq) AS iq, SUM(ir) AS ir, SUM(sq) AS sq, SUM(sr) AS sr, SUM(nq) AS nq, SUM(nr) AS nr, SUM(oq) AS oq, "
             "SUM(orr) AS orr, MAX(moved) AS moved FROM S GROUP BY ware) "
             "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
             "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
             "0.0 + X.iq AS INSTOCKQUANTITY, 0.0 + X.ir AS INSTOCKREFERQUANTITY, 0.0 + X.sq AS OUTSTOCKQUANTITY, "
             "0.0 + X.sr AS OUTSTOCKREFERQUANTITY, 0.0 + X.nq AS NOWSTOCKQUANTITY, 0.0 + X.nr AS NOWSTOCKREFERQUANTITY, "
-            "0.0 + X.oq AS OTHERSTOCKQUANTITY, 0.0 + X.orr AS OTHERSTOCKREFERQUANTITY, 0.0 + %9 AS BASESELLQUANTITY, "
-            "0.0 + %10 AS BASESELLREFERQUANTITY FROM X JOIN AAAAAFT g ON g.SelfID = X.ware "
+            "0.0 + X.oq AS OTHERSTOCKQUANTITY, 0.0 + X.orr AS OTHERSTOCKREFERQUANTITY, 0.0 + %8 AS BASESELLQUANTITY, "
+            "0.0 + %9 AS BASESELLREFERQUANTITY FROM X JOIN AAAAAFT g ON g.SelfID = X.ware "
             "WHERE X.moved = 1 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
-            .arg(buy, sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), base)
-            .arg(baseRefer);
+            .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), base, baseRefer);
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
     c.setResult(0);
 }
@@ -352,10 +354,12 @@ void buySaleDayStat(Call& c)
             "WITH S AS (SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
             "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
             "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID), "
-            "X AS (SELECT g.SelfID AS ware, IFNULL(SUM(S.bq), 0) AS bq, IFNULL(SUM(S.bs), 0) AS bs, IFNULL(SUM(S.sq), 0) AS sq, "
-            "IFNULL(SUM(S.ss), 0) AS ss, IFNULL(SUM(S.sc), 0) AS sc, IFNULL(SUM(S.kq), 0) AS kq, IFNULL(SUM(S.ks), 0) AS ks "
-            "FROM AAAAAFT g LEFT JOIN S ON S.ware = g.SelfID WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 "
-            "AND g.SelfID <> '00000' GROUP BY g.SelfID) "
+            // The sums per goods once, then every goods with its sums or zeros.
+            "G AS MATERIALIZED (SELECT ware, SUM(bq) AS bq, SUM(bs) AS bs, SUM(sq) AS sq, SUM(ss) AS ss, SUM(sc) AS sc, SUM(kq) AS kq, "
+            "SUM(ks) AS ks FROM S GROUP BY ware), "
+            "X AS (SELECT g.SelfID AS ware, IFNULL(G.bq, 0) AS bq, IFNULL(G.bs, 0) AS bs, IFNULL(G.sq, 0) AS sq, IFNULL(G.ss, 0) AS ss, "
+            "IFNULL(G.sc, 0) AS sc, IFNULL(G.kq, 0) AS kq, IFNULL(G.ks, 0) AS ks FROM AAAAAFT g LEFT JOIN G ON G.ware = g.SelfID "
+            "WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 AND g.SelfID <> '00000') "
             "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
             "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
             "0.0 + X.bq AS iQuantity, %5X.bs AS iSumTo, %5CASE WHEN ABS(X.bq) > 0.000001 THEN X.bs / X.bq ELSE 0 END AS iPrice, "
