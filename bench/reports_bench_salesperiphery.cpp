@@ -2,7 +2,7 @@
 // the unsalable and best-selling goods and the day's purchases, sales and stock on the 100,000
 // posted lines, each window opened as from its menu item.
 #include "bench/ReportsFixture.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "queries/statistics/uEditUnSaleConfig.h"
 #include "queries/statistics/uFilterSalePreferentialCon.h"
 #include "queries/statistics/uFilterWeekSaleSelect.h"

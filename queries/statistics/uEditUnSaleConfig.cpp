@@ -1,6 +1,6 @@
 #include "queries/statistics/uEditUnSaleConfig.h"
 
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmEditUnSaleConfig (配置窗口): the base of the sales share, its percentage and the discount
 // threshold of the unsalable ('U') or best-selling ('F') goods list.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QLabel;
 class QPushButton;

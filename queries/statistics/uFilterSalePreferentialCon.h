@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterSalePreferentialCon (条件选择): the partner, employee and warehouse of the sales
 // preferential statistics, each empty for all; the row of the report's own kind is hidden.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "queries/statistics/uFilterWeekSaleSelect.h"
 
 #include "controls/edit/ExEdit.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "masterdata/select/uSelectBasic.h"
 
 #include <QtCore/QDate>

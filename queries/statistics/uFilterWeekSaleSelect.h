@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFilterWeekSaleSelect (请进行选择): the day, the warehouse and the transfer bill type of the
 // sales and transfer analysis.
-#include "core/forms/BaseForm.h"
+#include "forms/BaseForm.h"
 
 class QComboBox;
 class QDateEdit;

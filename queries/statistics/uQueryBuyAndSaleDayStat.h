@@ -1,7 +1,7 @@
 #pragma once
 // TfrmQueryBuyAndSaleDayStat (进销存日统计表): per goods the purchases, the sales with cost and
 // gross profit and the stock of one day, filtered on the server by what moved.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

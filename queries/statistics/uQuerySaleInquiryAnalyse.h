@@ -2,7 +2,7 @@
 // TfrmQuerySaleInquiryAnalyse (销售调拨分析): per goods and goods class the sales of the week, the
 // month and the year of a day beside the week's and the month's transfers out of a warehouse,
 // with the stock and the latest prices; browsed class by class or as a flat list.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

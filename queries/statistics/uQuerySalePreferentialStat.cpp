@@ -2,8 +2,8 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"

@@ -2,7 +2,7 @@
 // TfrmQuerySalePreferentialStat (销售优惠统计): the sales of a period with their preferential and
 // receivable amounts per partner ("B"), employee ("E"), warehouse ("K") or department ("D"), and
 // the preferential ledger of a row.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 #include "queries/statistics/uFilterSalePreferentialCon.h"
 
 #include <vector>

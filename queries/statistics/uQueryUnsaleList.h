@@ -2,7 +2,7 @@
 // TfrmQueryUnsaleList (滞销 / 畅销商品统计表): the goods of one warehouse whose sales in a period,
 // measured against a chosen base, stay at or below ('U') or reach ('F') a percentage; the base,
 // the percentage and a discount threshold are system parameters shared by every user.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

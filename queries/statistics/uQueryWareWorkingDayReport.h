@@ -2,7 +2,7 @@
 // TfrmQueryWareWorkingDayReport (商品经营日统计): the purchases and the sales of a period, all
 // goods first and then the goods each user keeps on a purchase list and a sales list on the
 // server, with a subtotal of the listed goods per section.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QLabel;
 

@@ -4,9 +4,9 @@
 // the dialogs answer through the modal hook.
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/DateRangeDialog.h"
-#include "core/forms/MessageForm.h"
-#include "core/forms/ModalHook.h"
+#include "forms/DateRangeDialog.h"
+#include "forms/MessageForm.h"
+#include "forms/ModalHook.h"
 #include "core/login/SysParams.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
