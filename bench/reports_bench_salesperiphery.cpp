@@ -11,7 +11,7 @@
 #include "queries/statistics/uQuerySalePreferentialStat.h"
 #include "queries/statistics/uQueryUnsaleList.h"
 #include "queries/statistics/uQueryWareWorkingDayReport.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>

@@ -5,7 +5,7 @@
 #include "queries/statistics/StatisticsCommon.h"
 #include "queries/statistics/SalesReportsCommon.h"
 #include "queries/stock/StockReportCommon.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>

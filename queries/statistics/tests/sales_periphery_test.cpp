@@ -20,7 +20,7 @@
 #include "queries/statistics/uQueryUnsaleList.h"
 #include "queries/statistics/uQueryWareWorkingDayReport.h"
 #include "queries/stock/uSelectAccountType.h"
-#include "queries/stock/uSelectOneDate.h"
+#include "forms/uSelectOneDate.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
