@@ -67,6 +67,9 @@ void TfrmQueryWareWorkingDayReport::SetupQueryGrid()
     MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
     MainGrid->GridCol(6)->SetDataTypePro(dpQuantity);
     MainGrid->GridCol(7)->SetControlType(ctCurrency);
+    // The rows are totals of different kinds (goods rows and their sums): a footer adding them
+    // all would count each amount twice.
+    MainGrid->SetDrawFooter(false);
     if (TStringExGrid* link = MainGrid->LinkGrid()) {
         link->SetColCount(3);
         link->SetCells(0, 0, QStringLiteral("对应的行号"));
