@@ -57,28 +57,28 @@ static void BM_SalePreferentialStat100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSalePreferentialStat(462, QStringLiteral("B"), QString()); });
 }
-BENCHMARK(BM_SalePreferentialStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SalePreferentialStat100k);
 
 // 销售调拨分析: the whole goods tree with the week's, month's and year's sales and transfers.
 static void BM_SaleInquiryAnalyse100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowSaleInquiryAnalyse(431, QString()); });
 }
-BENCHMARK(BM_SaleInquiryAnalyse100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_SaleInquiryAnalyse100k);
 
 // 商品经营日统计: the business day's totals and the (empty) watched lists.
 static void BM_WareWorkingDayReport100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowWareWorkingDayReport(443, QString()); });
 }
-BENCHMARK(BM_WareWorkingDayReport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_WareWorkingDayReport100k);
 
 // 滞销商品统计: the goods of the first warehouse in the year so far.
 static void BM_UnsaleList100k(benchmark::State& state)
 {
     runWindow(state, [] { return ShowUnsaleList(431, QLatin1Char('U'), QString()); });
 }
-BENCHMARK(BM_UnsaleList100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_UnsaleList100k);
 
 // 进销存日统计表: every goods on the day of the sales.
 static void BM_BuyAndSaleDayStat100k(benchmark::State& state)
@@ -88,4 +88,4 @@ static void BM_BuyAndSaleDayStat100k(benchmark::State& state)
         return lastOpened<TfrmQueryBuyAndSaleDayStat>();
     });
 }
-BENCHMARK(BM_BuyAndSaleDayStat100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+YCB_REPORT_BENCHMARK(BM_BuyAndSaleDayStat100k);

@@ -115,6 +115,9 @@ int SelectQueryOption(int count, const QString& title, const QString& option1, c
     dlg.RadioButton[0]->setText(option1);
     dlg.RadioButton[1]->setText(option2);
     dlg.RadioButton[2]->setText(option3);
+    // The buttons sit outside a layout: each is sized to the text it now shows.
+    for (int i = 0; i < 3; ++i)
+        dlg.RadioButton[size_t(i)]->adjustSize();
     if (count == 3) {
         dlg.RadioButton[2]->setVisible(true);
         dlg.setFixedHeight(dlg.height() * 183 / 153);
