@@ -119,6 +119,7 @@
 #include "queries/receivables/uQueryPersonnelReceiveCashStat.h"
 #include "queries/receivables/uQueryYearChargeStat.h"
 #include "queries/stock/StockStatus.h"
+#include "queries/stock/uQueryGraphPositionCapacity.h"
 #include "queries/stock/uQueryConsignmentStock.h"
 #include "queries/stock/uQueryEntrustSelClient.h"
 #include "queries/stock/uQueryOrderStockRep.h"
@@ -948,6 +949,11 @@ void RegisterMenuTargets()
     // 货位容量: the shelf grids of the warehouses; 拼音重建设置: the administrator's pinyin rebuild.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowStockCapacitySetup"), [](TfrmMainWindow& main, const QStringList& args) {
         showListInFrame(main, CreateStockCapacitySetup(args.value(0, QStringLiteral("307")).toInt()));
+    });
+    // 货位图形查询: the warehouses' shelf grids with the goods on their positions.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPositionStockGraph"), [](TfrmMainWindow&, const QStringList& args) {
+        if (CheckRight(args.value(0, QStringLiteral("482")).toInt(), 1, true))
+            ShowPositionStockGraph(args.value(0, QStringLiteral("482")).toInt(), args.value(1));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("BatchCreatePinYin"), [](TfrmMainWindow&, const QStringList&) {
         if (CheckRight(0, 1, true))

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 
 namespace {
@@ -119,6 +120,12 @@ public:
         EditBopomofo = AddEdit(QStringLiteral("EditBopomofo"), QStringLiteral("拼音编码"), 30);
         edtStock = AddEdit(QStringLiteral("edtStock"), QStringLiteral("所属仓库"), 30);
         m_stock = new StockPicker(edtStock, this);
+        // The cell of the warehouse's shelf grid (column X, row Y) where the position stands; the
+        // position graph draws its goods there. Empty is no cell.
+        edtCapacityX = AddEdit(QStringLiteral("edtCapacityX"), QStringLiteral("货架位置X"), 2);
+        edtCapacityY = AddEdit(QStringLiteral("edtCapacityY"), QStringLiteral("货架位置Y"), 2);
+        for (QLineEdit* e : {edtCapacityX, edtCapacityY})
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), e));
         EditMemo = new QPlainTextEdit(this);
         EditMemo->setObjectName(QStringLiteral("EditMemo"));
         AddField(QStringLiteral("备　注"), EditMemo, 2);
@@ -134,7 +141,7 @@ public:
             if (!LoadRecord())
                 return false;
             if (Operation == 'R') {
-                for (QLineEdit* e : {edtLongName, edtCodeName, edtShortName})
+                for (QLineEdit* e : {edtLongName, edtCodeName, edtShortName, edtCapacityX, edtCapacityY})
                     e->setReadOnly(true);
                 EditMemo->setReadOnly(true);
                 Ok_Button->setEnabled(false);
@@ -187,7 +194,7 @@ protected:
             1275,
             {GetUserID(), GetCompanyID(), ModifyFlag, position, QStringLiteral("AAAAADI"), edtLongName->text(),
              edtShortName->text(), edtCodeName->text(), EditMemo->toPlainText(), EditBopomofo->text(), RowNo,
-             m_stock->StockID, CapacityX, CapacityY},
+             m_stock->StockID, edtCapacityX->text().toInt(), edtCapacityY->text().toInt()},
             NewID);
         QApplication::restoreOverrideCursor();
         return FinishSave(code, PositionSaveMessages(), [this](bool h, int c, QString& t) { return GetRowValue(h, c, t); });
@@ -209,6 +216,8 @@ private:
             EditBopomofo->setText(field("Bopomofo"));
             CapacityX = int(field("CapacityX").toDouble());
             CapacityY = int(field("CapacityY").toDouble());
+            edtCapacityX->setText(CapacityX > 0 ? QString::number(CapacityX) : QString());
+            edtCapacityY->setText(CapacityY > 0 ? QString::number(CapacityY) : QString());
         }
         m_stock->Set(field("StockID"), pickedStockName(field("StockID"), field("StockName")));
         edtShortName->setText(Operation == 'A' && CopyFlag == 1 ? QString() : field("ShortName"));
@@ -216,7 +225,7 @@ private:
         return true;
     }
 
-    QLineEdit *edtLongName, *edtCodeName, *edtShortName, *EditBopomofo, *edtStock;
+    QLineEdit *edtLongName, *edtCodeName, *edtShortName, *EditBopomofo, *edtStock, *edtCapacityX, *edtCapacityY;
     QPlainTextEdit* EditMemo;
     StockPicker* m_stock;
     TClientDataSet m_data;

@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "forms/LookSettings.h"
 #include "forms/MessageForm.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -27,15 +28,11 @@
 
 namespace {
 
-constexpr int kSelfRole = Qt::UserRole + 11;
-constexpr int kNodeSumRole = Qt::UserRole + 12;
+constexpr int kSelfRole = kWarehouseSelfRole;
+constexpr int kNodeSumRole = kWarehouseNodeSumRole;
 const QString kAllStocks = QStringLiteral("00000");
 
-QString positionTerm()
-{
-    const QString t = GetSysParam(QStringLiteral("PosName"), QString());
-    return t.isEmpty() ? QStringLiteral("货位") : t;
-}
+QString positionTerm() { return PositionTerm(); }
 
 QString ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon)
 {
@@ -109,41 +106,12 @@ TfrmQueryStockCapacitySetup::TfrmQueryStockCapacitySetup(int rightsModule, QWidg
     connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { TimerTree->start(200); });
     connect(TimerTree, &QTimer::timeout, this, &TfrmQueryStockCapacitySetup::TreeChosen);
 
-    WriteClientIni(GetBaseCaption(), QStringLiteral("True"), QStringLiteral("TreeViewConfig"));
-    LoadWarehouseTree(kAllStocks);
+    m_shownNode = ShowWarehouseTree(*this, kAllStocks);
     TimerTree->stop();
     edtHeight->setEnabled(false);
     edtWidth->setEnabled(false);
     tbSave->setEnabled(false);
     ApplyShelfRights();
-}
-
-void TfrmQueryStockCapacitySetup::LoadWarehouseTree(const QString& selectId)
-{
-    const QSignalBlocker block(TreeView);
-    TreeView->clear();
-    m_shownNode = nullptr;
-    TClientDataSet ds;
-    const int r = PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT * FROM AAAAANN(%1) WHERE deleted = 0 ORDER BY SelfID")
-                                                         .arg(QuotedSql(GetUserID())));
-    if (r < 0 || !ds.Active())
-        return;
-    QHash<QString, QTreeWidgetItem*> nodes;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        const QString self = ds.FieldByName(QStringLiteral("SelfID")).AsString();
-        const QString parent = ds.FieldByName(QStringLiteral("ParentID")).AsString();
-        QTreeWidgetItem* up = self == kAllStocks ? nullptr : nodes.value(parent);
-        auto* node = up ? new QTreeWidgetItem(up) : new QTreeWidgetItem(TreeView);
-        node->setText(0, ds.FieldByName(QStringLiteral("LongName")).AsString());
-        node->setData(0, kSelfRole, self);
-        node->setData(0, kNodeSumRole, ds.FieldByName(QStringLiteral("NodeSum")).AsInteger());
-        nodes.insert(self, node);
-    }
-    if (TreeView->topLevelItemCount() > 0)
-        TreeView->topLevelItem(0)->setExpanded(true);
-    QTreeWidgetItem* current = nodes.value(selectId, TreeView->topLevelItem(0));
-    TreeView->setCurrentItem(current);
-    m_shownNode = current;
 }
 
 void TfrmQueryStockCapacitySetup::ApplyShelfRights()
@@ -364,35 +332,7 @@ void TfrmQueryStockCapacitySetup::tbDetailClick()
         ShowCapacityList();
 }
 
-void TfrmQueryStockCapacitySetup::ShowCapacityList()
-{
-    const QString term = positionTerm();
-    const QStringList captions{QStringLiteral("行号"), QStringLiteral("仓库编号"), QStringLiteral("仓库全名"),
-                               term + QStringLiteral("数量（高）"), term + QStringLiteral("数量（宽）"), term + QStringLiteral("总数")};
-    MainGrid->SetColCount(captions.size());
-    for (int c = 0; c < captions.size(); ++c) {
-        MainGrid->SetCells(c, 0, captions[c]);
-        if (c >= 3)
-            MainGrid->GridCol(c)->SetDataTypePro(dpQuantity);
-    }
-    MainGrid->SetDrawFooter(true);
-    TClientDataSet ds;
-    const int r = PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT *, ISNULL(PositionHeight,0)*ISNULL(PositionWidth,0) AS "
-                                                                     "SumPositionCount FROM AAAAAEO WHERE nodesum = 0 AND deleted = 0"));
-    if (r != 0 || !ds.Active())
-        return;
-    MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(std::max(28, ds.RecordCount() + 2));
-    int row = 1;
-    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
-        MainGrid->SetCells(0, row, QString::number(row));
-        MainGrid->SetCells(1, row, ds.FieldByName(QStringLiteral("CodeName")).AsString());
-        MainGrid->SetCells(2, row, ds.FieldByName(QStringLiteral("LongName")).AsString());
-        int c = 3;
-        for (const char* f : {"PositionHeight", "PositionWidth", "SumPositionCount"})
-            MainGrid->SetCells(c++, row, RoundByKindText(0, ds.FieldByName(QLatin1String(f)).AsFloat()));
-    }
-}
+void TfrmQueryStockCapacitySetup::ShowCapacityList() { FillCapacityList(*MainGrid); }
 
 TfrmQueryStockCapacitySetup* CreateStockCapacitySetup(int rightsModule)
 {
@@ -407,4 +347,76 @@ void ShowStockCapacitySetup(int rightsModule, QWidget* mdiParent)
     if (mdiParent)
         w->setParent(mdiParent);
     w->show();
+}
+
+QString PositionTerm()
+{
+    const QString t = GetSysParam(QStringLiteral("PosName"), QString());
+    return t.isEmpty() ? QStringLiteral("货位") : t;
+}
+
+QTreeWidgetItem* ShowWarehouseTree(TfrmBaseQueryForm& form, const QString& selectId)
+{
+    WriteClientIni(form.GetBaseCaption(), QStringLiteral("True"), QStringLiteral("TreeViewConfig"));
+    // The base form keeps its tree hidden until a class tree is loaded into it.
+    const bool shown = !LookSettings().NoBaseTree;
+    form.TreeView->setVisible(shown);
+    return shown ? FillWarehouseTree(*form.TreeView, selectId) : nullptr;
+}
+
+QTreeWidgetItem* FillWarehouseTree(QTreeWidget& tree, const QString& selectId)
+{
+    const QSignalBlocker block(&tree);
+    tree.clear();
+    TClientDataSet ds;
+    const int r = PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT * FROM AAAAANN(%1) WHERE deleted = 0 ORDER BY SelfID")
+                                                         .arg(QuotedSql(GetUserID())));
+    if (r < 0 || !ds.Active())
+        return nullptr;
+    QHash<QString, QTreeWidgetItem*> nodes;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString self = ds.FieldByName(QStringLiteral("SelfID")).AsString();
+        const QString parent = ds.FieldByName(QStringLiteral("ParentID")).AsString();
+        QTreeWidgetItem* up = self == kAllStocks ? nullptr : nodes.value(parent);
+        auto* node = up ? new QTreeWidgetItem(up) : new QTreeWidgetItem(&tree);
+        node->setText(0, ds.FieldByName(QStringLiteral("LongName")).AsString());
+        node->setData(0, kSelfRole, self);
+        node->setData(0, kNodeSumRole, ds.FieldByName(QStringLiteral("NodeSum")).AsInteger());
+        nodes.insert(self, node);
+    }
+    if (tree.topLevelItemCount() > 0)
+        tree.topLevelItem(0)->setExpanded(true);
+    QTreeWidgetItem* current = nodes.value(selectId, tree.topLevelItem(0));
+    tree.setCurrentItem(current);
+    return current;
+}
+
+void FillCapacityList(TStringExGrid& grid)
+{
+    const QString term = PositionTerm();
+    const QStringList captions{QStringLiteral("行号"), QStringLiteral("仓库编号"), QStringLiteral("仓库全名"),
+                               term + QStringLiteral("数量（高）"), term + QStringLiteral("数量（宽）"), term + QStringLiteral("总数")};
+    grid.SetColCount(captions.size());
+    for (int c = 0; c < captions.size(); ++c) {
+        grid.SetCells(c, 0, captions[c]);
+        if (c >= 3)
+            grid.GridCol(c)->SetDataTypePro(dpQuantity);
+    }
+    grid.SetDrawFooter(true);
+    TClientDataSet ds;
+    const int r = PrepareSQLInto(AttachToServer(ds), QStringLiteral("SELECT *, ISNULL(PositionHeight,0)*ISNULL(PositionWidth,0) AS "
+                                                                     "SumPositionCount FROM AAAAAEO WHERE nodesum = 0 AND deleted = 0"));
+    if (r != 0 || !ds.Active())
+        return;
+    grid.ClearAllRows();
+    grid.SetRowCount(std::max(28, ds.RecordCount() + 2));
+    int row = 1;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++row) {
+        grid.SetCells(0, row, QString::number(row));
+        grid.SetCells(1, row, ds.FieldByName(QStringLiteral("CodeName")).AsString());
+        grid.SetCells(2, row, ds.FieldByName(QStringLiteral("LongName")).AsString());
+        int c = 3;
+        for (const char* f : {"PositionHeight", "PositionWidth", "SumPositionCount"})
+            grid.SetCells(c++, row, RoundByKindText(0, ds.FieldByName(QLatin1String(f)).AsFloat()));
+    }
 }

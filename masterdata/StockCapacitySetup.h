@@ -5,6 +5,13 @@
 
 class QFrame;
 class QScrollArea;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TStringExGrid;
+
+// The warehouse tree's node data: the record's SelfID and its NodeSum (above 0 for a class).
+inline constexpr int kWarehouseSelfRole = Qt::UserRole + 11;
+inline constexpr int kWarehouseNodeSumRole = Qt::UserRole + 12;
 
 class TfrmQueryStockCapacitySetup : public TfrmBaseQueryForm {
 public:
@@ -19,7 +26,6 @@ public:
     int CellSize = 60;
     bool Saved = false;
 
-    void LoadWarehouseTree(const QString& selectId);
     void tbSaveClick();
     void tbDetailClick();
 
@@ -51,3 +57,15 @@ protected:
 
 void ShowStockCapacitySetup(int rightsModule, QWidget* mdiParent = nullptr);
 TfrmQueryStockCapacitySetup* CreateStockCapacitySetup(int rightsModule);
+
+// The position term of the account set (parameter PosName, "货位" when empty).
+QString PositionTerm();
+// The warehouses the operator may see (AAAAANN) as a tree, the first node expanded and the node
+// of `selectId` (else the first) current, without change signals; null when the server gave none.
+QTreeWidgetItem* FillWarehouseTree(QTreeWidget& tree, const QString& selectId);
+// A window's warehouse tree as it opens: shown (and marked shown in the client ini) and filled
+// unless the workstation hides the class trees.
+QTreeWidgetItem* ShowWarehouseTree(TfrmBaseQueryForm& form, const QString& selectId);
+// The grid sizes of every warehouse that is not a class, six columns with footer totals; a failed
+// read leaves the grid as it was.
+void FillCapacityList(TStringExGrid& grid);

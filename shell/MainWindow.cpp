@@ -978,8 +978,9 @@ void TfrmMainWindow::ApplyEditionMenus()
 
 void TfrmMainWindow::ApplyBrandMenus()
 {
-    hideItems({"menu_bz_440", "menu_bz_541", "menu_bz_560", "menu_bz_561", "menu_bz_306", "menu_bz_439",
-               "menu_bz_CustomWeb", "menu_bz_TwoDesign"});
+    // The shelf windows (货位容量, 货位图形查询) are not among these: they follow the rights and the
+    // position mode like the other items.
+    hideItems({"menu_bz_541", "menu_bz_560", "menu_bz_561", "menu_bz_306", "menu_bz_CustomWeb", "menu_bz_TwoDesign"});
     if (AppInfo().IndustryCode == QLatin1String("IT"))
         hideItems({"menu_bz_700"});
 }

@@ -253,7 +253,8 @@ TEST_F(MasterDataII, BatchGenerationSavesEveryCodeOfTheRangesOnce)
 }
 
 // The position dialog: the warehouse is required while positions are kept per warehouse, the
-// reserved name is refused, a modify keeps the stored cell and a copy proposes the next code.
+// reserved name is refused, a modify shows and keeps the stored shelf cell, the cell takes two
+// digits (emptied: none), and a copy proposes the next code.
 TEST_F(MasterDataII, PositionDialogChecksItsWarehouseAndNameAndCarriesTheCell)
 {
     exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'K1', '一号库')"));
@@ -291,7 +292,9 @@ TEST_F(MasterDataII, PositionDialogChecksItsWarehouseAndNameAndCarriesTheCell)
 
     // Modify keeps the stored cell; a copy carries none, proposes the next code and no short name.
     exec(QStringLiteral("UPDATE AAAAADI SET CapacityX = 2, CapacityY = 3 WHERE SelfID = '%1'").arg(newId));
-    expect([](QDialog& d) {
+    QString cellShown;
+    expect([&cellShown](QDialog& d) {
+        cellShown = child<QLineEdit>(d, "edtCapacityX")->text() + QLatin1Char(',') + child<QLineEdit>(d, "edtCapacityY")->text();
         type(d, "edtLongName", QStringLiteral("一号货架甲"));
         ok(d);
     });
@@ -302,6 +305,21 @@ TEST_F(MasterDataII, PositionDialogChecksItsWarehouseAndNameAndCarriesTheCell)
                          .arg(newId))
                   .toString(),
               QStringLiteral("一号货架甲/2/3"));
+    EXPECT_EQ(cellShown, QStringLiteral("2,3"));
+    // The cell typed: digits only, two at most; an emptied one is no cell.
+    expect([](QDialog& d) {
+        QLineEdit* x = child<QLineEdit>(d, "edtCapacityX");
+        x->clear();
+        QTest::keyClicks(x, QStringLiteral("1a23"));
+        EXPECT_EQ(x->text(), QStringLiteral("12"));
+        child<QLineEdit>(d, "edtCapacityY")->clear();
+        ok(d);
+    });
+    ASSERT_TRUE(EditBasicInfoPosition(newId, 1, 'M', {}, 0, same));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(CapacityX AS INTEGER) || '/' || CAST(CapacityY AS INTEGER) FROM AAAAADI WHERE SelfID = '%1'")
+                         .arg(newId))
+                  .toString(),
+              QStringLiteral("12/0"));
     QString code, shortName, stock;
     expect([&](QDialog& d) {
         code = child<QLineEdit>(d, "edtCodeName")->text();

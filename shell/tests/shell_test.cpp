@@ -1185,8 +1185,8 @@ TEST_F(ShellFlow, MenusFollowTheOperatorsRights)
     const Case cases[] = {
         {{QStringLiteral("00000"), QString()},
          {"menu_bz_93", "menu_bz_75", "menu_qx_200A", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001",
-          "menu_bz_164"},
-         {"menu_bz_471", "menu_bz_440", "menu_bz_FZ001"}},
+          "menu_bz_164", "menu_bz_440", "menu_bz_439"},
+         {"menu_bz_471", "menu_bz_306", "menu_bz_FZ001"}},
         {{QStringLiteral("00001"), QStringLiteral("a")},
          {"menu_qx_200A", "menu_qx_2004", "menu_qx_2001", "menu_qx_3201", "menu_bz_243", "menu_qx_4001", "menu_bz_009",
           "menu_bz_44"},

@@ -11,7 +11,6 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
     "menu_bz_368", // 服务状况查询
-    "menu_bz_439", // 货位图形查询
     "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理
     "menu_bz_548", // 门店物价管理

@@ -919,6 +919,7 @@ TEST_F(MenusE2E, CustomersCarriersPartnerDocumentsShelvesAndPinyinFromTheirItems
     ASSERT_TRUE(shelves);
     EXPECT_EQ(shelves->lbStock->text(), QStringLiteral("全部仓库"));
     EXPECT_FALSE(shelves->edtHeight->isEnabled());
+    EXPECT_TRUE(shelves->TreeView->isVisibleTo(shelves)) << "the warehouses are chosen in the tree";
     const auto found = shelves->TreeView->findItems(QStringLiteral("一号库"), Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     shelves->TreeView->setCurrentItem(found.first());
@@ -1453,7 +1454,7 @@ TEST_F(MenusE2E, TheNavigationPageRunsTheItemOfALinksCaption)
         if (QAction* a = window->FindItem(QString::fromLatin1(name)); a && a->isVisible() && unbuilt.isEmpty())
             unbuilt = a->text();
     ASSERT_FALSE(unbuilt.isEmpty());
-    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《") + window->FindItem(QStringLiteral("menu_bz_440"))->text()
+    EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《") + window->FindItem(QStringLiteral("menu_bz_306"))->text()
                                                 + QStringLiteral("》")));
     EXPECT_TRUE(page->WebBrowserBeforeNavigate2(QStringLiteral("Open://《") + unbuilt + QStringLiteral("》")));
     EXPECT_EQ(messages, (QStringList{QStringLiteral("该版本没有此功能，或你没有权限使用此功能，详情请咨询当地服务机构！"), NoCanMessage()}));
