@@ -118,7 +118,11 @@ public:
         edtCodeName = AddEdit(QStringLiteral("edtCodeName"), term + QStringLiteral("编号"), 26);
         edtShortName = AddEdit(QStringLiteral("edtShortName"), term + QStringLiteral("简称"), 30);
         EditBopomofo = AddEdit(QStringLiteral("EditBopomofo"), QStringLiteral("拼音编码"), 30);
-        edtStock = AddEdit(QStringLiteral("edtStock"), QStringLiteral("所属仓库"), 30);
+        // The warehouse takes a whole row, so the shelf cell's X and Y share the next one.
+        edtStock = new QLineEdit(this);
+        edtStock->setObjectName(QStringLiteral("edtStock"));
+        edtStock->setMaxLength(30);
+        AddField(QStringLiteral("所属仓库"), edtStock, 2);
         m_stock = new StockPicker(edtStock, this);
         // The cell of the warehouse's shelf grid (column X, row Y) where the position stands; the
         // position graph draws its goods there. Empty is no cell.

@@ -419,4 +419,5 @@ void FillCapacityList(TStringExGrid& grid)
         for (const char* f : {"PositionHeight", "PositionWidth", "SumPositionCount"})
             grid.SetCells(c++, row, RoundByKindText(0, ds.FieldByName(QLatin1String(f)).AsFloat()));
     }
+    grid.AutoFitColWidths();
 }

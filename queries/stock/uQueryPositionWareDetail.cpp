@@ -78,6 +78,7 @@ void TfrmQueryPositionWareDetail::RefreshMessage()
                                             .arg(int(ds.FieldByName(QStringLiteral("CapacityY")).AsFloat())));
         MainGrid->SetCells(cStock, row, text("StockLongName"));
     }
+    MainGrid->AutoFitColWidths();
     // The amounts are the goods' cost.
     if (!CheckRight(kStockCostRight, 1, false))
         ycb::MaskGridColumn(*MainGrid, cAmount, 1);
