@@ -8,9 +8,9 @@
 namespace newcomer {
 class NewcomerDriver;
 
-// The rows of a query on the account set's file, opened read-only: each row its columns joined
-// by '|'.
-QStringList readSet(NewcomerDriver& d, const QString& sql);
+// The rows of a query on an account set's file (the trial set unless `set` names another), opened
+// read-only: each row its columns joined by '|'.
+QStringList readSet(NewcomerDriver& d, const QString& sql, const QString& set = QStringLiteral("trialdb"));
 
 // The workshop: a car received, its order opened, dispatched, completed, settled and cashed.
 void WeekRepair(NewcomerDriver& d);
@@ -24,6 +24,9 @@ void WeekPrints(NewcomerDriver& d);
 void WeekSalary(NewcomerDriver& d);
 // Stock queries: a goods' batch tracking, and the off-book stock before any collection type.
 void WeekStock(NewcomerDriver& d);
+// Shelves, in a new set: positions switched on, a warehouse's shelf grid, a position on a cell,
+// goods found there, and the position graph showing them.
+void WeekShelves(NewcomerDriver& d);
 // Chain operation: a shop's request typed, analysed and delivered; the shop registered.
 void WeekChain(NewcomerDriver& d);
 } // namespace newcomer

@@ -213,11 +213,11 @@ void repairItem(NewcomerDriver& d)
 
 } // namespace
 
-QStringList readSet(NewcomerDriver& d, const QString& sql)
+QStringList readSet(NewcomerDriver& d, const QString& sql, const QString& set)
 {
     QStringList rows;
     sqlite3* db = nullptr;
-    const QByteArray path = QDir(d.home.path()).filePath(QStringLiteral("data/trialdb.db")).toUtf8();
+    const QByteArray path = QDir(d.home.path()).filePath(QStringLiteral("data/%1.db").arg(set)).toUtf8();
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "the set's file did not open: " << path.constData();
         sqlite3_close(db);
