@@ -358,6 +358,7 @@ const QList<Migration>& migrations()
         {79, QStringLiteral("goods_import"), QString::fromUtf8(sqltext::s0079_goods_import), QString::fromLatin1(kTabVersion)},
         {84, QStringLiteral("watched_goods"), QString::fromUtf8(sqltext::s0084_watched_goods), QString::fromLatin1(kTabVersion)},
         {85, QStringLiteral("stock_move_sums"), QString::fromUtf8(sqltext::s0085_stock_move_sums), QString::fromLatin1(kTabVersion)},
+        {86, QStringLiteral("convey_bills"), QString::fromUtf8(sqltext::s0086_convey_bills), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

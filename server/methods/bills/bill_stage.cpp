@@ -32,7 +32,7 @@ const ColumnAt kMasterMap[] = {
     {32, "InvoiceType"}, {33, "InvoiceNo"}, {34, "InvoiceDate"},    {35, "InvoiceSumTo"},
     {36, "SumTo"},     {37, "FreightID"},   {39, "ServeTerm"},      {40, "ServeCount"},
     {41, "ServeDone"}, {44, "IsMobileBill"}, {49, "MemoOne"},       {50, "MemoTwo"},
-    {52, "ShopID"},    {53, "BillNumberPrefix"}, {54, "MethodPay"}, {55, "NetPayNumber"},
+    {51, "IsConveyBill"}, {52, "ShopID"},    {53, "BillNumberPrefix"}, {54, "MethodPay"}, {55, "NetPayNumber"},
     {56, "WXCouponNumber"}, {57, "WXCouponTotal"}, {59, "SizeGridMode"},
 };
 
