@@ -94,6 +94,10 @@
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQuerySalsOrderList.h"
 #include "queries/statistics/uQueryWareSaleStatList.h"
+#include "queries/statistics/uQueryColorSizeSaleOrderBy.h"
+#include "queries/statistics/uQueryDeficientCost.h"
+#include "queries/statistics/uQuerySalsColorSizeDistrbutStat.h"
+#include "queries/statistics/uQueryWarePricepopple.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/alarms/AlarmBookWindows.h"
 #include "queries/alarms/StockAlarmWindows.h"
@@ -107,6 +111,7 @@
 #include "queries/money/uQueryMoneyLinkWare.h"
 #include "queries/money/uQuerySalsInvoiceStat.h"
 #include "queries/money/uQueryReceivePayDateSect.h"
+#include "queries/money/uQueryReplaceReceive.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
@@ -260,6 +265,7 @@ void installBillRelatedReportOpeners()
     add("ShowSerialNoStatus", [num](const RelatedReportCall& c) { ShowSerialNoStatus(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowWareSerialNo", [num](const RelatedReportCall& c) { ShowWareSerialNo(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowStockColorSizeDistribute", [ch](const RelatedReportCall& c) { ShowStockColorSizeDistribute(c.rightNo, ch(c, 0), c.args.value(1)); });
+    add("ShowWarePriceWave", [ch](const RelatedReportCall& c) { ShowWarePriceWave(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowClientReceivePay", [ch](const RelatedReportCall& c) { ShowClientReceivePay(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowAccountAging", [num](const RelatedReportCall& c) { ShowAccountAging(c.rightNo, num(c, 0), c.args.value(1)); });
     add("ShowComeAndGoAnalyse", [](const RelatedReportCall& c) { ShowComeAndGoAnalyse(c.rightNo, c.args.value(0)); });
@@ -872,6 +878,24 @@ void RegisterMenuTargets()
     // ShowAreaSaleStat(right, focus area ID): the sales per sales area.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowAreaSaleStat"), [](TfrmMainWindow&, const QStringList& args) {
         ShowAreaSaleStat(args.value(0).toInt(), args.value(1));
+    });
+    // The price fluctuation ('B' purchase, 'S' sale prices), the sales below cost, the colour and
+    // size ranking (by basis) and distribution, and the payments collected on delivery.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowWarePriceWave"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        if (unquoted(args.value(1)).size() == 1)
+            ShowWarePriceWave(args.value(0).toInt(), unquoted(args.value(1)).front(), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleLossReport"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSaleLossReport(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowColorSizeSaleRanking"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowColorSizeSaleRanking(args.value(0).toInt(), unquoted(args.value(1)), unquoted(args.value(2)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSaleColorSizeDistribute"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowSaleColorSizeDistribute(args.value(0).toInt(), unquoted(args.value(1)));
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCollectionOnDelivery"), [unquoted](TfrmMainWindow&, const QStringList& args) {
+        ShowCollectionOnDelivery(args.value(0).toInt(), unquoted(args.value(1)));
     });
     // The stock reports' 明细账 buttons open the detail ledger.
     InstallDetailLedgers();

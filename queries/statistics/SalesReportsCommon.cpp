@@ -4,9 +4,11 @@
 #include "forms/BaseQueryForm.h"
 #include "core/login/Settings.h"
 #include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
+#include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "queries/statistics/uQueryYearChart.h"
 #include "queries/stock/StockReportCommon.h"
 
@@ -114,4 +116,15 @@ QLabel* AddTitleLabel(TfrmBaseQueryForm& form, const char* name, const char* tex
         l->setObjectName(QLatin1String(name));
     AddTitleWidget(form, l);
     return l;
+}
+
+TLedgerRequest GoodsSalesLedger(const TfrmBaseQueryForm& form, QChar kind, const QString& goodsId)
+{
+    TLedgerRequest req;
+    req.RightNo = form.RightNo;
+    req.Kind = kind;
+    req.AccountID = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SELL_INCOME_ID"));
+    req.GoodsID = goodsId;
+    req.CompanyID = form.GetSelectedCompanyID();
+    return req;
 }

@@ -15,6 +15,7 @@ class TClientDataSet;
 class TStringExGrid;
 class TfrmBaseQueryForm;
 class TfrmQueryYearChart;
+struct TLedgerRequest;
 
 // The class tree of goods, partners or employees with their search (on BasicProvider).
 inline constexpr int kSrvSearchWareTree = 1127;
@@ -45,3 +46,7 @@ QString PeriodAxisNote(QChar kind);
 // A widget, or a label named `name`, on the title panel after what it holds.
 void AddTitleWidget(TfrmBaseQueryForm& form, QWidget* widget);
 QLabel* AddTitleLabel(TfrmBaseQueryForm& form, const char* name, const char* text);
+
+// The sales ledger of goods `goodsId` (account 销售收入, ledger kind `kind`) for report `form`:
+// its right and selected company; the caller narrows it further.
+TLedgerRequest GoodsSalesLedger(const TfrmBaseQueryForm& form, QChar kind, const QString& goodsId);

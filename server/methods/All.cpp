@@ -87,6 +87,8 @@ void registerAnalysisMethods();
 void registerStatisticsMethods();
 void registerSalesStatsMoreMethods();
 void registerSalesPeripheryMethods();
+void registerSalesWaveLossSizeMethods();
+void registerCollectOnDeliveryMethods();
 void registerSalesReportMethods();
 void registerSalesCostMethods();
 void registerInquiryCompareMethods();
@@ -205,6 +207,8 @@ void registerAllMethods()
     registerStatisticsMethods();
     registerSalesStatsMoreMethods();
     registerSalesPeripheryMethods();
+    registerSalesWaveLossSizeMethods();
+    registerCollectOnDeliveryMethods();
     registerSalesReportMethods();
     registerSalesCostMethods();
     registerInquiryCompareMethods();

@@ -5,29 +5,17 @@
 // registers it and takes its items out here, one line each.
 inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_256", // 基本工资设置
-    "menu_bz_285", // 商品进价波动表
     "menu_bz_289", // 打印工资条
     "menu_bz_290", // 工资发放表
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
     "menu_bz_368", // 服务状况查询
-    "menu_bz_539", // 代收货款查询
     "menu_bz_541", // 商品协配管理
     "menu_bz_548", // 门店物价管理
     "menu_bz_551", // 传送任务管理
     "menu_bz_553", // 加盟店库存变动表
     "menu_bz_560", // 商品进货周期设置
     "menu_bz_561", // 门店配送周期设置
-    "menu_bz_562", // 销售亏损报表
-    "menu_bz_57", // 商品售价波动表
-    "menu_bz_FZ011", // 商品销售排行榜II
-    "menu_bz_FZ012", // 颜色销售排行榜
-    "menu_bz_FZ013", // 商品尺码销售排行榜
-    "menu_bz_FZ014", // 商品颜色尺码销售排行榜
-    "menu_bz_FZ015", // 尺码销售排行榜
-    "menu_bz_FZ016", // 颜色尺码销售排行榜
-    "menu_bz_FZ017", // 商品颜色销售排行榜
-    "menu_bz_FZ166", // 销售分布统计II
     "menu_qx_3C0A", // 门店物价管理
     "menu_qx_3C0D", // 传送任务管理
 };

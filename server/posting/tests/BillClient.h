@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QVariantList>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -222,6 +223,26 @@ public:
                 return {r};
         }
         return post(id, billType);
+    }
+
+    // A bill of one goods line of `goods` at `price` made of colour/size cells (colour, size,
+    // quantity), posted; the post's result code, the bill ID to `billIdOut`.
+    qint64 sendCellBill(int billType, const QString& partner, const QString& stock, const QString& goods, double price,
+                        const QList<std::tuple<QString, QString, double>>& cells, qint64* billIdOut = nullptr)
+    {
+        double qty = 0;
+        for (const auto& c : cells)
+            qty += std::get<2>(c);
+        const qint64 id = saveMaster(billType, 3, partner, stock, qty * price);
+        if (billIdOut)
+            *billIdOut = id;
+        qint64 line = 0;
+        if (id <= 0 || saveGoodsLine(id, billType, partner, stock, {goods, qty, price, qty * price}, &line) < 0)
+            return -1;
+        for (const auto& [colour, size, q] : cells)
+            if (call(1504, {kAdmin, kCompany, id, line, colour, size, q, QString(), 0}).last().toLongLong() != 0)
+                return -1;
+        return post(id, billType).code;
     }
 
     // The calls in one round trip; the argument arrays after the calls, in order. An error reply
