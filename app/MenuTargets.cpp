@@ -34,8 +34,13 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "chain/uClientAllotAndBackChangeList.h"
+#include "chain/uQueryAllotAssistManage.h"
+#include "chain/uQueryAllotTask.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
+#include "chain/uQueryShopPriceManage.h"
+#include "chain/uQueryWarePeriodManage.h"
 #include "chain/uShopConveyInterface.h"
 #include "chain/uShopTransToAccess.h"
 #include "forms/BaseForm.h"
@@ -572,6 +577,18 @@ void RegisterMenuTargets()
         ShowShopAskAnalysis(args.value(0).toInt(), unquoted(args.value(1)));
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowReadShopData"), [](TfrmMainWindow&, const QStringList&) { ShowReadShopData(); });
+    // Transfer tasks (567), a franchise shop's stock (485), assisted allotment (564), shop prices
+    // (566) and the supplier (334) and shop (335) cycles: right number and parent class.
+    const auto chainWindow = [unquoted](const char* name, void (*show)(int, const QString&)) {
+        TfrmMainWindow::RegisterMenuTarget(QLatin1String(name), [unquoted, show](TfrmMainWindow&, const QStringList& args) {
+            show(args.value(0).toInt(), unquoted(args.value(1)));
+        });
+    };
+    chainWindow("ShowAllotTask", [](int right, const QString& parent) { ShowAllotTask(right, parent); });
+    chainWindow("ShowClientAllotAndBackChange", ShowClientAllotAndBackChange);
+    chainWindow("ShowAllotAssistManage", [](int right, const QString& parent) { ShowAllotAssistManage(right, parent); });
+    chainWindow("ShowShopPriceManage", ShowShopPriceManage);
+    chainWindow("ShowWarePeriodManage", [](int right, const QString& parent) { ShowWarePeriodManage(right, parent); });
     // The shop's link to the head office: 1 master data, 2 operators, 3 the shop's bills sent.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopConvey"), [](TfrmMainWindow&, const QStringList& args) {
         const int kind = args.value(0).toInt();

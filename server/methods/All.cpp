@@ -104,6 +104,7 @@ void registerPrintServerMethods();
 void registerSalaryMethods();
 void registerChainMethods();
 void registerChainFileMethods();
+void registerChainShopMethods();
 namespace orders { void registerOrderMethods(); }
 namespace retailtill { void registerRetailTillMethods(); }
 namespace retailsettle { void registerRetailSettleMethods(); }
@@ -225,6 +226,7 @@ void registerAllMethods()
     registerSalaryMethods();
     registerChainMethods();
     registerChainFileMethods();
+    registerChainShopMethods();
 }
 
 } // namespace server

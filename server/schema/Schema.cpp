@@ -359,6 +359,7 @@ const QList<Migration>& migrations()
         {84, QStringLiteral("watched_goods"), QString::fromUtf8(sqltext::s0084_watched_goods), QString::fromLatin1(kTabVersion)},
         {85, QStringLiteral("stock_move_sums"), QString::fromUtf8(sqltext::s0085_stock_move_sums), QString::fromLatin1(kTabVersion)},
         {86, QStringLiteral("convey_bills"), QString::fromUtf8(sqltext::s0086_convey_bills), QString::fromLatin1(kTabVersion)},
+        {90, QStringLiteral("shop_prices_periods"), QString::fromUtf8(sqltext::s0090_shop_prices_periods), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

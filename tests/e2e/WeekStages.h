@@ -29,4 +29,7 @@ void WeekStock(NewcomerDriver& d);
 void WeekShelves(NewcomerDriver& d);
 // Chain operation: a shop's request typed, analysed and delivered; the shop registered.
 void WeekChain(NewcomerDriver& d);
+// Chain settings: the shop's prices copied and edited, the delivery's transfer task forbidden
+// and allowed, the franchise stock report offering franchise shops only.
+void WeekChainSettings(NewcomerDriver& d);
 } // namespace newcomer

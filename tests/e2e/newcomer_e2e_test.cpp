@@ -8,7 +8,8 @@
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
 // The week goes on in the same program and set: the workshop, the till, member cards, paper,
-// salaries, the stock queries, the chain's head office; last, shelves in a set of their own.
+// salaries, the stock queries, the chain's head office and its settings; last, shelves in a set
+// of their own.
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
@@ -42,6 +43,7 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         stage("salaries", WeekSalary, d);
         stage("stock queries", WeekStock, d);
         stage("chain", WeekChain, d);
+        stage("chain settings", WeekChainSettings, d);
         stage("shelves", WeekShelves, d);
     });
 }

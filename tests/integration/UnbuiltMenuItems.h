@@ -10,12 +10,4 @@ inline constexpr const char* kUnbuiltMenuItems[] = {
     "menu_bz_291", // 工资汇总表
     "menu_bz_292", // 人员结构分析
     "menu_bz_368", // 服务状况查询
-    "menu_bz_541", // 商品协配管理
-    "menu_bz_548", // 门店物价管理
-    "menu_bz_551", // 传送任务管理
-    "menu_bz_553", // 加盟店库存变动表
-    "menu_bz_560", // 商品进货周期设置
-    "menu_bz_561", // 门店配送周期设置
-    "menu_qx_3C0A", // 门店物价管理
-    "menu_qx_3C0D", // 传送任务管理
 };

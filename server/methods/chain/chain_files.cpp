@@ -187,6 +187,13 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
                               QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 1)")), {}, error)
         || !run(db, lines.arg(QStringLiteral("AAAAAAX"), QStringLiteral("-X.BillID"), QStringLiteral("X.BillID < 0")), {}, error))
         return false;
+    // The transfer tasks' list shows when each bill last left for its shop and how often.
+    if (kind == 1
+        && !run(db, QStringLiteral("INSERT INTO main.SRV_BillTransfers (BillID, IsOrder, LastTransDate, TransCount) "
+                                   "SELECT ABS(BillID), BillID < 0, ?, 1 FROM pkg.AAAAABM WHERE true ON CONFLICT (BillID, IsOrder) "
+                                   "DO UPDATE SET LastTransDate = excluded.LastTransDate, TransCount = TransCount + 1"),
+                {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}, error))
+        return false;
     if (kind == 3 && onlyUnsent)
         return run(db, QStringLiteral("INSERT OR IGNORE INTO main.SRV_ShopBillsSent (BillID, SentAt) SELECT BillID, ? FROM pkg.AAAAABM"),
                    {QDateTime::currentDateTime().toString(Qt::ISODate)}, error);

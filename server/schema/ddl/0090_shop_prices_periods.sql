@@ -1,0 +1,58 @@
+-- Chain settings kept at the head office: each shop's own copy of the goods prices (one row per
+-- shop and goods), the assisted-allotment records (supplier, shop, goods: any may be a class or
+-- empty), the purchase cycles of suppliers and delivery cycles of shops, and when a transfer
+-- task last left for its shop. Employees get the mark of a record made at this site that the
+-- other master tables have.
+ALTER TABLE AAAAAGB ADD COLUMN "PriceRetail" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice1" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice2" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice3" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice4" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice5" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "PrepPrice6" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MINPRICE" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "ShopPrice" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "IntoPrice" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "IntoPrice1" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "IntoPrice2" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "IntoPrice3" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MemberPrice1" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MemberPrice2" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MemberPrice3" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MemberPrice4" REAL DEFAULT 0;
+ALTER TABLE AAAAAGB ADD COLUMN "MemberPrice5" REAL DEFAULT 0;
+ALTER TABLE AAAAADG ADD COLUMN "AllotRow" INTEGER DEFAULT 0;
+CREATE INDEX IF NOT EXISTS "ix_AAAAAGB_ShopID" ON AAAAAGB("ShopID", "WareID");
+
+CREATE TABLE IF NOT EXISTS SRV_AllotAssist (
+  "IndexID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "ClientID" TEXT DEFAULT '',
+  "ShopID" TEXT DEFAULT '',
+  "WareID" TEXT DEFAULT '',
+  "CompanyID" TEXT DEFAULT '',
+  "UserID" TEXT DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS SRV_WarePeriod (
+  "IndexID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "Kind" INTEGER NOT NULL,
+  "ClientID" TEXT DEFAULT '',
+  "WareID" TEXT DEFAULT '',
+  "PeriodCount" INTEGER DEFAULT 0,
+  "SendCount" INTEGER DEFAULT 0,
+  "SendWeek1" INTEGER DEFAULT 0, "SendWeek2" INTEGER DEFAULT 0, "SendWeek3" INTEGER DEFAULT 0, "SendWeek4" INTEGER DEFAULT 0,
+  "SendWeek5" INTEGER DEFAULT 0, "SendWeek6" INTEGER DEFAULT 0, "SendWeek7" INTEGER DEFAULT 0,
+  "BillWeek1" INTEGER DEFAULT 0, "BillWeek2" INTEGER DEFAULT 0, "BillWeek3" INTEGER DEFAULT 0, "BillWeek4" INTEGER DEFAULT 0,
+  "BillWeek5" INTEGER DEFAULT 0, "BillWeek6" INTEGER DEFAULT 0, "BillWeek7" INTEGER DEFAULT 0,
+  "Memo" TEXT DEFAULT '',
+  "CompanyID" TEXT DEFAULT ''
+);
+
+-- A bill or order (IsOrder 1) sent to its shop in a package: when it last left and how often.
+CREATE TABLE IF NOT EXISTS SRV_BillTransfers (
+  "BillID" INTEGER NOT NULL,
+  "IsOrder" INTEGER NOT NULL,
+  "LastTransDate" TEXT DEFAULT '',
+  "TransCount" INTEGER DEFAULT 0,
+  PRIMARY KEY ("BillID", "IsOrder")
+);
