@@ -72,6 +72,39 @@ void FollowRecordRows(TfrmBaseQueryForm& window, int idCol, std::function<void()
     };
 }
 
+bool FillRecordRows(TfrmBaseQueryForm& window, const std::function<void(int, TStringExGrid&, const RecordField&)>& fill)
+{
+    TStringExGrid* grid = window.MainGrid;
+    grid->ClearAllRows();
+    TStringExGrid* link = grid->LinkGrid();
+    TClientDataSet& data = window.QueryDataSet;
+    int row = 0;
+    try {
+        if (data.Active() && link) {
+            const RecordField field = [&data](const char* name) { return data.FieldByName(QLatin1String(name)).AsString(); };
+            for (data.First(); !data.Eof(); data.Next()) {
+                ++row;
+                grid->SetRowCount(qMax(28, row + 2));
+                fill(row, *link, field);
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    grid->SetRowCount(qMax(28, row + 2));
+    return true;
+}
+
+QString StartsWithFilter(std::initializer_list<std::pair<const char*, QString>> columns)
+{
+    QStringList parts;
+    for (const auto& [column, id] : columns)
+        if (!id.isEmpty())
+            parts << QLatin1String(column) + QStringLiteral(" LIKE '") + QString(id).replace(u'\'', QStringLiteral("''"))
+                         + QStringLiteral("%'");
+    return parts.join(QStringLiteral(" AND "));
+}
+
 bool OpenRecordList(TfrmBaseQueryForm& window, int rightNo, const QString& parentClass)
 {
     window.RightNo = rightNo;

@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QBoxLayout;
 class QDialog;
@@ -18,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TExEdit;
+class TStringExGrid;
 class TfrmBaseQueryForm;
 
 namespace ycb::chain {
@@ -69,6 +72,13 @@ void FollowRecordRows(TfrmBaseQueryForm& window, int idCol, std::function<void()
 // A record list opened with the right number and the opener's class: grid, saved layout, rows;
 // false (and the window closed) when the load fails.
 bool OpenRecordList(TfrmBaseQueryForm& window, int rightNo, const QString& parentClass);
+// The window's grid a record a row: `fill(row, link, field)` fills grid row `row` (from 1) and
+// that row of the link grid from the current record, `field(name)` being its text. The grid
+// keeps 28 rows at least and an empty one below the last; false when a record cannot be read.
+using RecordField = std::function<QString(const char*)>;
+bool FillRecordRows(TfrmBaseQueryForm& window, const std::function<void(int, TStringExGrid&, const RecordField&)>& fill);
+// A filter that keeps the rows whose columns start with the given IDs (an empty ID keeps all).
+QString StartsWithFilter(std::initializer_list<std::pair<const char*, QString>> columns);
 
 // The frame of the chain's record dialogs: labelled fields over 确定 (btnOK) and 取消
 // (btnCancel, also Esc); Enter moves to the next control.

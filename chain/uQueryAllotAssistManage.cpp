@@ -19,12 +19,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace {
-
-QString likeText(QString id) { return id.replace(u'\'', QStringLiteral("''")); }
-
-} // namespace
-
 TfrmQueryAllotAssistManage::TfrmQueryAllotAssistManage(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
     QHBoxLayout* row = ycb::chain::SetUpChainWindow(*this, "frmQueryAllotAssistManage", QStringLiteral("商品协配管理"));
@@ -74,11 +68,8 @@ bool TfrmQueryAllotAssistManage::LoadData()
 
 void TfrmQueryAllotAssistManage::ApplyGridFilter()
 {
-    BaseFilter = QStringLiteral("ClientID LIKE '") + likeText(Pickers->Id(edtClient)) + QStringLiteral("%' AND ShopID LIKE '")
-                 + likeText(Pickers->Id(edtShop)) + QStringLiteral("%'");
-    const QString ware = Pickers->Id(ExEdit1);
-    if (!ware.isEmpty())
-        BaseFilter += QStringLiteral(" AND WareID LIKE '") + likeText(ware) + QStringLiteral("%'");
+    BaseFilter = ycb::chain::StartsWithFilter(
+        {{"ClientID", Pickers->Id(edtClient)}, {"ShopID", Pickers->Id(edtShop)}, {"WareID", Pickers->Id(ExEdit1)}});
     TfrmBaseQueryForm::ApplyGridFilter();
 }
 
@@ -86,25 +77,14 @@ bool TfrmQueryAllotAssistManage::ShowQueryData()
 {
     if (!TfrmBaseQueryForm::ShowQueryData())
         return false;
-    MainGrid->ClearAllRows();
-    TStringExGrid* link = MainGrid->LinkGrid();
-    int row = 0;
-    if (QueryDataSet.Active() && link) {
-        const auto f = [this](const char* name) { return QueryDataSet.FieldByName(QLatin1String(name)).AsString(); };
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ++row;
-            MainGrid->SetRowCount(qMax(28, row + 2));
-            MainGrid->SetGridCell(1, row, f("CLientName"));
-            MainGrid->SetGridCell(2, row, f("ShopName"));
-            MainGrid->SetGridCell(3, row, f("WareName"));
-            link->SetCells(1, row, f("ClientID"));
-            link->SetCells(2, row, f("ShopID"));
-            link->SetCells(3, row, f("WareID"));
-            link->SetCells(4, row, f("IndexID"));
-        }
-    }
-    MainGrid->SetRowCount(qMax(28, row + 2));
-    return true;
+    return ycb::chain::FillRecordRows(*this, [this](int row, TStringExGrid& link, const ycb::chain::RecordField& f) {
+        int c = 1;
+        for (const char* name : {"CLientName", "ShopName", "WareName"})
+            MainGrid->SetGridCell(c++, row, f(name));
+        c = 1;
+        for (const char* name : {"ClientID", "ShopID", "WareID", "IndexID"})
+            link.SetCells(c++, row, f(name));
+    });
 }
 
 void TfrmQueryAllotAssistManage::RefreshMessage()

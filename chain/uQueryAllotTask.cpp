@@ -156,31 +156,17 @@ bool TfrmQueryAllotTask::ShowQueryData()
 {
     if (!TfrmBaseQueryForm::ShowQueryData())
         return false;
-    try {
-        MainGrid->ClearAllRows();
-        TStringExGrid* link = MainGrid->LinkGrid();
-        int row = 0;
-        if (QueryDataSet.Active() && link) {
-            const auto f = [this](const char* name) { return QueryDataSet.FieldByName(QLatin1String(name)).AsString(); };
-            for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-                ++row;
-                MainGrid->SetRowCount(qMax(28, row + 2));
-                MainGrid->SetGridCell(0, row, QString::number(row));
-                MainGrid->SetGridCell(kAllowCol, row, f("AllotFlag") == QLatin1String("1") ? kYes : kNo);
-                int c = 2;
-                for (const char* name : {"Date", "Number", "BillName", "ClientName", "StockName", "PersonName", "LastTransDate", "TransCount",
-                                         "ToShopName"})
-                    MainGrid->SetGridCell(c++, row, f(name));
-                c = 1;
-                for (const char* name : {"BillType", "BillID", "ClientID", "StockID", "PersonID"})
-                    link->SetCells(c++, row, f(name));
-            }
-        }
-        MainGrid->SetRowCount(qMax(28, row + 2));
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    return ycb::chain::FillRecordRows(*this, [this](int row, TStringExGrid& link, const ycb::chain::RecordField& f) {
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        MainGrid->SetGridCell(kAllowCol, row, f("AllotFlag") == QLatin1String("1") ? kYes : kNo);
+        int c = 2;
+        for (const char* name : {"Date", "Number", "BillName", "ClientName", "StockName", "PersonName", "LastTransDate", "TransCount",
+                                 "ToShopName"})
+            MainGrid->SetGridCell(c++, row, f(name));
+        c = 1;
+        for (const char* name : {"BillType", "BillID", "ClientID", "StockID", "PersonID"})
+            link.SetCells(c++, row, f(name));
+    });
 }
 
 void TfrmQueryAllotTask::RefreshMessage()

@@ -154,35 +154,25 @@ bool TfrmQueryShopPriceManage::ShowQueryData()
 {
     if (!TfrmBaseQueryForm::ShowQueryData())
         return false;
-    MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(2);
-    TStringExGrid* link = MainGrid->LinkGrid();
-    int row = 0;
-    if (QueryDataSet.Active() && link) {
-        const auto f = [this](const char* name) { return QueryDataSet.FieldByName(QLatin1String(name)).AsString(); };
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ++row;
-            MainGrid->SetRowCount(qMax(28, row + 2));
-            const bool isClass = QueryDataSet.FieldByName(QStringLiteral("NodeSum")).AsInteger() > 0;
-            MainGrid->SetGridCell(0, row, QString::number(row) + (isClass ? QStringLiteral(" ↓") : QString()));
-            int c = 1;
-            for (const char* name : {"CodeName", "LongName", "WareTYPE", "ProducingArea", "STANDARD", "UNIT1"})
-                MainGrid->SetGridCell(c++, row, f(name));
-            for (int i = 0; i < kPriceCount; ++i)
-                MainGrid->SetGridCell(kFirstPrice + i, row,
-                                      RoundByKindText(2, QueryDataSet.FieldByName(QLatin1String(kPriceFields[i])).AsFloat()));
-            MainGrid->SetGridCell(26, row, f("Memo"));
-            link->SetCells(1, row, f("WareID").trimmed());
-            link->SetCells(2, row, f("ParentID"));
-            link->SetCells(3, row, f("NodeIndex"));
-            link->SetCells(4, row, f("NodeSum"));
-            if (isClass && Level >= 1 && Level <= 5)
-                ClassPath[size_t(Level)] = CurWareID;
-        }
-    }
-    MainGrid->SetRowCount(qMax(28, row + 2));
+    const bool filled = ycb::chain::FillRecordRows(*this, [this](int row, TStringExGrid& link, const ycb::chain::RecordField& f) {
+        const bool isClass = QueryDataSet.FieldByName(QStringLiteral("NodeSum")).AsInteger() > 0;
+        MainGrid->SetGridCell(0, row, QString::number(row) + (isClass ? QStringLiteral(" ↓") : QString()));
+        int c = 1;
+        for (const char* name : {"CodeName", "LongName", "WareTYPE", "ProducingArea", "STANDARD", "UNIT1"})
+            MainGrid->SetGridCell(c++, row, f(name));
+        for (int i = 0; i < kPriceCount; ++i)
+            MainGrid->SetGridCell(kFirstPrice + i, row,
+                                  RoundByKindText(2, QueryDataSet.FieldByName(QLatin1String(kPriceFields[i])).AsFloat()));
+        MainGrid->SetGridCell(26, row, f("Memo"));
+        link.SetCells(1, row, f("WareID").trimmed());
+        c = 2;
+        for (const char* name : {"ParentID", "NodeIndex", "NodeSum"})
+            link.SetCells(c++, row, f(name));
+        if (isClass && Level >= 1 && Level <= 5)
+            ClassPath[size_t(Level)] = CurWareID;
+    });
     ApplyRightRule();
-    return true;
+    return filled;
 }
 
 void TfrmQueryShopPriceManage::RefreshMessage()

@@ -112,8 +112,7 @@ bool TfrmQueryWarePeriodManage::LoadWarePeriods()
 
 void TfrmQueryWarePeriodManage::ApplyGridFilter()
 {
-    BaseFilter = QStringLiteral("ClientID LIKE '") + Pickers->Id(edtClient).replace(u'\'', QStringLiteral("''"))
-                 + QStringLiteral("%' AND WareID LIKE '") + Pickers->Id(edtWare).replace(u'\'', QStringLiteral("''")) + QStringLiteral("%'");
+    BaseFilter = ycb::chain::StartsWithFilter({{"ClientID", Pickers->Id(edtClient)}, {"WareID", Pickers->Id(edtWare)}});
     TfrmBaseQueryForm::ApplyGridFilter();
 }
 
@@ -121,38 +120,23 @@ bool TfrmQueryWarePeriodManage::ShowQueryData()
 {
     if (!TfrmBaseQueryForm::ShowQueryData())
         return false;
-    MainGrid->ClearAllRows();
-    TStringExGrid* link = MainGrid->LinkGrid();
-    int row = 0;
-    try {
-        if (QueryDataSet.Active() && link) {
-            const auto f = [this](const QString& name) { return QueryDataSet.FieldByName(name).AsString(); };
-            for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-                ++row;
-                MainGrid->SetRowCount(qMax(28, row + 2));
-                MainGrid->SetGridCell(0, row, QString::number(row));
-                MainGrid->SetGridCell(1, row, f(QStringLiteral("ClientName")));
-                MainGrid->SetGridCell(2, row, f(QStringLiteral("WareName")));
-                MainGrid->SetGridCell(3, row, f(QStringLiteral("PeriodCount")));
-                MainGrid->SetGridCell(4, row, f(QStringLiteral("SendCount")));
-                for (int d = 0; d < 7; ++d) {
-                    const auto mark = [&](const char* field) {
-                        return QueryDataSet.FieldByName(QLatin1String(field) + QString::number(d + 1)).AsInteger() == 1 ? kMark : QString();
-                    };
-                    MainGrid->SetGridCell(kFirstSend + d, row, mark("SendWeek"));
-                    MainGrid->SetGridCell(kFirstBill + d, row, mark("BillWeek"));
-                }
-                MainGrid->SetGridCell(kMemoCol, row, f(QStringLiteral("Memo")));
-                link->SetCells(0, row, f(QStringLiteral("IndexID")));
-                link->SetCells(1, row, f(QStringLiteral("ClientID")));
-                link->SetCells(2, row, f(QStringLiteral("WareID")));
-            }
+    return ycb::chain::FillRecordRows(*this, [this](int row, TStringExGrid& link, const ycb::chain::RecordField& f) {
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        int c = 1;
+        for (const char* name : {"ClientName", "WareName", "PeriodCount", "SendCount"})
+            MainGrid->SetGridCell(c++, row, f(name));
+        for (int d = 0; d < 7; ++d) {
+            const auto mark = [&](const char* field) {
+                return QueryDataSet.FieldByName(QLatin1String(field) + QString::number(d + 1)).AsInteger() == 1 ? kMark : QString();
+            };
+            MainGrid->SetGridCell(kFirstSend + d, row, mark("SendWeek"));
+            MainGrid->SetGridCell(kFirstBill + d, row, mark("BillWeek"));
         }
-    } catch (const std::exception&) {
-        return false;
-    }
-    MainGrid->SetRowCount(qMax(28, row + 2));
-    return true;
+        MainGrid->SetGridCell(kMemoCol, row, f("Memo"));
+        c = 0;
+        for (const char* name : {"IndexID", "ClientID", "WareID"})
+            link.SetCells(c++, row, f(name));
+    });
 }
 
 void TfrmQueryWarePeriodManage::RefreshMessage()
