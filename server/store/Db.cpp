@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <time.h>
 #include <unordered_map>
 #include <vector>
@@ -804,9 +806,37 @@ bool Stmt::isNull(int i) const
 
 // ---- Transaction ------------------------------------------------------------------------------
 
+class Transaction::WriterGate {
+public:
+    // The gate of the file at `path`, made on first use and kept for the process's life.
+    static WriterGate& of(const QString& path)
+    {
+        static std::mutex guard;
+        static QHash<QString, std::shared_ptr<WriterGate>> gates;
+        std::lock_guard<std::mutex> lock(guard);
+        std::shared_ptr<WriterGate>& g = gates[path];
+        if (!g)
+            g = std::make_shared<WriterGate>();
+        return *g;
+    }
+    // Recursive: a transaction begun on another connection of the same thread (which SQLite
+    // then refuses as before) must not wait for itself.
+    std::recursive_timed_mutex m;
+};
+
 Transaction::Transaction(Db& db, bool immediate) : m_db(db)
 {
+    if (immediate) {
+        WriterGate& gate = WriterGate::of(db.path());
+        if (!gate.m.try_lock_for(std::chrono::milliseconds(kBusyTimeoutMs)))
+            return;
+        m_gate = &gate;
+    }
     m_active = db.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (!m_active && m_gate) {
+        m_gate->m.unlock();
+        m_gate = nullptr;
+    }
 }
 
 Transaction::~Transaction()
@@ -827,6 +857,10 @@ bool Transaction::commit(QString* error)
         return false;
     }
     m_active = false;
+    if (m_gate) {
+        m_gate->m.unlock();
+        m_gate = nullptr;
+    }
     return true;
 }
 
@@ -835,6 +869,10 @@ void Transaction::rollback()
     if (m_active && !sqlite3_get_autocommit(m_db.handle()))
         m_db.exec(QStringLiteral("ROLLBACK"));
     m_active = false;
+    if (m_gate) {
+        m_gate->m.unlock();
+        m_gate = nullptr;
+    }
 }
 
 // ---- packets ----------------------------------------------------------------------------------

@@ -102,7 +102,9 @@ private:
     qint64 m_ranNs = 0; // running time since the last reset, against the statement time limit
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolls back when not committed.
+// BEGIN IMMEDIATE ... COMMIT; rolls back when not committed. The immediate transactions of the
+// process on one file wait for each other in turn, in the order they come, before SQLite's own
+// lock (whose busy wait sleeps ever longer); a wait beyond the busy timeout fails like SQLite's.
 class Transaction {
 public:
     explicit Transaction(Db& db, bool immediate = true);
@@ -111,9 +113,12 @@ public:
     bool commit(QString* error = nullptr);
     void rollback();
 
+    class WriterGate;
+
 private:
     Db& m_db;
     bool m_active = false;
+    WriterGate* m_gate = nullptr; // held while the transaction is open
 };
 
 // Runs a query and returns all its rows as a packet; field types come from the declared column
