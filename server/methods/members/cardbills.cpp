@@ -68,7 +68,8 @@ void completeMoneyRow(Call& c, qint64 kind, qint64 card)
     store::Stmt q(c.handle(), QStringLiteral(
         "SELECT L.IndexID, L.SaveSumTo, L.LargessSumTo FROM AAAAABV L JOIN AAAAABG B ON B.BillID = L.BillID "
         "WHERE L.BillID = ? AND L.CardID = ? AND L.Type IN (2, 3, 4) AND B.BillType = ? AND B.Draft = 2 "
-        "AND IFNULL(B.VipCardID, 0) = L.CardID AND IFNULL(B.RedOfBillID, 0) = 0 AND B.BillID NOT IN (SELECT IFNULL(RedOfBillID, 0) FROM AAAAABG) "
+        "AND IFNULL(B.VipCardID, 0) = L.CardID AND IFNULL(B.RedOfBillID, 0) = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM AAAAABG R WHERE R.RedOfBillID = B.BillID) "
         "ORDER BY L.IndexID LIMIT 1"));
     q.bindAll({billId, card, billType});
     if (billId <= 0 || !typeFits || !q.step()) {

@@ -221,7 +221,16 @@ void stockStatus(Call& c, bool history)
     }
 
     QVariantList binds;
-    const QString lotWhere = locationWhere(q.loc, &binds);
+    // Below the root only the class's lots and journal rows are summed, not the whole set's: the
+    // goods IDs of a class begin with its ID, a range of the goods index.
+    const auto inClass = [&](QVariantList* b) {
+        if (atRoot)
+            return QString();
+        b->append(q.classId);
+        b->append(q.classId);
+        return QStringLiteral(" AND WareID >= ? AND WareID < ? || '~'");
+    };
+    const QString lotWhere = locationWhere(q.loc, &binds) + inClass(&binds);
     QString sql = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)")
                       .arg(QLatin1String(kGoodsSelect));
     QString joins = QStringLiteral(
@@ -232,14 +241,14 @@ void stockStatus(Call& c, bool history)
                         " LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE %1 GROUP BY WareID) s"
                         " ON s.WareID = g.SelfID")
                         .arg(lotWhere);
-    const QString moveWhere = locationWhere(q.loc, &binds);
+    const QString moveWhere = locationWhere(q.loc, &binds) + inClass(&binds);
     joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(ReferQuantity) AS Refer FROM SRV_StockMove WHERE StockKind = 0 AND %1"
                             " GROUP BY WareID) r ON r.WareID = g.SelfID")
                  .arg(moveWhere);
     if (history) {
         // The stock at the end of the day: now, less every movement dated after it.
         sql += QStringLiteral(", IFNULL(a.Qty, 0), IFNULL(a.Amount, 0), IFNULL(a.Refer, 0)");
-        const QString afterWhere = locationWhere(q.loc, &binds);
+        const QString afterWhere = locationWhere(q.loc, &binds) + inClass(&binds);
         joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount, SUM(ReferQuantity) AS Refer"
                                 " FROM SRV_StockMove WHERE StockKind = 0 AND %1 AND substr(Date, 1, 10) > ? GROUP BY WareID) a"
                                 " ON a.WareID = g.SelfID")
