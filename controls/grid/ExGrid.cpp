@@ -777,7 +777,7 @@ void TCustomExGrid::FocusCell(int col, int row, bool moveAnchor)
         OnClick(this);
 }
 
-bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
+bool TCustomExGrid::ParseDateTimeParts(const QString& text, QDate& date, QTime& time)
 {
     // Dates are year-month-day with "-" (also "/" and "."), an optional time h:m[:s].
     const QString t = text.trimmed();
@@ -788,8 +788,8 @@ bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
         return false;
     QString d = parts[0];
     d.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
-    QTime time(0, 0, 0);
-    QDate date;
+    time = QTime(0, 0, 0);
+    date = QDate();
     if (d.contains(QLatin1Char(':')) && parts.size() == 1) {
         date = QDate(1899, 12, 30);
         d.clear();
@@ -800,12 +800,12 @@ bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
         const int h = tp[0].toInt(&ok1), m = tp[1].toInt(&ok2), s = tp.size() > 2 ? tp[2].toInt(&ok3) : 0;
         if (!ok1 || !ok2 || !ok3 || !QTime::isValid(h, m, s))
             return false;
-        value = QDateTime(date, QTime(h, m, s));
+        time = QTime(h, m, s);
         return true;
     }
     const QStringList dp = d.split(QLatin1Char('-'));
     bool ok[3] = {true, true, true};
-    int y = QDate::currentDate().year(), m = 0, day = 0;
+    int y = 0, m = 0, day = 0;
     if (dp.size() == 3) {
         y = dp[0].toInt(&ok[0]);
         m = dp[1].toInt(&ok[1]);
@@ -813,6 +813,7 @@ bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
         if (dp[0].size() <= 2 && ok[0])
             y += y < 50 ? 2000 : 1900;
     } else if (dp.size() == 2) {
+        y = QDate::currentDate().year();
         m = dp[0].toInt(&ok[0]);
         day = dp[1].toInt(&ok[1]);
     } else {
@@ -833,6 +834,15 @@ bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
             return false;
         time = QTime(h, mi, s);
     }
+    return true;
+}
+
+bool TCustomExGrid::ParseDateTimeText(const QString& text, QDateTime& value)
+{
+    QDate date;
+    QTime time;
+    if (!ParseDateTimeParts(text, date, time))
+        return false;
     value = QDateTime(date, time);
     return true;
 }

@@ -233,6 +233,8 @@ public:
     // True when the text reads as a date-time with the program's date settings.
     static bool IsValidDateTimeText(const QString& text);
     static bool ParseDateTimeText(const QString& text, QDateTime& value);
+    // The same parts without a QDateTime, whose local time looks the time zone up each time.
+    static bool ParseDateTimeParts(const QString& text, QDate& date, QTime& time);
 
     // --- events ----------------------------------------------------------------------------
     TNotifyEvent OnEdited;

@@ -243,11 +243,10 @@ bool WriteXlsx(const TStringExGrid& g, const QString& path, const QString& sheet
                 worksheet_write_number(ws, xr, xc, v, numFmt[i]);
                 continue;
             }
-            QDateTime dt;
-            if ((type == dpDate || type == dpDateTime) && TCustomExGrid::ParseDateTimeText(t, dt) &&
-                dt.date().year() >= 1900) {
-                lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
-                               dt.time().hour(), dt.time().minute(), double(dt.time().second())};
+            QDate d;
+            QTime tm;
+            if ((type == dpDate || type == dpDateTime) && TCustomExGrid::ParseDateTimeParts(t, d, tm) && d.year() >= 1900) {
+                lxw_datetime x{d.year(), d.month(), d.day(), tm.hour(), tm.minute(), double(tm.second())};
                 worksheet_write_datetime(ws, xr, xc, &x, type == dpDate ? date : dateTime);
                 continue;
             }
