@@ -21,6 +21,7 @@
 #include "queries/stock/uQueryOrderStockRep.h"
 #include "queries/stock/uQueryOutInClassSummary.h"
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
+#include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "server/core/Log.h"
@@ -67,6 +68,13 @@ static void BM_JournalOpen100k(benchmark::State& state)
     runWindow(state, [] { return ShowFareCourse(405, QLatin1Char('O'), TFilterRecord(), true); });
 }
 YCB_REPORT_BENCHMARK(BM_JournalOpen100k);
+
+// 商品库存状况 from its menu item: the current stock of every warehouse by goods class.
+static void BM_StockStatus100k(benchmark::State& state)
+{
+    runWindow(state, [] { return ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString()); });
+}
+YCB_REPORT_BENCHMARK(BM_StockStatus100k);
 
 static void BM_StockDistribution(benchmark::State& state)
 {

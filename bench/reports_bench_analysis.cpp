@@ -42,3 +42,10 @@ static void BM_AnalysisDistribution100k(benchmark::State& state)
     runWindow(state, [] { return ShowSellAndBuyAnalyse(432, QLatin1Char('H'), QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_AnalysisDistribution100k);
+
+// 商品销售退货统计 for the year so far: the sales and their returns summed per goods class.
+static void BM_SalesAnalysis100k(benchmark::State& state)
+{
+    runWindow(state, [] { return ShowSellAndBuyAnalyse(474, QLatin1Char('W'), QString()); });
+}
+YCB_REPORT_BENCHMARK(BM_SalesAnalysis100k);
