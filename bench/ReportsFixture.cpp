@@ -207,6 +207,8 @@ Fixture& fixture()
     return *current();
 }
 
+void dropFixture() { current().reset(); }
+
 Fixture& useFullSet()
 {
     if (!current() || !current()->fullSet) {

@@ -56,6 +56,8 @@ public:
 // process to the chain's year (each set is made once; the other is dropped).
 Fixture& fixture();
 Fixture& useFullSet();
+// Drops the set of the run, while the application still stands (from main, at the end).
+void dropFixture();
 
 // Registers `fn` as `name` on the 100,000 lines and, once every such benchmark is registered
 // (registerFullSetVariants(), from main), its variant on the full set: a trailing "100k" of the

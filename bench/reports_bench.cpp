@@ -239,5 +239,6 @@ int main(int argc, char** argv)
     registerFullSetVariants();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    dropFixture();
     return 0;
 }
