@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace wire;
@@ -719,6 +720,36 @@ TEST(WireBuffers, ALargeBufferGivenBackServesTheNextRequestThatFits)
     EXPECT_GE(wire::keptBufferBytes(), 22 * mb);
     while (wire::keptBufferBytes() > 0)
         (void)wire::takeBuffer(1);
+}
+
+namespace {
+// Gives its buffer back from its destructor; made before the thread's pool, so destroyed after it,
+// as a static holding a dataset is at the end of the program.
+struct LateHolder {
+    QByteArray buffer;
+    qsizetype* report = nullptr; // bytes kept after the release, 1 more if a request got no room
+    ~LateHolder()
+    {
+        wire::keepBuffer(std::move(buffer));
+        *report = wire::keptBufferBytes();
+        *report += wire::takeBuffer(2 << 20).capacity() >= (2 << 20) ? 0 : 1;
+    }
+};
+} // namespace
+
+// A buffer given back after its thread's pool is gone goes to the allocator, without touching the
+// pool; a request then still gets room.
+TEST(WireBuffers, ABufferGivenBackAfterThePoolIsGoneIsFreed)
+{
+    qsizetype keptAfter = -1;
+    std::thread([&keptAfter] {
+        thread_local LateHolder holder;
+        holder.report = &keptAfter;
+        holder.buffer = QByteArray(4 << 20, 'x');
+        wire::keepBuffer(wire::takeBuffer(8 << 20)); // makes the pool, after the holder
+        ASSERT_GE(wire::keptBufferBytes(), 8 << 20);
+    }).join();
+    EXPECT_EQ(keptAfter, 0);
 }
 
 // Rows of a peer in this process are read without their texts being checked again: well-formed
