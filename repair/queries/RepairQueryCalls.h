@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class TClientDataSet;
+class TfrmBaseSimpleQueryForm_QX;
 
 inline constexpr int kRepairQueryRefused = -109;
 
@@ -15,3 +16,10 @@ int CallRepairQuery(int dispId, const QVariantList& values, TClientDataSet& data
                     const QString& company = QString());
 // The same without pulling rows (the caller pulls them itself).
 int CallRepairQueryOnly(int dispId, const QVariantList& values, const QString& company = QString());
+// The same for a list method that may give its first rows alone (the first rows wanted and var the
+// whole list's rows before the result): where the window's fill can list rows it has not got, a
+// long list comes its first rows first, with the count and the pull of the whole list given to
+// `window` (its ListRows and FetchWholeList); otherwise the whole list.
+int CallRepairListQuery(TfrmBaseSimpleQueryForm_QX& window, int dispId, const QVariantList& values);
+// The rows of the first part: more than a screen, and the rows a window measures its columns on.
+int& RepairListFirstRows();

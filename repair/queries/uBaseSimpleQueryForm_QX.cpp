@@ -207,6 +207,17 @@ void TfrmBaseSimpleQueryForm_QX::BuildGrid()
         MainGrid->LinkGrid()->SetColCount(LinkColumnCount);
 }
 
+bool TfrmBaseSimpleQueryForm_QX::CanListRowsNotFetched() const
+{
+    if (!LazyCells || OnFormatSimpleCell || OnAfterFillSimpleRow)
+        return false;
+    // A link column the grid lacks keeps the eager fill, which writes where it always did.
+    for (int j = 0; j < LinkColumnCount; ++j)
+        if (!IsBlank(LinkFields[size_t(j)]) && MainGrid->LinkGrid()->GetColByColIndex(j) < 0)
+            return false;
+    return true;
+}
+
 int TfrmBaseSimpleQueryForm_QX::FillGrid()
 {
     simplequery::SimpleQueryCursor cursor;
@@ -225,7 +236,10 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
             if (!IsBlank(LinkFields[size_t(j)]))
                 links[size_t(j)] = QueryDataSet.FindField(LinkFields[size_t(j)]);
         const int records = QueryDataSet.RecordCount();
-        MainGrid->SetRowCount(qMax(MainGrid->RowCount(), records + 3));
+        // A list that came in two parts lists the rows after the first by their records.
+        const bool parted = ListRows > records && FetchWholeList && CanListRowsNotFetched();
+        const int listed = parted ? ListRows : records;
+        MainGrid->SetRowCount(qMax(MainGrid->RowCount(), listed + 3));
         MainGrid->LinkGrid()->SetRowCount(MainGrid->RowCount());
         // Without a hook of the window's own, the cells are made when first read.
         bool lazy = LazyCells && !OnFormatSimpleCell;
@@ -243,7 +257,9 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
             auto source = std::make_shared<simplequery::SimpleCellSource>();
             lazySource = source;
             source->rows = QueryDataSet.Rows();
-            source->numbers.resize(size_t(source->rows ? source->rows->size() : 0));
+            source->numbers.resize(size_t(qMax(source->rows ? int(source->rows->size()) : 0, listed)));
+            if (parted)
+                source->fetchWhole = FetchWholeList;
             if (positions[0] >= 0) {
                 MainGrid->SetColumnSource(positions[0], int(source->columns.size()));
                 source->columns.push_back({-1, dpString, ctDefault, simplequery::SimpleCellSource::kNumber});
@@ -268,11 +284,15 @@ int TfrmBaseSimpleQueryForm_QX::FillGrid()
             // column at a time: row by row a hundred thousand rows touch every column in turn.
             if (!OnAfterFillSimpleRow) {
                 std::vector<int> rowRecords;
-                rowRecords.reserve(size_t(qMax(records, 0)));
+                rowRecords.reserve(size_t(qMax(listed, 0)));
                 for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
                     const int record = QueryDataSet.CurrentRow();
                     if (record >= 0 && record < int(lazySource->numbers.size()))
                         lazySource->numbers[size_t(record)] = int(rowRecords.size()) + 1;
+                    rowRecords.push_back(record);
+                }
+                for (int record = records; parted && record < ListRows; ++record) {
+                    lazySource->numbers[size_t(record)] = int(rowRecords.size()) + 1;
                     rowRecords.push_back(record);
                 }
                 r += int(rowRecords.size());

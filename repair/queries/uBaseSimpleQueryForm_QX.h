@@ -60,6 +60,10 @@ public:
     // answer true; link columns come with their own index.
     std::function<bool(int col, int row, const TField* field)> OnFormatSimpleCell;
 
+    // Whether the fill lists rows the dataset has not got (ListRows, FetchWholeList): its cells
+    // are made when first read and its rows given at once.
+    bool CanListRowsNotFetched() const;
+
     // A column in one call: caption, field, data type, control type.
     void SetColumn(int i, const QString& caption, const QString& field, TDataTypePro type = dpString,
                    TControlType control = ctDefault);

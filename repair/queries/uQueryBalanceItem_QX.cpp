@@ -96,10 +96,9 @@ bool TfrmQueryBalanceItem_QX::LoadData()
 {
     const TSelectRecord s = HandOver();
     const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
-    const int code = CallRepairQuery(10077,
-                                     {s.T[5], v("客户名称"), s.N[0], s.N[3], s.T[25], s.T[11], s.T[12], s.T[0], s.T[1],
-                                      s.T[14], s.T[15], s.T[26], v("主修员"), s.T[9], s.N[6]},
-                                     QueryDataSet);
+    const int code = CallRepairListQuery(*this, 10077,
+                                         {s.T[5], v("客户名称"), s.N[0], s.N[3], s.T[25], s.T[11], s.T[12], s.T[0], s.T[1],
+                                          s.T[14], s.T[15], s.T[26], v("主修员"), s.T[9], s.N[6]});
     return ShowBillResultMessageQX(code);
 }
 

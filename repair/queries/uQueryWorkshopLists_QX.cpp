@@ -217,6 +217,9 @@ bool TfrmQueryWorkshopList_QX::LoadData()
     const TWorkshopListSpec* spec = Spec();
     if (!spec)
         return false;
+    // The item lists, long ones, may come their first rows first.
+    if (spec->dispId == 10123 || spec->dispId == 10127)
+        return ShowBillResultMessageQX(CallRepairListQuery(*this, spec->dispId, ServerValues()));
     return ShowBillResultMessageQX(CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet));
 }
 

@@ -144,6 +144,24 @@ int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const sto
     return n;
 }
 
+int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, store::NestedQuery q, int args)
+{
+    const bool parted = c.count() >= args + 2;
+    q.firstRows = parted ? c.integer(args - 1) : 0;
+    if (q.firstRows < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
+    wire::Packet packet;
+    QString error;
+    qint64 listed = 0;
+    if (!store::queryNestedPacket(h, q, &packet, &error, &listed))
+        throw MethodError(error.toStdString());
+    const int n = int(packet.encodedRows);
+    c.prepare(provider, std::move(packet));
+    if (parted)
+        c.set(args, listed);
+    return n;
+}
+
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
     store::Stmt s(h, sql);

@@ -67,6 +67,10 @@ int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql
 int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds);
 // The heads and their lines of `q` (store::queryNestedPacket) prepared the same way.
 int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const store::NestedQuery& q);
+// The same for a method of `args` arguments (the result last) whose caller may pass two more
+// values before the result: the first rows wanted (0 for all) and var the rows of the whole list.
+// Asked so, only the first rows are prepared and the whole list's count is answered.
+int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, store::NestedQuery q, int args);
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 

@@ -1026,7 +1026,7 @@ bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& bin
     return queryPacketWith(db, sql, binds, out, error, &stmtToEncodedPacket);
 }
 
-bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error)
+bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error, qint64* listed)
 {
     *out = wire::Packet();
     Stmt heads(db, q.heads), lines(db, q.lines);
@@ -1133,11 +1133,15 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     QByteArray headBytes;
     wire::CborOut hw(&headBytes);
     std::vector<std::pair<qsizetype, qsizetype>> headCells(sources.size());
+    qint64 rowsSeen = 0;
     while (heads.step()) {
         lines.reset();
         for (int k = 0; k < fromHead; ++k)
             sqlite3_bind_value(l, k + 1, sqlite3_column_value(h, q.linesFromHead[size_t(k)]));
         for (bool first = true; lines.step(); first = false) {
+            // Past the first rows the lines are only counted.
+            if (q.firstRows > 0 && rowsSeen++ >= q.firstRows)
+                continue;
             if (first) {
                 headBytes.clear();
                 for (size_t c = 0; c < sources.size(); ++c)
@@ -1169,6 +1173,8 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     }
     out->fields = fields;
     rows.finish(out);
+    if (listed)
+        *listed = q.firstRows > 0 ? rowsSeen : qint64(out->encodedRows);
     return true;
 }
 

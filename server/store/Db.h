@@ -156,8 +156,11 @@ struct NestedQuery {
     std::vector<int> linesFromHead, layout;
     std::vector<char> lineNullAs;
     std::vector<std::pair<int, std::shared_ptr<const CatalogueNames>>> lineNames;
+    // With more than 0, only that many rows are written and the others are counted: `listed` is
+    // then the rows of the whole list.
+    qint64 firstRows = 0;
 };
-bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error);
+bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error, qint64* listed = nullptr);
 // Every row's `name` (null as an empty text) by its integer `id` in `table`, for lineNames; null
 // when the catalogue cannot be read.
 std::shared_ptr<const CatalogueNames> catalogueNames(sqlite3* db, const char* table, const char* id, const char* name);

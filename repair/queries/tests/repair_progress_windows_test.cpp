@@ -5,6 +5,7 @@
 #include "RepairStatsWindowFixture.h"
 
 #include "controls/edit/ExComboBox.h"
+#include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 
@@ -160,6 +161,31 @@ TEST_F(RepairProgressWindows, TheListsSendTheirConditionsAndOpenTheRowsOrder)
     // A cancelled dialog keeps the rows of the last query.
     items->tbQueryClick();
     EXPECT_EQ(gridColumn(items->MainGrid, 4).size(), 2);
+}
+
+// A list longer than its first part comes that part first: the rows after it are listed with
+// their numbers and come, cells and links, when first read; a row among them opens its order.
+TEST_F(RepairProgressWindows, ALongItemListComesItsFirstRowsFirstAndTheRestWhenRead)
+{
+    struct FirstRows {
+        int kept = RepairListFirstRows();
+        FirstRows() { RepairListFirstRows() = 1; }
+        ~FirstRows() { RepairListFirstRows() = kept; }
+    } firstRows;
+    queueConditions();
+    runMenu("ShowRepairing_QX", {QStringLiteral("I"), QStringLiteral("922")});
+    auto* items = newest<TfrmQueryRepairing_QX>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(items->ListRows, 2);
+    EXPECT_EQ(items->FilledRows, 2);
+    EXPECT_EQ(gridColumn(items->MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(gridColumn(items->MainGrid, 4), (QStringList{rpwText("补胎"), rpwText("检查")}));
+    EXPECT_EQ(items->MainGrid->LinkGrid()->GetGridCell(2, 2), QString::number(inRepair));
+    items->MainGrid->SetRow(2);
+    items->MainGridDblClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(inRepair)});
+    delete items;
 }
 
 TEST_F(RepairProgressWindows, TheLostClientAnalysisSetsItsRangeByTypeAndLoadsOnlyOnAnalyse)

@@ -121,7 +121,7 @@ void checkOverNotSettledList(Call& c)
 // order, with their car and people, and each order's lines after it from the lines' bill index:
 // the joins are sought once per order and only the orders are sorted. `orders` holds the
 // conditions on the order and its car, `lines` those on the line.
-void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere& lines)
+void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, const RpWhere& lines)
 {
     store::NestedQuery q;
     q.heads = QStringLiteral(
@@ -160,12 +160,13 @@ void rpItemList(Call& c, const char* steps, const RpWhere& orders, const RpWhere
         q.layout.push_back(i);
     for (int i = 0; i < 22; ++i)
         q.layout.push_back(-1 - i);
-    md::prepareNestedOrThrow(c, kRpProvider, h, q);
+    md::prepareNestedPartedOrThrow(c, kRpProvider, h, std::move(q), args);
     c.setResult(0);
 }
 
 // (10123) number, VIN, car, maker, work type, account class, group, main repairman, two unused
-// texts: the items of the completed orders.
+// texts: the items of the completed orders. A caller may ask for the first rows alone (see
+// md::prepareNestedPartedOrThrow).
 void checkOverItemList(Call& c)
 {
     rpBegin(c, 13, "SrvCheckOverItemList", 918);
@@ -179,7 +180,7 @@ void checkOverItemList(Call& c)
     lines.id("L.AccountTypeID", c.integer(7));
     lines.text("L.GroupAName", c.text(8));
     lines.text("L.Work1AID", c.text(9));
-    rpItemList(c, kRpCompleted, orders, lines);
+    rpItemList(c, 13, kRpCompleted, orders, lines);
 }
 
 // (10126) in-dates, clerk, number, car, VIN, owner, car type, repair type, maker, own number,
@@ -204,7 +205,8 @@ void repairingCarList(Call& c)
 }
 
 // (10127) group, work type, item step, two unused texts, in-dates, main repairman, number, own
-// number, car, added items only (1): the items of the orders in the workshop.
+// number, car, added items only (1): the items of the orders in the workshop; the first rows alone
+// as 10123 gives them.
 void repairingItemList(Call& c)
 {
     rpBegin(c, 15, "SrvRepairingItemList", 922);
@@ -220,7 +222,7 @@ void repairingItemList(Call& c)
     orders.id("Y.CarID", c.integer(12));
     if (c.integer(13) == 1)
         lines.add(QString::fromUtf8(kRpAddedItem));
-    rpItemList(c, kRpInRepair, orders, lines);
+    rpItemList(c, 15, kRpInRepair, orders, lines);
 }
 
 // (10128) item code, item class code, in-dates, settlement dates, item: the additional items of

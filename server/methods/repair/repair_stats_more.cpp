@@ -186,6 +186,7 @@ void rsmItemWhere(const Call& c, int at, bool list, RsmWhere* orders, RsmWhere* 
 
 // (10077) one row per settled repair item, in settlement order: the settled orders read once in
 // that order with their car and people, each order's lines after it from the lines' bill index.
+// A caller may ask for the first rows alone (see md::prepareNestedPartedOrThrow).
 void balanceItemList(Call& c)
 {
     rsmBegin(c, 18, "SrvBalanceItemList", kRsmRightBalanceItems);
@@ -220,7 +221,7 @@ void balanceItemList(Call& c)
     q.linesFromHead = {1};
     // The packet's columns in the list's order: the order's, the line's, the order's again.
     q.layout = {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5, -6, -7, -8, 6, 7, -9, 8, 9, -10, -11, -12, 10, 11, 12, -13, -14, -15};
-    md::prepareNestedOrThrow(c, kRsmProvider, h, q);
+    md::prepareNestedPartedOrThrow(c, kRsmProvider, h, std::move(q), 18);
     c.setResult(0);
 }
 

@@ -230,6 +230,32 @@ TEST_F(RepairProgressMethods, TheItemListsHoldTheLinesOfCompletedAndInRepairOrde
         EXPECT_EQ(inRepairItems.fieldIndex(inRepairItems.fields[i].name), i) << inRepairItems.fields[i].name.toStdString();
 }
 
+// An item list asked for its first rows gives the whole list's first rows with the count of the
+// whole; none asked (0), or more than there are, gives all of it; a negative number is refused.
+TEST_F(RepairProgressMethods, TheItemListsGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    for (const auto& [disp, values] : {std::pair{10123, kRpCheckOverItems}, std::pair{10127, kRpRepairingItems}}) {
+        const QStringList whole = column(run(disp, values), "ItemName");
+        ASSERT_EQ(whole.size(), 2) << disp;
+        for (const qint64 first : {qint64(0), qint64(1), qint64(2), qint64(7), qint64(-1)}) {
+            QVariantList args = values;
+            args.prepend(kRpCompany);
+            args.prepend(kRpAdmin);
+            args << first << 0 << 0;
+            const wire::Reply r = call(*admin, disp, args);
+            if (first < 0) {
+                EXPECT_FALSE(r.error.isEmpty()) << disp;
+                continue;
+            }
+            ASSERT_TRUE(r.error.isEmpty()) << disp << " " << r.error.toStdString();
+            EXPECT_EQ(column(pulled(*admin, QStringLiteral("QueryProvider")), "ItemName"),
+                      whole.mid(0, first > 0 ? qsizetype(first) : whole.size()))
+                << disp << " " << first;
+            EXPECT_EQ(r.args.value(args.size() - 2).toLongLong(), whole.size()) << disp << " " << first;
+        }
+    }
+}
+
 TEST_F(RepairProgressMethods, TheAdditionalItemsShowTheirCostsOnlyWithTheCostRight)
 {
     wire::Packet p = run(10128, kRpPlusItems);
