@@ -1,5 +1,5 @@
-// Salary: the items and their formulas (1284, 1285, 1287, 1288, 1291 to 1294, 1296, 1297) and the
-// monthly rows (1289, 1290, 1242). A formula is stored as the user typed it and translated here
+// Salary: the items and their formulas (1284, 1285, 1287, 1288, 1291 to 1294, 1296, 1297), the
+// monthly rows (1289, 1290, 1242), the base salaries (1295) and the staff by education (1286). A formula is stored as the user typed it and translated here
 // into the expression the sheet evaluates; the sheet's rows keep one value per item in the item's
 // own column, named by its OtherSalary, and the totals the server works out of them.
 #include "server/methods/admin/Salary.h"
@@ -718,42 +718,130 @@ bool finiteAmount(const QVariant& v, double* out)
     return true;
 }
 
-// 1290: user, company, year, month, range-end year, range-end month, kind, "All", var result.
-// Kind 1, the sheet: one row per employee (no class) with IndexID, BasicWage, seven fields of
-// the employee and the month, the item values in sheet order with the totals where the sheet
-// has them, and the day the row was saved.
-void loadSalaryData(Call& c)
+// The item values in sheet order with the totals where the sheet has them, each month-row
+// column through `column` (plain for the rows, summed for the summary).
+QStringList itemValues(sqlite3* h, const std::function<QString(const QString&)>& column)
 {
-    requireArgs(c, 9, "SrvLoadSalaryData");
-    c.requireOwnUser(0);
-    requireSalaryReader(c);
-    sqlite3* h = c.handle();
-    const qint64 year = c.integer(2), month = c.integer(3);
-    if (!validMonth(year, month) || c.integer(6) != 1) {
-        c.clearPrepared(md::kQueryProvider);
-        return c.setResult(-1);
-    }
     QStringList values;
     const QList<ColumnItem> columns = sheetColumns(h);
-    const auto slot = [](const ColumnItem& i) {
-        return isSlotField(i.field) ? QStringLiteral("q.%1 AS %1").arg(i.field) : QStringLiteral("NULL AS \"%1\"").arg(QString(i.field).remove(u'"'));
+    const auto slot = [&](const ColumnItem& i) {
+        return isSlotField(i.field) ? QStringLiteral("%1 AS %2").arg(column(i.field), i.field)
+                                    : QStringLiteral("NULL AS \"%1\"").arg(QString(i.field).remove(u'"'));
     };
     for (const ColumnItem& i : columns)
         if (i.add)
             values << slot(i);
-    values << QStringLiteral("q.ShouldSalary AS ShouldSalary");
+    values << column(QStringLiteral("ShouldSalary")) + QStringLiteral(" AS ShouldSalary");
     for (const ColumnItem& i : columns)
         if (!i.add)
             values << slot(i);
-    values << QStringLiteral("q.ShouldDeduct AS ShouldDeduct") << QStringLiteral("q.ActualSalary AS ActualSalary");
-    const QString sql = QStringLiteral(
-        "SELECT g.IndexID AS IndexID, CASE WHEN q.IndexID IS NULL THEN IFNULL(g.BasicWage, 0) ELSE q.BasicWage END AS BasicWage, "
-        "g.SelfID AS EemployeeID, g.CodeName AS CodeName, g.LongName AS LongName, ? AS SalaryYear, ? AS SalaryMonth, "
-        "g.BranchName AS BranchName, g.WageAccount AS WageAccount, %1, IFNULL(q.SaveDate, '') AS SaveDate "
-        "FROM AAAAADG g LEFT JOIN AAAAADQ q ON q.EemployeeID = g.SelfID AND q.SalaryYear = ? AND q.SalaryMonth = ? "
-        "WHERE IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' ORDER BY g.SelfID")
-                            .arg(values.join(QStringLiteral(", ")));
-    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, {year, month, year, month}, "salary rows");
+    values << column(QStringLiteral("ShouldDeduct")) + QStringLiteral(" AS ShouldDeduct")
+           << column(QStringLiteral("ActualSalary")) + QStringLiteral(" AS ActualSalary");
+    return values;
+}
+
+// 1290: user, company, year, month, range-end year, range-end month, kind, "All", var result.
+// Kind 1, the sheet: one row per employee (no class) with IndexID, BasicWage, seven fields of
+// the employee and the month, the item values in sheet order with the totals where the sheet
+// has them, and the day the row was saved. Kind 2, the month's strips: the stored rows of the
+// month, six fields after IndexID and BasicWage, the values, the day saved. Kind 3, the payment
+// sheet: the stored rows of the range month by month, eight fields after IndexID and BasicWage,
+// then the values. Kind 4, the summary: per department the base salary and the values summed
+// over the range.
+void loadSalaryData(Call& c)
+{
+    requireArgs(c, 9, "SrvLoadSalaryData");
+    c.requireOwnUser(0);
+    sqlite3* h = c.handle();
+    const qint64 year = c.integer(2), month = c.integer(3), kind = c.integer(6);
+    const qint64 endYear = kind == 1 || kind == 2 ? year : c.integer(4), endMonth = kind == 1 || kind == 2 ? month : c.integer(5);
+    if (kind == 1)
+        requireSalaryReader(c);
+    else
+        md::requireClientRight(c, kPrintRight, 1);
+    if (!validMonth(year, month) || !validMonth(endYear, endMonth) || year * 100 + month > endYear * 100 + endMonth || kind < 1 || kind > 4) {
+        c.clearPrepared(md::kQueryProvider);
+        return c.setResult(-1);
+    }
+    const auto plain = [](const QString& f) { return QStringLiteral("q.") + f; };
+    const QString values = itemValues(h, kind == 4 ? [](const QString& f) { return QStringLiteral("SUM(q.%1)").arg(f); }
+                                                   : std::function<QString(const QString&)>(plain))
+                               .join(QStringLiteral(", "));
+    const QString inRange = QStringLiteral("q.SalaryYear * 100 + q.SalaryMonth BETWEEN ? AND ?");
+    const QVariantList range{year * 100 + month, endYear * 100 + endMonth};
+    QString sql;
+    QVariantList binds = range;
+    switch (kind) {
+    case 1:
+        sql = QStringLiteral(
+                  "SELECT g.IndexID AS IndexID, CASE WHEN q.IndexID IS NULL THEN IFNULL(g.BasicWage, 0) ELSE q.BasicWage END AS BasicWage, "
+                  "g.SelfID AS EemployeeID, g.CodeName AS CodeName, g.LongName AS LongName, ? AS SalaryYear, ? AS SalaryMonth, "
+                  "g.BranchName AS BranchName, g.WageAccount AS WageAccount, %1, IFNULL(q.SaveDate, '') AS SaveDate "
+                  "FROM AAAAADG g LEFT JOIN AAAAADQ q ON q.EemployeeID = g.SelfID AND q.SalaryYear = ? AND q.SalaryMonth = ? "
+                  "WHERE IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' ORDER BY g.SelfID")
+                  .arg(values);
+        binds = {year, month, year, month};
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT g.IndexID AS IndexID, q.BasicWage AS BasicWage, g.SelfID AS EemployeeID, g.CodeName AS CodeName, "
+                             "g.LongName AS LongName, q.SalaryYear AS SalaryYear, q.SalaryMonth AS SalaryMonth, g.BranchName AS BranchName, "
+                             "%1, IFNULL(q.SaveDate, '') AS SaveDate FROM AAAAADQ q JOIN AAAAADG g ON g.SelfID = q.EemployeeID "
+                             "WHERE %2 ORDER BY g.SelfID")
+                  .arg(values, inRange);
+        break;
+    case 3:
+        sql = QStringLiteral("SELECT g.IndexID AS IndexID, q.BasicWage AS BasicWage, g.SelfID AS EemployeeID, g.CodeName AS CodeName, "
+                             "g.LongName AS LongName, g.BranchName AS BranchName, g.WageAccount AS WageAccount, q.SalaryYear AS SalaryYear, "
+                             "q.SalaryMonth AS SalaryMonth, IFNULL(q.SaveDate, '') AS SaveDate, %1 "
+                             "FROM AAAAADQ q JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE %2 ORDER BY q.SalaryYear, q.SalaryMonth, g.SelfID")
+                  .arg(values, inRange);
+        break;
+    default:
+        sql = QStringLiteral("SELECT IFNULL(g.BranchName, '') AS BranchName, SUM(q.BasicWage) AS BasicWage, %1 "
+                             "FROM AAAAADQ q LEFT JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE %2 "
+                             "GROUP BY IFNULL(g.BranchName, '') ORDER BY 1")
+                  .arg(values, inRange);
+    }
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, binds, "salary rows");
+    c.setResult(n < 0 ? -1 : 0);
+}
+
+// 1295: user, company, employee SelfID, base salary, var result. -1 not a number or out of
+// range, -2 no such employee on the books.
+void saveBaseSalary(Call& c)
+{
+    requireArgs(c, 5, "SrvSaveBaseSalary");
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kBaseSalaryRight, 1);
+    const QString employee = c.text(2).trimmed();
+    double amount = 0;
+    if (!finiteAmount(c.arg(3), &amount) || amount < 0)
+        return c.setResult(-1);
+    sqlite3* h = c.handle();
+    if (employee.isEmpty() || employee == QLatin1String("00000"))
+        return c.setResult(-2);
+    const int decimals = bills::Decimals::read(h).sum;
+    if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAADG SET BasicWage = ? WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0"),
+                      {bills::roundTo(amount, decimals), employee}))
+        return c.setResult(-3);
+    c.setResult(sqlite3_changes(h) == 1 ? 0 : -2);
+}
+
+// 1286: user, company, var result. The employees on duty per education level (a blank level
+// as it stands), with each level's share of them in per cent.
+void staffByEducation(Call& c)
+{
+    requireArgs(c, 3, "SrvStaffByEducation");
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kPrintRight, 1);
+    const QString staff = QStringLiteral("FROM AAAAADG WHERE IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0 AND IFNULL(Abdicate, 0) = 0 "
+                                         "AND SelfID <> '00000'");
+    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(),
+                                  QStringLiteral("SELECT trim(IFNULL(Learning, '')) AS Learning, COUNT(*) AS PersonCount, "
+                                                 "ROUND(COUNT(*) * 100.0 / (SELECT COUNT(*) %1), 2) AS PersonScale %1 "
+                                                 "GROUP BY trim(IFNULL(Learning, '')) ORDER BY PersonCount DESC, Learning")
+                                      .arg(staff),
+                                  {}, "staff structure");
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -858,6 +946,8 @@ void registerAll()
     r.add({1288, QStringLiteral("SrvAddFormulaItem"), Access::Operator, Tx::Write, addFormulaItem});
     r.add({1289, QStringLiteral("SrvCopyLastMonthSalary"), Access::Operator, Tx::Write, copyLastMonthSalary});
     r.add({1290, QStringLiteral("SrvLoadSalaryData"), Access::Operator, Tx::None, loadSalaryData});
+    r.add({1295, QStringLiteral("SrvSaveBaseSalary"), Access::Operator, Tx::Write, saveBaseSalary});
+    r.add({1286, QStringLiteral("SrvStaffByEducation"), Access::Operator, Tx::None, staffByEducation});
     r.add({1291, QStringLiteral("SrvGetItemExpression"), Access::Operator, Tx::None, getItemExpression});
     r.add({1292, QStringLiteral("SrvListFormulaItems"), Access::Operator, Tx::None, listFormulaItems});
     r.add({1293, QStringLiteral("SrvDeleteSalaryItem"), Access::Operator, Tx::Write, deleteSalaryItem});

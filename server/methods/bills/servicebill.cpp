@@ -1,6 +1,6 @@
 // The after-sale service: the service texts of an on-site service bill (1258), its links to the
-// sales bills it is booked against (1259), and the service records' list (1281), save (1283) and
-// delete (1282). The post of the bill and its effect on the sales bills' counters are in
+// sales bills it is booked against (1259), the service records' list (1281), save (1283) and
+// delete (1282), the after-sale records' save (1280) and their repair count by serial (30700). The post of the bill and its effect on the sales bills' counters are in
 // server/posting/ServicePost.cpp.
 #include "server/posting/Posting.h"
 
@@ -10,6 +10,8 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
+
+#include <cmath>
 
 namespace server {
 
@@ -265,6 +267,136 @@ void saveServiceRecord(Call& c)
     c.setResult(ok && tx.commit() ? 0 : -1);
 }
 
+// A date of the after-sale record: empty, or a day as "YYYY-MM-DD".
+bool dateOrEmpty(const QString& text)
+{
+    return text.isEmpty() || (text.size() == 10 && QDate::fromString(text, Qt::ISODate).isValid());
+}
+
+// A master-data reference of the after-sale record: empty, or a record (not a class) of `table`.
+bool recordOrEmpty(store::Db& db, const QString& table, const QString& selfId)
+{
+    if (selfId.isEmpty())
+        return true;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT 1 FROM %1 WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0").arg(table));
+    q.bind(1, selfId);
+    return q.step();
+}
+
+constexpr double kMaxCharge = 99999999.9999;
+
+// (1280) user, company, mode (1 new, 2 edit), IndexID, Number, MachineStatus, sender, SenderTel,
+// SendDate, ClientName, ClientTel, BuyDate, goods, WareType, SerialNo, ServiceType1-4,
+// TroubleDescribe, ReparieDevice, AddDescribe, owner, OwnerTel, receiver, CheckResult,
+// NewSerialNo, RepaireList, repairer, ChangeDevice, RepairDate, MaterialMoney, ManuallyMoney,
+// SumTo, handler 3, Memo1, GetMethod, GetDate, GetRemark, handler 4, Memo2, GetMoney, var result.
+// -1 a value out of its bounds, -2 a record or reference that is not there.
+void saveAfterSaleRecord(Call& c)
+{
+    md::requireArgs(c, 43, "SrvSaveAfterSaleRecord");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    requireBillRight(c, recordRight(QStringLiteral("S")), 1);
+    const int mode = int(c.integer(2));
+    const qint64 id = c.integer(3);
+    if ((mode != 1 && mode != 2) || (mode == 2 && id <= 0)) {
+        c.setResult(-1);
+        return;
+    }
+    // The texts and their longest lengths, as the dialog's edits take them.
+    struct Bound {
+        int arg, max;
+    };
+    static constexpr Bound kTexts[] = {{4, 40},   {5, 50},   {7, 50},   {9, 50},   {10, 50},  {13, 120}, {14, 120}, {19, 120},
+                                       {20, 120}, {21, 120}, {23, 50},  {25, 120}, {26, 120}, {27, 120}, {29, 120}, {35, 120},
+                                       {36, 50},  {38, 120}, {40, 120}};
+    for (const Bound& b : kTexts)
+        if (c.text(b.arg).size() > b.max) {
+            c.setResult(-1);
+            return;
+        }
+    for (int i : {8, 11, 30, 37})
+        if (!dateOrEmpty(c.text(i).trimmed())) {
+            c.setResult(-1);
+            return;
+        }
+    QVariantList money;
+    for (int i : {31, 32, 33, 41}) {
+        bool ok = false;
+        const double d = c.arg(i).toString().trimmed().isEmpty() ? 0 : c.arg(i).toDouble(&ok);
+        if ((!ok && !c.arg(i).toString().trimmed().isEmpty()) || !std::isfinite(d) || d < 0 || d > kMaxCharge) {
+            c.setResult(-1);
+            return;
+        }
+        money << d;
+    }
+    const struct {
+        int arg;
+        const char* table;
+    } refs[] = {{6, "AAAAABY"}, {22, "AAAAABY"}, {12, "AAAAAFT"}, {24, "AAAAADG"}, {28, "AAAAADG"}, {34, "AAAAADG"}, {39, "AAAAADG"}};
+    for (const auto& r : refs)
+        if (!recordOrEmpty(db, QString::fromLatin1(r.table), c.text(r.arg).trimmed())) {
+            c.setResult(-2);
+            return;
+        }
+    const auto flag = [&](int i) { return c.arg(i).toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    const auto day = [&](int i) { return c.text(i).trimmed().isEmpty() ? QVariant() : QVariant(c.text(i).trimmed()); };
+    const QStringList columns{QStringLiteral("Number"),       QStringLiteral("MachineStatus"),   QStringLiteral("SenderID"),
+                              QStringLiteral("SenderTel"),    QStringLiteral("SendDate"),        QStringLiteral("ClientName"),
+                              QStringLiteral("ClientTel"),    QStringLiteral("BuyDate"),         QStringLiteral("WareID"),
+                              QStringLiteral("WareType"),     QStringLiteral("SerialNo"),        QStringLiteral("ServiceType1"),
+                              QStringLiteral("ServiceType2"), QStringLiteral("ServiceType3"),    QStringLiteral("ServiceType4"),
+                              QStringLiteral("TroubleDescribe"), QStringLiteral("ReparieDevice"), QStringLiteral("AddDescribe"),
+                              QStringLiteral("OwnerID"),      QStringLiteral("OwnerTel"),        QStringLiteral("ReceiverID"),
+                              QStringLiteral("CheckResult"),  QStringLiteral("NewSerialNo"),     QStringLiteral("RepaireList"),
+                              QStringLiteral("RepairerID"),   QStringLiteral("ChangeDevice"),    QStringLiteral("RepairDate"),
+                              QStringLiteral("MaterialMoney"), QStringLiteral("ManuallyMoney"),  QStringLiteral("SumTo"),
+                              QStringLiteral("User3ID"),      QStringLiteral("Memo1"),           QStringLiteral("GetMethod"),
+                              QStringLiteral("GetDate"),      QStringLiteral("GetRemark"),       QStringLiteral("User4ID"),
+                              QStringLiteral("Memo2"),        QStringLiteral("GetMoney")};
+    const QVariantList values{c.text(4).trimmed(), c.text(5), c.text(6).trimmed(), c.text(7), day(8), c.text(9), c.text(10), day(11),
+                              c.text(12).trimmed(), c.text(13), c.text(14), flag(15), flag(16), flag(17), flag(18), c.text(19),
+                              c.text(20), c.text(21), c.text(22).trimmed(), c.text(23), c.text(24).trimmed(), c.text(25), c.text(26),
+                              c.text(27), c.text(28).trimmed(), c.text(29), day(30), money[0], money[1], money[2],
+                              c.text(34).trimmed(), c.text(35), c.text(36), day(37), c.text(38), c.text(39).trimmed(), c.text(40),
+                              money[3]};
+    store::Transaction tx(db);
+    if (!tx.active())
+        throw MethodError("the account set is busy");
+    bool ok = false;
+    if (mode == 1) {
+        ok = md::run("after-sale record", db,
+                     QStringLiteral("INSERT INTO AAAAADL(%1) VALUES(%2)")
+                         .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+                     values);
+    } else {
+        QStringList sets;
+        for (const QString& col : columns)
+            sets << col + QStringLiteral(" = ?");
+        ok = md::run("after-sale record", db, QStringLiteral("UPDATE AAAAADL SET %1 WHERE IndexID = ?").arg(sets.join(u',')),
+                     values + QVariantList{id}) &&
+             db.changes() == 1;
+        if (!ok) {
+            c.setResult(-2);
+            return;
+        }
+    }
+    c.setResult(ok && tx.commit() ? 0 : -1);
+}
+
+// (30700) user, company, serial number, var result: how many after-sale records name the
+// machine's serial number (the dialog's repair count; the number is bound, never SQL text).
+void countSerialRepairs(Call& c)
+{
+    md::requireArgs(c, 4, "SrvCountSerialRepairs");
+    c.requireOwnUser(0);
+    store::Db& db = md::requireDb(c);
+    requireBillRight(c, recordRight(QStringLiteral("S")), 1);
+    store::Stmt q(db.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAADL WHERE SerialNo = ?"));
+    q.bind(1, c.text(2));
+    c.setResult(q.step() ? int(q.integer(0)) : -1);
+}
+
 } // namespace
 
 void registerServiceBillMethods()
@@ -275,6 +407,8 @@ void registerServiceBillMethods()
     r.add({1281, QStringLiteral("SrvQueryServiceRecords"), Access::Operator, Tx::None, queryServiceRecords});
     r.add({1282, QStringLiteral("SrvDeleteServiceRecord"), Access::Operator, Tx::None, deleteServiceRecord});
     r.add({1283, QStringLiteral("SrvSaveServiceRecord"), Access::Operator, Tx::None, saveServiceRecord});
+    r.add({1280, QStringLiteral("SrvSaveAfterSaleRecord"), Access::Operator, Tx::None, saveAfterSaleRecord});
+    r.add({30700, QStringLiteral("SrvCountSerialRepairs"), Access::Operator, Tx::None, countSerialRepairs});
 }
 
 } // namespace server

@@ -334,4 +334,107 @@ TEST_F(SalaryMethods, TheRightsAreDecidedOnTheServer)
     EXPECT_FALSE(call(*nobody, 1290, {QString(), QString(), 2026, 11, 2026, 11, 1, QStringLiteral("All"), 0}).error.isEmpty());
 }
 
+// Base salaries are right 559's and only numbers in range are stored; the staff structure and
+// the printed views are right 468's.
+TEST_F(SalaryMethods, BaseSalariesAreCheckedAndTheStaffCountedByEducation)
+{
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100001"), QStringLiteral("E01"), 3000));
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100002"), QStringLiteral("E02"), 2000));
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100003"), QStringLiteral("E03"), 2000));
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100004"), QStringLiteral("E04"), 2000, 1));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET Learning = '本科' WHERE SelfID IN ('0000100001', '0000100002', '0000100004')")));
+    const auto save = [&](wire::Channel& ch, const QString& who, const QVariant& amount) {
+        return code(call(ch, 1295, {QString(), QString(), who, amount, 0}));
+    };
+    const auto wage = [&](const char* who) {
+        return scalar(QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE SelfID = ?"), {QString::fromLatin1(who)}).toDouble();
+    };
+    EXPECT_EQ(save(*admin, QStringLiteral("0000100001"), 4500.5), 0);
+    EXPECT_DOUBLE_EQ(wage("0000100001"), 4500.5);
+    EXPECT_EQ(save(*admin, QStringLiteral("0000100001"), 0), 0) << "a blank base salary is 0";
+    EXPECT_DOUBLE_EQ(wage("0000100001"), 0);
+    const struct {
+        const char* what;
+        QString who;
+        QVariant amount;
+        qint64 code;
+    } bad[] = {
+        {"no number", QStringLiteral("0000100002"), QStringLiteral("abc"), -1},
+        {"not finite", QStringLiteral("0000100002"), std::nan(""), -1},
+        {"negative", QStringLiteral("0000100002"), -1, -1},
+        {"too large", QStringLiteral("0000100002"), 1e12, -1},
+        {"no such employee", QStringLiteral("0000199999"), 1, -2},
+        {"the root", QStringLiteral("00000"), 1, -2},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(save(*admin, b.who, b.amount), b.code);
+    }
+    EXPECT_DOUBLE_EQ(wage("0000100002"), 2000);
+    auto sheetClerk = clerk(QStringLiteral("00001"), {{555, 1}});
+    EXPECT_FALSE(call(*sheetClerk, 1295, {QString(), QString(), QStringLiteral("0000100002"), 1, 0}).error.isEmpty());
+    EXPECT_FALSE(call(*sheetClerk, 1286, {QString(), QString(), 0}).error.isEmpty());
+    EXPECT_FALSE(call(*sheetClerk, 1290, {QString(), QString(), 2026, 11, 2026, 11, 2, QStringLiteral("All"), 0}).error.isEmpty());
+    EXPECT_DOUBLE_EQ(wage("0000100002"), 2000);
+
+    // Those on duty only: two of three with 本科, one without a level.
+    ASSERT_EQ(code(call(*admin, 1286, {QString(), QString(), 0})), 0);
+    const wire::Reply p = pull(*admin);
+    ASSERT_EQ(p.packet->rows.size(), 2);
+    EXPECT_EQ(p.packet->rows[0].value(0).toString(), QStringLiteral("本科"));
+    EXPECT_EQ(p.packet->rows[0].value(1).toInt(), 2);
+    EXPECT_DOUBLE_EQ(p.packet->rows[0].value(2).toDouble(), 66.67);
+    EXPECT_EQ(p.packet->rows[1].value(0).toString(), QString());
+    EXPECT_DOUBLE_EQ(p.packet->rows[1].value(2).toDouble(), 33.33);
+}
+
+// The printed views: the strips of one month, the payment sheet of a range month by month, and
+// the summary per department, each with its fields where the window reads them.
+TEST_F(SalaryMethods, PrintedViewsGiveTheirFieldsWhereTheWindowReadsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100001"), QStringLiteral("E01"), 3000));
+    ASSERT_NO_FATAL_FAILURE(addEmployee(QStringLiteral("0000100002"), QStringLiteral("E02"), 2000));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET BranchName = CASE SelfID WHEN '0000100001' THEN '维修部' ELSE '前台' END")));
+    ASSERT_EQ(code(call(*admin, 1242, row(2026, 11, QStringLiteral("0000100001"), {500, 0, 100}))), 0);
+    ASSERT_EQ(code(call(*admin, 1242, row(2026, 12, QStringLiteral("0000100001"), {300, 0, 50}))), 0);
+    ASSERT_EQ(code(call(*admin, 1242, row(2026, 12, QStringLiteral("0000100002"), {0, 0, 20}))), 0);
+    const auto load = [&](int y, int m, int y2, int m2, int kind) {
+        EXPECT_EQ(code(call(*admin, 1290, {QString(), QString(), y, m, y2, m2, kind, QStringLiteral("All"), 0})), 0);
+        return pull(*admin);
+    };
+    const auto names = [](const wire::Reply& p) {
+        QStringList out;
+        for (const wire::Field& f : p.packet->fields)
+            out << f.name;
+        return out;
+    };
+    const QStringList values{field(kDuty), field(kBonus), QStringLiteral("ShouldSalary"), field(kTax), QStringLiteral("ShouldDeduct"),
+                             QStringLiteral("ActualSalary")};
+    // Strips: eight leading fields, the values, one trailing; the stored rows of the month only.
+    const wire::Reply strips = load(2026, 12, 2026, 12, 2);
+    ASSERT_TRUE(strips.packet);
+    EXPECT_EQ(names(strips).mid(0, 2), (QStringList{QStringLiteral("IndexID"), QStringLiteral("BasicWage")}));
+    EXPECT_EQ(names(strips).mid(8, 6), values);
+    EXPECT_EQ(names(strips).size(), 15);
+    EXPECT_EQ(strips.packet->rows.size(), 2);
+    // The payment sheet: ten leading fields, the values to the last; November then December.
+    const wire::Reply sheet = load(2026, 11, 2026, 12, 3);
+    ASSERT_TRUE(sheet.packet);
+    EXPECT_EQ(names(sheet).mid(10), values);
+    ASSERT_EQ(sheet.packet->rows.size(), 3);
+    EXPECT_DOUBLE_EQ(sheet.packet->rows[0].value(10).toDouble(), 500);
+    // The summary: 部门名称, 基本工资, then the values, summed over the range per department.
+    const wire::Reply summary = load(2026, 11, 2026, 12, 4);
+    ASSERT_TRUE(summary.packet);
+    EXPECT_EQ(names(summary).mid(2), values);
+    ASSERT_EQ(summary.packet->rows.size(), 2);
+    EXPECT_EQ(summary.packet->rows[1].value(0).toString(), QStringLiteral("维修部"));
+    EXPECT_DOUBLE_EQ(summary.packet->rows[1].value(1).toDouble(), 6000);
+    EXPECT_DOUBLE_EQ(summary.packet->rows[1].value(2).toDouble(), 800);
+    EXPECT_DOUBLE_EQ(summary.packet->rows[1].value(7).toDouble(), 6000 + 800 - 150);
+    // A range that ends before it begins, or a kind of none, is refused.
+    EXPECT_EQ(code(call(*admin, 1290, {QString(), QString(), 2026, 12, 2026, 11, 3, QStringLiteral("All"), 0})), -1);
+    EXPECT_EQ(code(call(*admin, 1290, {QString(), QString(), 2026, 12, 2026, 12, 5, QStringLiteral("All"), 0})), -1);
+}
+
 } // namespace
