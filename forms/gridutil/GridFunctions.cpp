@@ -214,8 +214,10 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
     std::vector<qint64> parentIndex{0};
     int listed = 0;
     for (classRows.First(); !classRows.Eof(); classRows.Next()) {
+        // The filter picks employees; their classes stay to carry the sums of those kept.
         const bool left = isSet(text(classRows, "Abdicate"));
-        if (employees && ((employeeFilter == 1 && left) || (employeeFilter == 2 && !left)))
+        const bool isClass = ParseFloat(text(classRows, "NodeSum")) > 0;
+        if (employees && !isClass && ((employeeFilter == 1 && left) || (employeeFilter == 2 && !left)))
             continue;
         if (goods && excludeServices && ParseFloat(text(classRows, "IsServiceWare")) == 1)
             continue;

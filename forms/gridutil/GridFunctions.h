@@ -30,7 +30,8 @@ int GetLastFilledRow(const TStringExGrid& grid, int colIndex);
 void MaskGridColumn(TStringExGrid& grid, int colIndex, int firstRow);
 void ClearGridColumn(TStringExGrid& grid, int colIndex, int firstRow);
 
-// Employee filter of FillBasicTreeGrid: 1 only current employees, 2 only those who left.
+// Employee filter of FillBasicTreeGrid: 1 only current employees, 2 only those who left (the
+// classes stay).
 // Lists the class rows in the grid (columns 0..6 and the kind's columns) and adds each value row
 // into its own row and every class above it (columns 18 onward, one per value field).
 void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& valueRows, TStringExGrid& grid,

@@ -235,6 +235,8 @@ TEST_F(TreeGrid, EmployeeFilterAndWages)
     FillBasicTreeGrid(u'E', *again, *values2, g, 1, {QStringLiteral("Hours")}, 2, false);
     EXPECT_EQ(rowOf(g, stays), -1);
     EXPECT_GT(rowOf(g, left), 0);
+    ASSERT_GT(rowOf(g, dept), 0) << "the class stays with those who left";
+    EXPECT_EQ(g.GetCells(18, rowOf(g, dept)), QStringLiteral("4"));
 
     auto none = classRows(QStringLiteral("AAAAADG"));
     TStringExGrid untouched;
