@@ -1,6 +1,9 @@
-// The service bill's registration with the bill opener.
+// The service bill's registration with the bill opener, and the service record lists' dialogs.
 #include "bills/framework/BillOpener.h"
 #include "bills/service/uBill_ServiceCall.h"
+#include "bills/service/uEditAfterSaleService.h"
+#include "bills/service/uEditCallService.h"
+#include "bills/service/uQueryCallService.h"
 #include "bills/trade/SellBuyBills.h"
 
 using namespace ycb::bills;
@@ -15,4 +18,7 @@ void InstallServiceCallBills()
                 cb();
         });
     });
+    TfrmQueryCallService::RegisterRecordDialog(QLatin1Char('C'), EditComplaintRecord);
+    TfrmQueryCallService::RegisterRecordDialog(QLatin1Char('B'), EditProductProblemRecord);
+    TfrmQueryCallService::RegisterRecordDialog(QLatin1Char('S'), EditAfterSaleRecord);
 }

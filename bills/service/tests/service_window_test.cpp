@@ -7,6 +7,10 @@
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "bills/service/uEditAfterSaleService.h"
+#include "bills/service/uEditCallService.h"
+#include "bills/service/uQueryServiceComplexion.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/stock/tests/StockFixture.h"
 
 #include "controls/grid/GridCol.h"
@@ -26,6 +30,7 @@
 #include <map>
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -1252,8 +1257,9 @@ TEST_F(ServiceRecordsTest, EachKindListsItsRecordsFilteredBySolvedAndPartner)
     EXPECT_EQ(column(*c, 15).size(), 2);
     EXPECT_EQ(column(*c, 5).first(), QStringLiteral("客户甲"));
     EXPECT_EQ(column(*c, 20).first(), QStringLiteral("张师傅"));
-    // No dialog for the kind yet: add and edit stay disabled.
-    EXPECT_FALSE(c->ToolItem(QStringLiteral("tbAdd"))->isEnabled());
+    // Each kind has its dialog: add and edit are on.
+    EXPECT_TRUE(c->ToolItem(QStringLiteral("tbAdd"))->isEnabled());
+    EXPECT_TRUE(c->ToolItem(QStringLiteral("tbEdit"))->isEnabled());
 
     // Product problems ignore the partner.
     TfrmQueryCallService* b = list(466, "B", customer);
@@ -1329,6 +1335,391 @@ TEST_F(ServiceRecordsTest, DeleteAsksAndRemovesOnlyOnOk)
     ScopedMessageAnswers none;
     c->ToolItem(QStringLiteral("tbDel"))->trigger();
     EXPECT_TRUE(none.texts().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Service record dialogs
+
+class ServiceRecordDialogsTest : public ServiceRecordsTest {
+protected:
+    void SetUp() override
+    {
+        ServiceRecordsTest::SetUp();
+        exec(QStringLiteral("UPDATE AAAAABY SET Telephone = '0591-8800', Linkman = '王先生', Address = '五一路1号' WHERE SelfID = '%1'").arg(customer));
+        exec(QStringLiteral("UPDATE AAAAAFT SET Standard = '5W-30', WareType = 'JX-1' WHERE SelfID = '%1'").arg(goods[0]));
+    }
+    // A code typed into a picker edit and Enter: the one record of that code is taken.
+    static void enterPick(QLineEdit* e, const QString& code)
+    {
+        e->setFocus();
+        e->setText(code);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // 增加 or 修改 of the list with `script` answering the record dialog.
+    template <class Dialog>
+    void withDialog(TfrmQueryCallService& list, const char* tool, const std::function<void(Dialog&)>& script)
+    {
+        bool seen = false;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* f = qobject_cast<Dialog*>(&d);
+            ASSERT_TRUE(f) << d.metaObject()->className();
+            seen = true;
+            script(*f);
+        });
+        list.ToolItem(QLatin1String(tool))->trigger();
+        EXPECT_TRUE(seen) << tool;
+        QCoreApplication::sendPostedEvents(&list); // the refresh the list posted to itself
+    }
+    QString record(const QString& column) { return one(QStringLiteral("SELECT %1 FROM SRV_ServiceRecord ORDER BY IndexID DESC LIMIT 1").arg(column)).toString(); }
+    int records() { return one(QStringLiteral("SELECT COUNT(*) FROM SRV_ServiceRecord")).toInt(); }
+};
+
+// The checks come in their order and store nothing; the client's contact and the goods' standard
+// fill from the pickers; saved without touching the time pickers, the complaint is unsolved.
+TEST_F(ServiceRecordDialogsTest, AComplaintIsCheckedInOrderAndSavedUnsolved)
+{
+    TfrmQueryCallService* c = list(465, "C", QString());
+    ASSERT_TRUE(c);
+    QStringList refused;
+    withDialog<TfrmEditCallService>(*c, "tbAdd", [&](TfrmEditCallService& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("投诉反馈记录"));
+        EXPECT_EQ(f.cbxApprove->currentText(), QStringLiteral("满　意"));
+        EXPECT_EQ(f.Qty_Edit->text(), QStringLiteral("0"));
+        EXPECT_FALSE(f.Answer.Check->isChecked());
+        {
+            ScopedMessageAnswers shown;
+            f.Ok_Button->click();
+            enterPick(f.edtServiceName, QStringLiteral("E01"));
+            f.Ok_Button->click();
+            enterPick(f.edtClientName, QStringLiteral("C01"));
+            f.Ok_Button->click();
+            refused = shown.texts();
+        }
+        EXPECT_EQ(f.edtServiceName->text(), QStringLiteral("张师傅"));
+        EXPECT_EQ(f.TelEdit->text(), QStringLiteral("0591-8800"));
+        EXPECT_EQ(f.LinkManEdit->text(), QStringLiteral("王先生"));
+        EXPECT_EQ(f.AddressEdit->text(), QStringLiteral("五一路1号"));
+        EXPECT_FALSE(f.TelEdit->isEnabled());
+        enterPick(f.edtWareName, goodsCode(0));
+        EXPECT_EQ(f.StandardEdit->text(), QStringLiteral("5W-30"));
+        EXPECT_EQ(f.TypeEdit->text(), QStringLiteral("JX-1"));
+        f.edtBillNumber->setText(QStringLiteral("TS-9"));
+        f.Qty_Edit->setText(QStringLiteral("2.5"));
+        f.memTrouble->setPlainText(QStringLiteral("不制冷"));
+        EXPECT_EQ(records(), 0);
+        f.Ok_Button->click();
+    });
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("必须选择服务人员！"), QStringLiteral("必须选择客户名称！"), QStringLiteral("必须选择产品名称！")}));
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(record(QStringLiteral("AnswerTime || '|' || OverTime")), QStringLiteral("|"));
+    EXPECT_DOUBLE_EQ(record(QStringLiteral("WareQty")).toDouble(), 2.5);
+    EXPECT_EQ(record(QStringLiteral("Kind")), QStringLiteral("C"));
+    EXPECT_EQ(record(QStringLiteral("ServerBillID")).toInt(), 0);
+    EXPECT_EQ(c->cbxFinish->currentText(), QStringLiteral("未解决"));
+    EXPECT_EQ(column(*c, 15), QStringList{QStringLiteral("不制冷")}) << "the list refreshed itself";
+
+    // Only the finish date checked: the finish time takes the time picker's time; the record
+    // keeps its IndexID and moves to 已解决.
+    const QString id = record(QStringLiteral("IndexID"));
+    c->MainGrid->SetRow(1);
+    withDialog<TfrmEditCallService>(*c, "tbEdit", [&](TfrmEditCallService& f) {
+        EXPECT_EQ(f.Mode, 2);
+        EXPECT_EQ(f.edtBillNumber->text(), QStringLiteral("TS-9"));
+        EXPECT_EQ(f.edtClientName->text(), QStringLiteral("客户甲"));
+        EXPECT_EQ(f.TelEdit->text(), QStringLiteral("0591-8800"));
+        f.Over.Check->setChecked(true);
+        f.Over.Date->setDate(QDate(2026, 12, 3));
+        f.Over.Time->setTime(QTime(14, 5, 6));
+        f.Ok_Button->click();
+    });
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(record(QStringLiteral("IndexID")), id);
+    EXPECT_EQ(record(QStringLiteral("OverTime")), QStringLiteral("2026-12-03 14:05:06"));
+    EXPECT_TRUE(column(*c, 15).isEmpty()) << "solved now";
+    c->cbxFinish->setCurrentIndex(1);
+    EXPECT_EQ(column(*c, 4), QStringList{QStringLiteral("2026-12-03 14:05:06")});
+}
+
+// Picking an on-site service bill fills the client, the person, the bill number and the texts;
+// the bill's ID is saved, and cleared from the edit it is 0 again.
+TEST_F(ServiceRecordDialogsTest, AComplaintIsFilledFromAnOnSiteServiceBill)
+{
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, ClientID, PersonID, CompanyID, ServeRequire, ServeMethod, CustomerIdea, ServeMemo) "
+                        "VALUES(179, 2, 'FW-7', '%1', '%2', '%3', '上门安装', '电话预约', '很满意', '已完成')")
+             .arg(customer, person, GetCompanyID()));
+    const int bill = one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE Number = 'FW-7'")).toInt();
+    TfrmQueryCallService* c = list(465, "C", QString());
+    ASSERT_TRUE(c);
+    withDialog<TfrmEditCallService>(*c, "tbAdd", [&](TfrmEditCallService& f) {
+        {
+            ScopedModalHook picker([](QDialog& d) {
+                auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+                ASSERT_TRUE(p) << d.metaObject()->className();
+                p->MainGrid->SetRow(1);
+                p->tbSelectClick();
+            });
+            enterPick(f.edtServiceBillID, QString());
+        }
+        EXPECT_EQ(f.edtServiceBillID->text(), QStringLiteral("FW-7"));
+        EXPECT_EQ(f.ServerBillID, bill);
+        EXPECT_EQ(f.edtClientName->text(), QStringLiteral("客户甲"));
+        EXPECT_EQ(f.edtServiceName->text(), QStringLiteral("张师傅"));
+        EXPECT_EQ(f.TelEdit->text(), QStringLiteral("0591-8800"));
+        EXPECT_EQ(f.memTrouble->toPlainText(), QStringLiteral("上门安装"));
+        EXPECT_EQ(f.memResolvent->toPlainText(), QStringLiteral("电话预约"));
+        EXPECT_EQ(f.memOpinion->toPlainText(), QStringLiteral("很满意"));
+        EXPECT_EQ(f.memMemo->toPlainText(), QStringLiteral("已完成"));
+        enterPick(f.edtWareName, goodsCode(0));
+        f.Ok_Button->click();
+    });
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(record(QStringLiteral("ServerBillID")).toInt(), bill);
+    c->cbxFinish->setCurrentIndex(0);
+    EXPECT_EQ(c->MainGrid->GetGridCell(2, 1), QStringLiteral("FW-7"));
+    c->MainGrid->SetRow(1);
+    withDialog<TfrmEditCallService>(*c, "tbEdit", [&](TfrmEditCallService& f) {
+        EXPECT_EQ(f.ServerBillID, bill);
+        f.edtServiceBillID->clear();
+        f.Ok_Button->click();
+    });
+    EXPECT_EQ(record(QStringLiteral("ServerBillID")).toInt(), 0);
+}
+
+// The product problem dialog has no client, asks for its record time and shows the operator.
+TEST_F(ServiceRecordDialogsTest, AProductProblemNeedsItsRecordTime)
+{
+    TfrmQueryCallService* b = list(466, "B", QString());
+    ASSERT_TRUE(b);
+    QStringList refused;
+    withDialog<TfrmEditTestBug>(*b, "tbAdd", [&](TfrmEditTestBug& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("产品问题记录"));
+        EXPECT_TRUE(f.edtClientName->isHidden());
+        EXPECT_EQ(f.lblTestMan->text(), GetUserName());
+        enterPick(f.edtServiceName, QStringLiteral("E01"));
+        enterPick(f.edtWareName, goodsCode(1));
+        {
+            ScopedMessageAnswers shown;
+            f.Ok_Button->click();
+            refused = shown.texts();
+        }
+        f.Answer.Check->setChecked(true);
+        f.Answer.Date->setDate(QDate(2026, 12, 5));
+        f.Answer.Time->setTime(QTime(9, 30, 0));
+        f.memTrouble->setPlainText(QStringLiteral("异响"));
+        f.Ok_Button->click();
+    });
+    EXPECT_EQ(refused, QStringList{QStringLiteral("必须选择记录时间！")});
+    ASSERT_EQ(records(), 1);
+    EXPECT_EQ(record(QStringLiteral("Kind || '|' || AnswerTime || '|' || ClientID || '|' || WareQty")),
+              QStringLiteral("B|2026-12-05 09:30:00||0.0"));
+    EXPECT_EQ(b->MainGrid->GetGridCell(5, 1), QStringLiteral("异响")) << "a record without a bill has no first column";
+}
+
+// The number is proposed from the count of records; the states and collection methods typed
+// before are offered once each; the charges add up; the serial number's intake count shows.
+TEST_F(ServiceRecordDialogsTest, AnAfterSaleRecordProposesLearnsCountsAndAddsUp)
+{
+    const char* states[] = {"待料", "维修中", "", "待料"};
+    for (int i = 0; i < 11; ++i)
+        exec(QStringLiteral("INSERT INTO AAAAADL(Number, MachineStatus, GetMethod, SerialNo) VALUES('WX%1', '%2', '%3', '%4')")
+                 .arg(i + 1, 6, 10, QLatin1Char('0'))
+                 .arg(QString::fromUtf8(states[i % 4]), i == 0 ? QStringLiteral("快递") : QString(), i < 3 ? QStringLiteral("SN''7") : QStringLiteral("SN%1").arg(i)));
+    TfrmQueryCallService* s = list(467, "S", QString());
+    ASSERT_TRUE(s);
+    withDialog<TfrmEditAfterSaleService>(*s, "tbAdd", [&](TfrmEditAfterSaleService& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("售后服务记录单"));
+        EXPECT_EQ(f.edtNumber->text(), QStringLiteral("WX000012"));
+        QStringList items;
+        for (int i = 0; i < f.cbxMachineStatus->count(); ++i)
+            items << f.cbxMachineStatus->itemText(i);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("维修中"), QStringLiteral("已报价"), QStringLiteral("维修完毕"), QStringLiteral("已取走"),
+                                      QStringLiteral("未修退回"), QStringLiteral("待料")}));
+        EXPECT_EQ(f.cbxGetMethod->count(), 3);
+        EXPECT_EQ(f.lbl_Comment->text(), QString()) << "a new record shows no warning";
+        enterPick(f.edtSender, QStringLiteral("C01"));
+        EXPECT_EQ(f.edtSenderTel->text(), QStringLiteral("0591-8800"));
+        enterPick(f.edtReceiver, QStringLiteral("E01"));
+        f.cbxServiceType2->setChecked(true);
+        f.edtSerialNo->setText(QStringLiteral("SN'7"));
+        f.edtMaterialMoney->setText(QStringLiteral("12.5"));
+        f.edtManuallyMoney->setText(QStringLiteral("30"));
+        emit f.edtManuallyMoney->editingFinished();
+        EXPECT_DOUBLE_EQ(ParseFloat(f.edtMaterialMoney->text()), 12.5);
+        EXPECT_DOUBLE_EQ(ParseFloat(f.edtSumTo->text()), 42.5);
+        f.Ok_Button->click();
+    });
+    ASSERT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADL")).toInt(), 12);
+    const QString last = QStringLiteral(" FROM AAAAADL ORDER BY IndexID DESC LIMIT 1");
+    EXPECT_EQ(one(QStringLiteral("SELECT Number || '|' || SenderID || '|' || ServiceType1 || ServiceType2 || '|' || MaterialMoney || '|' || "
+                                 "ManuallyMoney || '|' || SumTo")
+                  + last)
+                  .toString(),
+              QStringLiteral("WX000012|%1|FALSETRUE|12.5|30.0|42.5").arg(customer));
+    EXPECT_EQ(one(QStringLiteral("SELECT ReceiverID") + last).toString(), person);
+    // The machine came in four times now, this one included.
+    const int row = int(column(*s, 1).indexOf(QStringLiteral("WX000012"))) + 1;
+    ASSERT_GT(row, 0);
+    s->MainGrid->SetRow(row);
+    withDialog<TfrmEditAfterSaleService>(*s, "tbEdit", [&](TfrmEditAfterSaleService& f) {
+        EXPECT_EQ(f.Mode, 2);
+        EXPECT_TRUE(f.cbxServiceType2->isChecked());
+        EXPECT_EQ(f.edtSender->text(), QStringLiteral("客户甲"));
+        EXPECT_EQ(f.lbl_Comment->text(), QStringLiteral("提示：此机已经维修过4次！"));
+        f.edtClientName->setText(QStringLiteral("不存"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADL WHERE ClientName = '不存'")).toInt(), 0) << "Esc closes without saving";
+    // A refused save says so, keeps the dialog and stores nothing.
+    withDialog<TfrmEditAfterSaleService>(*s, "tbAdd", [&](TfrmEditAfterSaleService& f) {
+        f.edtGetMoney->setText(QStringLiteral("-5"));
+        ScopedMessageAnswers shown;
+        f.Ok_Button->click();
+        EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("保存数据出错，请检查是否录入完整！")});
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAADL")).toInt(), 12);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Service status
+
+class ServiceStatusTest : public ServiceWindowTest {
+protected:
+    TfrmQueryServiceComplexion* status(int mode = 1, const QString& condition = QString(), const QString& client = QString(),
+                                       const QString& sell = QString())
+    {
+        TfrmQueryServiceComplexion* w = ShowServiceComplexion(mode, condition, client, sell);
+        if (w)
+            serviceWindows << QPointer<QWidget>(w);
+        return w;
+    }
+    // The cells of the first grid row from column 1, joined by '|'; numbers as plain numbers.
+    static QString firstRow(TfrmQueryServiceComplexion& w)
+    {
+        QStringList out;
+        for (int c = 1; c < w.MainGrid->ColCount(); ++c) {
+            const QString t = w.MainGrid->GetGridCell(c, 1);
+            bool number = false;
+            const double v = t.toDouble(&number);
+            out << (number ? QString::number(v) : t);
+        }
+        return out.join(u'|');
+    }
+    static int rows(TfrmQueryServiceComplexion& w)
+    {
+        int n = 0;
+        while (n + 1 < w.MainGrid->RowCount() && !w.MainGrid->GetGridCell(1, n + 1).isEmpty())
+            ++n;
+        return n;
+    }
+    void counters(int sell, int count, int done, const QString& term)
+    {
+        exec(QStringLiteral("UPDATE AAAAABG SET ServeCount = %1, ServeDone = %2, ServeTerm = '%3' WHERE BillID = %4").arg(count).arg(done).arg(term).arg(sell));
+    }
+};
+
+// Per client: allowed, used and remaining (each bill at least 0), charged and total; the filter
+// items choose the sales bills by their remaining services and term.
+TEST_F(ServiceStatusTest, TheFilterItemsChooseTheSalesBillsBeforeTheyAreSummed)
+{
+    const int a = sellWithService(3, 30), b = sellWithService(2, 30);
+    const QString today = GetBusinessDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString later = GetBusinessDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
+    counters(a, 3, 1, later);
+    counters(b, 2, 4, later);
+    TfrmQueryServiceComplexion* w = status();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("客户服务情况统计"));
+    EXPECT_EQ(w->CB_Condition->currentText(), QStringLiteral("还有免费服务"));
+    EXPECT_EQ(firstRow(*w), QStringLiteral("客户甲|市区|3|1|2|0|0")) << "only the bill with services left";
+    w->CB_Condition->setCurrentIndex(0);
+    EXPECT_EQ(firstRow(*w), QStringLiteral("客户甲|市区|5|5|2|0|0")) << "2 + 0, never negative per bill";
+    const struct {
+        const char* what;
+        QString term;
+        int item;
+        QString shown;
+    } cases[] = {
+        {"a term of today is within", today, 1, QStringLiteral("客户甲|市区|3|1|2|0|0")},
+        {"an empty term has ended", QString(), 1, QString()},
+        {"an empty term has ended for item 2", QString(), 2, QStringLiteral("客户甲|市区|3|1|2|0|0")},
+        {"a past term", GetBusinessDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), 2, QStringLiteral("客户甲|市区|3|1|2|0|0")},
+        {"item 3 takes the bills used up within their term", later, 3, QStringLiteral("客户甲|市区|2|4|0|0|0")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        counters(a, 3, 1, k.term);
+        w->CB_Condition->setCurrentIndex(0);
+        w->CB_Condition->setCurrentIndex(k.item);
+        EXPECT_EQ(firstRow(*w).section(u'|', 0, 0).isEmpty() ? QString() : firstRow(*w), k.shown);
+    }
+    // A draft or cancelled sales bill never counts.
+    counters(a, 3, 1, later);
+    exec(QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = %1").arg(b));
+    w->CB_Condition->setCurrentIndex(0);
+    EXPECT_EQ(firstRow(*w), QStringLiteral("客户甲|市区|3|1|2|0|0"));
+    exec(QStringLiteral("UPDATE AAAAABG SET Draft = 1 WHERE BillID = %1").arg(a));
+    w->CB_Condition->setCurrentIndex(1);
+    w->CB_Condition->setCurrentIndex(0);
+    EXPECT_EQ(rows(*w), 0);
+    EXPECT_EQ(w->MainGrid->RowCount(), 28);
+}
+
+// A posted service bill uses one free service: the status shows one fewer; the levels open each
+// other with the same filter, and the last opens the service bill.
+TEST_F(ServiceStatusTest, APostedServiceBillShowsAsOneFreeServiceFewer)
+{
+    const int sell = sellWithService(2, 30);
+    TfrmQueryServiceComplexion* before = status();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(firstRow(*before), QStringLiteral("客户甲|市区|2|0|2|0|0"));
+    TfrmBillServiceCall* f = openService();
+    ASSERT_TRUE(f);
+    fillHeader(*f);
+    moneyRow(*f, 1, QStringLiteral("000010000400501"), QStringLiteral("支付宝"), QStringLiteral("20"));
+    tick(*f, 1);
+    f->tx_requir->setPlainText(QStringLiteral("空调不制冷"));
+    ASSERT_EQ(post(*f), QStringList());
+    const int service = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 179 AND Draft = 2")).toInt();
+    TfrmQueryServiceComplexion* w = status();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(firstRow(*w), QStringLiteral("客户甲|市区|2|1|1|0|1"));
+
+    w->MainGrid->SetRow(1);
+    w->ToolItem(QStringLiteral("tbDetail"))->trigger();
+    TfrmQueryServiceComplexion* sales = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* q = qobject_cast<TfrmQueryServiceComplexion*>(t); q && q->Mode == 2)
+            sales = q;
+    ASSERT_TRUE(sales);
+    serviceWindows << QPointer<QWidget>(sales);
+    EXPECT_EQ(sales->windowTitle(), QStringLiteral("销售单服务情况"));
+    EXPECT_EQ(sales->Condition, w->Condition) << "the filter item of the first level";
+    EXPECT_TRUE(sales->CB_Condition->isHidden());
+    EXPECT_EQ(sales->MainGrid->LinkGrid()->Cells(0, 1), QString::number(sell));
+    EXPECT_EQ(firstRow(*sales).section(u'|', 2), QStringLiteral("2|1|0|1"));
+    sales->MainGrid->SetRow(1);
+    sales->OpenRow();
+    TfrmQueryServiceComplexion* list = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* q = qobject_cast<TfrmQueryServiceComplexion*>(t); q && q->Mode == 3)
+            list = q;
+    ASSERT_TRUE(list);
+    serviceWindows << QPointer<QWidget>(list);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("服务单"));
+    EXPECT_EQ(list->MainGrid->LinkGrid()->Cells(0, 1), QString::number(service));
+    EXPECT_EQ(list->MainGrid->GetGridCell(4, 1), QStringLiteral("空调不制冷"));
+    list->MainGrid->SetRow(1);
+    list->ToolItem(QStringLiteral("tbLog"))->trigger();
+    TfrmBillServiceCall* shown = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmBillServiceCall*>(t); s && s->BillID == service)
+            shown = s;
+    ASSERT_TRUE(shown);
+    serviceWindows << QPointer<QWidget>(shown);
+    // An empty row opens nothing.
+    list->MainGrid->SetRow(5);
+    list->OpenRow();
 }
 
 } // namespace
