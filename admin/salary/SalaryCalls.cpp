@@ -123,3 +123,13 @@ bool SalaryMonthHasRows(int year, int month)
         return false;
     }
 }
+
+int SrvSaveBaseSalary(const QString& employee, double amount)
+{
+    return call(1295, {employee, amount});
+}
+
+int SrvStaffByEducation(TClientDataSet& rows)
+{
+    return pull(rows, QStringLiteral("QueryProvider"), 1286, {});
+}

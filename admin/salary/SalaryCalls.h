@@ -1,6 +1,6 @@
 #pragma once
 // The salary area's server calls: items and formula items (1284-1297), the month's rows (1289,
-// 1290, 1242) and the employee tree (1127). Each answers the method's result code; a call that
+// 1290, 1242), the employee tree (1127), base salaries (1295) and the staff by education (1286). Each answers the method's result code; a call that
 // fails on the wire answers -1. Rows go into the given dataset.
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
@@ -22,5 +22,7 @@ int SrvGetItemExpression(const QString& field, TClientDataSet& rows);
 int SrvCopyLastMonthSalary(int year, int month);
 // The 30 slot values: a number, or an invalid QVariant for a free slot or a blank cell.
 int SrvSaveSalaryRow(int year, int month, const QString& employee, double gross, double deduct, double net, const QVariantList& slotValues);
+int SrvSaveBaseSalary(const QString& employee, double amount);
+int SrvStaffByEducation(TClientDataSet& rows);
 // Whether a month has stored rows (the month probe).
 bool SalaryMonthHasRows(int year, int month);

@@ -189,16 +189,13 @@ bool OfferCopyLastMonth(const QString& year, const QString& month)
 
 // ---- 工资数据录入 ------------------------------------------------------------------------------
 
-TfrmQueryPersonalSalaryInput::TfrmQueryPersonalSalaryInput(QWidget* parent) : TfrmBaseQueryForm(parent)
+TfrmQueryPersonalSalaryInput::TfrmQueryPersonalSalaryInput(QWidget* parent) : TfrmSalaryTreeQuery(parent)
 {
     setObjectName(QStringLiteral("frmQueryPersonalSalaryInput"));
     setAttribute(Qt::WA_DeleteOnClose);
     FormStyle = fsMDIChild;
     QueryOptions = 0;
     QueryTitle = QStringLiteral("工资数据录入");
-    PoolGrid = new TStringExGrid(this);
-    PoolGrid->setObjectName(QStringLiteral("PoolGrid"));
-    PoolGrid->hide();
     tbCompute = new QAction(QStringLiteral("计算工资"), this);
     tbCompute->setObjectName(QStringLiteral("tbCompute"));
     TBToolbar1->insertAction(ToolItem(QStringLiteral("tbClear")), tbCompute);
@@ -207,31 +204,9 @@ TfrmQueryPersonalSalaryInput::TfrmQueryPersonalSalaryInput(QWidget* parent) : Tf
             a->setVisible(true);
     if (QAction* setup = ToolItem(QStringLiteral("tbSetup")))
         setup->setVisible(false);
-    QAction* list = ToolItem(QStringLiteral("tbList"));
-    disconnect(list, &QAction::triggered, this, nullptr);
-    connect(list, &QAction::triggered, this, [this, list] {
-        const bool toList = !ListMode;
-        ShowClassRows(toList ? QString() : QStringLiteral("00000"), toList);
-        Level = 0;
-        list->setText(toList ? QStringLiteral("标准") : QStringLiteral("列表"));
-    });
     connect(tbCompute, &QAction::triggered, this, &TfrmQueryPersonalSalaryInput::ComputeAllRows);
     connect(ToolItem(QStringLiteral("tbClear")), &QAction::triggered, this, &TfrmQueryPersonalSalaryInput::ClearItemValues);
     connect(ToolItem(QStringLiteral("tbSave")), &QAction::triggered, this, [this] { SaveSalarySheet(true); });
-    // A class chosen in the tree shows its children, at the node's depth.
-    disconnect(TimerTree, &QTimer::timeout, this, nullptr);
-    connect(TimerTree, &QTimer::timeout, this, [this] {
-        TimerTree->stop();
-        if (QTreeWidgetItem* node = TreeView->currentItem()) {
-            const QString self = TreeRecord(node).SelfID;
-            int depth = 0;
-            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
-                ++depth;
-            ShowClassRows(self, false);
-            Level = qBound(0, depth, 5);
-        }
-    });
-
     MainGrid->SetReadOnly(false);
     MainGrid->SetOptions(MainGrid->Options() - goRowSelect + goEditing);
     MainGrid->OnSelectCell = [this](QObject*, int col, int row, bool&) { LeaveCell(col, row); };
@@ -346,58 +321,15 @@ void TfrmQueryPersonalSalaryInput::LoadSalarySheet()
         list->setText(QStringLiteral("列表"));
 }
 
-void TfrmQueryPersonalSalaryInput::ShowClassRows(const QString& classId, bool listMode)
+void TfrmQueryPersonalSalaryInput::FillShownRow(int n, int r)
 {
-    const QScopedValueRollback<bool> quiet(m_refilling, true);
-    ListMode = listMode;
-    if (!listMode)
-        ClassID = classId;
-    MainGrid->ClearAllRows();
-    TStringExGrid* link = MainGrid->LinkGrid();
-    const int cols = int(SheetColumns.size());
-    int n = 0;
-    MainGrid->SetRowCount(qMax(28, PoolGrid->RowCount()));
-    for (int r = 1; r < PoolGrid->RowCount(); ++r) {
-        const QString self = PoolGrid->Cells(pSelf, r);
-        if (self.isEmpty())
-            continue;
-        const bool isClass = ParseFloat(PoolGrid->Cells(pNodeSum, r)) > 0;
-        if (listMode ? isClass : PoolGrid->Cells(pParent, r) != classId)
-            continue;
-        ++n;
-        MainGrid->SetCells(0, n, QString::number(n) + (isClass ? QStringLiteral(" ↓") : QString()));
-        MainGrid->SetGridCell(1, n, PoolGrid->Cells(pBranch, r));
-        MainGrid->SetGridCell(2, n, PoolGrid->Cells(pCode, r));
-        MainGrid->SetGridCell(3, n, PoolGrid->Cells(pName, r));
-        MainGrid->SetGridCell(4, n, PoolGrid->Cells(pAccount, r));
-        MainGrid->SetGridCell(5, n, PoolGrid->Cells(pWage, r));
-        for (int c = kFirstItemCol; c < cols; ++c)
-            MainGrid->SetGridCell(c, n, RoundByKindText(3, ParseFloat(PoolGrid->Cells(c + kPoolOffset, r))));
-        if (link) {
-            link->SetCells(1, n, self);
-            link->SetCells(2, n, QString::number(r));
-            link->SetCells(3, n, PoolGrid->Cells(pNodeSum, r));
-        }
-    }
-    MainGrid->SetRowCount(qMax(28, n + 1));
-    if (QAction* list = ToolItem(QStringLiteral("tbList")))
-        list->setEnabled(n > 0 || listMode);
-}
-
-bool TfrmQueryPersonalSalaryInput::IsEmployeeRow(int row) const
-{
-    const TStringExGrid* link = MainGrid->LinkGrid();
-    if (!link || row < 1 || row >= MainGrid->RowCount() || link->Cells(1, row).trimmed().isEmpty())
-        return false;
-    const int pool = PoolRow(row);
-    return pool > 0 && ParseFloat(PoolGrid->Cells(pNodeSum, pool)) <= 0;
-}
-
-int TfrmQueryPersonalSalaryInput::PoolRow(int row) const
-{
-    const TStringExGrid* link = MainGrid->LinkGrid();
-    const int pool = link ? link->Cells(2, row).toInt() : 0;
-    return pool > 0 && pool < PoolGrid->RowCount() ? pool : 0;
+    MainGrid->SetGridCell(1, n, PoolGrid->Cells(pBranch, r));
+    MainGrid->SetGridCell(2, n, PoolGrid->Cells(pCode, r));
+    MainGrid->SetGridCell(3, n, PoolGrid->Cells(pName, r));
+    MainGrid->SetGridCell(4, n, PoolGrid->Cells(pAccount, r));
+    MainGrid->SetGridCell(5, n, PoolGrid->Cells(pWage, r));
+    for (int c = kFirstItemCol; c < int(SheetColumns.size()); ++c)
+        MainGrid->SetGridCell(c, n, RoundByKindText(3, ParseFloat(PoolGrid->Cells(c + kPoolOffset, r))));
 }
 
 void TfrmQueryPersonalSalaryInput::LeaveCell(int col, int row)
@@ -640,63 +572,6 @@ bool TfrmQueryPersonalSalaryInput::SaveSalarySheet(bool pressed)
     if (pressed)
         SalarySay(QStringLiteral("保存完毕！"), QStringLiteral("提示"), QStringLiteral("info"));
     return true;
-}
-
-void TfrmQueryPersonalSalaryInput::openClass(int row)
-{
-    const TStringExGrid* link = MainGrid->LinkGrid();
-    const int pool = PoolRow(row);
-    if (!link || pool <= 0 || ParseFloat(PoolGrid->Cells(pNodeSum, pool)) <= 0 || Level >= 5)
-        return;
-    LevelRow[size_t(Level)] = row;
-    LevelTop[size_t(Level)] = MainGrid->TopRow();
-    ++Level;
-    const QString self = link->Cells(1, row).trimmed();
-    const QScopedValueRollback<bool> quiet(m_refilling, true);
-    ShowClassRows(self, false);
-    MainGrid->SetRow(1);
-    if (QTreeWidgetItem* node = FindTreeNode(self, QStringLiteral("SelfID"))) {
-        const QSignalBlocker block(TreeView);
-        TreeView->setCurrentItem(node);
-    }
-}
-
-void TfrmQueryPersonalSalaryInput::OpenRow()
-{
-    openClass(MainGrid->Row());
-}
-
-void TfrmQueryPersonalSalaryInput::GoUpClass()
-{
-    if (ListMode || ClassID == QLatin1String("00000") || ClassID.isEmpty())
-        return;
-    const QScopedValueRollback<bool> quiet(m_refilling, true);
-    ShowClassRows(ClassID.size() <= 5 ? QStringLiteral("00000") : ClassID.left(ClassID.size() - 5), false);
-    Level = qMax(0, Level - 1);
-    const int row = LevelRow[size_t(Level)];
-    MainGrid->SetRow(row > 0 && row < MainGrid->RowCount() ? row : 1);
-    MainGrid->SetTopRow(qMax(1, LevelTop[size_t(Level)]));
-}
-
-void TfrmQueryPersonalSalaryInput::ClassUp()
-{
-    GoUpClass();
-}
-
-void TfrmQueryPersonalSalaryInput::closeEvent(QCloseEvent* e)
-{
-    if (Modified) {
-        const int answer = AskYesNoCancel(this, QStringLiteral("提示"),
-                                          QStringLiteral("你录入的数据还未保存，请确定是否保存数据？\r[是] 保存退出，[否] 不保存退出。"));
-        if (answer == 0) {
-            e->ignore();
-            return;
-        }
-        if (answer == 1)
-            SaveSalarySheet(false);
-        Modified = false;
-    }
-    TfrmBaseQueryForm::closeEvent(e);
 }
 
 bool ShowSalaryInput(int rightNo)

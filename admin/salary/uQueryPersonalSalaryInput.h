@@ -3,8 +3,8 @@
 // (选择月份), the copy of the month before and the per-employee dialog (编辑工资). The sheet works
 // on a hidden pool of every record of the tree, which is what it saves; formula items are
 // evaluated by the server.
-#include "forms/BaseEditForm.h"
-#include "forms/BaseQueryForm.h"
+#include "core/forms/BaseEditForm.h"
+#include "admin/salary/SalaryTree.h"
 
 #include <QtCore/QHash>
 #include <array>
@@ -49,29 +49,20 @@ struct TSalarySlot {
     int column = 0; // 0: a free slot
 };
 
-class TfrmQueryPersonalSalaryInput : public TfrmBaseQueryForm {
+class TfrmQueryPersonalSalaryInput : public TfrmSalaryTreeQuery {
     Q_OBJECT
 public:
     explicit TfrmQueryPersonalSalaryInput(QWidget* parent = nullptr);
     ~TfrmQueryPersonalSalaryInput() override;
 
-    TStringExGrid* PoolGrid;
     QAction* tbCompute;
     QString Year, Month, EndYear, EndMonth;
-    QString ClassID = QStringLiteral("00000");
-    bool ListMode = false;
-    bool Modified = false;
-    int Level = 0;
-    std::array<int, 6> LevelRow{};
-    std::array<int, 6> LevelTop{};
     std::vector<TSalaryColumn> SheetColumns;
     std::array<TSalarySlot, 30> ItemSlot;
     int GrossCol = -1, DeductCol = -1, NetCol = -1;
 
     void DefineSalaryColumns();
     void LoadSalarySheet();
-    void ShowClassRows(const QString& classId, bool listMode);
-    void GoUpClass();
     void ComputeSalaryRow(int row);
     // Several rows computed at once, their formulas in as few requests as fit.
     void ComputeRows(const QList<int>& rows);
@@ -80,20 +71,15 @@ public:
     void ClearItemValues();
     bool SaveSalarySheet(bool pressed = true);
 
-    bool IsEmployeeRow(int row) const;
-    int PoolRow(int row) const;
     // Leaves the current cell as a move to (col, row) would: its text goes into the pool, and
     // the row is computed when the move leaves it.
     void LeaveCell(int col, int row);
 
-    void OpenRow() override;
-    void ClassUp() override;
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    void FillShownRow(int row, int poolRow) override;
+    void SaveOnClose() override { SaveSalarySheet(false); }
 
 private:
-    void openClass(int row);
     bool beginRow(int row, TSalaryRowPass& pass);
     void endRow(TSalaryRowPass& pass, const QVariantList* values);
     void writeValue(int row, int col, const QString& text);
@@ -103,8 +89,6 @@ private:
     QHash<QString, TExpressionParts> m_parts;
     QHash<QString, int> m_fieldColumns;
     bool m_expressionsCached = false;
-    // Set while the sheet refills or moves its own current row: no cell is left then.
-    bool m_refilling = false;
 };
 
 // Opens the sheet after the month dialog and the offer to copy the month before.

@@ -5,9 +5,18 @@
 #include "admin/salary/SalaryCalls.h"
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
+#include "admin/salary/uQueryBaseSalarySet.h"
+#include "admin/salary/uQueryPersonalFrameAnalysis.h"
+#include "admin/salary/uQuerySalaryPrint.h"
+#include "core/forms/ModalHook.h"
 #include "controls/grid/StringExGrid.h"
-#include "forms/MessageForm.h"
+#include "core/forms/MessageForm.h"
+#include "core/util/NumberUtils.h"
 #include "tests/support/InProcessLogin.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <tuple>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -258,6 +267,187 @@ TEST_F(SalaryWindows, SavingStoresEveryEmployeeOnDutyAndTheMonthBeforeIsOffered)
     }
     const QVariantList total = CallServer(1243, {GetUserID(), GetCompanyID(), 2027, 1, 0.0});
     EXPECT_DOUBLE_EQ(total.value(4).toDouble(), 6000);
+}
+
+// Base salaries: only employees on duty; a salary typed under one class is still saved after
+// another class was opened; Enter goes down the column but not into the empty row; closing
+// asks only while something is unsaved; a blank is stored as 0.
+TEST_F(SalaryWindows, BaseSalariesAreTypedDownTheColumnAndSavedForEveryEmployee)
+{
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100001"), QStringLiteral("00000"), QStringLiteral("维修部"), 0, 2));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("000010000100001"), QStringLiteral("0000100001"), QStringLiteral("张三"), 3000));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("000010000100002"), QStringLiteral("0000100001"), QStringLiteral("李四"), 2000));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100002"), QStringLiteral("00000"), QStringLiteral("王五"), 1000));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100003"), QStringLiteral("00000"), QStringLiteral("离职者"), 1500, 0, 1));
+    auto w = std::make_unique<TfrmQueryBaseSalarySet>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->LoadBaseSalaries();
+    TStringExGrid& g = *w->MainGrid;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("基本工资录入"));
+    EXPECT_EQ(rowOf(g, 2, QStringLiteral("离职者")), 0) << "who left is not listed";
+    const int cls = rowOf(g, 2, QStringLiteral("维修部")), wang = rowOf(g, 2, QStringLiteral("王五"));
+    ASSERT_GT(cls, 0);
+    ASSERT_GT(wang, 0);
+    EXPECT_TRUE(g.GetGridCell(0, cls).endsWith(QStringLiteral(" ↓")));
+    EXPECT_EQ(g.GetGridCell(13, wang), QStringLiteral("在职"));
+    // 王五's salary typed, then the class opened and 李四's typed there.
+    g.SetRow(wang);
+    g.SetColByColIndex(14);
+    g.SetGridCell(14, wang, QStringLiteral("1200"));
+    w->LeaveCell(14, cls);
+    EXPECT_TRUE(w->Modified);
+    g.SetRow(cls);
+    w->OpenRow();
+    const int zhang = rowOf(g, 2, QStringLiteral("张三")), li = rowOf(g, 2, QStringLiteral("李四"));
+    ASSERT_EQ(zhang, 1);
+    ASSERT_EQ(li, 2);
+    g.SetRow(zhang);
+    g.SetColByColIndex(14);
+    int key = Qt::Key_Return;
+    g.OnKeyDown(&g, key, Qt::NoModifier);
+    EXPECT_EQ(g.Row(), li) << "Enter goes down";
+    g.SetGridCell(14, li, QString());
+    key = Qt::Key_Return;
+    g.OnKeyDown(&g, key, Qt::NoModifier);
+    EXPECT_EQ(g.Row(), li) << "not into the empty row below";
+    ScopedMessageAnswers answers;
+    w->ToolItem(QStringLiteral("tbSave"))->trigger();
+    EXPECT_EQ(texts(answers), QStringList{QStringLiteral("基本工资数据保存成功，您可以在工资数据录入中输入其它工资项！")});
+    const auto wage = [&](const char* who) {
+        return scalar(QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE SelfID = '%1'").arg(QLatin1String(who))).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(wage("0000100002"), 1200);
+    EXPECT_DOUBLE_EQ(wage("000010000100001"), 3000);
+    EXPECT_DOUBLE_EQ(wage("000010000100002"), 0) << "a blank is 0";
+    EXPECT_DOUBLE_EQ(wage("0000100003"), 1500) << "who left is not touched";
+    EXPECT_FALSE(w->Modified);
+    w->close();
+    EXPECT_EQ(texts(answers).size(), 1) << "nothing unsaved to ask about";
+}
+
+// A typed salary the server refuses (no number in range) stops the save with its message and
+// keeps the window's edits unsaved; closing then asks, and 否 closes without saving.
+TEST_F(SalaryWindows, ARefusedBaseSalaryIsSaidAndNothingLaterIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100001"), QStringLiteral("00000"), QStringLiteral("张三"), 3000));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100002"), QStringLiteral("00000"), QStringLiteral("李四"), 2000));
+    auto w = std::make_unique<TfrmQueryBaseSalarySet>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->LoadBaseSalaries();
+    TStringExGrid& g = *w->MainGrid;
+    const int zhang = rowOf(g, 2, QStringLiteral("张三")), li = rowOf(g, 2, QStringLiteral("李四"));
+    g.SetRow(zhang);
+    g.SetColByColIndex(14);
+    g.SetGridCell(14, zhang, QStringLiteral("-100"));
+    w->LeaveCell(14, li);
+    g.SetRow(li);
+    g.SetGridCell(14, li, QStringLiteral("2500"));
+    {
+        ScopedMessageAnswers answers;
+        w->ToolItem(QStringLiteral("tbSave"))->trigger();
+        EXPECT_EQ(texts(answers), QStringList{QStringLiteral("保存数据失败，请检查网络是否正常！")});
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE SelfID = '0000100001'")).toDouble(), 3000);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE SelfID = '0000100002'")).toDouble(), 2000);
+    EXPECT_TRUE(w->Modified);
+    QStringList asked;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d))
+            asked << box->text();
+        d.done(QMessageBox::No);
+    });
+    w->close();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("你录入的数据还未保存，请确定是否保存数据？\r[是] 保存退出，[否] 不保存退出。")});
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE SelfID = '0000100002'")).toDouble(), 2000);
+}
+
+// The salary strips show the month's stored rows under the class tree with class sums; the show
+// type keeps only who left; the summary fills its columns by position per department.
+TEST_F(SalaryWindows, PrintedViewsShowTheStoredMonthsWithClassSums)
+{
+    ASSERT_EQ(SrvAddSalaryItem(QStringLiteral("岗位津贴"), 1), 0);
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100001"), QStringLiteral("00000"), QStringLiteral("维修部"), 0, 2));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("000010000100001"), QStringLiteral("0000100001"), QStringLiteral("张三"), 3000));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("000010000100002"), QStringLiteral("0000100001"), QStringLiteral("李四"), 2000, 0, 1));
+    exec(QStringLiteral("UPDATE AAAAADG SET BranchName = '维修部' WHERE ParentID = '0000100001'"));
+    for (const auto& [who, month, duty] : {std::tuple{"000010000100001", 11, 500}, std::tuple{"000010000100001", 12, 300},
+                                          std::tuple{"000010000100002", 12, 100}})
+        ASSERT_EQ(SrvSaveSalaryRow(2026, month, QString::fromLatin1(who), 0, 0, 0, {duty}), 0);
+    const auto open = [&](int kind, int month, int endMonth) {
+        auto w = std::make_unique<TfrmQuerySalaryPrint>(kind);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->Year = w->EndYear = QStringLiteral("2026");
+        w->Month = QString::number(month);
+        w->EndMonth = QString::number(endMonth);
+        w->BuildColumns();
+        w->LoadSalaries();
+        return w;
+    };
+    // 序号 部门名称 职员编号 职员姓名 基本工资 岗位津贴 应发合计 应扣合计 实发合计.
+    auto strips = open(1, 12, 12);
+    TStringExGrid& g = *strips->MainGrid;
+    ASSERT_EQ(g.ColCount(), 9);
+    EXPECT_EQ(strips->windowTitle(), QStringLiteral("打印工资条"));
+    const int cls = rowOf(g, 3, QStringLiteral("维修部"));
+    ASSERT_GT(cls, 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(g.GetGridCell(5, cls)), 400) << "the class sums its employees";
+    strips->cbxShowType->setCurrentIndex(2);
+    const int left = rowOf(g, 3, QStringLiteral("维修部"));
+    ASSERT_GT(left, 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(g.GetGridCell(5, left)), 100) << "only who left";
+    // The payment sheet adds the months of the range.
+    auto sheet = open(2, 11, 12);
+    g.SetRow(1);
+    TStringExGrid& p = *sheet->MainGrid;
+    const int c2 = rowOf(p, 3, QStringLiteral("维修部"));
+    ASSERT_GT(c2, 0);
+    p.SetRow(c2);
+    sheet->OpenRow();
+    const int zhang = rowOf(p, 3, QStringLiteral("张三"));
+    ASSERT_GT(zhang, 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(p.GetGridCell(5, zhang)), 800);
+    EXPECT_DOUBLE_EQ(ParseFloat(p.GetGridCell(8, zhang)), 3000 + 500 + 3000 + 300);
+    // The summary: one row per department, 部门名称 基本工资 岗位津贴 应发合计 应扣合计 实发合计.
+    auto summary = open(3, 11, 12);
+    TStringExGrid& s = *summary->MainGrid;
+    ASSERT_EQ(s.ColCount(), 7);
+    EXPECT_TRUE(summary->TreeView->isHidden());
+    EXPECT_EQ(s.GetGridCell(1, 1), QStringLiteral("维修部"));
+    EXPECT_DOUBLE_EQ(ParseFloat(s.GetGridCell(2, 1)), 8000);
+    EXPECT_DOUBLE_EQ(ParseFloat(s.GetGridCell(3, 1)), 900);
+    EXPECT_GE(s.RowCount(), 18);
+    // Cancelling the month dialog opens no window.
+    ScopedModalHook cancel([](QDialog& d) { d.reject(); });
+    const int before = int(QApplication::topLevelWidgets().size());
+    EXPECT_TRUE(ShowSalaryPrint(468, 2));
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+}
+
+// The staff per education level as a table and a chart; refreshing does not add slices twice.
+TEST_F(SalaryWindows, TheStaffStructureShowsEachLevelOnceInTableAndChart)
+{
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100001"), QStringLiteral("00000"), QStringLiteral("张三"), 0));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100002"), QStringLiteral("00000"), QStringLiteral("李四"), 0));
+    ASSERT_NO_FATAL_FAILURE(employee(QStringLiteral("0000100003"), QStringLiteral("00000"), QStringLiteral("王五"), 0));
+    exec(QStringLiteral("UPDATE AAAAADG SET Learning = CASE SelfID WHEN '0000100003' THEN '大专' ELSE '本科' END"));
+    auto w = std::make_unique<TfrmQueryPersonalFrameAnalysis>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(w->LoadData());
+    TStringExGrid& g = *w->MainGrid;
+    EXPECT_EQ(g.GetGridCell(1, 1), QStringLiteral("本科"));
+    EXPECT_EQ(g.GetGridCell(2, 1), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(ParseFloat(g.GetGridCell(3, 1)), 66.67);
+    EXPECT_EQ(g.RowCount(), 18);
+    w->RefreshMessage();
+    EXPECT_EQ(w->SliceLabels(), (QStringList{QStringLiteral("本科"), QStringLiteral("大专")}));
+    EXPECT_EQ(w->SliceValues(), (QList<double>{2, 1}));
+    w->show();
+    w->tbGraphClick();
+    EXPECT_TRUE(g.isHidden());
+    EXPECT_EQ(w->tbGraph->text(), QStringLiteral("表格"));
+    w->tbGraphClick();
+    EXPECT_FALSE(g.isHidden());
+    EXPECT_EQ(w->tbGraph->text(), QStringLiteral("图形"));
 }
 
 } // namespace
