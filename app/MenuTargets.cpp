@@ -10,6 +10,9 @@
 #include "queries/money/uQueryFinancePortSetup.h"
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
+#include "admin/salary/uQueryBaseSalarySet.h"
+#include "admin/salary/uQueryPersonalFrameAnalysis.h"
+#include "admin/salary/uQuerySalaryPrint.h"
 #include "bills/entry/EntryLinks.h"
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/framework/BaseBillForm.h"
@@ -34,6 +37,7 @@
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "bills/service/uBill_ServiceCall.h"
 #include "bills/service/uQueryCallService.h"
+#include "bills/service/uQueryServiceComplexion.h"
 #include "chain/uClientAllotAndBackChangeList.h"
 #include "chain/uQueryAllotAssistManage.h"
 #include "chain/uQueryAllotTask.h"
@@ -607,6 +611,11 @@ void RegisterMenuTargets()
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowCallServiceRecords"), [](TfrmMainWindow&, const QStringList& args) {
         ShowCallServiceRecords(args.value(0).toInt(), args.value(1), args.value(2));
     });
+    // ShowServiceComplexion(mode, condition, client, sales bill): the service status from its
+    // first level; the menu passes nothing else.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowServiceComplexion"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowServiceComplexion(args.value(0).toInt(), args.value(1), args.value(2), args.value(3));
+    });
     // ShowSalaryProjectDefine() and ShowSalaryInput(right, ""): the salary items and the month's
     // sheet; the item's right is tested before.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalaryProjectDefine"), [](TfrmMainWindow&, const QStringList&) {
@@ -614,6 +623,17 @@ void RegisterMenuTargets()
     });
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalaryInput"), [](TfrmMainWindow&, const QStringList& args) {
         ShowSalaryInput(args.value(0).toInt());
+    });
+    // ShowBaseSalarySet(right, ""), ShowSalaryPrint(right, kind 1-3, 0) and
+    // ShowPersonnelStructure(right, ""): base salaries, the printed views, the staff structure.
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowBaseSalarySet"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowBaseSalarySet(args.value(0).toInt());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowSalaryPrint"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowSalaryPrint(args.value(0).toInt(), args.value(1).toInt());
+    });
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowPersonnelStructure"), [](TfrmMainWindow&, const QStringList& args) {
+        ShowPersonnelStructure(args.value(0).toInt(), args.value(1));
     });
     // ShowTimePromotionList(right, mode 0 schemes or 1 templates, ...): the promotion scheme list.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowTimePromotionList"), [](TfrmMainWindow&, const QStringList& args) {
@@ -1067,6 +1087,8 @@ void RegisterMenuTargets()
             ShowCallServiceRecords(465, QStringLiteral("C"), clientId);
         else if (button == QLatin1String("RepairRecordBt"))
             ShowCallServiceRecords(467, QStringLiteral("S"), clientId);
+        else if (button == QLatin1String("GoClientCountBt"))
+            ShowServiceComplexion(1, QString(), clientId);
         else if (button == QLatin1String("CheckClientBt"))
             ShowComeAndGoClientCollate(437, clientId, QString(), QString());
         else if (button == QLatin1String("MationBt")) {

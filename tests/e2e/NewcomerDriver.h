@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,29 @@ inline void fill(QWidget* field, const QString& text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
     typeKeys(field, text);
+}
+
+// A window made the active one, so that keys go where its focus is, as on a desktop after the
+// dialog before it closed.
+inline void activate(QWidget& w)
+{
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(&w)); }();
+}
+
+// A grid scrolled by its scroll bar, as the mouse does, until the cell shows.
+inline void reveal(TStringExGrid& g, int col, int row)
+{
+    for (int i = 0; i < 40 && g.CellRect(col, row).isEmpty(); ++i) {
+        const bool across = g.LeftCol() > col || g.CellRect(col, g.TopRow()).isEmpty();
+        QScrollBar* bar = across ? g.horizontalScrollBar() : g.verticalScrollBar();
+        const bool forward = across ? g.LeftCol() < col : g.TopRow() < row;
+        const QPoint at = across ? QPoint(forward ? bar->width() - 24 : 24, bar->height() / 2)
+                                 : QPoint(bar->width() / 2, forward ? bar->height() - 24 : 24);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
 }
 
 inline void click(QWidget* button)
@@ -459,5 +483,7 @@ public:
 // Runs the program from an empty workstation folder: the wizard creates the set and logs in, then
 // `work` runs from the message loop once the main window has finished its start-up.
 void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work);
+// Starts the program again on the same workstation folder: `login` answers the wizard.
+void RunAgain(NewcomerDriver& d, const Script& login, const std::function<void()>& work);
 
 } // namespace newcomer

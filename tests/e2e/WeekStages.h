@@ -24,6 +24,11 @@ void WeekPrints(NewcomerDriver& d);
 void WeekSalary(NewcomerDriver& d);
 // Stock queries: a goods' batch tracking, and the off-book stock before any collection type.
 void WeekStock(NewcomerDriver& d);
+// The after-sale service switched on in 系统配置; its menu items come with the next start.
+void WeekServiceSwitchOn(NewcomerDriver& d);
+// After-sale service, after the program started again: a sale with free services, the on-site
+// service bill posted, the service status showing one free service fewer, a complaint recorded.
+void WeekService(NewcomerDriver& d);
 // Shelves, in a new set: positions switched on, a warehouse's shelf grid, a position on a cell,
 // goods found there, and the position graph showing them.
 void WeekShelves(NewcomerDriver& d);

@@ -8,9 +8,11 @@
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
 // The week goes on in the same program and set: the workshop, the till, member cards, paper,
-// salaries, the stock queries, the chain's head office and its settings; last, shelves in a set
-// of their own.
+// salaries, the stock queries, the chain's head office and its settings, the after-sale service
+// switched on; then shelves in a set of their own. The after-sale service goes on in the first
+// set after the program started again.
 #include "NewcomerDriver.h"
+#include "ShopSteps.h"
 #include "WeekStages.h"
 
 using namespace newcomer;
@@ -44,8 +46,30 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         stage("stock queries", WeekStock, d);
         stage("chain", WeekChain, d);
         stage("chain settings", WeekChainSettings, d);
+        stage("after-sale service switched on", WeekServiceSwitchOn, d);
         stage("shelves", WeekShelves, d);
     });
+    if (!d.main)
+        return;
+    // The program started again on the same folder: the first set and the administrator chosen.
+    RunAgain(
+        d,
+        [](QDialog& dialog) {
+            auto& w = static_cast<TfrmLogin&>(dialog);
+            QTest::keyClick(&w, Qt::Key_Return);
+            ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage) << w.lblErrMsg->text().toStdString();
+            int row = -1;
+            for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+                if (w.MainGrid->item(r, 2) && w.MainGrid->item(r, 2)->text() == QLatin1String("trialdb"))
+                    row = r;
+            ASSERT_GE(row, 0) << "the first set is listed";
+            QTest::mouseClick(w.MainGrid->viewport(), Qt::LeftButton, {}, w.MainGrid->visualItemRect(w.MainGrid->item(row, 1)).center());
+            click(w.btnNext);
+            ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage) << w.lblErrMsg->text().toStdString();
+            ASSERT_NO_FATAL_FAILURE(chooseByKeys(w.cbxUserList, QStringLiteral("系统管理员")));
+            QTest::keyClick(w.edtPassword, Qt::Key_Return);
+        },
+        [&d] { stage("after-sale service", WeekService, d); });
 }
 
 } // namespace

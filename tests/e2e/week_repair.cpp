@@ -64,15 +64,6 @@ Script pickRow(const QString& name)
     };
 }
 
-// A window made the active one, so that keys go where its focus is, as on a desktop after the
-// dialog before it closed.
-void activate(QWidget& w)
-{
-    QApplication::setActiveWindow(&w);
-    w.activateWindow();
-    [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(&w)); }();
-}
-
 // A toolbar item of a window clicked as the mouse does.
 void clickTool(QWidget& w, QAction* a)
 {
@@ -84,20 +75,6 @@ void clickTool(QWidget& w, QAction* a)
             return;
         }
     ADD_FAILURE() << "no button for " << a->text().toStdString();
-}
-
-// A grid scrolled by its scroll bar, as the mouse does, until the cell shows.
-void reveal(TStringExGrid& g, int col, int row)
-{
-    for (int i = 0; i < 40 && g.CellRect(col, row).isEmpty(); ++i) {
-        const bool across = g.LeftCol() > col || g.CellRect(col, g.TopRow()).isEmpty();
-        QScrollBar* bar = across ? g.horizontalScrollBar() : g.verticalScrollBar();
-        const bool forward = across ? g.LeftCol() < col : g.TopRow() < row;
-        const QPoint at = across ? QPoint(forward ? bar->width() - 24 : 24, bar->height() / 2)
-                                 : QPoint(bar->width() / 2, forward ? bar->height() - 24 : 24);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
 }
 
 // A grid cell clicked in its window, made active, and keys typed where the focus is then.

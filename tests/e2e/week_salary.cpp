@@ -1,17 +1,25 @@
 // Salaries: an employee with a base salary, two salary items in 工资项目定义 (an allowance and a
 // tax whose formula is typed with the editor's buttons, refused while it names itself), the
 // month's sheet in 工资数据录入 (the allowance typed, the row computed when it is left, the month
-// saved), and 支付工资单 paying the month's net pay from cash.
+// saved), 支付工资单 paying the month's net pay from cash; then the clerk's base salary changed in
+// 基本工资设置, the month's 打印工资条 printed to a PDF that reads his pay, and 人员结构分析
+// counting the staff on duty.
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
+#include "admin/salary/uQueryBaseSalarySet.h"
+#include "admin/salary/uQueryPersonalFrameAnalysis.h"
+#include "admin/salary/uQuerySalaryPrint.h"
 #include "bills/money/uBillMoneyExes.h"
 #include "controls/grid/GridCol.h"
 #include "forms/BillMessageBox.h"
 
 #include <QGroupBox>
+#include <QFile>
+#include <QProcess>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -206,6 +214,90 @@ void payTheMonth(NewcomerDriver& d, double net)
     d.scripts.clear();
 }
 
+// A list window's toolbar command, clicked on its button.
+void clickTool(TfrmBaseQueryForm& w, const char* name)
+{
+    QAction* a = w.ToolItem(QLatin1String(name));
+    ASSERT_TRUE(a && a->isVisible() && a->isEnabled()) << name;
+    QWidget* button = w.TBToolbar1->widgetForAction(a);
+    ASSERT_TRUE(button) << name;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+// 基本工资设置: the clerk's base salary typed over, the next row clicked, saved.
+void changeTheBaseSalary(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_256"));
+    auto* w = d.lastWindow<TfrmQueryBaseSalarySet>();
+    ASSERT_TRUE(w);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    TStringExGrid& g = *w->MainGrid;
+    EXPECT_EQ(g.GridCol(g.GetColByColIndex(14))->Caption(), QStringLiteral("基本工资"));
+    const int row = gridRowWith(g, 2, kClerk);
+    ASSERT_GT(row, 0);
+    EXPECT_DOUBLE_EQ(g.GetGridCell(14, row).toDouble(), 3000);
+    EXPECT_EQ(g.GetGridCell(13, row), QStringLiteral("在职"));
+    const int other = row == 1 ? 2 : 1;
+    reveal(g, g.GetColByColIndex(14), row);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(g, g.GetColByColIndex(14), row));
+    d.keys(QStringLiteral("3200"));
+    reveal(g, g.GetColByColIndex(14), other);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(g, g.GetColByColIndex(14), other));
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*w, "tbSave"));
+    EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("基本工资数据保存成功，您可以在工资数据录入中输入其它工资项！")});
+    EXPECT_DOUBLE_EQ(readSet(d, QStringLiteral("SELECT BasicWage FROM AAAAADG WHERE LongName = '王会计'")).value(0).toDouble(), 3200);
+    w->parentWidget()->close();
+    EXPECT_EQ(int(d.messages.size()), before + 1) << "nothing left unsaved to ask about";
+}
+
+// 打印工资条 of the working month: the clerk's strip, printed at once into a PDF.
+void printTheStrips(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmFilterMonthGet&>(dialog).btnOk); });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_289"));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    auto* w = d.lastWindow<TfrmQuerySalaryPrint>();
+    ASSERT_TRUE(w);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("打印工资条"));
+    TStringExGrid& g = *w->MainGrid;
+    const int row = gridRowWith(g, 3, kClerk);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(g.GridCol(g.GetColByColIndex(g.ColCount() - 1))->Caption(), QStringLiteral("实发合计"));
+    EXPECT_DOUBLE_EQ(g.GetGridCell(g.ColCount() - 1, row).toDouble(), 3720);
+    const int pdfs = int(d.pdfs.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*w, "tbPrint"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(d.pdfs.size()) > pdfs && QFile::exists(d.pdfs.last()); }, 20000)) << "no PDF came";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {d.pdfs.last(), QStringLiteral("-")});
+    text.waitForFinished(30000);
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& wanted : {QStringLiteral("打印工资条"), kClerk, QStringLiteral("3720")})
+        EXPECT_TRUE(printed.contains(wanted)) << wanted.toStdString() << " not in:\n" << printed.toStdString();
+    w->parentWidget()->close();
+}
+
+// 人员结构分析: every employee on duty counted under the one (blank) education level, and the
+// chart in place of the table.
+void staffStructure(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_292"));
+    auto* w = d.lastWindow<TfrmQueryPersonalFrameAnalysis>();
+    ASSERT_TRUE(w);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    const QStringList staff = readSet(d, QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0 AND IFNULL(Abdicate, 0) = 0 "
+                                                         "AND SelfID <> '00000'"));
+    ASSERT_EQ(staff.size(), 1);
+    EXPECT_EQ(w->MainGrid->GetGridCell(2, 1), staff[0]);
+    EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(3, 1).toDouble(), 100);
+    ASSERT_NO_FATAL_FAILURE(clickTool(*w, "tbGraph"));
+    EXPECT_TRUE(w->MainGrid->isHidden());
+    EXPECT_EQ(w->SliceValues(), QList<double>{staff[0].toDouble()});
+    w->parentWidget()->close();
+}
+
 } // namespace
 
 void WeekSalary(NewcomerDriver& d)
@@ -225,6 +317,12 @@ void WeekSalary(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(enterTheMonth(d, &net));
     EXPECT_DOUBLE_EQ(net, 3720);
     ASSERT_NO_FATAL_FAILURE(payTheMonth(d, net));
+    // The base salary's right is no right the rights editor grants: the administrator enters it.
+    ASSERT_NO_FATAL_FAILURE(loginAs(d, QStringLiteral("系统管理员"), QString()));
+    ASSERT_NO_FATAL_FAILURE(changeTheBaseSalary(d));
+    ASSERT_NO_FATAL_FAILURE(loginAs(d, QStringLiteral("王收银"), QStringLiteral("8888")));
+    ASSERT_NO_FATAL_FAILURE(printTheStrips(d));
+    ASSERT_NO_FATAL_FAILURE(staffStructure(d));
 }
 
 } // namespace newcomer
