@@ -2,7 +2,7 @@
 #include "admin/salary/SalaryTree.h"
 
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QScopedValueRollback>

@@ -5,7 +5,7 @@
 // list mode, every employee, and walks the classes with a memory of six levels: double-click or
 // Enter on a class row goes down, Esc goes up, a node of the tree view shows its children,
 // "列表"/"标准" switches the list mode.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "admin/salary/uEditSalaryProjectDefine.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 

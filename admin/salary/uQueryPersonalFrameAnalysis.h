@@ -1,6 +1,6 @@
 #pragma once
 // 人员结构分析: the staff on duty per education level (1286), as a table or as a pie chart.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>

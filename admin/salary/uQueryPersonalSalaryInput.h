@@ -3,7 +3,7 @@
 // (选择月份), the copy of the month before and the per-employee dialog (编辑工资). The sheet works
 // on a hidden pool of every record of the tree, which is what it saves; formula items are
 // evaluated by the server.
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 #include "admin/salary/SalaryTree.h"
 
 #include <QtCore/QHash>

@@ -7,7 +7,7 @@
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/gridutil/GridFunctions.h"
+#include "forms/gridutil/GridFunctions.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 

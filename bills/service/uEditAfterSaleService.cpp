@@ -4,7 +4,7 @@
 #include "bills/service/ServiceRefusal.h"
 
 #include "controls/print/PrintMenu.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"

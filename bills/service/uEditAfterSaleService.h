@@ -2,7 +2,7 @@
 // TfrmEditAfterSaleService: the after-sale service record ("S"), the sheet of a machine brought
 // in for repair, from intake through repair and charges to its collection; saved through 1280.
 #include "bills/service/ServicePickers.h"
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QCheckBox;
 class QComboBox;

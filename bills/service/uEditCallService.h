@@ -4,7 +4,7 @@
 // satisfaction and with a required record time. Both save through 1283 and can be filled from
 // an on-site service bill.
 #include "bills/service/ServicePickers.h"
-#include "core/forms/BaseEditForm.h"
+#include "forms/BaseEditForm.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 // TfrmQueryServiceComplexion: the free and charged on-site services of the posted sales bills,
 // per client (mode 1), per sales bill of one client (mode 2) and as the service bills of one
 // client or sales bill (mode 3); each level opens the next, the last the service bill itself.
-#include "core/forms/BaseQueryForm.h"
+#include "forms/BaseQueryForm.h"
 
 class QComboBox;
 class QLabel;

@@ -8,9 +8,9 @@
 #include "admin/salary/uQueryBaseSalarySet.h"
 #include "admin/salary/uQueryPersonalFrameAnalysis.h"
 #include "admin/salary/uQuerySalaryPrint.h"
-#include "core/forms/ModalHook.h"
+#include "forms/ModalHook.h"
 #include "controls/grid/StringExGrid.h"
-#include "core/forms/MessageForm.h"
+#include "forms/MessageForm.h"
 #include "core/util/NumberUtils.h"
 #include "tests/support/InProcessLogin.h"
 
