@@ -130,7 +130,7 @@ protected:
             SetSysOption(n, false);
         TfrmBaseBillForm::MemberCardLookup() = {};
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
 
     void exec(const QString& sql, const QVariantList& binds = {})

@@ -85,7 +85,7 @@ protected:
         for (int n : {13, 41, 46, 48, 89})
             SetSysOption(n, false);
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
 
     void exec(const QString& sql)

@@ -118,7 +118,7 @@ protected:
         TfrmBaseBillForm::ScaleReader() = {};
         ClearSysParamCache();
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
 
     void exec(const QString& sql, const QVariantList& binds = {})
