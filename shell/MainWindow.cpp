@@ -978,9 +978,10 @@ void TfrmMainWindow::ApplyEditionMenus()
 
 void TfrmMainWindow::ApplyBrandMenus()
 {
-    // The shelf windows (货位容量, 货位图形查询) are not among these: they follow the rights and the
-    // position mode like the other items.
-    hideItems({"menu_bz_541", "menu_bz_560", "menu_bz_561", "menu_bz_306", "menu_bz_CustomWeb", "menu_bz_TwoDesign"});
+    // The shelf windows (货位容量, 货位图形查询), the assisted allotment and the purchase and delivery
+    // cycles are not among these: no other item opens them, so they follow the rights (and the
+    // position mode) like the other items.
+    hideItems({"menu_bz_306", "menu_bz_CustomWeb", "menu_bz_TwoDesign"});
     if (AppInfo().IndustryCode == QLatin1String("IT"))
         hideItems({"menu_bz_700"});
 }
