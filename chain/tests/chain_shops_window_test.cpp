@@ -19,6 +19,7 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/statistics/uQuerySellBillCondition.h"
 #include "server/store/Password.h"
+#include "chain/tests/ChainDialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/ScopedHome.h"
 
@@ -36,7 +37,7 @@
 
 namespace chainshops {
 
-using Script = std::function<void(QDialog&)>;
+using chaintest::Script;
 
 const QString kShopA = QStringLiteral("0000400001");
 const QString kShopB = QStringLiteral("0000400002");
@@ -45,7 +46,7 @@ const QString kOilClass = QStringLiteral("00001");
 const QString kOil = QStringLiteral("0000100001");
 const QString kFilter = QStringLiteral("0000100002");
 
-class ChainShopsWindowTest : public testsupport::InProcessLogin {
+class ChainShopsWindowTest : public testsupport::InProcessLogin, public chaintest::DialogScripts {
 protected:
     void SetUp() override
     {
@@ -67,41 +68,6 @@ protected:
         stopClient();
     }
 
-    // Message boxes are recorded and answered by `answers` (OK when it is empty); other dialogs
-    // run the next script, or are cancelled.
-    template <typename Open>
-    auto run(Open open)
-    {
-        ScopedModalHook hook([this](QDialog& d) {
-            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
-                messages << box->Text();
-                const bool ok = answers.empty() || answers.front();
-                if (!answers.empty())
-                    answers.pop_front();
-                (ok ? box->OkBtn : box->CancelBtn)->click();
-            } else if (!scripts.empty()) {
-                Script s = scripts.front();
-                scripts.pop_front();
-                s(d);
-            } else {
-                d.reject();
-            }
-        });
-        return open();
-    }
-    static Script pick(const QString& id, const QString& name)
-    {
-        return [id, name](QDialog& d) {
-            auto* p = dynamic_cast<TfrmSelectBasic*>(&d);
-            ASSERT_TRUE(p) << d.metaObject()->className();
-            ycb::TBaseRecord rec;
-            rec.SelfID = id;
-            rec.LongName = name;
-            p->Picked = {rec};
-            p->Chosen = true;
-            p->accept();
-        };
-    }
     static Script dates(const QDate& from, const QDate& to)
     {
         return [from, to](QDialog& d) {
@@ -157,9 +123,6 @@ protected:
     }
 
     testsupport::ScopedHome home;
-    std::deque<Script> scripts;
-    std::deque<bool> answers;
-    QStringList messages;
     QList<QPointer<QWidget>> windows;
 };
 

@@ -21,6 +21,7 @@
 #include "core/login/SysParams.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "chain/tests/ChainDialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/ScopedHome.h"
 
@@ -42,7 +43,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-using Script = std::function<void(QDialog&)>;
+using chaintest::Script;
 using namespace shopask;
 
 const QString kOwnShop = QStringLiteral("0000400001");
@@ -54,7 +55,7 @@ const QString kFilter = QStringLiteral("0000100002");
 
 // Two shops (one self-operated with its own warehouse, one franchise), two suppliers, the head
 // office as a partner with its warehouse, two goods; oil 4 in the head office's stock.
-class ChainWindowTest : public testsupport::InProcessLogin {
+class ChainWindowTest : public testsupport::InProcessLogin, public chaintest::DialogScripts {
 protected:
     void SetUp() override
     {
@@ -116,23 +117,6 @@ protected:
         LoginContext().RightsText = QString(8000, QLatin1Char('1'));
     }
 
-    template <typename Open>
-    auto run(Open open)
-    {
-        ScopedModalHook hook([this](QDialog& d) {
-            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
-                messages << box->Text();
-                box->OkBtn->click();
-            } else if (!scripts.empty()) {
-                Script s = scripts.front();
-                scripts.pop_front();
-                s(d);
-            } else {
-                d.reject();
-            }
-        });
-        return open();
-    }
     static Script confirm()
     {
         return [](QDialog& d) {
@@ -140,19 +124,6 @@ protected:
             ASSERT_TRUE(f) << d.windowTitle().toStdString();
             EXPECT_EQ(f->windowTitle(), QStringLiteral("询价单统计表条件选择"));
             f->cmdEnsure->click();
-        };
-    }
-    static Script pick(const QString& id, const QString& name)
-    {
-        return [id, name](QDialog& d) {
-            auto* p = dynamic_cast<TfrmSelectBasic*>(&d);
-            ASSERT_TRUE(p) << d.windowTitle().toStdString();
-            ycb::TBaseRecord rec;
-            rec.SelfID = id;
-            rec.LongName = name;
-            p->Picked = {rec};
-            p->Chosen = true;
-            p->accept();
         };
     }
 
@@ -188,8 +159,6 @@ protected:
     qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
 
     testsupport::ScopedHome home;
-    std::deque<Script> scripts;
-    QStringList messages;
     QList<QPointer<QWidget>> windows;
 };
 
