@@ -253,7 +253,7 @@ bool TfrmQueryAccountList_QX::LoadData()
         else
             args << value;
     }
-    return ShowBillResultMessageQX(CallRepairQuery(accountqx::kFamilies[Family].listDisp, args, QueryDataSet));
+    return ShowBillResultMessageQX(CallRepairListQuery(*this, accountqx::kFamilies[Family].listDisp, args));
 }
 
 QStringList TfrmQueryAccountList_QX::StatChoices() const { return accountqx::parts(accountqx::kFamilies[Family].choices); }

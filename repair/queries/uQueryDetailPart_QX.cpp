@@ -121,11 +121,10 @@ bool TfrmQueryDetailPart_QX::LoadData()
 {
     const TSelectRecord s = HandOver();
     // The list asks no supplier: its code goes empty.
-    return ShowBillResultMessageQX(CallRepairQuery(10118,
-                                                   {s.T[28], s.T[29], s.N[0], s.T[3], s.T[4], s.T[9], s.T[30], s.T[31], s.T[32],
-                                                    s.T[33], s.T[34], s.N[6], s.T[35], s.T[36], QString(), s.T[0], s.T[1],
-                                                    s.T[14], s.T[15], s.T[37]},
-                                                   QueryDataSet));
+    return ShowBillResultMessageQX(CallRepairListQuery(*this, 10118,
+                                                       {s.T[28], s.T[29], s.N[0], s.T[3], s.T[4], s.T[9], s.T[30], s.T[31], s.T[32],
+                                                        s.T[33], s.T[34], s.N[6], s.T[35], s.T[36], QString(), s.T[0], s.T[1],
+                                                        s.T[14], s.T[15], s.T[37]}));
 }
 
 void TfrmQueryDetailPart_QX::tbGraphClick()

@@ -1135,6 +1135,10 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     std::vector<std::pair<qsizetype, qsizetype>> headCells(sources.size());
     qint64 rowsSeen = 0;
     while (heads.step()) {
+        if (q.oneLinePerHead && q.firstRows > 0 && rowsSeen >= q.firstRows) {
+            ++rowsSeen;
+            continue;
+        }
         lines.reset();
         for (int k = 0; k < fromHead; ++k)
             sqlite3_bind_value(l, k + 1, sqlite3_column_value(h, q.linesFromHead[size_t(k)]));

@@ -159,6 +159,9 @@ struct NestedQuery {
     // With more than 0, only that many rows are written and the others are counted: `listed` is
     // then the rows of the whole list.
     qint64 firstRows = 0;
+    // Every head gives exactly one line (a row read by its key, sums without GROUP BY): past the
+    // first rows the heads alone are counted, their lines not read.
+    bool oneLinePerHead = false;
 };
 bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error, qint64* listed = nullptr);
 // Every row's `name` (null as an empty text) by its integer `id` in `table`, for lineNames; null

@@ -6,6 +6,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "repair/order/RepairBillOpener.h"
+#include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/RepairStatsMoreMenus.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
@@ -18,6 +19,13 @@
 #include <QtWidgets/QPushButton>
 
 namespace repairtest {
+
+// The lists that come in two parts ask for one row first while it stands.
+struct OneFirstRow {
+    int kept = RepairListFirstRows();
+    OneFirstRow() { RepairListFirstRows() = 1; }
+    ~OneFirstRow() { RepairListFirstRows() = kept; }
+};
 
 class RepairStatsWindowTest : public RepairClientTest {
 protected:

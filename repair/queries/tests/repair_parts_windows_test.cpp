@@ -119,6 +119,23 @@ TEST_F(RepairPartsWindows, TheIssueListNarrowsByItsConditionsAndHandsThemToItsSt
     }
 }
 
+// The list comes its first rows first; the others are listed and come when first read.
+TEST_F(RepairPartsWindows, TheIssueListComesItsFirstRowsFirstAndTheRestWhenRead)
+{
+    const repairtest::OneFirstRow firstRows;
+    queueConditions();
+    runMenu("ShowDetailPart_QX", {QStringLiteral("915")});
+    auto* list = newest<TfrmQueryDetailPart_QX>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(list->ListRows, 2);
+    EXPECT_EQ(gridColumn(list->MainGrid, 1), (QStringList{QStringLiteral("P001"), QStringLiteral("P002")}));
+    EXPECT_DOUBLE_EQ(ParseFloat(list->MainGrid->GetGridCell(list->MainGrid->GetColByColIndex(10), 2)), 50.0);
+    list->MainGrid->SetRow(2);
+    list->MainGridDblClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(order)});
+}
+
 TEST_F(RepairPartsWindows, TheWantingListShowsTheRequestsNotMet)
 {
     queueConditions([](TfrmSimpleSelect_QX& d) { typeCondition(d, pwText("开始日期"), pwDay(5)); });

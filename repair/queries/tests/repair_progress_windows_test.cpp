@@ -167,11 +167,7 @@ TEST_F(RepairProgressWindows, TheListsSendTheirConditionsAndOpenTheRowsOrder)
 // their numbers and come, cells and links, when first read; a row among them opens its order.
 TEST_F(RepairProgressWindows, ALongItemListComesItsFirstRowsFirstAndTheRestWhenRead)
 {
-    struct FirstRows {
-        int kept = RepairListFirstRows();
-        FirstRows() { RepairListFirstRows() = 1; }
-        ~FirstRows() { RepairListFirstRows() = kept; }
-    } firstRows;
+    const repairtest::OneFirstRow firstRows;
     queueConditions();
     runMenu("ShowRepairing_QX", {QStringLiteral("I"), QStringLiteral("922")});
     auto* items = newest<TfrmQueryRepairing_QX>();

@@ -262,7 +262,8 @@ QString reCiwClasses(sqlite3* h, const QString& text)
 }
 
 // A line table's sums per order of the orders O: for each (name, expression) the class's sum
-// c<name> and every class's a<name>, and whether the order has a line of the class.
+// c<name> and every class's a<name>, and whether the order has a line of the class. An order's id
+// is positive: saying so lets the repair-item lines be read from the workshop index alone.
 QString reLineSums(const char* table, const QString& classes, std::initializer_list<std::pair<const char*, const char*>> sums)
 {
     const QString inClass = QStringLiteral("L.AccountTypeID IN (%1)").arg(classes);
@@ -270,7 +271,7 @@ QString reLineSums(const char* table, const QString& classes, std::initializer_l
     for (const auto& [name, expr] : sums)
         cols << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS c%3").arg(inClass, QLatin1String(expr), QLatin1String(name))
              << QStringLiteral("SUM(%1) AS a%2").arg(QLatin1String(expr), QLatin1String(name));
-    return QStringLiteral("SELECT %1 FROM %2 L WHERE L.BillID IN (SELECT BillID FROM O) AND IFNULL(L.OldAbolish, 'F') <> 'T' "
+    return QStringLiteral("SELECT %1 FROM %2 L WHERE L.BillID IN (SELECT BillID FROM O) AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T' "
                           "GROUP BY L.BillID")
         .arg(cols.join(QStringLiteral(", ")), QLatin1String(table));
 }

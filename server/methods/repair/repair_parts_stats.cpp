@@ -79,14 +79,21 @@ QString rpCost(bool costs, const QString& expr) { return costs ? expr : QStringL
 
 // (10118) out number, order number, car, out dates, own number, drawer, clerk, code, goods,
 // class, account class, model, origin, supplier code, in-dates, settlement dates, car step:
-// each issued part, newest order last.
+// each issued part, newest order last. Only the parts' keys are sorted; each row is read by its
+// key after, so a caller asking for the first rows alone (see md::prepareNestedPartedOrThrow)
+// has the others counted, not read.
 void detailPartList(Call& c)
 {
     repairstat::beginRepairStat(c, 23, "SrvDetailPartList", 915);
     RpWhere w = issuedConditions(c, 2);
     w.text("Y.RepairStep", c.text(21));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
-    const QString sql =
+    store::NestedQuery q;
+    q.heads = QStringLiteral("SELECT L.BillDetailID, %1 AS OutDate ").arg(QLatin1String(kRpOutDay)) + QLatin1String(kRpIssuedFrom) +
+              QLatin1String(kRpIssuedWhere) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
+              QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
+    q.headBinds = w.binds;
+    q.lines =
         QStringLiteral(
             "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(G.CodeName, '') AS WareCode, IFNULL(G.LongName, '') AS WareName, "
             "IFNULL(PS.LongName, '') AS AreaName, IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(B.Number, '') AS RepairNumber, "
@@ -100,11 +107,14 @@ void detailPartList(Call& c)
             .arg(rpCost(costs, QStringLiteral("IFNULL(L.CostPrice, 0)")), rpCost(costs, QStringLiteral("IFNULL(L.CostSumTo, 0)")),
                  QLatin1String(kRepairInDay), QLatin1String(kRpOutDay)) +
         QLatin1String(kRpIssuedFrom) +
-        QStringLiteral("LEFT JOIN AAAAADI PS ON PS.SelfID = L.PositionID LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID") +
-        QLatin1String(kRpIssuedWhere) +
-        QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
-        QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+        QStringLiteral("LEFT JOIN AAAAADI PS ON PS.SelfID = L.PositionID LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
+                       "WHERE L.BillDetailID = ?1");
+    q.linesFromHead = {0};
+    q.oneLinePerHead = true;
+    for (int i = 0; i < 27; ++i)
+        q.layout.push_back(-1 - i);
+    md::prepareNestedPartedOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), std::move(q), 23);
+    c.setResult(0);
 }
 
 // (10119) mode (0 by model, 1 by goods), then the values of 10118 without the car step: the
@@ -288,20 +298,31 @@ void partStatInOut(Call& c)
     };
     sqlite3* h = md::requireDb(c).handle();
     QHash<QByteArray, Sums> byGoods;
-    store::Stmt j(h, QStringLiteral("SELECT WareID, BillType, substr(IFNULL(Date, ''), 1, 10), Quantity, SumTo FROM SRV_StockMove "
+    // The days are compared here by their first ten characters, as substr(Date, 1, 10) would.
+    store::Stmt j(h, QStringLiteral("SELECT WareID, BillType, Date, Quantity, SumTo FROM SRV_StockMove "
                                     "WHERE StockKind = 0 AND IFNULL(OldAbolish, 'F') <> 'T' "
-                                    "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = '' OR StockID = ?2) "
-                                    "AND (?3 = '' OR IFNULL(substr(Date, 1, 10) <= ?3, 1))"));
-    j.bindAll({company, stock, to});
+                                    "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = '' OR StockID = ?2)"));
+    j.bindAll({company, stock});
+    const QByteArray toDay = to.toUtf8();
+    const auto dayOf = [](sqlite3_stmt* st) {
+        const auto* d = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        return QByteArray::fromRawData(d ? d : "", qMin(sqlite3_column_bytes(st, 2), 10));
+    };
     while (j.step()) {
         sqlite3_stmt* st = j.handle();
+        const bool dated = sqlite3_column_type(st, 2) != SQLITE_NULL;
+        if (!toDay.isEmpty() && dated && dayOf(st) > toDay)
+            continue;
         const auto* ware = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        Sums& sums = byGoods[QByteArray(ware ? ware : "", sqlite3_column_bytes(st, 0))];
+        const QByteArray key = QByteArray::fromRawData(ware ? ware : "", sqlite3_column_bytes(st, 0));
+        auto it = byGoods.find(key);
+        if (it == byGoods.end())
+            it = byGoods.insert(QByteArray(key.constData(), key.size()), Sums{});
+        Sums& sums = *it;
         const double q = sqlite3_column_double(st, 3);
         sums.stockQty += q;
         sums.stockCost += sqlite3_column_double(st, 4);
-        const auto* day = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        if (!from.isEmpty() && qstrcmp(day ? day : "", from.constData()) < 0)
+        if (!from.isEmpty() && (dated ? dayOf(st) : QByteArray()) < from)
             continue;
         ++sums.moved;
         // A move without a quantity goes out, as one of a negative quantity does.

@@ -419,7 +419,9 @@ QString rsmSettledSums()
 }
 
 // A list of settled orders: the family's orders under the method's conditions, by settlement,
-// read once with their car and people; each order's line sums after it, its lines read once.
+// read once with their car and people; each order's line sums after it, its lines read once. A
+// caller may ask for the first rows alone (see md::prepareNestedPartedOrThrow): the orders after
+// them are counted, their lines not read.
 void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> conds)
 {
     RsmWhere w;
@@ -437,7 +439,8 @@ void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> co
               rsmPayerSums(payer, "AAAABXQ", "Quantity") + QStringLiteral(" HQ CROSS JOIN ") + rsmPayerSums(payer, "AAAABYC", "CostSumTo") +
               QStringLiteral(" HC");
     q.linesFromHead = {0};
-    md::prepareNestedOrThrow(c, kRsmProvider, h, q);
+    q.oneLinePerHead = true;
+    md::prepareNestedPartedOrThrow(c, kRsmProvider, h, std::move(q), 3 + int(conds.size()));
     c.setResult(0);
 }
 

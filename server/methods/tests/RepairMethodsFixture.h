@@ -73,6 +73,32 @@ protected:
             *result = r.args.isEmpty() ? -999 : r.args.last().toLongLong();
         return pulled(on, QStringLiteral("QueryProvider"));
     }
+
+    // A list asked for its first rows (how many and a place for the count after `values`) gives
+    // the whole list's first rows, cell for cell, in its fields, with the count of the whole; none
+    // asked (0), or more than there are, gives all of it.
+    void expectFirstRowsOfWhole(wire::Channel& on, int disp, const QVariantList& values, const QString& user, const QString& company)
+    {
+        const wire::Packet whole = runStat(on, disp, values, user, company);
+        const qsizetype n = whole.rows.size();
+        ASSERT_GT(n, 0) << disp;
+        for (const qsizetype first : {qsizetype(0), qsizetype(1), n - 1, n, n + 5}) {
+            QVariantList args = values;
+            args.prepend(company);
+            args.prepend(user);
+            args << qint64(first) << 0 << 0;
+            const wire::Reply r = call(on, disp, args);
+            ASSERT_TRUE(r.error.isEmpty()) << disp << " " << r.error.toStdString();
+            const wire::Packet part = pulled(on, QStringLiteral("QueryProvider"));
+            ASSERT_EQ(part.fields.size(), whole.fields.size()) << disp;
+            for (qsizetype i = 0; i < part.fields.size(); ++i) {
+                EXPECT_EQ(part.fields[i].name, whole.fields[i].name) << disp;
+                EXPECT_EQ(part.fields[i].type, whole.fields[i].type) << disp << " " << whole.fields[i].name.toStdString();
+            }
+            EXPECT_EQ(part.rows, whole.rows.mid(0, first > 0 ? first : n)) << disp << " first " << first;
+            EXPECT_EQ(r.args.value(args.size() - 2).toLongLong(), n) << disp << " first " << first;
+        }
+    }
 };
 
 } // namespace repairmethodtest

@@ -153,6 +153,12 @@ TEST_F(RepairPartsMethods, TheIssueListShowsEachLiveIssuedPartNarrowedByItsCondi
     }
 }
 
+// Only the first rows are read when those are asked for: they are the whole list's, with its count.
+TEST_F(RepairPartsMethods, TheIssueListGivesItsFirstRowsWithTheCountOfTheWhole)
+{
+    expectFirstRowsOfWhole(*admin, 10118, rpIssued(), kRpAdmin, kRpCompany);
+}
+
 TEST_F(RepairPartsMethods, TheIssueStatisticsSumByModelOrGoodsWithTheirProfit)
 {
     QVariantList byModel = rpIssued();

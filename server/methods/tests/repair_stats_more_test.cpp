@@ -400,6 +400,15 @@ TEST_F(RepairAccountClassMethods, EachFamilyListsItsSettledOrdersWithTheClassesH
     EXPECT_EQ(cell(p, row, "Quantity"), QStringLiteral("3.5"));
 }
 
+// Asked for their first rows, the lists give the whole list's first orders with its count.
+TEST_F(RepairAccountClassMethods, TheAccountListsGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    const std::pair<int, QVariantList> lists[] = {{10070, rsmEmpty(10, false)}, {10071, rsmEmpty(8, true)}, {10072, rsmEmpty(8, true)},
+                                                  {10073, rsmEmpty(8, true)},   {10074, rsmEmpty(8, true)}, {10075, rsmEmpty(11, false)}};
+    for (const auto& [disp, values] : lists)
+        expectFirstRowsOfWhole(*admin, disp, values, kRsmAdmin, kRsmCompany);
+}
+
 TEST_F(RepairAccountClassMethods, TheAccountListsKeepTheOrdersOfEveryGivenCondition)
 {
     const struct {
