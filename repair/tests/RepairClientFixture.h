@@ -3,6 +3,7 @@
 // administrator logged in, the dialogs answered by scripts queued in the order they come, and
 // the choice of a row in either picker.
 #include "RepairOrderSeed.h"
+#include "RepairPick.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
@@ -24,26 +25,7 @@ namespace repairtest {
 using Script = std::function<void(QDialog&)>;
 
 // Chooses, in the general or the auto-repair picker, the row that shows `name` in any column.
-inline Script pick(const QString& name)
-{
-    return [name](QDialog& d) {
-        TStringExGrid* grid = nullptr;
-        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
-            grid = s->MainGrid;
-        else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
-            grid = q->MainGrid;
-        ASSERT_TRUE(grid) << d.metaObject()->className();
-        for (int r = 1; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c)
-                if (grid->GetGridCell(c, r) == name) {
-                    grid->SetRow(r);
-                    QTest::keyClick(grid, Qt::Key_Return);
-                    return;
-                }
-        ADD_FAILURE() << "no row " << name.toStdString();
-        d.reject();
-    };
-}
+inline Script pick(const QString& name) { return pickRow(name); }
 
 // The script of a dialog of class `Form`: `body` runs on it, and a dialog left open is cancelled.
 template <class Form>

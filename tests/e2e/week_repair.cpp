@@ -26,6 +26,7 @@
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
+#include "repair/tests/RepairMenuSteps.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
@@ -41,51 +42,7 @@ namespace newcomer {
 
 namespace {
 
-// In either picker, the row that shows `name` in any column, taken by Enter.
-Script pickRow(const QString& name)
-{
-    return [name](QDialog& d) {
-        TStringExGrid* grid = nullptr;
-        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d))
-            grid = s->MainGrid;
-        else if (auto* q = qobject_cast<TfrmSelectBasic_QX*>(&d))
-            grid = q->MainGrid;
-        ASSERT_TRUE(grid) << d.metaObject()->className() << " " << d.windowTitle().toStdString();
-        for (int r = 1; r < grid->RowCount(); ++r)
-            for (int c = 0; c < grid->ColCount(); ++c)
-                if (grid->GetGridCell(c, r) == name) {
-                    grid->SetRow(r);
-                    grid->setFocus();
-                    QTest::keyClick(grid, Qt::Key_Return);
-                    return;
-                }
-        ADD_FAILURE() << "no row " << name.toStdString() << " in " << d.windowTitle().toStdString();
-        d.reject();
-    };
-}
-
-// A toolbar item of a window clicked as the mouse does.
-void clickTool(QWidget& w, QAction* a)
-{
-    ASSERT_TRUE(a);
-    ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
-    for (QToolBar* b : w.findChildren<QToolBar*>())
-        if (QWidget* button = b->actions().contains(a) ? b->widgetForAction(a) : nullptr) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button for " << a->text().toStdString();
-}
-
-// A grid cell clicked in its window, made active, and keys typed where the focus is then.
-void typeCell(NewcomerDriver& d, TStringExGrid& g, int col, int row, const QString& text)
-{
-    ASSERT_NO_FATAL_FAILURE(activate(*g.window()));
-    reveal(g, col, row);
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(g, col, row));
-    QApplication::processEvents();
-    d.keys(text);
-}
+using repairtest::pickRow;
 
 // The record form of the list in front: its fields typed in order, Enter between them.
 Script auxRecord(NewcomerDriver& d, const QStringList& values)
@@ -118,37 +75,15 @@ void carSeries(NewcomerDriver& d)
     aux->parentWidget()->close();
 }
 
-// A vehicle: the plate typed key by key, the owner picked from the partners.
+// A vehicle: the plate typed key by key, its series and the owner picked from the partners.
 void vehicle(NewcomerDriver& d, const QString& plate)
 {
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0001"));
-    auto* cars = d.lastWindow<TfrmBasicInfo_QX>();
-    ASSERT_TRUE(cars);
-    d.scripts.push_back([&d, plate](QDialog& dlg) {
-        auto& f = static_cast<TfrmBasicInfoCar_QX&>(dlg);
-        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 3, plate));
-        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 3), plate);
+    ASSERT_NO_FATAL_FAILURE(repairtest::addVehicle(d, plate, QStringLiteral("张先生"), [&d](TfrmBasicInfoCar_QX& f) {
         // Its series from the drop-down, which the order's hours follow.
         ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 16, QStringLiteral("大")));
         d.key(Qt::Key_Return);
         EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 16), QStringLiteral("大众"));
-        QTabBar* tabs = f.PageControl1->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.PageControl1->indexOf(f.TabSheetClient)).center());
-        QApplication::processEvents();
-        EXPECT_GE(f.MasterManGrid1->GetColWidths(1), 150) << "the owner's values can be read";
-        d.scripts.push_front(pickRow(QStringLiteral("张先生")));
-        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.MasterManGrid1, 1, 1, QString()));
-        d.key(Qt::Key_Return);
-        EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.MasterManGrid1, 2), QStringLiteral("张先生"));
-        click(f.Ok_Button);
-    });
-    d.scripts.push_back(d.cancel());
-    clickTool(*cars, cars->tbAdd);
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    ASSERT_EQ(cars->RecordCount(), 1);
-    EXPECT_EQ(cars->Cell(QStringLiteral("LongName"), 1), plate);
-    cars->parentWidget()->close();
+    }));
 }
 
 // A repair item with its hours for the series, booked to 维修收入.

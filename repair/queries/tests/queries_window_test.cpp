@@ -3,6 +3,7 @@
 // window choosing from one, the workshop items, the order query with its charges by payer and
 // totals, a car's history, the cars-out list with its statistics twin, and the period
 // statistics with their period bar, ways and layouts, whose days add up to their month.
+#include "RepairFlowFixture.h"
 #include "repair/tests/RepairBillFixture.h"
 #include "repair/tests/RepairClientFixture.h"
 
@@ -734,15 +735,13 @@ TEST_F(RepairQueryWindows, TheDaysOfAMonthInTheChargeAndProfitWindowsAddUpToTheM
 
 // ---- end to end: an order typed into its window is found by the queries -------------------
 
-class RepairQueryFlow : public repairtest::RepairBillWindowTest {
+class RepairQueryFlow : public repairtest::RepairFlowTest {
 protected:
+    // The clerk and the car entered at the main window's menu; the windows after stand on their own.
     void SetUp() override
     {
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rqf")));
-        addCar(QStringLiteral("沪C777"));
-        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), qu("接车员乙"));
-        installBillWindows();
+        ASSERT_NO_FATAL_FAILURE(startFlow(QStringLiteral("rqf"), qu("接车员乙"), QStringLiteral("沪C777")));
+        closeMainWindow();
     }
     void TearDown() override
     {
@@ -753,7 +752,7 @@ protected:
                 windows << w;
         for (const QPointer<QWidget>& w : windows)
             delete w.data();
-        RepairBillWindowTest::TearDown();
+        RepairFlowTest::TearDown();
     }
     static QList<TfrmRepairOrder_QX*> orderWindows()
     {
@@ -763,7 +762,6 @@ protected:
                 out << f;
         return out;
     }
-    QTemporaryDir home;
 };
 
 TEST_F(RepairQueryFlow, AQuoteSavedInItsWindowIsInTheQuoteListAndTheOrderQueryAndOpensFromThem)

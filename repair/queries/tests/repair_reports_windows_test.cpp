@@ -2,17 +2,16 @@
 // each opened from its menu target with its title, columns, links and whether it asks; the
 // conditions reaching the server; the receivables' column per payment account and printed dates;
 // the CIW statistics' class in its captions and its message for a class without its code. End to
-// end, from the auto-repair main window's menu: a car received in the order window is in the day's
-// arrivals, the cars not delivered and the month's figures.
+// end, from the auto-repair main window's menu: the clerk and the car entered in their windows, the
+// car received in the order window is in the day's arrivals, the cars not delivered and the month's
+// figures.
 #include "RepairStatsWindowFixture.h"
-#include "repair/tests/RepairBillFixture.h"
+#include "RepairFlowFixture.h"
 
-#include "app/MenuTargets.h"
 #include "forms/BaseForm.h"
 #include "forms/MessageForm.h"
 #include "repair/order/RepairOrderWindow_QX.h"
 #include "repair/queries/uQueryRepairReports_QX.h"
-#include "shell/MainWindow_QX.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
@@ -206,46 +205,9 @@ TEST_F(RepairReportWindows, TheClassStatisticsCaptionTheirClassAndSayWhenItHasNo
 
 // ---- end to end, from the main window's menu -----------------------------------------------
 
-class RepairReportFlow : public repairtest::RepairBillWindowTest {
+class RepairReportFlow : public repairtest::RepairFlowTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("YCB_HOME", home.path().toUtf8());
-        ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("rrf")));
-        addCar(QStringLiteral("沪C777"));
-        addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E01"), rrText("接车员乙"));
-        installBillWindows();
-        RegisterMenuTargets();
-        main = std::make_unique<TfrmMainWindow_QX>();
-        main->FormCreate();
-        SetMainMdiArea(main->MdiArea());
-        main->show();
-        main->Timer1->stop(); // the session is already logged in
-    }
-    void TearDown() override
-    {
-        closeBillWindows();
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            delete sub;
-        SetMainMdiArea(nullptr);
-        main.reset();
-        RepairBillWindowTest::TearDown();
-    }
-    void click(const char* item)
-    {
-        QAction* a = main->FindItem(QString::fromLatin1(item));
-        ASSERT_TRUE(a && a->isEnabled()) << item;
-        a->trigger();
-    }
-    // The window last opened in the main window's work area.
-    template <class W>
-    W* topWindow()
-    {
-        const QList<QMdiSubWindow*> subs = main->MdiArea()->subWindowList();
-        return subs.isEmpty() ? nullptr : qobject_cast<W*>(subs.last()->widget());
-    }
-    QTemporaryDir home;
-    std::unique_ptr<TfrmMainWindow_QX> main;
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startFlow(QStringLiteral("rrf"), rrText("接车员乙"), QStringLiteral("沪C777"))); }
 };
 
 TEST_F(RepairReportFlow, ACarReceivedInTheOrderWindowIsInTheDaysArrivalsTheCarsNotDeliveredAndTheMonth)
@@ -253,11 +215,8 @@ TEST_F(RepairReportFlow, ACarReceivedInTheOrderWindowIsInTheDaysArrivalsTheCarsN
     ASSERT_NO_FATAL_FAILURE(click("menu_qx_200A")); // 接车登记
     auto* order = topWindow<TfrmRepairOrder_QX>();
     ASSERT_TRUE(order);
-    // The plate typed and Enter: the car list, its car picked; the mileage; the clerk by name.
-    ASSERT_NO_FATAL_FAILURE(typeHeaderField(order, 1002, QStringLiteral("沪C777"), true, repairtest::pick(QStringLiteral("沪C777"))));
-    ASSERT_GT(order->Master.CarID, 0);
-    ASSERT_NO_FATAL_FAILURE(typeHeaderField(order, 1013, QStringLiteral("1000")));
-    ASSERT_NO_FATAL_FAILURE(typeHeaderField(order, 1018, rrText("接车员乙"), true, repairtest::pick(rrText("接车员乙"))));
+    // The plate typed and Enter takes its one car; the mileage; the clerk picked by name.
+    ASSERT_NO_FATAL_FAILURE(receiveCar(order, QStringLiteral("沪C777"), rrText("接车员乙")));
     typeHeaderField(order, 1001, QStringLiteral("WX-R-1"));
     scripts.push_back([](QDialog& d) {
         for (QPushButton* b : d.findChildren<QPushButton*>())
