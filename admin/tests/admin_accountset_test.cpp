@@ -19,6 +19,7 @@
 #include "shell/MainWindow_QX.h"
 #include "shell/uLogin.h"
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QAction>
 #include <QTableWidget>
@@ -557,8 +558,6 @@ class WorkstationStartUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        qputenv("YCB_HOME", home.path().toUtf8());
         server::setLogEnabled(false);
         const QString data = home.path() + QStringLiteral("/data");
         server = std::make_unique<server::Server>(data);
@@ -619,7 +618,7 @@ protected:
             .toString();
     }
 
-    QTemporaryDir home;
+    testsupport::ScopedHome home;
     QString setPath;
     std::unique_ptr<server::Server> server;
     std::unique_ptr<TDataModule1> dataModule;

@@ -74,7 +74,7 @@ protected:
         SetRightReportSource({});
         ClearSysOptions();
         LoginContext() = TLoginContext();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
     // An editor as the users list opens it, ready to be driven without its modal loop.
     std::unique_ptr<TfrmUserMightLimit> open(const QString& rights = {})
@@ -336,7 +336,7 @@ protected:
         SetRightMenuSource({});
         SetRightReportSource({});
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
     void addOperator(const QString& id, const QString& rights, const QString& password = QStringLiteral("pw"))
     {
@@ -796,7 +796,7 @@ protected:
     void TearDown() override
     {
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
     QTemporaryDir home;
 };

@@ -491,7 +491,7 @@ TEST_F(SystemConfigDialog, TheOptionGridsKeepTheColumnLayoutsSetByHand)
     EXPECT_FALSE(window->OptionGrids[1]->isColumnHidden(0));
     delete window.data();
     if (saved.isEmpty())
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     else
         qputenv("YCB_HOME", saved);
 }

@@ -56,7 +56,7 @@ protected:
         SetMainMdiArea(nullptr);
         admintest::OpeningSetTest::TearDown();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

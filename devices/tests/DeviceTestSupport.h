@@ -94,7 +94,7 @@ protected:
         RawPrintProgram() = m_savedLp;
         qunsetenv("LP_EXIT");
         if (m_savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", m_savedHome);
     }

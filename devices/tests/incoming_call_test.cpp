@@ -79,7 +79,7 @@ protected:
         TelBoxBinding() = savedBinding;
         stopClient();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -59,7 +59,7 @@ protected:
     {
         dialogs.reset();
         stopClient();
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
 
     void exec(const QString& sql)

@@ -792,7 +792,7 @@ TEST_F(RepairReception, AReleasedOrderIsReportedToTheRecordPlatform)
     EXPECT_EQ(scalar(QStringLiteral("SELECT IsWWWUpload || '|' || WWWNumber FROM AAAABYW WHERE STBillID = %1").arg(id)).toString(),
               QStringLiteral("1|WXD26120100090000"));
     if (savedHome.isEmpty())
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     else
         qputenv("YCB_HOME", savedHome);
 }

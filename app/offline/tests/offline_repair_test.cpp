@@ -49,7 +49,7 @@ protected:
         ycb::offline::UninstallOfflineWork();
         AppInfo().DeployMode = savedMode;
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

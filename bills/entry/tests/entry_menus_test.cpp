@@ -64,7 +64,7 @@ protected:
             TfrmMainWindow::RegisterMenuCommand(item, {});
         stopClient();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

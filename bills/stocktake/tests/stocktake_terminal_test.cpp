@@ -47,7 +47,7 @@ protected:
     {
         TfrmImportCheckToWare::FileChooser() = previousChooser;
         MenuWindowFixture::TearDown();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
+        savedHome.isEmpty() ? qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME")) : qputenv("YCB_HOME", savedHome);
     }
     // `action` run with `script` answering its dialog, the message boxes answered OK and the
     // pickers, options and filters the dialog opens taking the first row or the main warehouse;

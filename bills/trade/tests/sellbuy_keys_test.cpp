@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -178,8 +177,6 @@ TEST_F(SellBuyKeysTest, APriceTypedInto单价IsThePricePosted)
             key(l.leave);
             EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Price, row)), ParseFloat(QString::fromUtf8(l.price)));
         }
-        if (b.billType == 112)
-            f->grab().save(QDir::temp().filePath(QStringLiteral("sellbuy_keys_purchase.png")));
         ASSERT_NO_FATAL_FAILURE(post(*f));
         int i = 0;
         for (const Line& l : b.lines)

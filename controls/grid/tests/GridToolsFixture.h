@@ -36,7 +36,7 @@ protected:
         SetGridDialogHook(nullptr);
         SetGridSaveNameHook(nullptr);
         SetGridProgressHook(nullptr);
-        qunsetenv("YCB_HOME");
+        qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
     }
 
     // A new form and grid, as when the program is started again.

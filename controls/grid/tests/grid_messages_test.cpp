@@ -89,5 +89,5 @@ TEST(ProgramMessageBox, PrintMenuRefusalsAndQuestions)
         EXPECT_EQ(answers.shown().front().caption, QStringLiteral("提示"));
         EXPECT_EQ(answers.shown().front().answer, QStringLiteral("mycancel"));
     }
-    qunsetenv("YCB_HOME");
+    qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
 }

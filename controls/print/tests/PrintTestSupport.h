@@ -21,7 +21,7 @@ struct TempHome {
     ~TempHome()
     {
         if (old.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", old);
     }

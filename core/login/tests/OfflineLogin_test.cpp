@@ -17,7 +17,7 @@ protected:
     void TearDown() override
     {
         if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", saved);
     }

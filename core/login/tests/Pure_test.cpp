@@ -232,7 +232,7 @@ struct HomeFixture : ::testing::Test {
         Brand() = savedBrand;
         LoginContext() = savedLogin;
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

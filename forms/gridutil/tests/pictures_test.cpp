@@ -63,7 +63,7 @@ protected:
         SetSysOption(180, false);
         SessionSettings().DatabaseGuid.clear();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -52,7 +52,7 @@ protected:
         stopClient();
         AppInfo().IndustryCode = savedIndustry;
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -561,7 +561,7 @@ protected:
         SetObjectStorageFactory(previousStorage);
         SetSysOption(180, false);
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

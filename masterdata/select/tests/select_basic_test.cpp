@@ -71,7 +71,7 @@ protected:
         ClearWareRember();
         SetSysOption(22, false);
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -58,7 +58,7 @@ protected:
         for (int option : {26, 100, 155})
             SetSysOption(option, false);
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -57,7 +57,7 @@ protected:
         for (int option : {9, 24, 148})
             SetSysOption(option, false);
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

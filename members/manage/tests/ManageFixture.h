@@ -47,7 +47,7 @@ protected:
         ycb::members::CardListOpeners() = {};
         SetReportOutputHook(previousOutput);
         stopClient();
-        savedHome.isEmpty() ? qunsetenv("YCB_HOME") : qputenv("YCB_HOME", savedHome);
+        savedHome.isEmpty() ? qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME")) : qputenv("YCB_HOME", savedHome);
     }
 
     QTemporaryDir home;

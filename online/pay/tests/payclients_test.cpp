@@ -60,7 +60,7 @@ protected:
         if (key)
             EVP_PKEY_free(key);
         if (saved.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", saved);
     }

@@ -130,7 +130,7 @@ protected:
         bills.reset();
         stopClient();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -139,7 +139,7 @@ protected:
         stopClient();
         ycb::SetSuperviseLibrary(nullptr);
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -55,7 +55,7 @@ protected:
         server::promotions::clockOverride() = {};
         stopClient();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }

@@ -103,7 +103,7 @@ protected:
         AppInfo().IndustryCode = QStringLiteral("QX");
         stopClient();
         if (savedHome.isEmpty())
-            qunsetenv("YCB_HOME");
+            qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
             qputenv("YCB_HOME", savedHome);
     }
