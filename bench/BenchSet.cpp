@@ -4,6 +4,7 @@
 #include "server/core/Server.h"
 #include "server/posting/Posting.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "wire/Channel.h"
 
@@ -578,7 +579,9 @@ bool installCopy(server::Server& srv, const QString& name, const QString& from, 
     }
     QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     auto db = store::Db::open(to, error);
-    if (!db)
+    // The store took the set made under the name as its current schema: the copy, made under an
+    // older one, is brought to it here.
+    if (!db || !schema::upgradeAccountSet(*db, error))
         return false;
     const QStringList broken = checkInvariants(db->handle());
     if (!broken.isEmpty()) {
