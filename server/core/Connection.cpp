@@ -37,14 +37,24 @@ QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
             break;
         }
         const wire::Reply reply = dispatch(m_session, std::move(request));
+        QString why;
         try {
-            out.append(wire::frame(reply.encode()));
+            QByteArray payload = reply.encode();
+            if (payload.size() > m_maxReplyBytes)
+                why = QStringLiteral("frame length out of range");
+            else
+                out.append(wire::frame(std::move(payload)));
         } catch (const std::exception& e) {
             // A result over the frame limit, or a value the wire cannot carry.
-            logLine(QStringLiteral("%1: reply cannot be sent (%2)").arg(m_session.peer(), QString::fromUtf8(e.what())));
+            why = QString::fromUtf8(e.what());
+        }
+        if (!why.isEmpty()) {
+            logLine(QStringLiteral("%1: reply cannot be sent (%2)").arg(m_session.peer(), why));
             wire::Reply err;
             err.id = reply.id;
-            err.error = QStringLiteral("the result cannot be sent: %1").arg(QString::fromUtf8(e.what()));
+            err.error = QStringLiteral("the result cannot be sent: %1").arg(why);
+            // What the workstation shows its user.
+            err.message = QStringLiteral("查询结果太大，一次无法传送，请缩小查询范围后再试！");
             out.append(wire::frame(err.encode()));
         }
     }

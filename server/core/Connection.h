@@ -20,6 +20,8 @@ public:
     // Before login a client sends only small calls: a longer unfinished frame closes the
     // connection. After login the frame limit of the wire is the bound.
     void setMaxPendingBeforeLogin(qint64 bytes) { m_maxPendingBeforeLogin = bytes; }
+    // A reply longer than this is not sent: an error reply tells the client why (tests shorten it).
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     Session& session() { return m_session; }
     bool loggedIn() const { return m_session.loggedIn(); }
 
@@ -28,6 +30,7 @@ private:
     wire::FrameReader m_reader;
     bool m_closed = false;
     qint64 m_maxPendingBeforeLogin = Limits().maxPendingBeforeLogin;
+    qint64 m_maxReplyBytes = wire::kMaxFrameLength;
 };
 
 } // namespace server

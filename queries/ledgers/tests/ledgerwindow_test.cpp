@@ -20,6 +20,7 @@
 #include "core/util/NumberUtils.h"
 #include "queries/ledgers/uQueryDetailAccountBook.h"
 #include "bills/framework/StockLinks.h"
+#include "server/core/Connection.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
 #include "core/server/Calls.h"
@@ -497,6 +498,34 @@ TEST_F(LedgerWindow, AReceiptLowersTheReceivablesAndShowsAmongTheCollections)
     EXPECT_EQ(w->MainGrid->Cells(6, 1), RoundByKindText(3, 30));
     EXPECT_EQ(w->MainGrid->Cells(7, 1), u("收款单"));
     EXPECT_FALSE(w->MainGrid->Cells(5, 1).isEmpty()) << "the cash account's name";
+    w->close();
+}
+
+// A ledger whose lines are more than the server sends in one reply: the server answers with the
+// reason, the window says it and opens nothing, and the workstation goes on over the same
+// connection.
+TEST_F(LedgerWindow, ALedgerTooLongForOneReplyIsSaidAndTheProgramGoesOn)
+{
+    postBills();
+    server::Connection* conn = nullptr;
+    SetEmbeddedServerFactory([this, &conn]() -> std::unique_ptr<wire::Endpoint> {
+        auto c = srv->openInProcessSession();
+        conn = dynamic_cast<server::Connection*>(c.get());
+        return c;
+    });
+    ASSERT_TRUE(dm->Reconnect(false));
+    ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
+    ASSERT_TRUE(conn);
+    conn->setMaxReplyBytes(600);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(showAllGoodsStockLedger(3));
+        EXPECT_EQ(answers.texts(), QStringList{u("查询结果太大，一次无法传送，请缩小查询范围后再试！")});
+    }
+    conn->setMaxReplyBytes(wire::kMaxFrameLength);
+    QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(lineCount(*w), 5);
     w->close();
 }
 
