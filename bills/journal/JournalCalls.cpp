@@ -5,6 +5,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
+#include "core/server/ClientDataSet.h"
 
 namespace ycb::journal {
 
@@ -29,6 +30,22 @@ int SrvEditBillMaster(int billId, const TPostedBillHeader& h)
 }
 
 int SrvSetPostedSummary(int billId, int billType, const QString& text) { return SetBillSummary(billId, billType, text); }
+
+int SrvQueryBillListFirst(TClientDataSet& into, const QString& companyId, const QVariantList& conditions, int first,
+                          int& listed, QByteArray& marks)
+{
+    listed = -1;
+    marks.clear();
+    return PullPrepared(into, QStringLiteral("QueryProvider"), [&] {
+        const QVariantList args = QVariantList{GetUserID(), companyId} + conditions + QVariantList{first, 0, QByteArray(), 0};
+        const QVariantList out = CallServer(1114, args);
+        if (out.size() == args.size()) {
+            listed = out[args.size() - 3].toInt();
+            marks = out[args.size() - 2].toByteArray();
+        }
+        return ResultCode(out);
+    });
+}
 
 int SrvTransferBillToAccounting(int billId, QString& message)
 {

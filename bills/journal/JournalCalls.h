@@ -1,8 +1,11 @@
 #pragma once
 // The typed server calls of the journal; each answers the method's result code.
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 
 struct TPostedBillHeader;
+class TClientDataSet;
 
 namespace ycb::journal {
 
@@ -23,5 +26,11 @@ int SrvSetPostedSummary(int billId, int billType, const QString& text);
 // a period. `message` gets the text to show; both throw when no package is connected.
 int SrvTransferBillToAccounting(int billId, QString& message);
 int SrvTransferPeriodToAccounting(int billType, const QString& firstDate, const QString& lastDate, QString& message);
+
+// (1114) the first `first` rows of the posted-bill list of `conditions` (those of
+// SrvQueryBillList) into `into`; `listed` gets the rows of the whole list and `marks` what the
+// journal shows of each before it is read (13 bytes a row: bill type, red mark, amount).
+int SrvQueryBillListFirst(TClientDataSet& into, const QString& companyId, const QVariantList& conditions, int first,
+                          int& listed, QByteArray& marks);
 
 } // namespace ycb::journal

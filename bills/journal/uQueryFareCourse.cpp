@@ -28,6 +28,7 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "controls/grid/CellStore.h"
 #include "core/util/DateUtils.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
@@ -35,9 +36,11 @@
 #include "bills/framework/SupervisionCodes.h"
 #include "masterdata/cards/CardReader.h"
 
+#include <bit>
 #include <cmath>
 
 #include <QtCore/QPointer>
+#include <QtCore/QtEndian>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -122,6 +125,125 @@ QString redReverseMessage(int code, const QString& goods)
         return QString();
     }
 }
+
+// What the rights and the options let a row show.
+struct RowShow {
+    bool withTime = false, seesCosts = true;
+};
+
+QString amountText(int type, const QString& sum, const RowShow& s)
+{
+    const QString tag = ycb::GetBillTableTag(QStringLiteral("D"), type);
+    const bool costly = tag == QLatin1String("<BILL_BUY>") || tag == QLatin1String("<BILL_STOCK>");
+    return !s.seesCosts && costly ? QStringLiteral("...") : RoundByKindText(dkAmount, ParseFloat(sum));
+}
+
+// The text of grid column `col` (1-25) of a row whose field texts `v` gives by name.
+template <class Values>
+QString mainText(int col, const Values& v, const RowShow& s)
+{
+    switch (col) {
+    case cDate: return v(s.withTime ? "DateTimes" : "Date");
+    case 2: return v("ClientName");
+    case cNumber: return v("number");
+    case 4: {
+        const QString name = v("cdjtype");
+        return name.isEmpty() ? ycb::GetBillTypeName(v("BillType").toInt()) : name;
+    }
+    case 5: return v("cwFlag").toInt() != 0 ? QStringLiteral("√") : QString();
+    case cSummary: return v("summary");
+    case 7: return v("StockName1");
+    case 8: {
+        const QString stock2 = v("StockName2");
+        return stock2 == QStringLiteral("全部仓库") ? QString() : stock2;
+    }
+    case 9: return v("PersonName");
+    case 10: return v("BranchName");
+    case cAmount: return amountText(v("BillType").toInt(), v("SumTo"), s);
+    case 12: return v("AuditingName1");
+    case 13: return v("PrintCount");
+    case 14: return v("fLongName");
+    case 15: return v("ToDate");
+    case 16: {
+        const qint64 saved = v("SaveTimes").toLongLong();
+        return saved > 0 ? QDateTime::fromSecsSinceEpoch(saved).toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+    }
+    case 17: return v("InvoiceType");
+    case 18: return v("InvoiceNo");
+    case 19: return v("InvoiceSumTo");
+    case 20: return v("InvoiceDate");
+    case 21: return v("ReceivingDate");
+    case cDone: {
+        if (v("Class") != QLatin1String("Order"))
+            return QString();
+        return v("OrderOver").toInt() != 0 || v("UserOver").toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
+    }
+    case 23: return v("IsUpLoad").toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否");
+    case 24: return v("Memo");
+    case 25: return v("MemoTwo");
+    default: return QString();
+    }
+}
+
+// The text of companion column `k` (1-13).
+template <class Values>
+QString linkText(int k, const Values& v)
+{
+    switch (k) {
+    case TfrmQueryFareCourse::lRed: return v("OldAbolish").toInt() != 0 ? QStringLiteral("是") : QStringLiteral("不是");
+    case TfrmQueryFareCourse::lAbolish: return v("Abolish").toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case TfrmQueryFareCourse::lClass: return v("Class") == QLatin1String("Order") ? QStringLiteral("Order") : QString();
+    default: return v(kLinkFields[k]);
+    }
+}
+
+// The marks of a row of a list that came in two parts (SrvQueryBillListFirst).
+constexpr int kMarkBytes = 13;
+struct RowMark {
+    int type;
+    bool red;
+    double amount;
+};
+RowMark markAt(const QByteArray& marks, int record)
+{
+    const char* m = marks.constData() + qsizetype(record) * kMarkBytes;
+    return {qFromLittleEndian<qint32>(m), m[4] != 0, std::bit_cast<double>(qFromLittleEndian<quint64>(m + 5))};
+}
+constexpr int kLinkSource = 100; // source columns of the companion grid: 100 + its column
+
+// The rows of a list in two parts not sent with the first: their row numbers and amounts from
+// the marks, every other cell from the whole list, read once when the first such cell is.
+class PartedRows final : public TGridCellSource {
+public:
+    RowShow show;
+    QByteArray marks;
+    int loaded = 0;
+    std::vector<int> numbers; // the row number of each record from `loaded` on
+    QHash<QString, int> fields;
+    mutable std::shared_ptr<const wire::RowSet> rows;
+    mutable std::function<std::shared_ptr<const wire::RowSet>()> fetchWhole;
+
+    QString CellText(int sourceCol, int record) const override
+    {
+        if (record < loaded || record - loaded >= int(numbers.size()))
+            return QString();
+        if (sourceCol == 0)
+            return QString::number(numbers[size_t(record - loaded)]);
+        if (sourceCol == cAmount) {
+            const RowMark m = markAt(marks, record);
+            return amountText(m.type, TField::ValueText(m.amount), show);
+        }
+        if (!rows && fetchWhole)
+            rows = std::exchange(fetchWhole, {})();
+        if (!rows || record >= int(rows->size()))
+            return QString();
+        const auto v = [&](const char* name) {
+            const int f = fields.value(QLatin1String(name), -1);
+            return f < 0 ? QString() : TField::ValueText(rows->cell(record, f));
+        };
+        return sourceCol >= kLinkSource ? linkText(sourceCol - kLinkSource, v) : mainText(sourceCol, v, show);
+    }
+};
 
 } // namespace farecourse
 
@@ -343,13 +465,7 @@ bool TfrmQueryFareCourse::LoadJournal(bool fromSelector)
     StartDateText = farecourse::dayText(Filter.BeginDate);
     EndDateText = farecourse::dayText(Filter.EndDate);
     setWindowTitle(QStringLiteral("经营历程查询【日期:") + StartDateText + QStringLiteral("】至【") + EndDateText + QStringLiteral("】"));
-    QueryDataSet.Close();
-    QueryDataSet.Params.Clear();
-    const TFilterRecord& f = Filter;
-    const int code = ycb::entry::SrvQueryBillList(
-        QueryDataSet, GetSelectedCompanyID(),
-        {f.BranchID, f.AccountID, StartDateText, EndDateText, f.ClientID, f.PersonID, f.StockID, f.WareID, f.Summary,
-         f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number, QStringLiteral("BillID"), f.BillType, 0, RedKeyword, op});
+    const int code = QueryJournal(op);
     QApplication::restoreOverrideCursor();
     if (code == 0)
         return true;
@@ -364,19 +480,59 @@ bool TfrmQueryFareCourse::LoadJournal(bool fromSelector)
     return false;
 }
 
-void TfrmQueryFareCourse::ReloadJournal()
+void TfrmQueryFareCourse::ReloadJournal() { QueryJournal(CheckRight(558, 1, false) ? QStringLiteral("00000") : GetUserID()); }
+
+int& FareCourseFirstRows()
 {
-    const QString op = CheckRight(558, 1, false) ? QStringLiteral("00000") : GetUserID();
+    static int rows = 1000;
+    return rows;
+}
+
+int TfrmQueryFareCourse::QueryJournal(const QString& op)
+{
     QueryDataSet.Close();
     QueryDataSet.Params.Clear();
+    ListedRows = -1;
+    ListedMarks.clear();
     const TFilterRecord& f = Filter;
-    ycb::entry::SrvQueryBillList(QueryDataSet, GetSelectedCompanyID(),
-                                 {f.BranchID, f.AccountID, StartDateText, EndDateText, f.ClientID, f.PersonID, f.StockID,
+    const QVariantList conditions{f.BranchID, f.AccountID, StartDateText, EndDateText, f.ClientID, f.PersonID, f.StockID,
                                   f.WareID, f.Summary, f.Explain, f.MemoOne, f.DetailMemo, f.InvoiceType, f.Number,
-                                  QStringLiteral("BillID"), f.BillType, 0, RedKeyword, op});
+                                  QStringLiteral("BillID"), f.BillType, 0, RedKeyword, op};
+    const QString company = GetSelectedCompanyID();
+    // A long list comes a screen first and the rest when a row beyond it is first read; a list
+    // the window filters itself comes whole.
+    const bool parted = LazyCells && FareCourseFirstRows() > 0 && JournalFilterText().isEmpty()
+                        && (IsBlank(FilterField) || IsBlank(FilterValue));
+    if (!parted)
+        return ycb::entry::SrvQueryBillList(QueryDataSet, company, conditions);
+    int listed = -1;
+    QByteArray marks;
+    const int code = ycb::journal::SrvQueryBillListFirst(QueryDataSet, company, conditions, FareCourseFirstRows(), listed, marks);
+    if (code == 0 && QueryDataSet.Active() && listed > QueryDataSet.RecordCount()
+        && marks.size() == qsizetype(listed) * farecourse::kMarkBytes) {
+        ListedRows = listed;
+        ListedMarks = marks;
+        ListedFetch = [company, conditions]() -> std::shared_ptr<const wire::RowSet> {
+            try {
+                TClientDataSet all;
+                if (ycb::entry::SrvQueryBillList(all, company, conditions) != 0 || !all.Active())
+                    return nullptr;
+                return all.Rows();
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        };
+    }
+    return code;
 }
 
 void TfrmQueryFareCourse::ApplyGridFilter()
+{
+    BaseFilter = JournalFilterText();
+    TfrmBaseQueryForm::ApplyGridFilter();
+}
+
+QString TfrmQueryFareCourse::JournalFilterText() const
 {
     QString tree;
     if (NodeNumber != 0) {
@@ -403,8 +559,7 @@ void TfrmQueryFareCourse::ApplyGridFilter()
             f += QStringLiteral(" AND ");
         f += QStringLiteral(" InvoiceType=") + QuotedSql(cbxInvoiceType->currentText());
     }
-    BaseFilter = f;
-    TfrmBaseQueryForm::ApplyGridFilter();
+    return f;
 }
 
 bool TfrmQueryFareCourse::FillJournalGrid()
@@ -413,67 +568,79 @@ bool TfrmQueryFareCourse::FillJournalGrid()
     TfrmBaseQueryForm::ShowQueryData();
     MainGrid->ClearAllRows();
     TStringExGrid* link = MainGrid->LinkGrid();
-    if (link)
+    MainGrid->SetCellSource(nullptr);
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
+    if (link) {
         link->ClearAllRows();
+        link->SetCellSource(nullptr);
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, -1);
+    }
     const bool admin = GetUserID() == QLatin1String("00000");
-    const bool seesAmounts = CheckRight(455, 1, false), seesCosts = CheckRight(529, 1, false);
-    const bool withTime = SysOption(98);
+    const bool seesAmounts = CheckRight(455, 1, false);
+    RowShow show;
+    show.seesCosts = CheckRight(529, 1, false);
+    show.withTime = SysOption(98);
+    // The user sees a row of a bill type the rights allow and of the filter's type.
+    const auto shown = [&](int type) { return (admin || CheckRight(type, 1, false)) && (Filter.BillType == 0 || Filter.BillType == type); };
+    const QColor red(Qt::red), black(Qt::black);
     int row = 0;
     if (QueryDataSet.Active()) {
+        const auto v = [this](const char* name) { return FieldText(QueryDataSet, name); };
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const int type = FieldText(QueryDataSet, "BillType").toInt();
-            if (!admin && !CheckRight(type, 1, false))
-                continue;
-            if (Filter.BillType != 0 && Filter.BillType != type)
+            if (!shown(v("BillType").toInt()))
                 continue;
             ++row;
             if (row >= MainGrid->RowCount())
                 MainGrid->SetRowCount(row + 1);
-            auto put = [&](int col, const QString& text) { MainGrid->SetGridCell(col, row, text); };
-            const bool order = FieldText(QueryDataSet, "Class") == QLatin1String("Order");
-            put(0, QString::number(row));
-            put(1, FieldText(QueryDataSet, withTime ? "DateTimes" : "Date"));
-            put(2, FieldText(QueryDataSet, "ClientName"));
-            put(3, FieldText(QueryDataSet, "number"));
-            QString typeName = FieldText(QueryDataSet, "cdjtype");
-            put(4, typeName.isEmpty() ? ycb::GetBillTypeName(type) : typeName);
-            put(5, FieldText(QueryDataSet, "cwFlag").toInt() != 0 ? QStringLiteral("√") : QString());
-            put(6, FieldText(QueryDataSet, "summary"));
-            put(7, FieldText(QueryDataSet, "StockName1"));
-            const QString stock2 = FieldText(QueryDataSet, "StockName2");
-            put(8, stock2 == QStringLiteral("全部仓库") ? QString() : stock2);
-            put(9, FieldText(QueryDataSet, "PersonName"));
-            put(10, FieldText(QueryDataSet, "BranchName"));
-            const QString tag = ycb::GetBillTableTag(QStringLiteral("D"), type);
-            const bool costly = tag == QLatin1String("<BILL_BUY>") || tag == QLatin1String("<BILL_STOCK>");
-            put(cAmount, !seesCosts && costly ? QStringLiteral("...")
-                                               : RoundByKindText(dkAmount, ParseFloat(FieldText(QueryDataSet, "SumTo"))));
-            put(12, FieldText(QueryDataSet, "AuditingName1"));
-            put(13, FieldText(QueryDataSet, "PrintCount"));
-            put(14, FieldText(QueryDataSet, "fLongName"));
-            put(15, FieldText(QueryDataSet, "ToDate"));
-            const qint64 saved = FieldText(QueryDataSet, "SaveTimes").toLongLong();
-            put(16, saved > 0 ? QDateTime::fromSecsSinceEpoch(saved).toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString());
-            put(17, FieldText(QueryDataSet, "InvoiceType"));
-            put(18, FieldText(QueryDataSet, "InvoiceNo"));
-            put(19, FieldText(QueryDataSet, "InvoiceSumTo"));
-            put(20, FieldText(QueryDataSet, "InvoiceDate"));
-            put(21, FieldText(QueryDataSet, "ReceivingDate"));
-            const bool done = FieldText(QueryDataSet, "OrderOver").toInt() != 0 || FieldText(QueryDataSet, "UserOver").toInt() != 0;
-            put(cDone, order ? (done ? QStringLiteral("是") : QStringLiteral("否")) : QString());
-            put(23, FieldText(QueryDataSet, "IsUpLoad").toInt() == 1 ? QStringLiteral("是") : QStringLiteral("否"));
-            put(24, FieldText(QueryDataSet, "Memo"));
-            put(25, FieldText(QueryDataSet, "MemoTwo"));
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            for (int col = 1; col < 26; ++col)
+                MainGrid->SetGridCell(col, row, mainText(col, v, show));
             // Reversed bills and their red copies read red.
-            const bool red = FieldText(QueryDataSet, "OldAbolish").toInt() != 0;
-            MainGrid->SetRowFont(row, MainGrid->GetRowFont(row), red ? QColor(Qt::red) : QColor(Qt::black));
-            if (link) {
+            MainGrid->SetRowFont(row, MainGrid->GetRowFont(row), v("OldAbolish").toInt() != 0 ? red : black);
+            if (link)
                 for (int k = 1; k <= 13; ++k)
-                    link->SetCells(k, row, FieldText(QueryDataSet, kLinkFields[k]));
-                link->SetCells(lRed, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
-                link->SetCells(lAbolish, row, FieldText(QueryDataSet, "Abolish").toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
-                link->SetCells(lClass, row, order ? QStringLiteral("Order") : QString());
-            }
+                    link->SetCells(k, row, linkText(k, v));
+        }
+    }
+    const int loaded = QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0;
+    if (ListedRows > loaded && QueryDataSet.Active() && !QueryDataSet.Filtered()) {
+        // The rest of a list in two parts: numbered, coloured and totalled from the marks, its
+        // other cells made from the whole list when first read.
+        auto rest = std::make_shared<PartedRows>();
+        rest->show = show;
+        rest->marks = ListedMarks;
+        rest->loaded = loaded;
+        rest->fetchWhole = ListedFetch;
+        for (int i = 0; i < QueryDataSet.FieldCount(); ++i)
+            rest->fields.insert(QueryDataSet.Fields(i).FieldName(), QueryDataSet.Fields(i).Index());
+        std::vector<int> records;
+        std::vector<char> redRows;
+        rest->numbers.assign(size_t(ListedRows - loaded), 0);
+        for (int r = loaded; r < ListedRows; ++r) {
+            const RowMark m = markAt(ListedMarks, r);
+            if (!shown(m.type))
+                continue;
+            rest->numbers[size_t(r - loaded)] = row + 1 + int(records.size());
+            records.push_back(r);
+            redRows.push_back(m.red);
+        }
+        MainGrid->SetRowCount(qMax(28, row + int(records.size()) + 2));
+        for (int j = 0; j < 26; ++j)
+            MainGrid->SetColumnSource(MainGrid->GetColByColIndex(j), j);
+        MainGrid->SetCellSource(rest);
+        MainGrid->SetRowRecords(row + 1, records);
+        if (link) {
+            link->SetRowCount(MainGrid->RowCount());
+            for (int k = 1; k <= 13; ++k)
+                link->SetColumnSource(k, kLinkSource + k);
+            link->SetCellSource(rest);
+            link->SetRowRecords(row + 1, records);
+        }
+        for (char isRed : redRows) {
+            ++row;
+            MainGrid->SetRowFont(row, MainGrid->GetRowFont(row), isRed ? red : black);
         }
     }
     QueryDataSet.Close();

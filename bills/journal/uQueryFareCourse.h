@@ -42,6 +42,8 @@ public:
     // sender is given); false when nothing came.
     bool LoadJournal(bool fromSelector);
     void ReloadJournal();
+    // The client filter of the tree and the combo boxes on the pulled rows.
+    QString JournalFilterText() const;
     // The rows the user may see into the grid; true when one was written.
     bool FillJournalGrid();
     void UpdateJournalButtons();
@@ -78,6 +80,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The list into QueryDataSet, its first rows alone when it is long and the window does not
+    // filter it; the result code.
+    int QueryJournal(const QString& op);
+    // A list that came in two parts: the rows of the whole, the marks of each and its fetch.
+    int ListedRows = -1;
+    QByteArray ListedMarks;
+    std::function<std::shared_ptr<const wire::RowSet>()> ListedFetch;
     void chooseRow();
     // The marked rows' bills opened with `action`; `noneMarked` when no marked row is filled.
     void openMarkedRows(QChar action, const QString& noneMarked);
@@ -85,6 +94,9 @@ private:
     QString linkCell(int col, int row) const;
     int rowBillId(int row) const;
 };
+
+// How many rows of a long journal come first (0: the whole list at once).
+int& FareCourseFirstRows();
 
 // Opens the journal (right number, mode 'O', the caller's conditions, ask first, filter value).
 TfrmQueryFareCourse* ShowFareCourse(int rightNo, QChar mode, const TFilterRecord& filter, bool askFirst,

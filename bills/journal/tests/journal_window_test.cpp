@@ -16,6 +16,8 @@
 #include "bills/journal/uQueryFareCourse.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/CellStore.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/EditInputBox.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -200,6 +202,45 @@ TEST_F(JournalWindowTest, MenuOpensTheJournalAndRedReversalRestoresTheStock)
     const int buy = rowOf(*j, buyId);
     EXPECT_EQ(run(*j, "tbRed", buy, {QStringLiteral("mycancel")}).size(), 1);
     EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+// A long journal comes its first rows first; the others, numbered, coloured and totalled from
+// what came with them, read as the journal listed whole once a cell of theirs is read.
+TEST_F(JournalWindowTest, ALongJournalComesItsFirstRowsFirstAndReadsAsTheWholeList)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 10.0 + i, 10.0 + i}}, 0).code, 0);
+    TfrmQueryFareCourse* j = openJournal();
+    ASSERT_TRUE(j);
+    ASSERT_EQ(run(*j, "tbRed", rowOf(*j, saleId), {QStringLiteral("myok"), QStringLiteral("myok")}).size(), 2);
+    delete j;
+    const int kept = FareCourseFirstRows();
+    const auto restore = qScopeGuard([kept] { FareCourseFirstRows() = kept; });
+    struct Shown {
+        QStringList texts;
+        QList<QColor> colours;
+        int pending = 0;
+    };
+    const auto shown = [&](int firstRows) {
+        FareCourseFirstRows() = firstRows;
+        Shown out;
+        TfrmQueryFareCourse* w = openJournal();
+        if (!w)
+            return out;
+        out.pending = w->MainGrid->Store().PendingCells();
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            out.colours << w->MainGrid->GetRowFontColor(r);
+        out.texts = gridalltexts::allTexts(*w->MainGrid, true);
+        delete w;
+        return out;
+    };
+    const Shown whole = shown(0), parted = shown(2);
+    EXPECT_EQ(whole.pending, 0);
+    EXPECT_GT(parted.pending, 0) << "the rows after the first two wait for the whole list";
+    ASSERT_GT(whole.texts.size(), 8);
+    EXPECT_EQ(gridalltexts::differences(parted.texts, whole.texts), "");
+    EXPECT_EQ(parted.colours, whole.colours);
+    EXPECT_EQ(whole.colours.count(QColor(Qt::red)), 2) << "the reversed sale and its red copy";
 }
 
 TEST_F(JournalWindowTest, OnlyReversedBillsAreDeleted)

@@ -31,7 +31,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
+#include <QtEndian>
 
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -127,15 +129,51 @@ void queryPostedBills(Call& c)
         postedBinds << account;
         orders += QStringLiteral(" AND 0");
     }
-    const QVariantList all = postedBinds + orderBinds;
-    const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"),
-                                           QStringLiteral("g.Draft = 2 AND g.StageID IS NULL") + posted)
+    posted.prepend(QStringLiteral("g.Draft = 2 AND g.StageID IS NULL"));
+    orders.prepend(QStringLiteral("g.Draft IN (0, 8) AND g.StageID IS NULL"));
+    // A posted bill and an order of the same day and ID come in one order, whichever list is read.
+    const QString order = QStringLiteral(" ORDER BY Date, BillID, Class");
+    if (c.count() < 25) {
+        const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) + QStringLiteral(" UNION ALL ")
+                            + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order;
+        const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, postedBinds + orderBinds);
+        return c.setResult(n > 0 ? 0 : -2);
+    }
+    // Asked for its first rows (three more arguments before the result: how many, var the rows of
+    // the whole list, var their marks), only those rows are sent. The marks hold, per row of the
+    // whole list in its order, what the journal shows of a row before it is read: its bill type
+    // (4 bytes), 1 for a reversed bill (1 byte) and its amount (8 bytes), little-endian.
+    const qint64 first = c.integer(21);
+    if (first < 1)
+        throw MethodError("malformed arguments: the first rows must be at least one");
+    const QString marks = QStringLiteral(
+        "SELECT g.BillID, g.BillType, SUBSTR(g.Date, 1, 10) AS Date, %1 AS Class, "
+        "CASE WHEN IFNULL(g.OldAbolish, 'F') IN ('T', '1') THEN 1 ELSE 0 END, IFNULL(g.SumTo, 0) FROM %2 g WHERE %3");
+    store::Stmt all(c.handle(), marks.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) + QStringLiteral(" UNION ALL ")
+                                    + marks.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order);
+    all.bindAll(postedBinds + orderBinds);
+    QByteArray rows;
+    qint64 listed = 0;
+    while (all.step()) {
+        char mark[13];
+        qToLittleEndian(qint32(all.integer(1)), mark);
+        mark[4] = char(all.integer(4));
+        qToLittleEndian(std::bit_cast<quint64>(all.real(5)), mark + 5);
+        rows.append(mark, sizeof mark);
+        ++listed;
+    }
+    if (!all.error().isEmpty())
+        throw MethodError(all.error().toStdString());
+    // The first rows of each list are found before any row is joined with its names.
+    const QString firstOf = QStringLiteral("g.BillID IN (SELECT g.BillID FROM %1 g WHERE %2 ORDER BY SUBSTR(g.Date, 1, 10), g.BillID LIMIT ?)");
+    const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), firstOf.arg(QStringLiteral("AAAAABG"), posted))
                         + QStringLiteral(" UNION ALL ")
-                        + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"),
-                                             QStringLiteral("g.Draft IN (0, 8) AND g.StageID IS NULL") + orders)
-                        + QStringLiteral(" ORDER BY Date, BillID");
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, all);
-    c.setResult(n > 0 ? 0 : -2);
+                        + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), firstOf.arg(QStringLiteral("AAAAABJ"), orders))
+                        + order + QStringLiteral(" LIMIT ?");
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, postedBinds + QVariantList{first} + orderBinds + QVariantList{first, first});
+    c.set(22, listed);
+    c.set(23, rows);
+    c.setResult(listed > 0 ? 0 : -2);
 }
 
 // (1111) user, company, bill ID, var result: a new draft of the user's holding the posted bill's
