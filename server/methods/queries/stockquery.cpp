@@ -242,8 +242,9 @@ void stockStatus(Call& c, bool history)
                         " ON s.WareID = g.SelfID")
                         .arg(lotWhere);
     const QString moveWhere = locationWhere(q.loc, &binds) + inClass(&binds);
+    // Only the moves with a reference quantity add to it: those the partial index holds.
     joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(ReferQuantity) AS Refer FROM SRV_StockMove WHERE StockKind = 0 AND %1"
-                            " GROUP BY WareID) r ON r.WareID = g.SelfID")
+                            " AND ReferQuantity <> 0 GROUP BY WareID) r ON r.WareID = g.SelfID")
                  .arg(moveWhere);
     if (history) {
         // The stock at the end of the day: now, less every movement dated after it.
