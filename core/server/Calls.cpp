@@ -3,6 +3,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
+#include "core/server/Prompt.h"
 
 namespace {
 constexpr int kSrvPrepareSQL = 1223;
@@ -50,11 +51,21 @@ int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::fu
     AttachToServer(dataSet);
     dataSet.Close();
     dataSet.Params.Clear();
-    const int result = call();
-    dataSet.SetFilter(QString());
-    if (result >= 0)
-        dataSet.pullFrom(provider); // nothing prepared there: the dataset stays closed
-    return result;
+    try {
+        const int result = call();
+        dataSet.SetFilter(QString());
+        if (result >= 0)
+            dataSet.pullFrom(provider); // nothing prepared there: the dataset stays closed
+        return result;
+    } catch (const ServerCallError& e) {
+        // A reply the server could not send (a list too long for one reply) says so for the
+        // user: shown here, the window goes on without rows, as after a failure it reports.
+        if (e.UserText.isEmpty())
+            throw;
+        dataSet.Close();
+        PromptMessage(QStringLiteral("提示信息"), e.UserText, QStringLiteral("myok"), QStringLiteral("info"));
+        return kPullRefused;
+    }
 }
 
 int PrepareSQLInto(TClientDataSet& dataSet, const QString& sql)

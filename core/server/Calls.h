@@ -28,6 +28,9 @@ TClientDataSet& AttachToServer(TClientDataSet& dataSet);
 // The pull sequence every caller follows: closes `dataSet` and clears its params, runs `call`
 // (which returns the result code), clears the filter text, and on 0 or more opens the dataset
 // on the rows prepared on `provider`. A negative result leaves the dataset closed and empty.
+// A reply the server could not send and said why for the user shows that text and answers
+// kPullRefused, the failure whose result-code message stays silent.
+constexpr int kPullRefused = -109;
 int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call);
 // SrvPrepareSQL of `sql` pulled into `dataSet` from QueryProvider2.
 int PrepareSQLInto(TClientDataSet& dataSet, const QString& sql);

@@ -191,10 +191,9 @@ wire::Reply TSocketConnection::Send(wire::Request request)
         Close();
         throw ServerConnectionError(e.what());
     }
-    // An error reply may say why for the user, as a reply that refused a value does.
-    noteRefusal(reply);
     if (!reply.error.isEmpty())
-        throw ServerCallError(reply.error.toStdString());
+        throw ServerCallError(reply.error.toStdString(), reply.message);
+    noteRefusal(reply);
     return reply;
 }
 

@@ -23,6 +23,8 @@ struct ServerError : std::runtime_error {
 // The server answered with `error`: the call was not carried out (refused, unknown, not logged in).
 struct ServerCallError : ServerError {
     using ServerError::ServerError;
+    ServerCallError(const std::string& what, QString forUser) : ServerError(what), UserText(std::move(forUser)) {}
+    QString UserText; // what the server said for the user, if it did
 };
 // No connection, or it broke during the call; the connection is closed then.
 struct ServerConnectionError : ServerError {

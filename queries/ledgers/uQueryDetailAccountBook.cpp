@@ -329,7 +329,7 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     const bool stock = q.Kind == QLatin1Char('P');
     m_hasStockClosing = false;
     m_stockLines.clear();
-    const auto prepare = [&] {
+    const int r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), [&] {
         QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
                           q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
                           PeriodFrom, PeriodTo};
@@ -349,18 +349,7 @@ bool TfrmQueryDetailAccountBook::LoadLines()
         if (stock && out.size() == args.size() && out.value(18).typeId() == QMetaType::QByteArray)
             m_stockLines = out.value(18).toByteArray();
         return ResultCode(out);
-    };
-    int r = -2;
-    try {
-        r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), prepare);
-    } catch (const ServerCallError&) {
-        // The server could not send the lines (a ledger of every goods over a long period is too
-        // long for one reply): said so, and the window opens no ledger.
-        MemoDataSet.Close();
-        const QString why = TakeServerRefusal();
-        StockReportMessage(QStringLiteral("提示信息"), why.isEmpty() ? ResultCodeText(-2) : why, QStringLiteral("info"));
-        return false;
-    }
+    });
     if (r < 0) {
         ShowResultCodeMessage(r);
         return false;

@@ -502,7 +502,7 @@ TEST_F(LedgerWindow, AReceiptLowersTheReceivablesAndShowsAmongTheCollections)
 }
 
 // A ledger whose lines are more than the server sends in one reply: the server answers with the
-// reason, the window says it and opens nothing, and the workstation goes on over the same
+// reason, the workstation shows it, no window opens, and the program goes on over the same
 // connection.
 TEST_F(LedgerWindow, ALedgerTooLongForOneReplyIsSaidAndTheProgramGoesOn)
 {
