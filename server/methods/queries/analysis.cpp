@@ -266,6 +266,10 @@ public:
                                                       .arg(billSelect.join(QStringLiteral(", ")), bill));
         m_lines->bindAll(lineBinds);
         m_billBinds = billBinds;
+        // Every line of the table read, its bills come from one read of those that pass rather
+        // than a statement each (at the first line): the bills are most of the time of a long list.
+        if (lineBinds.isEmpty())
+            m_allBillsSql = QStringLiteral("SELECT M.BillID, %1 FROM AAAAABG M WHERE %2").arg(billSelect.join(QStringLiteral(", ")), bill);
     }
 
     bool ok() const { return m_lines->ok() && m_bill->ok(); }
@@ -274,6 +278,8 @@ public:
     // The next line that passes; false at the end or on an error.
     bool next()
     {
+        if (!m_allBillsSql.isEmpty())
+            readAllBills();
         sqlite3_stmt* ls = m_lines->handle();
         while (m_lines->step()) {
             // A line without a bill (or a bill ID of another type) finds none, as in the join.
@@ -289,12 +295,16 @@ public:
                         m_current = recent.row;
                     } else {
                         auto it = m_bills.find(id);
-                        if (it == m_bills.end()) {
+                        if (it != m_bills.end()) {
+                            m_current = &it->second; // a node of the map stays where it is
+                        } else if (m_allBills) {
+                            m_current = &m_failing;
+                        } else {
                             it = m_bills.emplace(id, BillRow()).first;
                             if (!readBill(ls, &it->second))
                                 return false;
+                            m_current = &it->second;
                         }
-                        m_current = &it->second; // a node of the map stays where it is
                         recent = {id, m_current};
                     }
                     m_currentId = id;
@@ -369,6 +379,25 @@ private:
         std::vector<std::unique_ptr<sqlite3_value, ValueFree>> values;
     };
 
+    // Every bill that passes with its values; on an error the bills are read one by one.
+    void readAllBills()
+    {
+        store::Stmt all(sqlite3_db_handle(m_bill->handle()), std::exchange(m_allBillsSql, QString()));
+        all.bindAll(m_billBinds);
+        sqlite3_stmt* as = all.handle();
+        while (all.step()) {
+            if (sqlite3_column_type(as, 0) != SQLITE_INTEGER)
+                continue;
+            BillRow& row = m_bills[sqlite3_column_int64(as, 0)];
+            row.passes = true;
+            for (int i = 1; i < sqlite3_column_count(as); ++i)
+                row.values.emplace_back(sqlite3_value_dup(sqlite3_column_value(as, i)));
+        }
+        m_allBills = all.ok() && all.error().isEmpty();
+        if (!m_allBills)
+            m_bills.clear();
+    }
+
     // The bill of the line's bill ID: whether it passes, and its values kept.
     bool readBill(sqlite3_stmt* ls, BillRow* row)
     {
@@ -395,6 +424,10 @@ private:
         const BillRow* row = nullptr;
     } m_recent[64];
     BillRow m_uncached;
+    // With m_allBills the map holds every bill that passes: any other fails.
+    QString m_allBillsSql;
+    bool m_allBills = false;
+    const BillRow m_failing;
     const BillRow* m_current = nullptr;
     qint64 m_currentId = 0;
     qint64 m_lineBillId = 0;
