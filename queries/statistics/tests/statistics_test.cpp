@@ -692,6 +692,18 @@ TEST_F(StatWindows, SalesRankingOrdersByAmountWithSharesOfTheWhole)
     EXPECT_TRUE(cell(*masked, masked->ColSaleShare, 1).endsWith(u("%")));
 }
 
+// The goods sales of a partner that supplies nothing open empty: the list still has every field
+// the window reads.
+TEST_F(StatWindows, TheGoodsSalesOfAPartnerWithoutGoodsOpenEmpty)
+{
+    StatAnswers answers;
+    QPointer<TfrmQueryProvideClientSell> goods;
+    ASSERT_NO_THROW(goods = ShowSupplierWareSaleStat(431, md.customer, QString()));
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(filledRows(*goods), 0);
+    goods->close();
+}
+
 // The joint-sales supplier settlement: the supplier of the goods with the sales of its goods;
 // opening a row shows the supplier's goods sales (rows with a quantity first, then all).
 TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)

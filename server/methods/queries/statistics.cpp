@@ -1184,12 +1184,11 @@ void supplierWareSale(Call& c)
     }
     if (!q.done())
         statFail("SrvSupplierWareSale", q.error());
+    // Without a row too the window reads every field.
     wire::Packet packet;
-    if (rows.rowCount() > 0) {
-        packet.fields = fields;
-        rows.finish(&packet);
-    }
-    statFinish(c, std::move(packet), kStatKeyFields + QStringList{QStringLiteral("Quantity")});
+    packet.fields = fields;
+    rows.finish(&packet);
+    statFinish(c, std::move(packet), {});
 }
 
 // --------------------------------------------------------------------------- ranking
