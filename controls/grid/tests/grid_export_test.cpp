@@ -1,6 +1,7 @@
 // Exports: the workbook read back cell by cell with its types, the Word table, the HTML lines.
 #include "GridToolsFixture.h"
 #include "controls/grid/GridExport.h"
+#include "core/util/XlsxSheet.h"
 
 #include <QAction>
 #include <QDir>
@@ -162,6 +163,59 @@ TEST_F(GridExport, LargeWorkbookStreamsTheSameTypedCells)
         EXPECT_EQ(it->second.type, QString::fromUtf8(tv.first)) << ref;
         EXPECT_EQ(it->second.value, QString::fromUtf8(tv.second)) << ref;
     }
+}
+
+// Texts to escape, with outer spaces, used twice or outside the basic plane; numbers; the dates
+// around the sheet's leap day 1900-02-29 and a time of day; empty cells. Read back by the
+// cells with their types and by the import's reader.
+TEST_F(GridExport, WorkbookCellsOfEveryShapeReadBack)
+{
+    define({QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("日期"), QStringLiteral("时间")},
+           {{"A&B <C> \"D\"", "-0.5", "1900-02-28", "2024-03-05 12:30:15"},
+            {" 前后空格 ", "abc", "1900-03-01", "2024-03-05"},
+            {"𠀀扩展字", "", "1899-12-31", ""},
+            {"A&B <C> \"D\"", " 3 ", "", ""}});
+    grid->GridCol(1)->SetDataTypePro(dpQuantity);
+    grid->GridCol(2)->SetDataTypePro(dpDate);
+    grid->GridCol(3)->SetDataTypePro(dpDateTime);
+    const QString path = home.path() + QStringLiteral("/shapes.xlsx");
+    ASSERT_TRUE(gridexport::WriteXlsx(*grid, path, QStringLiteral("A&B"), false));
+    const auto cells = readSheet(path);
+    const double noon = 45356 + (12 * 3600 + 30 * 60 + 15) / 86400.0;
+    const struct {
+        const char* ref;
+        const char* type;
+        const char* value; // a number compared as a number
+    } expected[] = {
+        {"A2", "s", "A&B <C> \"D\""}, {"B2", "n", "-0.5"}, {"C2", "n", "59"},          {"D2", "n", nullptr},
+        {"A3", "s", " 前后空格 "},      {"B3", "s", "abc"},  {"C3", "n", "61"},          {"D3", "n", "45356"},
+        {"A4", "s", "𠀀扩展字"},        {"B4", "n", ""},     {"C4", "s", "1899-12-31"}, {"D4", "n", ""},
+        {"A5", "s", "A&B <C> \"D\""}, {"B5", "n", "3"},    {"C5", "n", ""},
+    };
+    for (const auto& e : expected) {
+        auto it = cells.find(QString::fromUtf8(e.ref));
+        ASSERT_NE(it, cells.end()) << e.ref;
+        EXPECT_EQ(it->second.type, QString::fromUtf8(e.type)) << e.ref;
+        if (e.value)
+            EXPECT_EQ(it->second.value, QString::fromUtf8(e.value)) << e.ref;
+        else
+            EXPECT_NEAR(it->second.value.toDouble(), noon, 1e-9) << e.ref;
+    }
+    // Empty cells keep the bordered text style; dates and times have formats of their own.
+    EXPECT_EQ(cells.at(QStringLiteral("B4")).style, cells.at(QStringLiteral("A4")).style);
+    EXPECT_NE(cells.at(QStringLiteral("C2")).style, cells.at(QStringLiteral("A2")).style);
+    EXPECT_NE(cells.at(QStringLiteral("D2")).style, cells.at(QStringLiteral("C2")).style);
+    const QString table = QString::fromUtf8(zipEntry(path, "xl/sharedStrings.xml"));
+    EXPECT_EQ(table.count(QStringLiteral("A&amp;B &lt;C&gt;")), 1) << "a text used twice is shared";
+    EXPECT_TRUE(table.contains(QStringLiteral("<t xml:space=\"preserve\"> 前后空格 </t>")));
+
+    QList<QStringList> rows;
+    ASSERT_TRUE(ReadXlsxSheet(path, QStringLiteral("A&B"), rows));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0], (QStringList{"名称", "数量", "日期", "时间"}));
+    EXPECT_EQ(rows[2], (QStringList{" 前后空格 ", "abc", "61", "45356"}));
+    EXPECT_EQ(rows[3].mid(0, 3), (QStringList{"𠀀扩展字", "", "1899-12-31"}));
+    EXPECT_EQ(rows[4], (QStringList{"A&B <C> \"D\"", "3", "", ""}));
 }
 
 TEST_F(GridExport, LongExportCanBeCancelled)
