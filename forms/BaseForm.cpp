@@ -1,4 +1,5 @@
 #include "forms/BaseForm.h"
+#include "forms/FormRoom.h"
 
 #include <QtGui/QActionEvent>
 
@@ -10,10 +11,13 @@
 #include <QtGui/QResizeEvent>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QPointer>
@@ -389,4 +393,44 @@ void ShowWindowHelp(const QString& caption)
     }
     QString answer;
     ShowMessageForm(QStringLiteral("提示"), text, QStringLiteral("myok"), answer, QStringLiteral("info"));
+}
+
+QSize AvailableFormSize(const TfrmBaseForm* form)
+{
+    if (QMdiArea* area = MainMdiArea(); area && form->FormStyle == TfrmBaseForm::fsMDIChild) {
+        const QStyle* st = area->style();
+        const int frame = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);
+        const int title = st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area);
+        return area->viewport()->size() - QSize(2 * frame, 2 * frame + title);
+    }
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    // A window of its own also has a title bar and a frame.
+    return screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(1024, 728);
+}
+
+void ScrollPageContents(QWidget* page)
+{
+    QLayout* contents = page->layout();
+    if (!contents)
+        return;
+    auto* inner = new QWidget;
+    inner->setObjectName(page->objectName() + QStringLiteral("Contents"));
+    inner->setLayout(contents); // takes the layout and its widgets from the page
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(inner);
+    auto* lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(area);
+}
+
+void FitFormHeight(TfrmBaseForm* form, int neededHeight)
+{
+    const QSize room = AvailableFormSize(form);
+    int width = form->width();
+    // A page that scrolls gives its scroll bar's width to the form rather than to its fields.
+    if (neededHeight > room.height())
+        width += form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form);
+    form->resize(qMin(width, room.width()), qMin(neededHeight, room.height()));
 }

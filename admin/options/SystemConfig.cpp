@@ -19,6 +19,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "forms/BaseForm.h"
+#include "forms/FormRoom.h"
 #include "controls/grid/GridTools.h"
 #include "core/util/IniFile.h"
 #include "online/pay/uEditAliBaPay.h"
@@ -599,6 +600,11 @@ TfrmSystemConfig::TfrmSystemConfig(QWidget* parent) : TfrmBaseForm(parent), m_op
     root->addLayout(buttons);
     connect(OK_Button, &QPushButton::clicked, this, &TfrmSystemConfig::OK_ButtonClick);
     connect(Close_Button, &QPushButton::clicked, this, &TfrmSystemConfig::Close_ButtonClick);
+    // The system page is taller than a 1000-pixel screen: it scrolls, and the dialog is as tall
+    // as its pages where there is room, its buttons always on the screen.
+    const int needed = sizeHint().height();
+    ScrollPageContents(tsSystem);
+    FitFormHeight(this, needed);
     FormCreate();
 }
 

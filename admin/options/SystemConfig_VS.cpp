@@ -1,4 +1,5 @@
 #include "admin/options/SystemConfig_VS.h"
+#include "forms/FormRoom.h"
 
 #include "controls/edit/ExEdit.h"
 #include "forms/MessageForm.h"
@@ -198,6 +199,8 @@ TfrmSystemConfig_VS::TfrmSystemConfig_VS(QWidget* parent) : TfrmSystemConfig(par
         row->addWidget(platform, 1, Qt::AlignTop);
         ConBook->insertTab(at, page, caption);
         ConBook->setCurrentIndex(at);
+        // Taller than the room a 768-pixel screen leaves the dialog: it scrolls as the system page.
+        ScrollPageContents(page);
     }
 
     connect(cbxCompanyCity, &QComboBox::currentIndexChanged, this, &TfrmSystemConfig_VS::PosMode_BoxChange);

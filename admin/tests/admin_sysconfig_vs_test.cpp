@@ -18,9 +18,13 @@
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -148,6 +152,39 @@ TEST_F(SystemConfigVsDialog, ThePlatformButtonsSayWhatTheRegionAllowsAndStoreNot
                                           vsText("该功能只能四川地区使用！")}));
     EXPECT_TRUE(window->memJson->toPlainText().contains(QStringLiteral("\"companycode\":\"KEEP1\"")));
     EXPECT_EQ(param("QX_CompanyUniqueCode"), QStringLiteral("KEEP1"));
+}
+
+// The dialog in the main window's area of a 1600x1000 and of a 1366x768 screen: the tall system
+// page scrolls, and the dialog with its buttons stays inside the area.
+TEST_F(SystemConfigVsDialog, TheDialogAndItsButtonsStayInsideTheMainWindowsArea)
+{
+    for (const QSize areaSize : {QSize(1600, 860), QSize(1366, 630)}) {
+        QMdiArea area;
+        area.resize(areaSize);
+        area.show();
+        SetMainMdiArea(&area);
+        open();
+        QMdiSubWindow* frame = window->SubWindow();
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        const QRect room = area.viewport()->rect();
+        EXPECT_TRUE(room.contains(frame->geometry())) << areaSize.height();
+        for (const QWidget* b : {static_cast<QWidget*>(window->OK_Button), static_cast<QWidget*>(window->Close_Button)})
+            EXPECT_TRUE(room.contains(QRect(b->mapTo(area.viewport(), QPoint(0, 0)), b->size()))) << areaSize.height();
+        // The fields of the two tall pages are all there, on the pages' scrolled contents.
+        const auto scrolled = [](const QWidget* w) {
+            for (; w; w = w->parentWidget())
+                if (qobject_cast<const QScrollArea*>(w))
+                    return true;
+            return false;
+        };
+        for (const QWidget* w : {static_cast<QWidget*>(window->edtNetworkID), static_cast<QWidget*>(window->gbxGridInputMode),
+                                 window->findChild<QWidget*>(QStringLiteral("ServeRate")), window->tsCompany,
+                                 static_cast<QWidget*>(window->edtPostalCode)})
+            EXPECT_TRUE(w && scrolled(w)) << areaSize.height();
+        delete window.data();
+        SetMainMdiArea(nullptr);
+    }
 }
 
 } // namespace
