@@ -258,7 +258,14 @@ int TfrmQueryBalanceAccordBill::FillGrid()
     TStringExGrid* link = MainGrid->LinkGrid();
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(kBillMinRows);
+    // Sized once for every bill and the rows unfolded below them: a grid grown row by row copies
+    // its columns each time.
+    int rows = 1;
+    if (QueryDataSet.Active())
+        if (const TField* sub = QueryDataSet.FindField(QStringLiteral("SubCount")))
+            for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
+                rows += sub->AsFloat() > 0 ? 2 : 1;
+    MainGrid->SetRowCount(qMax(kBillMinRows, rows + 1));
     int r = 1, last = 0;
     const bool qx = isQX();
     if (QueryDataSet.Active()) {
