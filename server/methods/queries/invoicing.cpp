@@ -20,11 +20,11 @@ constexpr int kInvoiceRight = 483;
 // The sales bills that go out to the customer and are invoiced; returns are not.
 const char* const kInvoicedTypes = "115, 120, 121, 152, 166, 226";
 
-// A journal sum of the bill's money lines of one orientation, as a positive amount.
+// A sum of the bill's journal money lines of one orientation, as a positive amount, over the
+// bill's journal lines joined once (J): one look-up per bill for all the orientations.
 QString journal(int orientation)
 {
-    return QStringLiteral("IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = %1), 0.0)")
-        .arg(orientation);
+    return QStringLiteral("IFNULL(SUM(CASE WHEN J.Orientation = %1 THEN ABS(J.SumTo) END), 0.0)").arg(orientation);
 }
 
 // 1 user, 2 company, 3 partner ('' all), 4 first day, 5 last day, var result: one row per posted,
@@ -57,7 +57,8 @@ void saleBillSettleList(Call& c)
                        "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
                        "IFNULL(M.Memo, '') AS Memo, IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
                        "AND IFNULL(L.WareID, '') <> ''), 0.0) AS VchSumTo, %2 AS InComeSumTo, 0.0 AS ExpenseSumTo, %3 AS IgnoreSumTo, "
-                       "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M WHERE %1) "
+                       "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M "
+                       "LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
                        "ORDER BY Date, BillID")
             .arg(w, journal(1014), journal(1011), journal(1010));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);

@@ -57,6 +57,36 @@ TEST_F(Invoicing, SalesBillsWithWhatIsSettledAndOpen)
     EXPECT_EQ(code(call(*admin, 1301, {posttest::kAdmin, QString(), QString(), QStringLiteral("x"), today(), 0})), -1);
 }
 
+// Several money lines of one kind on a bill are summed, each bill stays one row, and the
+// amounts are the bill's own lines summed one by one.
+TEST_F(Invoicing, ABillPaidInPartsSumsEveryPart)
+{
+    const qint64 parts = client->saveMaster(115, 3, md.customer, md.warehouse, 12);
+    ASSERT_GE(client->saveGoodsLine(parts, 115, md.customer, md.warehouse, {md.goods[0], 1, 12, 12}), 0);
+    ASSERT_GE(client->saveMoneyLine(parts, 115, 1010, posttest::kCash, md.customer, 4), 0);
+    ASSERT_GE(client->saveMoneyLine(parts, 115, 1010, posttest::kCash, md.customer, 6), 0);
+    ASSERT_GE(client->saveMoneyLine(parts, 115, 1011, QStringLiteral("000040000300006"), md.customer, 1), 0);
+    ASSERT_EQ(client->post(parts, 115).code, 0);
+    const Rows r = withRows(*admin, call(*admin, 1301, {posttest::kAdmin, QString(), md.customer, today(), today(), 0}), QStringLiteral("QueryProvider"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 3);
+    const QVariantMap& p = r.rows[2];
+    EXPECT_EQ(p.value("BillID").toLongLong(), parts);
+    EXPECT_DOUBLE_EQ(p.value("VchSumTo").toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(p.value("IgnoreSumTo").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(p.value("GatheringSumTo").toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(p.value("BalanceSumTo").toDouble(), 1.0);
+    for (const QVariantMap& row : r.rows) {
+        const QVariantList b{row.value("BillID")};
+        const auto sum = [&](int orientation) {
+            return scalar(QStringLiteral("SELECT IFNULL(SUM(ABS(SumTo)), 0.0) FROM AAAAAAN WHERE BillID = ? AND Orientation = %1").arg(orientation), b).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(row.value("InComeSumTo").toDouble(), sum(1014));
+        EXPECT_DOUBLE_EQ(row.value("IgnoreSumTo").toDouble(), sum(1011));
+        EXPECT_DOUBLE_EQ(row.value("GatheringSumTo").toDouble(), sum(1010) + sum(1011));
+    }
+}
+
 TEST_F(Invoicing, TickedBillsSummedPerGoodsUnderTheOperatorsKey)
 {
     for (qint64 b : {open, settled, open})
