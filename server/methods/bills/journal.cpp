@@ -154,7 +154,11 @@ void queryPostedBills(Call& c)
     all.bindAll(postedBinds + orderBinds);
     QByteArray rows;
     qint64 listed = 0;
+    // The bills of the first rows, per list, as the marks come in the journal's order.
+    QStringList firstPosted, firstOrders;
     while (all.step()) {
+        if (listed < first)
+            (all.text(3).isEmpty() ? firstPosted : firstOrders) << QString::number(all.integer(0));
         char mark[13];
         qToLittleEndian(qint32(all.integer(1)), mark);
         mark[4] = char(all.integer(4));
@@ -164,13 +168,13 @@ void queryPostedBills(Call& c)
     }
     if (!all.error().isEmpty())
         throw MethodError(all.error().toStdString());
-    // The first rows of each list are found before any row is joined with its names.
-    const QString firstOf = QStringLiteral("g.BillID IN (SELECT g.BillID FROM %1 g WHERE %2 ORDER BY SUBSTR(g.Date, 1, 10), g.BillID LIMIT ?)");
-    const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), firstOf.arg(QStringLiteral("AAAAABG"), posted))
-                        + QStringLiteral(" UNION ALL ")
-                        + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), firstOf.arg(QStringLiteral("AAAAABJ"), orders))
-                        + order + QStringLiteral(" LIMIT ?");
-    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, postedBinds + QVariantList{first} + orderBinds + QVariantList{first, first});
+    // Only the first rows are joined with their names.
+    const auto firstOf = [](const QStringList& ids) {
+        return QStringLiteral("g.BillID IN (%1)").arg(ids.isEmpty() ? QStringLiteral("NULL") : ids.join(u','));
+    };
+    const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), firstOf(firstPosted)) + QStringLiteral(" UNION ALL ")
+                        + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), firstOf(firstOrders)) + order;
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {});
     c.set(22, listed);
     c.set(23, rows);
     c.setResult(listed > 0 ? 0 : -2);
