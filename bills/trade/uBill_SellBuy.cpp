@@ -933,12 +933,23 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
     int row = 1, moneyRow = 1;
     const SystemAccounts& acc = TradeSystemAccounts();
     const bool posted = BillState == QLatin1Char('D');
-    auto ls = [&](const char* name) { return FieldText(lines, name); };
-    auto lf = [&](const char* name) { return FieldFloat(lines, name); };
-    auto li = [&](const char* name) { return FieldInt(lines, name); };
-    if (lines.Active()) {
-        for (lines.First(); !lines.Eof(); lines.Next()) {
+    // Posting keeps the goods lines in the family's table and the money lines (discount,
+    // carriage, income) in the account journal with the journal's signs: a posted bill reads both.
+    TClientDataSet journal;
+    if (posted)
+        SrvLoadBillLines(QStringLiteral("<BILL_ACC>"), billId, journal);
+    TClientDataSet* set = &lines;
+    auto ls = [&](const char* name) { return FieldText(*set, name); };
+    auto lf = [&](const char* name) { return FieldFloat(*set, name); };
+    auto li = [&](const char* name) { return FieldInt(*set, name); };
+    for (TClientDataSet* s : {&lines, &journal}) {
+        set = s;
+        if (!s->Active())
+            continue;
+        for (s->First(); !s->Eof(); s->Next()) {
             const int orientation = li("Orientation");
+            if (s == &journal && (orientation == lkGoods || !ls("WareId").isEmpty()))
+                continue;
             if (posted && ls("WareId").isEmpty() && !ls("AccountID").isEmpty())
                 PostedAccountTexts << QStringLiteral("%1：%2").arg(ls("ALongName"), RoundByKindText(dkAmount, lf("SumTo")));
             if (orientation == lkGoods && row < RowCapacity + 1) {
@@ -998,7 +1009,7 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
                 edtPreferentialRate->setText(taxSum == 0 ? QStringLiteral("0") : RoundByKindText(dkTaxRate, v / taxSum));
             } else if (orientation == lkCarriage
                        && (ls("AccountID") == acc.conveyCharge || ls("AccountID") == acc.shouldReceive)) {
-                edtCarriage->setText(RoundByKindText(dkAmount, lf("SumTo")));
+                edtCarriage->setText(RoundByKindText(dkAmount, posted ? std::abs(lf("SumTo")) : lf("SumTo")));
             } else if (orientation == lkSettlement) {
                 jietax->setText(RoundByKindText(dkTaxRate, lf("TAX") * 100));
                 jiecostSumTo->setText(ls("COSTSumTo"));
@@ -1017,6 +1028,7 @@ void TfrmBillSellBuy::loadStoredBill(int billId)
         }
     }
     lines.Close();
+    journal.Close();
     LoadRowExtras(MainGrid, BillRows, billId, lkGoods);
     LoadColorSizeRows(billId);
 

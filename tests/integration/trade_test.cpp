@@ -156,6 +156,45 @@ TEST_F(TradeE2ETest, ReceiptThenPartlyPaidSaleMoveStockCostAndReceivableAndTheRe
     expectReport({{0, 10, 80}, {1, 20, 70}, {2, 5, 60}});
 }
 
+// The freight advanced for the customer and the discount come back as they were entered, from a
+// draft (its own lines) and from a posted sale (its money lines live in the account journal).
+TEST_F(TradeE2ETest, SaleWithCarriageAndDiscountReopensShowingBoth)
+{
+    TfrmBillSellBuy* in = open(112);
+    header(*in, QStringLiteral("S01"));
+    goodsRow(*in, 1, goodsCode(0), QStringLiteral("10"), QStringLiteral("8"));
+    ASSERT_NO_FATAL_FAILURE(post(*in));
+    const struct {
+        bool posted;
+        const char* state;
+    } cases[] = {{false, "B"}, {true, "D"}};
+    for (const auto& k : cases) {
+        TfrmBillSellBuy* out = open(115);
+        header(*out, QStringLiteral("C01"));
+        goodsRow(*out, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+        ASSERT_FALSE(out->edtCarriage->isHidden());
+        EXPECT_EQ(out->lblCarriage->text(), QStringLiteral("代垫运费"));
+        out->edtCarriage->setText(QStringLiteral("5"));
+        out->Preferential_Edit->setText(QStringLiteral("2"));
+        if (k.posted) {
+            ASSERT_NO_FATAL_FAILURE(post(*out));
+        } else {
+            ScopedMessageAnswers answers;
+            out->tbDraft->trigger();
+        }
+        const int sale = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = %1").arg(k.posted ? 2 : 1)).toInt();
+        ASSERT_GT(sale, 0) << k.state;
+        TfrmBillSellBuy* view = OpenSellBuyBill(115, sale, QLatin1Char(k.state[0]), k.posted ? QLatin1Char('I') : QLatin1Char('E'));
+        ASSERT_TRUE(view) << k.state;
+        windows << QPointer<TfrmBillSellBuy>(view);
+        EXPECT_EQ(view->edtCarriage->text(), QStringLiteral("5")) << k.state;
+        EXPECT_EQ(view->Preferential_Edit->text(), QStringLiteral("2")) << k.state;
+        EXPECT_EQ(view->Cell(sbcol::Qty, 1), QStringLiteral("2")) << k.state;
+    }
+    // The posted sale's receivable holds the goods and the freight less the discount.
+    EXPECT_DOUBLE_EQ(receivable(), 30 + 5 - 2);
+}
+
 // The main window's trading items are enabled once the trading bills are installed and open a
 // new bill of their type; the auto-parts twins do the same while they have no window of their own.
 TEST_F(TradeE2ETest, MenuItemsOpenNewTradingBillsInTheMainWindow)
