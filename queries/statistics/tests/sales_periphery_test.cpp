@@ -582,4 +582,57 @@ TEST_F(SalesPeripheryWindows, SaleTransferAnalysisByClass)
     EXPECT_EQ(cell(*masked, 12, 1), u("..."));
 }
 
+// A class two levels up holds its goods' figures too, and a class of its own the sums of all
+// below it, the goods' own stay with the goods.
+TEST_F(SalesPeripheryWindows, SaleTransferAnalysisSumsEveryLevel)
+{
+    QString filters, filter;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), parts, {{QStringLiteral("LongName"), u("滤清器类")}, {QStringLiteral("CodeName"), u("P92")}},
+                          &filters);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), filters, {{QStringLiteral("LongName"), u("机滤")}, {QStringLiteral("CodeName"), u("P921")}},
+                          &filter);
+    ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{filter, 6, 2, 12}}).code, 0);
+    ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{filter, 1.5, 8, 12}}).code, 0);
+    Answers answers;
+    answers.extra = [](QDialog& d) {
+        if (auto* f = qobject_cast<TfrmFilterWeekSaleSelect*>(&d)) {
+            f->btnOK->click();
+            return true;
+        }
+        return false;
+    };
+    QPointer<TfrmQuerySaleInquiryAnalyse> w = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
+    ASSERT_TRUE(w);
+    // Columns: 5 the week's quantity, 6 its amount, 9 the year's quantity, 13 the stock, 16 the
+    // month's transfers out.
+    const struct {
+        const char* name;
+        double weekQty, weekSum, yearQty, stock, monthOut;
+    } top[] = {{"配件类", 1.5, 12, 1.5, 14.5, 2}, {"商品1", 4, 40, 4, 16, 0}};
+    for (const auto& r : top) {
+        const int row = rowWith(*w, 2, u(r.name));
+        ASSERT_GT(row, 0) << r.name;
+        EXPECT_EQ(cell(*w, 5, row).toDouble(), r.weekQty) << r.name;
+        EXPECT_EQ(cell(*w, 6, row).toDouble(), r.weekSum) << r.name;
+        EXPECT_EQ(cell(*w, 9, row).toDouble(), r.yearQty) << r.name;
+        EXPECT_EQ(cell(*w, 13, row).toDouble(), r.stock) << r.name;
+        EXPECT_EQ(cell(*w, 16, row).toDouble(), r.monthOut) << r.name;
+    }
+    w->MainGrid->SetRow(rowWith(*w, 2, u("配件类")));
+    QTest::keyClick(w->MainGrid, Qt::Key_Return);
+    ASSERT_EQ(filledRows(*w), 2);
+    const int sub = rowWith(*w, 2, u("滤清器类"));
+    ASSERT_GT(sub, 0);
+    EXPECT_TRUE(cell(*w, 0, sub).endsWith(u(" ↓")));
+    EXPECT_EQ(cell(*w, 5, sub).toDouble(), 1.5);
+    EXPECT_EQ(cell(*w, 13, sub).toDouble(), 4.5);
+    EXPECT_EQ(cell(*w, 13, rowWith(*w, 2, u("机油"))).toDouble(), 10.0);
+    w->MainGrid->SetRow(sub);
+    QTest::keyClick(w->MainGrid, Qt::Key_Return);
+    ASSERT_EQ(filledRows(*w), 1);
+    EXPECT_EQ(cell(*w, 2, 1), u("机滤"));
+    EXPECT_EQ(cell(*w, 6, 1).toDouble(), 12.0);
+    EXPECT_EQ(cell(*w, 13, 1).toDouble(), 4.5);
+}
+
 } // namespace salesperipherywin

@@ -11,10 +11,16 @@
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace server {
 namespace salesperiphery {
@@ -53,6 +59,107 @@ QString stockMoves(QVariantList& b, const QString& company, const QString& stock
     }
     return w;
 }
+
+// Sums per goods ID, added up here from grouped rows (the ID, then `terms` numbers) and, for the
+// class reports, into every class above the goods (five characters a level). The report's last
+// statement reads them as ycb_ware_sum(id, term) (0 for an ID without rows) and
+// ycb_ware_has(id) while this lives: SQLite spends most of such a report in the union, the
+// grouping and the recursive roll-up of ten thousand goods, none of which is needed for this.
+class WareSums {
+public:
+    WareSums(sqlite3* h, int terms) : m_h(h), m_terms(terms)
+    {
+        m_ok = sqlite3_create_function_v2(h, "ycb_ware_sum", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, sumFunction, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK &&
+               sqlite3_create_function_v2(h, "ycb_ware_has", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, hasFunction, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    }
+    ~WareSums()
+    {
+        sqlite3_create_function_v2(m_h, "ycb_ware_sum", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_h, "ycb_ware_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    WareSums(const WareSums&) = delete;
+    WareSums& operator=(const WareSums&) = delete;
+
+    // Adds the rows of `sql`; a row without an ID adds nothing, as it would join no goods.
+    void add(const QString& sql, const QVariantList& binds, bool toClasses)
+    {
+        if (!m_ok)
+            throw MethodError("the report's functions cannot be registered");
+        store::Stmt st(m_h, sql);
+        st.bindAll(binds);
+        sqlite3_stmt* s = st.handle();
+        std::vector<double> v(size_t(m_terms), 0.0);
+        std::string id;
+        while (st.step()) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (!p)
+                continue;
+            id.assign(p, size_t(sqlite3_column_bytes(s, 0)));
+            for (int i = 0; i < m_terms; ++i)
+                v[size_t(i)] = sqlite3_column_double(s, i + 1);
+            addTo(id, v.data());
+            if (!toClasses)
+                continue;
+            // The classes as SQLite's substr counts: by characters.
+            const QString text = QString::fromStdString(id);
+            for (qsizetype n = text.size(); n > 5;) {
+                n -= 5;
+                addTo(text.left(n).toStdString(), v.data());
+            }
+        }
+        if (!st.error().isEmpty())
+            throw MethodError(st.error().toStdString());
+        m_lastKnown = false;
+    }
+
+private:
+    void addTo(const std::string& id, const double* v)
+    {
+        auto [it, fresh] = m_index.try_emplace(id, m_values.size());
+        if (fresh)
+            m_values.resize(m_values.size() + size_t(m_terms), 0.0);
+        double* into = m_values.data() + it->second;
+        for (int i = 0; i < m_terms; ++i)
+            into[i] += v[i];
+    }
+    // The sums of the ID in argv[0], the last one found kept for the next term of the same row.
+    const double* find(sqlite3_value* arg)
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(arg));
+        if (!p)
+            return nullptr;
+        const std::string_view id(p, size_t(sqlite3_value_bytes(arg)));
+        if (m_lastKnown && id == m_lastId)
+            return m_last;
+        m_lastId.assign(id);
+        m_lastKnown = true;
+        const auto it = m_index.find(m_lastId);
+        m_last = it == m_index.end() ? nullptr : m_values.data() + it->second;
+        return m_last;
+    }
+    static void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        auto* self = static_cast<WareSums*>(sqlite3_user_data(ctx));
+        const double* v = self->find(argv[0]);
+        const int term = sqlite3_value_int(argv[1]);
+        sqlite3_result_double(ctx, v && term >= 0 && term < self->m_terms ? v[term] : 0.0);
+    }
+    static void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        sqlite3_result_int(ctx, static_cast<WareSums*>(sqlite3_user_data(ctx))->find(argv[0]) ? 1 : 0);
+    }
+
+    sqlite3* m_h;
+    const int m_terms;
+    bool m_ok = false;
+    std::unordered_map<std::string, size_t> m_index;
+    std::vector<double> m_values;
+    std::string m_lastId;
+    bool m_lastKnown = false;
+    const double* m_last = nullptr;
+};
 
 // 1197: user, company, kind 'B' / 'E' / 'K' / 'D', partner, employee, warehouse, first day, last
 // day, var result. The sales bills of the period (the kinds the preferential ledgers list) per
@@ -140,7 +247,7 @@ void saleTransferAnalyse(Call& c)
     b << type;
     const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
                   m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
-    const QString sql =
+    const QString sums =
         QStringLiteral(
             "WITH SL AS (SELECT L.WareID AS ware, M.Date AS d, L.Quantity AS q, L.DiscountSumTo AS s "
             "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1), "
@@ -148,34 +255,32 @@ void saleTransferAnalyse(Call& c)
             // the type's bills in the week or the month).
             "JS AS (SELECT J.WareID AS ware, SUM(J.Quantity) AS q FROM SRV_StockMove J WHERE %2 GROUP BY J.WareID), "
             "JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T CROSS JOIN SRV_StockMove J "
-            "ON J.BillID = T.BillID WHERE %9 AND J.Quantity < 0 AND T.BillType = ?%7 AND T.Date >= min(%3, %5) AND T.Date < max(%4, %6)), "
-            "S AS (SELECT ware, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END) AS wq, "
+            "ON J.BillID = T.BillID WHERE %8 AND J.Quantity < 0 AND T.BillType = ?%7 AND T.Date >= min(%3, %5) AND T.Date < max(%4, %6)) "
+            "SELECT ware, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END) AS wq, "
             "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END) AS ws, SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END) AS mq, "
             "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) AS ms, -SUM(q) AS yq, -SUM(s) AS ys, 0.0 AS sq, 0.0 AS woq, "
             "0.0 AS wos, 0.0 AS moq, 0.0 AS mos FROM SL GROUP BY ware "
             "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, q, 0, 0, 0, 0 FROM JS "
             "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END), "
             "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END), "
-            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JT GROUP BY ware), "
-            // Every goods' sums go to itself and to each class above it (5 characters a level).
-            "A(id, wq, ws, mq, ms, yq, ys, sq, woq, wos, moq, mos) AS (SELECT ware, SUM(wq), SUM(ws), SUM(mq), SUM(ms), SUM(yq), "
-            "SUM(ys), SUM(sq), SUM(woq), SUM(wos), SUM(moq), SUM(mos) FROM S GROUP BY ware "
-            "UNION ALL SELECT substr(id, 1, length(id) - 5), wq, ws, mq, ms, yq, ys, sq, woq, wos, moq, mos FROM A WHERE length(id) > 5), "
-            "X AS (SELECT id, SUM(wq) AS wq, SUM(ws) AS ws, SUM(mq) AS mq, SUM(ms) AS ms, SUM(yq) AS yq, SUM(ys) AS ys, SUM(sq) AS sq, "
-            "SUM(woq) AS woq, SUM(wos) AS wos, SUM(moq) AS moq, SUM(mos) AS mos FROM A GROUP BY id) "
+            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
+            .arg(sales, moves, w1, w2, m1, m2, QString::number(typeAt), transfers);
+    // Every goods' sums go to itself and to each class above it.
+    WareSums sum(db.handle(), 11);
+    sum.add(sums, b, true);
+    const QString sql =
+        QStringLiteral(
             "SELECT g.SelfID AS SelfID, IFNULL(g.ParentID, '') AS ParentID, IFNULL(g.CodeName, '') AS CodeName, "
             "IFNULL(g.LongName, '') AS LongName, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
-            "IFNULL(g.NodeSum, 0) AS NodeSum, 0.0 + IFNULL(X.wq, 0) AS WEEKQUANTITY, 0.0 + IFNULL(X.ws, 0) AS WEEKSumTo, "
-            "0.0 + IFNULL(X.mq, 0) AS MONTHQUANTITY, 0.0 + IFNULL(X.ms, 0) AS MONTHSumTo, 0.0 + IFNULL(X.yq, 0) AS YearQuantity, "
-            "0.0 + IFNULL(X.ys, 0) AS YearSumTo, CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE %8 END AS IntoPrice, "
+            "IFNULL(g.NodeSum, 0) AS NodeSum, ycb_ware_sum(g.SelfID, 0) AS WEEKQUANTITY, ycb_ware_sum(g.SelfID, 1) AS WEEKSumTo, "
+            "ycb_ware_sum(g.SelfID, 2) AS MONTHQUANTITY, ycb_ware_sum(g.SelfID, 3) AS MONTHSumTo, ycb_ware_sum(g.SelfID, 4) AS YearQuantity, "
+            "ycb_ware_sum(g.SelfID, 5) AS YearSumTo, CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE %1 END AS IntoPrice, "
             "CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE 0.0 + IFNULL(g.prepPrice1, 0) END AS PrepPrice1, "
-            "0.0 + IFNULL(X.sq, 0) AS Quantity, 0.0 + IFNULL(X.woq, 0) AS WEEKOUTQUANTITY, 0.0 + IFNULL(X.wos, 0) AS WEEKOUTSumTo, "
-            "0.0 + IFNULL(X.moq, 0) AS MONTHOUTQUANTITY, 0.0 + IFNULL(X.mos, 0) AS MONTHOUTSumTo "
-            "FROM AAAAAFT g LEFT JOIN X ON X.id = g.SelfID WHERE IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' "
-            "ORDER BY g.ParentID, g.CodeName, g.SelfID")
-            .arg(sales, moves, w1, w2, m1, m2, QString::number(typeAt),
-                 seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"), transfers);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+            "ycb_ware_sum(g.SelfID, 6) AS Quantity, ycb_ware_sum(g.SelfID, 7) AS WEEKOUTQUANTITY, ycb_ware_sum(g.SelfID, 8) AS WEEKOUTSumTo, "
+            "ycb_ware_sum(g.SelfID, 9) AS MONTHOUTQUANTITY, ycb_ware_sum(g.SelfID, 10) AS MONTHOUTSumTo "
+            "FROM AAAAAFT g WHERE IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' ORDER BY g.ParentID, g.CodeName, g.SelfID")
+            .arg(seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});
     c.setResult(0);
 }
 
@@ -295,33 +400,36 @@ void unsaleStat(Call& c)
     const QString from = QStringLiteral("?%1").arg(at), to = QStringLiteral("?%1").arg(at + 1);
     // Stock: before the period for 'E', at its end for the others.
     const QString stockBound = basis == QLatin1String("E") ? from : to;
+    // The sums per goods: purchases, purchases' reference quantity, sales, theirs, stock, its, other
+    // receipts, theirs, and whether the goods moved.
+    WareSums sum(db.handle(), 9);
+    sum.add(QStringLiteral(
+                "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
+                "FROM SRV_StockMove J WHERE %2) "
+                "SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
+                "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
+                "UNION ALL SELECT ware, SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN q ELSE 0 END), "
+                "SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN r ELSE 0 END), 0, 0, "
+                "SUM(CASE WHEN d < %4 THEN q ELSE 0 END), SUM(CASE WHEN d < %4 THEN r ELSE 0 END), "
+                "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN q ELSE 0 END), "
+                "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
+                "1 FROM JM WHERE d < %5 GROUP BY ware")
+                .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes)),
+            b, false);
+    const auto x = [](int term) { return QStringLiteral("ycb_ware_sum(g.SelfID, %1)").arg(term); };
     const char b0 = basis.at(0).toLatin1();
-    const QString base = b0 == 'B' ? QStringLiteral("X.iq") : b0 == 'N' ? QStringLiteral("X.nq") : b0 == 'E' ? QStringLiteral("X.nq + X.iq") : QStringLiteral("X.oq");
-    const QString baseRefer =
-        b0 == 'B' ? QStringLiteral("X.ir") : b0 == 'N' ? QStringLiteral("X.nr") : b0 == 'E' ? QStringLiteral("X.nr + X.ir") : QStringLiteral("X.orr");
-    const QString sql =
-        QStringLiteral(
-            "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
-            "FROM SRV_StockMove J WHERE %2), "
-            "S AS (SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
-            "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
-            "UNION ALL SELECT ware, SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN q ELSE 0 END), "
-            "SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN r ELSE 0 END), 0, 0, "
-            "SUM(CASE WHEN d < %4 THEN q ELSE 0 END), SUM(CASE WHEN d < %4 THEN r ELSE 0 END), "
-            "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN q ELSE 0 END), "
-            "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
-            "1 FROM JM WHERE d < %5 GROUP BY ware), "
-            "X AS (SELECT ware, SUM(iq) AS iq, SUM(ir) AS ir, SUM(sq) AS sq, SUM(sr) AS sr, SUM(nq) AS nq, SUM(nr) AS nr, SUM(oq) AS oq, "
-            "SUM(orr) AS orr, MAX(moved) AS moved FROM S GROUP BY ware) "
-            "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
-            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
-            "0.0 + X.iq AS INSTOCKQUANTITY, 0.0 + X.ir AS INSTOCKREFERQUANTITY, 0.0 + X.sq AS OUTSTOCKQUANTITY, "
-            "0.0 + X.sr AS OUTSTOCKREFERQUANTITY, 0.0 + X.nq AS NOWSTOCKQUANTITY, 0.0 + X.nr AS NOWSTOCKREFERQUANTITY, "
-            "0.0 + X.oq AS OTHERSTOCKQUANTITY, 0.0 + X.orr AS OTHERSTOCKREFERQUANTITY, 0.0 + %8 AS BASESELLQUANTITY, "
-            "0.0 + %9 AS BASESELLREFERQUANTITY FROM X JOIN AAAAAFT g ON g.SelfID = X.ware "
-            "WHERE X.moved = 1 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
-            .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), base, baseRefer);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    const QString base = b0 == 'B' ? x(0) : b0 == 'N' ? x(4) : b0 == 'E' ? x(4) + QStringLiteral(" + ") + x(0) : x(6);
+    const QString baseRefer = b0 == 'B' ? x(1) : b0 == 'N' ? x(5) : b0 == 'E' ? x(5) + QStringLiteral(" + ") + x(1) : x(7);
+    QString sql = QStringLiteral("SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
+                                 "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea");
+    const char* const names[] = {"INSTOCKQUANTITY",    "INSTOCKREFERQUANTITY",  "OUTSTOCKQUANTITY",   "OUTSTOCKREFERQUANTITY",
+                                 "NOWSTOCKQUANTITY",   "NOWSTOCKREFERQUANTITY", "OTHERSTOCKQUANTITY", "OTHERSTOCKREFERQUANTITY"};
+    for (int i = 0; i < 8; ++i)
+        sql += QStringLiteral(", %1 AS %2").arg(x(i), QLatin1String(names[i]));
+    sql += QStringLiteral(", 0.0 + %1 AS BASESELLQUANTITY, 0.0 + %2 AS BASESELLREFERQUANTITY FROM AAAAAFT g "
+                          "WHERE ycb_ware_has(g.SelfID) AND %3 > 0 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
+               .arg(base, baseRefer, x(8));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});
     c.setResult(0);
 }
 
@@ -349,27 +457,31 @@ void buySaleDayStat(Call& c)
     const char* const filters[] = {"1", "ABS(X.bq) + ABS(X.bs) + ABS(X.sq) + ABS(X.ss) + ABS(X.kq) + ABS(X.ks) > 0.000001",
                                    "ABS(X.bq) + ABS(X.bs) > 0.000001", "ABS(X.sq) + ABS(X.ss) > 0.000001", "ABS(X.kq) > 0.000001"};
     const QString cost = seesCost ? QString() : QStringLiteral("0.0 * ");
+    // The sums per goods: purchases (quantity, amount), sales (quantity, amount, cost) and the
+    // stock at the day's end (quantity, value).
+    WareSums sum(db.handle(), 7);
+    sum.add(QStringLiteral("SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
+                           "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
+                           "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID")
+                .arg(sums, moves, QString::number(b.size())),
+            b, false);
+    // Every goods with its sums or zeros.
     const QString sql =
         QStringLiteral(
-            "WITH S AS (SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
-            "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
-            "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID), "
-            // The sums per goods once, then every goods with its sums or zeros.
-            "G AS MATERIALIZED (SELECT ware, SUM(bq) AS bq, SUM(bs) AS bs, SUM(sq) AS sq, SUM(ss) AS ss, SUM(sc) AS sc, SUM(kq) AS kq, "
-            "SUM(ks) AS ks FROM S GROUP BY ware), "
-            "X AS (SELECT g.SelfID AS ware, IFNULL(G.bq, 0) AS bq, IFNULL(G.bs, 0) AS bs, IFNULL(G.sq, 0) AS sq, IFNULL(G.ss, 0) AS ss, "
-            "IFNULL(G.sc, 0) AS sc, IFNULL(G.kq, 0) AS kq, IFNULL(G.ks, 0) AS ks FROM AAAAAFT g LEFT JOIN G ON G.ware = g.SelfID "
-            "WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 AND g.SelfID <> '00000') "
-            "SELECT g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, "
-            "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
-            "0.0 + X.bq AS iQuantity, %5X.bs AS iSumTo, %5CASE WHEN ABS(X.bq) > 0.000001 THEN X.bs / X.bq ELSE 0 END AS iPrice, "
-            "0.0 + X.sq AS oQuantity, 0.0 + X.ss AS oSumTo, %5X.sc AS oCost, %5(X.ss - X.sc) AS oGrossProfit, "
-            "CASE WHEN ABS(X.sq) > 0.000001 THEN X.ss / X.sq ELSE 0 END AS oPrice, 0.0 + X.kq AS sQuantity, %5X.ks AS sSumTo, "
-            "%5CASE WHEN ABS(X.kq) > 0.000001 THEN X.ks / X.kq ELSE 0 END AS sPrice, IFNULL(g.OCodeName, '') AS oCodeName, "
-            "IFNULL(g.TrueCode, '') AS TrueCode, IFNULL(g.WareSourceCode, '') AS WareSourceCode "
-            "FROM X JOIN AAAAAFT g ON g.SelfID = X.ware WHERE %4 ORDER BY g.CodeName, g.SelfID")
-            .arg(sums, moves, QString::number(b.size()), QLatin1String(filters[filter]), cost);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+            "SELECT X.SelfID AS SelfID, IFNULL(X.CodeName, '') AS CodeName, IFNULL(X.LongName, '') AS LongName, "
+            "IFNULL(X.Standard, '') AS Standard, IFNULL(X.WareType, '') AS WareType, IFNULL(X.ProducingArea, '') AS ProducingArea, "
+            "0.0 + X.bq AS iQuantity, %2X.bs AS iSumTo, %2CASE WHEN ABS(X.bq) > 0.000001 THEN X.bs / X.bq ELSE 0 END AS iPrice, "
+            "0.0 + X.sq AS oQuantity, 0.0 + X.ss AS oSumTo, %2X.sc AS oCost, %2(X.ss - X.sc) AS oGrossProfit, "
+            "CASE WHEN ABS(X.sq) > 0.000001 THEN X.ss / X.sq ELSE 0 END AS oPrice, 0.0 + X.kq AS sQuantity, %2X.ks AS sSumTo, "
+            "%2CASE WHEN ABS(X.kq) > 0.000001 THEN X.ks / X.kq ELSE 0 END AS sPrice, IFNULL(X.OCodeName, '') AS oCodeName, "
+            "IFNULL(X.TrueCode, '') AS TrueCode, IFNULL(X.WareSourceCode, '') AS WareSourceCode "
+            "FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.OCodeName, g.TrueCode, "
+            "g.WareSourceCode, ycb_ware_sum(g.SelfID, 0) AS bq, ycb_ware_sum(g.SelfID, 1) AS bs, ycb_ware_sum(g.SelfID, 2) AS sq, "
+            "ycb_ware_sum(g.SelfID, 3) AS ss, ycb_ware_sum(g.SelfID, 4) AS sc, ycb_ware_sum(g.SelfID, 5) AS kq, "
+            "ycb_ware_sum(g.SelfID, 6) AS ks FROM AAAAAFT g WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 "
+            "AND g.SelfID <> '00000') X WHERE %1 ORDER BY X.CodeName, X.SelfID")
+            .arg(QLatin1String(filters[filter]), cost);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});
     c.setResult(0);
 }
 

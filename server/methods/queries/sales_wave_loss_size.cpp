@@ -10,6 +10,7 @@
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <sqlite3.h>
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -137,23 +139,51 @@ void warePriceWave(Call& c)
     const bool buy = kind == QLatin1String("B");
     const bool seesPrice = !buy || md::holdsRight(c, kCostRight, 1);
     const QString goodsPrefix = goods.left(goods.size() - 1), partnerPrefix = partner.left(partner.size() - 1);
-    QVariantList b{goodsPrefix, goodsPrefix, partnerPrefix, partnerPrefix};
+    // The bills first (their partner and date), then their lines from the covering index alone:
+    // a seek into the bills per line and the bills' conditions tested on every line cost more
+    // than the rest of the report.
+    QVariantList b{partnerPrefix, partnerPrefix};
     QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                               "AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND L.Orientation = 1001 "
-                               "AND substr(L.WareID, 1, length(?)) = ? AND substr(IFNULL(M.ClientID, ''), 1, length(?)) = ?")
+                               "AND substr(IFNULL(M.ClientID, ''), 1, length(?)) = ?")
                     .arg(buy ? QStringLiteral("112, 122, 163, 224") : QStringLiteral("115, 121, 166, 226"));
     salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    // Each bill's rank among them by date, then ID: the order of "newer" of its lines.
+    struct Bill {
+        qint64 id = 0;
+        std::string date;
+        int partner = 0;
+    };
+    std::vector<Bill> bills;
+    std::vector<QString> partnerIds;
+    {
+        QHash<QString, int> partnerIndex;
+        store::Stmt s(db.handle(), QStringLiteral("SELECT M.BillID, IFNULL(M.ClientID, ''), IFNULL(M.Date, '') FROM AAAAABG M WHERE %1").arg(w));
+        s.bindAll(b);
+        while (s.step()) {
+            const QString who = s.text(1);
+            auto it = partnerIndex.constFind(who);
+            if (it == partnerIndex.constEnd()) {
+                it = partnerIndex.insert(who, int(partnerIds.size()));
+                partnerIds.push_back(who);
+            }
+            bills.push_back({s.integer(0), s.text(2).toStdString(), *it});
+        }
+        if (!s.error().isEmpty())
+            throw MethodError(s.error().toStdString());
+    }
+    std::sort(bills.begin(), bills.end(), [](const Bill& x, const Bill& y) { return x.date != y.date ? x.date < y.date : x.id < y.id; });
+    std::unordered_map<qint64, int> billRank; // bill ID -> rank
+    billRank.reserve(bills.size());
+    for (size_t i = 0; i < bills.size(); ++i)
+        billRank.emplace(bills[i].id, int(i));
 
     // The latest seven lines of each goods and partner, newest first. A window function over
     // the lines spends most of its time opening a partition per pair; one unsorted read kept
     // here in small arrays does not. The line terms are those of the receipts' covering index.
     struct Line {
-        std::string date;
-        qint64 bill = 0, detail = 0;
+        int rank = 0;
+        qint64 detail = 0;
         double price = 0;
-    };
-    const auto newer = [](std::string_view date, qint64 bill, qint64 detail, const Line& o) {
-        return date != o.date ? date > o.date : bill != o.bill ? bill > o.bill : detail > o.detail;
     };
     struct Pair {
         QString ware, partner;
@@ -161,44 +191,47 @@ void warePriceWave(Call& c)
         int n = 0;
         const QStringList *wareNames = nullptr, *partnerNames = nullptr;
     };
-    QHash<QByteArray, int> index; // ware, 0x1f, partner
     std::vector<Pair> pairs;
     {
-        store::Stmt s(db.handle(), QStringLiteral("SELECT L.WareID, IFNULL(M.ClientID, ''), IFNULL(M.Date, ''), M.BillID, L.BillDetailID, "
+        // The pairs of the goods being read, by partner: the lines come in goods order from the
+        // index, so a goods seen before is looked up in `wareAt` only when the order is another.
+        std::unordered_map<std::string, std::unordered_map<int, int>> wareAt;
+        std::unordered_map<int, int>* current = nullptr;
+        std::string currentWare;
+        store::Stmt s(db.handle(), QStringLiteral("SELECT L.WareID, L.BillID, L.BillDetailID, "
                                                   "CASE WHEN IFNULL(L.DiscountPrice, 0) <> 0 THEN L.DiscountPrice ELSE IFNULL(L.Price, 0) END "
-                                                  "FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2")
-                                       .arg(buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"), w));
-        s.bindAll(b);
+                                                  "FROM %1 L WHERE L.WareID > '' AND L.Orientation IN (1001, 1002) AND L.Orientation = 1001 "
+                                                  "AND substr(L.WareID, 1, length(?)) = ?")
+                                       .arg(buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB")));
+        s.bindAll({goodsPrefix, goodsPrefix});
         sqlite3_stmt* h = s.handle();
-        const auto bytes = [h](int i) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-            return std::string_view(p ? p : "", size_t(sqlite3_column_bytes(h, i)));
-        };
-        QByteArray key;
         while (s.step()) {
-            // Read as the statement holds them: a line of a pair already full and newer than
-            // none of its seven makes nothing.
-            const std::string_view ware = bytes(0), who = bytes(1);
-            key.resize(0);
-            key.append(ware.data(), qsizetype(ware.size()));
-            key.append('\x1f').append(who.data(), qsizetype(who.size()));
-            auto it = index.find(key);
-            if (it == index.end()) {
-                it = index.insert(key, int(pairs.size()));
-                pairs.push_back({QString::fromUtf8(ware.data(), qsizetype(ware.size())), QString::fromUtf8(who.data(), qsizetype(who.size())),
-                                 {}, 0});
+            const auto bill = billRank.find(sqlite3_column_int64(h, 1));
+            if (bill == billRank.end())
+                continue;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(h, 0));
+            const std::string_view ware(p ? p : "", size_t(sqlite3_column_bytes(h, 0)));
+            if (!current || ware != currentWare) {
+                currentWare.assign(ware);
+                current = &wareAt[currentWare];
             }
-            Pair& pr = pairs[size_t(*it)];
-            const std::string_view date = bytes(2);
-            const qint64 bill = sqlite3_column_int64(h, 3), detail = sqlite3_column_int64(h, 4);
+            const int rank = bill->second;
+            auto it = current->find(bills[size_t(rank)].partner);
+            if (it == current->end()) {
+                it = current->emplace(bills[size_t(rank)].partner, int(pairs.size())).first;
+                pairs.push_back({QString::fromUtf8(ware.data(), qsizetype(ware.size())), partnerIds[size_t(bills[size_t(rank)].partner)], {}, 0});
+            }
+            // A line of a pair already full and newer than none of its seven makes nothing.
+            Pair& pr = pairs[size_t(it->second)];
+            const qint64 detail = sqlite3_column_int64(h, 2);
             int at = pr.n;
-            while (at > 0 && newer(date, bill, detail, pr.last[at - 1]))
+            while (at > 0 && (rank != pr.last[at - 1].rank ? rank > pr.last[at - 1].rank : detail > pr.last[at - 1].detail))
                 --at;
             if (at >= 7)
                 continue;
             for (int i = std::min(pr.n, 6); i > at; --i)
-                pr.last[i] = std::move(pr.last[i - 1]);
-            pr.last[at] = {std::string(date), bill, detail, seesPrice ? sqlite3_column_double(h, 5) : 0.0};
+                pr.last[i] = pr.last[i - 1];
+            pr.last[at] = {rank, detail, seesPrice ? sqlite3_column_double(h, 3) : 0.0};
             pr.n = std::min(pr.n + 1, 7);
         }
         if (!s.error().isEmpty())
@@ -256,23 +289,29 @@ void warePriceWave(Call& c)
         packet.fields.append({QString::fromLatin1(f), wire::FieldType::Float, 0});
     packet.fields.append({QStringLiteral("WareId"), wire::FieldType::Text, 0});
     packet.fields.append({QStringLiteral("ClientID"), wire::FieldType::Text, 0});
-    packet.rows.reserve(qsizetype(order.size()));
+    store::PacketRows rows(packet.fields);
     for (const Pair* p : order) {
         const QStringList &g = *p->wareNames, &who = *p->partnerNames;
-        QVariantList row{g[0], g[1], g[2], g[3], who[0], who[1], who[2]};
+        rows.row();
+        for (const QString& t : {g[0], g[1], g[2], g[3], who[0], who[1], who[2]})
+            rows.text(t);
         double low = p->last[0].price, high = low, sum = 0;
         for (int i = 0; i < 7; ++i) {
-            row << (i < p->n ? p->last[i].price : 0.0);
+            rows.real(i < p->n ? p->last[i].price : 0.0);
             if (i < p->n) {
                 low = std::min(low, p->last[i].price);
                 high = std::max(high, p->last[i].price);
                 sum += p->last[i].price;
             }
         }
-        row << low << high << sum / p->n << p->ware << p->partner;
-        packet.rows.append(std::move(row));
+        rows.real(low);
+        rows.real(high);
+        rows.real(sum / p->n);
+        rows.text(p->ware);
+        rows.text(p->partner);
     }
-    const int n = int(packet.rows.size());
+    const int n = int(rows.rowCount());
+    rows.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }

@@ -154,6 +154,24 @@ TEST_F(SalesWaveLossSize, ThePriceWaveListsTheLastSevenPricesPerGoodsAndPartner)
     EXPECT_DOUBLE_EQ(num(wave(*clerk, u("00001"), "S", md.goods[0] + u("%"), u("%")).rows.value(0), "P1"), 8);
 }
 
+// The latest line is the one of the latest day, then of the latest bill, then the bill's last.
+TEST_F(SalesWaveLossSize, ThePriceWaveTakesTheLatestByDateThenBillThenLine)
+{
+    qint64 older = 0;
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 1, 3, 3}, {md.goods[0], 1, 4, 4}}).code, 0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 1, 9, 9}}, 0, &older).code, 0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 1, 6, 6}}).code, 0);
+    // The second bill is dated a day earlier than the others.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET Date = date(Date, '-1 day') WHERE BillID = %1").arg(older)));
+    const Rows buy = run(*admin, 1200, {posttest::kAdmin, QString(), QStringLiteral("B"), md.goods[0] + u("%"), u("%"), 0});
+    ASSERT_EQ(buy.code, 1) << buy.error.toStdString();
+    const double expected[] = {6, 4, 3, 9, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(num(buy.rows[0], QStringLiteral("P%1").arg(i + 1).toLatin1().constData()), expected[i]) << i;
+    EXPECT_DOUBLE_EQ(num(buy.rows[0], "PMin"), 3);
+    EXPECT_DOUBLE_EQ(num(buy.rows[0], "PAvg"), 5.5);
+}
+
 // Colour/size cells of the sales: ranked per colour, size and goods by the quantity, a return
 // taken off; the goods basis ranks the goods by quantity with amounts and profit; the
 // distribution gives a quantity field per warehouse and the lent goods turned into sales apart.
