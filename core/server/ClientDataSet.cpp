@@ -574,7 +574,7 @@ void TClientDataSet::rebuildView()
     if (m_useView) {
         m_view.reserve(size_t(m_rows->size()));
         for (int i = 0; i < int(m_rows->size()); ++i)
-            if (!m_filter || m_filter->matches(m_rows->row(i)))
+            if (!m_filter || m_filter->matches(*m_rows, i))
                 m_view.push_back(i);
         if (!sortColumns.empty())
             std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {

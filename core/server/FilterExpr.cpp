@@ -486,11 +486,16 @@ QVariant number(const QVariant& v)
 
 bool FilterExpr::matches(const QVariantList& row) const
 {
-    return truthy(eval(m_root, row));
+    return truthy(eval(m_root, Cells{&row, nullptr, 0}));
+}
+
+bool FilterExpr::matches(const wire::RowSet& rows, qsizetype i) const
+{
+    return truthy(eval(m_root, Cells{nullptr, &rows, i}));
 }
 
 // Recursion depth follows the nesting of the filter text, which is small.
-QVariant FilterExpr::eval(int id, const QVariantList& row) const
+QVariant FilterExpr::eval(int id, const Cells& row) const
 {
     {
         const Node& n = m_nodes[size_t(id)];

@@ -13,13 +13,22 @@ public:
     // Throws DataSetError for a malformed text or an unknown field.
     static std::unique_ptr<FilterExpr> parse(const QString& text, const QList<wire::Field>& fields);
     bool matches(const QVariantList& row) const;
+    // Record `i` of `rows`, reading only the cells the filter names.
+    bool matches(const wire::RowSet& rows, qsizetype i) const;
 
     struct Node;
     ~FilterExpr();
 
 private:
     FilterExpr();
-    QVariant eval(int id, const QVariantList& row) const;
+    // The cells of the record being tested: a decoded row, or one record of a row set.
+    struct Cells {
+        const QVariantList* row = nullptr;
+        const wire::RowSet* set = nullptr;
+        qsizetype record = 0;
+        QVariant value(int field) const { return row ? row->value(field) : set->cell(record, field); }
+    };
+    QVariant eval(int id, const Cells& row) const;
     std::vector<Node> m_nodes;
     int m_root = -1;
     friend class FilterParser;

@@ -166,6 +166,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     }
     for (auto& l : s->lines)
         if (!l.key.isEmpty() && sameName(l.key, key)) {
+            // The same value again writes nothing: a window saving its unchanged layout on
+            // every close would otherwise rewrite (and sync) the file each time.
+            if (l.value == v)
+                return true;
             l.value = v;
             return changed();
         }

@@ -1,8 +1,11 @@
 #include "queries/statistics/uQueryWarePricepopple.h"
 
+#include "forms/QueryCellSource.h"
+
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"
+#include "forms/QueryCellSource.h"
 #include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -149,22 +152,38 @@ void TfrmQueryWarePricepopple::Load()
     TStringExGrid* link = MainGrid->LinkGrid();
     int n = 0;
     if (QueryDataSet.Active()) {
-        std::vector<TField*> fields(kWaveCols, nullptr);
+        // The cells are made from the rows when first read (shown, exported, charted): ten
+        // thousand pairs fill at once, the texts as the fields give them.
+        auto source = std::make_shared<TFieldTextCellSource>();
+        source->rows = QueryDataSet.Rows();
+        for (int c = 0; c < MainGrid->ColCount(); ++c)
+            MainGrid->SetColumnSource(c, -1);
         for (int c = 1; c < kWaveCols; ++c)
-            fields[size_t(c)] = QueryDataSet.FindField(QLatin1String(kWaveFields[c]));
-        TField* ware = QueryDataSet.FindField(QStringLiteral("WareId"));
-        TField* partner = QueryDataSet.FindField(QStringLiteral("ClientID"));
-        MainGrid->SetRowCount(MaxInteger(28, QueryDataSet.RecordCount() + 1));
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const int row = ++n;
-            MainGrid->SetGridCell(0, row, QString::number(row));
-            for (int c = 1; c < kWaveCols; ++c)
-                MainGrid->SetGridCell(c, row, fields[size_t(c)] ? fields[size_t(c)]->AsString() : QString());
-            if (link) {
-                link->SetCells(1, row, ware ? ware->AsString() : QString());
-                link->SetCells(2, row, partner ? partner->AsString() : QString());
-            }
+            if (const TField* f = QueryDataSet.FindField(QLatin1String(kWaveFields[c])); f && MainGrid->GetColByColIndex(c) >= 0)
+                MainGrid->SetColumnSource(MainGrid->GetColByColIndex(c), source->AddField(f->Index()));
+        MainGrid->SetCellSource(source);
+        if (link) {
+            for (int c = 0; c < link->ColCount(); ++c)
+                link->SetColumnSource(c, -1);
+            const TField* ware = QueryDataSet.FindField(QStringLiteral("WareId"));
+            const TField* partner = QueryDataSet.FindField(QStringLiteral("ClientID"));
+            if (ware && link->ColCount() > 1)
+                link->SetColumnSource(1, source->AddField(ware->Index()));
+            if (partner && link->ColCount() > 2)
+                link->SetColumnSource(2, source->AddField(partner->Index()));
+            link->SetCellSource(source);
         }
+        MainGrid->SetRowCount(MaxInteger(28, QueryDataSet.RecordCount() + 1));
+        std::vector<int> records;
+        records.reserve(size_t(QueryDataSet.RecordCount()));
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
+            records.push_back(QueryDataSet.CurrentRow());
+        MainGrid->SetRowRecords(1, records);
+        if (link)
+            link->SetRowRecords(1, records);
+        for (n = 1; n <= int(records.size()); ++n)
+            MainGrid->SetGridCell(0, n, QString::number(n));
+        n = int(records.size());
         QueryDataSet.Close();
     }
     MainGrid->SetRowCount(MaxInteger(28, n + 1));

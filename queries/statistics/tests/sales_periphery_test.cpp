@@ -503,19 +503,23 @@ TEST(SaleInquiryPeriods, WeekAndMonthOfADay)
     }
 }
 
+// The week, warehouse and transfer type dialog confirmed as it opens.
+bool confirmWeekChoice(QDialog& d)
+{
+    if (auto* f = qobject_cast<TfrmFilterWeekSaleSelect*>(&d)) {
+        f->btnOK->click();
+        return true;
+    }
+    return false;
+}
+
 // 销售调拨分析 from its menu: the goods and the class on the top level, the class summing its oil
 // with the transfer out of the warehouse; Enter goes down, Esc up and on the top level closes;
 // the list shows every goods; without the cost right the latest prices read "...".
 TEST_F(SalesPeripheryWindows, SaleTransferAnalysisByClass)
 {
     Answers answers;
-    answers.extra = [](QDialog& d) {
-        if (auto* f = qobject_cast<TfrmFilterWeekSaleSelect*>(&d)) {
-            f->btnOK->click();
-            return true;
-        }
-        return false;
-    };
+    answers.extra = confirmWeekChoice;
     QPointer<TfrmQuerySaleInquiryAnalyse> w = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lab_ck->text(), u("仓库: 所有仓库"));
@@ -594,13 +598,7 @@ TEST_F(SalesPeripheryWindows, SaleTransferAnalysisSumsEveryLevel)
     ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{filter, 6, 2, 12}}).code, 0);
     ASSERT_EQ(other->sendBill(115, md.customer, md.warehouse, {{filter, 1.5, 8, 12}}).code, 0);
     Answers answers;
-    answers.extra = [](QDialog& d) {
-        if (auto* f = qobject_cast<TfrmFilterWeekSaleSelect*>(&d)) {
-            f->btnOK->click();
-            return true;
-        }
-        return false;
-    };
+    answers.extra = confirmWeekChoice;
     QPointer<TfrmQuerySaleInquiryAnalyse> w = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
     ASSERT_TRUE(w);
     // Columns: 5 the week's quantity, 6 its amount, 9 the year's quantity, 13 the stock, 16 the

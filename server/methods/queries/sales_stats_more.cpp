@@ -54,9 +54,10 @@ QString salesStatLines(QVariantList& b, const QString& company, const QString& b
 
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)
 {
+    // The ID itself first: most rows hold it, and the equality spares them the substr.
     if (const QString v = salesStatCond(id); !v.isEmpty()) {
-        w += QStringLiteral(" AND substr(IFNULL(%1, ''), 1, length(?)) = ?").arg(QLatin1String(column));
-        b << v << v;
+        w += QStringLiteral(" AND (%1 = ? OR substr(IFNULL(%1, ''), 1, length(?)) = ?)").arg(QLatin1String(column));
+        b << v << v << v;
     }
 }
 

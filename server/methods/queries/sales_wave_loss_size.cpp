@@ -198,12 +198,14 @@ void warePriceWave(Call& c)
         std::unordered_map<std::string, std::unordered_map<int, int>> wareAt;
         std::unordered_map<int, int>* current = nullptr;
         std::string currentWare;
+        // All goods (an empty prefix) need no test of the prefix on every line.
         store::Stmt s(db.handle(), QStringLiteral("SELECT L.WareID, L.BillID, L.BillDetailID, "
                                                   "CASE WHEN IFNULL(L.DiscountPrice, 0) <> 0 THEN L.DiscountPrice ELSE IFNULL(L.Price, 0) END "
-                                                  "FROM %1 L WHERE L.WareID > '' AND L.Orientation IN (1001, 1002) AND L.Orientation = 1001 "
-                                                  "AND substr(L.WareID, 1, length(?)) = ?")
-                                       .arg(buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB")));
-        s.bindAll({goodsPrefix, goodsPrefix});
+                                                  "FROM %1 L WHERE L.WareID > '' AND L.Orientation IN (1001, 1002) AND L.Orientation = 1001%2")
+                                       .arg(buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"),
+                                            goodsPrefix.isEmpty() ? QString() : QStringLiteral(" AND substr(L.WareID, 1, length(?)) = ?")));
+        if (!goodsPrefix.isEmpty())
+            s.bindAll({goodsPrefix, goodsPrefix});
         sqlite3_stmt* h = s.handle();
         while (s.step()) {
             const auto bill = billRank.find(sqlite3_column_int64(h, 1));
