@@ -9,6 +9,13 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair/RepairStatWhere.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QStringList>
@@ -276,10 +283,104 @@ QString reLineSums(const char* table, const QString& classes, std::initializer_l
         .arg(cols.join(QStringLiteral(", ")), QLatin1String(table));
 }
 
+// A number as SQLite holds it, null, integer or real, with SQLite's arithmetic, sums and rounding:
+// the CIW statistics are added up here and give the cells the one statement gave.
+struct CiwNum {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+
+    static CiwNum read(sqlite3_stmt* s, int col)
+    {
+        CiwNum n;
+        n.type = sqlite3_column_type(s, col);
+        if (n.type == SQLITE_INTEGER)
+            n.i = sqlite3_column_int64(s, col);
+        else if (n.type == SQLITE_FLOAT)
+            n.d = sqlite3_column_double(s, col);
+        else
+            n.type = SQLITE_NULL;
+        return n;
+    }
+    double real() const { return type == SQLITE_INTEGER ? double(i) : d; }
+    // IFNULL(n, 0)
+    CiwNum orZero() const
+    {
+        CiwNum z = *this;
+        if (z.type == SQLITE_NULL) {
+            z.type = SQLITE_INTEGER;
+            z.i = 0;
+        }
+        return z;
+    }
+    // a + b or a - b of two numbers that are not null: integers stay integers unless they overflow.
+    friend CiwNum ciwAdd(const CiwNum& a, const CiwNum& b, bool minus = false)
+    {
+        CiwNum r;
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER
+            && !(minus ? __builtin_sub_overflow(a.i, b.i, &r.i) : __builtin_add_overflow(a.i, b.i, &r.i))) {
+            r.type = SQLITE_INTEGER;
+            return r;
+        }
+        r.type = SQLITE_FLOAT;
+        r.d = minus ? a.real() - b.real() : a.real() + b.real();
+        return r;
+    }
+};
+
+// SUM(): an integer while every value is one, else the real sum of all in their order.
+struct CiwSum {
+    double r = 0;
+    qint64 i = 0;
+    bool approx = false;
+    qint64 count = 0;
+    void add(const CiwNum& v)
+    {
+        if (v.type == SQLITE_NULL)
+            return;
+        ++count;
+        r += v.real();
+        if (v.type == SQLITE_INTEGER && !approx)
+            approx = __builtin_add_overflow(i, v.i, &i);
+        else
+            approx = true;
+    }
+    CiwNum value() const
+    {
+        CiwNum n;
+        if (count == 0)
+            return n;
+        n.type = approx ? SQLITE_FLOAT : SQLITE_INTEGER;
+        n.i = i;
+        n.d = r;
+        return n;
+    }
+};
+
+// ROUND(n, 2), as SQLite rounds: through its own printing of two decimals.
+CiwNum ciwRound2(const CiwNum& n)
+{
+    if (n.type == SQLITE_NULL)
+        return n;
+    CiwNum out;
+    out.type = SQLITE_FLOAT;
+    out.d = n.real();
+    if (out.d >= -4503599627370496.0 && out.d <= 4503599627370496.0) {
+        char* z = sqlite3_mprintf("%.*f", 2, out.d);
+        if (z)
+            out.d = QByteArray(z).toDouble();
+        sqlite3_free(z);
+    }
+    return out;
+}
+
 // (10144) settlement dates, account class (code or name): the settled orders with lines of the
 // class, each with the class's hours, parts and additional items and its profit, then the class's
 // totals and those of every class over the period's orders. -9001 when the class has no payer
-// code. Costs and profits go out only to an operator who may see them (right 529).
+// code. Costs and profits go out only to an operator who may see them (right 529). One statement
+// reads the orders and sums each line table per order; the rows, the totals (added in the orders'
+// id order, as SQLite's SUM adds them) and the settlement order are made here, in half the time
+// that joining the sums, a window and a sort of the wide rows took in SQL.
 void statCiw(Call& c)
 {
     repairstat::beginRepairStat(c, 6, "SrvStatCIW", 939);
@@ -293,46 +394,171 @@ void statCiw(Call& c)
     w.company(c.text(1));
     w.range("Y.CheckOutDate", c.text(2), c.text(3));
     const bool costs = md::holdsRight(c, 529, 1);
-    const auto cost = [costs](const QString& e) { return costs ? e : QStringLiteral("NULL"); };
-    // Per order and for the class (c) and every class (a): hours, work hours, item, part and
-    // additional amounts and the costs.
-    const QString sql =
-        QStringLiteral("WITH O AS (SELECT B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LongName, "
-                       "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.CheckOutDate, '') AS CheckOutDate FROM AAAAABG B "
-                       "JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ") +
-        QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kReSettled) + w.sql + QStringLiteral("), IL AS (") +
-        reLineSums("AAAABXQ", classes,
-                   {{"Job", "IFNULL(L.Quantity, 0)"}, {"Work", "IFNULL(L.UseQuantity, 0)"}, {"Item", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}}) +
-        QStringLiteral("), PL AS (") +
-        reLineSums("AAAABYC", classes, {{"Sale", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}, {"Cost", "IFNULL(L.CostSumTo, 0)"}}) +
-        QStringLiteral("), XL AS (") +
-        reLineSums("AAAABYG", classes, {{"Sale", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}, {"Cost", "IFNULL(L.CostSumTo, 0)"}}) +
-        QStringLiteral(
-            "), R AS (SELECT O.*, IFNULL(IL.Has, 0) + IFNULL(PL.Has, 0) + IFNULL(XL.Has, 0) AS Has, "
-            "IFNULL(IL.cJob, 0) AS JobTime, IFNULL(IL.cWork, 0) AS WorkerTime, IFNULL(PL.cSale, 0) AS PartAmount, "
-            "IFNULL(PL.cCost, 0) AS PartCost, IFNULL(XL.cSale, 0) AS Plus, IFNULL(XL.cCost, 0) AS PlusCost, "
-            "IFNULL(IL.cItem, 0) + IFNULL(PL.cSale, 0) - IFNULL(PL.cCost, 0) + IFNULL(XL.cSale, 0) - IFNULL(XL.cCost, 0) AS SumProfit, "
-            "IFNULL(IL.aJob, 0) AS aJob, IFNULL(IL.aWork, 0) AS aWork, IFNULL(PL.aSale, 0) AS aPart, IFNULL(PL.aCost, 0) AS aPartCost, "
-            "IFNULL(XL.aSale, 0) AS aPlus, IFNULL(XL.aCost, 0) AS aPlusCost, "
-            "IFNULL(IL.aItem, 0) + IFNULL(PL.aSale, 0) - IFNULL(PL.aCost, 0) + IFNULL(XL.aSale, 0) - IFNULL(XL.aCost, 0) AS aProfit "
-            "FROM O LEFT JOIN IL ON IL.BillID = O.BillID LEFT JOIN PL ON PL.BillID = O.BillID LEFT JOIN XL ON XL.BillID = O.BillID), "
-            "S AS (SELECT R.*, SUM(JobTime) OVER () AS TJob, SUM(WorkerTime) OVER () AS TWork, SUM(PartAmount) OVER () AS TPart, "
-            "SUM(PartCost) OVER () AS TPartCost, SUM(Plus) OVER () AS TPlus, SUM(PlusCost) OVER () AS TPlusCost, "
-            "SUM(SumProfit) OVER () AS TProfit, SUM(aJob) OVER () AS AJob, SUM(aWork) OVER () AS AWork, SUM(aPart) OVER () AS APart, "
-            "SUM(aPartCost) OVER () AS APartCost, SUM(aPlus) OVER () AS APlus, SUM(aPlusCost) OVER () AS APlusCost, "
-            "SUM(aProfit) OVER () AS AProfit FROM R) "
-            "SELECT Number, LongName, VINNumber, CheckOutDate, JobTime, WorkerTime, ROUND(PartAmount, 2) AS PartAmount, "
-            "%1 AS PartCost, ROUND(Plus, 2) AS Plus, %2 AS PlusCost, %3 AS SumProfit, TJob AS TotalJobTime, TWork AS TotalWorkerTime, "
-            "ROUND(TPart, 2) AS TotalPartAmount, %4 AS TotalPartCost, ROUND(TPlus, 2) AS TotalPlus, %5 AS TotalPlusCost, "
-            "%6 AS TotalSumProfit, AJob AS AllTotalJobTime, AWork AS AllTotalWorkerTime, ROUND(APart, 2) AS AllTotalPartAmount, "
-            "%7 AS AllTotalPartCost, ROUND(APlus, 2) AS AllTotalPlus, %8 AS AllTotalPlusCost, %9 AS AllTotalSumProfit "
-            "FROM S WHERE Has > 0 ORDER BY CheckOutDate, BillID")
-            .arg(cost(QStringLiteral("ROUND(PartCost, 2)")), cost(QStringLiteral("ROUND(PlusCost, 2)")),
-                 cost(QStringLiteral("ROUND(SumProfit, 2)")), cost(QStringLiteral("ROUND(TPartCost, 2)")),
-                 cost(QStringLiteral("ROUND(TPlusCost, 2)")), cost(QStringLiteral("ROUND(TProfit, 2)")),
-                 cost(QStringLiteral("ROUND(APartCost, 2)")), cost(QStringLiteral("ROUND(APlusCost, 2)")),
-                 cost(QStringLiteral("ROUND(AProfit, 2)")));
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    // Part 0 the item lines' sums per order (has, job, all jobs, work, all work, item, all items),
+    // 1 the parts' and 2 the additional items' (has, sale, all sales, cost, all costs), 3 the orders.
+    store::Stmt q(h, QStringLiteral("WITH O AS (SELECT B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LongName, "
+                                    "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.CheckOutDate, '') AS CheckOutDate FROM AAAAABG B "
+                                    "JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ") +
+                         QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kReSettled) + w.sql + QStringLiteral("), IL AS (") +
+                         reLineSums("AAAABXQ", classes,
+                                    {{"Job", "IFNULL(L.Quantity, 0)"}, {"Work", "IFNULL(L.UseQuantity, 0)"}, {"Item", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}}) +
+                         QStringLiteral("), PL AS (") +
+                         reLineSums("AAAABYC", classes, {{"Sale", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}, {"Cost", "IFNULL(L.CostSumTo, 0)"}}) +
+                         QStringLiteral("), XL AS (") +
+                         reLineSums("AAAABYG", classes, {{"Sale", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}, {"Cost", "IFNULL(L.CostSumTo, 0)"}}) +
+                         QStringLiteral(") SELECT 0, *, NULL, NULL, NULL, NULL FROM IL UNION ALL SELECT 1, *, NULL, NULL, NULL, NULL, NULL, NULL FROM PL "
+                                        "UNION ALL SELECT 2, *, NULL, NULL, NULL, NULL, NULL, NULL FROM XL UNION ALL "
+                                        "SELECT 3, BillID, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Number, LongName, VINNumber, CheckOutDate FROM O"));
+    q.bindAll(w.binds);
+    struct Order {
+        qint64 id = 0;
+        QByteArray texts[4]; // number, plate, VIN, settlement
+        CiwNum sums[3][7];
+    };
+    std::vector<Order> orders;
+    QHash<qint64, int> byId;
+    std::vector<int> inOrder; // the orders as O gave them
+    const auto orderOf = [&](qint64 id) -> Order& {
+        auto it = byId.constFind(id);
+        if (it == byId.constEnd()) {
+            it = byId.insert(id, int(orders.size()));
+            orders.emplace_back().id = id;
+        }
+        return orders[size_t(*it)];
+    };
+    while (q.step()) {
+        sqlite3_stmt* st = q.handle();
+        const int part = sqlite3_column_int(st, 0);
+        Order& o = orderOf(sqlite3_column_int64(st, 1));
+        if (part == 3) {
+            inOrder.push_back(int(&o - orders.data()));
+            for (int t = 0; t < 4; ++t)
+                o.texts[t] = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 9 + t)), sqlite3_column_bytes(st, 9 + t));
+            continue;
+        }
+        for (int k = 0; k < 7; ++k)
+            o.sums[part][k] = CiwNum::read(st, 2 + k);
+    }
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+
+    // Each order's row as the statement's R made it, and the totals over all orders in O's order.
+    enum { rJob, rWork, rPart, rPartCost, rPlus, rPlusCost, rProfit, aJob, aWork, aPart, aPartCost, aPlus, aPlusCost, aProfit, rColumns };
+    struct Row {
+        const Order* order;
+        CiwNum v[rColumns];
+    };
+    std::vector<Row> rows;
+    rows.reserve(inOrder.size());
+    CiwSum totals[rColumns];
+    for (int at : inOrder) {
+        const Order& o = orders[size_t(at)];
+        const auto z = [&o](int part, int k) { return o.sums[part][k].orZero(); };
+        const CiwNum has = ciwAdd(ciwAdd(z(0, 0), z(1, 0)), z(2, 0));
+        Row r{&o, {}};
+        // The class's (shift 0) or every class's (shift 1) hours, work, parts and their cost,
+        // additional items and their cost, and the profit.
+        const auto sums = [&z](CiwNum* v, int shift) {
+            v[0] = z(0, 1 + shift);
+            v[1] = z(0, 3 + shift);
+            v[2] = z(1, 1 + shift);
+            v[3] = z(1, 3 + shift);
+            v[4] = z(2, 1 + shift);
+            v[5] = z(2, 3 + shift);
+            v[6] = ciwAdd(ciwAdd(ciwAdd(ciwAdd(z(0, 5 + shift), v[2]), v[3], true), v[4]), v[5], true);
+        };
+        sums(r.v, 0);
+        sums(r.v + aJob, 1);
+        for (int k = 0; k < rColumns; ++k)
+            totals[k].add(r.v[k]);
+        if (has.type == SQLITE_INTEGER ? has.i > 0 : has.d > 0)
+            rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const int d = a.order->texts[3].compare(b.order->texts[3]);
+        return d != 0 ? d < 0 : a.order->id < b.order->id;
+    });
+
+    // The cells by column: the texts, then the numbers as the statement's columns gave them.
+    static const char* const names[] = {"Number", "LongName", "VINNumber", "CheckOutDate", "JobTime", "WorkerTime", "PartAmount", "PartCost",
+                                        "Plus", "PlusCost", "SumProfit", "TotalJobTime", "TotalWorkerTime", "TotalPartAmount",
+                                        "TotalPartCost", "TotalPlus", "TotalPlusCost", "TotalSumProfit", "AllTotalJobTime",
+                                        "AllTotalWorkerTime", "AllTotalPartAmount", "AllTotalPartCost", "AllTotalPlus", "AllTotalPlusCost",
+                                        "AllTotalSumProfit"};
+    constexpr int kTexts = 4, kNumbers = int(std::size(names)) - kTexts;
+    // Per number column: the row value or total it shows, whether rounded, whether a cost.
+    struct NumberColumn {
+        int value;
+        bool total, rounded, cost;
+    };
+    static const NumberColumn numbers[kNumbers] = {
+        {rJob, false, false, false},     {rWork, false, false, false},   {rPart, false, true, false},    {rPartCost, false, true, true},
+        {rPlus, false, true, false},     {rPlusCost, false, true, true}, {rProfit, false, true, true},   {rJob, true, false, false},
+        {rWork, true, false, false},     {rPart, true, true, false},     {rPartCost, true, true, true},  {rPlus, true, true, false},
+        {rPlusCost, true, true, true},   {rProfit, true, true, true},    {aJob, true, false, false},     {aWork, true, false, false},
+        {aPart, true, true, false},      {aPartCost, true, true, true},  {aPlus, true, true, false},     {aPlusCost, true, true, true},
+        {aProfit, true, true, true}};
+    CiwNum totalCells[kNumbers];
+    for (int k = 0; k < kNumbers; ++k)
+        if (numbers[k].total) {
+            const CiwNum t = totals[numbers[k].value].value();
+            totalCells[k] = !costs && numbers[k].cost ? CiwNum{} : numbers[k].rounded ? ciwRound2(t) : t;
+        }
+    const auto cellOf = [&](const Row& r, int k) {
+        const NumberColumn& n = numbers[k];
+        if (n.total)
+            return totalCells[k];
+        if (!costs && n.cost)
+            return CiwNum{};
+        return n.rounded ? ciwRound2(r.v[n.value]) : r.v[n.value];
+    };
+    // A column's kind is its first value's that is not null; a text's width its widest.
+    QList<wire::Field> fields;
+    for (const char* n : names)
+        fields.append({QLatin1String(n), wire::FieldType::Text, 0});
+    std::vector<std::vector<CiwNum>> cells(rows.size(), std::vector<CiwNum>(size_t(kNumbers)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int k = 0; k < kNumbers; ++k)
+            cells[i][size_t(k)] = cellOf(rows[i], k);
+    int kinds[kNumbers];
+    for (int k = 0; k < kNumbers; ++k) {
+        kinds[k] = SQLITE_NULL;
+        for (size_t i = 0; i < rows.size() && kinds[k] == SQLITE_NULL; ++i)
+            kinds[k] = cells[i][size_t(k)].type;
+        if (kinds[k] != SQLITE_NULL)
+            fields[kTexts + k].type = kinds[k] == SQLITE_INTEGER ? wire::FieldType::Integer : wire::FieldType::Float;
+    }
+    for (const Row& r : rows)
+        for (int t = 0; t < kTexts; ++t)
+            fields[t].size = qMax(fields[t].size, int(r.order->texts[t].size()));
+    store::PacketRows out(fields);
+    wire::CborOut& cbor = out.cbor();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out.row();
+        for (int t = 0; t < kTexts; ++t) {
+            const QByteArray& text = rows[i].order->texts[t];
+            if (store::plainUtf8(reinterpret_cast<const uchar*>(text.constData()), text.size())) {
+                cbor.head(3, quint64(text.size()));
+                cbor.raw(text.constData(), text.size());
+            } else {
+                out.text(QString::fromUtf8(text));
+            }
+        }
+        for (int k = 0; k < kNumbers; ++k) {
+            const CiwNum& n = cells[i][size_t(k)];
+            if (n.type == SQLITE_NULL)
+                out.null();
+            else if (n.type == SQLITE_INTEGER && kinds[k] != SQLITE_FLOAT)
+                out.integer(n.i);
+            else
+                out.real(n.real());
+        }
+    }
+    wire::Packet packet;
+    packet.fields = fields;
+    out.finish(&packet);
+    c.prepare(QStringLiteral("QueryProvider"), std::move(packet));
+    c.setResult(0);
 }
 
 void registerMethods()

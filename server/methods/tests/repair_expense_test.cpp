@@ -272,6 +272,32 @@ TEST_F(RepairExpenseMethods, TheClassStatisticsShowTheClassesHoursPartsAndProfit
     EXPECT_EQ(cell(p, 0, "PartAmount"), QStringLiteral("60"));
 }
 
+// Every row carries the class's totals and every class's over all settled orders of the period,
+// also those without a line of the class, which are not listed.
+TEST_F(RepairExpenseMethods, TheClassStatisticsTotalsAddUpEveryOrderOfThePeriod)
+{
+    const auto item = [this](qint64 bill, qint64 cls, double qty, double use, double sum) {
+        repairseed::addLine(*db, 2, bill,
+                            {{QStringLiteral("AccountTypeID"), cls}, {QStringLiteral("Quantity"), qty}, {QStringLiteral("UseQuantity"), use},
+                             {QStringLiteral("DiscountSumTo"), sum}});
+    };
+    const qint64 e9 = order("E-9", carB, 5, 3, reText("保养"), {{"CheckOutDate", reTime(2)}});
+    item(e9, customer, 1.0, 0.5, 30.0);
+    item(e9, own, 4.0, 4.0, 80.0);
+    item(order("E-10", carC, 5, 4, reText("保养"), {{"CheckOutDate", reTime(3)}}), own, 2.0, 2.0, 20.0);
+    const wire::Packet p = run(10144, {QString(), QString(), QStringLiteral("KH")});
+    ASSERT_EQ(column(p, "Number"), (QStringList{QStringLiteral("E-1"), QStringLiteral("E-9")}));
+    EXPECT_EQ(column(p, "JobTime"), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(column(p, "SumProfit"), (QStringList{QStringLiteral("131"), QStringLiteral("30")}));
+    const std::pair<const char*, const char*> totals[] = {
+        {"TotalJobTime", "3"},       {"TotalWorkerTime", "2"},      {"TotalPartAmount", "60"},     {"TotalSumProfit", "161"},
+        {"AllTotalJobTime", "10"},   {"AllTotalWorkerTime", "9"},   {"AllTotalPartAmount", "60"},  {"AllTotalPartCost", "35"},
+        {"AllTotalPlus", "10"},      {"AllTotalPlusCost", "4"},     {"AllTotalSumProfit", "301"},
+    };
+    for (const auto& [field, value] : totals)
+        EXPECT_EQ(column(p, field), (QStringList{QLatin1String(value), QLatin1String(value)})) << field;
+}
+
 TEST_F(RepairExpenseMethods, AnOperatorWithoutTheWindowsRightOrWithTooFewValuesGetsNothing)
 {
     addOperator(QStringLiteral("00001"), QStringLiteral("pw"), {{251, 1}});
@@ -296,3 +322,4 @@ TEST_F(RepairExpenseMethods, AnOperatorWithoutTheWindowsRightOrWithTooFewValuesG
 }
 
 } // namespace repairexpensetest
+
