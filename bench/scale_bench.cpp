@@ -139,7 +139,13 @@ void postSale5(benchmark::State& state, SetServer& s)
     for (auto _ : state) {
         const QString& customer = s.ids.customers[n % s.ids.customers.size()];
         const QString& stock = s.ids.warehouses[n % s.ids.warehouses.size()];
-        const PostResult r = c->sendBill(115, customer, stock, fiveLines(s.ids, n), 50);
+        PostResult r;
+        try {
+            r = c->sendBill(115, customer, stock, fiveLines(s.ids, n), 50);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what()); // the set's copy must still be removed
+            break;
+        }
         ++n;
         if (r.code != 0) {
             state.SkipWithError(QStringLiteral("post refused: %1").arg(r.code).toStdString().c_str());
