@@ -109,21 +109,6 @@ bool runCached(sqlite3* h, const QString& sql, const QVariantList& binds);
 // Quantities and amounts closer than this count as equal.
 inline constexpr double kEps = 1e-9;
 
-// While it lives, the connection's commits do not wait for the log to reach the disk. For
-// writes that nothing sees before a later commit that does wait (a staged master before its
-// post): that commit carries these writes to the disk with its own, as the log is written in
-// order, and a crash before it loses only a stage that dies with the server anyway.
-class UnsyncedCommits {
-public:
-    explicit UnsyncedCommits(store::Db& db);
-    ~UnsyncedCommits();
-    UnsyncedCommits(const UnsyncedCommits&) = delete;
-    UnsyncedCommits& operator=(const UnsyncedCommits&) = delete;
-
-private:
-    store::Db& m_db;
-};
-
 // Inserts `rows` (each `columns` values) many to a statement, `chunk` at most: a statement's
 // fixed cost is well above that of a row. `head` is "INSERT INTO t(columns) VALUES". On failure
 // `failedAt` (when given) is the first row of the statement that failed.

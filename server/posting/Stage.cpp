@@ -213,19 +213,6 @@ qint64 nextLineId(store::Db& db)
     return b.next++;
 }
 
-// ---- commits ---------------------------------------------------------------------------------
-
-UnsyncedCommits::UnsyncedCommits(store::Db& db) : m_db(db)
-{
-    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-}
-
-UnsyncedCommits::~UnsyncedCommits()
-{
-    // Back to the store's setting for every other write of the connection.
-    m_db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-}
-
 // ---- statements ------------------------------------------------------------------------------
 
 struct StatementScope::Data {

@@ -9,12 +9,16 @@
 #include <QTimeZone>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <time.h>
 #include <unordered_map>
 #include <vector>
@@ -450,6 +454,12 @@ void setInterruptCheck(std::function<bool()> check)
 
 std::function<bool()> interruptCheck() { return t_watch.check; }
 
+namespace {
+int onWalCommit(void* db, sqlite3*, const char*, int frames);
+void attachCheckpoints(const QString& path);
+void detachCheckpoints(const QString& path);
+} // namespace
+
 // ---- Db ---------------------------------------------------------------------------------------
 
 std::unique_ptr<Db> Db::open(const QString& path, QString* error)
@@ -479,13 +489,19 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     // journal_mode answers with a row; exec() ignores it.
     // Searches scan whole master tables: reading them through a memory map spares a copy of every
     // page from the OS cache into SQLite's small page cache.
-    if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+    // synchronous=NORMAL: a commit is in the log once it returns, which survives a crash of the
+    // process; the log reaches the disk at the next checkpoint, which runs within a second (see
+    // Checkpointer). FULL would wait for the disk in every commit, while the writer holds the
+    // file's only write lock.
+    if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
                                  "PRAGMA mmap_size=268435456;"),
                   &err)) {
         if (error)
             *error = err;
         return nullptr;
     }
+    // Replaces SQLite's automatic checkpoint, which runs inside the commit that crosses its mark.
+    sqlite3_wal_hook(h, onWalCommit, db.get());
     return db;
 }
 
@@ -537,12 +553,16 @@ struct Db::Cache {
     std::vector<Entry*> out; // entries are stable: an unordered_map never moves its nodes
 };
 
-Db::Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+Db::Db(sqlite3* db, QString path) : m_db(db), m_path(std::move(path))
+{
+    attachCheckpoints(m_path);
+}
 
 Db::~Db()
 {
     m_cache.reset(); // statements first, so that the connection closes at once
     sqlite3_close_v2(m_db);
+    detachCheckpoints(m_path);
 }
 
 Stmt& Db::cached(const QString& sql)
@@ -811,30 +831,75 @@ public:
     // The gate of the file at `path`, made on first use and kept for the process's life.
     static WriterGate& of(const QString& path)
     {
-        static std::mutex guard;
-        static QHash<QString, std::shared_ptr<WriterGate>> gates;
-        std::lock_guard<std::mutex> lock(guard);
-        std::shared_ptr<WriterGate>& g = gates[path];
+        // Never destroyed: the checkpoint thread may still ask while the process ends.
+        static auto* guard = new std::mutex;
+        static auto* gates = new QHash<QString, std::shared_ptr<WriterGate>>;
+        std::lock_guard<std::mutex> lock(*guard);
+        std::shared_ptr<WriterGate>& g = (*gates)[path];
         if (!g)
             g = std::make_shared<WriterGate>();
         return *g;
     }
-    // Recursive: a transaction begun on another connection of the same thread (which SQLite
-    // then refuses as before) must not wait for itself.
-    std::recursive_timed_mutex m;
+    // Waits for the gate in the order the writers came (`first`: before all who wait); false
+    // after `timeout`. Recursive: a transaction begun on another connection of the same thread
+    // (which SQLite then refuses as before) must not wait for itself.
+    bool lock(std::chrono::milliseconds timeout, bool first = false)
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        std::unique_lock<std::mutex> l(m_mutex);
+        if (m_depth > 0 && m_owner == self) {
+            ++m_depth;
+            return true;
+        }
+        std::condition_variable turn;
+        if (first)
+            m_waiting.push_front(&turn);
+        else
+            m_waiting.push_back(&turn);
+        const bool got = turn.wait_for(l, timeout, [&] { return m_depth == 0 && m_waiting.front() == &turn; });
+        m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &turn));
+        if (!got) {
+            wakeNext(); // the next in line may be free to go now
+            return false;
+        }
+        m_owner = self;
+        m_depth = 1;
+        return true;
+    }
+    void unlock()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (--m_depth == 0)
+            wakeNext();
+    }
+
+private:
+    // m_mutex held. Only the first in line is woken, not every waiter to find out whose turn it is.
+    void wakeNext()
+    {
+        if (m_depth == 0 && !m_waiting.empty())
+            m_waiting.front()->notify_one();
+    }
+
+    // A plain mutex lets a writer that has just left take the file again before those who
+    // waited, and under a steady load some wait for seconds.
+    std::mutex m_mutex;
+    std::deque<std::condition_variable*> m_waiting;
+    std::thread::id m_owner;
+    int m_depth = 0;
 };
 
 Transaction::Transaction(Db& db, bool immediate) : m_db(db)
 {
     if (immediate) {
         WriterGate& gate = WriterGate::of(db.path());
-        if (!gate.m.try_lock_for(std::chrono::milliseconds(kBusyTimeoutMs)))
+        if (!gate.lock(std::chrono::milliseconds(kBusyTimeoutMs)))
             return;
         m_gate = &gate;
     }
     m_active = db.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     if (!m_active && m_gate) {
-        m_gate->m.unlock();
+        m_gate->unlock();
         m_gate = nullptr;
     }
 }
@@ -858,7 +923,7 @@ bool Transaction::commit(QString* error)
     }
     m_active = false;
     if (m_gate) {
-        m_gate->m.unlock();
+        m_gate->unlock();
         m_gate = nullptr;
     }
     return true;
@@ -870,10 +935,180 @@ void Transaction::rollback()
         m_db.exec(QStringLiteral("ROLLBACK"));
     m_active = false;
     if (m_gate) {
-        m_gate->m.unlock();
+        m_gate->unlock();
         m_gate = nullptr;
     }
 }
+
+// ---- checkpoints --------------------------------------------------------------------------------
+
+namespace {
+
+// Copies the log of every file the process writes back into the file, on a thread of its own: a
+// file's log once it holds kCheckpointFrames pages or its oldest commit not yet copied is
+// kCheckpointDelayMs old. SQLite's own checkpoint runs inside a commit, under the file's write
+// lock, and on a large file (pages spread over it, then its sync) costs that commit many times
+// the rest of it. The checkpoint syncs the log first, so a commit is on the disk within about
+// the delay.
+//
+// A log starts again from its head only when a writer begins after all of it was copied, which
+// under a steady stream of writes seldom happens. A log longer than kRestartFrames is therefore
+// copied while the writers go on, then the few pages they added meanwhile with the writers held
+// at the gate, and started again; that pass waits for the disk, so it comes rarely. A passive
+// checkpoint waits for no reader: pages that readers still need stay in the log for the next one.
+class Checkpointer {
+public:
+    // Never destroyed, its thread never stopped: a checkpoint cut short when the process ends
+    // leaves the file as sound as a crash would.
+    static Checkpointer& instance()
+    {
+        static auto* c = new Checkpointer;
+        return *c;
+    }
+
+    // Every connection of the process to a file, from its open to its close: the thread opens a
+    // file only while one of them is open, and the last to close waits for a checkpoint of the
+    // file under way, so that the file can go at once.
+    void attach(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_logs[path].connections;
+    }
+    void detach(const QString& path)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto it = m_logs.find(path);
+        if (it == m_logs.end())
+            return;
+        if (--it->second.connections > 0)
+            return;
+        m_done.wait(lock, [&] { return !it->second.running; });
+        if (it->second.connections == 0)
+            m_logs.erase(it);
+    }
+
+    void note(const QString& path, int frames)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started) {
+            std::thread([this] { run(); }).detach();
+            m_started = true;
+        }
+        Log& g = m_logs[path];
+        if (frames < g.copied)
+            g.copied = 0; // the log started again from its head
+        if (!g.waiting) {
+            g.waiting = true;
+            g.since = std::chrono::steady_clock::now();
+        }
+        g.frames = frames;
+        if (frames - g.copied >= kCheckpointFrames)
+            m_wake.notify_one();
+    }
+
+private:
+    static constexpr int kCheckpointFrames = 1000; // SQLite's own mark
+    static constexpr int kCheckpointDelayMs = 1000;
+    // A log this long is started again (see checkpoint()), with at most kGatedFrames pages left
+    // to copy while the writers wait.
+    static constexpr int kRestartFrames = 65536; // 256 MB of 4 KB pages
+    static constexpr int kGatedFrames = 256;
+    static constexpr int kRestartWaitMs = 20;
+
+    // A file's log: its pages at the last commit, how many of them the last checkpoint copied,
+    // and since when a commit waits for a checkpoint.
+    struct Log {
+        int frames = 0;
+        int copied = 0;
+        bool waiting = false;
+        std::chrono::steady_clock::time_point since;
+        int connections = 0;
+        bool running = false; // a checkpoint of the file is under way
+    };
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(kCheckpointDelayMs / 4));
+            const auto now = std::chrono::steady_clock::now();
+            QStringList due;
+            for (auto& [path, g] : m_logs)
+                if (g.connections > 0 && g.waiting
+                    && (g.frames - g.copied >= kCheckpointFrames || now - g.since >= std::chrono::milliseconds(kCheckpointDelayMs))) {
+                    due << path;
+                    g.waiting = false;
+                }
+            for (const QString& path : due) {
+                // An entry goes in detach() (maybe while the one before ran), which waits while
+                // this one runs.
+                const auto it = m_logs.find(path);
+                if (it == m_logs.end() || it->second.connections == 0)
+                    continue;
+                Log* g = &it->second;
+                g->running = true;
+                lock.unlock();
+                const int copied = checkpoint(path);
+                lock.lock();
+                g->running = false;
+                if (g->frames >= copied)
+                    g->copied = copied;
+                m_done.notify_all();
+            }
+        }
+    }
+
+    // On a connection of its own for the moment: one kept open would hold the file while the
+    // account set is deleted or replaced. A file gone meanwhile is not made again. The pages of
+    // the log copied into the file; 0 when nothing was.
+    static int checkpoint(const QString& path)
+    {
+        sqlite3* h = nullptr;
+        int log = 0, copied = 0;
+        // A connection knows the file is in WAL mode once it has read it.
+        bool ok = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+            && sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK;
+        if (ok && log >= kRestartFrames) {
+            // What the writers added meanwhile, while they go on: the pass with them held is short.
+            for (int i = 0; ok && i < 4 && log - copied > kGatedFrames; ++i)
+                ok = sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK;
+            Transaction::WriterGate& gate = Transaction::WriterGate::of(path);
+            if (gate.lock(std::chrono::milliseconds(kBusyTimeoutMs), true)) {
+                // The readers of the log's pages get a moment to finish; else the next time.
+                sqlite3_busy_timeout(h, kRestartWaitMs);
+                const int rc = sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_RESTART, &log, &copied);
+                ok = rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY;
+                gate.unlock();
+            }
+        }
+        sqlite3_close_v2(h);
+        return ok ? std::max(0, copied) : 0;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::unordered_map<QString, Log, TextHash, TextEqual> m_logs;
+    bool m_started = false;
+};
+
+int onWalCommit(void* db, sqlite3*, const char*, int frames)
+{
+    Checkpointer::instance().note(static_cast<Db*>(db)->path(), frames);
+    return SQLITE_OK;
+}
+
+void attachCheckpoints(const QString& path)
+{
+    Checkpointer::instance().attach(path);
+}
+
+void detachCheckpoints(const QString& path)
+{
+    Checkpointer::instance().detach(path);
+}
+
+} // namespace
 
 // ---- packets ----------------------------------------------------------------------------------
 

@@ -8,7 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using store::Db;
 
@@ -38,13 +45,13 @@ store::StoreHooks testHooks()
 
 } // namespace
 
-TEST(Db, OpensWithWalFullSyncAndForeignKeys)
+TEST(Db, OpensWithWalNormalSyncAndForeignKeys)
 {
     QTemporaryDir dir;
     auto db = openIn(dir);
     ASSERT_TRUE(db);
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA synchronous")).toInt(), 2);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA synchronous")).toInt(), 1);
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
 }
 
@@ -522,6 +529,73 @@ TEST(Db, TransactionRollsBackUnlessCommitted)
         EXPECT_TRUE(tx.commit());
     }
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM A")).toInt(), 1);
+}
+
+// Writers on connections of their own take turns: every transaction of every thread commits,
+// none runs into a busy failure, and no update is lost to an overlap.
+TEST(Db, WritersOfOneFileTakeTurnsAndAllCommit)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE C(id INTEGER PRIMARY KEY, n INTEGER); INSERT INTO C VALUES(1, 0)")));
+    constexpr int kThreads = 8;
+    constexpr int kEach = 40;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            auto own = openIn(dir);
+            for (int i = 0; own && i < kEach; ++i) {
+                store::Transaction tx(*own);
+                const int n = store::scalar(own->handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt();
+                if (!tx.active() || !own->exec(QStringLiteral("UPDATE C SET n = %1 WHERE id = 1").arg(n + 1)) || !tx.commit())
+                    ++failed;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt(), kThreads * kEach);
+}
+
+// A commit reaches the file itself, not only its log, with no later write or close to carry it:
+// the process's checkpoint thread copies the log back within about a second.
+TEST(Db, ACommitReachesTheFileWithoutAnotherWrite)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE A(v); INSERT INTO A VALUES(7)")));
+    // The file as it lies on its own, without its log.
+    const QByteArray uri = QUrl::fromLocalFile(dir.filePath(QStringLiteral("t.db"))).toEncoded() + "?immutable=1";
+    const auto inFile = [&uri] {
+        sqlite3* h = nullptr;
+        QVariant v;
+        if (sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+            v = store::scalar(h, QStringLiteral("SELECT v FROM A"));
+        sqlite3_close_v2(h);
+        return v.toInt();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (inFile() != 7 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(inFile(), 7);
+}
+
+// Closing the last connection waits for a checkpoint of the file under way: the folder can go at
+// once, and nothing comes back into it.
+TEST(Db, TheFolderOfAClosedFileGoesAtOnce)
+{
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        QTemporaryDir dir;
+        {
+            auto db = openIn(dir);
+            // A log past the checkpoint mark wakes the thread at once.
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE B(v); INSERT INTO B VALUES(randomblob(5000000))")));
+        }
+        EXPECT_TRUE(dir.remove());
+        EXPECT_FALSE(QDir(dir.path()).exists());
+    }
 }
 
 TEST(Password, HashesAreSaltedAndOnlyTheRightPasswordMatches)

@@ -9,7 +9,6 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
-#include <optional>
 
 namespace server::bills {
 
@@ -111,10 +110,6 @@ void saveBillMaster(Call& c)
     vals << user << state << QDateTime::currentDateTime().toString(Qt::ISODate);
 
     StatementScope scope(db);
-    // Nothing sees a staged master before its post, and the post's commit syncs it too.
-    std::optional<UnsyncedCommits> unsynced;
-    if (state == 3)
-        unsynced.emplace(db);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");

@@ -35,7 +35,6 @@
 
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <sqlite3.h>
 
 namespace server {
@@ -300,9 +299,6 @@ void copyDraft(Call& c)
         if (!skip.contains(col, Qt::CaseInsensitive))
             cols << md::quoteIdent(col);
     const QString number = c.text(5).trimmed();
-    std::optional<bills::UnsyncedCommits> unsynced;
-    if (forPost)
-        unsynced.emplace(db);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");

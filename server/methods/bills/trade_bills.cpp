@@ -35,7 +35,6 @@ void setOutcome(Call& c, int resultIndex, const Outcome& o)
 // Removes a stage whose post was refused: the client always sends a new bill afterwards.
 void discardStagedMaster(store::Db& db, qint64 billId)
 {
-    UnsyncedCommits unsynced(db); // the row was never visible
     store::Transaction tx(db);
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAABG WHERE BillID = ? AND StageID IS NOT NULL"));
     del.bind(1, billId);

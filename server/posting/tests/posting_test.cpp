@@ -394,9 +394,9 @@ TEST_F(Posting, BatchedLinesKeepTheirOrderAndARefusedLineRemovesTheStagedBill)
     expectInvariants(*db);
 }
 
-// The session's connection keeps its statements between calls and commits a staged master
-// without waiting for the disk; neither may leak into what the connection does afterwards.
-TEST_F(Posting, KeptStatementsAndUnsyncedStagingLeaveTheConnectionAsTheyFoundIt)
+// The session's connection keeps its statements between calls; they may not leak into what the
+// connection does afterwards.
+TEST_F(Posting, KeptStatementsLeaveTheConnectionAsTheyFoundIt)
 {
     auto endpoint = server->openInProcessSession();
     auto* conn = dynamic_cast<server::Connection*>(endpoint.get());
@@ -404,14 +404,10 @@ TEST_F(Posting, KeptStatementsAndUnsyncedStagingLeaveTheConnectionAsTheyFoundIt)
     BillClient c(std::make_unique<wire::InProcessChannel>(std::move(endpoint)));
     ASSERT_TRUE(c.login());
     store::Db& own = *conn->session().db();
-    auto synchronous = [&] { return store::scalar(own.handle(), QStringLiteral("PRAGMA synchronous")).toInt(); };
-    ASSERT_EQ(synchronous(), 2);
     const qint64 id = c.saveMaster(112, 3, md.supplier, md.warehouse, 4);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(synchronous(), 2); // FULL again for every other write
     ASSERT_GE(c.saveGoodsLine(id, 112, md.supplier, md.warehouse, {ware(0), 2, 2, 4}), 0);
     ASSERT_EQ(c.post(id, 112).code, 0);
-    EXPECT_EQ(synchronous(), 2);
 
     // A goods deleted by another connection after the session's line calls read it: the next
     // line call sees the change, so no kept statement holds an old read open.
