@@ -28,7 +28,8 @@ std::function<bool()> interruptCheck();
 
 class Db {
 public:
-    // Opens (creating when missing) with WAL, synchronous=FULL, foreign keys and a busy timeout.
+    // Opens (creating when missing) with WAL, synchronous=NORMAL, foreign keys and a busy timeout;
+    // the process's checkpoint thread copies the log back into the file.
     static std::unique_ptr<Db> open(const QString& path, QString* error);
     ~Db();
     Db(const Db&) = delete;
