@@ -1369,7 +1369,8 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     wire::CborOut hw(&headBytes);
     std::vector<std::pair<qsizetype, qsizetype>> headCells(sources.size());
     qint64 rowsSeen = 0;
-    while (heads.step()) {
+    const bool counted = q.firstRows > 0 && !q.count.isEmpty();
+    while ((!counted || rowsSeen < q.firstRows) && heads.step()) {
         if (q.oneLinePerHead && q.firstRows > 0 && rowsSeen >= q.firstRows) {
             ++rowsSeen;
             continue;
@@ -1412,6 +1413,13 @@ bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QSt
     }
     out->fields = fields;
     rows.finish(out);
+    if (counted) {
+        Stmt count(db, q.count);
+        count.bindAll(q.countBinds);
+        if (!count.step())
+            return fail(count);
+        rowsSeen = count.integer(0);
+    }
     if (listed)
         *listed = q.firstRows > 0 ? rowsSeen : qint64(out->encodedRows);
     return true;

@@ -163,6 +163,10 @@ struct NestedQuery {
     // Every head gives exactly one line (a row read by its key, sums without GROUP BY): past the
     // first rows the heads alone are counted, their lines not read.
     bool oneLinePerHead = false;
+    // With first rows: a statement (with `countBinds`) whose one value is the rows of the whole
+    // list; the heads after the first rows are then not read at all.
+    QString count;
+    QVariantList countBinds;
 };
 bool queryNestedPacket(sqlite3* db, const NestedQuery& q, wire::Packet* out, QString* error, qint64* listed = nullptr);
 // Every row's `name` (null as an empty text) by its integer `id` in `table`, for lineNames; null

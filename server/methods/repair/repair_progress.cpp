@@ -152,6 +152,11 @@ void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, con
     q.lineNullAs = {0, 'e', 'e', 0, 0, '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 0, 'e', 0, 'e', 'e', 'e'};
     q.lineBinds = lines.binds;
     q.linesFromHead = {1, 12};
+    // Past the first rows the items are counted in one statement, not order by order.
+    q.count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") + QLatin1String(kRpOrderFrom) +
+              QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
+              QStringLiteral(") AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") + lines.sql;
+    q.countBinds = orders.binds + lines.binds;
     // The item's code and the account class's by the line's ids.
     sqlite3* h = md::requireDb(c).handle();
     const auto classes = store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName");
