@@ -77,15 +77,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched == m_frame->widget()
-            && static_cast<QWidget*>(watched)->isHidden() && !m_frame->isHidden() && !m_frame->isMinimized()
-            && !m_frame->isShaded())
-            m_frame->hide();
+        if (event->type() != QEvent::Hide)
+            return false;
+        // A frame being destroyed hides its form from ~QWidget, when it is a QMdiSubWindow no more.
+        auto* frame = qobject_cast<QMdiSubWindow*>(m_frame);
+        if (frame && watched == frame->widget() && static_cast<QWidget*>(watched)->isHidden() && !frame->isHidden()
+            && !frame->isMinimized() && !frame->isShaded())
+            frame->hide();
         return false;
     }
 
 private:
-    QMdiSubWindow* m_frame;
+    QObject* m_frame;
 };
 
 // Lays a bottom button bar out again when its width changes: a bar arranged before its form
