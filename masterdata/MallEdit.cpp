@@ -582,7 +582,7 @@ public:
         }
     }
 
-    QTableWidget* ColumnGrid;
+    QTableWidget* ColumnGrid = nullptr;
 
 protected:
     bool SaveRecord() override

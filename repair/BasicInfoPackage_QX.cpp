@@ -70,7 +70,7 @@ TfrmBasicInfoPackage_QX::TfrmBasicInfoPackage_QX(QWidget* parent)
     resize(720, 520);
     pagegrid = new QTabWidget(ClientArea());
     pagegrid->setObjectName(QStringLiteral("pagegrid"));
-    auto* layout = static_cast<QVBoxLayout*>(ClientArea()->layout());
+    auto* layout = static_cast<QBoxLayout*>(ClientArea()->layout());
     layout->removeWidget(MainGrid);
     layout->addWidget(pagegrid);
     MainGrid->setParent(nullptr);

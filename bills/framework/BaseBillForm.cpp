@@ -579,6 +579,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
 
 TfrmBaseBillForm::~TfrmBaseBillForm()
 {
+    // ~QWidget moves the focus away and would call the grid-entry watcher on a half-destroyed form.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (MainGrid)
         ycb::bills::ClearBillRows(&BillRows, d->rows);
 }

@@ -17,7 +17,7 @@ public:
     explicit TfrmEditBasicVIPCard_QX(QWidget* parent = nullptr);
     ~TfrmEditBasicVIPCard_QX() override;
 
-    QLineEdit *edtIntroducer, *edtVINNumber, *edtCarNumber;
+    QLineEdit *edtIntroducer = nullptr, *edtVINNumber = nullptr, *edtCarNumber = nullptr;
     QToolButton *btnIntroducer, *btnVIN, *btnCar;
     QPushButton* btnPrint;
     TPrintPopupMenu* PrintPopupMenu;

@@ -23,7 +23,7 @@ public:
 
     QGroupBox* GroupBox1;
     QLabel *lblClientInfo, *lblEType, *lblKType;
-    TExEdit *edtClientInfo, *edtEType, *edtKType;
+    TExEdit *edtClientInfo = nullptr, *edtEType = nullptr, *edtKType = nullptr;
     QPushButton *btnOK, *btnCancel;
     TSPConditions Conditions;
     bool Confirmed = false;

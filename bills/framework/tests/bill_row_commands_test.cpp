@@ -268,13 +268,14 @@ TEST(BillRowChecks, ExpandDateTextCompletesTypedDates)
         bool endOfMonth, option167;
         const char* expanded;
     };
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     const Case cases[] = {
         {"20240315", false, false, "2024-03-15"}, {"2024-03-15", false, false, "2024-03-15"},
         {"202402", true, false, "2024-02-29"},    {"202402", false, false, "2024-02-01"},
         {"2024-02", true, false, "2024-02-29"},   {"2024-02", false, false, "2024-02-01"},
         {"2024-02", true, true, "2024-02"},       {"990315", false, false, "1999-03-15"},
         {"2024-3-5", false, false, "2024-03-05"}, {"abc", false, false, ""},
-        {"20241345", false, false, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1().constData()},
+        {"20241345", false, false, today.constData()},
     };
     for (const Case& c : cases) {
         SetSysOption(167, c.option167);

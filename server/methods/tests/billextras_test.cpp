@@ -76,7 +76,7 @@ TEST_F(BillExtras, PicturesAreStoredWithTheBillAndRefusedWhenTheyCannotBe)
 {
     qint64 line = 0;
     const qint64 draft = draftWithLine(&line);
-    const QByteArray jpeg("\xFF\xD8\xFF\xE0 picture", 14);
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 picture");
     const QString address = QStringLiteral("http://bkt.oss.example.com/{SET}/p2.jpg");
 
     // A bill without pictures still answers its (empty) row, so the window goes on loading.
