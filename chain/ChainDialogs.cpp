@@ -4,6 +4,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/BaseQueryForm.h"
 #include "forms/MessageForm.h"
+#include "forms/QueryToolItems.h"
 #include "core/login/LoginContext.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -58,6 +60,16 @@ QHBoxLayout* SetUpChainWindow(TfrmBaseQueryForm& window, const char* objectName,
     if (auto* panel = qobject_cast<QHBoxLayout*>(window.pnlTitle->layout()))
         panel->insertLayout(1, row);
     return row;
+}
+
+void UseRecordTools(TfrmBaseQueryForm& window, std::function<void(bool)> edit, std::function<void()> remove)
+{
+    UseToolItems(window, {{"tbAdd", "添加", [edit] { edit(true); }},
+                          {"tbEdit", "修改", [edit] { edit(false); }},
+                          {"tbDel", "删除", std::move(remove)},
+                          {"tbRefresh", nullptr, {}}});
+    window.LoadCompanySelector(QString());
+    QObject::connect(window.cbxCompany, &QComboBox::currentIndexChanged, &window, [&window] { window.PostRefresh(); });
 }
 
 void FollowRecordRows(TfrmBaseQueryForm& window, int idCol, std::function<void()> after)

@@ -66,6 +66,9 @@ private:
 // code from the rows of QueryDataSet; returns a row added to its title panel.
 QHBoxLayout* SetUpChainWindow(TfrmBaseQueryForm& window, const char* objectName, const QString& title);
 
+// A record list's tools: 添加 and 修改 run `edit(adding)`, 删除 runs `remove`, 刷新 reloads; the
+// company selector reloads the list too.
+void UseRecordTools(TfrmBaseQueryForm& window, std::function<void(bool)> edit, std::function<void()> remove);
 // A record list's 修改 and 删除 follow the selected row: enabled when its link column `idCol`
 // holds a record's ID; `after` runs next (the window's own restrictions).
 void FollowRecordRows(TfrmBaseQueryForm& window, int idCol, std::function<void()> after = {});

@@ -12,7 +12,6 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -32,12 +31,7 @@ TfrmQueryAllotAssistManage::TfrmQueryAllotAssistManage(QWidget* parent) : TfrmBa
         row->addWidget(edit);
     }
     Pickers->OnPicked = [this](TExEdit*) { ShowQueryData(); };
-    UseToolItems(*this, {{"tbAdd", "添加", [this] { tbEditClick(true); }},
-                         {"tbEdit", "修改", [this] { tbEditClick(false); }},
-                         {"tbDel", "删除", [this] { tbDelClick(); }},
-                         {"tbRefresh", nullptr, {}}});
-    LoadCompanySelector(QString());
-    connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
+    ycb::chain::UseRecordTools(*this, [this](bool adding) { tbEditClick(adding); }, [this] { tbDelClick(); });
     MainGrid->OnDblClick = [this](QObject*) { tbEditClick(false); };
     ycb::chain::FollowRecordRows(*this, 4);
 }

@@ -17,7 +17,6 @@
 #include <QtGui/QIntValidator>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -51,12 +50,7 @@ TfrmQueryWarePeriodManage::TfrmQueryWarePeriodManage(QWidget* parent) : TfrmBase
         row->addWidget(w);
     // A filter pick refills from the rows already loaded.
     Pickers->OnPicked = [this](TExEdit*) { ShowQueryData(); };
-    UseToolItems(*this, {{"tbAdd", "添加", [this] { tbEditClick(true); }},
-                         {"tbEdit", "修改", [this] { tbEditClick(false); }},
-                         {"tbDel", "删除", [this] { tbDelClick(); }},
-                         {"tbRefresh", nullptr, {}}});
-    LoadCompanySelector(QString());
-    connect(cbxCompany, &QComboBox::currentIndexChanged, this, [this] { PostRefresh(); });
+    ycb::chain::UseRecordTools(*this, [this](bool adding) { tbEditClick(adding); }, [this] { tbDelClick(); });
     MainGrid->OnDblClick = [this](QObject*) { ToolItem(QStringLiteral("tbEdit"))->trigger(); };
     ycb::chain::FollowRecordRows(*this, 0, [this] { ApplyEditRestrictions(); });
 }
