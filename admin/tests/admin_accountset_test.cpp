@@ -714,7 +714,7 @@ TEST_F(WorkstationStartUp, TheOnlineOfflineSwitchKeepsTheWorkstationOnTheServer)
         SCOPED_TRACE(c.what);
         AppInfo().DeployMode = QLatin1Char(c.mode);
         DataModule1->ServerHost = c.reachable ? host : QStringLiteral("127.0.0.1");
-        DataModule1->ComConnect.Port = c.reachable ? port : testsupport::freePort();
+        DataModule1->ComConnect.Port = c.reachable ? port : testsupport::refusedPort();
         boxes = {};
         ScopedModalHook hook([&](QDialog& d) { boxes.handle(d); });
         (c.offline ? window->rbOffline : window->rbOnline)->click();
@@ -731,7 +731,7 @@ TEST_F(WorkstationStartUp, TheOnlineOfflineSwitchKeepsTheWorkstationOnTheServer)
 
     // A click on the status bar itself runs the switch too.
     DataModule1->ServerHost = QStringLiteral("127.0.0.1");
-    DataModule1->ComConnect.Port = testsupport::freePort();
+    DataModule1->ComConnect.Port = testsupport::refusedPort();
     boxes = {};
     {
         ScopedModalHook hook([&](QDialog& d) { boxes.handle(d); });

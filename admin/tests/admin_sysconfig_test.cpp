@@ -120,7 +120,7 @@ TEST_F(SystemConfigDialog, TickedOptionsAreStoredReadBackAndSurviveANewLogin)
     dm = std::make_unique<TDataModule1>();
     dm->ServerHost = QStringLiteral("本地计算机");
     dm->AccountDBName = QStringLiteral("TovraQX0001");
-    dm->ComConnect.Port = testsupport::freePort();
+    dm->ComConnect.Port = testsupport::refusedPort();
     SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
     srv = std::make_unique<server::Server>(dir.path());
     ASSERT_TRUE(dm->Reconnect(false));

@@ -10,17 +10,31 @@
 #include "server/store/Db.h"
 #include "wire/Channel.h"
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace testsupport {
 
-inline quint16 freePort()
+// A loopback port where nothing listens for the rest of the process: the workstation's probe of
+// it is refused at once and it falls back to the in-process server. The port stays bound (not
+// listening), so a server of another test running beside cannot take it between probe and call.
+inline quint16 refusedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return quint16(0);
+        return quint16(ntohs(a.sin_port)); // fd stays open on purpose
+    }();
+    return port;
 }
 
 // An in-process session that keeps every byte the server sent back, for tests that look at all
@@ -58,7 +72,7 @@ protected:
         dm = std::make_unique<TDataModule1>();
         dm->ServerHost = QStringLiteral("本地计算机");
         dm->AccountDBName = set;
-        dm->ComConnect.Port = freePort();
+        dm->ComConnect.Port = refusedPort();
         ASSERT_TRUE(dm->Reconnect(false));
         ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
         LoginContext().UserID = QStringLiteral("00000");

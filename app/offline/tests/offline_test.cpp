@@ -177,7 +177,7 @@ TEST_F(OfflineWorkTest, OfflineWithoutACopySaysToFillItAndStaysOnTheServer)
     const QString host = dm->ServerHost;
     const int port = dm->ComConnect.Port;
     dm->ServerHost = QStringLiteral("127.0.0.1");
-    dm->ComConnect.Port = testsupport::freePort();
+    dm->ComConnect.Port = testsupport::refusedPort();
     dm->ComConnect.Close();
     {
         ScopedMessageAnswers answers({QStringLiteral("mycancel")});
@@ -471,7 +471,7 @@ TEST_F(OfflineWorkTest, CancellingTheReconnectQuestionGoesOnOfflineAndTheWayBack
     const QString host = dm->ServerHost;
     const int port = dm->ComConnect.Port;
     dm->ServerHost = QStringLiteral("127.0.0.1");
-    dm->ComConnect.Port = testsupport::freePort();
+    dm->ComConnect.Port = testsupport::refusedPort();
     dm->ComConnect.Close();
     {
         ScopedMessageAnswers answers({QStringLiteral("mycancel")});
@@ -1457,7 +1457,7 @@ TEST(OfflineWeChatPush, OnlyTheNamedBillTypesArePushedAndOnlyARefusalIsShown)
         EXPECT_TRUE(fake.requests.isEmpty());
     }
     // A push service that is down: silent, and the call returns.
-    SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()));
+    SetSysParamEntry(2, QStringLiteral("WeiXinBillPushHost"), QStringLiteral("http://127.0.0.1:%1").arg(testsupport::refusedPort()));
     QStringList shown;
     ScopedMessagePrompt prompt([&](const QString&, const QString& text, const QString&, const QString&, const QString&) {
         shown << text;
