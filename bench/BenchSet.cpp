@@ -32,7 +32,19 @@ using posttest::kCompany;
 
 const QString kGenSet = QStringLiteral("demo"); // the name BillClient logs in to
 
-QString year() { return QString::number(QDate::currentDate().year()); }
+QDate yearStart() { return QDate(QDate::currentDate().year(), 1, 1); }
+
+// The end of the opening period as the user ends it: the openings' capital checked (and booked to
+// the paid-in capital when it does not balance), then the books opened on the year's first day,
+// which makes the openings the live balances and lets bills post. The result code, 0 when open.
+qint64 openBooks(BillClient& c)
+{
+    if (c.call(3064, {kAdmin, kCompany, 0}).last().toLongLong() < 0)
+        if (const qint64 code = c.call(3065, {kAdmin, kCompany, 0}).last().toLongLong(); code != 0)
+            return code;
+    const QDate first = yearStart();
+    return c.call(1035, {kAdmin, kCompany, first.year(), first.toString(Qt::ISODate), 1, 0}).last().toLongLong();
+}
 
 // Classes and goods, partners, warehouses, employees, vehicles, member cards and repair items:
 // master data, which no posting writes.
@@ -41,9 +53,6 @@ QString masterDataSql(const Options& o)
     const int goods = o.goodsClasses * o.goodsPerClass, partners = o.partnerClasses * o.partnersPerClass;
     // Named marks rather than arg(): printf's %05d would read as a mark.
     return QStringLiteral(
-               "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
-               "UPDATE AAAAAFH SET SubValue = '{YEAR}' WHERE SubName = 'FiscalYear';"
-               "UPDATE AAAAAFH SET SubValue = '{YEAR}-01-01' WHERE SubName = 'StartDate';"
                "UPDATE AAAAAEO SET NodeSum = {WAREHOUSES} WHERE SelfID = '00000';"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {WAREHOUSES}) "
                "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
@@ -82,7 +91,6 @@ QString masterDataSql(const Options& o)
                "SELECT i, 1, printf('V%06d', i), 0, printf('%05d%05d', ({PARTNERS} / 5 + i) / {PERPARTNERCLASS} + 1, ({PARTNERS} / 5 + i) % {PERPARTNERCLASS} + 1), 0 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
                "INSERT INTO AAAACAI(CodeName, LongName) SELECT 'J' || i, '维修项目' || i FROM n;")
-        .replace(QStringLiteral("{YEAR}"), year())
         .replace(QStringLiteral("{WAREHOUSES}"), QString::number(o.warehouses))
         .replace(QStringLiteral("{GOODSCLASSES}"), QString::number(o.goodsClasses))
         .replace(QStringLiteral("{PERCLASS}"), QString::number(o.goodsPerClass))
@@ -360,7 +368,7 @@ public:
 bool Year::run(QString* error)
 {
     retailPartner = customer();
-    const QDate first(QDate::currentDate().year(), 1, 1), last = QDate::currentDate();
+    const QDate first = yearStart(), last = QDate::currentDate();
     const int days = int(first.daysTo(last)) + 1;
     // The mix of a shop: weights of bills, not of lines.
     struct Family {
@@ -531,6 +539,10 @@ bool generate(const QString& path, const Options& options, QString* error)
         Year y(c, options);
         y.db = db->handle();
         try {
+            if (const qint64 code = openBooks(c); code != 0) {
+                *error = QStringLiteral("opening the books refused: %1").arg(code);
+                return false;
+            }
             if (!y.run(error))
                 return false;
         } catch (const std::exception& e) {

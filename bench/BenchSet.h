@@ -1,6 +1,6 @@
-// A chain's busy year as one account set: master data written straight into the set, then a
-// year of bills of every family sent through the server's own methods on one in-process session,
-// so that the books are what posting makes of them. Generated once into a file outside the
+// A chain's busy year as one account set: master data written straight into the set, the books
+// opened and a year of bills of every family sent through the server's own methods on one
+// in-process session, so that the books are what opening and posting make of them. Generated once into a file outside the
 // repository (see setPath()) and copied into each benchmark's server.
 #pragma once
 
