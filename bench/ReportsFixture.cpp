@@ -6,6 +6,9 @@
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
 #include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "core/lookup/BillLookups.h"
+#include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
@@ -102,10 +105,16 @@ Fixture::Fixture(bool full) : fullSet(full)
         if (seeded) {
             auto db = store::Db::open(dbPath(), &error);
             lines = int(benchset::counts(db->handle()).lines);
-            busyCustomer = store::scalar(db->handle(), QStringLiteral("SELECT ClientID FROM AAAAAAN WHERE AccountID = ? AND ClientID <> '' "
-                                                                      "GROUP BY ClientID ORDER BY COUNT(*) DESC LIMIT 1"),
-                                         {server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"))})
-                               .toString();
+            const QString receivable = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+            const auto busiest = [&](const char* column) {
+                return store::scalar(db->handle(), QStringLiteral("SELECT %1 FROM AAAAAAN WHERE AccountID = ? AND %1 <> '' "
+                                                                  "GROUP BY %1 ORDER BY COUNT(*) DESC LIMIT 1")
+                                                       .arg(QLatin1String(column)),
+                                     {receivable})
+                    .toString();
+            };
+            busyCustomer = busiest("ClientID");
+            busyEmployee = busiest("PersonID");
         } else {
             notReady = error;
         }
@@ -145,6 +154,13 @@ Fixture::Fixture(bool full) : fullSet(full)
     LoginContext().UserID = QStringLiteral("00000");
     LoginContext().UserName = QStringLiteral("系统管理员");
     loggedIn = dm->Reconnect(false) && LoginOperator(QStringLiteral("00000"), QString()) == 0;
+    // What the program loads after its login, from this set: the windows read the books' state
+    // (opened or still in the openings) and the system accounts from these, not from the server.
+    loggedIn = loggedIn && LoadSysOptions() && LoadSysParams();
+    if (loggedIn) {
+        ycb::ResetSystemAccountIDs();
+        ycb::LoadSystemAccountIDs();
+    }
     InstallMessageForms();
 }
 Fixture::~Fixture()

@@ -45,6 +45,7 @@ public:
     const bool fullSet;
     QString notReady; // why the full set is not ready
     QString busyCustomer; // the full set's customer with the most receivable rows
+    QString busyEmployee; // the full set's employee with the most receivable rows
     QTemporaryDir home, data;
     std::unique_ptr<server::Server> srv;
     std::unique_ptr<TDataModule1> dm;

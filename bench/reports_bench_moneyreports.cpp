@@ -27,6 +27,9 @@ namespace {
 
 const QString kMoneyBenchClerk = QStringLiteral("0007900001");
 
+// The employee of the details: the fixture's clerk, on the full set its busiest employee.
+QString clerk() { return fixture().fullSet ? fixture().busyEmployee : kMoneyBenchClerk; }
+
 bool moneyReady()
 {
     static const bool ready = [] {
@@ -106,14 +109,14 @@ YCB_REPORT_BENCHMARK(BM_MoneyEmployeeReceivables100k);
 // 职员回款详情 of the sale's employee.
 static void BM_MoneyCollectionDetail100k(benchmark::State& state)
 {
-    runMoney(state, [] { return ShowPersonnelReceiveDetail(433, kMoneyBenchClerk, yearStart(), today(), QString()); });
+    runMoney(state, [] { return ShowPersonnelReceiveDetail(433, clerk(), yearStart(), today(), QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_MoneyCollectionDetail100k);
 
 // 职员应收款详情 of the same employee.
 static void BM_MoneyReceivableDetail100k(benchmark::State& state)
 {
-    runMoney(state, [] { return ShowPersonnelPayDetail(433, kMoneyBenchClerk, QStringLiteral("职员1"), QString()); });
+    runMoney(state, [] { return ShowPersonnelPayDetail(433, clerk(), QStringLiteral("职员1"), QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_MoneyReceivableDetail100k);
 

@@ -27,6 +27,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cstdio>
+#include <optional>
 
 using namespace reportsbench;
 
@@ -57,41 +58,51 @@ const bool serialAnswers = addDialogAnswer([](QDialog& d) {
 
 // Serials, the collection type with its openings and the report file (written once; the
 // fixture's file outlives a run).
+bool setUpSerialData()
+{
+    Fixture& f = fixture();
+    if (!f.ready())
+        return false;
+    QString error;
+    auto db = store::Db::open(f.dbPath(), &error);
+    // The full set brings its serials but no off-book stock: it gets the same collection type
+    // with an opening of every goods.
+    const QString serials = f.fullSet ? QString()
+                                      : QStringLiteral(
+                                            "DELETE FROM AAAAABP; DELETE FROM AAAAAEW;"
+                                            "INSERT INTO AAAAABP(BillID, LineNumber, SerialNo, Tag, WareID, StockID, CompanyID, BillDate, BillType) "
+                                            "SELECT BillID, BillDetailID, 'S' || BillDetailID, 1, WareID, StockID, CompanyID, Date, BillType FROM AAAAAAP;"
+                                            "INSERT INTO AAAAAEW(SerialNo, WareID, StockID, CompanyID) SELECT 'S' || BillDetailID, WareID, StockID, CompanyID FROM AAAAAAP;");
+    const bool ok =
+        db
+        && db->exec(QStringLiteral("BEGIN; DELETE FROM AAAAAEU; DELETE FROM AAAAADM WHERE SelfID = '00001';") + serials
+                    + QStringLiteral(
+                        "INSERT INTO AAAAADM(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex, deleted) "
+                        "VALUES('00001', '00000', 'T1', '代收货款', 0, 1, 0);"
+                        "INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, SaveTag) "
+                        "SELECT SelfID, '', '00001', '00001', 3, 0, '' FROM AAAAAFT WHERE IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000';"
+                        "COMMIT;"),
+                    &error);
+    if (!ok)
+        fprintf(stderr, "serial set-up failed: %s\n", qPrintable(error));
+    const QString folder = GetWorkstationFolder() + QStringLiteral("Design");
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QStringLiteral("进货汇总.ini")));
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write("[算法]\nSQL0=SELECT WareID AS 商品, SUM(Quantity) AS 数量, SUM(SumTo) AS 金额 FROM AAAAAAP\n"
+                                       "SQL1=GROUP BY WareID\n")
+                                > 0;
+    return ok && written;
+}
+
+// Once for each set: the full set comes after the 100,000 lines in one run.
 bool serialDataReady()
 {
-    static const bool ready = [] {
-        Fixture& f = fixture();
-        if (!f.ready())
-            return false;
-        if (f.fullSet)
-            return true;
-        QString error;
-        auto db = store::Db::open(f.dbPath(), &error);
-        const bool ok =
-            db
-            && db->exec(QStringLiteral(
-                            "BEGIN; DELETE FROM AAAAABP; DELETE FROM AAAAAEW; DELETE FROM AAAAAEU; DELETE FROM AAAAADM WHERE SelfID = '00001';"
-                            "INSERT INTO AAAAABP(BillID, LineNumber, SerialNo, Tag, WareID, StockID, CompanyID, BillDate, BillType) "
-                            "SELECT BillID, BillDetailID, 'S' || BillDetailID, 1, WareID, StockID, CompanyID, Date, BillType FROM AAAAAAP;"
-                            "INSERT INTO AAAAAEW(SerialNo, WareID, StockID, CompanyID) SELECT 'S' || BillDetailID, WareID, StockID, CompanyID FROM AAAAAAP;"
-                            "INSERT INTO AAAAADM(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex, deleted) "
-                            "VALUES('00001', '00000', 'T1', '代收货款', 0, 1, 0);"
-                            "INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, SaveTag) "
-                            "SELECT SelfID, '', '00001', '00001', 3, 0, '' FROM AAAAAFT WHERE IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000';"
-                            "COMMIT;"),
-                        &error);
-        if (!ok)
-            fprintf(stderr, "serial set-up failed: %s\n", qPrintable(error));
-        const QString folder = GetWorkstationFolder() + QStringLiteral("Design");
-        QDir().mkpath(folder);
-        QFile file(QDir(folder).filePath(QStringLiteral("进货汇总.ini")));
-        const bool written = file.open(QIODevice::WriteOnly)
-                             && file.write("[算法]\nSQL0=SELECT WareID AS 商品, SUM(Quantity) AS 数量, SUM(SumTo) AS 金额 FROM AAAAAAP\n"
-                                           "SQL1=GROUP BY WareID\n")
-                                    > 0;
-        return ok && written;
-    }();
-    return ready;
+    static std::optional<bool> done[2];
+    std::optional<bool>& ready = done[fixture().fullSet];
+    if (!ready)
+        ready = setUpSerialData();
+    return *ready;
 }
 
 template <typename Open>
