@@ -95,19 +95,6 @@ std::string_view rcvColumnText(sqlite3_stmt* s, int col)
     return p ? std::string_view(reinterpret_cast<const char*>(p), size_t(sqlite3_column_bytes(s, col))) : std::string_view();
 }
 
-// The posted bills with the day of each (substr(Date, 1, 10)); bills without a date are left out,
-// as a comparison with their day was never true.
-std::unordered_map<qint64, std::string> rcvPostedDays(sqlite3* h)
-{
-    std::unordered_map<qint64, std::string> out;
-    store::Stmt q(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 AND M.Date IS NOT NULL")
-                         .arg(QLatin1String(kRcvPosted)));
-    sqlite3_stmt* s = q.handle();
-    while (q.step())
-        out.emplace(sqlite3_column_int64(s, 0), std::string(rcvColumnText(s, 1)));
-    return out;
-}
-
 // ---- 1110: the partners and their classes with the four balances and the openings
 
 const char* const kRcvAmountCols[] = {"ReceiveSumTo", "PayableSumTo", "PreReceiveSumTo", "PrePayableSumTo",
@@ -809,23 +796,32 @@ void monthBookInfo(Call& c)
     }
     const QString company = c.text(1).trimmed();
     const bool all = company.isEmpty() || company == md::kRoot;
-    QList<QVariantList> rows;
-    for (int p = 1; p <= 12; ++p) {
-        QString s, e;
-        rcvPeriodDates(year, p, &s, &e);
-        const QVariantList binds = all ? QVariantList{s, e} : QVariantList{s, e, company};
-        const QString co = all ? QString() : QStringLiteral(" AND M.CompanyID = ?");
-        store::Stmt bills(h, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
-                                 .arg(QLatin1String(kRcvPosted), co));
-        bills.bindAll(binds);
-        const qint64 masters = bills.step() ? bills.value(0).toLongLong() : 0;
-        store::Stmt lines(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 "
-                                            "AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
-                                 .arg(QLatin1String(kRcvPosted), co));
-        lines.bindAll(binds);
-        const qint64 details = lines.step() ? lines.value(0).toLongLong() : 0;
-        rows << QVariantList{rcvMonthName(year, p), s, e, masters, details};
+    QString starts[12], ends[12];
+    for (int p = 1; p <= 12; ++p)
+        rcvPeriodDates(year, p, &starts[p - 1], &ends[p - 1]);
+    // Each posted bill's month in one pass over the bills, then the journal rows counted per bill
+    // in one pass over the journal's bill index, where every month read both tables again.
+    qint64 masters[12] = {}, details[12] = {};
+    std::unordered_map<qint64, int> monthOf;
+    store::Stmt bills(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
+                             .arg(QLatin1String(kRcvPosted), all ? QString() : QStringLiteral(" AND M.CompanyID = ?")));
+    bills.bindAll(all ? QVariantList{starts[0], ends[11]} : QVariantList{starts[0], ends[11], company});
+    while (bills.step()) {
+        const QString day = bills.text(1);
+        for (int p = 0; p < 12; ++p)
+            if (day >= starts[p] && day <= ends[p]) {
+                ++masters[p];
+                monthOf.emplace(bills.integer(0), p);
+                break;
+            }
     }
+    store::Stmt lines(h, QStringLiteral("SELECT BillID, COUNT(*) FROM AAAAAAN GROUP BY BillID"));
+    while (lines.step())
+        if (const auto it = monthOf.find(lines.integer(0)); it != monthOf.end())
+            details[it->second] += lines.integer(1);
+    QList<QVariantList> rows;
+    for (int p = 0; p < 12; ++p)
+        rows << QVariantList{rcvMonthName(year, p + 1), starts[p], ends[p], masters[p], details[p]};
     c.prepare(md::kQueryProvider, rcvPeriodPacket({QStringLiteral("MONTHNAME"), QStringLiteral("StartDate"), QStringLiteral("EndDate"),
                                                    QStringLiteral("MasterCount"), QStringLiteral("DetailCount")},
                                                   rows));
@@ -858,43 +854,45 @@ QStringList rcvStatementRoots(sqlite3* h, QChar letter)
 }
 
 // Σ per account of the posted journal up to `to` (closing) and, where `period` is given, in
-// [from, to]: one pass over the journal with the bills' days in a map, where a query per sum
-// grouped the lines joined to their bills.
+// [from, to], each row on its bill's day; the posted bills of both families count, the till's
+// retail bills with the rest. The account caches hold every journal row (the openings aside), so
+// only the rows of unposted or undated bills and of bills after `to` and before `from` are read,
+// by bill: none for a statement from the books' start to this day, where a pass over the whole
+// journal read them all.
 void rcvJournalSums(sqlite3* h, const QString& company, const QString& from, const QString& to, QHash<QString, double>* closing,
                     QHash<QString, double>* period)
 {
-    const std::unordered_map<qint64, std::string> days = rcvPostedDays(h);
-    const QByteArray fromDay = from.toUtf8(), toDay = to.toUtf8();
-    store::Stmt q(h, company.isEmpty() ? QStringLiteral("SELECT L.BillID, L.AccountID, L.SumTo FROM AAAAAAN L")
-                                       : QStringLiteral("SELECT L.BillID, L.AccountID, L.SumTo FROM AAAAAAN L WHERE L.CompanyID = ?"));
-    if (!company.isEmpty())
-        q.bindAll({company});
-    struct Sums {
-        double closing = 0, period = 0;
-        bool inPeriod = false;
+    const bool all = company.isEmpty();
+    const QVariantList co = all ? QVariantList{} : QVariantList{company};
+    store::Stmt cache(h, all ? QStringLiteral("SELECT SelfID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAC WHERE IFNULL(NodeSum, 0) = 0")
+                             : QStringLiteral("SELECT AccountID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAA WHERE CompanyID = ?"));
+    cache.bindAll(co);
+    while (cache.step())
+        closing->insert(cache.value(0).toString(), cache.value(1).toDouble());
+    // The journal rows of the bills `bills` picks in each family (%1 the posted mark), per account.
+    const auto rowsOf = [&](const QString& bills, const QVariantList& binds) {
+        QHash<QString, double> out;
+        const QString pick = QStringLiteral("SELECT BillID FROM AAAAABG M WHERE %1 UNION ALL SELECT BillID FROM AAAAABK M WHERE %2")
+                                 .arg(QString(bills).arg(QLatin1String("M.Draft = 2 AND +M.StageID IS NULL")),
+                                      QString(bills).arg(QLatin1String("M.Draft = 3 AND +M.StageID IS NULL")));
+        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID IN (%1)%2 GROUP BY L.AccountID")
+                             .arg(pick, all ? QString() : QStringLiteral(" AND L.CompanyID = ?")));
+        q.bindAll(binds + co);
+        while (q.step())
+            out.insert(q.value(0).toString(), q.value(1).toDouble());
+        return out;
     };
-    RcvTextMap<Sums> sums;
-    sqlite3_stmt* s = q.handle();
-    while (q.step()) {
-        const auto bill = days.find(sqlite3_column_int64(s, 0));
-        if (bill == days.end() || std::string_view(bill->second) > std::string_view(toDay.constData(), size_t(toDay.size())))
-            continue;
-        const std::string_view account = rcvColumnText(s, 1);
-        auto it = sums.find(account);
-        if (it == sums.end())
-            it = sums.emplace(std::string(account), Sums{}).first;
-        const double v = sqlite3_column_double(s, 2); // NULL reads 0, as SUM left it out
-        it->second.closing += v;
-        if (period && std::string_view(bill->second) >= std::string_view(fromDay.constData(), size_t(fromDay.size()))) {
-            it->second.period += v;
-            it->second.inPeriod = true;
-        }
-    }
-    for (const auto& [account, sum] : sums) {
-        const QString id = QString::fromUtf8(account.data(), qsizetype(account.size()));
-        closing->insert(id, sum.closing);
-        if (period && sum.inPeriod)
-            period->insert(id, sum.period);
+    const auto subtract = [](QHash<QString, double>* from, const QHash<QString, double>& rows) {
+        for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
+            (*from)[it.key()] -= it.value();
+    };
+    // The unposted bills hold no journal rows in sound books; a day's date may carry a time, which
+    // "~" sorts after.
+    subtract(closing, rowsOf(QStringLiteral("NOT (%1) OR M.Date IS NULL"), {}));
+    subtract(closing, rowsOf(QStringLiteral("M.Date > ? AND %1"), {to + QLatin1Char('~'), to + QLatin1Char('~')}));
+    if (period) {
+        *period = *closing;
+        subtract(period, rowsOf(QStringLiteral("M.Date < ? AND %1"), {from, from}));
     }
 }
 

@@ -59,6 +59,17 @@ protected:
         EXPECT_EQ(client->post(id, type).code, 0);
         return id;
     }
+    // A retail sale of the till (mode 0), completed: it books its cash at once.
+    qint64 tillSale(const QString& date, double amount)
+    {
+        const qint64 id = client->call(1006, client->masterArgs(117, 3, inClass, md.warehouse, amount, -100, date)).last().toLongLong();
+        EXPECT_GT(id, 0);
+        EXPECT_GE(client->saveGoodsLine(id, 117, inClass, md.warehouse, GoodsLine{md.goods[0], 1, amount, amount}), 0);
+        EXPECT_GE(client->saveMoneyLine(id, 117, 1010, posttest::kCash, inClass, amount), 0);
+        EXPECT_EQ(client->call(3052, {posttest::kAdmin, posttest::kCompany, 117, id, 0}).last().toLongLong(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Draft FROM AAAAABK WHERE BillID = ?"), {id}).toInt(), 3);
+        return id;
+    }
     void receipt(const QString& date, const QString& partner, double amount)
     {
         const qint64 id = client->saveMaster(171, 3, partner, QString(), amount, 0, date);
@@ -336,6 +347,65 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
               -1);
 }
 
+// The statements read the posted journal of both families on their bills' days, for any range: the
+// till's retail sale books its cash at once, and a range inside the year leaves out the bills
+// before and after it, in total and for the company.
+TEST_F(Receivables, StatementsCountTheTillsSalesAndReadAnyRange)
+{
+    stockUp();
+    postOn(day(2, 5), 115, inClass, 300, 100);
+    tillSale(day(3, 10), 50);
+    receipt(day(4, 1), inClass, 120);
+
+    const auto statement = [&](const char* letter, const QString& company, const QString& from, const QString& to) {
+        return pulled(call(*admin, 1104, {posttest::kAdmin, company, QLatin1String(letter), 5, QString(),
+                                          QString::number(QDate::currentDate().year()), 1, 0, 0, from, to, 0}),
+                      QStringLiteral("QueryProvider"));
+    };
+    const Rows year = statement("T", QString(), QStringLiteral("期初"), day(12, 31));
+    ASSERT_EQ(year.code, 0);
+    const QVariantMap* cash = find(year, posttest::kCash);
+    ASSERT_TRUE(cash);
+    EXPECT_NEAR(cash->value(QStringLiteral("EndSumTo")).toDouble(), 100 + 50 + 120, 1e-6) << "the sale's, the till's and the receipt's cash";
+    const auto root = [&](const char* id) { return find(year, QLatin1String(id))->value(QStringLiteral("EndSumTo")).toDouble(); };
+    EXPECT_NEAR(root("00001"), root("00002") + root("00005"), 1e-6) << "the sheet balances with the till's sale";
+
+    // Each leaf against the journal summed on its days.
+    const auto journal = [&](const QString& account, const QString& company, const QString& from, const QString& to) {
+        return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE AccountID = ? AND Date BETWEEN ? AND ? "
+                                     "AND (? = '' OR CompanyID = ?)"),
+                      {account, from, to, company, company})
+            .toDouble();
+    };
+    // From month/day (0/0 the books' start) to month/day.
+    const struct {
+        int fromMonth, fromDay, toMonth, toDay;
+    } ranges[] = {{0, 0, 12, 31}, {2, 1, 2, 28}, {0, 0, 3, 9}, {3, 10, 3, 10}, {3, 11, 12, 31}, {4, 2, 12, 31}};
+    int moved = 0;
+    for (const auto& r : ranges)
+        for (const char* letter : {"T", "S"})
+            for (const QString& company : {QString(), posttest::kCompany}) {
+                const bool start = r.fromMonth == 0;
+                const QString from = start ? QStringLiteral("期初") : day(r.fromMonth, r.fromDay), to = day(r.toMonth, r.toDay);
+                SCOPED_TRACE(QStringLiteral("%1 %2..%3 company '%4'").arg(QLatin1String(letter), from, to, company).toStdString());
+                const Rows st = statement(letter, company, from, to);
+                ASSERT_EQ(st.code, 0);
+                const QString profit = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_GAIN_MARGIN_ID"));
+                for (const QVariantMap& m : st.rows) {
+                    const QString id = m.value(QStringLiteral("SelfID")).toString();
+                    if (m.value(QStringLiteral("NodeSum")).toInt() != 0 || profit.startsWith(id))
+                        continue;
+                    SCOPED_TRACE(id.toStdString());
+                    const double inRange = journal(id, company, start ? QStringLiteral("0000") : from, to);
+                    EXPECT_NEAR(m.value(QStringLiteral("NowSumTo")).toDouble(), inRange, 1e-6);
+                    EXPECT_NEAR(m.value(QStringLiteral("EndSumTo")).toDouble() - m.value(QStringLiteral("SumTo00")).toDouble(),
+                                journal(id, company, QStringLiteral("0000"), to), 1e-6);
+                    moved += inRange != 0 ? 1 : 0;
+                }
+            }
+    EXPECT_GT(moved, 20) << "the ranges hold movements of several accounts";
+}
+
 // The reconciliation lines as one statement over the four line tables sorted by day, bill and
 // line (the not-invoiced filter by partner first): the reference the bill-by-bill reading of
 // the method must give back cell for cell.
@@ -521,6 +591,13 @@ TEST_F(Receivables, StatementSumsAndDepartmentTableMatchTheGroupedQueries)
                      r.account, r.branch, r.sum, r.type});
         ASSERT_TRUE(ins.step() || ins.ok()) << ins.error().toStdString();
     }
+    // Journal rows move their account caches, in total and per company, as posting moves them.
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "UPDATE AAAAAAC SET SumTo = IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n WHERE n.AccountID = AAAAAAC.SelfID), 0);"
+        "INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo) SELECT DISTINCT n.CompanyID, n.AccountID, 0 FROM AAAAAAN n "
+        "WHERE NOT EXISTS (SELECT 1 FROM AAAAAAA a WHERE a.CompanyID = n.CompanyID AND a.AccountID = n.AccountID);"
+        "UPDATE AAAAAAA SET SumTo = IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n WHERE n.AccountID = AAAAAAA.AccountID "
+        "AND n.CompanyID = AAAAAAA.CompanyID), 0);")));
     const QString from = day(2, 1), to = day(12, 31);
     const auto grouped = [&](const QString& sql, const QVariantList& binds) {
         QMap<QString, QVariantList> out;
@@ -623,6 +700,44 @@ TEST_F(Receivables, TheCashStatementOfTheFirstPeriodReadsTheMonthTheBooksWereOpe
     EXPECT_NEAR(cash(1, 1, "NowSumTo"), 135, 1e-6) << "the closed month keeps its movement";
     EXPECT_NEAR(cash(2, 2, "NowSumTo"), 10, 1e-6) << "the next month begins after the close";
     EXPECT_NEAR(cash(2, 2, "EndSumTo"), 145, 1e-6);
+}
+
+// The monthly books count each month's posted bills and their journal rows, for every company or
+// one: the month's first and last days belong to it, a draft, the till's retail sales and another
+// company's bill stay out where they should.
+TEST_F(Receivables, MonthlyBooksCountEachMonthsPostedBillsAndTheirJournalRows)
+{
+    const int year = QDate::currentDate().year();
+    ASSERT_NO_FATAL_FAILURE(stockUp());
+    postOn(day(1, 31), 115, inClass, 30, 10);
+    postOn(day(2, 1), 115, inClass, 40);
+    const qint64 other = postOn(day(2, 28), 115, inClass2, 20, 20);
+    receipt(day(3, 31), inClass, 15);
+    tillSale(day(3, 12), 25);
+    ASSERT_GT(client->saveMaster(115, 3, inClass, md.warehouse, 50, 0, day(3, 6)), 0);
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET CompanyID = '00002' WHERE BillID = %1").arg(other)));
+    for (const QString& company : {QString(), posttest::kCompany}) {
+        SCOPED_TRACE(company.toStdString());
+        const Rows books = pulled(call(*admin, 1115, {posttest::kAdmin, company, year, 0}), QStringLiteral("QueryProvider"));
+        ASSERT_EQ(books.rows.size(), 12);
+        const QString co = company.isEmpty() ? QString() : QStringLiteral(" AND M.CompanyID = '%1'").arg(company);
+        qint64 lines = 0;
+        for (int m = 0; m < 12; ++m) {
+            const QVariantMap& r = books.rows[m];
+            const QVariantList range{r.value(QStringLiteral("StartDate")), r.value(QStringLiteral("EndDate"))};
+            const QString posted = QStringLiteral(" WHERE M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ?") + co;
+            EXPECT_EQ(r.value(QStringLiteral("MasterCount")).toLongLong(),
+                      scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG M") + posted, range).toLongLong())
+                << m + 1;
+            EXPECT_EQ(r.value(QStringLiteral("DetailCount")).toLongLong(),
+                      scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAAN L JOIN AAAAABG M ON M.BillID = L.BillID") + posted, range).toLongLong())
+                << m + 1;
+            lines += r.value(QStringLiteral("DetailCount")).toLongLong();
+        }
+        EXPECT_EQ(books.rows[1].value(QStringLiteral("MasterCount")).toInt(), company.isEmpty() ? 2 : 1) << "February's two sales";
+        EXPECT_EQ(books.rows[2].value(QStringLiteral("MasterCount")).toInt(), 1) << "March's receipt, not the till's sale nor the draft";
+        EXPECT_GT(lines, 8);
+    }
 }
 
 TEST_F(Receivables, PeriodsMonthClosesAndMonthlyBooks)
