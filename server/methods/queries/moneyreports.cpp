@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 #include <sqlite3.h>
 
@@ -971,18 +973,33 @@ void yearCharges(Call& c)
     lw += QStringLiteral(" AND substr(L.Date, 1, 4) = ? AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &lb);
     QHash<QString, std::array<double, 12>> months;
     {
-        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), SUM(L.SumTo) FROM AAAAAAN L "
-                                        "WHERE %1 AND %2 GROUP BY 1, 2")
-                             .arg(lw, postedLine()));
+        // The posted bills as a set the lines are tested against here, where the statement probed
+        // its posted list once for each of the year's outlay lines; the lines come in the
+        // journal's account order, so one account's run is summed without a lookup per line.
+        std::unordered_set<qint64> posted;
+        store::Stmt p(h, QStringLiteral("SELECT BillID FROM %1").arg(QLatin1String(kPostedIds)));
+        while (p.step())
+            posted.insert(p.integer(0));
+        if (!p.done())
+            return refuse(c, md::kQueryProvider, -1);
+        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), L.SumTo, L.BillID FROM AAAAAAN L "
+                                        "WHERE %1 ORDER BY L.AccountID")
+                             .arg(lw));
         q.bindAll(lb);
+        sqlite3_stmt* st = q.handle();
+        QByteArray last;
+        std::array<double, 12>* sums = nullptr;
         while (q.step()) {
-            const qint64 m = q.integer(1);
-            if (m < 1 || m > 12)
+            const qint64 m = sqlite3_column_int64(st, 1);
+            if (m < 1 || m > 12 || !posted.count(sqlite3_column_int64(st, 3)))
                 continue;
-            auto it = months.find(q.text(0));
-            if (it == months.end())
-                it = months.insert(q.text(0), std::array<double, 12>{});
-            (*it)[size_t(m - 1)] += q.real(2);
+            const char* id = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int size = sqlite3_column_bytes(st, 0);
+            if (!sums || last.size() != size || memcmp(last.constData(), id, size_t(size)) != 0) {
+                last = QByteArray(id ? id : "", size);
+                sums = &months[QString::fromUtf8(last)];
+            }
+            (*sums)[size_t(m - 1)] += sqlite3_column_double(st, 2);
         }
         if (!q.done())
             return refuse(c, md::kQueryProvider, -1);

@@ -398,6 +398,67 @@ TEST_F(MoneyReports, CashiersSeeTheirCollectionsSplitAsTheirBillsAre)
         EXPECT_EQ(code(call(*admin, 1316, args)), -1);
 }
 
+// The year's expenses: every outlay account and class per month, summed from the journal rows of
+// the posted bills of both families in the year, for every company or one; a draft's rows, another
+// year's and another company's stay out where they should.
+TEST_F(MoneyReports, YearExpensesSumThePostedRowsOfEachMonth)
+{
+    ASSERT_NO_FATAL_FAILURE(postWeek());
+    const int year = QDate::currentDate().year();
+    const qint64 draft = client->saveMaster(173, 3, QString(), QString(), 9, 0, day(4));
+    ASSERT_GT(draft, 0);
+    const qint64 till = scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong() + 100;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABK(BillID, BillType, Draft, Date, CompanyID) VALUES(%1, 117, 3, '%2-07-01', '00001')")
+                             .arg(till)
+                             .arg(year)));
+    const struct {
+        qint64 bill;
+        const char* date;
+        const char* company;
+        QString account;
+        double sum;
+    } rows[] = {
+        {saleId, "-05-10", "00001", kFreight, 7.5},          {saleId, "-05-31", "00001", QStringLiteral("0000400003"), 2.25},
+        {saleId, "-06-01", "00002", kFreight, 11},            {draft, "-05-10", "00001", kFreight, 100},
+        {saleId, "-12-31", "00001", QStringLiteral("0000400001"), 4}, {till, "-07-01", "00001", kFreight, 3},
+    };
+    for (const auto& r : rows) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, SumTo) VALUES(?, 0, ?, ?, ?, ?)"));
+        ins.bindAll({r.bill, QString::number(year) + QLatin1String(r.date), QLatin1String(r.company), r.account, r.sum});
+        ASSERT_TRUE(ins.step() || ins.ok()) << ins.error().toStdString();
+    }
+    store::Stmt last(db->handle(), QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, CompanyID, AccountID, SumTo) VALUES(?, 0, ?, '00001', ?, 70)"));
+    last.bindAll({saleId, QStringLiteral("%1-05-10").arg(year - 1), kFreight});
+    ASSERT_TRUE(last.step() || last.ok()) << "a row of last year";
+    for (const QString& company : {QString(), QStringLiteral("00001")}) {
+        SCOPED_TRACE(company.toStdString());
+        const Rows got = withRows(*admin, call(*admin, 1179, {posttest::kAdmin, company, QStringLiteral("YEAR"), QStringLiteral("00000"), QString(),
+                                                             QString(), year, 0}),
+                                  QStringLiteral("QueryProvider"));
+        ASSERT_GE(got.code, 3);
+        int compared = 0;
+        for (const QVariantMap& m : got.rows) {
+            const QString id = scalar(QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE CodeName = ?"), {m.value(QStringLiteral("CodeName"))}).toString();
+            SCOPED_TRACE(id.toStdString());
+            for (int month = 1; month <= 12; ++month) {
+                const double expected =
+                    scalar(QStringLiteral("SELECT IFNULL(SUM(L.SumTo), 0) FROM AAAAAAN L WHERE substr(L.AccountID, 1, length(?1)) = ?1 "
+                                          "AND substr(L.Date, 1, 7) = ?2 AND (?3 = '' OR L.CompanyID = ?3) AND L.BillID IN "
+                                          "(SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
+                                          "UNION ALL SELECT BillID FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)"),
+                           {id, QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')), company})
+                        .toDouble();
+                EXPECT_NEAR(num(&m, QStringLiteral("SumTo%1").arg(month, 2, 10, QLatin1Char('0')).toUtf8().constData()), expected, 1e-9) << month;
+                compared += expected != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(compared, 8) << "the months of several accounts and their classes";
+        EXPECT_NEAR(num(row(got, QStringLiteral("CodeName"), kFreight), "SumTo05"), 7.5, 1e-9) << "not the draft's 100 nor last year's 70";
+        EXPECT_NEAR(num(row(got, QStringLiteral("CodeName"), kFreight), "SumTo06"), company.isEmpty() ? 11 : 0, 1e-9);
+        EXPECT_NEAR(num(row(got, QStringLiteral("CodeName"), kFreight), "SumTo07"), 3, 1e-9) << "the till's bill";
+    }
+}
+
 TEST_F(MoneyReports, ExpensesPerEmployeeClassPerAccountAndPerMonth)
 {
     ASSERT_NO_FATAL_FAILURE(postWeek());
