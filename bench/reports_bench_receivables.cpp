@@ -57,6 +57,12 @@ bool receivablesReady()
                 "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, BranchID, WareID, SumTo) "
                 "SELECT BillID, BillType, Date, CompanyID, '000040000300005', printf('%05d', rowid % 10 + 1), WareID, abs(SumTo) "
                 "FROM SRV_StockMove;"
+                // The account caches of the journal rows written so far, as posting keeps them: the statements read them.
+                "UPDATE AAAAAAC SET SumTo = IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n WHERE n.AccountID = AAAAAAC.SelfID), 0);"
+                "INSERT INTO AAAAAAA(CompanyID, AccountID, SumTo) SELECT DISTINCT n.CompanyID, n.AccountID, 0 FROM AAAAAAN n "
+                "WHERE NOT EXISTS (SELECT 1 FROM AAAAAAA a WHERE a.CompanyID = n.CompanyID AND a.AccountID = n.AccountID);"
+                "UPDATE AAAAAAA SET SumTo = IFNULL(SumTo00, 0) + IFNULL((SELECT SUM(n.SumTo) FROM AAAAAAN n "
+                "WHERE n.AccountID = AAAAAAA.AccountID AND n.CompanyID = AAAAAAA.CompanyID), 0);"
                 "COMMIT;"),
             &error);
         if (!ok)
