@@ -11,7 +11,46 @@
 #include <QMutex>
 #include <QSet>
 
+#include <sqlite3.h>
+
 namespace server::md {
+
+namespace {
+void billInFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* set = static_cast<const BillSet*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_INTEGER && set->contains(sqlite3_value_int64(argv[0])) ? 1 : 0);
+}
+} // namespace
+
+BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_h(h)
+{
+    store::Stmt q(h, sql);
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    q.bindAll(binds);
+    while (q.step()) {
+        // Bill IDs count up from 1: a flag per ID up to the highest.
+        const qint64 id = q.integer(0);
+        if (id < 0 || id > (qint64(1) << 31)) {
+            m_others.insert(id);
+            continue;
+        }
+        if (id >= qint64(m_in.size()))
+            m_in.resize(size_t(id) + 1 + m_in.size() / 2);
+        m_in[size_t(id)] = true;
+    }
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    if (sqlite3_create_function_v2(h, "ycb_bill_in", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, billInFunction, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        throw MethodError(sqlite3_errmsg(h));
+}
+
+BillSet::~BillSet()
+{
+    sqlite3_create_function_v2(m_h, "ycb_bill_in", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 store::Db& requireDb(Call& c)
 {

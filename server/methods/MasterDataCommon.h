@@ -1,9 +1,11 @@
 #pragma once
 // Helpers the method handlers share: the provider names and fixed IDs, the open account set,
 // argument counts, statements, the operator's rights text and the per-record rights of AAAAAAM.
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 namespace wire { struct Packet; }
 
@@ -73,6 +75,27 @@ int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const sto
 int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, store::NestedQuery q, int args);
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
+
+// The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column):
+// while it lives, ycb_bill_in(BillID) says in constant time whether a line's bill is one of them,
+// where "BillID IN (SELECT ...)" seeks each line's bill in a temporary tree. Raises MethodError
+// with the database's message when the bills cannot be read. One at a time on a connection.
+class BillSet {
+public:
+    BillSet(sqlite3* h, const QString& sql, const QVariantList& binds);
+    ~BillSet();
+    BillSet(const BillSet&) = delete;
+    BillSet& operator=(const BillSet&) = delete;
+    bool contains(qint64 bill) const
+    {
+        return bill >= 0 && bill < qint64(m_in.size()) ? bool(m_in[size_t(bill)]) : m_others.contains(bill);
+    }
+
+private:
+    sqlite3* m_h;
+    std::vector<bool> m_in;
+    QSet<qint64> m_others; // IDs out of the flags' range
+};
 
 // The operator's rights by three rules; each refuses with its own text.
 // Master data: right `function` used in way `kind`; -1 is always held, 0 never (but by the

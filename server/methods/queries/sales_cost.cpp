@@ -14,6 +14,7 @@ namespace server {
 namespace salescost {
 
 using salestatsmore::kSalesStatTypes;
+using salestatsmore::salesStatBillSums;
 using salestatsmore::salesStatDate;
 using salestatsmore::salesStatPrefix;
 
@@ -41,29 +42,29 @@ void saleCostBills(Call& c)
         return c.setResult(-1);
     }
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND %2 AND M.Date >= ? AND M.Date < ?")
-                    .arg(QLatin1String(kSalesStatTypes), QLatin1String(kSoldLines));
-    b << c.text(5).trimmed().left(10) << QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    salesStatPrefix(w, b, "M.ClientID", c.text(7));
-    salesStatPrefix(w, b, "M.PersonID", c.text(8));
-    salesStatPrefix(w, b, "L.StockID", c.text(9));
-    salesStatPrefix(w, b, "L.WareID", c.text(10));
-    salesStatPrefix(w, b, "M.BranchID", c.text(11));
+    // Reversed bills are listed too (in red): the bills' side without salesStatSides' test of them.
+    salestatsmore::SalesStatSides w;
+    w.lines = QLatin1String(salestatsmore::kSalesStatLineSide);
+    w.bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(kSalesStatTypes));
+    w.billBinds << c.text(5).trimmed().left(10) << QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    salesStatPrefix(w.bills, w.billBinds, "M.CompanyID", c.text(1));
+    salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(7));
+    salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(8));
+    salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(9));
+    salesStatPrefix(w.lines, w.lineBinds, "L.WareID", c.text(10));
+    salesStatPrefix(w.bills, w.billBinds, "M.BranchID", c.text(11));
     const QString sql =
-        QStringLiteral("WITH S AS (SELECT L.BillID AS BillID, 0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS amount, "
-                       "0.0 - SUM(IFNULL(L.CostSumTo, 0)) AS cost FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
-                       "WHERE %1 GROUP BY L.BillID) "
-                       "SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
+        QStringLiteral("SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
                        "substr(M.Date, 1, 10) AS \"日期\", IFNULL(M.summary, '') AS \"摘要\", S.amount AS \"销售金额\", %2 AS \"销售成本\", "
                        "IFNULL((SELECT SUM(J.SumTo) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0.0) AS \"优惠金额\", "
                        "IFNULL(P.LongName, '') AS \"往来单位\", IFNULL(E.LongName, '') AS \"经手人\", IFNULL(A.LongName, '') AS \"制单人\", "
                        "%3 AS OldAbolish "
-                       "FROM S CROSS JOIN AAAAABG M ON M.BillID = S.BillID LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
+                       "FROM %1 LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
                        "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan "
-                       "ORDER BY M.Date, M.BillID")
-            .arg(w, seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed));
+                       "WHERE %4 ORDER BY M.Date, M.BillID")
+            .arg(salesStatBillSums(w, QStringLiteral("0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS amount, 0.0 - SUM(IFNULL(L.CostSumTo, 0)) AS cost"), "S"),
+                 seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed), w.bills);
+    const QVariantList b = w.binds();
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 

@@ -52,6 +52,30 @@ QString salesStatLines(QVariantList& b, const QString& company, const QString& b
     return w;
 }
 
+const char* const kSalesStatLineSide = "IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
+                                       "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType = 120)))";
+
+SalesStatSides salesStatSides(const QString& company, const QString& begin, const QString& end)
+{
+    SalesStatSides s;
+    s.lines = QLatin1String(kSalesStatLineSide);
+    s.bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                             "AND M.Date >= ? AND M.Date < ?")
+                  .arg(QLatin1String(kSalesStatTypes));
+    s.billBinds << begin.trimmed().left(10) << QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    if (const QString co = salesStatCond(company); !co.isEmpty()) {
+        s.bills += QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?");
+        s.billBinds << co << co;
+    }
+    return s;
+}
+
+QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias)
+{
+    return QStringLiteral("(SELECT L.BillID AS bill, %1 FROM AAAAABB L WHERE %2 GROUP BY L.BillID) %3 CROSS JOIN AAAAABG M ON M.BillID = %3.bill")
+        .arg(sums, s.lines, QLatin1String(alias));
+}
+
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)
 {
     // The ID itself first: most rows hold it, and the equality spares them the substr.

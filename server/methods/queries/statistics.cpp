@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -461,6 +462,13 @@ struct StatLineWhere {
             .arg(lineTable, QLatin1String(billTable), bills, lines);
     }
     QVariantList binds() const { return billBinds + lineBinds; }
+    // The same with the passing bills read first (md::BillSet): their lines in the order of the
+    // index the grouping follows, each line's bill answered in constant time.
+    std::unique_ptr<md::BillSet> billSet(sqlite3* h, const char* billTable = "AAAAABG") const
+    {
+        return std::make_unique<md::BillSet>(h, QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2").arg(QLatin1String(billTable), bills), billBinds);
+    }
+    QString ofBillSet(const QString& lineTable) const { return QStringLiteral("%1 L WHERE ycb_bill_in(L.BillID) AND %2").arg(lineTable, lines); }
 };
 
 // --------------------------------------------------------------------------- 1109
@@ -1108,11 +1116,12 @@ void supplierWareSale(Call& c)
     });
     std::unordered_map<std::string, std::array<double, 5>> sums;
     {
+        const std::unique_ptr<md::BillSet> passing = w.billSet(h);
         store::Stmt q(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
-                                        "FROM %1 GROUP BY L.WareID").arg(w.ofBills(QStringLiteral("AAAAABB"))));
+                                        "FROM %1 GROUP BY L.WareID").arg(w.ofBillSet(QStringLiteral("AAAAABB"))));
         if (!q.ok())
             statFail("SrvSupplierWareSale", q.error());
-        q.bindAll(w.binds());
+        q.bindAll(w.lineBinds);
         sums.reserve(supplied.size());
         sqlite3_stmt* s = q.handle();
         std::string ware;
@@ -1241,19 +1250,37 @@ void saleRanking(Call& c)
     case 'G': level = c.text(5); break;
     default: break;
     }
-    QVariantList b;
-    QString w = statSideWhere(a, QList<int>(std::begin(kStatSalesTypes), std::end(kStatSalesTypes)), b);
+    StatLineWhere p = statSideParts(a, QList<int>(std::begin(kStatSalesTypes), std::end(kStatSalesTypes)));
     if (taxMode == 1)
-        w += QStringLiteral(" AND L.TaxAtion <> 0");
+        p.lines += QStringLiteral(" AND L.TaxAtion <> 0");
     else if (taxMode == 2)
-        w += QStringLiteral(" AND L.TaxAtion = 0");
-    // Suppliers: the sales are summed per goods and carried to the goods' suppliers.
+        p.lines += QStringLiteral(" AND L.TaxAtion = 0");
+    // Suppliers: the sales are summed per goods and carried to the goods' suppliers. The
+    // deduction only where a partner row shows it: it joins the goods to every line.
     const QString key = suppliers ? QStringLiteral("L.WareID") : QLatin1String(basis->key);
+    const bool deduct = QByteArray("BGTS").contains(basis->letter);
+    const QString cols = QStringLiteral("SUM(L.Quantity) AS q, SUM(L.SumTo) AS s, SUM(L.TaxSumTo) AS ts, SUM(L.CostSumTo) AS c, "
+                                        "SUM(L.TaxAtion) AS t, %1 AS d")
+                             .arg(deduct ? QStringLiteral("SUM(L.SumTo * IFNULL(g.DeductRate, 0) / 100.0)") : QStringLiteral("0"));
+    const QString lines = QStringLiteral("AAAAABB L%1").arg(deduct ? QStringLiteral(" LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID") : QString());
+    QString sql;
+    QVariantList b = p.lineBinds + p.billBinds;
+    std::unique_ptr<md::BillSet> passing;
+    if (key.startsWith(QLatin1String("L."))) {
+        // A line's own key: the lines of the passing bills in the goods index's order, grouped
+        // as it runs (a warehouse's rows are added up below).
+        passing = p.billSet(h);
+        sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ycb_bill_in(L.BillID) AND %4 GROUP BY L.WareID%5")
+                  .arg(key, cols, lines, p.lines, basis->letter == 'K' ? QStringLiteral(", L.StockID") : QString());
+        b = p.lineBinds;
+    } else {
+        // A bill's key: each bill's lines summed in the bill index's order, then the bills.
+        sql = QStringLiteral("SELECT %1, S.q, S.s, S.ts, S.c, S.t, S.d FROM (SELECT L.BillID AS bill, %2 FROM %3 WHERE %4 "
+                             "GROUP BY L.BillID) S CROSS JOIN AAAAABG M ON M.BillID = S.bill WHERE %5")
+                  .arg(key, cols, lines, p.lines, p.bills);
+    }
     StatSumMap sums;
-    statGather(h, QStringLiteral("SELECT %1, SUM(L.Quantity), SUM(L.SumTo), SUM(L.TaxSumTo), SUM(L.CostSumTo), SUM(L.TaxAtion), "
-                                 "SUM(L.SumTo * IFNULL(g.DeductRate, 0) / 100.0) FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                                 "LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID WHERE %2 GROUP BY 1").arg(key, w),
-               b, 6, &sums, "SrvSaleRanking", -1);
+    statGather(h, sql, b, 6, &sums, "SrvSaleRanking", -1);
     if (suppliers) {
         const QHash<QString, QString> supplierOf = statSuppliers(h, "SrvSaleRanking");
         // Commissioned suppliers deliver on consignment bills; joint-sales suppliers do not.

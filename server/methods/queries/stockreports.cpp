@@ -1188,25 +1188,30 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList binds{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
-    QString where = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' "
-                                   "AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND ")
-                    + companyWhere(QStringLiteral("M.CompanyID"), company, &binds);
+    QVariantList billBinds{from.toString(Qt::ISODate), to.toString(Qt::ISODate)}, binds;
+    QString bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND ")
+                    + companyWhere(QStringLiteral("M.CompanyID"), company, &billBinds);
     const struct {
         int arg;
         const char* column;
-    } filters[] = {{6, "M.ClientID"}, {7, "M.PersonID"}, {8, "M.BranchID"}, {9, "L.StockID"}};
+    } filters[] = {{6, "M.ClientID"}, {7, "M.PersonID"}, {8, "M.BranchID"}};
     for (const auto& f : filters)
-        where += QStringLiteral(" AND ") + prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg)), &binds);
+        bills += QStringLiteral(" AND ") + prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg)), &billBinds);
+    // The passing bills read first, their lines then summed in the goods index's order (the goods
+    // joined to the sums rather than to every line).
+    const md::BillSet passing(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE ") + bills, billBinds);
+    const QString lines = QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND ")
+                          + prefixWhere(QStringLiteral("L.StockID"), stockFilter(c.text(9)), &binds);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString sql = QStringLiteral(
         "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
         "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, '') AS UnitName, "
-        "-SUM(L.Quantity) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
+        "s.Quantity, s.ReferQuantity, s.SumTo, s.DiscountSumTo, s.TaxAtion, s.TaxSumTo, s.CostSumTo FROM ("
+        "SELECT L.WareID AS ware, -SUM(L.Quantity) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
         "-SUM(L.DiscountSumTo) AS DiscountSumTo, -SUM(L.TaxAtion) AS TaxAtion, -SUM(L.TaxSumTo) AS TaxSumTo, %1 AS CostSumTo "
-        "FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT g ON g.SelfID = L.WareID WHERE %2 "
-        "GROUP BY L.WareID ORDER BY g.SelfID")
-                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), where);
+        "FROM AAAAABB L WHERE ycb_bill_in(L.BillID) AND %2 GROUP BY L.WareID) s "
+        "CROSS JOIN AAAAAFT g ON g.SelfID = s.ware ORDER BY g.SelfID")
+                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), lines);
     // Ten thousand goods rows are only sent: written straight into the packet.
     wire::Packet packet;
     QString error;

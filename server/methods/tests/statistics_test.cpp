@@ -362,12 +362,12 @@ TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
                          {ids[l.bill], b.type, l.ware, md.warehouse, l.qty, l.sum, l.sum * 1.1, l.orientation}));
     }
     // The grouped query with the bill joined to each line, per goods: quantity and amount.
-    const auto joined = [this](const char* table, const QString& types, const QString& orientation, double sign) {
+    const auto joined = [this](const char* table, const QString& types, const QString& orientation, double sign, const char* key = "L.WareID") {
         QHash<QString, QPair<double, double>> out;
-        store::Stmt q(db->handle(), QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.SumTo) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+        store::Stmt q(db->handle(), QStringLiteral("SELECT %4, SUM(L.Quantity), SUM(L.SumTo) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
                                                    "WHERE M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%2) AND IFNULL(L.WareID, '') <> '' "
-                                                   "AND %3 AND M.Date >= ? AND M.Date < ? GROUP BY L.WareID")
-                                        .arg(QLatin1String(table), types, orientation));
+                                                   "AND %3 AND M.Date >= ? AND M.Date < ? GROUP BY 1")
+                                        .arg(QLatin1String(table), types, orientation, QLatin1String(key)));
         q.bindAll({today(), QDate::currentDate().addDays(1).toString(Qt::ISODate)});
         while (q.step())
             out.insert(q.text(0), {sign * q.real(1), sign * q.real(2)});
@@ -410,6 +410,31 @@ TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
             ASSERT_FALSE(row.isEmpty());
             EXPECT_EQ(row.value(QLatin1String(c.qty)).toDouble(), e->first);
             EXPECT_EQ(row.value(QLatin1String(c.sum)).toDouble(), e->second);
+        }
+    }
+    // The sales ranking reads the same lines: by goods and by warehouse in the goods index's
+    // order, by partner through each bill's sums (added up in another order: within rounding).
+    const struct {
+        const char* basis;
+        const char* key;
+        bool exact;
+    } rankings[] = {{"P", "L.WareID", true}, {"K", "L.StockID", false}, {"B", "M.ClientID", false}};
+    for (const auto& k : rankings) {
+        SCOPED_TRACE(k.basis);
+        const QHash<QString, QPair<double, double>> sold = joined("AAAAABB", saleTypes, side, -1, k.key);
+        const Result r = run(*admin, 1097, ranking(posttest::kAdmin, QLatin1String(k.basis)));
+        ASSERT_EQ(r.code, sold.size()) << r.error.toStdString();
+        for (auto e = sold.cbegin(); e != sold.cend(); ++e) {
+            SCOPED_TRACE(e.key().toStdString());
+            const QVariantMap row = rowOf(r, e.key());
+            ASSERT_FALSE(row.isEmpty());
+            if (k.exact) {
+                EXPECT_EQ(row.value(QStringLiteral("Quantity")).toDouble(), e->first);
+                EXPECT_EQ(row.value(QStringLiteral("SumTo")).toDouble(), e->second);
+            } else {
+                EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Quantity")).toDouble(), e->first);
+                EXPECT_DOUBLE_EQ(row.value(QStringLiteral("SumTo")).toDouble(), e->second);
+            }
         }
     }
 }

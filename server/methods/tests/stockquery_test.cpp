@@ -790,6 +790,81 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
 
 namespace {
 
+// The sales discount statistics read the passing bills first and then their lines in the goods
+// index's order: the same rows as the statement that joined the bill and the goods to every
+// line, over sales from two warehouses, a draft, a reversed sale and its red copy, and with the
+// warehouse and partner conditions.
+TEST_F(StockQuery, SalesDiscountMatchesTheStatementThatJoinedEachLine)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    ASSERT_EQ(client->sendBill(115, md.customer, second, {{ware(0), 1, 9, 9}, {oil, 2, 4.5, 9}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.supplier, md.warehouse, {{ware(1), 3, 2, 6}, {ware(0), 0.5, 11, 5.5}}).code, 0);
+    qint64 reversed = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{ware(1), 1, 3, 3}}, 0, &reversed).code, 0);
+    ASSERT_EQ(client->reverse(reversed).code, 0);
+    const qint64 draft = client->saveMaster(115, 1, md.customer, md.warehouse, 20);
+    ASSERT_GT(draft, 0);
+    ASSERT_GE(client->saveGoodsLine(draft, 115, md.customer, md.warehouse, {ware(0), 2, 10, 20}), 0);
+    admin = login(posttest::kAdmin, QString());
+    const QString co = posttest::kCompany, today = QDate::currentDate().toString(Qt::ISODate);
+    const QString from = QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
+    const struct {
+        const char* what;
+        QString partner, stock;
+    } cases[] = {{"every sale", QString(), QString()}, {"one warehouse", QString(), second}, {"one partner", md.customer, QString()}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QVariantList b{from, today, co};
+        QString w;
+        if (!k.partner.isEmpty()) {
+            w += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
+            b << k.partner << k.partner;
+        }
+        if (!k.stock.isEmpty()) {
+            w += QStringLiteral(" AND substr(L.StockID, 1, length(?)) = ?");
+            b << k.stock << k.stock;
+        }
+        store::Stmt q(db->handle(),
+                      QStringLiteral("SELECT g.CodeName, g.LongName, -SUM(L.Quantity), -SUM(L.ReferQuantity), -SUM(L.SumTo), -SUM(L.DiscountSumTo), "
+                                     "-SUM(L.TaxAtion), -SUM(L.TaxSumTo), -SUM(L.CostSumTo) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                     "JOIN AAAAAFT g ON g.SelfID = L.WareID WHERE M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 "
+                                     "AND IFNULL(L.WareID, '') <> '' AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND M.CompanyID = ?%1 "
+                                     "GROUP BY L.WareID ORDER BY g.SelfID")
+                          .arg(w));
+        q.bindAll(b);
+        QList<QVariantList> want;
+        while (q.step()) {
+            QVariantList row{q.text(0), q.text(1)};
+            for (int i = 2; i < 9; ++i)
+                row << q.real(i);
+            want << row;
+        }
+        ASSERT_TRUE(q.error().isEmpty()) << q.error().toStdString();
+        ASSERT_FALSE(want.isEmpty());
+        ASSERT_EQ(code(call(*admin, 1155, {posttest::kAdmin, co, 1, from, today, QStringLiteral("SalesDiscount"), k.partner, QString(),
+                                           QString(), k.stock, 1, 0})),
+                  want.size());
+        const wire::Reply p = pull(*admin);
+        ASSERT_TRUE(p.packet);
+        ASSERT_EQ(p.packet->rows.size(), want.size());
+        const QStringList names{QStringLiteral("CodeName"), QStringLiteral("LongName"), QStringLiteral("Quantity"), QStringLiteral("ReferQuantity"),
+                                QStringLiteral("SumTo"), QStringLiteral("DiscountSumTo"), QStringLiteral("TaxAtion"), QStringLiteral("TaxSumTo"),
+                                QStringLiteral("CostSumTo")};
+        for (qsizetype r = 0; r < want.size(); ++r)
+            for (int i = 0; i < names.size(); ++i) {
+                qsizetype f = 0;
+                while (f < p.packet->fields.size() && p.packet->fields[f].name != names[i])
+                    ++f;
+                ASSERT_LT(f, p.packet->fields.size()) << names[i].toStdString();
+                const QVariant got = p.packet->rows[r][f];
+                if (i < 2)
+                    EXPECT_EQ(got.toString(), want[r][i].toString()) << r << ' ' << i;
+                else
+                    EXPECT_EQ(got.toDouble(), want[r][i].toDouble()) << r << ' ' << i;
+            }
+    }
+}
+
 // 30588, the cost price of F6: the goods' stock quantity and book amount in one warehouse or in
 // all; only for an operator with the cost right, and only as himself.
 TEST_F(StockQuery, StockAmountOfOneGoodsNeedsTheCostRight)
