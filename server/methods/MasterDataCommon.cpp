@@ -19,7 +19,7 @@ namespace {
 void billInFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto* set = static_cast<const BillSet*>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_INTEGER && set->contains(sqlite3_value_int64(argv[0])) ? 1 : 0);
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? set->mark(sqlite3_value_int64(argv[0])) : 0);
 }
 } // namespace
 
@@ -29,16 +29,18 @@ BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_
     if (!q.ok())
         throw MethodError(q.error().toStdString());
     q.bindAll(binds);
+    const bool marked = q.columnCount() > 1;
     while (q.step()) {
-        // Bill IDs count up from 1: a flag per ID up to the highest.
         const qint64 id = q.integer(0);
-        if (id < 0 || id > (qint64(1) << 31)) {
-            m_others.insert(id);
+        const int mark = marked ? int(q.integer(1)) : 1;
+        // Bill IDs count up from 1: a mark per ID up to the highest.
+        if (id < 0 || id > (qint64(1) << 28)) {
+            m_others.insert(id, mark);
             continue;
         }
-        if (id >= qint64(m_in.size()))
-            m_in.resize(size_t(id) + 1 + m_in.size() / 2);
-        m_in[size_t(id)] = true;
+        if (id >= qint64(m_marks.size()))
+            m_marks.resize(size_t(id) + 1 + m_marks.size() / 2, 0);
+        m_marks[size_t(id)] = mark;
     }
     if (!q.done())
         throw MethodError(q.error().toStdString());

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers the method handlers share: the provider names and fixed IDs, the open account set,
 // argument counts, statements, the operator's rights text and the per-record rights of AAAAAAM.
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -76,25 +76,23 @@ int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, sto
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 
-// The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column):
-// while it lives, ycb_bill_in(BillID) says in constant time whether a line's bill is one of them,
-// where "BillID IN (SELECT ...)" seeks each line's bill in a temporary tree. Raises MethodError
-// with the database's message when the bills cannot be read. One at a time on a connection.
+// The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column;
+// a second column gives each bill a mark, not 0, instead of 1): while it lives,
+// ycb_bill_in(BillID) answers a line's bill's mark, 0 for another bill, in constant time, where
+// "BillID IN (SELECT ...)" seeks each line's bill in a temporary tree. Raises MethodError with the
+// database's message when the bills cannot be read. One at a time on a connection.
 class BillSet {
 public:
     BillSet(sqlite3* h, const QString& sql, const QVariantList& binds);
     ~BillSet();
     BillSet(const BillSet&) = delete;
     BillSet& operator=(const BillSet&) = delete;
-    bool contains(qint64 bill) const
-    {
-        return bill >= 0 && bill < qint64(m_in.size()) ? bool(m_in[size_t(bill)]) : m_others.contains(bill);
-    }
+    int mark(qint64 bill) const { return bill >= 0 && bill < qint64(m_marks.size()) ? m_marks[size_t(bill)] : m_others.value(bill); }
 
 private:
     sqlite3* m_h;
-    std::vector<bool> m_in;
-    QSet<qint64> m_others; // IDs out of the flags' range
+    std::vector<int> m_marks;
+    QHash<qint64, int> m_others; // IDs out of the marks' range
 };
 
 // The operator's rights by three rules; each refuses with its own text.

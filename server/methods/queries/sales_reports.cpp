@@ -13,6 +13,14 @@
 #include "server/store/Db.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace server {
 namespace salesreports {
@@ -353,25 +361,81 @@ void saleDistribute(Call& c)
         while (q.step())
             stocks << q.text(0);
     }
-    QVariantList b;
-    QString cols;
-    for (int i = 0; i < stocks.size(); ++i) {
-        cols += QStringLiteral(", 0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ? THEN L.Quantity ELSE 0 END) AS Q%1, "
-                               "0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ? THEN L.ReferQuantity ELSE 0 END) AS R%1")
-                    .arg(i + 1);
-        b << stocks[i] << stocks[i];
+    // Each passing bill's type read once, the lines then in the goods index's order, each goods'
+    // run added up as it goes; the goods' IndexIDs group them (what the grouped query with the
+    // bill and the goods joined to each line summed, a column at a time).
+    const salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
+    const md::BillSet types(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType FROM AAAAABG M WHERE ") + w.bills, w.billBinds);
+    QHash<QString, int> stockColumn;
+    for (int i = 0; i < stocks.size(); ++i)
+        stockColumn.insert(stocks[i], i);
+    QHash<QString, qint64> indexOf;
+    {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT SelfID, IndexID FROM AAAAAFT"));
+        while (q.step())
+            indexOf.insert(q.text(0), q.integer(1));
+        if (!q.done())
+            throw MethodError(q.error().toStdString());
     }
-    const QString lines = salesStatLines(b, c.text(1), c.text(3), c.text(4));
-    const QString sql =
-        QStringLiteral("SELECT W.IndexID AS IndexID, "
-                       "0.0 - SUM(CASE WHEN M.BillType = 166 THEN L.Quantity ELSE 0 END) AS jzxQuantity, "
-                       "0.0 - SUM(CASE WHEN M.BillType = 166 THEN L.ReferQuantity ELSE 0 END) AS jzxReferQuantity, "
-                       "0.0 - SUM(CASE WHEN M.BillType = 152 THEN L.Quantity ELSE 0 END) AS wdQuantity, "
-                       "0.0 - SUM(CASE WHEN M.BillType = 152 THEN L.ReferQuantity ELSE 0 END) AS wdReferQuantity%1 "
-                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT W ON W.SelfID = L.WareID "
-                       "WHERE %2 GROUP BY W.IndexID ORDER BY W.IndexID")
-            .arg(cols, lines);
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    // Per IndexID: 166 and 152 quantity and reference, then a pair per warehouse.
+    const size_t width = 4 + 2 * size_t(stocks.size());
+    std::map<qint64, std::vector<double>> sums;
+    store::Stmt q(db.handle(), QStringLiteral("SELECT L.WareID, L.StockID, L.BillID, L.Orientation, L.Quantity, L.ReferQuantity FROM AAAAABB L "
+                                              "WHERE ycb_bill_in(L.BillID) AND IFNULL(L.WareID, '') <> '' AND L.WareID > '' "
+                                              "AND L.Orientation IN (1001, 1002)"));
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    sqlite3_stmt* s = q.handle();
+    std::string run;
+    std::vector<double>* kept = nullptr;
+    bool started = false;
+    while (q.step()) {
+        const int type = types.mark(sqlite3_column_int64(s, 2));
+        if (sqlite3_column_int(s, 3) == 1002 && type != 120)
+            continue;
+        const char* ware = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const size_t n = size_t(sqlite3_column_bytes(s, 0));
+        if (!started || run.size() != n || std::memcmp(run.data(), ware, n) != 0) {
+            started = true;
+            run.assign(ware, n);
+            const auto it = indexOf.constFind(QString::fromUtf8(ware, qsizetype(n)));
+            kept = it != indexOf.cend() ? &sums[*it] : nullptr;
+            if (kept)
+                kept->resize(width, 0.0);
+        }
+        if (!kept)
+            continue;
+        const double qty = sqlite3_column_double(s, 4), refer = sqlite3_column_double(s, 5);
+        if (type == 166 || type == 152) {
+            const size_t at = type == 166 ? 0 : 2;
+            (*kept)[at] += qty;
+            (*kept)[at + 1] += refer;
+            continue;
+        }
+        const char* stock = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (const auto col = stockColumn.constFind(QString::fromUtf8(stock, sqlite3_column_bytes(s, 1))); stock && col != stockColumn.cend()) {
+            (*kept)[4 + 2 * size_t(*col)] += qty;
+            (*kept)[5 + 2 * size_t(*col)] += refer;
+        }
+    }
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    wire::Packet packet;
+    packet.fields.append({QStringLiteral("IndexID"), wire::FieldType::Integer, 0});
+    for (const char* f : {"jzxQuantity", "jzxReferQuantity", "wdQuantity", "wdReferQuantity"})
+        packet.fields.append({QLatin1String(f), wire::FieldType::Float, 0});
+    for (int i = 0; i < stocks.size(); ++i) {
+        packet.fields.append({QStringLiteral("Q%1").arg(i + 1), wire::FieldType::Float, 0});
+        packet.fields.append({QStringLiteral("R%1").arg(i + 1), wire::FieldType::Float, 0});
+    }
+    for (const auto& [index, v] : sums) {
+        QVariantList row{index};
+        for (double x : v)
+            row << 0.0 - x;
+        packet.rows.append(row);
+    }
+    const int n = int(packet.rows.size());
+    c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n > 0 ? n : -100);
 }
 
@@ -398,8 +462,9 @@ void businessResult(Call& c)
     }
     md::requireRight(c, 433, 1);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    const QString sales = salesStatLines(b, c.text(1), c.text(3), c.text(4));
+    // Each sales bill's lines summed in the bill index's order, then the bills.
+    const salestatsmore::SalesStatSides sales = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
+    QVariantList b = sales.binds();
     QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
                                    "AND M.Date >= ? AND M.Date < ?");
     b << c.text(3).trimmed().left(10) << nextDay(c.text(4));
@@ -413,15 +478,17 @@ void businessResult(Call& c)
                        "0.0 + SUM(x.hk) * %2 AS HkSumBounty")
             .arg(seesCost ? cost : QStringLiteral("SUM(x.net)"), rate);
     const QString with =
-        QStringLiteral("WITH x AS (SELECT %1 AS k, 0.0 - L.DiscountSumTo AS net, 0.0 - L.CostSumTo AS cost, 0.0 AS hk, 0.0 AS inc, 0.0 AS fee "
-                       "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 "
+        QStringLiteral("WITH x AS (SELECT %1 AS k, 0.0 - S.net AS net, 0.0 - S.cost AS cost, 0.0 AS hk, 0.0 AS inc, 0.0 AS fee "
+                       "FROM %2 "
                        "UNION ALL SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%3)) OR "
                        "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
                        "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
                        "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
                        "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %4 AND N.Orientation IN (1001, 1010) "
                        "AND M.BillType IN (%3%5)) ")
-            .arg(who, sales, QLatin1String(salestatsmore::kSalesStatTypes), money,
+            .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S") +
+                          QStringLiteral(" WHERE ") + sales.bills,
+                 QLatin1String(salestatsmore::kSalesStatTypes), money,
                  deliverers ? QString() : QStringLiteral(", 171, 173, 174, 175"));
     const QString sums = QStringLiteral("0.0 + SUM(x.net) AS Sell, 0.0 + SUM(x.inc) AS qtsr, 0.0 + SUM(x.fee) AS fyhj, %1 AS xscb, "
                                         "0.0 + SUM(x.hk) AS hkSumTo").arg(cost);

@@ -199,35 +199,50 @@ void goodsSaleStat(Call& c)
     }
     md::requireRight(c, 445, 1);
     QVariantList b;
-    QString lines = salesStatLines(b, c.text(1), begin, end);
-    salesStatPrefix(lines, b, "M.ClientID", c.text(7));
-    salesStatPrefix(lines, b, "M.PersonID", c.text(8));
-    salesStatPrefix(lines, b, kSalesStatDepartment, c.text(9));
-    salesStatPrefix(lines, b, "L.StockID", c.text(10));
+    QString perBill;
+    if (salesStatCond(c.text(9)).isEmpty()) {
+        // Each bill's lines summed in the bill index's order, then the bills.
+        SalesStatSides w = salesStatSides(c.text(1), begin, end);
+        salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(7));
+        salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(8));
+        salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(10));
+        perBill = QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - S.xs AS xs, 0.0 - S.cb AS cb FROM %1 WHERE %2")
+                    .arg(salesStatBillSums(w, QStringLiteral("SUM(L.DiscountSumTo) AS xs, SUM(L.CostSumTo) AS cb"), "S"), w.bills);
+        b = w.binds();
+    } else {
+        // A line's department may be its bill's: the bill joined to each line.
+        QString lines = salesStatLines(b, c.text(1), begin, end);
+        salesStatPrefix(lines, b, "M.ClientID", c.text(7));
+        salesStatPrefix(lines, b, "M.PersonID", c.text(8));
+        salesStatPrefix(lines, b, kSalesStatDepartment, c.text(9));
+        salesStatPrefix(lines, b, "L.StockID", c.text(10));
+        perBill = QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - SUM(L.DiscountSumTo) AS xs, "
+                               "0.0 - SUM(L.CostSumTo) AS cb FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY M.BillID")
+                    .arg(lines);
+    }
     QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID")).trimmed();
     if (cash.isEmpty())
         cash = QStringLiteral("0000100003");
-    b << cash << cash;
+    // The cash account comes first in the statement.
+    b = QVariantList{cash, cash} + b;
     const QString with =
-        QStringLiteral("WITH G AS (SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - SUM(L.DiscountSumTo) AS xs, "
-                       "0.0 - SUM(L.CostSumTo) AS cb FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY M.BillID), "
-                       "P AS (SELECT N.BillID AS bill, SUM(N.SumTo) AS hk, SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? "
-                       "THEN N.SumTo ELSE 0 END) AS xj FROM AAAAAAN N WHERE N.Orientation = 1010 AND N.BillID IN (SELECT bill FROM G) "
-                       "GROUP BY N.BillID) ")
-            .arg(lines);
-    const QString sums = QStringLiteral("0.0 + IFNULL(SUM(P.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");
+        // Each bill's money received found by the bill in the journal's bill index (null without any).
+        QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010) AS hk, "
+                       "(SELECT SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? THEN N.SumTo ELSE 0 END) FROM AAAAAAN N "
+                       "WHERE N.BillID = B.bill AND N.Orientation = 1010) AS xj FROM (%1) B) ")
+            .arg(perBill);
+    const QString sums = QStringLiteral("0.0 + IFNULL(SUM(G.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");
     QString sql;
     if (kind == QLatin1String("Y"))
-        sql = with + QStringLiteral("SELECT CAST(substr(G.day, 6, 2) AS INTEGER) AS Month1, %1 FROM G LEFT JOIN P ON P.bill = G.bill "
-                                    "GROUP BY 1 ORDER BY 1").arg(sums);
+        sql = with + QStringLiteral("SELECT CAST(substr(G.day, 6, 2) AS INTEGER) AS Month1, %1 FROM G GROUP BY 1 ORDER BY 1").arg(sums);
     else if (kind == QLatin1String("M"))
-        sql = with + QStringLiteral("SELECT G.day AS Date1, %1 FROM G LEFT JOIN P ON P.bill = G.bill GROUP BY 1 ORDER BY 1").arg(sums);
+        sql = with + QStringLiteral("SELECT G.day AS Date1, %1 FROM G GROUP BY 1 ORDER BY 1").arg(sums);
     else
         sql = with + QStringLiteral("SELECT IFNULL(M.Number, '') AS Number, IFNULL(C.CodeName, '') AS CodeName, IFNULL(C.LongName, '') AS LongName, "
-                                    "0.0 + IFNULL(P.hk, 0) AS HKSumTo, G.xs AS XSSumTo, G.cb AS CBSumTo, 0.0 + IFNULL(P.xj, 0) AS XJHKSumTo, "
-                                    "0.0 + IFNULL(P.hk, 0) - IFNULL(P.xj, 0) AS YHHKSumTo, 0.0 + IFNULL(M.InvoiceSumTo, 0) AS InvoiceSumTo "
+                                    "0.0 + IFNULL(G.hk, 0) AS HKSumTo, G.xs AS XSSumTo, G.cb AS CBSumTo, 0.0 + IFNULL(G.xj, 0) AS XJHKSumTo, "
+                                    "0.0 + IFNULL(G.hk, 0) - IFNULL(G.xj, 0) AS YHHKSumTo, 0.0 + IFNULL(M.InvoiceSumTo, 0) AS InvoiceSumTo "
                                     "FROM G CROSS JOIN AAAAABG M ON M.BillID = G.bill LEFT JOIN AAAAABY C ON C.SelfID = M.ClientID "
-                                    "LEFT JOIN P ON P.bill = G.bill ORDER BY M.Number, M.BillID");
+                                    "ORDER BY M.Number, M.BillID");
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 

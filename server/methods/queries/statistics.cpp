@@ -915,24 +915,46 @@ int statFiscalYear(sqlite3* h)
     return y >= 1900 && y <= 9999 ? y : QDate::currentDate().year();
 }
 
-// Per key and month of `year`, quantity and amount of the side's lines; keys by `key`.
+// Per key and month of `year`, quantity and amount of the side's lines; keys by `key`, a column
+// of the line or a constant. Each passing bill's month is read once; the lines then come in the
+// order of the goods index and a key's run is added up as it goes, each line into its bill's
+// month (what a grouped query with a CASE per month and the bill joined to each line summed).
 StatSumMap statMonthSums(sqlite3* h, bool sales, const QList<int>& types, int year, const TradeAsk& a, const QString& key, bool taxed)
 {
-    QVariantList b;
     TradeAsk ask = a;
     ask.begin = QDate(year, 1, 1).toString(Qt::ISODate);
     ask.end = QDate(year, 12, 31).toString(Qt::ISODate);
-    const QString w = statSideWhere(ask, types, b);
-    QString cols;
-    for (int m = 1; m <= 12; ++m)
-        cols += QStringLiteral(", SUM(CASE WHEN CAST(substr(M.Date, 6, 2) AS INTEGER) = %1 THEN L.Quantity ELSE 0 END), "
-                               "SUM(CASE WHEN CAST(substr(M.Date, 6, 2) AS INTEGER) = %1 THEN L.%2 ELSE 0 END)")
-                    .arg(m)
-                    .arg(taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"));
+    const StatLineWhere p = statSideParts(ask, types);
+    // The month plus 100: a mark is never 0.
+    const md::BillSet months(h, QStringLiteral("SELECT M.BillID, 100 + CAST(substr(M.Date, 6, 2) AS INTEGER) FROM AAAAABG M WHERE %1").arg(p.bills),
+                             p.billBinds);
+    store::Stmt q(h, QStringLiteral("SELECT %1, L.BillID, L.Quantity, L.%2 FROM %3")
+                         .arg(key, taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
+                              p.ofBillSet(sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"))));
+    if (!q.ok())
+        statFail("SrvMonthlyCompare", q.error());
+    q.bindAll(p.lineBinds);
+    const double sign = sales ? -1 : 1;
     StatSumMap sums;
-    statGather(h, QStringLiteral("SELECT %1%2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
-                      .arg(key, cols, sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"), w),
-               b, 24, &sums, "SrvMonthlyCompare", sales ? -1 : 1);
+    sqlite3_stmt* s = q.handle();
+    std::string run;
+    StatSums* kept = nullptr;
+    while (q.step()) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const size_t kn = size_t(sqlite3_column_bytes(s, 0));
+        if (!kept || run.size() != kn || std::memcmp(run.data(), k, kn) != 0) {
+            run.assign(k ? k : "", kn);
+            kept = &sums[QString::fromUtf8(run.data(), qsizetype(run.size()))];
+            kept->resize(24, 0.0);
+        }
+        const int m = months.mark(sqlite3_column_int64(s, 1)) - 100;
+        if (m < 1 || m > 12)
+            continue;
+        (*kept)[size_t(2 * (m - 1))] += sign * sqlite3_column_double(s, 2);
+        (*kept)[size_t(2 * (m - 1) + 1)] += sign * sqlite3_column_double(s, 3);
+    }
+    if (!q.done())
+        statFail("SrvMonthlyCompare", q.error());
     return sums;
 }
 

@@ -286,6 +286,26 @@ TEST_F(SalesReports, SaleDistributionPerWarehouse)
     }
     EXPECT_DOUBLE_EQ(mainQty, 2 + 4 + 3 - 1);
     EXPECT_DOUBLE_EQ(secondQty, 3);
+    // Row for row what the statement that joined the bill and the goods to each line summed.
+    store::Stmt q(db->handle(), QStringLiteral("SELECT W.IndexID, 0.0 - SUM(CASE WHEN M.BillType = 166 THEN L.Quantity ELSE 0 END), "
+                                               "0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ?1 THEN L.Quantity ELSE 0 END), "
+                                               "0.0 - SUM(CASE WHEN M.BillType NOT IN (152, 166) AND L.StockID = ?1 THEN L.ReferQuantity ELSE 0 END) "
+                                               "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                                               "WHERE M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                               "AND M.BillType IN (115, 116, 120, 121, 152, 166, 226, 227) AND IFNULL(L.WareID, '') <> '' "
+                                               "AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND M.Date >= ?2 AND M.Date < ?3 "
+                                               "GROUP BY W.IndexID ORDER BY W.IndexID"));
+    q.bindAll({md.warehouse, firstDay(), QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+    int i = 0;
+    for (; q.step(); ++i) {
+        ASSERT_LT(i, r.rows.size());
+        const QVariantMap& m = r.rows[i];
+        EXPECT_EQ(m.value(QStringLiteral("IndexID")).toLongLong(), q.integer(0)) << i;
+        EXPECT_EQ(m.value(QStringLiteral("jzxQuantity")).toDouble(), q.real(1)) << i;
+        EXPECT_EQ(m.value(q1).toDouble(), q.real(2)) << i;
+        EXPECT_EQ(m.value(QStringLiteral("R%1").arg(first)).toDouble(), q.real(3)) << i;
+    }
+    EXPECT_EQ(i, r.rows.size());
     EXPECT_EQ(run(*admin, QStringLiteral("SrvSaleDistribute"), {posttest::kAdmin, QString(), 1, u("2001-01-01"), u("2001-01-31"), 0}).code, -100);
 }
 

@@ -437,6 +437,26 @@ TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
             }
         }
     }
+    // The monthly comparison of all goods reads them too, each line in its bill's month.
+    const int month = QDate::currentDate().month(), year = QDate::currentDate().year();
+    const QString key = QString::number(month);
+    const struct {
+        const char* kind;
+        QHash<QString, QPair<double, double>> expected;
+    } compares[] = {{"S", joined("AAAAABB", saleTypes, side, -1, "CAST(substr(M.Date, 6, 2) AS INTEGER)")},
+                    {"B", joined("AAAAAAP", buyTypes, side, 1, "CAST(substr(M.Date, 6, 2) AS INTEGER)")}};
+    for (const auto& k : compares) {
+        SCOPED_TRACE(k.kind);
+        ASSERT_EQ(k.expected.size(), 1);
+        const Result r = run(*admin, 1140, {posttest::kAdmin, QString(), QLatin1String(k.kind), u("00000"), u("00000"), u("00000"), u("00000"),
+                                            u("00000"), year, 0});
+        ASSERT_EQ(r.code, 1) << r.error.toStdString();
+        for (int m = 1; m <= 12; ++m) {
+            const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+            EXPECT_DOUBLE_EQ(r.rows[0].value(u("Quantity") + mm).toDouble(), m == month ? k.expected.value(key).first : 0) << m;
+            EXPECT_DOUBLE_EQ(r.rows[0].value(u("SumTo") + mm).toDouble(), m == month ? k.expected.value(key).second : 0) << m;
+        }
+    }
 }
 
 } // namespace statmethodstest
