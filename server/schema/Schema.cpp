@@ -360,7 +360,9 @@ const QList<Migration>& migrations()
         {85, QStringLiteral("stock_move_sums"), QString::fromUtf8(sqltext::s0085_stock_move_sums), QString::fromLatin1(kTabVersion)},
         {86, QStringLiteral("convey_bills"), QString::fromUtf8(sqltext::s0086_convey_bills), QString::fromLatin1(kTabVersion)},
         {90, QStringLiteral("shop_prices_periods"), QString::fromUtf8(sqltext::s0090_shop_prices_periods), QString::fromLatin1(kTabVersion)},
+        {93, QStringLiteral("full_set_indexes"), QString::fromUtf8(sqltext::s0093_full_set_indexes), QString::fromLatin1(kTabVersion)},
         {95, QStringLiteral("sales_line_sums"), QString::fromUtf8(sqltext::s0095_sales_line_sums), QString::fromLatin1(kTabVersion)},
+        {97, QStringLiteral("lot_sums"), QString::fromUtf8(sqltext::s0097_lot_sums), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -63,7 +63,9 @@ extern const char* const s0084_watched_goods;
 extern const char* const s0085_stock_move_sums;
 extern const char* const s0086_convey_bills;
 extern const char* const s0090_shop_prices_periods;
+extern const char* const s0093_full_set_indexes;
 extern const char* const s0095_sales_line_sums;
+extern const char* const s0097_lot_sums;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

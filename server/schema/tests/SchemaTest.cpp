@@ -2,6 +2,7 @@
 
 #include "server/store/Password.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -313,6 +314,22 @@ TEST(AccountSetMigrations, OlderSetIsUpgradedInOrderToTheCurrentVersion)
     // Upgrading a current set changes nothing.
     EXPECT_TRUE(schema::upgradeAccountSet(*set.db, &err));
     EXPECT_EQ(schema::migrations().last().version, QString::fromLatin1(schema::kTabVersion));
+}
+
+// A step file left out of the list never reaches any set, new or old; a step listed out of order
+// is skipped by every set already past its number.
+TEST(AccountSetMigrations, EveryStepFileIsListedOnceInOrder)
+{
+    const QStringList files = QDir(QStringLiteral(YCB_SCHEMA_DDL_DIR)).entryList({QStringLiteral("[0-9][0-9][0-9][0-9]_*.sql")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    QStringList listed;
+    int previous = 0;
+    for (const schema::Migration& m : schema::migrations()) {
+        EXPECT_GT(m.number, previous) << m.name.toStdString();
+        previous = m.number;
+        listed << QStringLiteral("%1_%2.sql").arg(m.number, 4, 10, QLatin1Char('0')).arg(m.name);
+    }
+    EXPECT_EQ(listed.join(u' ').toStdString(), files.join(u' ').toStdString());
 }
 
 TEST(AccountSetMigrations, FailingMigrationLeavesTheSetAsItWas)
