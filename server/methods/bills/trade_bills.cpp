@@ -94,6 +94,8 @@ void postBill(Call& c)
         c.setMessage(refused);
         return;
     }
+    // Read before the file's write turn: the operator's rights are no part of the books.
+    const bool writesPrice = holdsRight(user, c.rights(), 590, 1);
     Outcome o;
     {
         store::Transaction tx(db);
@@ -102,7 +104,7 @@ void postBill(Call& c)
             throw MethodError("the account set is busy");
         }
         try {
-            o = postStaged(db, stage, user, holdsRight(user, c.rights(), 590, 1));
+            o = postStaged(db, stage, user, writesPrice);
         } catch (const std::exception& e) {
             logLine(QStringLiteral("post of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
             o = Outcome::fail(-1090);
