@@ -18,9 +18,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include <sqlite3.h>
@@ -680,16 +682,61 @@ QString cashBillTypes(const QString& kind)
     return QString();
 }
 
-// Per bill of the kind in the period: cash, bank, preferential and stored-value money; the
-// cashier is the operator who made the bill.
-QString cashBills(sqlite3* h, const QString& types, int settle, const QString& cashier, const QString& company, const QString& from,
+// The money each bill took on the four collection accounts (cash, bank, preferential, stored
+// value), read once along the journal's account index; the report's statement reads it as
+// ycb_bill_money(BillID, k) (0 for a bill without such lines) while this lives. Looking up
+// every bill's lines four times costs the full set's year seconds.
+class BillMoney {
+public:
+    static constexpr int kAccounts = 4;
+    BillMoney(sqlite3* h, const QString (&accounts)[kAccounts]) : m_h(h)
+    {
+        // Every ID starting with the account: the range keeps to the index, whatever follows.
+        store::Stmt q(h, QStringLiteral("SELECT BillID, SumTo FROM AAAAAAN WHERE AccountID >= ? AND AccountID < ? || char(1114111)"));
+        for (int k = 0; k < kAccounts; ++k) {
+            q.reset();
+            q.bindAll({accounts[k], accounts[k]});
+            while (q.step())
+                m_sums[q.integer(0)][size_t(k)] += q.real(1);
+            if (!q.done())
+                throw MethodError(q.error().toStdString());
+        }
+        if (sqlite3_create_function_v2(h, "ycb_bill_money", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, moneyFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw MethodError("the report's function cannot be registered");
+    }
+    ~BillMoney() { sqlite3_create_function_v2(m_h, "ycb_bill_money", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr); }
+    BillMoney(const BillMoney&) = delete;
+    BillMoney& operator=(const BillMoney&) = delete;
+
+private:
+    static void moneyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        const auto& sums = static_cast<BillMoney*>(sqlite3_user_data(ctx))->m_sums;
+        const int k = sqlite3_value_int(argv[1]);
+        const auto it = sums.find(sqlite3_value_int64(argv[0]));
+        sqlite3_result_double(ctx, it != sums.end() && k >= 0 && k < kAccounts ? it->second[size_t(k)] : 0.0);
+    }
+
+    sqlite3* m_h;
+    std::unordered_map<qint64, std::array<double, kAccounts>> m_sums;
+};
+
+QString cashAccount(sqlite3* h, int k)
+{
+    static const char* const roles[][2] = {{"ACCOUNT_CASH_MONEY_ID", "0000100003"},
+                                           {"ACCOUNT_CASH_BANK_ID", "0000100004"},
+                                           {"ACCOUNT_PREFERENTIAL_ID", "000040000300006"},
+                                           {"ACCOUNT_PREPARE_RECEIVE_ID", "0000200007"}};
+    return account(h, roles[k][0], roles[k][1]);
+}
+
+// Per bill of the kind in the period: cash, bank, preferential and stored-value money (of
+// `money`, alive while the statement runs); the cashier is the operator who made the bill.
+QString cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from,
                   const QString& to, QVariantList* binds)
 {
-    const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
-    const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
-    const QString prefer = account(h, "ACCOUNT_PREFERENTIAL_ID", "000040000300006");
-    const QString card = account(h, "ACCOUNT_PREPARE_RECEIVE_ID", "0000200007");
-    *binds << cash << cash << bank << bank << prefer << prefer << card << card << from << to;
+    *binds << from << to;
     QString where = QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types);
     where += QStringLiteral(" AND ") + companyCond(QStringLiteral("M.CompanyID"), company, binds);
     if (settle != 0) {
@@ -705,11 +752,9 @@ QString cashBills(sqlite3* h, const QString& types, int settle, const QString& c
                "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
                "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
                "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID, "
-               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS CashSumTo, "
-               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS DepositSumTo, "
-               "IFNULL((SELECT SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND substr(L.AccountID, 1, length(?)) = ?), 0) AS PreferSumTo, "
-               "IFNULL((SELECT -SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID = M.BillID AND M.CardID > 0 "
-               "AND substr(L.AccountID, 1, length(?)) = ?), 0) AS BankCarSumTo "
+               "ycb_bill_money(M.BillID, 0) AS CashSumTo, ycb_bill_money(M.BillID, 1) AS DepositSumTo, "
+               "ycb_bill_money(M.BillID, 2) AS PreferSumTo, "
+               "CASE WHEN M.CardID > 0 THEN -ycb_bill_money(M.BillID, 3) ELSE 0.0 END AS BankCarSumTo "
                "FROM %1 M WHERE %2")
         .arg(QLatin1String(kPostedMasters), where);
 }
@@ -735,7 +780,8 @@ void cashierRows(Call& c, const QString& types, int settle, const QString& cashi
 {
     sqlite3* h = c.handle();
     QVariantList binds;
-    const QString bills = cashBills(h, types, settle, cashier, c.text(1), from, to, &binds);
+    const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
+    const QString bills = cashBills(types, settle, cashier, c.text(1), from, to, &binds);
     struct Sums {
         qint64 count = 0;
         double v[6] = {0, 0, 0, 0, 0, 0};
@@ -831,8 +877,10 @@ void cashCollectionDetail(Call& c)
     const QString from = dayOf(c.text(4)), to = dayOf(c.text(5));
     if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to)
         return refuse(c, md::kQueryProvider, -1);
+    sqlite3* h = c.handle();
     QVariantList binds;
-    const QString bills = cashBills(c.handle(), types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to, &binds);
+    const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
+    const QString bills = cashBills(types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to, &binds);
     const QString sql =
         QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
                        "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "

@@ -396,6 +396,34 @@ TEST_F(MoneyReports, CashiersSeeTheirCollectionsSplitAsTheirBillsAre)
                                      QVariantList{posttest::kAdmin, QString(), QStringLiteral("R"), 7, QString(), from, to, 0, 0},
                                      QVariantList{posttest::kAdmin, QString(), QStringLiteral("R"), 0, QString(), from, to, 5, 0}})
         EXPECT_EQ(code(call(*admin, 1316, args)), -1);
+
+    // A sale paid partly in cash and partly into the bank, with a discount, keeps each part on
+    // its one row, and the cashier's figures grow by exactly them.
+    const qint64 split = client->saveMaster(115, 3, md.customer, md.warehouse, 80, 0, day(4));
+    ASSERT_GT(split, 0);
+    ASSERT_GE(client->saveGoodsLine(split, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 80, 80}), 0);
+    ASSERT_GE(client->saveMoneyLine(split, 115, 1010, posttest::kCash, md.customer, 30), 0);
+    ASSERT_GE(client->saveMoneyLine(split, 115, 1010, kAlipay, md.customer, 40), 0);
+    ASSERT_GE(client->saveMoneyLine(split, 115, 1011, QStringLiteral("000040000300006"), md.customer, 10), 0);
+    ASSERT_EQ(client->post(split, 115).code, 0);
+    const Rows after = withRows(*admin, call(*admin, 1317, {posttest::kAdmin, QString(), QStringLiteral("S"), posttest::kAdmin, from, to, 0}),
+                                QStringLiteral("QueryProvider"));
+    ASSERT_EQ(after.rows.size(), 5);
+    const QVariantMap* splitRow = row(after, QStringLiteral("BillID"), split);
+    ASSERT_TRUE(splitRow);
+    EXPECT_DOUBLE_EQ(num(splitRow, "CashSumTo"), 30);
+    EXPECT_DOUBLE_EQ(num(splitRow, "DepositSumTo"), 40);
+    EXPECT_DOUBLE_EQ(std::fabs(num(splitRow, "PreferSumTo")), 10);
+    EXPECT_DOUBLE_EQ(num(splitRow, "SumTo"), 70);
+    EXPECT_DOUBLE_EQ(num(splitRow, "BillTotal"), 80);
+    const Rows grown = withRows(*admin, call(*admin, 1316, {posttest::kAdmin, QString(), QStringLiteral("S"), 0, QString(), from, to, 1, 0}),
+                                QStringLiteral("QueryProvider"));
+    ASSERT_EQ(grown.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(num(&grown.rows[0], "收款次数"), 5);
+    EXPECT_DOUBLE_EQ(num(&grown.rows[0], "收款账户|现金"), 130);
+    EXPECT_DOUBLE_EQ(num(&grown.rows[0], "收款账户|银行存款"), 160);
+    EXPECT_DOUBLE_EQ(std::fabs(num(&grown.rows[0], "收款账户|优惠金额")), 10);
+    EXPECT_DOUBLE_EQ(num(&grown.rows[0], "收款合计"), 290);
 }
 
 // The year's expenses: every outlay account and class per month, summed from the journal rows of
