@@ -10,6 +10,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "forms/QueryCellSource.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/stock/StockReportCommon.h"
 
@@ -51,6 +52,26 @@ const DetailCol kDetailCols[] = {{"", ""},
                                  {"经手人", "AuditingMan"},
                                  {"仓库", "Stock"},
                                  {"摘要", "Summary"}};
+// The bills' cells made when first read: a year's bills are a hundred thousand and more, and a
+// screen of them is seen. Source column c is grid column c; 0 is the row's number.
+class GatheringCells final : public TRowsCellSource {
+public:
+    std::vector<int> fields;  // per source column the field, -1 the number, -2 none
+    std::vector<int> numbers; // per record its row as listed
+
+protected:
+    QString RecordText(int record, int c) const override
+    {
+        const int f = c >= 0 && c < int(fields.size()) ? fields[size_t(c)] : -2;
+        if (f == -1)
+            return QString::number(numbers[size_t(record)]);
+        if (f < 0)
+            return QString();
+        const QVariant& v = rows->cell(record, f);
+        return c >= 4 && c <= 9 ? RoundByKindText(3, TField::ValueFloat(v)) : TField::ValueText(v);
+    }
+};
+
 } // namespace
 
 TfrmQueryDetailGathering::TfrmQueryDetailGathering(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -127,18 +148,29 @@ bool TfrmQueryDetailGathering::ShowQueryData()
         fields.push_back(*c.field ? QueryDataSet.FindField(QLatin1String(c.field)) : nullptr);
     if (times)
         fields[2] = QueryDataSet.FindField(QStringLiteral("DateTimes"));
-    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
-    int n = 0;
-    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-        ++n;
-        MainGrid->SetCells(0, n, QString::number(n));
-        for (size_t c = 1; c < fields.size(); ++c) {
-            TField* f = fields[c];
-            const QString text = !f ? QString() : c >= 4 && c <= 9 ? RoundByKindText(3, f->AsFloat()) : f->AsString();
-            MainGrid->SetCells(int(c), n, text);
-        }
-        if (link)
-            link->SetCells(1, n, QString::number(QueryDataSet.RecNo()));
+    auto source = std::make_shared<GatheringCells>();
+    source->rows = QueryDataSet.Rows();
+    for (size_t c = 0; c < fields.size(); ++c)
+        source->fields.push_back(c == 0 ? -1 : fields[c] ? fields[c]->Index() : -2);
+    // One record a row, numbered as listed (a filter leaves some out).
+    std::vector<int> records;
+    records.reserve(size_t(QueryDataSet.RecordCount()));
+    for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
+        records.push_back(QueryDataSet.CurrentRow());
+    QueryDataSet.First();
+    source->numbers.assign(size_t(source->rows ? source->rows->size() : 0), 0);
+    for (size_t i = 0; i < records.size(); ++i)
+        source->numbers[size_t(records[i])] = int(i) + 1;
+    MainGrid->SetRowCount(qMax(28, int(records.size()) + 1));
+    for (int c = 0; c < int(fields.size()) && c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, c);
+    MainGrid->SetCellSource(source);
+    MainGrid->SetRowRecords(1, records);
+    if (link) {
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, c == 1 ? 0 : -1);
+        link->SetCellSource(source);
+        link->SetRowRecords(1, records);
     }
     MainGrid->InvalidateTotals();
     return true;

@@ -385,10 +385,16 @@ TEST_F(MoneyWindows, CashierCollectionsShowTheServersColumnsAndTheirBills)
     EXPECT_TRUE(detail->windowTitle().startsWith(u("销售收款明细表【日期:")));
     double sum = 0;
     int bills = 0;
-    for (int r = 1; r < detail->MainGrid->RowCount() && !cell(*detail, 0, r).isEmpty(); ++r, ++bills)
+    for (int r = 1; r < detail->MainGrid->RowCount() && !cell(*detail, 0, r).isEmpty(); ++r, ++bills) {
         sum += amount(*detail, 5, r);
+        // Numbered as listed, each row linked to its record, amounts rounded as money.
+        EXPECT_EQ(cell(*detail, 0, r), QString::number(r));
+        EXPECT_EQ(detail->MainGrid->LinkGrid()->Cells(1, r), QString::number(r));
+        EXPECT_EQ(cell(*detail, 5, r), RoundByKindText(3, amount(*detail, 5, r)));
+    }
     EXPECT_EQ(bills, 2);
     EXPECT_DOUBLE_EQ(sum, 220);
+    EXPECT_DOUBLE_EQ(detail->MainGrid->GetColSumText(5).remove(u',').toDouble(), 220);
     detail->MainGrid->SetRow(rowWith(*detail, 1, u("销售出库单")));
     detail->ToolItem(QStringLiteral("tbEdit"))->trigger();
     EXPECT_EQ(opened, QStringList{QStringLiteral("115:%1:I").arg(saleId)});
