@@ -1,6 +1,7 @@
 #include "forms/BaseQueryForm.h"
 
 #include "controls/grid/GridCol.h"
+#include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/print/FormPrint.h"
 #include "controls/print/PrintMenu.h"
@@ -616,11 +617,63 @@ QString TFieldTextCellSource::RecordText(int record, int sourceCol) const
                                            : QString();
 }
 
+int& QueryListFirstRows()
+{
+    static int rows = 1000;
+    return rows;
+}
+
+int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int()> call)
+{
+    ListRows = -1;
+    FetchWholeList = {};
+    PullWholeList = {};
+    int whole = -1;
+    const int r = PullFirstRows(QueryDataSet, provider, call, QueryListFirstRows(), &whole, &WholeListSums);
+    if (r < 0 || !QueryDataSet.Active() || whole <= QueryDataSet.RecordCount()) {
+        WholeListSums.clear();
+        return r;
+    }
+    ListRows = whole;
+    PullWholeList = [provider, call](TClientDataSet& into) {
+        try {
+            return PullPrepared(into, provider, call) >= 0 && into.Active();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    FetchWholeList = [pull = PullWholeList, self = QPointer<TfrmBaseQueryForm>(this), loaded = QueryDataSet.RecordCount()]()
+        -> std::shared_ptr<const wire::RowSet> {
+        TClientDataSet all;
+        if (!pull(all))
+            return nullptr;
+        if (self && all.Rows())
+            self->AfterFetchWholeList(*all.Rows(), loaded);
+        return all.Rows();
+    };
+    return r;
+}
+
 int TfrmBaseQueryForm::FillGrid()
 {
     FillGuard guard(this, MainGrid);
     ApplyGridFilter();
     TClientDataSet* ds = FilterDataSet;
+    const bool lazyFill = LazyCells && !(CSGridMode >= 2 && CSGridMode <= 4) && !OnFormatCell;
+    if (PullWholeList && ListRows > QueryDataSet.RecordCount() &&
+        (!lazyFill || ds != &QueryDataSet || ds->Filtered() || !ds->IndexFieldNames().isEmpty())) {
+        // This fill lists only rows it has: the list comes whole first.
+        ListRows = -1;
+        FetchWholeList = {};
+        WholeListSums.clear();
+        std::exchange(PullWholeList, {})(QueryDataSet);
+        ApplyGridFilter();
+        ds = FilterDataSet;
+    }
+    for (int p : FixedSumCols)
+        if (p < MainGrid->ColCount())
+            MainGrid->GridCol(p)->FixColSumValue = false;
+    FixedSumCols.clear();
     if (ds && ds->Active()) {
         MainGrid->ClearAllRows();
         ds->First();
@@ -699,6 +752,19 @@ int TfrmBaseQueryForm::FillGrid()
                     source->columns.push_back({-1, false, basequeryfill::cfText});
                 }
                 source->fetchWhole = FetchWholeList;
+                // The footers of the rows not yet fetched: the whole list's sums.
+                for (int j = 1; j < DefColCount && !WholeListSums.isEmpty(); ++j) {
+                    const int p = pos[size_t(j)];
+                    const QVariant sum = lazyCol[size_t(j)] ? WholeListSums.value(fields[size_t(j)]->Index()) : QVariant();
+                    if (!sum.isValid())
+                        continue;
+                    int decimals = 0;
+                    bool fixed = false;
+                    MainGrid->ColumnPattern(p, decimals, fixed);
+                    MainGrid->GridCol(p)->FixColSumValue = true;
+                    MainGrid->GridCol(p)->ColSumValue = gridnum::formatDecimals(sum.toDouble(), decimals, fixed);
+                    FixedSumCols.push_back(p);
+                }
             }
             MainGrid->SetCellSource(std::move(source));
         } else {

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 #include <memory>
 
 class QCheckBox;
@@ -158,6 +159,11 @@ public:
     QString StartDateText;
     QString EndDateText;
     std::unique_ptr<QStringList> CompanyIDs;
+    // A list pulled by PullQueryList in part: how to pull it whole, the whole list's sum per
+    // field, and the columns whose footers show those sums.
+    std::function<bool(TClientDataSet&)> PullWholeList;
+    QVariantList WholeListSums;
+    std::vector<int> FixedSumCols;
 
     bool hasOption(int bit) const { return (QueryOptions & bit) != 0; }
     // The fill leaves its cells to be made when first read (painting, Cells, exports, sorting);
@@ -172,6 +178,12 @@ public:
     // the whole list.
     int ListRows = -1;
     std::function<std::shared_ptr<const wire::RowSet>()> FetchWholeList;
+    // Runs `call` and pulls what it prepares on `provider` into QueryDataSet: a list longer than
+    // QueryListFirstRows() comes its first rows first, with the whole list's column totals, and
+    // the rest as above; a fill that cannot list rows it has not got (filtered, sorted, written
+    // at once) pulls the whole list first. `call` runs again for the whole list: it takes what
+    // it sends by value.
+    int PullQueryList(const QString& provider, std::function<int()> call);
 
     // ---- hooks
     // A window's own text for a filled cell: it writes the cell and sets `handled`, or leaves the
@@ -180,6 +192,9 @@ public:
         OnFormatCell;
     virtual void AfterFillRow(int row, const QString& unitName, double rate);
     virtual void AfterFillGrid();
+    // The rows of a list pulled in part came whole (PullQueryList): those from `from` on were
+    // not filled, and get here what AfterFillRow gives a filled row.
+    virtual void AfterFetchWholeList(const wire::RowSet& rows, int from) { Q_UNUSED(rows); Q_UNUSED(from); }
     virtual int ShowQuery(int rightNo, const QString& filterValue, const QString& filterField,
                           const QString& rootClassId);
     virtual void ApplyGridFilter();
@@ -275,6 +290,16 @@ private:
     std::unique_ptr<TPrintTable> m_printDates;
     std::unique_ptr<TPrintServer> m_printServer;
     bool m_csAborted = false; // the colour/size mode asked for cannot be shown
+};
+
+// The rows PullQueryList pulls first (tests shorten it, for the lifetime of the scoped one).
+int& QueryListFirstRows();
+struct ScopedQueryListFirstRows {
+    explicit ScopedQueryListFirstRows(int rows) : saved(std::exchange(QueryListFirstRows(), rows)) {}
+    ~ScopedQueryListFirstRows() { QueryListFirstRows() = saved; }
+    ScopedQueryListFirstRows(const ScopedQueryListFirstRows&) = delete;
+    ScopedQueryListFirstRows& operator=(const ScopedQueryListFirstRows&) = delete;
+    const int saved;
 };
 
 // The registration-number column's caption of the pharmacy goods columns.

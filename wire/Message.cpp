@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -88,6 +89,37 @@ public:
 
     // One cell of a row as pullReply checked it.
     bool cell(QVariant* out) { return value(out, 1); }
+
+    // Over the rows of a packet this side wrote: its texts are well-formed.
+    void trustTexts() { m_trustTexts = true; }
+    const uchar* at() const { return m_p; }
+    // Steps over a row adding up the numbers of the `numeric` columns.
+    bool sumRow(quint64 columns, const char* numeric, double* sums)
+    {
+        quint64 n = 0;
+        if (!head(4, &n) || n != columns)
+            return false;
+        for (quint64 i = 0; i < columns; ++i) {
+            const uchar* cell = m_p;
+            double d = 0;
+            if (numeric[i] && number(&d))
+                sums[i] += d;
+            m_p = cell; // number() steps over an integer only
+            if (!skipValue())
+                return false;
+        }
+        return true;
+    }
+    bool skipRow(quint64 columns)
+    {
+        quint64 n = 0;
+        if (!head(4, &n) || n != columns)
+            return false;
+        for (quint64 i = 0; i < columns; ++i)
+            if (!skipValue())
+                return false;
+        return true;
+    }
     bool cellNumber(double* out) { return number(out); }
 
     bool call(quint64* id, int* disp, QVariantList* args)
@@ -112,15 +144,26 @@ public:
     // type and size in that order, then its rows, each as long as the fields).
     // With `kept`, the rows are checked as value() would read them and kept undecoded; with
     // `trustTexts` their texts are taken as well-formed.
-    bool pullReply(quint64* id, std::optional<Packet>* packet, const QByteArray* kept = nullptr, bool trustTexts = false)
+    // A part of a list has the whole list's row count after the packet, a first part the sums.
+    bool pullReply(quint64* id, std::optional<Packet>* packet, qint64* total, QVariantList* sums, const QByteArray* kept = nullptr,
+                   bool trustTexts = false)
     {
         quint64 n = 0;
-        if (!head(5, &n) || n != 2 || !key("id") || !head(0, id) || !key("packet"))
+        if (!head(5, &n) || n < 2 || n > 4 || !key("id") || !head(0, id) || !key("packet"))
             return false;
+        const quint64 entries = n;
+        const auto end = [this, entries, total, sums] {
+            *total = -1;
+            if (entries >= 3 && (!key("total") || !integer(total) || *total < 0))
+                return false;
+            if (entries == 4 && (!key("sums") || !array(sums, 1)))
+                return false;
+            return m_p == m_end;
+        };
         if (m_p < m_end && *m_p == 0xf6) {
             ++m_p;
             packet->reset();
-            return m_p == m_end;
+            return end();
         }
         Packet p;
         if (!head(5, &n) || n != 2 || !key("fields") || !head(4, &n) || n > quint64(m_end - m_p))
@@ -159,7 +202,7 @@ public:
                         return false;
                 }
             }
-            if (m_p != m_end)
+            if (!end())
                 return false;
             p.rowsOnDemand = RowSet::encoded(*kept, qsizetype(rows), qsizetype(columns), std::move(cells));
             *packet = std::move(p);
@@ -179,7 +222,7 @@ public:
                     return false;
             p.rows.append(std::move(row));
         }
-        if (m_p != m_end)
+        if (!end())
             return false;
         *packet = std::move(p);
         return true;
@@ -514,11 +557,19 @@ QByteArray Request::encode() const
         writeArgs(w, args);
         break;
     case Kind::Pull:
-        w.map(owner.isValid() ? 3 : 2);
+        w.map(quint64(2 + int(owner.isValid()) + int(part >= 0) + int(part >= 0 && limit >= 0)));
         w.key("id");
         w.uinteger(id);
         w.key("pull");
         w.text(provider);
+        if (part >= 0) {
+            w.key("part");
+            w.integer(part);
+        }
+        if (part >= 0 && limit >= 0) {
+            w.key("limit");
+            w.integer(limit);
+        }
         break;
     case Kind::Execute:
         w.map(owner.isValid() ? 5 : 4);
@@ -577,6 +628,13 @@ Request Request::decode(const QByteArray& payload)
             q.params = readValue(r).toMap();
         } else if (key == QLatin1String("owner")) {
             q.owner = readValue(r);
+        } else if (key == QLatin1String("part") || key == QLatin1String("limit")) {
+            const QVariant v = readValue(r);
+            bool ok = false;
+            const qint64 n = v.toLongLong(&ok);
+            if (!ok || n < 0 || v.typeId() == QMetaType::QString)
+                throw Error("part is not a row number");
+            (key == QLatin1String("part") ? q.part : q.limit) = n;
         } else {
             readValue(r); // keys added later by newer peers are skipped
         }
@@ -600,7 +658,10 @@ QByteArray Reply::encode() const
     out.resize(4);
     memset(out.data(), 0, 4);
     CborOut w(&out);
-    const int n = 1 + int(hasArgs) + int(hasPacket) + int(hasParams) + int(!error.isEmpty()) + int(!message.isEmpty());
+    const bool part = hasPacket && total >= 0;
+    const bool withSums = part && !sums.isEmpty();
+    const int n = 1 + int(hasArgs) + int(hasPacket) + int(part) + int(withSums) + int(hasParams) + int(!error.isEmpty()) +
+                  int(!message.isEmpty());
     if (hasArgs)
         out.reserve(64 + 16 * args.size());
     w.map(quint64(n));
@@ -619,6 +680,14 @@ QByteArray Reply::encode() const
         } else {
             w.null();
         }
+    }
+    if (part) {
+        w.key("total");
+        w.integer(total);
+    }
+    if (withSums) {
+        w.key("sums");
+        writeArgs(w, sums);
     }
     if (hasParams) {
         w.key("params");
@@ -648,6 +717,37 @@ std::shared_ptr<const RowSet> RowSet::encoded(QByteArray bytes, qsizetype rows, 
     s->m_cellOffsets = std::move(cellOffsets);
     s->m_byColumn.resize(size_t(columns));
     return s;
+}
+
+std::shared_ptr<const RowSet> RowSet::joined(const std::vector<std::shared_ptr<const RowSet>>& parts)
+{
+    qsizetype rows = 0, bytes = 0;
+    bool kept = !parts.empty();
+    for (const auto& p : parts) {
+        rows += p->size();
+        bytes += p->m_bytes.size();
+        kept = kept && p->m_encoded && p->m_columns == parts.front()->m_columns;
+    }
+    if (!kept || quint64(bytes) > std::numeric_limits<quint32>::max()) {
+        QList<QVariantList> all;
+        all.reserve(rows);
+        for (const auto& p : parts)
+            for (qsizetype i = 0; i < p->size(); ++i)
+                all.append(p->row(i));
+        return std::make_shared<RowSet>(std::move(all));
+    }
+    // The parts' bytes one after the other, each cell's offset moved with its part.
+    QByteArray all = takeBuffer(bytes);
+    all.resize(0);
+    std::vector<quint32> offsets;
+    offsets.reserve(size_t(rows * parts.front()->m_columns));
+    for (const auto& p : parts) {
+        const quint32 shift = quint32(all.size());
+        for (quint32 o : p->m_cellOffsets)
+            offsets.push_back(o + shift);
+        all.append(p->m_bytes);
+    }
+    return encoded(std::move(all), rows, parts.front()->m_columns, std::move(offsets));
 }
 
 RowSet::~RowSet()
@@ -710,7 +810,7 @@ Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand, bool trustedTe
         return p;
     }
     p = Reply();
-    if (FastArgs(payload).pullReply(&p.id, &p.packet, rowsOnDemand ? &payload : nullptr, trustedTexts)) {
+    if (FastArgs(payload).pullReply(&p.id, &p.packet, &p.total, &p.sums, rowsOnDemand ? &payload : nullptr, trustedTexts)) {
         p.hasPacket = true;
         return p;
     }
@@ -739,6 +839,10 @@ Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand, bool trustedTe
                 p.error = QStringLiteral("error");
         } else if (key == QLatin1String("message")) {
             p.message = readValue(r).toString();
+        } else if (key == QLatin1String("total")) {
+            p.total = readValue(r).toLongLong();
+        } else if (key == QLatin1String("sums")) {
+            p.sums = readArgs(r);
         } else {
             readValue(r);
         }
@@ -746,6 +850,113 @@ Reply Reply::decode(const QByteArray& payload, bool rowsOnDemand, bool trustedTe
     if (!hasId)
         throw Error("reply without id");
     return p;
+}
+
+qsizetype packetRows(const Packet& p)
+{
+    return p.encoded.isEmpty() ? p.rows.size() : p.encodedRows;
+}
+
+QVariantList packetSums(const Packet& p)
+{
+    const qsizetype columns = p.fields.size();
+    std::vector<double> sums(size_t(columns), 0.0);
+    std::vector<char> numeric(size_t(columns), 0);
+    for (qsizetype c = 0; c < columns; ++c)
+        numeric[size_t(c)] = p.fields[c].type == FieldType::Integer || p.fields[c].type == FieldType::Float;
+    if (p.encoded.isEmpty()) {
+        for (const QVariantList& row : p.rows)
+            for (qsizetype c = 0; c < columns && c < row.size(); ++c)
+                if (numeric[size_t(c)])
+                    sums[size_t(c)] += row[c].toDouble();
+    } else {
+        QByteArray head;
+        CborOut h(&head);
+        p.writeHead(h, quint64(p.encodedRows));
+        if (!p.encoded.startsWith(head)) {
+            QCborStreamReader r(p.encoded);
+            return packetSums(Packet::read(r));
+        }
+        const uchar* base = reinterpret_cast<const uchar*>(p.encoded.constData());
+        FastArgs f(base + head.size(), base + p.encoded.size());
+        f.trustTexts();
+        for (qsizetype r = 0; r < p.encodedRows; ++r)
+            if (!f.sumRow(quint64(columns), numeric.data(), sums.data()))
+                throw Error("malformed packet");
+    }
+    QVariantList out;
+    out.reserve(columns);
+    for (qsizetype c = 0; c < columns; ++c)
+        out.append(numeric[size_t(c)] ? QVariant(sums[size_t(c)]) : QVariant());
+    return out;
+}
+
+Packet packetPart(const Packet& whole, qsizetype first, qsizetype budget, PartCursor* cursor, qsizetype maxRows)
+{
+    // Room for the reply around the packet: its map, id, keys and the row count.
+    constexpr qsizetype kEnvelope = 64;
+    const qsizetype total = packetRows(whole);
+    first = std::clamp<qsizetype>(first, 0, total);
+    if (maxRows < 0 || first + maxRows > total)
+        maxRows = total - first;
+    if (first == 0 && maxRows == total && !whole.encoded.isEmpty() && whole.encoded.size() + kEnvelope <= budget)
+        return whole;
+    QByteArray head;
+    CborOut h(&head);
+    whole.writeHead(h, quint64(total));
+    const qsizetype rowBudget = budget - kEnvelope - head.size();
+    QByteArray rows;
+    qsizetype n = 0;
+    if (whole.encoded.isEmpty()) {
+        CborOut w(&rows);
+        for (qsizetype r = first; r < first + maxRows; ++r) {
+            const qsizetype before = rows.size();
+            const QVariantList& row = whole.rows[r];
+            w.array(quint64(row.size()));
+            for (const QVariant& v : row)
+                writeValue(w, v);
+            if (n > 0 && rows.size() > rowBudget) {
+                rows.truncate(before);
+                break;
+            }
+            ++n;
+        }
+    } else {
+        if (!whole.encoded.startsWith(head)) {
+            // Not the layout this side writes: taken apart once, as rows.
+            QCborStreamReader r(whole.encoded);
+            return packetPart(Packet::read(r), first, budget);
+        }
+        const uchar* base = reinterpret_cast<const uchar*>(whole.encoded.constData());
+        const uchar* end = base + whole.encoded.size();
+        const bool resume = cursor && cursor->data == whole.encoded.constData() && cursor->row == first;
+        FastArgs f(base + (resume ? cursor->offset : head.size()), end);
+        f.trustTexts();
+        const quint64 columns = quint64(whole.fields.size());
+        for (qsizetype r = resume ? first : 0; r < first; ++r)
+            if (!f.skipRow(columns))
+                throw Error("malformed packet");
+        const uchar* start = f.at();
+        const uchar* stop = start;
+        while (n < maxRows) {
+            if (!f.skipRow(columns))
+                throw Error("malformed packet");
+            if (n > 0 && f.at() - start > rowBudget)
+                break;
+            stop = f.at();
+            ++n;
+        }
+        rows = QByteArray(reinterpret_cast<const char*>(start), stop - start);
+        if (cursor)
+            *cursor = {whole.encoded.constData(), first + n, qsizetype(stop - base)};
+    }
+    Packet part;
+    part.fields = whole.fields;
+    CborOut o(&part.encoded);
+    part.writeHead(o, quint64(n));
+    part.encoded.append(rows);
+    part.encodedRows = n;
+    return part;
 }
 
 QByteArray frame(const QByteArray& payload)

@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<const RowSet> encoded(QByteArray bytes, qsizetype rows, qsizetype columns,
                                                  std::vector<quint32> cellOffsets);
 
+    // The rows of `parts` one after the other (the parts of one list, the same fields).
+    static std::shared_ptr<const RowSet> joined(const std::vector<std::shared_ptr<const RowSet>>& parts);
+
     qsizetype size() const { return m_rows.size(); }
     // The whole row, every cell decoded.
     const QVariantList& row(qsizetype i) const

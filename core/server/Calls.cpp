@@ -46,7 +46,8 @@ TClientDataSet& AttachToServer(TClientDataSet& dataSet)
     return dataSet;
 }
 
-int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call)
+namespace {
+int pullWith(TClientDataSet& dataSet, const std::function<int()>& call, const std::function<void()>& pull)
 {
     AttachToServer(dataSet);
     dataSet.Close();
@@ -55,7 +56,7 @@ int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::fu
         const int result = call();
         dataSet.SetFilter(QString());
         if (result >= 0)
-            dataSet.pullFrom(provider); // nothing prepared there: the dataset stays closed
+            pull(); // nothing prepared there: the dataset stays closed
         return result;
     } catch (const ServerCallError& e) {
         // A reply the server could not send (a list too long for one reply) says so for the
@@ -66,6 +67,20 @@ int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::fu
         PromptMessage(QStringLiteral("提示信息"), e.UserText, QStringLiteral("myok"), QStringLiteral("info"));
         return kPullRefused;
     }
+}
+} // namespace
+
+int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call)
+{
+    return pullWith(dataSet, call, [&] { dataSet.pullFrom(provider); });
+}
+
+int PullFirstRows(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call, int firstRows, int* whole,
+                  QVariantList* sums)
+{
+    *whole = -1;
+    sums->clear();
+    return pullWith(dataSet, call, [&] { dataSet.pullFirstRows(provider, firstRows, whole, sums); });
 }
 
 int PrepareSQLInto(TClientDataSet& dataSet, const QString& sql)

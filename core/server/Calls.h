@@ -32,6 +32,10 @@ TClientDataSet& AttachToServer(TClientDataSet& dataSet);
 // kPullRefused, the failure whose result-code message stays silent.
 constexpr int kPullRefused = -109;
 int PullPrepared(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call);
+// The same with the first `firstRows` rows alone pulled (more than 0); `whole` gets the rows of
+// the whole list and `sums` its sums per field (empty when the dataset holds the whole list).
+int PullFirstRows(TClientDataSet& dataSet, const QString& provider, const std::function<int()>& call, int firstRows, int* whole,
+                  QVariantList* sums);
 // SrvPrepareSQL of `sql` pulled into `dataSet` from QueryProvider2.
 int PrepareSQLInto(TClientDataSet& dataSet, const QString& sql);
 

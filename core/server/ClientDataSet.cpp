@@ -346,6 +346,19 @@ bool TClientDataSet::pullFrom(const QString& provider)
     return true;
 }
 
+bool TClientDataSet::pullFirstRows(const QString& provider, int rows, int* whole, QVariantList* sums)
+{
+    if (!RemoteServer)
+        throw DataSetError(QStringLiteral("%1: Missing remote server").arg(Name).toStdString());
+    std::optional<wire::Packet> packet = RemoteServer->PullFirstRows(provider, OwnerData(), rows, whole, sums);
+    if (!packet) {
+        Close();
+        return false;
+    }
+    SetData(std::move(*packet));
+    return true;
+}
+
 void TClientDataSet::Execute()
 {
     if (!RemoteServer)

@@ -107,6 +107,8 @@ public:
     // Pulls the rows prepared on `provider` and opens on them; false (and closed) when the
     // provider has nothing prepared.
     bool pullFrom(const QString& provider);
+    // The first `rows` rows alone (TSocketConnection::PullFirstRows).
+    bool pullFirstRows(const QString& provider, int rows, int* whole, QVariantList* sums);
     // Runs CommandText on the provider with Params packed; the returned params are unpacked.
     void Execute();
     virtual QVariant OwnerData() const { return {}; }

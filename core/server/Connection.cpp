@@ -214,11 +214,57 @@ QList<wire::Reply> TSocketConnection::SendBatch(QList<wire::Request> requests)
 
 std::optional<wire::Packet> TSocketConnection::Pull(const QString& provider, const QVariant& ownerData, bool rowsOnDemand)
 {
+    // Asked for in parts: a list longer than one reply comes in as many as it takes.
+    std::optional<wire::Packet> first;
+    std::vector<std::shared_ptr<const wire::RowSet>> kept;
+    qint64 got = 0;
+    for (;;) {
+        wire::Request r;
+        r.kind = wire::Request::Kind::Pull;
+        r.rowsOnDemand = rowsOnDemand;
+        r.provider = provider;
+        r.owner = ownerData;
+        r.part = got;
+        wire::Reply reply = Send(std::move(r));
+        if (!reply.packet) {
+            if (first)
+                throw ServerCallError("the list was dropped while its parts were pulled");
+            return std::nullopt;
+        }
+        wire::Packet& p = *reply.packet;
+        const qint64 n = p.rowsOnDemand ? p.rowsOnDemand->size() : p.rows.size();
+        if (!first && (reply.total < 0 || n >= reply.total))
+            return std::move(reply.packet); // the whole list in one reply
+        if (rowsOnDemand)
+            kept.push_back(p.rowsOnDemand ? p.rowsOnDemand : std::make_shared<const wire::RowSet>(std::move(p.rows)));
+        if (!first)
+            first = std::move(reply.packet);
+        else if (!rowsOnDemand)
+            first->rows.append(std::move(p.rows));
+        got += n;
+        if (n == 0 || got >= reply.total)
+            break;
+    }
+    if (rowsOnDemand) {
+        first->rows.clear();
+        first->rowsOnDemand = wire::RowSet::joined(kept);
+    }
+    return first;
+}
+
+std::optional<wire::Packet> TSocketConnection::PullFirstRows(const QString& provider, const QVariant& ownerData, int rows, int* whole,
+                                                             QVariantList* sums)
+{
     wire::Request r;
     r.kind = wire::Request::Kind::Pull;
-    r.rowsOnDemand = rowsOnDemand;
+    r.rowsOnDemand = true;
     r.provider = provider;
     r.owner = ownerData;
+    r.part = 0;
+    r.limit = rows;
     wire::Reply reply = Send(std::move(r));
+    const qint64 n = !reply.packet ? 0 : reply.packet->rowsOnDemand ? reply.packet->rowsOnDemand->size() : reply.packet->rows.size();
+    *whole = int(reply.total < 0 ? n : reply.total);
+    *sums = std::move(reply.sums);
     return std::move(reply.packet);
 }

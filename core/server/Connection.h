@@ -119,6 +119,9 @@ public:
     // Pulls the rows prepared on `provider`; empty when nothing is prepared there.
     // With `rowsOnDemand` the packet holds its rows undecoded (Packet::rowsOnDemand).
     std::optional<wire::Packet> Pull(const QString& provider, const QVariant& ownerData = {}, bool rowsOnDemand = false);
+    // The first `rows` rows alone; `whole` gets the rows of the whole list and `sums` its sums
+    // per field (wire::packetSums, empty when the part is the whole list).
+    std::optional<wire::Packet> PullFirstRows(const QString& provider, const QVariant& ownerData, int rows, int* whole, QVariantList* sums);
 
 private:
     QString m_host = QStringLiteral("localhost");

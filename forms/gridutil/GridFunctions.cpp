@@ -126,6 +126,9 @@ int GetLastFilledRow(const TStringExGrid& grid, int colIndex)
 
 void MaskGridColumn(TStringExGrid& grid, int colIndex, int firstRow)
 {
+    // A total kept for rows not yet fetched would show what the cells hide.
+    if (colIndex >= 0 && colIndex < grid.ColCount())
+        grid.GridCol(colIndex)->FixColSumValue = false;
     writeColumn(grid, colIndex, firstRow, QStringLiteral("..."));
 }
 

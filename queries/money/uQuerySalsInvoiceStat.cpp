@@ -251,10 +251,9 @@ bool TfrmQuerySalsInvoiceStat::LoadData()
         return true;
     QueryDataSet.Close();
     QueryDataSet.Params.Clear();
-    PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-        return ResultCode(CallServer(invoicestat::kSrvInvoiceStat,
-                                     {GetUserID(), GetSelectedCompanyID(), 1, CustomerID, DateFrom, DateTo, m_redIndex, Side, 0}));
-    });
+    // A year's lines are hundreds of thousands: the first screen comes first.
+    const QVariantList args{GetUserID(), GetSelectedCompanyID(), 1, CustomerID, DateFrom, DateTo, m_redIndex, Side, 0};
+    PullQueryList(QStringLiteral("QueryProvider"), [args] { return ResultCode(CallServer(invoicestat::kSrvInvoiceStat, args)); });
     Reload = false;
     return true;
 }

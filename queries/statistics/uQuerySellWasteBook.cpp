@@ -322,7 +322,8 @@ bool TfrmQuerySellWasteBook::LoadData()
                             cbRed->currentIndex() == 1 ? QStringLiteral("nored") : QStringLiteral("All"), op, 0};
     int r = -1;
     try {
-        r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] { return ResultCode(CallServer(kSrvTradeJournal, args)); });
+        // A year's lines are hundreds of thousands: the first screen comes first.
+        r = PullQueryList(QStringLiteral("QueryProvider"), [args] { return ResultCode(CallServer(kSrvTradeJournal, args)); });
     } catch (const std::exception& e) {
         StockReportMessage(QStringLiteral("提示"), QString::fromUtf8(e.what()), QStringLiteral("warning"));
         return false;
@@ -331,14 +332,25 @@ bool TfrmQuerySellWasteBook::LoadData()
     return r == 0 && QueryDataSet.Active();
 }
 
+void TfrmQuerySellWasteBook::markRow(int row, bool red)
+{
+    MainGrid->SetRowFont(row, MainGrid->font(), red ? QColor(Qt::red) : QColor(Qt::black));
+    if (TStringExGrid* link = MainGrid->LinkGrid())
+        link->SetCells(2, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
+}
+
 void TfrmQuerySellWasteBook::AfterFillRow(int row, const QString&, double)
 {
-    TStringExGrid* link = MainGrid->LinkGrid();
     TField* f = QueryDataSet.FindField(QStringLiteral("OldAbolish"));
-    const bool red = f && f->AsString().trimmed() == QLatin1String("T");
-    MainGrid->SetRowFont(row, MainGrid->font(), red ? QColor(Qt::red) : QColor(Qt::black));
-    if (link)
-        link->SetCells(2, row, red ? QStringLiteral("是") : QStringLiteral("不是"));
+    markRow(row, f && f->AsString().trimmed() == QLatin1String("T"));
+}
+
+void TfrmQuerySellWasteBook::AfterFetchWholeList(const wire::RowSet& rows, int from)
+{
+    TField* f = QueryDataSet.FindField(QStringLiteral("OldAbolish"));
+    for (int i = from; f && i < int(rows.size()) && i + 1 < MainGrid->RowCount(); ++i)
+        markRow(i + 1, TField::ValueText(rows.cell(i, f->Index())).trimmed() == QLatin1String("T"));
+    MainGrid->viewport()->update();
 }
 
 void TfrmQuerySellWasteBook::tbDetailClick()

@@ -38,6 +38,8 @@ public:
     bool AskQueryCondition() override;
     bool LoadData() override;
     void AfterFillRow(int row, const QString& unitName, double rate) override;
+    void AfterFetchWholeList(const wire::RowSet& rows, int from) override;
+    void markRow(int row, bool red);
     void tbDetailClick();
     void tbQueryClick();
     // The custom columns or the multi-unit switch changed: new columns, a new load.

@@ -71,10 +71,10 @@ int SrvStockColorSizeDistribution(const QString& owner, const QString& companyId
 }
 
 int SrvOutInClassSummary(const QString& userId, const QString& companyId, const QString& firstDate,
-                         const QString& lastDate, TClientDataSet& dataSet)
+                         const QString& lastDate, TfrmBaseQueryForm& window)
 {
-    return PullPrepared(dataSet, QStringLiteral("QueryProvider"),
-                        [&] { return ResultCode(CallServer(3401, {userId, companyId, firstDate, lastDate, 0})); });
+    const QVariantList args{userId, companyId, firstDate, lastDate, 0};
+    return window.PullQueryList(QStringLiteral("QueryProvider"), [args] { return ResultCode(CallServer(3401, args)); });
 }
 
 int SrvLoadWareMovements(const QString& userId, const QString& companyId, int gridMode, const QString& startDate,

@@ -6,6 +6,7 @@
 #include <QtCore/QVariantList>
 
 class TClientDataSet;
+class TfrmBaseQueryForm;
 
 // The search texts of the goods search box, in the order the methods take them.
 struct TStockSearch {
@@ -31,9 +32,10 @@ int SrvStockDistribution(const QString& owner, const QString& companyId, const Q
 // 30033: per goods, colour and size one quantity per warehouse.
 int SrvStockColorSizeDistribution(const QString& owner, const QString& companyId, const QString& source,
                                   const TStockSearch& search, const QString& focusId, TClientDataSet& dataSet);
-// 3401: the in/out class summary of a period.
+// 3401: the in/out class summary of a period, into the window's QueryDataSet (its first rows
+// first: TfrmBaseQueryForm::PullQueryList).
 int SrvOutInClassSummary(const QString& userId, const QString& companyId, const QString& firstDate,
-                         const QString& lastDate, TClientDataSet& dataSet);
+                         const QString& lastDate, TfrmBaseQueryForm& window);
 // 1122: the movements per goods and bill type of a period, or with start "9999999999" those
 // after `endDate`.
 int SrvLoadWareMovements(const QString& userId, const QString& companyId, int gridMode, const QString& startDate,

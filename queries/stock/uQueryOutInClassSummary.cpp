@@ -67,7 +67,7 @@ bool TfrmQueryOutInClassSummary::LoadData()
     TfrmBaseQueryForm::LoadData();
     QueryDataSet.Close();
     QueryDataSet.Params.Clear();
-    const int r = SrvOutInClassSummary(GetUserID(), GetSelectedCompanyID(), StartDateText, EndDateText, QueryDataSet);
+    const int r = SrvOutInClassSummary(GetUserID(), GetSelectedCompanyID(), StartDateText, EndDateText, *this);
     if (r < 0) {
         StockReportMessage(QStringLiteral("错误"), QStringLiteral("查询报表出错。请更新服务器或账套升级！"), QStringLiteral("error"));
         return false;

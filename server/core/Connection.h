@@ -21,7 +21,11 @@ public:
     // connection. After login the frame limit of the wire is the bound.
     void setMaxPendingBeforeLogin(qint64 bytes) { m_maxPendingBeforeLogin = bytes; }
     // A reply longer than this is not sent: an error reply tells the client why (tests shorten it).
-    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    void setMaxReplyBytes(qint64 bytes)
+    {
+        m_maxReplyBytes = bytes;
+        m_session.setReplyBytes(bytes);
+    }
     Session& session() { return m_session; }
     bool loggedIn() const { return m_session.loggedIn(); }
 

@@ -183,8 +183,18 @@ wire::Reply dispatchWith(Session& s, const wire::Request& q, QVariantList* taken
             if (!Session::isProvider(q.provider))
                 throw MethodError("unknown provider " + clipped(q.provider).toStdString());
             reply.hasPacket = true;
-            if (const wire::Packet* p = s.prepared(q.provider))
-                reply.packet = *p;
+            if (const wire::Packet* p = s.prepared(q.provider)) {
+                if (q.part < 0) {
+                    reply.packet = *p;
+                } else {
+                    // A list longer than a reply goes in parts the client asks for one by one;
+                    // a window showing its first rows alone shows the whole list's totals.
+                    reply.total = wire::packetRows(*p);
+                    reply.packet = s.preparedPart(q.provider, q.part, q.limit);
+                    if (q.limit >= 0 && wire::packetRows(*reply.packet) < reply.total)
+                        reply.sums = wire::packetSums(*p);
+                }
+            }
             break;
         }
         case wire::Request::Kind::Execute:

@@ -242,6 +242,8 @@ void Session::setPrepared(const QString& provider, wire::Packet packet)
 
 void Session::clearPrepared(const QString& provider)
 {
+    if (provider == m_partProvider)
+        m_partCursor = {};
     const auto it = m_prepared.find(provider);
     if (it == m_prepared.end())
         return;
@@ -254,6 +256,18 @@ const wire::Packet* Session::prepared(const QString& provider) const
 {
     const auto it = m_prepared.constFind(provider);
     return it == m_prepared.constEnd() ? nullptr : &*it;
+}
+
+wire::Packet Session::preparedPart(const QString& provider, qint64 first, qint64 maxRows)
+{
+    const wire::Packet* whole = prepared(provider);
+    if (!whole)
+        return {};
+    if (provider != m_partProvider) {
+        m_partProvider = provider;
+        m_partCursor = {};
+    }
+    return wire::packetPart(*whole, qsizetype(first), qsizetype(m_replyBytes), &m_partCursor, qsizetype(maxRows));
 }
 
 } // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 // One client's session: the open account set, the logged-in operator and the rows prepared on
 // each provider. A session is used by one thread at a time.
+#include "wire/Message.h"
 #include "wire/Packet.h"
 
 #include <QHash>
@@ -72,6 +73,11 @@ public:
     void clearPrepared(const QString& provider);
     // Null when nothing is prepared on that provider.
     const wire::Packet* prepared(const QString& provider) const;
+    // The rows prepared on `provider` from `first` on, as many as one reply carries (and at most
+    // `maxRows` when that is not negative).
+    wire::Packet preparedPart(const QString& provider, qint64 first, qint64 maxRows = -1);
+    // What one reply may carry; the connection sets it from its own limit.
+    void setReplyBytes(qint64 bytes) { m_replyBytes = bytes; }
 
     static bool isProvider(const QString& name);
 
@@ -92,6 +98,10 @@ private:
     QString m_loginTag;
     QStringList m_provedAdmin; // account sets, lower-case
     QHash<QString, wire::Packet> m_prepared;
+    qint64 m_replyBytes = wire::kMaxFrameLength;
+    // The parts of one list are pulled one after the other: each goes on where the last ended.
+    QString m_partProvider;
+    wire::PartCursor m_partCursor;
 };
 
 } // namespace server

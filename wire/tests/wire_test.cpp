@@ -945,3 +945,93 @@ TEST(WirePackets, RowsOnDemandReadAsTheDecodedRowsAndRefuseTheSameFaults)
     for (const QByteArray& c : {good.left(good.size() - 1), good + QByteArray(1, '\0'), shortBytes})
         EXPECT_THROW(Reply::decode(c, true), Error) << c.toHex().toStdString();
 }
+
+// A list longer than one reply goes in parts: each part's reply stays within the budget (but
+// for a single row that alone is longer), the parts carry the whole list's count, and joined
+// they are the whole list, from a packet of rows as from one written as bytes, with or without
+// the cursor that spares stepping over the rows already sent.
+TEST(WirePackets, PartsOfAListJoinToTheWholeList)
+{
+    Packet rows;
+    rows.fields = {{QStringLiteral("ID"), FieldType::Integer, 0}, {QStringLiteral("名称"), FieldType::Text, 50},
+                   {QStringLiteral("Qty"), FieldType::Float, 0}};
+    for (int i = 0; i < 40; ++i)
+        rows.rows.append({qint64(i), QStringLiteral("商品%1").arg(i).repeated(1 + i % 5), i % 3 ? QVariant(i * 0.5) : QVariant()});
+    Packet bytes;
+    bytes.fields = rows.fields;
+    CborOut w(&bytes.encoded);
+    rows.write(w);
+    bytes.encodedRows = rows.rows.size();
+    const qsizetype wholeReply = [&] {
+        Reply r;
+        r.hasPacket = true;
+        r.packet = rows;
+        return r.encode().size();
+    }();
+    struct Case {
+        const char* what;
+        const Packet* whole;
+        qsizetype budget;
+        bool cursor;
+        int parts; // 0: more than one
+    };
+    const Case cases[] = {{"rows, one reply", &rows, wholeReply + 100, false, 1},
+                          {"bytes, one reply", &bytes, wholeReply + 100, true, 1},
+                          {"rows, a third", &rows, wholeReply / 3, false, 0},
+                          {"bytes, a third", &bytes, wholeReply / 3, true, 0},
+                          {"bytes, a third, no cursor", &bytes, wholeReply / 3, false, 0},
+                          {"bytes, a row each", &bytes, 1, true, 40},
+                          {"rows, a row each", &rows, 1, false, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartCursor cursor;
+        std::vector<std::shared_ptr<const RowSet>> parts;
+        qint64 sent = 0;
+        while (sent < 40) {
+            Reply r;
+            r.id = 5;
+            r.hasPacket = true;
+            r.packet = packetPart(*c.whole, sent, c.budget, c.cursor ? &cursor : nullptr);
+            r.total = 40;
+            const QByteArray reply = r.encode();
+            const Reply back = Reply::decode(reply, true);
+            ASSERT_TRUE(back.packet && back.packet->rowsOnDemand);
+            EXPECT_EQ(back.total, 40);
+            const qsizetype n = back.packet->rowsOnDemand->size();
+            ASSERT_GT(n, 0);
+            if (n > 1)
+                EXPECT_LE(reply.size(), c.budget);
+            EXPECT_EQ(back.packet->fields.size(), 3);
+            parts.push_back(back.packet->rowsOnDemand);
+            sent += n;
+        }
+        EXPECT_EQ(sent, 40);
+        if (c.parts)
+            EXPECT_EQ(int(parts.size()), c.parts);
+        else
+            EXPECT_GT(parts.size(), 1u);
+        // Past the end a part is empty.
+        EXPECT_EQ(packetRows(packetPart(*c.whole, 40, c.budget)), 0);
+        const std::shared_ptr<const RowSet> joined = RowSet::joined(parts);
+        ASSERT_EQ(joined->size(), 40);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(joined->row(i), rows.rows[i]) << i;
+    }
+
+    // The part asked for and the whole count travel with the pull and its reply; without them
+    // a pull asks for the whole list and the reply carries no count.
+    Request pull;
+    pull.kind = Request::Kind::Pull;
+    pull.provider = QStringLiteral("QueryProvider");
+    pull.part = 12;
+    EXPECT_EQ(Request::decode(pull.encode()).part, 12);
+    pull.part = -1;
+    EXPECT_EQ(Request::decode(pull.encode()).part, -1);
+    Reply whole;
+    whole.hasPacket = true;
+    whole.packet = rows;
+    EXPECT_EQ(Reply::decode(whole.encode()).total, -1);
+    whole.total = 40;
+    EXPECT_EQ(Reply::decode(whole.encode()).total, 40);
+    EXPECT_EQ(Reply::decode(whole.encode(), true).total, 40);
+}

@@ -501,10 +501,10 @@ TEST_F(LedgerWindow, AReceiptLowersTheReceivablesAndShowsAmongTheCollections)
     w->close();
 }
 
-// A ledger whose lines are more than the server sends in one reply: the server answers with the
-// reason, the workstation shows it, no window opens, and the program goes on over the same
-// connection.
-TEST_F(LedgerWindow, ALedgerTooLongForOneReplyIsSaidAndTheProgramGoesOn)
+// A ledger whose lines are more than the server sends in one reply comes in parts and shows as
+// the ledger sent whole, totals and balances alike. Only a line longer than a reply by itself
+// is said: no window opens, and the program goes on over the same connection.
+TEST_F(LedgerWindow, ALedgerLongerThanOneReplyComesInPartsAndOnlyALineTooLongIsSaid)
 {
     postBills();
     server::Connection* conn = nullptr;
@@ -516,7 +516,30 @@ TEST_F(LedgerWindow, ALedgerTooLongForOneReplyIsSaidAndTheProgramGoesOn)
     ASSERT_TRUE(dm->Reconnect(false));
     ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
     ASSERT_TRUE(conn);
-    conn->setMaxReplyBytes(600);
+    QPointer<TfrmQueryDetailAccountBook> whole = showAllGoodsStockLedger(3);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(lineCount(*whole), 5);
+    const QStringList wholeTexts = gridalltexts::allTexts(*whole->MainGrid, true);
+    const QString wholeBalance = whole->Tname_Label->text();
+    whole->close();
+    const wire::Packet* sent = conn->session().prepared(QStringLiteral("MemoProvider"));
+    ASSERT_TRUE(sent);
+    wire::Reply reply;
+    reply.hasPacket = true;
+    reply.packet = *sent;
+    const qint64 replyBytes = reply.encode().size();
+    // A byte short: the lines take two replies at least.
+    conn->setMaxReplyBytes(replyBytes - 1);
+    {
+        ScopedMessageAnswers answers;
+        QPointer<TfrmQueryDetailAccountBook> parted = showAllGoodsStockLedger(3);
+        ASSERT_TRUE(parted);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), wholeTexts), "");
+        EXPECT_EQ(parted->Tname_Label->text(), wholeBalance);
+        parted->close();
+    }
+    conn->setMaxReplyBytes(64);
     {
         ScopedMessageAnswers answers;
         EXPECT_FALSE(showAllGoodsStockLedger(3));

@@ -9,6 +9,7 @@
 #include "app/MenuTargets.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -985,6 +986,60 @@ TEST_F(MoneyQueries, InvoicingStatisticsFromTheMenu)
     EXPECT_EQ(buy->Side, 2);
     EXPECT_EQ(buy->MainGrid->GetGridCell(2, 1), u("供应商乙"));
     EXPECT_EQ(buy->MainGrid->GetGridCell(16, 1), QStringLiteral("80")) << "the administrator sees the amounts";
+}
+
+
+// A list longer than its first part shows the whole list's totals before the rest comes, and
+// once a row beyond is read, the same rows as the whole list; the invoice state's filter
+// filters the whole list.
+TEST_F(MoneyQueries, InvoicingStatisticsComeFirstLinesFirstAndShowTheWholeList)
+{
+    ASSERT_NO_FATAL_FAILURE(postHistory());
+    openMain();
+    const auto open = [&] {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-120));
+                period->dtpEndDate->setDate(QDate::currentDate());
+                return period->btnOK->click();
+            }
+            if (auto* term = dynamic_cast<TfrmFilterInvoiceQueryTerm*>(&d))
+                return term->btnOK->click();
+            d.reject();
+        });
+        click("menu_bz_180");
+        return QPointer<TfrmQuerySalsInvoiceStat>(topWindow<TfrmQuerySalsInvoiceStat>());
+    };
+    const auto footers = [](const TStringExGrid& g) {
+        QStringList out;
+        for (int c = 0; c < g.ColCount(); ++c)
+            out << g.GetColSumText(c);
+        return out;
+    };
+    QPointer<TfrmQuerySalsInvoiceStat> whole = open();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1) << "four lines come whole";
+    const QStringList wholeTexts = gridalltexts::allTexts(*whole->MainGrid, true);
+    const QStringList wholeFooters = footers(*whole->MainGrid);
+    EXPECT_TRUE(wholeFooters.contains(QStringLiteral("590"))) << wholeFooters.join(u'|').toStdString();
+    whole->close();
+
+    ScopedQueryListFirstRows firstRows(1);
+    QPointer<TfrmQuerySalsInvoiceStat> parted = open();
+    ASSERT_TRUE(parted && parted != whole);
+    EXPECT_EQ(parted->ListRows, 4);
+    EXPECT_EQ(footers(*parted->MainGrid), wholeFooters);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the totals fetched nothing";
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), wholeTexts), "");
+    parted->close();
+    // Filtered, the first part is not enough: the fill takes the whole list first.
+    QPointer<TfrmQuerySalsInvoiceStat> filtered = open();
+    ASSERT_TRUE(filtered && filtered != parted && filtered != whole);
+    parted = filtered;
+    parted->cbInvoiceState->setCurrentIndex(1);
+    emit parted->cbInvoiceState->activated(1);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 4);
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), wholeTexts), "");
 }
 
 

@@ -22,6 +22,7 @@
 #include "queries/statistics/uQuerySalsDistrbutStat.h"
 #include "queries/statistics/uQuerySalsYearMonthDayAnalyse.h"
 #include "queries/statistics/uQuerySellWasteBook.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "queries/statistics/uQuerySingleWareClient.h"
 #include "queries/statistics/uQueryUnitFareInstanceNubo.h"
 #include "queries/statistics/uQueryWorkReportChart.h"
@@ -198,6 +199,38 @@ TEST_F(SalesReportWindows, SalesJournalFromTheMenuListsThePostedLines)
     ASSERT_EQ(filledRows(*buys, 17), 2);
     EXPECT_EQ(cell(*buys, 29, rowWith(*buys, 17, u("商品1"))), u("100"));
     EXPECT_EQ(buys->MainGrid->GridCol(buys->MainGrid->GetColByColIndex(38))->Caption(), u("明细数据|应付款"));
+}
+
+// A journal longer than its first part shows those rows at once and the rest, red marks and
+// totals alike, as the whole list does; masked columns stay masked beyond the first part.
+TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheWholeListDoes)
+{
+    Answers answers;
+    QPointer<TfrmQuerySellWasteBook> whole = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1);
+    const QStringList texts = gridalltexts::allTexts(*whole->MainGrid, true);
+    QList<QColor> colors;
+    for (int r = 1; r <= 6; ++r)
+        colors << whole->MainGrid->GetRowFontColor(r);
+    EXPECT_EQ(colors.count(QColor(Qt::red)), 2);
+    whole->close();
+    ScopedQueryListFirstRows firstRows(1);
+    QPointer<TfrmQuerySellWasteBook> parted = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+    ASSERT_TRUE(parted);
+    EXPECT_EQ(parted->ListRows, 6);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), texts), "");
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;
+    parted->close();
+
+    restrictRights({431, 558, 591});
+    QPointer<TfrmQuerySellWasteBook> masked = ShowSellWasteBook(431, 1, QString());
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->ListRows, 6);
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(cell(*masked, 38, r), u("...")) << r;
 }
 
 // Without right 529 the sales journal shows "..." in cost, profit, margin and profit commission

@@ -379,13 +379,19 @@ TEST_F(StockMovement, TheClassSummaryAgreesWithTheMovementTable)
     };
     const QList<Case> cases{{"February", day(2, 1), day(2, 28)}, {"February to March", day(2, 2), day(3, 31)},
                             {"the year", day(1, 1), QDate::currentDate().toString(Qt::ISODate)}};
+    // The summary as one reply brings it, and as its first row first and the rest when read.
+    for (const int firstRows : {QueryListFirstRows(), 1})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(firstRows);
+        const ScopedQueryListFirstRows parts(firstRows);
         QMap<QString, QMap<QString, MoveRow>> tables{{md.warehouse, readMovement(md.warehouse, c.from, c.to)},
                                                      {second, readMovement(second, c.from, c.to)}};
         AnswerDialogs answers(QString(), c.from, c.to);
         QPointer<TfrmQueryOutInClassSummary> w = ShowOutInClassSummary(421, QStringLiteral("S1"), QString());
         ASSERT_TRUE(w);
+        if (firstRows == 1)
+            EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
         const TStringExGrid* g = w->MainGrid;
         int rows = 0;
         for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r, ++rows) {
