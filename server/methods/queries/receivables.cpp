@@ -855,28 +855,32 @@ QStringList rcvStatementRoots(sqlite3* h, QChar letter)
 
 // Σ per account of the posted journal up to `to` (closing) and, where `period` is given, in
 // [from, to], each row on its bill's day; the posted bills of both families count, the till's
-// retail bills with the rest. The account caches hold every journal row (the openings aside), so
-// only the rows of unposted or undated bills and of bills after `to` and before `from` are read,
-// by bill: none for a statement from the books' start to this day, where a pass over the whole
-// journal read them all.
+// retail bills with the rest. Each sum is read from the rows of the fewer bills: the bills in its
+// range, or the account caches (every journal row, the openings aside) less the rows of the
+// bills outside it and of unposted or undated ones. A statement from the books' start to this
+// day so reads no rows, where a pass over the whole journal read them all.
 void rcvJournalSums(sqlite3* h, const QString& company, const QString& from, const QString& to, QHash<QString, double>* closing,
                     QHash<QString, double>* period)
 {
     const bool all = company.isEmpty();
     const QVariantList co = all ? QVariantList{} : QVariantList{company};
-    store::Stmt cache(h, all ? QStringLiteral("SELECT SelfID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAC WHERE IFNULL(NodeSum, 0) = 0")
-                             : QStringLiteral("SELECT AccountID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAA WHERE CompanyID = ?"));
-    cache.bindAll(co);
-    while (cache.step())
-        closing->insert(cache.value(0).toString(), cache.value(1).toDouble());
-    // The journal rows of the bills `bills` picks in each family (%1 the posted mark), per account.
+    // The bills of both families on the days `days` picks (?1, ?2: a day's date may carry a
+    // time, which "~" sorts after): how many there are, posted or not, and the posted ones.
+    const auto howMany = [h](const QString& days, const QVariantList& binds) {
+        return store::scalar(h, QStringLiteral("SELECT (SELECT COUNT(*) FROM AAAAABG M WHERE %1) + (SELECT COUNT(*) FROM AAAAABK M WHERE %1)")
+                                    .arg(days),
+                             binds)
+            .toLongLong();
+    };
+    const auto posted = [](const QString& days) {
+        return QStringLiteral("SELECT BillID FROM AAAAABG M WHERE %1 AND M.Draft = 2 AND +M.StageID IS NULL "
+                              "UNION ALL SELECT BillID FROM AAAAABK M WHERE %1 AND M.Draft = 3 AND +M.StageID IS NULL")
+            .arg(days);
+    };
     const auto rowsOf = [&](const QString& bills, const QVariantList& binds) {
         QHash<QString, double> out;
-        const QString pick = QStringLiteral("SELECT BillID FROM AAAAABG M WHERE %1 UNION ALL SELECT BillID FROM AAAAABK M WHERE %2")
-                                 .arg(QString(bills).arg(QLatin1String("M.Draft = 2 AND +M.StageID IS NULL")),
-                                      QString(bills).arg(QLatin1String("M.Draft = 3 AND +M.StageID IS NULL")));
         store::Stmt q(h, QStringLiteral("SELECT L.AccountID, SUM(L.SumTo) FROM AAAAAAN L WHERE L.BillID IN (%1)%2 GROUP BY L.AccountID")
-                             .arg(pick, all ? QString() : QStringLiteral(" AND L.CompanyID = ?")));
+                             .arg(bills, all ? QString() : QStringLiteral(" AND L.CompanyID = ?")));
         q.bindAll(binds + co);
         while (q.step())
             out.insert(q.value(0).toString(), q.value(1).toDouble());
@@ -886,13 +890,34 @@ void rcvJournalSums(sqlite3* h, const QString& company, const QString& from, con
         for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
             (*from)[it.key()] -= it.value();
     };
-    // The unposted bills hold no journal rows in sound books; a day's date may carry a time, which
-    // "~" sorts after.
-    subtract(closing, rowsOf(QStringLiteral("NOT (%1) OR M.Date IS NULL"), {}));
-    subtract(closing, rowsOf(QStringLiteral("M.Date > ? AND %1"), {to + QLatin1Char('~'), to + QLatin1Char('~')}));
-    if (period) {
+    const QVariantList end{to + QLatin1Char('~')};
+    const QString after = QStringLiteral("M.Date > ?1");
+    if (const qint64 later = howMany(after, end); later == 0 || later <= howMany(QStringLiteral("M.Date <= ?1"), end)) {
+        store::Stmt cache(h, all ? QStringLiteral("SELECT SelfID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAC WHERE IFNULL(NodeSum, 0) = 0")
+                                 : QStringLiteral("SELECT AccountID, IFNULL(SumTo, 0) - IFNULL(SumTo00, 0) FROM AAAAAAA WHERE CompanyID = ?"));
+        cache.bindAll(co);
+        while (cache.step())
+            closing->insert(cache.value(0).toString(), cache.value(1).toDouble());
+        // The unposted and undated bills hold no journal rows in sound books.
+        subtract(closing, rowsOf(QStringLiteral("SELECT BillID FROM AAAAABG M WHERE NOT (M.Draft = 2 AND M.StageID IS NULL) OR M.Date IS NULL "
+                                                "UNION ALL SELECT BillID FROM AAAAABK M WHERE NOT (M.Draft = 3 AND M.StageID IS NULL) "
+                                                "OR M.Date IS NULL"),
+                                 {}));
+        if (later > 0)
+            subtract(closing, rowsOf(posted(after), end));
+    } else {
+        *closing = rowsOf(posted(QStringLiteral("M.Date <= ?1")), end);
+    }
+    if (!period)
+        return;
+    const QString before = QStringLiteral("M.Date < ?1"), within = QStringLiteral("M.Date >= ?1 AND M.Date <= ?2");
+    const QVariantList range{from, end.first()};
+    if (const qint64 earlier = howMany(before, {from}); earlier <= howMany(within, range)) {
         *period = *closing;
-        subtract(period, rowsOf(QStringLiteral("M.Date < ? AND %1"), {from, from}));
+        if (earlier > 0)
+            subtract(period, rowsOf(posted(before), {from}));
+    } else {
+        *period = rowsOf(posted(within), range);
     }
 }
 

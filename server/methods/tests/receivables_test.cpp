@@ -349,7 +349,8 @@ TEST_F(Receivables, ASeededYearsBalanceSheetBalances)
 
 // The statements read the posted journal of both families on their bills' days, for any range: the
 // till's retail sale books its cash at once, and a range inside the year leaves out the bills
-// before and after it, in total and for the company.
+// before and after it, in total and for the company, whether it is read from the bills in it or
+// from the caches less the bills outside it.
 TEST_F(Receivables, StatementsCountTheTillsSalesAndReadAnyRange)
 {
     stockUp();
@@ -380,7 +381,7 @@ TEST_F(Receivables, StatementsCountTheTillsSalesAndReadAnyRange)
     // From month/day (0/0 the books' start) to month/day.
     const struct {
         int fromMonth, fromDay, toMonth, toDay;
-    } ranges[] = {{0, 0, 12, 31}, {2, 1, 2, 28}, {0, 0, 3, 9}, {3, 10, 3, 10}, {3, 11, 12, 31}, {4, 2, 12, 31}};
+    } ranges[] = {{0, 0, 12, 31}, {2, 1, 2, 28}, {0, 0, 3, 9}, {3, 10, 3, 10}, {3, 11, 12, 31}, {4, 2, 12, 31}, {1, 1, 1, 31}, {4, 1, 4, 1}};
     int moved = 0;
     for (const auto& r : ranges)
         for (const char* letter : {"T", "S"})
