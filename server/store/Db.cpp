@@ -488,16 +488,13 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     QString err;
     // journal_mode answers with a row; exec() ignores it.
     // Searches scan whole master tables: reading them through a memory map spares a copy of every
-    // page from the OS cache into SQLite's small page cache. The map takes the whole file (up to
-    // the library's limit): a write by another connection empties this one's page cache, so every
-    // write transaction reads its pages afresh, and the pages a post touches most (the ends of
-    // the growing tables and indexes) lie at the end of a large file.
+    // page from the OS cache into SQLite's small page cache.
     // synchronous=NORMAL: a commit is in the log once it returns, which survives a crash of the
     // process; the log reaches the disk at the next checkpoint, which runs within a second (see
     // Checkpointer). FULL would wait for the disk in every commit, while the writer holds the
     // file's only write lock.
     if (!db->exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
-                                 "PRAGMA mmap_size=4294967296;"),
+                                 "PRAGMA mmap_size=268435456;"),
                   &err)) {
         if (error)
             *error = err;
