@@ -14,12 +14,14 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <sqlite3.h>
 
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -248,6 +250,119 @@ bool periodBounds(const QString& kind, int year, int month, const QString& day, 
     return true;
 }
 
+// The sales of a month or a year per period key (`key` on bill `M`), as rows of a VALUES list
+// with their binds: k, tax, net, cost, bills, cls, wares, what the grouped query with the bill and
+// the goods joined to each line summed and counted. The passing bills are read once, the lines
+// then in the goods index's order, so a goods' run counts once per key and finds its class once.
+QString periodSalesValues(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, QVariantList* binds)
+{
+    struct Period {
+        QVariant key;
+        double sum[3] = {0, 0, 0};
+        bool summed[3] = {false, false, false};
+        qint64 bills = 0, wares = 0, lastRun = -1;
+        QSet<QString> classes;
+    };
+    struct Bill {
+        int period = -1, type = 0;
+        bool counted = false;
+    };
+    std::vector<Period> periods;
+    // Per bill ID (they count up from 1) its period and type; IDs out of range in a map.
+    std::vector<Bill> bills;
+    std::unordered_map<qint64, Bill> otherBills;
+    const auto billAt = [&](qint64 id) -> Bill* {
+        if (id >= 0 && id < qint64(bills.size()))
+            return bills[size_t(id)].period >= 0 ? &bills[size_t(id)] : nullptr;
+        const auto it = otherBills.find(id);
+        return it == otherBills.end() ? nullptr : &it->second;
+    };
+    {
+        QHash<QString, int> slot;
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2").arg(key, w.bills));
+        if (!q.ok())
+            throw MethodError(q.error().toStdString());
+        q.bindAll(w.billBinds);
+        while (q.step()) {
+            const QVariant k = q.value(2);
+            const QString text = k.isNull() ? QString() : k.toString();
+            auto it = slot.find(text);
+            if (it == slot.end()) {
+                it = slot.insert(text, int(periods.size()));
+                periods.push_back(Period{k});
+            }
+            const qint64 id = q.integer(0);
+            const Bill b{*it, int(q.integer(1)), false};
+            if (id < 0 || id > (qint64(1) << 28)) {
+                otherBills[id] = b;
+                continue;
+            }
+            if (id >= qint64(bills.size()))
+                bills.resize(size_t(id) + 1 + bills.size() / 2);
+            bills[size_t(id)] = b;
+        }
+        if (!q.done())
+            throw MethodError(q.error().toStdString());
+    }
+    QHash<QString, QVariant> classOf;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT SelfID, ParentID FROM AAAAAFT"));
+        while (q.step())
+            classOf.insert(q.text(0), q.value(1));
+    }
+    store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
+                                    "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1")
+                         .arg(w.lines));
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    q.bindAll(w.lineBinds);
+    sqlite3_stmt* st = q.handle();
+    std::string ware;
+    qint64 run = -1;
+    QVariant cls;
+    while (q.step()) {
+        Bill* bill = billAt(sqlite3_column_int64(st, 1));
+        if (!bill || (sqlite3_column_int(st, 2) == 1002 && bill->type != 120))
+            continue;
+        const char* wp = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const size_t wn = size_t(sqlite3_column_bytes(st, 0));
+        if (run < 0 || ware.size() != wn || std::memcmp(ware.data(), wp, wn) != 0) {
+            ware.assign(wp, wn);
+            ++run;
+            cls = classOf.value(QString::fromUtf8(wp, qsizetype(wn)));
+        }
+        Period& p = periods[size_t(bill->period)];
+        for (int i = 0; i < 3; ++i)
+            if (sqlite3_column_type(st, 3 + i) != SQLITE_NULL) {
+                p.sum[i] += 0.0 - sqlite3_column_double(st, 3 + i);
+                p.summed[i] = true;
+            }
+        if (!bill->counted) {
+            bill->counted = true;
+            ++p.bills;
+        }
+        if (p.lastRun != run) {
+            p.lastRun = run;
+            ++p.wares;
+            if (!cls.isNull())
+                p.classes.insert(cls.toString());
+        }
+    }
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    QStringList rows;
+    for (const Period& p : periods) {
+        if (p.bills == 0)
+            continue;
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+        *binds << p.key;
+        for (int i = 0; i < 3; ++i)
+            *binds << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
+        *binds << p.bills << qint64(p.classes.size()) << p.wares;
+    }
+    return rows.isEmpty() ? QStringLiteral("SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0") : QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
+}
+
 // 1 user, 2 company, 3 kind 'Y' / 'M' / 'D', 4 fiscal year, 5 month, 6 date text ("YYYY-MM-DD"
 // for 'D'), 7 partner, 8 employee, 9 warehouse, var result: the number of rows on QueryProvider,
 // one per month with business ('Y'), per day ('M') or per sales bill of the day ('D'), its label
@@ -276,10 +391,26 @@ void salePeriodAnalyse(Call& c)
                         : kind == QLatin1String("M") ? QStringLiteral("substr(M.Date, 1, 10)")
                                                      : QStringLiteral("M.BillID");
     QVariantList b;
-    QString sales = salesStatLines(b, c.text(1), begin, end);
-    salesStatPrefix(sales, b, "M.ClientID", c.text(6));
-    salesStatPrefix(sales, b, "M.PersonID", c.text(7));
-    salesStatPrefix(sales, b, "L.StockID", c.text(8));
+    QString s;
+    if (kind == QLatin1String("D")) {
+        // A day's few bills: their lines with the bill and the goods joined to each.
+        QString sales = salesStatLines(b, c.text(1), begin, end);
+        salesStatPrefix(sales, b, "M.ClientID", c.text(6));
+        salesStatPrefix(sales, b, "M.PersonID", c.text(7));
+        salesStatPrefix(sales, b, "L.StockID", c.text(8));
+        s = QStringLiteral("SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
+                           "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
+                           "COUNT(DISTINCT L.WareID) AS wares "
+                           "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                           "WHERE %2 GROUP BY 1")
+                .arg(key, sales);
+    } else {
+        salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), begin, end);
+        salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(6));
+        salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(7));
+        salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(8));
+        s = periodSalesValues(db.handle(), w, key, &b);
+    }
     // Purchase lines are many: summed per bill first, then the bills chosen.
     QString buyLines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
     salesStatPrefix(buyLines, b, "L.StockID", c.text(8));
@@ -306,12 +437,7 @@ void salePeriodAnalyse(Call& c)
     // few rows are then added up per period.
     const QString sql =
         QStringLiteral(
-            "WITH s AS ("
-            "SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
-            "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
-            "COUNT(DISTINCT L.WareID) AS wares "
-            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
-            "WHERE %2 GROUP BY 1), "
+            "WITH s(k, tax, net, cost, bills, cls, wares) AS (%2), "
             "p AS (SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM %3 GROUP BY 1), "
             "n AS (SELECT %1 AS k, "
             "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%4) THEN N.SumTo ELSE 0 END) AS sg, "
@@ -320,7 +446,7 @@ void salePeriodAnalyse(Call& c)
             "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
             "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
             "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
-            "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %6 AND N.Orientation IN (1001, 1010) GROUP BY 1), "
+            "FROM %10 WHERE %6 AND N.Orientation IN (1001, 1010) GROUP BY 1), "
             "x AS (SELECT k, tax, net, cost, bills, cls, wares, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, 0.0 AS fee, "
             "0.0 AS inc FROM s "
             "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, buy, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 FROM p "
@@ -331,9 +457,13 @@ void salePeriodAnalyse(Call& c)
             "0.0 + SUM(x.buy) AS BuyCostSumTo, 0.0 + SUM(x.bp) AS BuyPayment, 0.0 + SUM(x.bp) + SUM(x.pm) AS Payment, "
             "0.0 + SUM(x.fee) AS SellFee, 0.0 + SUM(x.inc) AS Earning, 0.0 + SUM(x.bp) + SUM(x.pm) + SUM(x.fee) AS PayOut "
             "FROM x %9 GROUP BY x.k ORDER BY x.k")
-            .arg(key, sales, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
+            .arg(key, s, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
                  // A day lists its sales bills only.
-                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
+                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString(),
+                 // A year holds most bills: read in their order, each one's journal lines found by
+                 // the bill in the journal's bill index, which carries the sums.
+                 kind == QLatin1String("Y") ? QStringLiteral("AAAAABG M NOT INDEXED CROSS JOIN AAAAAAN N ON N.BillID = M.BillID")
+                                            : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 

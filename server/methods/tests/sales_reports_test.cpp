@@ -270,6 +270,53 @@ TEST_F(SalesReports, MonthsSumToTheYear)
                      t.value(QStringLiteral("SumTo")).toDouble() - t.value(QStringLiteral("CostSumTo")).toDouble());
 }
 
+// The business analysis of a year or a month adds the sales lines up in one pass: per period
+// the same sums and counts as the statement that joined the bill and the goods to each line,
+// for all warehouses and for one.
+TEST_F(SalesReports, PeriodSalesMatchTheStatementThatJoinedEachLine)
+{
+    const QDate d = QDate::currentDate();
+    const struct {
+        const char* kind;
+        const char* key;
+        QString begin, end, stock;
+    } cases[] = {{"Y", "CAST(substr(M.Date, 6, 2) AS INTEGER)", firstDay(), QDate(d.year(), 12, 31).toString(Qt::ISODate), QString()},
+                 {"Y", "CAST(substr(M.Date, 6, 2) AS INTEGER)", firstDay(), QDate(d.year(), 12, 31).toString(Qt::ISODate), second},
+                 {"M", "substr(M.Date, 1, 10)", QDate(d.year(), d.month(), 1).toString(Qt::ISODate),
+                  QDate(d.year(), d.month(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate), QString()}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.stock.toStdString());
+        store::Stmt q(db->handle(), QStringLiteral("SELECT %1, 0.0 + SUM(0.0 - L.TaxSumTo), 0.0 + SUM(0.0 - L.DiscountSumTo), 0.0 + SUM(0.0 - L.CostSumTo), "
+                                                   "COUNT(DISTINCT M.BillID), COUNT(DISTINCT W.ParentID), COUNT(DISTINCT L.WareID) "
+                                                   "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                                                   "WHERE M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                                   "AND M.BillType IN (115, 116, 120, 121, 152, 166, 226, 227) AND IFNULL(L.WareID, '') <> '' "
+                                                   "AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND M.Date >= ? AND M.Date < ? "
+                                                   "AND (? = '' OR L.StockID = ?) GROUP BY 1 ORDER BY 1")
+                                        .arg(QLatin1String(k.key)));
+        q.bindAll({k.begin, QDate::fromString(k.end, Qt::ISODate).addDays(1).toString(Qt::ISODate), k.stock, k.stock});
+        const Result r = run(*admin, QStringLiteral("SrvSalePeriodAnalyse"),
+                             {posttest::kAdmin, QString(), u(k.kind), d.year(), d.month(), QString(), QString(), QString(), k.stock, 0});
+        ASSERT_GE(r.code, 1) << r.error.toStdString();
+        int periods = 0;
+        for (; q.step(); ++periods) {
+            QVariantMap row;
+            for (const QVariantMap& m : r.rows)
+                if (m.value(QStringLiteral("Period")).toString() == q.text(0))
+                    row = m;
+            SCOPED_TRACE(q.text(0).toStdString());
+            ASSERT_FALSE(row.isEmpty());
+            EXPECT_EQ(row.value(QStringLiteral("TaxSumTo")).toDouble(), q.real(1));
+            EXPECT_EQ(row.value(QStringLiteral("SumTo")).toDouble(), q.real(2));
+            EXPECT_EQ(row.value(QStringLiteral("CostSumTo")).toDouble(), q.real(3));
+            EXPECT_EQ(row.value(QStringLiteral("ClientCount")).toLongLong(), q.integer(4));
+            EXPECT_EQ(row.value(QStringLiteral("ClassCount")).toLongLong(), q.integer(5));
+            EXPECT_EQ(row.value(QStringLiteral("WareCount")).toLongLong(), q.integer(6));
+        }
+        EXPECT_GE(periods, 1);
+    }
+}
+
 // The quantities sold per way out: each warehouse the operator sees in its pair, in SelfID
 // order; a period without sales answers -100.
 TEST_F(SalesReports, SaleDistributionPerWarehouse)
