@@ -21,12 +21,15 @@ set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtG
 # more than -O0 (the code under test is the libraries', built at -O2). A Debug build has it all.
 set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
 set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
-# Windows and dialogs spend their time waiting on the user and the server: -O1 compiles them in
-# some 15 % less time than -O2. Libraries marked FAST (the grid) and all without widgets (the
-# server, the wire, the data sets) keep -O2.
-set(YCB_UI_OPT -O1 CACHE STRING "Optimisation flag of widget libraries in RelWithDebInfo builds (empty: as the others)")
+# Windows and dialogs spend their time waiting on the user and the server: -O0 compiles them in
+# a third of the time -O1 takes. Those whose windows are timed under bench/ (reports and long
+# lists, the till, the selection and import dialogs: marked MEASURED) keep -O1, where -O0 made
+# some reports a fifth slower; the grid (FAST) and all libraries without widgets (the server,
+# the wire, the data sets) keep -O2.
+set(YCB_UI_OPT -O0 CACHE STRING "Optimisation flag of widget libraries in RelWithDebInfo builds (empty: as the others)")
+set(YCB_MEASURED_OPT -O1 CACHE STRING "Optimisation flag of MEASURED widget libraries in RelWithDebInfo builds (empty: as the others)")
 function(ycb_flags name)
-  cmake_parse_arguments(A "TEST;UI" "" "" ${ARGN})
+  cmake_parse_arguments(A "TEST;UI;MEASURED" "" "" ${ARGN})
   if(YCB_DEBUG_INFO)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_DEBUG_INFO}>)
   endif()
@@ -34,6 +37,8 @@ function(ycb_flags name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_TEST_OPT}>)
   elseif(A_UI AND YCB_UI_OPT)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_UI_OPT}>)
+  elseif(A_MEASURED AND YCB_MEASURED_OPT)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_MEASURED_OPT}>)
   endif()
 endfunction()
 
@@ -48,11 +53,22 @@ target_link_libraries(ycb_pch_core PUBLIC Qt6::Core)
 target_precompile_headers(ycb_pch_core PRIVATE ${YCB_PCH_CORE})
 ycb_flags(ycb_pch_core)
 set_target_properties(ycb_pch_core PROPERTIES AUTOMOC OFF)
-add_library(ycb_pch_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(ycb_pch_widgets PUBLIC Qt6::Widgets Qt6::Gui)
-target_precompile_headers(ycb_pch_widgets PRIVATE ${YCB_PCH_WIDGETS})
-ycb_flags(ycb_pch_widgets)
-set_target_properties(ycb_pch_widgets PROPERTIES AUTOMOC OFF)
+# The widget header is compiled at the widget libraries' optimisation level: one made with the
+# optimiser on refuses a source compiled without it, and the other way round. The FAST and
+# MEASURED libraries get their own when the levels differ that way.
+function(ycb_pch_widgets name)
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
+  target_precompile_headers(${name} PRIVATE ${YCB_PCH_WIDGETS})
+  ycb_flags(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+ycb_pch_widgets(ycb_pch_widgets UI)
+set(YCB_PCH_WIDGETS_OPT ycb_pch_widgets)
+if(YCB_UI_OPT STREQUAL "-O0" AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  ycb_pch_widgets(ycb_pch_widgets_opt)
+  set(YCB_PCH_WIDGETS_OPT ycb_pch_widgets_opt)
+endif()
 
 # The tests' own pair: the same plus gtest, Qt Test and the widgets most tests drive, which every
 # test source otherwise parses again (about 3 s a batch). Qt Test's per-directory path macros
@@ -135,13 +151,16 @@ function(ycb_moc name)
   endif()
 endfunction()
 
-# ycb_library(<name> [WIDGETS [FAST]] [NO_UNITY] SOURCES ... [DEPS ...])
+# ycb_library(<name> [WIDGETS [FAST|MEASURED]] [NO_UNITY] SOURCES ... [DEPS ...])
 function(ycb_library name)
-  cmake_parse_arguments(A "WIDGETS;FAST;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS;FAST;MEASURED;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
-  if(A_WIDGETS)
+  if(A_WIDGETS AND (A_FAST OR A_MEASURED))
+    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
+    target_precompile_headers(${name} REUSE_FROM ${YCB_PCH_WIDGETS_OPT})
+  elseif(A_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
     target_precompile_headers(${name} REUSE_FROM ycb_pch_widgets)
   else()
@@ -151,7 +170,9 @@ function(ycb_library name)
   if(NOT A_NO_UNITY)
     ycb_unity(${name})
   endif()
-  if(A_WIDGETS AND NOT A_FAST)
+  if(A_WIDGETS AND A_MEASURED)
+    ycb_flags(${name} MEASURED)
+  elseif(A_WIDGETS AND NOT A_FAST)
     ycb_flags(${name} UI)
   else()
     ycb_flags(${name})
