@@ -625,11 +625,17 @@ int& QueryListFirstRows()
 
 int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int()> call)
 {
+    return PullQueryList(provider, std::function<int(int)>([call = std::move(call)](int) { return call(); }));
+}
+
+int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int(int firstRows)> call)
+{
     ListRows = -1;
     FetchWholeList = {};
     PullWholeList = {};
     int whole = -1;
-    const int r = PullFirstRows(QueryDataSet, provider, call, QueryListFirstRows(), &whole, &WholeListSums);
+    const int firstRows = QueryListFirstRows();
+    const int r = PullFirstRows(QueryDataSet, provider, [&] { return call(firstRows); }, firstRows, &whole, &WholeListSums);
     if (r < 0 || !QueryDataSet.Active() || whole <= QueryDataSet.RecordCount()) {
         WholeListSums.clear();
         return r;
@@ -637,7 +643,7 @@ int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int(
     ListRows = whole;
     PullWholeList = [provider, call](TClientDataSet& into) {
         try {
-            return PullPrepared(into, provider, call) >= 0 && into.Active();
+            return PullPrepared(into, provider, [&] { return call(0); }) >= 0 && into.Active();
         } catch (const std::exception&) {
             return false;
         }

@@ -184,6 +184,9 @@ public:
     // at once) pulls the whole list first. `call` runs again for the whole list: it takes what
     // it sends by value.
     int PullQueryList(const QString& provider, std::function<int()> call);
+    // The same with a method that can prepare a list's first rows alone: `call` gets how many
+    // (0 for the whole list).
+    int PullQueryList(const QString& provider, std::function<int(int firstRows)> call);
 
     // ---- hooks
     // A window's own text for a filled cell: it writes the cell and sets `handled`, or leaves the

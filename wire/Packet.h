@@ -91,6 +91,10 @@ struct Packet {
     // packet's item, `encodedRows` rows in it, `rows` left empty. Writers send it as it is.
     QByteArray encoded;
     qsizetype encodedRows = 0;
+    // A method that prepared the first rows of a longer list alone: the whole list's rows and
+    // its sum per field (null for a field not of numbers); -1 when the packet is the whole list.
+    qint64 wholeRows = -1;
+    QVariantList wholeSums;
 
     int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
     void write(QCborStreamWriter& w) const;

@@ -252,8 +252,9 @@ bool TfrmQuerySalsInvoiceStat::LoadData()
     QueryDataSet.Close();
     QueryDataSet.Params.Clear();
     // A year's lines are hundreds of thousands: the first screen comes first.
-    const QVariantList args{GetUserID(), GetSelectedCompanyID(), 1, CustomerID, DateFrom, DateTo, m_redIndex, Side, 0};
-    PullQueryList(QStringLiteral("QueryProvider"), [args] { return ResultCode(CallServer(invoicestat::kSrvInvoiceStat, args)); });
+    const QVariantList args{GetUserID(), GetSelectedCompanyID(), 1, CustomerID, DateFrom, DateTo, m_redIndex, Side};
+    PullQueryList(QStringLiteral("QueryProvider"),
+                  [args](int firstRows) { return ResultCode(CallServer(invoicestat::kSrvInvoiceStat, QVariantList(args) << firstRows << 0)); });
     Reload = false;
     return true;
 }

@@ -189,10 +189,12 @@ wire::Reply dispatchWith(Session& s, const wire::Request& q, QVariantList* taken
                 } else {
                     // A list longer than a reply goes in parts the client asks for one by one;
                     // a window showing its first rows alone shows the whole list's totals.
-                    reply.total = wire::packetRows(*p);
+                    // A first part asked for may be all the method prepared of a longer list.
+                    const bool headOnly = q.limit >= 0 && p->wholeRows >= 0;
+                    reply.total = headOnly ? p->wholeRows : wire::packetRows(*p);
                     reply.packet = s.preparedPart(q.provider, q.part, q.limit);
                     if (q.limit >= 0 && wire::packetRows(*reply.packet) < reply.total)
-                        reply.sums = wire::packetSums(*p);
+                        reply.sums = headOnly ? p->wholeSums : wire::packetSums(*p);
                 }
             }
             break;

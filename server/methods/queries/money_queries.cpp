@@ -915,16 +915,18 @@ void partnerLimits(Call& c)
 // Types whose amounts count negative in the reports: the returns.
 const char* const kMqReturnTypes = "113, 116, 225, 227";
 
-// (user, company, grid mode, customer, date from, date to, red filter, side, var result). One row
-// per posted goods line of the side's trade bills in the period: the invoiced amount is the
-// line's invoicing links plus its share of the bill's; the ticket amount the line's own.
+// (user, company, grid mode, customer, date from, date to, red filter, side, [first rows], var
+// result). One row per posted goods line of the side's trade bills in the period: the invoiced
+// amount is the line's invoicing links plus its share of the bill's; the ticket amount the line's
+// own. First rows above 0 prepare those alone, with the whole list's rows and sums beside them.
 void invoiceStat(Call& c)
 {
     mqStart(c, 9, "SrvInvoiceStat", md::kQueryProvider, {kMqSectionsRight});
     const QString company = c.text(1).trimmed(), customer = c.text(3).trimmed();
     const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
     const qint64 red = c.integer(6), side = c.integer(7);
-    if ((side != 1 && side != 2) || red < 0 || red > 2 || !mqValidDay(from) || !mqValidDay(to))
+    const qint64 firstRows = c.count() >= 10 ? c.integer(8) : 0;
+    if ((side != 1 && side != 2) || red < 0 || red > 2 || firstRows < 0 || !mqValidDay(from) || !mqValidDay(to))
         return c.setResult(-1);
     const QString table = side == 1 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
     const QString types = side == 1 ? QStringLiteral("115, 116, 121, 152, 166, 226, 227") : QStringLiteral("112, 113, 122, 150, 156, 163, 224, 225");
@@ -932,29 +934,45 @@ void invoiceStat(Call& c)
                             : red == 2 ? QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') IN ('T', '1')")
                                        : QString();
     const QString sign = QStringLiteral("(CASE WHEN M.BillType IN (%1) THEN -1 ELSE 1 END)").arg(QLatin1String(kMqReturnTypes));
-    const QString sql = QStringLiteral(
+    // The figures of a line, the same in its row and in the whole list's sums.
+    const QString quantity = QStringLiteral("%1 * ABS(L.Quantity) AS \"Quantity\", %1 * ABS(L.ReferQuantity) AS \"ReferQuantity\"").arg(sign);
+    const QString sums = QStringLiteral(
+        "%1 * ABS(L.TaxSumTo) AS \"SumTo\", ROUND(%1 * (IFNULL(k.Linked, 0) + CASE WHEN ABS(M.SumTo) > 0 THEN IFNULL(d.Linked, 0) * "
+        "ABS(L.TaxSumTo) / ABS(M.SumTo) ELSE 0 END), ?5) AS \"InvoiceSumTo\"").arg(sign);
+    const QString ticket = QStringLiteral("%1 * ABS(IFNULL(L.TicketSumTo, 0)) AS \"TicketSumTo\"").arg(sign);
+    const QString bill = QStringLiteral("M.BillType AS \"BillType\", M.BillID AS \"BillID\"");
+    // `plus` keeps the bill's type and stage off the indexes, so that the rows come along the
+    // date index in the list's order and a first part stops early.
+    const auto linesOf = [&](const QString& plus) {
+        return QStringLiteral(
+                   "FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID "
+                   "LEFT JOIN (SELECT BillDetailID, SUM(ABS(SumTo)) AS Linked FROM AAAACDH WHERE InvMode = 'I' GROUP BY BillDetailID) k "
+                   "ON k.BillDetailID = L.BillDetailID "
+                   "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' "
+                   "GROUP BY BillID) d ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last %2"
+                   "WHERE M.Draft = 2 AND %3M.StageID IS NULL AND %3M.BillType IN (%4) AND M.Date >= ?2 AND substr(M.Date, 1, 10) >= ?2 "
+                   "AND substr(M.Date, 1, 10) <= ?3 AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) "
+                   "AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%5")
+            .arg(table, plus.isEmpty() ? QString() : QStringLiteral("LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAAFT p ON "
+                                                                    "p.SelfID = L.WareID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
+                                                                    "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType "),
+                 plus, types, redCond);
+    };
+    QString sql = QStringLiteral(
         "SELECT IFNULL(b.CodeName, '') AS \"CodeName\", IFNULL(b.LongName, '') AS \"bLongName\", IFNULL(y.LongName, '') AS \"vLongName\", "
         "substr(M.Date, 1, 10) AS \"Date\", M.Number AS \"NUMBER\", IFNULL(I.InvoiceType, '') AS \"InvoiceType\", "
         "IFNULL(I.InvoiceNo, '') AS \"InvoiceNo\", IFNULL(I.SumTo, 0) AS \"InvoiceTotal\", IFNULL(p.CodeName, '') AS \"pCodeName\", "
         "IFNULL(p.LongName, '') AS \"pLongName\", IFNULL(p.Standard, '') AS \"pStandard\", IFNULL(p.WareType, '') AS \"pWareType\", "
-        "%1 * ABS(L.Quantity) AS \"Quantity\", %1 * ABS(L.ReferQuantity) AS \"ReferQuantity\", IFNULL(e.LongName, '') AS \"Handler\", "
-        "%1 * ABS(L.TaxSumTo) AS \"SumTo\", ROUND(%1 * (IFNULL(k.Linked, 0) + CASE WHEN ABS(M.SumTo) > 0 THEN IFNULL(d.Linked, 0) * "
-        "ABS(L.TaxSumTo) / ABS(M.SumTo) ELSE 0 END), ?5) AS \"InvoiceSumTo\", 0.0 AS \"UnInvoiceSumTo\", %1 * ABS(IFNULL(L.TicketSumTo, 0)) "
-        "AS \"TicketSumTo\", 0.0 AS \"UnTicketSumTo\", M.BillType AS \"BillType\", M.BillID AS \"BillID\", M.OldAbolish AS \"OldAbolish\" "
-        "FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAAFT p ON p.SelfID = L.WareID "
-        "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAABQ y ON y.BillType = M.BillType "
-        "LEFT JOIN (SELECT BillDetailID, SUM(ABS(SumTo)) AS Linked FROM AAAACDH WHERE InvMode = 'I' GROUP BY BillDetailID) k "
-        "ON k.BillDetailID = L.BillDetailID "
-        "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' GROUP BY BillID) d "
-        "ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last "
-        "WHERE M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%3) AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
-        "AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%4 "
-        "ORDER BY M.Date, M.BillID, L.BillDetailID")
-                            .arg(sign, table, types, redCond);
+        "%1, IFNULL(e.LongName, '') AS \"Handler\", %2, 0.0 AS \"UnInvoiceSumTo\", %3, 0.0 AS \"UnTicketSumTo\", %4, "
+        "M.OldAbolish AS \"OldAbolish\" %5 ORDER BY M.Date, M.BillID, L.BillDetailID")
+                      .arg(quantity, sums, ticket, bill, linesOf(QStringLiteral("+")));
+    if (firstRows > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(firstRows);
+    const QVariantList binds{company, from, to, customer, bills::Decimals::read(c.handle()).sum};
+    const int dec = binds[4].toInt();
     wire::Packet p;
     QString err;
-    const int dec = bills::Decimals::read(c.handle()).sum;
-    if (!store::queryPacket(c.handle(), sql, {company, from, to, customer, dec}, &p, &err)) {
+    if (!store::queryPacket(c.handle(), sql, binds, &p, &err)) {
         logLine(QStringLiteral("%1: invoice statistics failed: %2").arg(c.session().peer(), err));
         return c.setResult(-1);
     }
@@ -970,6 +988,30 @@ void invoiceStat(Call& c)
         const double sum = row[sumAt].toDouble();
         row[unInvAt] = bills::roundTo(sum - row[invAt].toDouble(), dec);
         row[unTicketAt] = bills::roundTo(sum - row[ticketAt].toDouble(), dec);
+    }
+    if (firstRows > 0 && p.rows.size() >= firstRows) {
+        // The whole list's count and sums, from the lines alone (no names, no order).
+        static const char* const kSummed[] = {"InvoiceTotal", "Quantity", "ReferQuantity", "SumTo", "InvoiceSumTo",
+                                              "UnInvoiceSumTo", "TicketSumTo", "UnTicketSumTo", "BillType", "BillID"};
+        const QString totals = QStringLiteral(
+            "SELECT COUNT(*), SUM(\"InvoiceTotal\"), SUM(\"Quantity\"), SUM(\"ReferQuantity\"), SUM(\"SumTo\"), SUM(\"InvoiceSumTo\"), "
+            "SUM(ROUND(\"SumTo\" - \"InvoiceSumTo\", ?5)), SUM(\"TicketSumTo\"), SUM(ROUND(\"SumTo\" - \"TicketSumTo\", ?5)), "
+            "SUM(\"BillType\"), SUM(\"BillID\") FROM (SELECT IFNULL(I.SumTo, 0) AS \"InvoiceTotal\", %1, %2, %3, %4 %5)")
+                                   .arg(quantity, sums, ticket, bill, linesOf(QString()));
+        store::Stmt s(c.handle(), totals);
+        s.bindAll(binds);
+        if (!s.step() || !s.error().isEmpty()) {
+            logLine(QStringLiteral("%1: invoice statistics failed: %2").arg(c.session().peer(), s.error()));
+            return c.setResult(-1);
+        }
+        p.wholeRows = s.value(0).toLongLong();
+        for (const wire::Field& f : std::as_const(p.fields)) {
+            QVariant sum;
+            for (int i = 0; i < int(std::size(kSummed)); ++i)
+                if (f.name == QLatin1String(kSummed[i]) && (f.type == wire::FieldType::Integer || f.type == wire::FieldType::Float))
+                    sum = s.value(i + 1).toDouble();
+            p.wholeSums.append(sum);
+        }
     }
     mqPrepareRows(c, std::move(p));
 }
