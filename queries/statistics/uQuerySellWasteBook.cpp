@@ -319,11 +319,13 @@ bool TfrmQuerySellWasteBook::LoadData()
     const int billType = i >= 0 && i < BillTypes.size() ? BillTypes[i] : 0;
     const QVariantList args{GetUserID(), GetSelectedCompanyID(), CSGridMode, QString(KindLetter()), StartDateText, EndDateText,
                             ClientID, EmployeeID, StockID, DepartmentID, billType, CmbFareType->currentIndex(),
-                            cbRed->currentIndex() == 1 ? QStringLiteral("nored") : QStringLiteral("All"), op, 0};
+                            cbRed->currentIndex() == 1 ? QStringLiteral("nored") : QStringLiteral("All"), op};
     int r = -1;
     try {
         // A year's lines are hundreds of thousands: the first screen comes first.
-        r = PullQueryList(QStringLiteral("QueryProvider"), [args] { return ResultCode(CallServer(kSrvTradeJournal, args)); });
+        r = PullQueryList(QStringLiteral("QueryProvider"), [args](int firstRows) {
+            return ResultCode(CallServer(kSrvTradeJournal, QVariantList(args) << firstRows << 0));
+        });
     } catch (const std::exception& e) {
         StockReportMessage(QStringLiteral("提示"), QString::fromUtf8(e.what()), QStringLiteral("warning"));
         return false;

@@ -214,12 +214,23 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     for (int r = 1; r <= 6; ++r)
         colors << whole->MainGrid->GetRowFontColor(r);
     EXPECT_EQ(colors.count(QColor(Qt::red)), 2);
+    const auto footers = [](const TStringExGrid& g) {
+        QStringList out;
+        for (int c = 0; c < g.ColCount(); ++c)
+            out << g.GetColSumText(c);
+        return out;
+    };
+    const QStringList wholeFooters = footers(*whole->MainGrid);
+    EXPECT_GT(wholeFooters.count(QString()), 0);
+    EXPECT_LT(wholeFooters.count(QString()), wholeFooters.size()) << "some columns have totals";
     whole->close();
     ScopedQueryListFirstRows firstRows(1);
     QPointer<TfrmQuerySellWasteBook> parted = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
     ASSERT_TRUE(parted);
     EXPECT_EQ(parted->ListRows, 6);
     EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+    // The totals of the rows not yet read are the whole list's, red bills and signs alike.
+    EXPECT_EQ(footers(*parted->MainGrid), wholeFooters);
     EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), texts), "");
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;

@@ -62,8 +62,9 @@ const JournalKind kJournals[] = {
 // 1 user, 2 company, 3 grid mode, 4 kind 'S' / 'B' / 'O', 5 first day, 6 last day, 7 partner,
 // 8 employee, 9 warehouse, 10 department, 11 bill type (0 all of the journal's), 12 business
 // mode index of the goods (0 or -1 all), 13 "nored" or "All", 14 operator ("00000" all, held only
-// with right 558), var result. 0 with one row per goods line on QueryProvider, in bill order;
-// -1 for a malformed request. A reversed bill and its red copy carry OldAbolish "T".
+// with right 558), [15 first rows], var result. 0 with one row per goods line on QueryProvider, in
+// bill order; -1 for a malformed request. A reversed bill and its red copy carry OldAbolish "T".
+// First rows above 0 prepare those alone, with the whole list's rows and sums beside them.
 void tradeJournal(Call& c)
 {
     md::requireArgs(c, 15, "SrvTradeJournal");
@@ -75,7 +76,8 @@ void tradeJournal(Call& c)
         if (letter == QLatin1String(j.letter))
             k = &j;
     const int billType = int(c.integer(10));
-    if (!k || !salesStatDate(c.text(4)) || !salesStatDate(c.text(5))
+    const qint64 firstRows = c.count() >= 16 ? c.integer(14) : 0;
+    if (!k || firstRows < 0 || !salesStatDate(c.text(4)) || !salesStatDate(c.text(5))
         || (billType != 0 && !QString::fromLatin1(k->types).split(QStringLiteral(", ")).contains(QString::number(billType)))) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
@@ -86,9 +88,11 @@ void tradeJournal(Call& c)
     // lines after it: a bill's joins are sought once, not once per line. `hw` holds the conditions
     // on the bill, `lw` those on the line (the bill's type reaches them as ?2).
     QVariantList hb, lb;
-    QString hw = QStringLiteral("%1 AND M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state));
+    // The type and stage are kept off the indexes: the bills come along the date index in the
+    // list's order, and a first part stops early.
+    QString hw = QStringLiteral("%1 AND +M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state));
     hb << c.text(4).trimmed().left(10) << nextDay(c.text(5));
-    hw += billType != 0 ? QStringLiteral(" AND M.BillType = %1").arg(billType) : QStringLiteral(" AND M.BillType IN (%1)").arg(QLatin1String(k->types));
+    hw += billType != 0 ? QStringLiteral(" AND +M.BillType = %1").arg(billType) : QStringLiteral(" AND +M.BillType IN (%1)").arg(QLatin1String(k->types));
     QString lw = QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2")));
     salesStatPrefix(hw, hb, "M.CompanyID", c.text(1));
     salesStatPrefix(hw, hb, "M.ClientID", c.text(6));
@@ -224,7 +228,48 @@ void tradeJournal(Call& c)
                   .arg(lines.join(QStringLiteral(", ")), QLatin1String(k->lines), lw);
     q.lineBinds = lb;
     q.linesFromHead = {0, 1, 2};
-    md::prepareNestedOrThrow(c, md::kQueryProvider, db.handle(), q);
+    if (firstRows == 0) {
+        md::prepareNestedOrThrow(c, md::kQueryProvider, db.handle(), q);
+        return c.setResult(0);
+    }
+    // A first part: the whole list's count and sums come from one pass over the bills and their
+    // lines, without the names; the heads after the first rows are not read.
+    wire::Packet p;
+    QString error;
+    q.firstRows = firstRows;
+    q.count = QStringLiteral("SELECT ?");
+    q.countBinds = {0};
+    if (!store::queryNestedPacket(db.handle(), q, &p, &error))
+        throw MethodError(error.toStdString());
+    if (p.encodedRows >= firstRows) {
+        QStringList summed;
+        std::vector<int> at;
+        for (int i = 0; i < p.fields.size(); ++i)
+            if (p.fields[i].type == wire::FieldType::Integer || p.fields[i].type == wire::FieldType::Float) {
+                const int l = q.layout[size_t(i)];
+                QString e = (l >= 0 ? heads[l] : lines[-1 - l]);
+                e.truncate(e.lastIndexOf(QLatin1String(" AS ")));
+                summed << QStringLiteral("SUM(%1)").arg(e);
+                at.push_back(i);
+            }
+        // The lines' ?1 to ?3 are their bill's: here the bill itself.
+        QString lineWhere = lw;
+        lineWhere.replace(QLatin1String("?2"), QLatin1String("M.BillType"));
+        QString sums = QStringLiteral("SELECT COUNT(*)%1 FROM %2 M JOIN %3 L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                                      "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE %4%5")
+                           .arg(summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", ")),
+                                QLatin1String(k->master), QLatin1String(k->lines), hw.replace(QLatin1String("+M."), QLatin1String("M.")), lineWhere);
+        sums.replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)"));
+        store::Stmt total(db.handle(), sums);
+        total.bindAll(hb + lb);
+        if (!total.step() || !total.error().isEmpty())
+            throw MethodError(total.error().toStdString());
+        p.wholeRows = total.value(0).toLongLong();
+        p.wholeSums = QVariantList(p.fields.size());
+        for (size_t j = 0; j < at.size(); ++j)
+            p.wholeSums[at[j]] = total.value(int(j) + 1).toDouble();
+    }
+    c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }
 
