@@ -1,6 +1,8 @@
 #include "queries/statistics/uQuerySalsCostList.h"
 
 #include "bills/framework/BillOpener.h"
+#include "controls/grid/GridCol.h"
+#include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
@@ -161,9 +163,11 @@ bool TfrmQuerySalsCostList::Load()
     TStockWaitCursor wait;
     int r = -9999;
     try {
-        r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            const int code = ResultCode(CallServer(kSrvSaleCostBills, {GetUserID(), GetSelectedCompanyID(), CSGridMode, 0, 2, BeginDate, EndDate,
-                                                                       ClientID, EmployeeID, StockID, WareID, DepartmentID, 0}));
+        // A year's bills are a hundred thousand and more: the first screen comes first.
+        const QVariantList args{GetUserID(), GetSelectedCompanyID(), CSGridMode, 0, 2, BeginDate, EndDate,
+                                ClientID, EmployeeID, StockID, WareID, DepartmentID, 0};
+        r = PullQueryList(QStringLiteral("QueryProvider"), [args] {
+            const int code = ResultCode(CallServer(kSrvSaleCostBills, args));
             // -1 still has rows to pull.
             return code == -1 ? 0 : code;
         });
@@ -177,16 +181,62 @@ bool TfrmQuerySalsCostList::Load()
     return true;
 }
 
+void TfrmQuerySalsCostList::markRow(int row, double profit, bool reversed)
+{
+    if (!Columns[7].ColMasked)
+        MainGrid->SetGridCell(7, row, RoundByKindText(dkAmount, profit));
+    MainGrid->SetRowFont(row, MainGrid->font(), reversed ? QColor(Qt::red) : QColor(Qt::black));
+}
+
+namespace {
+// The fields of the profit (sales less cost less discount) and of the reversed mark.
+struct ProfitFields {
+    explicit ProfitFields(TClientDataSet& ds)
+        : sale(ds.FindField(QStringLiteral("销售金额"))), cost(ds.FindField(QStringLiteral("销售成本"))),
+          discount(ds.FindField(QStringLiteral("优惠金额"))), red(ds.FindField(QStringLiteral("OldAbolish")))
+    {
+    }
+    template <class Value> double profit(Value&& value) const
+    {
+        double p = 0;
+        for (const auto& [f, sign] : {std::pair{sale, 1.0}, {cost, -1.0}, {discount, -1.0}})
+            if (f)
+                p += sign * value(*f);
+        return p;
+    }
+    TField *sale, *cost, *discount, *red;
+};
+} // namespace
+
 void TfrmQuerySalsCostList::AfterFillRow(int row, const QString&, double)
 {
-    const auto num = [this](const char* f) {
-        const TField* x = QueryDataSet.FindField(QString::fromUtf8(f));
-        return x ? x->AsFloat() : 0.0;
-    };
-    MainGrid->SetGridCell(7, row, RoundByKindText(dkAmount, num("销售金额") - num("销售成本") - num("优惠金额")));
-    const TField* red = QueryDataSet.FindField(QStringLiteral("OldAbolish"));
-    const bool reversed = red && red->AsString().trimmed() == QLatin1String("T");
-    MainGrid->SetRowFont(row, MainGrid->font(), reversed ? QColor(Qt::red) : QColor(Qt::black));
+    const ProfitFields f(QueryDataSet);
+    markRow(row, f.profit([](const TField& x) { return x.AsFloat(); }), f.red && f.red->AsString().trimmed() == QLatin1String("T"));
+}
+
+void TfrmQuerySalsCostList::AfterFetchWholeList(const wire::RowSet& rows, int from)
+{
+    const ProfitFields f(QueryDataSet);
+    for (int i = from; i < int(rows.size()) && i + 1 < MainGrid->RowCount(); ++i)
+        markRow(i + 1, f.profit([&](const TField& x) { return rows.cell(i, x.Index()).toDouble(); }),
+                f.red && TField::ValueText(rows.cell(i, f.red->Index())).trimmed() == QLatin1String("T"));
+    MainGrid->viewport()->update();
+}
+
+void TfrmQuerySalsCostList::AfterFillGrid()
+{
+    // The profit footer of a list held in part: from the whole list's sums.
+    const int p = MainGrid->GetColByColIndex(7);
+    if (WholeListSums.isEmpty() || ListRows <= QueryDataSet.RecordCount() || p < 0 || Columns[7].ColMasked)
+        return;
+    const ProfitFields f(QueryDataSet);
+    int decimals = 0;
+    bool fixed = false;
+    MainGrid->ColumnPattern(p, decimals, fixed);
+    MainGrid->GridCol(p)->FixColSumValue = true;
+    MainGrid->GridCol(p)->ColSumValue =
+        gridnum::formatDecimals(f.profit([this](const TField& x) { return WholeListSums.value(x.Index()).toDouble(); }), decimals, fixed);
+    FixedSumCols.push_back(p);
 }
 
 void TfrmQuerySalsCostList::loadFailed()

@@ -29,6 +29,9 @@ public:
     bool LoadData() override;
     void ApplyGridFilter() override;
     void AfterFillRow(int row, const QString& unitName, double rate) override;
+    void AfterFetchWholeList(const wire::RowSet& rows, int from) override;
+    void AfterFillGrid() override;
+    void markRow(int row, double profit, bool reversed);
     void RefreshMessage() override;
     // Asks the server only when the rows are not held yet; false when it failed.
     bool Load();

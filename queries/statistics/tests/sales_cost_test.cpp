@@ -3,6 +3,7 @@
 // hook, the bill types narrowed in the window, the costs masked without the cost right and a
 // bill's goods lines opened.
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -146,6 +147,48 @@ TEST_F(SalesCostWindows, ListsBillsFiltersByTypeAndOpensTheLines)
     w->MainGrid->SetRow(6);
     w->ToolItem(QStringLiteral("tbDetail"))->trigger();
     EXPECT_EQ(windows<TfrmQuerySalsCostListDetial>().size(), before.size());
+}
+
+// A list longer than its first part shows the same rows, profits, red marks and footers as the
+// whole list, with the costs shown or masked; narrowing it by bill type pulls the whole list.
+TEST_F(SalesCostWindows, AListPulledInPartShowsWhatTheWholeListShows)
+{
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "shown");
+        Answers answers;
+        if (masked)
+            restrictRights({431, 591});
+        const auto open = [] { return QPointer<TfrmQuerySalsCostList>(ShowSaleCostStat(431, QString())); };
+        QPointer<TfrmQuerySalsCostList> whole = open();
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->ListRows, -1);
+        const QStringList texts = gridalltexts::allTexts(*whole->MainGrid, true);
+        QList<QColor> colors;
+        for (int r = 1; r <= 4; ++r)
+            colors << whole->MainGrid->GetRowFontColor(r);
+        whole->close();
+        ScopedQueryListFirstRows firstRows(1);
+        QPointer<TfrmQuerySalsCostList> parted = open();
+        ASSERT_TRUE(parted);
+        EXPECT_EQ(parted->ListRows, 4);
+        EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+        // The footers before any row beyond the first part is read.
+        for (int c = 4; c <= 7; ++c)
+            EXPECT_EQ(parted->MainGrid->GetColSumText(parted->MainGrid->GetColByColIndex(c)),
+                      texts[texts.size() - parted->MainGrid->ColCount() + parted->MainGrid->GetColByColIndex(c)]) << c;
+        EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), texts), "");
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;
+        parted->close();
+
+        QPointer<TfrmQuerySalsCostList> narrowed = open();
+        ASSERT_TRUE(narrowed);
+        narrowed->cbBillType->setCurrentIndex(narrowed->cbBillType->findText(u("销售退货单")));
+        emit narrowed->cbBillType->activated(narrowed->cbBillType->currentIndex());
+        EXPECT_EQ(filledRows(*narrowed), 1);
+        EXPECT_EQ(narrowed->MainGrid->LinkGrid()->Cells(1, 1), QStringLiteral("116"));
+        narrowed->close();
+    }
 }
 
 TEST_F(SalesCostWindows, CostsMaskedAndRefusedDialogsClose)
