@@ -23,7 +23,24 @@ void billInFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 } // namespace
 
-BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_h(h)
+ScopedSqlFunctions::ScopedSqlFunctions(sqlite3* h, void* data, std::initializer_list<Def> defs) : m_h(h)
+{
+    for (const Def& d : defs) {
+        if (sqlite3_create_function_v2(h, d.name, d.args, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, d.fn, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_ok = false;
+            break;
+        }
+        m_defs.push_back(d);
+    }
+}
+
+ScopedSqlFunctions::~ScopedSqlFunctions()
+{
+    for (const Def& d : m_defs)
+        sqlite3_create_function_v2(m_h, d.name, d.args, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_function(h, this, {{"ycb_bill_in", 1, billInFunction}})
 {
     store::Stmt q(h, sql);
     if (!q.ok())
@@ -44,14 +61,8 @@ BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_
     }
     if (!q.done())
         throw MethodError(q.error().toStdString());
-    if (sqlite3_create_function_v2(h, "ycb_bill_in", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, billInFunction, nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    if (!m_function.ok())
         throw MethodError(sqlite3_errmsg(h));
-}
-
-BillSet::~BillSet()
-{
-    sqlite3_create_function_v2(m_h, "ycb_bill_in", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 store::Db& requireDb(Call& c)

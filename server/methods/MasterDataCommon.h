@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace wire { struct Packet; }
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace store { class Db; struct NestedQuery; }
 
@@ -81,18 +84,39 @@ bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 // ycb_bill_in(BillID) answers a line's bill's mark, 0 for another bill, in constant time, where
 // "BillID IN (SELECT ...)" seeks each line's bill in a temporary tree. Raises MethodError with the
 // database's message when the bills cannot be read. One at a time on a connection.
+// SQL functions a report's statements call back into, over data of the caller's (`data` is their
+// user data), registered on `h` while this lives. SQLITE_DIRECTONLY keeps them out of triggers
+// and views. ok() is false when one could not be registered.
+class ScopedSqlFunctions {
+public:
+    struct Def {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    ScopedSqlFunctions(sqlite3* h, void* data, std::initializer_list<Def> defs);
+    ~ScopedSqlFunctions();
+    ScopedSqlFunctions(const ScopedSqlFunctions&) = delete;
+    ScopedSqlFunctions& operator=(const ScopedSqlFunctions&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    sqlite3* m_h;
+    std::vector<Def> m_defs;
+    bool m_ok = true;
+};
+
 class BillSet {
 public:
     BillSet(sqlite3* h, const QString& sql, const QVariantList& binds);
-    ~BillSet();
     BillSet(const BillSet&) = delete;
     BillSet& operator=(const BillSet&) = delete;
     int mark(qint64 bill) const { return bill >= 0 && bill < qint64(m_marks.size()) ? m_marks[size_t(bill)] : m_others.value(bill); }
 
 private:
-    sqlite3* m_h;
     std::vector<int> m_marks;
     QHash<qint64, int> m_others; // IDs out of the marks' range
+    ScopedSqlFunctions m_function;
 };
 
 // The operator's rights by three rules; each refuses with its own text.

@@ -924,30 +924,6 @@ void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int64(ctx, s.integer);
 }
 
-// The two functions over `sums` while the reader lives.
-class Functions {
-public:
-    Functions(sqlite3* h, const Sums* sums) : m_h(h)
-    {
-        void* data = const_cast<Sums*>(sums);
-        m_ok = sqlite3_create_function_v2(h, "ycb_ledger_has", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, hasFunction, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK &&
-               sqlite3_create_function_v2(h, "ycb_ledger_sum", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, sumFunction, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK;
-    }
-    ~Functions()
-    {
-        sqlite3_create_function_v2(m_h, "ycb_ledger_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(m_h, "ycb_ledger_sum", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-    Functions(const Functions&) = delete;
-    Functions& operator=(const Functions&) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    sqlite3* m_h;
-    bool m_ok = false;
-};
 
 // What the grouped query is made of: the lines as (BillID, term...) in journal order, and the
 // bills' query with the sums taken from ycb_ledger_sum, limited by ycb_ledger_has.
@@ -1006,7 +982,7 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
         for (const SqlSum& sum : bill)
             if (sum.overflow)
                 return Outcome::Grouped; // the grouped query's error
-    const Functions functions(h, &sums);
+    const md::ScopedSqlFunctions functions(h, const_cast<Sums*>(&sums), {{"ycb_ledger_has", 1, hasFunction}, {"ycb_ledger_sum", 2, sumFunction}});
     if (!functions.ok())
         return Outcome::Grouped;
     return store::queryEncodedPacket(h, r.bills, r.billBinds, out, error) ? Outcome::Written : Outcome::Failed;

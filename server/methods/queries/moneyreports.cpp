@@ -689,7 +689,7 @@ QString cashBillTypes(const QString& kind)
 class BillMoney {
 public:
     static constexpr int kAccounts = 4;
-    BillMoney(sqlite3* h, const QString (&accounts)[kAccounts]) : m_h(h)
+    BillMoney(sqlite3* h, const QString (&accounts)[kAccounts]) : m_function(h, this, {{"ycb_bill_money", 2, moneyFunction}})
     {
         // Every ID starting with the account: the range keeps to the index, whatever follows.
         store::Stmt q(h, QStringLiteral("SELECT BillID, SumTo FROM AAAAAAN WHERE AccountID >= ? AND AccountID < ? || char(1114111)"));
@@ -701,11 +701,9 @@ public:
             if (!q.done())
                 throw MethodError(q.error().toStdString());
         }
-        if (sqlite3_create_function_v2(h, "ycb_bill_money", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, moneyFunction, nullptr, nullptr,
-                                       nullptr) != SQLITE_OK)
+        if (!m_function.ok())
             throw MethodError("the report's function cannot be registered");
     }
-    ~BillMoney() { sqlite3_create_function_v2(m_h, "ycb_bill_money", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr); }
     BillMoney(const BillMoney&) = delete;
     BillMoney& operator=(const BillMoney&) = delete;
 
@@ -718,7 +716,7 @@ private:
         sqlite3_result_double(ctx, it != sums.end() && k >= 0 && k < kAccounts ? it->second[size_t(k)] : 0.0);
     }
 
-    sqlite3* m_h;
+    md::ScopedSqlFunctions m_function;
     std::unordered_map<qint64, std::array<double, kAccounts>> m_sums;
 };
 

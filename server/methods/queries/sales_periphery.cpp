@@ -67,17 +67,9 @@ QString stockMoves(QVariantList& b, const QString& company, const QString& stock
 // grouping and the recursive roll-up of ten thousand goods, none of which is needed for this.
 class WareSums {
 public:
-    WareSums(sqlite3* h, int terms) : m_h(h), m_terms(terms)
+    WareSums(sqlite3* h, int terms)
+        : m_h(h), m_terms(terms), m_functions(h, this, {{"ycb_ware_sum", 2, sumFunction}, {"ycb_ware_has", 1, hasFunction}})
     {
-        m_ok = sqlite3_create_function_v2(h, "ycb_ware_sum", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, sumFunction, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK &&
-               sqlite3_create_function_v2(h, "ycb_ware_has", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, hasFunction, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK;
-    }
-    ~WareSums()
-    {
-        sqlite3_create_function_v2(m_h, "ycb_ware_sum", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
-        sqlite3_create_function_v2(m_h, "ycb_ware_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     WareSums(const WareSums&) = delete;
     WareSums& operator=(const WareSums&) = delete;
@@ -85,7 +77,7 @@ public:
     // Adds the rows of `sql`; a row without an ID adds nothing, as it would join no goods.
     void add(const QString& sql, const QVariantList& binds, bool toClasses)
     {
-        if (!m_ok)
+        if (!m_functions.ok())
             throw MethodError("the report's functions cannot be registered");
         store::Stmt st(m_h, sql);
         st.bindAll(binds);
@@ -153,7 +145,7 @@ private:
 
     sqlite3* m_h;
     const int m_terms;
-    bool m_ok = false;
+    md::ScopedSqlFunctions m_functions;
     std::unordered_map<std::string, size_t> m_index;
     std::vector<double> m_values;
     std::string m_lastId;
