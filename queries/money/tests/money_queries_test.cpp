@@ -991,10 +991,19 @@ TEST_F(MoneyQueries, InvoicingStatisticsFromTheMenu)
 
 // A list longer than its first part shows the whole list's totals before the rest comes, and
 // once a row beyond is read, the same rows as the whole list; the invoice state's filter
-// filters the whole list.
+// filters the whole list. Part of the first sale is invoiced by its bill, part of the second by
+// its goods line: the totals of the first part count both.
 TEST_F(MoneyQueries, InvoicingStatisticsComeFirstLinesFirstAndShowTheWholeList)
 {
     ASSERT_NO_FATAL_FAILURE(postHistory());
+    const QString sales = QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 115 ORDER BY Date LIMIT 1 OFFSET %1");
+    const qint64 big = scalar(sales.arg(0)).toLongLong(), mid = scalar(sales.arg(1)).toLongLong();
+    const qint64 paid = scalar(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 171")).toLongLong();
+    const qint64 line = scalar(QStringLiteral("SELECT BillDetailID FROM AAAAABB WHERE BillID = %1").arg(mid)).toLongLong();
+    ASSERT_EQ(result(1019, {posttest::kAdmin, posttest::kCompany, u("I"), 2, first, big, paid, 70.0, 300.0, 1, u("开票"), 0}), 0);
+    ASSERT_EQ(result(30018, {posttest::kAdmin, posttest::kCompany, u("I"), 2, first, mid, line, 115, md.goods[1], paid, 1.0, 50.0, 1.0,
+                             200.0, 1, u("开票"), 0}),
+              0);
     openMain();
     const auto open = [&] {
         ScopedModalHook hook([&](QDialog& d) {
@@ -1022,6 +1031,7 @@ TEST_F(MoneyQueries, InvoicingStatisticsComeFirstLinesFirstAndShowTheWholeList)
     const QStringList wholeTexts = gridalltexts::allTexts(*whole->MainGrid, true);
     const QStringList wholeFooters = footers(*whole->MainGrid);
     EXPECT_TRUE(wholeFooters.contains(QStringLiteral("590"))) << wholeFooters.join(u'|').toStdString();
+    EXPECT_TRUE(wholeFooters.contains(QStringLiteral("470"))) << "120 of the 590 invoiced: " << wholeFooters.join(u'|').toStdString();
     whole->close();
 
     ScopedQueryListFirstRows firstRows(1);

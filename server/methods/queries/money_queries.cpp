@@ -936,28 +936,28 @@ void invoiceStat(Call& c)
     const QString sign = QStringLiteral("(CASE WHEN M.BillType IN (%1) THEN -1 ELSE 1 END)").arg(QLatin1String(kMqReturnTypes));
     // The figures of a line, the same in its row and in the whole list's sums.
     const QString quantity = QStringLiteral("%1 * ABS(L.Quantity) AS \"Quantity\", %1 * ABS(L.ReferQuantity) AS \"ReferQuantity\"").arg(sign);
-    const QString sums = QStringLiteral(
-        "%1 * ABS(L.TaxSumTo) AS \"SumTo\", ROUND(%1 * (IFNULL(k.Linked, 0) + CASE WHEN ABS(M.SumTo) > 0 THEN IFNULL(d.Linked, 0) * "
-        "ABS(L.TaxSumTo) / ABS(M.SumTo) ELSE 0 END), ?5) AS \"InvoiceSumTo\"").arg(sign);
+    const QString invoiced = QStringLiteral("ROUND(%1 * (IFNULL(k.Linked, 0) + CASE WHEN ABS(M.SumTo) > 0 THEN IFNULL(d.Linked, 0) * "
+                                            "ABS(L.TaxSumTo) / ABS(M.SumTo) ELSE 0 END), ?5)").arg(sign);
+    const QString sums = QStringLiteral("%1 * ABS(L.TaxSumTo) AS \"SumTo\", %2 AS \"InvoiceSumTo\"").arg(sign, invoiced);
     const QString ticket = QStringLiteral("%1 * ABS(IFNULL(L.TicketSumTo, 0)) AS \"TicketSumTo\"").arg(sign);
     const QString bill = QStringLiteral("M.BillType AS \"BillType\", M.BillID AS \"BillID\"");
     // `plus` keeps the bill's type and stage off the indexes, so that the rows come along the
     // date index in the list's order and a first part stops early.
-    const auto linesOf = [&](const QString& plus) {
-        return QStringLiteral(
-                   "FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID "
-                   "LEFT JOIN (SELECT BillDetailID, SUM(ABS(SumTo)) AS Linked FROM AAAACDH WHERE InvMode = 'I' GROUP BY BillDetailID) k "
-                   "ON k.BillDetailID = L.BillDetailID "
-                   "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' "
-                   "GROUP BY BillID) d ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last %2"
-                   "WHERE M.Draft = 2 AND %3M.StageID IS NULL AND %3M.BillType IN (%4) AND M.Date >= ?2 AND substr(M.Date, 1, 10) >= ?2 "
-                   "AND substr(M.Date, 1, 10) <= ?3 AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) "
-                   "AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%5")
-            .arg(table, plus.isEmpty() ? QString() : QStringLiteral("LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID LEFT JOIN AAAAAFT p ON "
-                                                                    "p.SelfID = L.WareID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
-                                                                    "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType "),
-                 plus, types, redCond);
+    const QString links = QStringLiteral(
+        "LEFT JOIN (SELECT BillDetailID, SUM(ABS(SumTo)) AS Linked FROM AAAACDH WHERE InvMode = 'I' GROUP BY BillDetailID) k "
+        "ON k.BillDetailID = L.BillDetailID "
+        "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' "
+        "GROUP BY BillID) d ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last ");
+    const auto where = [&](const QString& plus) {
+        return QStringLiteral("WHERE M.Draft = 2 AND %1M.StageID IS NULL AND %1M.BillType IN (%2) AND M.Date >= ?2 AND substr(M.Date, 1, 10) >= ?2 "
+                              "AND substr(M.Date, 1, 10) <= ?3 AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) "
+                              "AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%3")
+            .arg(plus, types, redCond);
     };
+    const QString linesOf = QStringLiteral("FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID %2LEFT JOIN AAAAABY b ON b.SelfID = M.ClientID "
+                                           "LEFT JOIN AAAAAFT p ON p.SelfID = L.WareID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
+                                           "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType %3")
+                                .arg(table, links, where(QStringLiteral("+")));
     QString sql = QStringLiteral(
         "SELECT IFNULL(b.CodeName, '') AS \"CodeName\", IFNULL(b.LongName, '') AS \"bLongName\", IFNULL(y.LongName, '') AS \"vLongName\", "
         "substr(M.Date, 1, 10) AS \"Date\", M.Number AS \"NUMBER\", IFNULL(I.InvoiceType, '') AS \"InvoiceType\", "
@@ -965,7 +965,7 @@ void invoiceStat(Call& c)
         "IFNULL(p.LongName, '') AS \"pLongName\", IFNULL(p.Standard, '') AS \"pStandard\", IFNULL(p.WareType, '') AS \"pWareType\", "
         "%1, IFNULL(e.LongName, '') AS \"Handler\", %2, 0.0 AS \"UnInvoiceSumTo\", %3, 0.0 AS \"UnTicketSumTo\", %4, "
         "M.OldAbolish AS \"OldAbolish\" %5 ORDER BY M.Date, M.BillID, L.BillDetailID")
-                      .arg(quantity, sums, ticket, bill, linesOf(QStringLiteral("+")));
+                      .arg(quantity, sums, ticket, bill, linesOf);
     if (firstRows > 0)
         sql += QStringLiteral(" LIMIT %1").arg(firstRows);
     const QVariantList binds{company, from, to, customer, bills::Decimals::read(c.handle()).sum};
@@ -990,26 +990,64 @@ void invoiceStat(Call& c)
         row[unTicketAt] = bills::roundTo(sum - row[ticketAt].toDouble(), dec);
     }
     if (firstRows > 0 && p.rows.size() >= firstRows) {
-        // The whole list's count and sums, from the lines alone (no names, no order).
-        static const char* const kSummed[] = {"InvoiceTotal", "Quantity", "ReferQuantity", "SumTo", "InvoiceSumTo",
-                                              "UnInvoiceSumTo", "TicketSumTo", "UnTicketSumTo", "BillType", "BillID"};
-        const QString totals = QStringLiteral(
-            "SELECT COUNT(*), SUM(\"InvoiceTotal\"), SUM(\"Quantity\"), SUM(\"ReferQuantity\"), SUM(\"SumTo\"), SUM(\"InvoiceSumTo\"), "
-            "SUM(ROUND(\"SumTo\" - \"InvoiceSumTo\", ?5)), SUM(\"TicketSumTo\"), SUM(ROUND(\"SumTo\" - \"TicketSumTo\", ?5)), "
-            "SUM(\"BillType\"), SUM(\"BillID\") FROM (SELECT IFNULL(I.SumTo, 0) AS \"InvoiceTotal\", %1, %2, %3, %4 %5)")
-                                   .arg(quantity, sums, ticket, bill, linesOf(QString()));
-        store::Stmt s(c.handle(), totals);
-        s.bindAll(binds);
-        if (!s.step() || !s.error().isEmpty()) {
-            logLine(QStringLiteral("%1: invoice statistics failed: %2").arg(c.session().peer(), s.error()));
+        // The whole list's count and sums from the lines and their bills alone, as the rows
+        // compute them; a line's invoicing links, which few lines have, are read for those
+        // alone. Summing the rows' expressions in SQL cost four times this pass.
+        enum { Total, Quantity, ReferQuantity, SumTo, Invoiced, UnInvoiced, Ticket, UnTicket, BillType, BillID, Count };
+        static const char* const kSummed[Count] = {"InvoiceTotal", "Quantity", "ReferQuantity", "SumTo", "InvoiceSumTo",
+                                                   "UnInvoiceSumTo", "TicketSumTo", "UnTicketSumTo", "BillType", "BillID"};
+        double total[Count] = {};
+        const QString figures = QStringLiteral("SELECT M.BillType, M.BillID, L.Quantity, L.ReferQuantity, L.TaxSumTo, IFNULL(L.TicketSumTo, 0)");
+        // A line's sign (kMqReturnTypes count negative) and amount.
+        struct Line {
+            qint64 type;
+            double sign, sum;
+        };
+        const auto line = [](const store::Stmt& s) {
+            const qint64 type = s.integer(0);
+            const double sign = (type == 113 || type == 116 || type == 225 || type == 227) ? -1 : 1;
+            return Line{type, sign, sign * std::abs(s.real(4))};
+        };
+        store::Stmt all(c.handle(), QStringLiteral("%1 FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID %3").arg(figures, table, where(QString())));
+        all.bindAll(binds.mid(0, 4));
+        qint64 rows = 0;
+        // Every line as if nothing of it were invoiced.
+        for (; all.step(); ++rows) {
+            const Line l = line(all);
+            const double ticket = l.sign * std::abs(all.real(5));
+            total[BillType] += double(l.type);
+            total[BillID] += double(all.integer(1));
+            total[Quantity] += l.sign * std::abs(all.real(2));
+            total[ReferQuantity] += l.sign * std::abs(all.real(3));
+            total[SumTo] += l.sum;
+            total[UnInvoiced] += bills::roundTo(l.sum, dec);
+            total[Ticket] += ticket;
+            total[UnTicket] += bills::roundTo(l.sum - ticket, dec);
+        }
+        // Then each linked line once, by its own links or its bill's: what of it is invoiced.
+        store::Stmt linked(c.handle(), QStringLiteral("WITH x(id) AS (SELECT BillDetailID FROM AAAACDH WHERE InvMode = 'I' UNION SELECT "
+                                                      "X.BillDetailID FROM AAAAADD D CROSS JOIN %1 X ON X.BillID = D.BillID WHERE D.InvMode = 'I') "
+                                                      "%2, IFNULL(I.SumTo, 0), %3 FROM x CROSS JOIN %1 L ON L.BillDetailID = x.id "
+                                                      "JOIN AAAAABG M ON M.BillID = L.BillID %4%5")
+                                           .arg(table, figures, invoiced, links, where(QString())));
+        linked.bindAll(binds);
+        while (all.error().isEmpty() && linked.step()) {
+            const Line l = line(linked);
+            const double inv = linked.real(7);
+            total[Total] += linked.real(6);
+            total[Invoiced] += inv;
+            total[UnInvoiced] += bills::roundTo(l.sum - inv, dec) - bills::roundTo(l.sum, dec);
+        }
+        if (!all.error().isEmpty() || !linked.error().isEmpty()) {
+            logLine(QStringLiteral("%1: invoice statistics failed: %2").arg(c.session().peer(), all.error() + linked.error()));
             return c.setResult(-1);
         }
-        p.wholeRows = s.value(0).toLongLong();
+        p.wholeRows = rows;
         for (const wire::Field& f : std::as_const(p.fields)) {
             QVariant sum;
-            for (int i = 0; i < int(std::size(kSummed)); ++i)
+            for (int i = 0; i < Count; ++i)
                 if (f.name == QLatin1String(kSummed[i]) && (f.type == wire::FieldType::Integer || f.type == wire::FieldType::Float))
-                    sum = s.value(i + 1).toDouble();
+                    sum = total[i];
             p.wholeSums.append(sum);
         }
     }
