@@ -36,16 +36,24 @@ const char* const kSalesTypes = "115, 116, 120, 121, 152, 166, 226, 227";
 QString day(const QString& d) { return d.trimmed().left(10); }
 QString dayAfter(const QString& d) { return QDate::fromString(day(d), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
 
-// Posted, unreversed goods lines `L` of bills `M` of `types` from `begin` to `end` (both days
-// included) of the company and the companies below it; appends the binds.
-QString postedLines(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
+// Posted, unreversed bills `M` of `types` from `begin` to `end` (both days included) of the
+// company and the companies below it; appends the binds. The bills come along the type and date
+// index: nearly every bill is out of a stage, which the stage's index would seek.
+QString postedBills(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
 {
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                               "AND IFNULL(L.WareID, '') <> '' AND M.Date >= ? AND M.Date < ?")
+    QString w = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                               "AND M.Date >= ? AND M.Date < ?")
                     .arg(QLatin1String(types));
     b << day(begin) << dayAfter(end);
     salesStatPrefix(w, b, "M.CompanyID", company);
     return w;
+}
+
+// Posted, unreversed goods lines `L` of bills `M` of `types` from `begin` to `end` (both days
+// included) of the company and the companies below it; appends the binds.
+QString postedLines(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
+{
+    return postedBills(b, types, company, begin, end) + QStringLiteral(" AND IFNULL(L.WareID, '') <> ''");
 }
 
 // The own-warehouse stock journal `J` of the company (and below) in `stock` ("00000": all).
@@ -74,8 +82,57 @@ public:
     WareSums(const WareSums&) = delete;
     WareSums& operator=(const WareSums&) = delete;
 
-    // Adds the rows of `sql`; a row without an ID adds nothing, as it would join no goods.
+    // Adds the rows of `sql`, an ID and the terms; a row without an ID adds nothing, as it would
+    // join no goods.
     void add(const QString& sql, const QVariantList& binds, bool toClasses)
+    {
+        addRows(sql, binds, toClasses, [this](sqlite3_stmt* s, std::vector<double>& v) {
+            for (int i = 0; i < m_terms; ++i)
+                v[size_t(i)] = sqlite3_column_double(s, i + 1);
+        });
+    }
+    // Days from `from` up to (without) `to` add a row's negated quantity and amount to the pair of
+    // terms from `term` on.
+    struct Span {
+        QByteArray from, to;
+        int term;
+    };
+    // Adds rows of an ID, a day, a quantity and an amount, each one as it comes (no grouping to
+    // sort): negated to the pair from `allTerm` on and to that of each span holding its day.
+    void addDated(const QString& sql, const QVariantList& binds, const std::vector<Span>& spans, int allTerm)
+    {
+        addRows(sql, binds, false, [&](sqlite3_stmt* s, std::vector<double>& v) {
+            const auto* d = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const std::string_view day(d ? d : "", d ? size_t(sqlite3_column_bytes(s, 1)) : 0);
+            const double q = 0.0 - sqlite3_column_double(s, 2), a = 0.0 - sqlite3_column_double(s, 3);
+            std::fill(v.begin(), v.end(), 0.0);
+            v[size_t(allTerm)] = q;
+            v[size_t(allTerm) + 1] = a;
+            for (const Span& span : spans)
+                if (d && day >= std::string_view(span.from.constData(), size_t(span.from.size())) &&
+                    day < std::string_view(span.to.constData(), size_t(span.to.size()))) {
+                    v[size_t(span.term)] = q;
+                    v[size_t(span.term) + 1] = a;
+                }
+        });
+    }
+    // Adds every goods' sums to each class above it, the goods in their IDs' order: what adding
+    // the goods' grouped rows to their classes gives.
+    void rollUpToClasses()
+    {
+        std::vector<std::pair<std::string, size_t>> goods(m_index.begin(), m_index.end());
+        std::sort(goods.begin(), goods.end());
+        std::vector<double> v(size_t(m_terms), 0.0);
+        for (const auto& [id, at] : goods) {
+            std::copy_n(m_values.data() + at, m_terms, v.data());
+            addToClasses(id, v.data());
+        }
+        m_lastKnown = false;
+    }
+
+private:
+    template <class Fill>
+    void addRows(const QString& sql, const QVariantList& binds, bool toClasses, Fill fill)
     {
         if (!m_functions.ok())
             throw MethodError("the report's functions cannot be registered");
@@ -89,24 +146,24 @@ public:
             if (!p)
                 continue;
             id.assign(p, size_t(sqlite3_column_bytes(s, 0)));
-            for (int i = 0; i < m_terms; ++i)
-                v[size_t(i)] = sqlite3_column_double(s, i + 1);
+            fill(s, v);
             addTo(id, v.data());
-            if (!toClasses)
-                continue;
-            // The classes as SQLite's substr counts: by characters.
-            const QString text = QString::fromStdString(id);
-            for (qsizetype n = text.size(); n > 5;) {
-                n -= 5;
-                addTo(text.left(n).toStdString(), v.data());
-            }
+            if (toClasses)
+                addToClasses(id, v.data());
         }
         if (!st.error().isEmpty())
             throw MethodError(st.error().toStdString());
         m_lastKnown = false;
     }
-
-private:
+    // The classes as SQLite's substr counts: by characters.
+    void addToClasses(const std::string& id, const double* v)
+    {
+        const QString text = QString::fromStdString(id);
+        for (qsizetype n = text.size(); n > 5;) {
+            n -= 5;
+            addTo(text.left(n).toStdString(), v);
+        }
+    }
     void addTo(const std::string& id, const double* v)
     {
         auto [it, fresh] = m_index.try_emplace(id, m_values.size());
@@ -180,24 +237,36 @@ void salePreferentialStat(Call& c)
     }
     md::requireRight(c, 462, 1);
     QVariantList b;
-    QString lines = postedLines(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7));
-    salesStatPrefix(lines, b, "M.ClientID", c.text(3));
-    salesStatPrefix(lines, b, "M.PersonID", c.text(4));
-    salesStatPrefix(lines, b, "M.StockID", c.text(5));
+    const bool perLine = kind == QLatin1String("D");
+    QString where = perLine ? postedLines(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7))
+                            : postedBills(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7));
+    salesStatPrefix(where, b, "M.ClientID", c.text(3));
+    salesStatPrefix(where, b, "M.PersonID", c.text(4));
+    salesStatPrefix(where, b, "M.StockID", c.text(5));
     b << bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+    // A department is a line's: a bill of several shares its discount by their amounts. The
+    // other objects are the bill's, which then takes its discount whole, and its lines are
+    // summed in the bill index's order before the bills are read.
+    const QString perObject =
+        perLine ? QStringLiteral("G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, 0.0 - SUM(L.TaxSumTo) AS tax "
+                                 "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY M.BillID, 2), "
+                                 "T AS (SELECT bill, SUM(tax) AS tax, COUNT(*) AS n FROM G GROUP BY bill), "
+                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? "
+                                 "AND j.BillID IN (SELECT bill FROM T) GROUP BY j.BillID), "
+                                 "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) * CASE WHEN ABS(T.tax) > 0.000001 "
+                                 "THEN G.tax / T.tax ELSE 1.0 / T.n END AS pref FROM G JOIN T ON T.bill = G.bill LEFT JOIN P ON P.bill = G.bill) ")
+                : QStringLiteral("G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, S.tax AS tax FROM (SELECT L.BillID AS bill, "
+                                 "0.0 - SUM(L.TaxSumTo) AS tax FROM AAAAABB L WHERE IFNULL(L.WareID, '') <> '' GROUP BY L.BillID) S "
+                                 "CROSS JOIN AAAAABG M ON M.BillID = S.bill WHERE %2), "
+                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? GROUP BY j.BillID), "
+                                 "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) AS pref FROM G LEFT JOIN P ON P.bill = G.bill) ");
     const QString sql =
-        QStringLiteral("WITH G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, 0.0 - SUM(L.TaxSumTo) AS tax "
-                       "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY M.BillID, 2), "
-                       "T AS (SELECT bill, SUM(tax) AS tax, COUNT(*) AS n FROM G GROUP BY bill), "
-                       "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? "
-                       "AND j.BillID IN (SELECT bill FROM T) GROUP BY j.BillID), "
-                       "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) * CASE WHEN ABS(T.tax) > 0.000001 "
-                       "THEN G.tax / T.tax ELSE 1.0 / T.n END AS pref FROM G JOIN T ON T.bill = G.bill LEFT JOIN P ON P.bill = G.bill) "
-                       "SELECT R.obj AS SelfID, CASE WHEN R.obj = '' THEN '' ELSE IFNULL(o.CodeName, '') END AS CodeName, "
+        QStringLiteral("WITH ") + perObject.arg(QLatin1String(object), where) +
+        QStringLiteral("SELECT R.obj AS SelfID, CASE WHEN R.obj = '' THEN '' ELSE IFNULL(o.CodeName, '') END AS CodeName, "
                        "CASE WHEN R.obj = '' THEN '其他' ELSE IFNULL(o.LongName, '') END AS LongName, "
                        "0.0 + SUM(R.tax) AS TaxAtion, 0.0 + SUM(R.pref) AS PreferentialSumTo, 0.0 + SUM(R.tax) - SUM(R.pref) AS ReceiveSumTo "
-                       "FROM R LEFT JOIN %3 o ON o.SelfID = R.obj GROUP BY R.obj ORDER BY R.obj = '', o.CodeName, R.obj")
-            .arg(QLatin1String(object), lines, QLatin1String(table));
+                       "FROM R LEFT JOIN %1 o ON o.SelfID = R.obj GROUP BY R.obj ORDER BY R.obj = '', o.CodeName, R.obj")
+            .arg(QLatin1String(table));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
     c.setResult(0);
 }
@@ -226,40 +295,37 @@ void saleTransferAnalyse(Call& c)
     const QString yearFirst = monthFirst.left(4) + QStringLiteral("-01-01"), yearLast = monthFirst.left(4) + QStringLiteral("-12-31");
     // The month's last day as text: the first of the next month bounds it.
     const QString monthEnd = QDate::fromString(monthFirst, Qt::ISODate).addMonths(1).addDays(-1).toString(Qt::ISODate);
-    QVariantList b;
-    QString sales = postedLines(b, kSalesTypes, company, yearFirst, yearLast);
+    const QString weekEnd = dayAfter(weekLast), monthEndNext = dayAfter(std::min(monthEnd, monthLast));
+    // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
+    // and the transfers of the type out (the journal rows of its bills in the week or the month).
+    WareSums sum(db.handle(), 11);
+    QVariantList sb;
+    QString sales = postedLines(sb, kSalesTypes, company, yearFirst, yearLast);
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
-    salesStatPrefix(sales, b, "L.StockID", stock);
-    const QString moves = stockMoves(b, company, stock);
-    const QString transfers = stockMoves(b, company, stock);
-    // Positional binds above, numbered ones after them.
-    const int weekAt = int(b.size()) + 1;
-    b << weekFirst << dayAfter(weekLast) << monthFirst << dayAfter(std::min(monthEnd, monthLast));
-    const int typeAt = int(b.size()) + 1;
-    b << type;
+    salesStatPrefix(sales, sb, "L.StockID", stock);
+    sum.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
+                                "WHERE %1").arg(sales),
+                 sb, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
+    QVariantList jb;
+    const QString moves = stockMoves(jb, company, stock);
+    sum.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
+            jb, false);
+    QVariantList tb;
+    const QString transfers = stockMoves(tb, company, stock);
+    // Positional binds first in the text, numbered ones after them.
+    const int weekAt = int(tb.size()) + 1;
+    tb << weekFirst << weekEnd << monthFirst << monthEndNext << type;
     const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
                   m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
-    const QString sums =
-        QStringLiteral(
-            "WITH SL AS (SELECT L.WareID AS ware, M.Date AS d, L.Quantity AS q, L.DiscountSumTo AS s "
-            "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1), "
-            // Positional binds first in the text: the stock and the transfers out (the journal rows of
-            // the type's bills in the week or the month).
-            "JS AS (SELECT J.WareID AS ware, SUM(J.Quantity) AS q FROM SRV_StockMove J WHERE %2 GROUP BY J.WareID), "
-            "JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T CROSS JOIN SRV_StockMove J "
-            "ON J.BillID = T.BillID WHERE %8 AND J.Quantity < 0 AND T.BillType = ?%7 AND T.Date >= min(%3, %5) AND T.Date < max(%4, %6)) "
-            "SELECT ware, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END) AS wq, "
-            "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END) AS ws, SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END) AS mq, "
-            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) AS ms, -SUM(q) AS yq, -SUM(s) AS ys, 0.0 AS sq, 0.0 AS woq, "
-            "0.0 AS wos, 0.0 AS moq, 0.0 AS mos FROM SL GROUP BY ware "
-            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, q, 0, 0, 0, 0 FROM JS "
-            "UNION ALL SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %3 AND d < %4 THEN -q ELSE 0 END), "
-            "SUM(CASE WHEN d >= %3 AND d < %4 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %5 AND d < %6 THEN -q ELSE 0 END), "
-            "SUM(CASE WHEN d >= %5 AND d < %6 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
-            .arg(sales, moves, w1, w2, m1, m2, QString::number(typeAt), transfers);
-    // Every goods' sums go to itself and to each class above it.
-    WareSums sum(db.handle(), 11);
-    sum.add(sums, b, true);
+    sum.add(QStringLiteral("WITH JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T "
+                           "CROSS JOIN SRV_StockMove J ON J.BillID = T.BillID WHERE %1 AND J.Quantity < 0 AND T.BillType = ?%6 "
+                           "AND T.Date >= min(%2, %4) AND T.Date < max(%3, %5)) "
+                           "SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %2 AND d < %3 THEN -q ELSE 0 END), "
+                           "SUM(CASE WHEN d >= %2 AND d < %3 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %4 AND d < %5 THEN -q ELSE 0 END), "
+                           "SUM(CASE WHEN d >= %4 AND d < %5 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
+                .arg(transfers, w1, w2, m1, m2, QString::number(weekAt + 4)),
+            tb, false);
+    sum.rollUpToClasses();
     const QString sql =
         QStringLiteral(
             "SELECT g.SelfID AS SelfID, IFNULL(g.ParentID, '') AS ParentID, IFNULL(g.CodeName, '') AS CodeName, "
