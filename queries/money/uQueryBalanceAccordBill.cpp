@@ -10,6 +10,8 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
+#include "controls/grid/NumberText.h"
+#include "forms/QueryCellSource.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/money/uQueryMakeInvoice.h"
 
@@ -24,7 +26,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 
+#include <array>
 #include <iterator>
+#include <utility>
 
 namespace settlebybill {
 namespace {
@@ -53,6 +57,66 @@ void say(const QString& caption, const QString& text, const char* icon)
 }
 
 QString amountText(double v) { return RoundByKindText(3, v); }
+
+// The cells of the bill rows, made when first read from the rows as the fill saw them: the texts
+// the fill writes. Source columns are the grid's, the link grid's from kLinkSource on.
+constexpr int kLinkSource = 100;
+constexpr int kSumCols[] = {kColAmount, kColSettled, kColBalance, kColDiscount, 13};
+class BillCells final : public TRowsCellSource {
+public:
+    explicit BillCells(const TClientDataSet& ds)
+    {
+        const auto at = [&ds](const char* name) {
+            const TField* f = ds.FindField(QLatin1String(name));
+            return f ? f->Index() : -1;
+        };
+        int c = 1;
+        for (const char* name : {"BillName", "Number", "Date", "ClientName", "AuditingManName", "PersonName", "Summary", "Memo"})
+            texts[size_t(c++)] = at(name);
+        texts[kColDiscount] = ignore = at("IgnoreSumTo");
+        texts[13] = at("ConveySumTo");
+        texts[15] = at("CheckOutMemo");
+        amount = at("VchSumTo");
+        settled = at("GatheringSumTo");
+        balance = at("BalanceSumTo");
+        finished = at("IsFinished");
+        settlers = at("SubCount");
+        billId = at("BillID");
+        billType = at("BillType");
+    }
+    bool hasRows(int record) const { return number(record, settlers) > 0; }
+
+protected:
+    QString RecordText(int record, int col) const override
+    {
+        const auto text = [&](int field) { return field < 0 ? QString() : TField::ValueText(rows->cell(record, field)); };
+        switch (col) {
+        case kColMark: return hasRows(record) ? QStringLiteral("＋") : QString();
+        case kColAmount: return amountText(number(record, amount));
+        case kColSettled: return amountText(number(record, settled) - number(record, ignore));
+        case kColBalance:
+        case kLinkSource + kLinkBalance: return amountText(number(record, balance));
+        case kColState: return number(record, finished) == 1 ? QStringLiteral("已完成") : QStringLiteral("未完成");
+        case kLinkSource + kLinkID: return text(billId);
+        case kLinkSource + kLinkType: return text(billType);
+        case kLinkSource + kLinkFinished: return text(finished);
+        case kLinkSource + kLinkLevel: return QStringLiteral("1");
+        case kLinkSource + kLinkOpen: return QStringLiteral("0");
+        default: return col >= 0 && col < int(texts.size()) ? text(texts[size_t(col)]) : QString();
+        }
+    }
+
+private:
+    double number(int record, int field) const
+    {
+        double d = 0;
+        if (field < 0 || rows->cellNumber(record, field, &d))
+            return d;
+        return TField::ValueFloat(rows->cell(record, field));
+    }
+    std::array<int, 16> texts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int amount = -1, settled = -1, ignore = -1, balance = -1, finished = -1, settlers = -1, billId = -1, billType = -1;
+};
 
 } // namespace
 } // namespace settlebybill
@@ -239,16 +303,30 @@ bool TfrmQueryBalanceAccordBill::LoadData()
     QueryDataSet.SetFilter(QString());
     QueryDataSet.SetFiltered(false);
     QueryDataSet.Close();
+    m_marks.clear();
+    const QVariantList args{GetUserID(), GetSelectedCompanyID(), PartnerID, EmployeeID, DateFrom, DateTo, 0, 0, 0, QString(Kind)};
+    const auto call = [args](int firstRows, QByteArray* marks) {
+        const QVariantList out = CallServer(kSrvLoadOpenBills, QVariantList(args) << firstRows << QVariant() << 0);
+        if (marks)
+            *marks = out.value(11).toByteArray();
+        return ResultCode(out);
+    };
     try {
-        PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(kSrvLoadOpenBills, {GetUserID(), GetSelectedCompanyID(), PartnerID, EmployeeID, DateFrom, DateTo, 0, 0, 0,
-                                                             QString(Kind), 0}));
-        });
+        ApplyBillFilter();
+        if (QueryDataSet.Filtered()) {
+            // A list the window narrows itself comes whole.
+            PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] { return call(0, nullptr); });
+        } else {
+            // A year's bills are a hundred thousand and more: the first screen comes first, with
+            // where the rest keep an empty row under a bill.
+            auto marks = std::make_shared<QByteArray>();
+            PullQueryList(QStringLiteral("QueryProvider"), [call, marks](int firstRows) { return call(firstRows, firstRows > 0 ? marks.get() : nullptr); });
+            if (ListRows > QueryDataSet.RecordCount())
+                m_marks = *marks;
+        }
     } catch (const std::exception&) {
         QueryDataSet.Close();
     }
-    if (QueryDataSet.Active())
-        QueryDataSet.SetIndexFieldNames(QStringLiteral("Date"));
     ApplyBillFilter();
     return FillGrid() > 0;
 }
@@ -256,51 +334,72 @@ bool TfrmQueryBalanceAccordBill::LoadData()
 int TfrmQueryBalanceAccordBill::FillGrid()
 {
     TStringExGrid* link = MainGrid->LinkGrid();
+    if (PullWholeList && ListRows > QueryDataSet.RecordCount() && (QueryDataSet.Filtered() || m_marks.size() != ListRows)) {
+        // Narrowed, the list is filled from the rows it has: they come whole first.
+        ListRows = -1;
+        FetchWholeList = {};
+        WholeListSums.clear();
+        m_marks.clear();
+        std::exchange(PullWholeList, {})(QueryDataSet);
+        ApplyBillFilter();
+    }
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    // Sized once for every bill and the rows unfolded below them: a grid grown row by row copies
-    // its columns each time.
-    int rows = 1;
-    if (QueryDataSet.Active())
-        if (const TField* sub = QueryDataSet.FindField(QStringLiteral("SubCount")))
-            for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
-                rows += sub->AsFloat() > 0 ? 2 : 1;
-    MainGrid->SetRowCount(qMax(kBillMinRows, rows + 1));
-    int r = 1, last = 0;
+    for (int p : std::exchange(FixedSumCols, {}))
+        MainGrid->GridCol(p)->FixColSumValue = false;
+    // Every bill a row, and a bill with settlement rows an empty one below it for them to unfold
+    // above; the cells are made when first read.
+    std::vector<int> records;
+    int last = 0;
     const bool qx = isQX();
-    if (QueryDataSet.Active()) {
+    auto source = QueryDataSet.Active() ? std::make_shared<BillCells>(QueryDataSet) : nullptr;
+    if (source) {
+        source->rows = QueryDataSet.Rows();
+        const int loaded = QueryDataSet.RecordCount();
+        records.reserve(size_t(qMax(loaded, ListRows)) + 1);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const auto f = [this](const char* name) { return QueryDataSet.FieldByName(QLatin1String(name)).AsString(); };
-            const auto v = [this](const char* name) { return QueryDataSet.FieldByName(QLatin1String(name)).AsFloat(); };
-            if (r + 1 >= MainGrid->RowCount())
-                MainGrid->SetRowCount(r + 2);
-            const bool hasRows = v("SubCount") > 0;
-            MainGrid->SetCells(kColMark, r, hasRows ? QStringLiteral("＋") : QString());
-            int c = 1;
-            for (const char* name : {"BillName", "Number", "Date", "ClientName", "AuditingManName", "PersonName", "Summary", "Memo"})
-                MainGrid->SetCells(c++, r, f(name));
-            MainGrid->SetCells(kColAmount, r, amountText(v("VchSumTo")));
-            MainGrid->SetCells(kColSettled, r, amountText(v("GatheringSumTo") - v("IgnoreSumTo")));
-            MainGrid->SetCells(kColBalance, r, amountText(v("BalanceSumTo")));
-            MainGrid->SetCells(kColDiscount, r, f("IgnoreSumTo"));
-            MainGrid->SetCells(13, r, f("ConveySumTo"));
-            MainGrid->SetCells(kColState, r, v("IsFinished") == 1 ? QStringLiteral("已完成") : QStringLiteral("未完成"));
-            if (qx)
-                MainGrid->SetCells(15, r, f("CheckOutMemo"));
-            if (link) {
-                link->SetCells(kLinkID, r, f("BillID"));
-                link->SetCells(kLinkType, r, f("BillType"));
-                link->SetCells(kLinkFinished, r, f("IsFinished"));
-                link->SetCells(kLinkLevel, r, QStringLiteral("1"));
-                link->SetCells(kLinkOpen, r, QStringLiteral("0"));
-                link->SetCells(kLinkBalance, r, MainGrid->Cells(kColBalance, r));
+            records.push_back(QueryDataSet.CurrentRow());
+            last = int(records.size());
+            if (source->hasRows(QueryDataSet.CurrentRow()))
+                records.push_back(-1);
+        }
+        if (ListRows > loaded) {
+            // The rest of a list in two parts, laid out by its marks and made from the whole list
+            // when first read; the footers are the whole list's.
+            source->fetchWhole = FetchWholeList;
+            for (int r = loaded; r < ListRows; ++r) {
+                records.push_back(r);
+                last = int(records.size());
+                if (m_marks.at(r))
+                    records.push_back(-1);
             }
-            last = r;
-            // A bill with settlement rows keeps an empty row below it for them to unfold above.
-            r += hasRows ? 2 : 1;
+            const auto sum = [this](const char* name) {
+                const TField* f = QueryDataSet.FindField(QLatin1String(name));
+                return f ? WholeListSums.value(f->Index()).toDouble() : 0.0;
+            };
+            const double sums[] = {sum("VchSumTo"), sum("GatheringSumTo") - sum("IgnoreSumTo"), sum("BalanceSumTo"), sum("IgnoreSumTo"),
+                                   sum("ConveySumTo")};
+            for (size_t i = 0; i < std::size(kSumCols); ++i) {
+                int decimals = 0;
+                bool fixed = false;
+                MainGrid->ColumnPattern(kSumCols[i], decimals, fixed);
+                MainGrid->GridCol(kSumCols[i])->FixColSumValue = true;
+                MainGrid->GridCol(kSumCols[i])->ColSumValue = gridnum::formatDecimals(sums[i], decimals, fixed);
+                FixedSumCols.push_back(kSumCols[i]);
+            }
         }
     }
-    MainGrid->SetRowCount(qMax(kBillMinRows, r + 1));
+    MainGrid->SetRowCount(qMax(kBillMinRows, int(records.size()) + 2));
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, source && (c <= kColState || (qx && c == 15)) ? c : -1);
+    MainGrid->SetCellSource(source);
+    MainGrid->SetRowRecords(1, records);
+    if (link) {
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, source && c <= kLinkBalance ? kLinkSource + c : -1);
+        link->SetCellSource(source);
+        link->SetRowRecords(1, records);
+    }
     MainGrid->EndUpdate();
     return last;
 }
@@ -359,6 +458,9 @@ bool TfrmQueryBalanceAccordBill::UnfoldRow(int row)
         }
     }
     if (k > 0) {
+        // The footers count the unfolded rows too: from the cells from now on.
+        for (int p : std::exchange(FixedSumCols, {}))
+            MainGrid->GridCol(p)->FixColSumValue = false;
         MainGrid->SetCells(kColMark, row, QStringLiteral("－"));
         link->SetCells(kLinkOpen, row, QStringLiteral("1"));
     } else {

@@ -49,6 +49,8 @@ public:
 
 private:
     TClientDataSet m_rows; // the settlement rows of the last unfolded bill
+    // A list pulled in part: per bill of the whole list 1 when it has settlement rows.
+    QByteArray m_marks;
 };
 
 // The bill-type number behind index `index` of 单据类型 (0 for all).

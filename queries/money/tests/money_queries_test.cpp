@@ -176,6 +176,24 @@ protected:
                 return w;
         return nullptr;
     }
+    // Menu item `item` opened over the last 120 days (the filter dialog confirmed, any other
+    // refused): the window of type W on top then.
+    template <class W>
+    QPointer<W> openOverPeriod(const char* item)
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
+                period->dtpStartDate->setDate(QDate::currentDate().addDays(-120));
+                period->dtpEndDate->setDate(QDate::currentDate());
+                return period->btnOK->click();
+            }
+            if (auto* term = dynamic_cast<TfrmFilterInvoiceQueryTerm*>(&d))
+                return term->btnOK->click();
+            d.reject();
+        });
+        click(item);
+        return QPointer<W>(topWindow<W>());
+    }
     static int gridRowOf(const TStringExGrid& g, int col, const QString& text)
     {
         for (int r = 1; r < g.RowCount(); ++r)
@@ -1005,20 +1023,7 @@ TEST_F(MoneyQueries, InvoicingStatisticsComeFirstLinesFirstAndShowTheWholeList)
                              200.0, 1, u("开票"), 0}),
               0);
     openMain();
-    const auto open = [&] {
-        ScopedModalHook hook([&](QDialog& d) {
-            if (auto* period = dynamic_cast<TfrmSelectDateWindow*>(&d)) {
-                period->dtpStartDate->setDate(QDate::currentDate().addDays(-120));
-                period->dtpEndDate->setDate(QDate::currentDate());
-                return period->btnOK->click();
-            }
-            if (auto* term = dynamic_cast<TfrmFilterInvoiceQueryTerm*>(&d))
-                return term->btnOK->click();
-            d.reject();
-        });
-        click("menu_bz_180");
-        return QPointer<TfrmQuerySalsInvoiceStat>(topWindow<TfrmQuerySalsInvoiceStat>());
-    };
+    const auto open = [&] { return openOverPeriod<TfrmQuerySalsInvoiceStat>("menu_bz_180"); };
     const auto footers = [](const TStringExGrid& g) {
         QStringList out;
         for (int c = 0; c < g.ColCount(); ++c)
@@ -1131,6 +1136,72 @@ TEST_F(MoneyQueries, SettlementByBillAndByGoodsOnTheServer)
     // The money bill's own form: the customer's open bills for a receipt.
     EXPECT_EQ(result(1159, {posttest::kAdmin, posttest::kCompany, first, QString(), QString(), QString(), 171, 0, 1, u("M"), 0}), 0);
     EXPECT_DOUBLE_EQ(field(pulled(), 0, "BalanceSumTo").toDouble(), 180);
+}
+
+// 按单结算查询 longer than its first part shows what the whole list shows: the empty row kept
+// under a bill with settlement rows beyond the first part, the footers before any row beyond it
+// is read, a bill unfolded there with the footers counting its rows, and the bill-type combo
+// narrowing the list.
+TEST_F(MoneyQueries, SettlementByBillInPartShowsWhatTheWholeListShows)
+{
+    const auto settle = [&](qint64 bill, double amount, const QString& date) {
+        receipt(first, amount, date);
+        ASSERT_EQ(result(1019, {posttest::kAdmin, posttest::kCompany, u("M"), 2, first, bill, lastBill, amount, amount, 1, u("结算"), 0}), 0);
+    };
+    post(112, md.supplier, 80, daysAgo(115), 10, 1);
+    post(115, first, 300, daysAgo(110), 1, 1);
+    ASSERT_NO_FATAL_FAILURE(settle(lastBill, 120, daysAgo(20)));
+    post(115, first, 50, daysAgo(90), 1, 1);
+    ASSERT_NO_FATAL_FAILURE(settle(lastBill, 50, daysAgo(10)));
+    openMain();
+    const auto open = [&] { return openOverPeriod<TfrmQueryBalanceAccordBill>("menu_bz_241"); };
+    // The first sale, on the second row.
+    const auto unfoldSale = [](TfrmQueryBalanceAccordBill& w) {
+        w.MainGrid->MoveCurrent(2, 2, true, true);
+        w.MainGrid->setFocus();
+        QTest::keyClick(w.MainGrid, Qt::Key_Right);
+    };
+    const auto narrow = [](TfrmQueryBalanceAccordBill& w) {
+        w.cbBillType->setCurrentIndex(4); // 进货单
+        emit w.cbBillType->activated(4);
+    };
+    QPointer<TfrmQueryBalanceAccordBill> whole = open();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1);
+    const QStringList folded = gridalltexts::allTexts(*whole->MainGrid, true);
+    ASSERT_TRUE(whole->MainGrid->Cells(1, 5).isEmpty() && !whole->MainGrid->Cells(1, 4).isEmpty()) << "three bills, two empty rows";
+    unfoldSale(*whole);
+    const QStringList unfolded = gridalltexts::allTexts(*whole->MainGrid, true);
+    const int cols = whole->MainGrid->ColCount();
+    ASSERT_NE(unfolded[unfolded.size() - cols + 9], folded[folded.size() - cols + 9]) << "the amounts' footer counts the unfolded row";
+    narrow(*whole);
+    const QStringList narrowed = gridalltexts::allTexts(*whole->MainGrid, true);
+    whole->close();
+
+    ScopedQueryListFirstRows firstRows(1);
+    QPointer<TfrmQueryBalanceAccordBill> parted = open();
+    ASSERT_TRUE(parted && parted != whole);
+    EXPECT_EQ(parted->ListRows, 3);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+    for (int c = 0; c < cols; ++c)
+        EXPECT_EQ(parted->MainGrid->GetColSumText(c), folded[folded.size() - cols + c]) << c;
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the footers fetched nothing";
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), folded), "");
+    parted->close();
+
+    for (const bool unfold : {true, false}) {
+        SCOPED_TRACE(unfold ? "unfolded in the first part" : "narrowed");
+        const ScopedQueryListFirstRows sale(unfold ? 2 : 1);
+        parted = open();
+        ASSERT_TRUE(parted);
+        ASSERT_EQ(parted->ListRows, 3);
+        if (unfold)
+            unfoldSale(*parted);
+        else
+            narrow(*parted);
+        EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), unfold ? unfolded : narrowed), "");
+        parted->close();
+    }
 }
 
 // The signs of the settlement rows under a bill, as the running balance counts them.

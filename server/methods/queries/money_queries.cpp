@@ -1150,36 +1150,101 @@ int SettleRowSign(int billType, int rowType)
 
 QString mqAllOr(const QString& id) { return id.trimmed() == md::kRoot ? QString() : id.trimmed(); }
 
-// (user, company, partner, employee, date from, date to, 0, 0, 0, kind 'M'/'I', var result): one
-// row per posted trade bill of the period with what posted settling (or invoicing) bills linked
-// to it; empty or "00000" partner, employee or company mean all.
+// (user, company, partner, employee, date from, date to, 0, 0, 0, kind 'M'/'I', [first rows, var
+// marks,] var result): one row per posted trade bill of the period with what posted settling (or
+// invoicing) bills linked to it; empty or "00000" partner, employee or company mean all. First
+// rows above 0 prepare those alone, with the whole list's rows and sums beside them, and `marks`
+// gets one byte per bill of the whole list, 1 for a bill with settling rows.
 void settleByBill(Call& c)
 {
     mqStart(c, 11, "SrvLoadOpenBills", md::kQueryProvider, {kMqSettleRight, kMqInvoiceRight});
     QString kind;
     const QString from = mqDay(c.text(4)), to = mqDay(c.text(5));
-    if (!mqKindOf(c, 9, &kind) || !mqValidDay(from) || !mqValidDay(to))
+    constexpr int kFirstRowsArg = 10, kMarksArg = 11;
+    const qint64 firstRows = c.count() >= 13 ? c.integer(kFirstRowsArg) : 0;
+    if (!mqKindOf(c, 9, &kind) || !mqValidDay(from) || !mqValidDay(to) || firstRows < 0)
         return c.setResult(-1);
     const int dec = bills::Decimals::read(c.handle()).sum;
-    const QString sql = QStringLiteral(
-        "SELECT M.BillID AS \"BillID\", M.BillType AS \"BillType\", IFNULL(Y.LongName, '') AS \"BillName\", M.Number AS \"Number\", "
-        "substr(M.Date, 1, 10) AS \"Date\", IFNULL(B.LongName, '') AS \"ClientName\", IFNULL(A.LongName, '') AS \"AuditingManName\", "
-        "IFNULL(E.LongName, '') AS \"PersonName\", IFNULL(M.summary, '') AS \"Summary\", IFNULL(M.Memo, '') AS \"Memo\", "
-        "ROUND(%1 * ABS(M.SumTo), ?6) AS \"VchSumTo\", ROUND(IFNULL(L.Linked, 0), ?6) AS \"GatheringSumTo\", 0.0 AS \"IgnoreSumTo\", "
-        "0.0 AS \"ConveySumTo\", ROUND(%1 * ABS(M.SumTo) - IFNULL(L.Linked, 0), ?6) AS \"BalanceSumTo\", "
-        "CASE WHEN ABS(ROUND(%1 * ABS(M.SumTo) - IFNULL(L.Linked, 0), ?6)) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\", "
-        "IFNULL(L.Settlers, 0) AS \"SubCount\", '' AS \"CheckOutMemo\" "
-        "FROM AAAAABG M LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType LEFT JOIN AAAAABY B ON B.SelfID = M.ClientID "
-        "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
-        "LEFT JOIN (SELECT BillID, SUM(SumTo) AS Linked, COUNT(DISTINCT GatheringBillID) AS Settlers FROM %2 GROUP BY BillID) L "
-        "ON L.BillID = M.BillID "
-        "WHERE %3 AND M.BillType IN (%4) AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
+    // The number fields, where they stand in the list: the whole list's sums add them up.
+    const QString balance = QStringLiteral("ROUND(%1 * ABS(M.SumTo) - IFNULL(L.Linked, 0), ?6)").arg(QLatin1String(kMqBillSign));
+    const std::pair<int, QString> numbers[] = {
+        {0, QStringLiteral("M.BillID AS \"BillID\"")},
+        {1, QStringLiteral("M.BillType AS \"BillType\"")},
+        {10, QStringLiteral("ROUND(%1 * ABS(M.SumTo), ?6) AS \"VchSumTo\"").arg(QLatin1String(kMqBillSign))},
+        {11, QStringLiteral("ROUND(IFNULL(L.Linked, 0), ?6) AS \"GatheringSumTo\"")},
+        {12, QStringLiteral("0.0 AS \"IgnoreSumTo\"")},
+        {13, QStringLiteral("0.0 AS \"ConveySumTo\"")},
+        {14, balance + QStringLiteral(" AS \"BalanceSumTo\"")},
+        {15, QStringLiteral("CASE WHEN ABS(%1) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\"").arg(balance)},
+        {16, QStringLiteral("IFNULL(L.Settlers, 0) AS \"SubCount\"")},
+    };
+    const auto number = [&](int field) {
+        for (const auto& [at, e] : numbers)
+            if (at == field)
+                return e;
+        return QString();
+    };
+    const QString fields =
+        QStringList{number(0), number(1), QStringLiteral("IFNULL(Y.LongName, '') AS \"BillName\""), QStringLiteral("M.Number AS \"Number\""),
+                    QStringLiteral("substr(M.Date, 1, 10) AS \"Date\""), QStringLiteral("IFNULL(B.LongName, '') AS \"ClientName\""),
+                    QStringLiteral("IFNULL(A.LongName, '') AS \"AuditingManName\""), QStringLiteral("IFNULL(E.LongName, '') AS \"PersonName\""),
+                    QStringLiteral("IFNULL(M.summary, '') AS \"Summary\""), QStringLiteral("IFNULL(M.Memo, '') AS \"Memo\""), number(10), number(11),
+                    number(12), number(13), number(14), number(15), number(16), QStringLiteral("'' AS \"CheckOutMemo\"")}
+            .join(QStringLiteral(", "));
+    // The bills come along the date index in the list's order (type and stage kept off the
+    // indexes), so that a first part stops at its rows.
+    QString live = mqLive("M");
+    live.replace(QLatin1String("M.StageID IS NULL"), QLatin1String("+M.StageID IS NULL"));
+    const QString body = QStringLiteral(
+        "FROM AAAAABG M LEFT JOIN (SELECT BillID, SUM(SumTo) AS Linked, COUNT(DISTINCT GatheringBillID) AS Settlers FROM %1 GROUP BY BillID) L "
+        "ON L.BillID = M.BillID%2 "
+        "WHERE %3 AND +M.BillType IN (%4) AND M.Date >= ?2 AND M.Date < ?3 "
         "AND (?1 = '' OR M.CompanyID = ?1) AND (?4 = '' OR M.ClientID = ?4) AND (?5 = '' OR M.PersonID = ?5) "
         "ORDER BY M.Date, M.BillID")
-                            .arg(QLatin1String(kMqBillSign), mqLinks(QStringLiteral("?7")), mqLive("M"), QLatin1String(kMqSettledTypes));
-    const int n = md::prepareRows(c, md::kQueryProvider, c.handle(), sql,
-                                  {mqAllOr(c.text(1)), from, to, mqAllOr(c.text(2)), mqAllOr(c.text(3)), dec, kind}, "settlement by bill");
-    c.setResult(n >= 0 ? n : -1);
+                             .arg(mqLinks(QStringLiteral("?7")), QStringLiteral("%1"), live, QLatin1String(kMqSettledTypes));
+    const QString names = QStringLiteral(" LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType LEFT JOIN AAAAABY B ON B.SelfID = M.ClientID "
+                                         "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID");
+    const QString sql = QStringLiteral("SELECT ") + fields + QLatin1Char(' ') + QString(body).arg(names);
+    const QString nextDay = QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    QVariantList binds{mqAllOr(c.text(1)), from, nextDay, mqAllOr(c.text(2)), mqAllOr(c.text(3)), dec, kind};
+    if (firstRows == 0) {
+        const int n = md::prepareRows(c, md::kQueryProvider, c.handle(), sql, binds, "settlement by bill");
+        return c.setResult(n >= 0 ? n : -1);
+    }
+    wire::Packet p;
+    QString err;
+    if (!store::queryEncodedPacket(c.handle(), sql + QStringLiteral(" LIMIT ?8"), QVariantList(binds) << firstRows, &p, &err)) {
+        logLine(QStringLiteral("%1: settlement by bill failed: %2").arg(c.session().peer(), err));
+        return c.setResult(-1);
+    }
+    if (p.encodedRows >= firstRows) {
+        // The whole list's count, sums and marks from one pass over the bills without names.
+        QStringList lean;
+        for (const auto& [at, e] : numbers)
+            lean << e;
+        store::Stmt whole(c.handle(), QStringLiteral("SELECT ") + lean.join(QStringLiteral(", ")) + QLatin1Char(' ') + QString(body).arg(QString()));
+        whole.bindAll(binds);
+        std::vector<double> sums(std::size(numbers), 0.0);
+        QByteArray marks;
+        while (whole.step()) {
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += whole.real(int(i));
+            marks.append(whole.integer(int(sums.size()) - 1) > 0 ? '\1' : '\0');
+        }
+        if (!whole.error().isEmpty()) {
+            logLine(QStringLiteral("%1: settlement by bill failed: %2").arg(c.session().peer(), whole.error()));
+            return c.setResult(-1);
+        }
+        p.wholeRows = marks.size();
+        p.wholeSums = QVariantList(p.fields.size());
+        for (size_t i = 0; i < sums.size(); ++i)
+            if (numbers[i].first < p.wholeSums.size())
+                p.wholeSums[numbers[i].first] = sums[i];
+        c.set(kMarksArg, marks);
+    }
+    const qint64 n = p.wholeRows >= 0 ? p.wholeRows : p.encodedRows;
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
 }
 
 // (user, company, bill ID, [kind,] var result): the settling (or invoicing, kind 'I') bills of
