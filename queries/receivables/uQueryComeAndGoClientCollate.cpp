@@ -204,7 +204,7 @@ TfrmQueryComeAndGoClientCollate::TfrmQueryComeAndGoClientCollate(QWidget* parent
         QAction* a = ToolItem(QLatin1String(it.name));
         // The base's own handlers of these items do not apply here (its work-log line stays).
         if (QLatin1String(it.name) == QLatin1String("tbList"))
-            disconnect(a, nullptr, this, nullptr);
+            disconnect(a, &QAction::triggered, this, nullptr);
         a->setText(QString::fromUtf8(it.caption));
         a->setVisible(true);
         auto click = it.click;

@@ -119,7 +119,7 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     // The window begins in browse state: 打开 is there once the step list is.
     tbOpen->setEnabled(HasStoredOrderCommands());
     if (RepairOrderQueries().showWorkshopItems) {
-        disconnect(tbQueryInFactoryItem, nullptr, this, nullptr);
+        disconnect(tbQueryInFactoryItem, &QAction::triggered, this, nullptr);
         tbQueryInFactoryItem->setEnabled(true);
         connect(tbQueryInFactoryItem, &QAction::triggered, this, [this] {
             if (CheckRight(925, 1, true))
@@ -274,7 +274,7 @@ TPrintPopupMenu* TfrmRepairOrder_QX::InstallOrderPrintMenu(std::function<void(st
         build(menu->PrintDataSets);
     };
     menu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
-    disconnect(tbPrint, nullptr, this, nullptr);
+    disconnect(tbPrint, &QAction::triggered, this, nullptr);
     tbPrint->setEnabled(true);
     connect(tbPrint, &QAction::triggered, this, [menu] { menu->PrintMenuClick(nullptr); });
     return menu;

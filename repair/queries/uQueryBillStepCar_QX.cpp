@@ -24,7 +24,7 @@ TfrmQueryBillStepCar_QX::TfrmQueryBillStepCar_QX(QWidget* parent) : TfrmBaseSimp
     ToolItem(QStringLiteral("tbQuery"))->setVisible(false);
     QAction* refresh = ToolItem(QStringLiteral("tbRefresh"));
     refresh->setVisible(true);
-    disconnect(refresh, nullptr, this, nullptr);
+    disconnect(refresh, &QAction::triggered, this, nullptr);
     connect(refresh, &QAction::triggered, this, &TfrmQueryBillStepCar_QX::tbRefreshClick);
     OnFormatSimpleCell = [this](int col, int row, const TField* field) { return FormatSimpleCell(col, row, field); };
     OnAfterFillSimpleRow = [this](int row) { AfterFillSimpleRow(row); };

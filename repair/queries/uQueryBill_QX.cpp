@@ -138,7 +138,7 @@ TfrmQueryBill_QX::TfrmQueryBill_QX(QWidget* parent)
         QAction* a = ToolItem(QLatin1String(name));
         a->setText(QString::fromUtf8(caption));
         a->setVisible(true);
-        disconnect(a, nullptr, this, nullptr);
+        disconnect(a, &QAction::triggered, this, nullptr);
         return a;
     };
     connect(item("tbQuery", "查询"), &QAction::triggered, this, [this] {
@@ -166,7 +166,7 @@ TfrmQueryBill_QX::TfrmQueryBill_QX(QWidget* parent)
     for (TStringExGrid* g : {MainGrid, RepairGrid, PartGrid, PayGrid})
         g->OnEnter = [this, g](QObject*) { ActiveGrid = g; };
     const auto retool = [this](QAction* a, std::function<void()> run) {
-        disconnect(a, nullptr, this, nullptr);
+        disconnect(a, &QAction::triggered, this, nullptr);
         connect(a, &QAction::triggered, this, std::move(run));
     };
     const auto exportTo = [this](const char* caption, const std::function<void(TStringExGrid*)>& write) {

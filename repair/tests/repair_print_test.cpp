@@ -14,6 +14,7 @@
 #include "repair/order/RepairPrint_QX.h"
 #include "repair/order/RepairReception_QX.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -144,6 +145,10 @@ TEST_F(RepairPrint, ThePrintedOrderHoldsEveryPaymentLine)
     auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('I')));
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->tbPrint->isEnabled());
+    // The user clicks the bottom bar's button, which must follow the command's state.
+    auto* button = w->findChild<QAbstractButton*>(QStringLiteral("bb_tbPrint"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled());
     QDir().mkpath(GetPrintExePath() + QStringLiteral("Report"));
     QFile style(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(w->windowTitle()) + QStringLiteral("(1).APT"));
     ASSERT_TRUE(style.open(QIODevice::WriteOnly));
@@ -159,7 +164,7 @@ TEST_F(RepairPrint, ThePrintedOrderHoldsEveryPaymentLine)
     });
     {
         ScopedMessageAnswers answers;
-        w->tbPrint->trigger();
+        button->click();
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
     }
     SetReportOutputHook(previous);

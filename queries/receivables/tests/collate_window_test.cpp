@@ -23,6 +23,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -316,7 +317,16 @@ TEST_F(CollateWindow, TheNotInvoicedListShowsWhatIsLeftToInvoice)
     QTest::keyClick(w->MainGrid, Qt::Key_Space);
     w->tbSaveClick();
 
-    QPointer<TfrmQueryNoMakeInvoice> list = ShowNoMakeInvoice(md.customer, QString());
+    // The list opens from the bottom bar's button, which shows the window's own caption.
+    auto* button = w->findChild<QAbstractButton*>(QStringLiteral("bb_tbList"));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_TRUE(button->text().startsWith(collateText("未开票单据"))) << button->text().toStdString();
+    button->click();
+    QPointer<TfrmQueryNoMakeInvoice> list;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TfrmQueryNoMakeInvoice*>(top))
+            list = l;
     ASSERT_TRUE(list);
     EXPECT_EQ(list->lblEName->text(), collateText("客户甲"));
     int n = 0;
