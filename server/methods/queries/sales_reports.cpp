@@ -242,10 +242,16 @@ void tradeJournal(Call& c)
     if (!store::queryNestedPacket(db.handle(), q, &p, &error))
         throw MethodError(error.toStdString());
     if (p.encodedRows >= firstRows) {
+        // The journal totals its quantities and amounts; sums of its prices, rates and keys are
+        // never shown, and cost a column read each per line.
+        static const QSet<QString> kTotalled{QStringLiteral("Quantity"),      QStringLiteral("ReferUnitRate"),  QStringLiteral("ReferQuantity"),
+                                             QStringLiteral("UnitQuantity"),  QStringLiteral("SumTo"),          QStringLiteral("DiscountSumTo"),
+                                             QStringLiteral("TaxSumTo"),      QStringLiteral("RetailSumTo"),    QStringLiteral("CostSumTo"),
+                                             QStringLiteral("Profit"),        QStringLiteral("ProfitSumBounty"), QStringLiteral("SaleSumBounty")};
         QStringList summed;
         std::vector<int> at;
         for (int i = 0; i < p.fields.size(); ++i)
-            if (p.fields[i].type == wire::FieldType::Integer || p.fields[i].type == wire::FieldType::Float) {
+            if ((p.fields[i].type == wire::FieldType::Integer || p.fields[i].type == wire::FieldType::Float) && kTotalled.contains(p.fields[i].name)) {
                 const int l = q.layout[size_t(i)];
                 QString e = (l >= 0 ? heads[l] : lines[-1 - l]);
                 e.truncate(e.lastIndexOf(QLatin1String(" AS ")));
@@ -255,10 +261,13 @@ void tradeJournal(Call& c)
         // The lines' ?1 to ?3 are their bill's: here the bill itself.
         QString lineWhere = lw;
         lineWhere.replace(QLatin1String("?2"), QLatin1String("M.BillType"));
-        QString sums = QStringLiteral("SELECT COUNT(*)%1 FROM %2 M JOIN %3 L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
-                                      "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE %4%5")
+        // The handler is sought once a bill, the goods only for a condition on them.
+        QString sums = QStringLiteral("SELECT COUNT(*)%1 FROM %2 M LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID CROSS JOIN %3 L ON L.BillID = M.BillID "
+                                      "%4WHERE %5%6")
                            .arg(summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", ")),
-                                QLatin1String(k->master), QLatin1String(k->lines), hw.replace(QLatin1String("+M."), QLatin1String("M.")), lineWhere);
+                                QLatin1String(k->master), QLatin1String(k->lines),
+                                lineWhere.contains(QLatin1String("W.")) ? QStringLiteral("LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID ") : QString(),
+                                hw.replace(QLatin1String("+M."), QLatin1String("M.")), lineWhere);
         sums.replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)"));
         store::Stmt total(db.handle(), sums);
         total.bindAll(hb + lb);
