@@ -165,9 +165,9 @@ bool TfrmQuerySalsCostList::Load()
     try {
         // A year's bills are a hundred thousand and more: the first screen comes first.
         const QVariantList args{GetUserID(), GetSelectedCompanyID(), CSGridMode, 0, 2, BeginDate, EndDate,
-                                ClientID, EmployeeID, StockID, WareID, DepartmentID, 0};
-        r = PullQueryList(QStringLiteral("QueryProvider"), [args] {
-            const int code = ResultCode(CallServer(kSrvSaleCostBills, args));
+                                ClientID, EmployeeID, StockID, WareID, DepartmentID};
+        r = PullQueryList(QStringLiteral("QueryProvider"), [args](int firstRows) {
+            const int code = ResultCode(CallServer(kSrvSaleCostBills, QVariantList(args) << firstRows << 0));
             // -1 still has rows to pull.
             return code == -1 ? 0 : code;
         });

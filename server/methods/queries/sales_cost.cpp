@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <vector>
+
 namespace server {
 namespace salescost {
 
@@ -26,18 +28,20 @@ const char* const kSoldLines = "IFNULL(L.WareID, '') <> '' AND (L.Orientation = 
 const char* const kReversed = "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') OR IFNULL(M.Abolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END";
 
 // 1 user, 2 company, 3 grid mode, 4 0, 5 2, 6 first day, 7 last day, 8 partner, 9 employee,
-// 10 warehouse, 11 goods, 12 department, var result: one row per posted sales bill of the
-// period (both days included) that has goods lines under the conditions, in date order; the
-// amounts are those lines' as sold (returns negative). Rows on QueryProvider: BillType, BillID,
-// 单据编号, 日期, 摘要, 销售金额, 销售成本, 优惠金额, 往来单位, 经手人, 制单人, OldAbolish.
-// -1 for a malformed period.
+// 10 warehouse, 11 goods, 12 department, [13 first rows], var result: one row per posted sales
+// bill of the period (both days included) that has goods lines under the conditions, in date
+// order; the amounts are those lines' as sold (returns negative). Rows on QueryProvider: BillType,
+// BillID, 单据编号, 日期, 摘要, 销售金额, 销售成本, 优惠金额, 往来单位, 经手人, 制单人, OldAbolish.
+// First rows above 0 prepare those alone, with the whole list's rows and sums beside them. -1 for
+// a malformed period.
 void saleCostBills(Call& c)
 {
     md::requireArgs(c, 13, "SrvSaleCostBills");
     store::Db& db = md::requireDb(c);
     c.requireOwnUser(0);
     md::requireRight(c, kSaleCostRight, 1);
-    if (!salesStatDate(c.text(5)) || !salesStatDate(c.text(6))) {
+    const qint64 firstRows = c.count() >= 14 ? c.integer(12) : 0;
+    if (firstRows < 0 || !salesStatDate(c.text(5)) || !salesStatDate(c.text(6))) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
@@ -53,19 +57,74 @@ void saleCostBills(Call& c)
     salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(9));
     salesStatPrefix(w.lines, w.lineBinds, "L.WareID", c.text(10));
     salesStatPrefix(w.bills, w.billBinds, "M.BranchID", c.text(11));
-    const QString sql =
-        QStringLiteral("SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
-                       "substr(M.Date, 1, 10) AS \"日期\", IFNULL(M.summary, '') AS \"摘要\", S.amount AS \"销售金额\", %2 AS \"销售成本\", "
-                       "IFNULL((SELECT SUM(J.SumTo) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0.0) AS \"优惠金额\", "
-                       "IFNULL(P.LongName, '') AS \"往来单位\", IFNULL(E.LongName, '') AS \"经手人\", IFNULL(A.LongName, '') AS \"制单人\", "
-                       "%3 AS OldAbolish "
-                       "FROM %1 LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
-                       "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan "
-                       "WHERE %4 ORDER BY M.Date, M.BillID")
-            .arg(salesStatBillSums(w, QStringLiteral("0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS amount, 0.0 - SUM(IFNULL(L.CostSumTo, 0)) AS cost"), "S"),
-                 seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed), w.bills);
-    const QVariantList b = w.binds();
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+    const QString amount = QStringLiteral("0.0 - SUM(IFNULL(L.DiscountSumTo, 0))"), cost = QStringLiteral("0.0 - SUM(IFNULL(L.CostSumTo, 0))");
+    const QString row = QStringLiteral(
+        "SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
+        "substr(M.Date, 1, 10) AS \"日期\", IFNULL(M.summary, '') AS \"摘要\", %1 AS \"销售金额\", %2 AS \"销售成本\", "
+        "IFNULL((SELECT SUM(J.SumTo) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0.0) AS \"优惠金额\", "
+        "IFNULL(P.LongName, '') AS \"往来单位\", IFNULL(E.LongName, '') AS \"经手人\", IFNULL(A.LongName, '') AS \"制单人\", "
+        "%3 AS OldAbolish FROM %4 LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
+        "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %5");
+    if (firstRows == 0) {
+        const QString sql = row.arg(QStringLiteral("S.amount"), seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed),
+                                    salesStatBillSums(w, QStringLiteral("%1 AS amount, %2 AS cost").arg(amount, cost), "S"),
+                                    w.bills + QStringLiteral(" ORDER BY M.Date, M.BillID"));
+        return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, w.binds()));
+    }
+    // A first part: the bills along the date index (their type and stage kept off the indexes),
+    // each with its lines' sums sought, stopping at the first rows.
+    const auto ofLines = [&](const QString& e) { return QStringLiteral("(SELECT %1 FROM AAAAABB L WHERE L.BillID = M.BillID AND %2)").arg(e, w.lines); };
+    QString bills = w.bills;
+    bills.replace(QLatin1String("M.StageID IS NULL"), QLatin1String("+M.StageID IS NULL")).replace(QLatin1String("M.BillType IN"), QLatin1String("+M.BillType IN"));
+    const QString first = row.arg(ofLines(amount), seesCost ? ofLines(cost) : QStringLiteral("0.0"), QLatin1String(kReversed), QStringLiteral("AAAAABG M"),
+                                  bills + QStringLiteral(" AND EXISTS %1 ORDER BY M.Date, M.BillID LIMIT %2").arg(ofLines(QStringLiteral("1"))).arg(firstRows));
+    wire::Packet p;
+    QString error;
+    if (!store::queryEncodedPacket(db.handle(), first, (seesCost ? w.lineBinds + w.lineBinds : w.lineBinds) + w.billBinds + w.lineBinds, &p, &error))
+        throw MethodError(error.toStdString());
+    if (p.encodedRows >= firstRows) {
+        // The whole list's count and sums from one pass over the bills' line sums without names
+        // or order; the discounts from one read of the discount rows, whose bills are tested here
+        // (a sought sum a bill cost half the pass).
+        store::Stmt all(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType, S.amount, S.cost FROM %1 WHERE %2")
+                                         .arg(salesStatBillSums(w, QStringLiteral("%1 AS amount, %2 AS cost").arg(amount, cost), "S"), w.bills));
+        all.bindAll(w.binds());
+        std::vector<bool> listed;
+        double sums[5] = {};
+        qint64 rows = 0;
+        for (; all.step(); ++rows) {
+            const qint64 bill = all.integer(0);
+            if (bill >= 0 && bill < (qint64(1) << 31)) {
+                if (size_t(bill) >= listed.size())
+                    listed.resize(size_t(bill) * 2 + 1);
+                listed[size_t(bill)] = true;
+            }
+            sums[0] += double(all.integer(1));
+            sums[1] += double(bill);
+            sums[2] += all.real(2);
+            sums[3] += seesCost ? all.real(3) : 0.0;
+        }
+        if (!all.error().isEmpty())
+            throw MethodError(all.error().toStdString());
+        store::Stmt discounts(db.handle(), QStringLiteral("SELECT J.BillID, J.SumTo FROM AAAAAAN J WHERE J.Orientation = 1011"));
+        while (discounts.step())
+            if (const qint64 bill = discounts.integer(0); bill >= 0 && size_t(bill) < listed.size() && listed[size_t(bill)])
+                sums[4] += discounts.real(1);
+        if (!discounts.error().isEmpty())
+            throw MethodError(discounts.error().toStdString());
+        static const char* const kSummed[] = {"BillType", "BillID", "销售金额", "销售成本", "优惠金额"};
+        p.wholeRows = rows;
+        for (const wire::Field& f : std::as_const(p.fields)) {
+            QVariant sum;
+            for (int i = 0; i < 5; ++i)
+                if (f.name == QString::fromUtf8(kSummed[i]))
+                    sum = sums[i];
+            p.wholeSums.append(sum);
+        }
+    }
+    const int n = int(p.encodedRows);
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(n);
 }
 
 // 1 user, 2 company, 3 bill type, 4 bill ID, var result: the goods lines of that posted sales
