@@ -260,6 +260,9 @@ void TfrmBaseBillForm_QX::buildSkeleton()
     pnlTop = new QFrame(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
     HeaderGrid = new QGridLayout(pnlTop);
+    // A caption stands against its field: the print pairs a field with the caption that ends at
+    // most 4 pixels left of it.
+    HeaderGrid->setHorizontalSpacing(3);
     layout->addWidget(pnlTop);
     pnlCardInfo = new QFrame(this);
     pnlCardInfo->setObjectName(QStringLiteral("pnlCardInfo"));

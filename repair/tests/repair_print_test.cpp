@@ -179,4 +179,35 @@ TEST_F(RepairPrint, ThePrintedOrderHoldsEveryPaymentLine)
     EXPECT_FALSE(text.contains(QStringLiteral(" 30"))) << text.toStdString();
 }
 
+// With no template the print is laid out from the window: each header value stands beside its
+// caption, as the window shows it.
+TEST_F(RepairPrint, WithoutATemplateTheOrderPrintsItsHeaderValues)
+{
+    const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), QStringLiteral("赵六"));
+    const qint64 id = repairseed::addOrder(*db, 251,
+                                           {{QStringLiteral("Number"), QStringLiteral("WX-9")},
+                                            {QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00")},
+                                            {QStringLiteral("ClientID"), client},
+                                            {QStringLiteral("Draft"), 2}},
+                                           {{QStringLiteral("BillStep"), 1}, {QStringLiteral("CClientID"), client}});
+    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('I')));
+    ASSERT_TRUE(w);
+    auto* button = w->findChild<QAbstractButton*>(QStringLiteral("bb_tbPrint"));
+    ASSERT_TRUE(button);
+    QFile::remove(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(w->windowTitle()) + QStringLiteral("(1).APT"));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("order.pdf"));
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        QString error;
+        EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
+    });
+    {
+        ScopedMessageAnswers answers;
+        button->click();
+    }
+    SetReportOutputHook(previous);
+    const QString text = printPdfText(pdf).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("单号 WX-9"))) << text.toStdString();
+}
+
 } // namespace repairprinttest
