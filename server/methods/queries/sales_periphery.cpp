@@ -7,6 +7,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/IdSums.h"
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
@@ -67,148 +68,6 @@ QString stockMoves(QVariantList& b, const QString& company, const QString& stock
     }
     return w;
 }
-
-// Sums per goods ID, added up here from grouped rows (the ID, then `terms` numbers) and, for the
-// class reports, into every class above the goods (five characters a level). The report's last
-// statement reads them as ycb_ware_sum(id, term) (0 for an ID without rows) and
-// ycb_ware_has(id) while this lives: SQLite spends most of such a report in the union, the
-// grouping and the recursive roll-up of ten thousand goods, none of which is needed for this.
-class WareSums {
-public:
-    WareSums(sqlite3* h, int terms)
-        : m_h(h), m_terms(terms), m_functions(h, this, {{"ycb_ware_sum", 2, sumFunction}, {"ycb_ware_has", 1, hasFunction}})
-    {
-    }
-    WareSums(const WareSums&) = delete;
-    WareSums& operator=(const WareSums&) = delete;
-
-    // Adds the rows of `sql`, an ID and the terms; a row without an ID adds nothing, as it would
-    // join no goods.
-    void add(const QString& sql, const QVariantList& binds, bool toClasses)
-    {
-        addRows(sql, binds, toClasses, [this](sqlite3_stmt* s, std::vector<double>& v) {
-            for (int i = 0; i < m_terms; ++i)
-                v[size_t(i)] = sqlite3_column_double(s, i + 1);
-        });
-    }
-    // Days from `from` up to (without) `to` add a row's negated quantity and amount to the pair of
-    // terms from `term` on.
-    struct Span {
-        QByteArray from, to;
-        int term;
-    };
-    // Adds rows of an ID, a day, a quantity and an amount, each one as it comes (no grouping to
-    // sort): negated to the pair from `allTerm` on and to that of each span holding its day.
-    void addDated(const QString& sql, const QVariantList& binds, const std::vector<Span>& spans, int allTerm)
-    {
-        addRows(sql, binds, false, [&](sqlite3_stmt* s, std::vector<double>& v) {
-            const auto* d = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            const std::string_view day(d ? d : "", d ? size_t(sqlite3_column_bytes(s, 1)) : 0);
-            const double q = 0.0 - sqlite3_column_double(s, 2), a = 0.0 - sqlite3_column_double(s, 3);
-            std::fill(v.begin(), v.end(), 0.0);
-            v[size_t(allTerm)] = q;
-            v[size_t(allTerm) + 1] = a;
-            for (const Span& span : spans)
-                if (d && day >= std::string_view(span.from.constData(), size_t(span.from.size())) &&
-                    day < std::string_view(span.to.constData(), size_t(span.to.size()))) {
-                    v[size_t(span.term)] = q;
-                    v[size_t(span.term) + 1] = a;
-                }
-        });
-    }
-    // Adds every goods' sums to each class above it, the goods in their IDs' order: what adding
-    // the goods' grouped rows to their classes gives.
-    void rollUpToClasses()
-    {
-        std::vector<std::pair<std::string, size_t>> goods(m_index.begin(), m_index.end());
-        std::sort(goods.begin(), goods.end());
-        std::vector<double> v(size_t(m_terms), 0.0);
-        for (const auto& [id, at] : goods) {
-            std::copy_n(m_values.data() + at, m_terms, v.data());
-            addToClasses(id, v.data());
-        }
-        m_lastKnown = false;
-    }
-
-private:
-    template <class Fill>
-    void addRows(const QString& sql, const QVariantList& binds, bool toClasses, Fill fill)
-    {
-        if (!m_functions.ok())
-            throw MethodError("the report's functions cannot be registered");
-        store::Stmt st(m_h, sql);
-        st.bindAll(binds);
-        sqlite3_stmt* s = st.handle();
-        std::vector<double> v(size_t(m_terms), 0.0);
-        std::string id;
-        while (st.step()) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (!p)
-                continue;
-            id.assign(p, size_t(sqlite3_column_bytes(s, 0)));
-            fill(s, v);
-            addTo(id, v.data());
-            if (toClasses)
-                addToClasses(id, v.data());
-        }
-        if (!st.error().isEmpty())
-            throw MethodError(st.error().toStdString());
-        m_lastKnown = false;
-    }
-    // The classes as SQLite's substr counts: by characters.
-    void addToClasses(const std::string& id, const double* v)
-    {
-        const QString text = QString::fromStdString(id);
-        for (qsizetype n = text.size(); n > 5;) {
-            n -= 5;
-            addTo(text.left(n).toStdString(), v);
-        }
-    }
-    void addTo(const std::string& id, const double* v)
-    {
-        auto [it, fresh] = m_index.try_emplace(id, m_values.size());
-        if (fresh)
-            m_values.resize(m_values.size() + size_t(m_terms), 0.0);
-        double* into = m_values.data() + it->second;
-        for (int i = 0; i < m_terms; ++i)
-            into[i] += v[i];
-    }
-    // The sums of the ID in argv[0], the last one found kept for the next term of the same row.
-    const double* find(sqlite3_value* arg)
-    {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(arg));
-        if (!p)
-            return nullptr;
-        const std::string_view id(p, size_t(sqlite3_value_bytes(arg)));
-        if (m_lastKnown && id == m_lastId)
-            return m_last;
-        m_lastId.assign(id);
-        m_lastKnown = true;
-        const auto it = m_index.find(m_lastId);
-        m_last = it == m_index.end() ? nullptr : m_values.data() + it->second;
-        return m_last;
-    }
-    static void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-    {
-        auto* self = static_cast<WareSums*>(sqlite3_user_data(ctx));
-        const double* v = self->find(argv[0]);
-        const int term = sqlite3_value_int(argv[1]);
-        sqlite3_result_double(ctx, v && term >= 0 && term < self->m_terms ? v[term] : 0.0);
-    }
-    static void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-    {
-        sqlite3_result_int(ctx, static_cast<WareSums*>(sqlite3_user_data(ctx))->find(argv[0]) ? 1 : 0);
-    }
-
-    sqlite3* m_h;
-    const int m_terms;
-    md::ScopedSqlFunctions m_functions;
-    std::unordered_map<std::string, size_t> m_index;
-    std::vector<double> m_values;
-    std::string m_lastId;
-    bool m_lastKnown = false;
-    const double* m_last = nullptr;
-};
 
 // 1197: user, company, kind 'B' / 'E' / 'K' / 'D', partner, employee, warehouse, first day, last
 // day, var result. The sales bills of the period (the kinds the preferential ledgers list) per
@@ -298,7 +157,7 @@ void saleTransferAnalyse(Call& c)
     const QString weekEnd = dayAfter(weekLast), monthEndNext = dayAfter(std::min(monthEnd, monthLast));
     // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
     // and the transfers of the type out (the journal rows of its bills in the week or the month).
-    WareSums sum(db.handle(), 11);
+    IdSums sum(db.handle(), 11);
     QVariantList sb;
     QString sales = postedLines(sb, kSalesTypes, company, yearFirst, yearLast);
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
@@ -330,12 +189,12 @@ void saleTransferAnalyse(Call& c)
         QStringLiteral(
             "SELECT g.SelfID AS SelfID, IFNULL(g.ParentID, '') AS ParentID, IFNULL(g.CodeName, '') AS CodeName, "
             "IFNULL(g.LongName, '') AS LongName, IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
-            "IFNULL(g.NodeSum, 0) AS NodeSum, ycb_ware_sum(g.SelfID, 0) AS WEEKQUANTITY, ycb_ware_sum(g.SelfID, 1) AS WEEKSumTo, "
-            "ycb_ware_sum(g.SelfID, 2) AS MONTHQUANTITY, ycb_ware_sum(g.SelfID, 3) AS MONTHSumTo, ycb_ware_sum(g.SelfID, 4) AS YearQuantity, "
-            "ycb_ware_sum(g.SelfID, 5) AS YearSumTo, CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE %1 END AS IntoPrice, "
+            "IFNULL(g.NodeSum, 0) AS NodeSum, ycb_id_sum(g.SelfID, 0) AS WEEKQUANTITY, ycb_id_sum(g.SelfID, 1) AS WEEKSumTo, "
+            "ycb_id_sum(g.SelfID, 2) AS MONTHQUANTITY, ycb_id_sum(g.SelfID, 3) AS MONTHSumTo, ycb_id_sum(g.SelfID, 4) AS YearQuantity, "
+            "ycb_id_sum(g.SelfID, 5) AS YearSumTo, CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE %1 END AS IntoPrice, "
             "CASE WHEN IFNULL(g.NodeSum, 0) > 0 THEN 0.0 ELSE 0.0 + IFNULL(g.prepPrice1, 0) END AS PrepPrice1, "
-            "ycb_ware_sum(g.SelfID, 6) AS Quantity, ycb_ware_sum(g.SelfID, 7) AS WEEKOUTQUANTITY, ycb_ware_sum(g.SelfID, 8) AS WEEKOUTSumTo, "
-            "ycb_ware_sum(g.SelfID, 9) AS MONTHOUTQUANTITY, ycb_ware_sum(g.SelfID, 10) AS MONTHOUTSumTo "
+            "ycb_id_sum(g.SelfID, 6) AS Quantity, ycb_id_sum(g.SelfID, 7) AS WEEKOUTQUANTITY, ycb_id_sum(g.SelfID, 8) AS WEEKOUTSumTo, "
+            "ycb_id_sum(g.SelfID, 9) AS MONTHOUTQUANTITY, ycb_id_sum(g.SelfID, 10) AS MONTHOUTSumTo "
             "FROM AAAAAFT g WHERE IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' ORDER BY g.ParentID, g.CodeName, g.SelfID")
             .arg(seesCost ? QStringLiteral("0.0 + IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});
@@ -460,7 +319,7 @@ void unsaleStat(Call& c)
     const QString stockBound = basis == QLatin1String("E") ? from : to;
     // The sums per goods: purchases, purchases' reference quantity, sales, theirs, stock, its, other
     // receipts, theirs, and whether the goods moved.
-    WareSums sum(db.handle(), 9);
+    IdSums sum(db.handle(), 9);
     sum.add(QStringLiteral(
                 "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
                 "FROM SRV_StockMove J WHERE %2) "
@@ -474,7 +333,7 @@ void unsaleStat(Call& c)
                 "1 FROM JM WHERE d < %5 GROUP BY ware")
                 .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes)),
             b, false);
-    const auto x = [](int term) { return QStringLiteral("ycb_ware_sum(g.SelfID, %1)").arg(term); };
+    const auto x = [](int term) { return QStringLiteral("ycb_id_sum(g.SelfID, %1)").arg(term); };
     const char b0 = basis.at(0).toLatin1();
     const QString base = b0 == 'B' ? x(0) : b0 == 'N' ? x(4) : b0 == 'E' ? x(4) + QStringLiteral(" + ") + x(0) : x(6);
     const QString baseRefer = b0 == 'B' ? x(1) : b0 == 'N' ? x(5) : b0 == 'E' ? x(5) + QStringLiteral(" + ") + x(1) : x(7);
@@ -485,7 +344,7 @@ void unsaleStat(Call& c)
     for (int i = 0; i < 8; ++i)
         sql += QStringLiteral(", %1 AS %2").arg(x(i), QLatin1String(names[i]));
     sql += QStringLiteral(", 0.0 + %1 AS BASESELLQUANTITY, 0.0 + %2 AS BASESELLREFERQUANTITY FROM AAAAAFT g "
-                          "WHERE ycb_ware_has(g.SelfID) AND %3 > 0 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
+                          "WHERE ycb_id_has(g.SelfID) AND %3 > 0 AND IFNULL(g.deleted, 0) = 0 ORDER BY g.CodeName, g.SelfID")
                .arg(base, baseRefer, x(8));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});
     c.setResult(0);
@@ -517,7 +376,7 @@ void buySaleDayStat(Call& c)
     const QString cost = seesCost ? QString() : QStringLiteral("0.0 * ");
     // The sums per goods: purchases (quantity, amount), sales (quantity, amount, cost) and the
     // stock at the day's end (quantity, value).
-    WareSums sum(db.handle(), 7);
+    IdSums sum(db.handle(), 7);
     sum.add(QStringLiteral("SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
                            "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
                            "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID")
@@ -534,9 +393,9 @@ void buySaleDayStat(Call& c)
             "%2CASE WHEN ABS(X.kq) > 0.000001 THEN X.ks / X.kq ELSE 0 END AS sPrice, IFNULL(X.OCodeName, '') AS oCodeName, "
             "IFNULL(X.TrueCode, '') AS TrueCode, IFNULL(X.WareSourceCode, '') AS WareSourceCode "
             "FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.OCodeName, g.TrueCode, "
-            "g.WareSourceCode, ycb_ware_sum(g.SelfID, 0) AS bq, ycb_ware_sum(g.SelfID, 1) AS bs, ycb_ware_sum(g.SelfID, 2) AS sq, "
-            "ycb_ware_sum(g.SelfID, 3) AS ss, ycb_ware_sum(g.SelfID, 4) AS sc, ycb_ware_sum(g.SelfID, 5) AS kq, "
-            "ycb_ware_sum(g.SelfID, 6) AS ks FROM AAAAAFT g WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 "
+            "g.WareSourceCode, ycb_id_sum(g.SelfID, 0) AS bq, ycb_id_sum(g.SelfID, 1) AS bs, ycb_id_sum(g.SelfID, 2) AS sq, "
+            "ycb_id_sum(g.SelfID, 3) AS ss, ycb_id_sum(g.SelfID, 4) AS sc, ycb_id_sum(g.SelfID, 5) AS kq, "
+            "ycb_id_sum(g.SelfID, 6) AS ks FROM AAAAAFT g WHERE IFNULL(g.deleted, 0) = 0 AND IFNULL(g.NodeSum, 0) = 0 "
             "AND g.SelfID <> '00000') X WHERE %1 ORDER BY X.CodeName, X.SelfID")
             .arg(QLatin1String(filters[filter]), cost);
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {});

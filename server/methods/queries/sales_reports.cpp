@@ -7,6 +7,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/IdSums.h"
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
@@ -676,14 +677,38 @@ void businessResult(Call& c)
                  deliverers ? QString() : QStringLiteral(", 171, 173, 174, 175"));
     const QString sums = QStringLiteral("0.0 + SUM(x.net) AS Sell, 0.0 + SUM(x.inc) AS qtsr, 0.0 + SUM(x.fee) AS fyhj, %1 AS xscb, "
                                         "0.0 + SUM(x.hk) AS hkSumTo").arg(cost);
-    QString sql;
-    if (mode == QLatin1String("B"))
-        sql = with + QStringLiteral("SELECT P.IndexID AS IndexID, %1 FROM x JOIN AAAAABY P ON P.SelfID = x.k AND P.NodeSum = 0 GROUP BY P.IndexID").arg(sums);
-    else if (mode == QLatin1String("E"))
-        sql = with + QStringLiteral("SELECT E.IndexID AS IndexID, %1, %2 FROM x JOIN AAAAADG E ON E.SelfID = x.k AND E.NodeSum = 0 GROUP BY E.IndexID")
-                         .arg(sums, seesCost ? commissions : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"));
-    else
-        sql = with + QStringLiteral("SELECT TRIM(M.MemoOne) AS MemoOne, %1, %2, M.BillID AS BillID, M.BillType AS BillType, "
+    if (!deliverers) {
+        // Per partner or employee: the sales bills and the money rows are added up here per
+        // object as they come, without the union's sorts; the few objects then read their sums.
+        IdSums perObject(db.handle(), 5);
+        perObject.add(QStringLiteral("SELECT %1, 0.0 - S.net, 0.0 - S.cost, 0, 0, 0 FROM %2 WHERE %3")
+                          .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S"),
+                               sales.bills),
+                      sales.binds(), false);
+        QVariantList mb = b.mid(sales.binds().size());
+        perObject.add(QStringLiteral("SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%2)) OR "
+                                     "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
+                                     "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
+                                     "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
+                                     "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %3 AND N.Orientation IN (1001, 1010) "
+                                     "AND M.BillType IN (%2, 171, 173, 174, 175)")
+                          .arg(who, QLatin1String(salestatsmore::kSalesStatTypes), money),
+                      mb, false);
+        const QString o = mode == QLatin1String("B") ? QStringLiteral("P") : QStringLiteral("E");
+        const QString term = QStringLiteral("ycb_id_sum(%1.SelfID, %2)").arg(o);
+        const QString net = term.arg(0), costSum = seesCost ? term.arg(1) : QStringLiteral("0.0"), hk = term.arg(2);
+        QString values = QStringLiteral("%1 AS Sell, %2 AS qtsr, %3 AS fyhj, %4 AS xscb, %5 AS hkSumTo")
+                             .arg(net, term.arg(3), term.arg(4), costSum, hk);
+        if (mode == QLatin1String("E"))
+            values += QStringLiteral(", ") +
+                      (seesCost ? QStringLiteral("(%1 - %2) * %4 AS ProfitSumBounty, %1 * %4 AS SaleSumBounty, %3 * %4 AS HkSumBounty")
+                                      .arg(net, costSum, hk, rate)
+                                : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"));
+        const QString sql = QStringLiteral("SELECT %1.IndexID AS IndexID, %2 FROM %3 %1 WHERE %1.NodeSum = 0 AND ycb_id_has(%1.SelfID) ORDER BY %1.IndexID")
+                                .arg(o, values, mode == QLatin1String("B") ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"));
+        return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {}));
+    }
+    const QString sql = with + QStringLiteral("SELECT TRIM(M.MemoOne) AS MemoOne, %1, %2, M.BillID AS BillID, M.BillType AS BillType, "
                                     "substr(M.Date, 1, 10) AS Date, IFNULL(M.Number, '') AS Number FROM x CROSS JOIN AAAAABG M ON M.BillID = x.k "
                                     "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE TRIM(IFNULL(M.MemoOne, '')) <> '' "
                                     "AND M.BillType IN (%3) GROUP BY M.BillID ORDER BY M.Date, M.BillID")
