@@ -515,9 +515,10 @@ void salePeriodAnalyse(Call& c)
             .arg(key, s, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
                  // A day lists its sales bills only.
                  kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString(),
-                 // A year holds most bills: read in their order, each one's journal lines found by
-                 // the bill in the journal's bill index, which carries the sums.
-                 kind == QLatin1String("Y") ? QStringLiteral("AAAAABG M NOT INDEXED CROSS JOIN AAAAAAN N ON N.BillID = M.BillID")
+                 // A year holds most bills: the journal's money rows (a few of each bill's) come from
+                 // its bill index, which carries the kind and the sum, and only their bills are read,
+                 // in the index's order.
+                 kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
                                             : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }

@@ -59,7 +59,7 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
 {
     SalesStatSides s;
     s.lines = QLatin1String(kSalesStatLineSide);
-    s.bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+    s.bills = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
                              "AND M.Date >= ? AND M.Date < ?")
                   .arg(QLatin1String(kSalesStatTypes));
     s.billBinds << begin.trimmed().left(10) << QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
