@@ -611,6 +611,19 @@ protected:
 
 } // namespace basequeryfill
 
+double TRowsCellSource::FieldNumber(int record, int field) const
+{
+    double d = 0;
+    if (field < 0 || rows->cellNumber(record, field, &d))
+        return d;
+    return TField::ValueFloat(rows->cell(record, field));
+}
+
+QString TRowsCellSource::FieldText(int record, int field) const
+{
+    return field < 0 ? QString() : TField::ValueText(rows->cell(record, field));
+}
+
 QString TFieldTextCellSource::RecordText(int record, int sourceCol) const
 {
     return sourceCol < int(fields_.size()) ? TField::ValueText(rows->cell(record, fields_[size_t(sourceCol)]))
@@ -660,26 +673,54 @@ int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int(
     return r;
 }
 
+void TfrmBaseQueryForm::TakeWholeList()
+{
+    ListRows = -1;
+    FetchWholeList = {};
+    WholeListSums.clear();
+    if (PullWholeList)
+        std::exchange(PullWholeList, {})(QueryDataSet);
+}
+
+void TfrmBaseQueryForm::FixColSum(int col, double sum)
+{
+    if (col < 0 || col >= MainGrid->ColCount())
+        return;
+    int decimals = 0;
+    bool fixed = false;
+    MainGrid->ColumnPattern(col, decimals, fixed);
+    MainGrid->GridCol(col)->FixColSumValue = true;
+    MainGrid->GridCol(col)->ColSumValue = gridnum::formatDecimals(sum, decimals, fixed);
+    FixedSumCols.push_back(col);
+}
+
+void TfrmBaseQueryForm::ReleaseColSums()
+{
+    for (int p : std::exchange(FixedSumCols, {}))
+        if (p < MainGrid->ColCount())
+            MainGrid->GridCol(p)->FixColSumValue = false;
+}
+
+double TfrmBaseQueryForm::WholeListSum(const char* name) const
+{
+    const TField* f = QueryDataSet.FindField(QLatin1String(name));
+    return f ? WholeListSums.value(f->Index()).toDouble() : 0.0;
+}
+
 int TfrmBaseQueryForm::FillGrid()
 {
     FillGuard guard(this, MainGrid);
     ApplyGridFilter();
     TClientDataSet* ds = FilterDataSet;
     const bool lazyFill = LazyCells && !(CSGridMode >= 2 && CSGridMode <= 4) && !OnFormatCell;
-    if (PullWholeList && ListRows > QueryDataSet.RecordCount() &&
+    if (ListRows > QueryDataSet.RecordCount() &&
         (!lazyFill || ds != &QueryDataSet || ds->Filtered() || !ds->IndexFieldNames().isEmpty())) {
         // This fill lists only rows it has: the list comes whole first.
-        ListRows = -1;
-        FetchWholeList = {};
-        WholeListSums.clear();
-        std::exchange(PullWholeList, {})(QueryDataSet);
+        TakeWholeList();
         ApplyGridFilter();
         ds = FilterDataSet;
     }
-    for (int p : FixedSumCols)
-        if (p < MainGrid->ColCount())
-            MainGrid->GridCol(p)->FixColSumValue = false;
-    FixedSumCols.clear();
+    ReleaseColSums();
     if (ds && ds->Active()) {
         MainGrid->ClearAllRows();
         ds->First();
@@ -762,14 +803,8 @@ int TfrmBaseQueryForm::FillGrid()
                 for (int j = 1; j < DefColCount && !WholeListSums.isEmpty(); ++j) {
                     const int p = pos[size_t(j)];
                     const QVariant sum = lazyCol[size_t(j)] ? WholeListSums.value(fields[size_t(j)]->Index()) : QVariant();
-                    if (!sum.isValid())
-                        continue;
-                    int decimals = 0;
-                    bool fixed = false;
-                    MainGrid->ColumnPattern(p, decimals, fixed);
-                    MainGrid->GridCol(p)->FixColSumValue = true;
-                    MainGrid->GridCol(p)->ColSumValue = gridnum::formatDecimals(sum.toDouble(), decimals, fixed);
-                    FixedSumCols.push_back(p);
+                    if (sum.isValid())
+                        FixColSum(p, sum.toDouble());
                 }
             }
             MainGrid->SetCellSource(std::move(source));

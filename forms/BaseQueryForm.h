@@ -164,6 +164,12 @@ public:
     std::function<bool(TClientDataSet&)> PullWholeList;
     QVariantList WholeListSums;
     std::vector<int> FixedSumCols;
+    // Column `col`'s footer shows `sum` (in its pattern) instead of its cells' total, until
+    // ReleaseColSums: the footer of rows not yet fetched.
+    void FixColSum(int col, double sum);
+    void ReleaseColSums();
+    // The sum of field `name` in WholeListSums (0 without it).
+    double WholeListSum(const char* name) const;
 
     bool hasOption(int bit) const { return (QueryOptions & bit) != 0; }
     // The fill leaves its cells to be made when first read (painting, Cells, exports, sorting);
@@ -184,6 +190,8 @@ public:
     // at once) pulls the whole list first. `call` runs again for the whole list: it takes what
     // it sends by value.
     int PullQueryList(const QString& provider, std::function<int()> call);
+    // A list pulled in part comes whole into QueryDataSet now (a fill that lists only rows it has).
+    void TakeWholeList();
     // The same with a method that can prepare a list's first rows alone: `call` gets how many
     // (0 for the whole list).
     int PullQueryList(const QString& provider, std::function<int(int firstRows)> call);

@@ -31,6 +31,9 @@ protected:
     // The whole row decoded; a source that reads a field or two reads them alone instead.
     virtual QString RecordText(int record, int sourceCol) const { return RowText(rows->row(record), sourceCol); }
     virtual QString RowText(const QVariantList&, int) const { return QString(); }
+    // Field `field` (-1: none) of a record as TField::AsFloat and TField::AsString read it.
+    double FieldNumber(int record, int field) const;
+    QString FieldText(int record, int field) const;
 };
 
 // Each source column is a field of the rows, shown as its own text (a null as empty).

@@ -10,7 +10,6 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
-#include "controls/grid/NumberText.h"
 #include "forms/QueryCellSource.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "queries/money/uQueryMakeInvoice.h"
@@ -61,7 +60,6 @@ QString amountText(double v) { return RoundByKindText(3, v); }
 // The cells of the bill rows, made when first read from the rows as the fill saw them: the texts
 // the fill writes. Source columns are the grid's, the link grid's from kLinkSource on.
 constexpr int kLinkSource = 100;
-constexpr int kSumCols[] = {kColAmount, kColSettled, kColBalance, kColDiscount, 13};
 class BillCells final : public TRowsCellSource {
 public:
     explicit BillCells(const TClientDataSet& ds)
@@ -84,36 +82,28 @@ public:
         billId = at("BillID");
         billType = at("BillType");
     }
-    bool hasRows(int record) const { return number(record, settlers) > 0; }
+    bool hasRows(int record) const { return FieldNumber(record, settlers) > 0; }
 
 protected:
     QString RecordText(int record, int col) const override
     {
-        const auto text = [&](int field) { return field < 0 ? QString() : TField::ValueText(rows->cell(record, field)); };
         switch (col) {
         case kColMark: return hasRows(record) ? QStringLiteral("＋") : QString();
-        case kColAmount: return amountText(number(record, amount));
-        case kColSettled: return amountText(number(record, settled) - number(record, ignore));
+        case kColAmount: return amountText(FieldNumber(record, amount));
+        case kColSettled: return amountText(FieldNumber(record, settled) - FieldNumber(record, ignore));
         case kColBalance:
-        case kLinkSource + kLinkBalance: return amountText(number(record, balance));
-        case kColState: return number(record, finished) == 1 ? QStringLiteral("已完成") : QStringLiteral("未完成");
-        case kLinkSource + kLinkID: return text(billId);
-        case kLinkSource + kLinkType: return text(billType);
-        case kLinkSource + kLinkFinished: return text(finished);
+        case kLinkSource + kLinkBalance: return amountText(FieldNumber(record, balance));
+        case kColState: return FieldNumber(record, finished) == 1 ? QStringLiteral("已完成") : QStringLiteral("未完成");
+        case kLinkSource + kLinkID: return FieldText(record, billId);
+        case kLinkSource + kLinkType: return FieldText(record, billType);
+        case kLinkSource + kLinkFinished: return FieldText(record, finished);
         case kLinkSource + kLinkLevel: return QStringLiteral("1");
         case kLinkSource + kLinkOpen: return QStringLiteral("0");
-        default: return col >= 0 && col < int(texts.size()) ? text(texts[size_t(col)]) : QString();
+        default: return col >= 0 && col < int(texts.size()) ? FieldText(record, texts[size_t(col)]) : QString();
         }
     }
 
 private:
-    double number(int record, int field) const
-    {
-        double d = 0;
-        if (field < 0 || rows->cellNumber(record, field, &d))
-            return d;
-        return TField::ValueFloat(rows->cell(record, field));
-    }
     std::array<int, 16> texts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int amount = -1, settled = -1, ignore = -1, balance = -1, finished = -1, settlers = -1, billId = -1, billType = -1;
 };
@@ -334,19 +324,15 @@ bool TfrmQueryBalanceAccordBill::LoadData()
 int TfrmQueryBalanceAccordBill::FillGrid()
 {
     TStringExGrid* link = MainGrid->LinkGrid();
-    if (PullWholeList && ListRows > QueryDataSet.RecordCount() && (QueryDataSet.Filtered() || m_marks.size() != ListRows)) {
+    if (ListRows > QueryDataSet.RecordCount() && (QueryDataSet.Filtered() || m_marks.size() != ListRows)) {
         // Narrowed, the list is filled from the rows it has: they come whole first.
-        ListRows = -1;
-        FetchWholeList = {};
-        WholeListSums.clear();
         m_marks.clear();
-        std::exchange(PullWholeList, {})(QueryDataSet);
+        TakeWholeList();
         ApplyBillFilter();
     }
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    for (int p : std::exchange(FixedSumCols, {}))
-        MainGrid->GridCol(p)->FixColSumValue = false;
+    ReleaseColSums();
     // Every bill a row, and a bill with settlement rows an empty one below it for them to unfold
     // above; the cells are made when first read.
     std::vector<int> records;
@@ -373,20 +359,12 @@ int TfrmQueryBalanceAccordBill::FillGrid()
                 if (m_marks.at(r))
                     records.push_back(-1);
             }
-            const auto sum = [this](const char* name) {
-                const TField* f = QueryDataSet.FindField(QLatin1String(name));
-                return f ? WholeListSums.value(f->Index()).toDouble() : 0.0;
-            };
-            const double sums[] = {sum("VchSumTo"), sum("GatheringSumTo") - sum("IgnoreSumTo"), sum("BalanceSumTo"), sum("IgnoreSumTo"),
-                                   sum("ConveySumTo")};
-            for (size_t i = 0; i < std::size(kSumCols); ++i) {
-                int decimals = 0;
-                bool fixed = false;
-                MainGrid->ColumnPattern(kSumCols[i], decimals, fixed);
-                MainGrid->GridCol(kSumCols[i])->FixColSumValue = true;
-                MainGrid->GridCol(kSumCols[i])->ColSumValue = gridnum::formatDecimals(sums[i], decimals, fixed);
-                FixedSumCols.push_back(kSumCols[i]);
-            }
+            const double ignored = WholeListSum("IgnoreSumTo");
+            FixColSum(kColAmount, WholeListSum("VchSumTo"));
+            FixColSum(kColSettled, WholeListSum("GatheringSumTo") - ignored);
+            FixColSum(kColBalance, WholeListSum("BalanceSumTo"));
+            FixColSum(kColDiscount, ignored);
+            FixColSum(13, WholeListSum("ConveySumTo"));
         }
     }
     MainGrid->SetRowCount(qMax(kBillMinRows, int(records.size()) + 2));
@@ -459,8 +437,7 @@ bool TfrmQueryBalanceAccordBill::UnfoldRow(int row)
     }
     if (k > 0) {
         // The footers count the unfolded rows too: from the cells from now on.
-        for (int p : std::exchange(FixedSumCols, {}))
-            MainGrid->GridCol(p)->FixColSumValue = false;
+        ReleaseColSums();
         MainGrid->SetCells(kColMark, row, QStringLiteral("－"));
         link->SetCells(kLinkOpen, row, QStringLiteral("1"));
     } else {

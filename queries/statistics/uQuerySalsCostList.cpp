@@ -2,7 +2,6 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
-#include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
@@ -230,13 +229,7 @@ void TfrmQuerySalsCostList::AfterFillGrid()
     if (WholeListSums.isEmpty() || ListRows <= QueryDataSet.RecordCount() || p < 0 || Columns[7].ColMasked)
         return;
     const ProfitFields f(QueryDataSet);
-    int decimals = 0;
-    bool fixed = false;
-    MainGrid->ColumnPattern(p, decimals, fixed);
-    MainGrid->GridCol(p)->FixColSumValue = true;
-    MainGrid->GridCol(p)->ColSumValue =
-        gridnum::formatDecimals(f.profit([this](const TField& x) { return WholeListSums.value(x.Index()).toDouble(); }), decimals, fixed);
-    FixedSumCols.push_back(p);
+    FixColSum(p, f.profit([this](const TField& x) { return WholeListSums.value(x.Index()).toDouble(); }));
 }
 
 void TfrmQuerySalsCostList::loadFailed()

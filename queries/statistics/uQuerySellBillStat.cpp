@@ -9,6 +9,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "forms/QueryCellSource.h"
 #include "queries/statistics/uQuerySellBillCondition.h"
 #include "queries/statistics/uQueryWareSellBillDetail.h"
 #include "queries/statistics/SalesReportsCommon.h"
@@ -20,6 +21,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -34,6 +36,48 @@ void stop(const QString& text)
     QString answer;
     ShowMessageForm(QStringLiteral("错误"), text, QStringLiteral("myok"), answer, QStringLiteral("stop"));
 }
+
+// The bill rows' cells, made when first read from the rows as the fill saw them: the texts the
+// fill writes, by design column; the link grid's from kLinkSource on.
+constexpr int kLinkSource = kTickCol + 1;
+class SellBillCells final : public TRowsCellSource {
+public:
+    explicit SellBillCells(const TClientDataSet& ds)
+    {
+        int i = 0;
+        for (const char* name : {"Number", "Date", "Summary", "Memo", "VchSumTo", "InComeSumTo", "ExpenseSumTo", "IgnoreSumTo", "GatheringSumTo",
+                                 "BalanceSumTo", "BillType", "BillID"}) {
+            const TField* f = ds.FindField(QLatin1String(name));
+            fields[size_t(i++)] = f ? f->Index() : -1;
+        }
+    }
+    // By record the row number of a list narrowed by state; empty: the record's own.
+    std::vector<int> numbers;
+    bool open(int record) const { return std::fabs(FieldNumber(record, fields[kBalance])) > kSettled; }
+
+protected:
+    QString RecordText(int record, int col) const override
+    {
+        const auto amount = [&](int f) { return RoundByKindText(3, FieldNumber(record, fields[size_t(f)])); };
+        switch (col) {
+        case 0: return QString::number(numbers.empty() ? record + 1 : numbers[size_t(record)]);
+        case 1:
+        case 2:
+        case 3:
+        case 4: return FieldText(record, fields[size_t(col - 1)]).trimmed();
+        case 9: return RoundByKindText(3, FieldNumber(record, fields[kGathering]) - FieldNumber(record, fields[kIgnore]));
+        case 10: return amount(kBalance);
+        case kTickCol: return QStringLiteral("0");
+        case kLinkSource + 1: return FieldText(record, fields[kBillType]).trimmed();
+        case kLinkSource + 2: return FieldText(record, fields[kBillId]).trimmed();
+        default: return col >= 5 && col <= 8 ? amount(col - 1) : QString();
+        }
+    }
+
+private:
+    enum : size_t { kIgnore = 7, kGathering = 8, kBalance = 9, kBillType = 10, kBillId = 11 };
+    std::array<int, 12> fields{};
+};
 
 } // namespace
 
@@ -129,40 +173,70 @@ bool TfrmQuerySellBillStat::AskSellBillCondition()
 bool TfrmQuerySellBillStat::LoadData()
 {
     TfrmBaseQueryForm::LoadData();
-    // The result is not tested: a failed preparation gives an empty grid.
-    PullReportRows(kSrvSaleBillSettleList, {GetUserID(), GetSelectedCompanyID(), PartnerID, BeginDate, EndDate, 0}, QueryDataSet);
+    // The result is not tested: a failed preparation gives an empty grid. A year's bills are a
+    // hundred thousand and more: the first screen comes first.
+    const QVariantList args{GetUserID(), GetSelectedCompanyID(), PartnerID, BeginDate, EndDate};
+    try {
+        PullQueryList(QStringLiteral("QueryProvider"),
+                      [args](int firstRows) { return ResultCode(CallServer(kSrvSaleBillSettleList, QVariantList(args) << firstRows << 0)); });
+    } catch (const std::exception& e) {
+        StockReportMessage(QStringLiteral("提示"), QString::fromUtf8(e.what()), QStringLiteral("warning"));
+        QueryDataSet.Close();
+    }
     return ShowQueryData();
 }
 
 bool TfrmQuerySellBillStat::ShowQueryData()
 {
     TfrmBaseQueryForm::ShowQueryData();
+    // Narrowed by state, the list is listed from the rows it has: they come whole first.
+    if (StateFilter != 0 && ListRows > QueryDataSet.RecordCount())
+        TakeWholeList();
     MainGrid->ClearAllRows();
+    ReleaseColSums();
     if (!QueryDataSet.Active())
         return false;
-    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2));
-    TStringExGrid* link = MainGrid->LinkGrid();
-    const auto num = [this](const char* f) { return QueryDataSet.FieldByName(QLatin1String(f)).AsFloat(); };
-    const auto text = [this](const char* f) { return QueryDataSet.FieldByName(QLatin1String(f)).AsString().trimmed(); };
-    int row = 0;
+    auto source = std::make_shared<SellBillCells>(QueryDataSet);
+    source->rows = QueryDataSet.Rows();
+    const int loaded = QueryDataSet.RecordCount();
+    std::vector<int> records;
+    records.reserve(size_t(qMax(loaded, ListRows)));
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-        const bool open = std::fabs(num("BalanceSumTo")) > kSettled;
-        if ((StateFilter == 1 && !open) || (StateFilter == 2 && open))
+        const int record = QueryDataSet.CurrentRow();
+        if (StateFilter != 0 && (StateFilter == 1) != source->open(record))
             continue;
-        ++row;
-        const QString cells[] = {QString::number(row), text("Number"), text("Date"), text("Summary"), text("Memo"),
-                                 RoundByKindText(3, num("VchSumTo")), RoundByKindText(3, num("InComeSumTo")),
-                                 RoundByKindText(3, num("ExpenseSumTo")), RoundByKindText(3, num("IgnoreSumTo")),
-                                 RoundByKindText(3, num("GatheringSumTo") - num("IgnoreSumTo")), RoundByKindText(3, num("BalanceSumTo")),
-                                 QStringLiteral("0")};
-        for (int c = 0; c <= kTickCol; ++c)
-            MainGrid->SetGridCell(c, row, cells[c]);
-        if (link) {
-            link->SetCells(1, row, text("BillType"));
-            link->SetCells(2, row, text("BillID"));
-        }
+        records.push_back(record);
     }
-    return row > 0;
+    if (StateFilter != 0) {
+        source->numbers.assign(size_t(loaded), 0);
+        for (size_t i = 0; i < records.size(); ++i)
+            source->numbers[size_t(records[i])] = int(i) + 1;
+    } else if (ListRows > loaded) {
+        // The rest of a list in two parts: made from the whole list when first read, the footers
+        // the whole list's.
+        source->fetchWhole = FetchWholeList;
+        for (int r = loaded; r < ListRows; ++r)
+            records.push_back(r);
+        const double ignored = WholeListSum("IgnoreSumTo");
+        int c = 5;
+        for (const double sum : {WholeListSum("VchSumTo"), WholeListSum("InComeSumTo"), WholeListSum("ExpenseSumTo"), ignored,
+                                 WholeListSum("GatheringSumTo") - ignored, WholeListSum("BalanceSumTo")})
+            FixColSum(MainGrid->GetColByColIndex(c++), sum);
+    }
+    MainGrid->SetRowCount(qMax(28, int(records.size()) + 2));
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
+    for (int c = 0; c <= kTickCol; ++c)
+        MainGrid->SetColumnSource(MainGrid->GetColByColIndex(c), c);
+    MainGrid->SetCellSource(source);
+    MainGrid->SetRowRecords(1, records);
+    if (TStringExGrid* link = MainGrid->LinkGrid()) {
+        for (int c = 0; c < link->ColCount(); ++c)
+            link->SetColumnSource(c, c == 1 || c == 2 ? kLinkSource + c : -1);
+        link->SetCellSource(source);
+        link->SetRowRecords(1, records);
+    }
+    return !records.empty();
 }
 
 void TfrmQuerySellBillStat::RefreshMessage()

@@ -3,6 +3,7 @@
 // goods summed for the invoice.
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -50,6 +51,36 @@ protected:
         return n;
     }
 
+    // The period of today, the customer 客户甲 picked, messages confirmed into `messages`.
+    static TModalHook answers(QStringList* messages)
+    {
+        return [messages](QDialog& d) {
+            if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
+                EXPECT_EQ(dates->windowTitle(), u("商品开票查询"));
+                dates->dtpStartDate->setDate(QDate::currentDate());
+                dates->dtpEndDate->setDate(QDate::currentDate());
+                return dates->btnOK->click();
+            }
+            if (auto* c = qobject_cast<TfrmQuerySellBillCondition*>(&d)) {
+                c->edtCustomerButtonClick();
+                return c->btnOk->click();
+            }
+            if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
+                for (int r = 1; r < s->MainGrid->RowCount(); ++r)
+                    if (s->MainGrid->GetGridCell(3, r) == u("客户甲")) {
+                        s->MainGrid->SetRow(r);
+                        return QTest::keyClick(s->MainGrid, Qt::Key_Return);
+                    }
+                return s->reject();
+            }
+            if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
+                *messages << msg->Text();
+                return msg->OkBtn->click();
+            }
+            d.reject();
+        };
+    }
+
     posttest::MasterData md;
     std::unique_ptr<posttest::BillClient> other;
 };
@@ -57,31 +88,7 @@ protected:
 TEST_F(InvoicingWindows, BillsTickedAndSummedForTheInvoice)
 {
     QStringList messages;
-    ScopedModalHook hook([&](QDialog& d) {
-        if (auto* dates = qobject_cast<TfrmSelectDateWindow*>(&d)) {
-            EXPECT_EQ(dates->windowTitle(), u("商品开票查询"));
-            dates->dtpStartDate->setDate(QDate::currentDate());
-            dates->dtpEndDate->setDate(QDate::currentDate());
-            return dates->btnOK->click();
-        }
-        if (auto* c = qobject_cast<TfrmQuerySellBillCondition*>(&d)) {
-            c->edtCustomerButtonClick();
-            return c->btnOk->click();
-        }
-        if (auto* s = qobject_cast<TfrmSelectBasic*>(&d)) {
-            for (int r = 1; r < s->MainGrid->RowCount(); ++r)
-                if (s->MainGrid->GetGridCell(3, r) == u("客户甲")) {
-                    s->MainGrid->SetRow(r);
-                    return QTest::keyClick(s->MainGrid, Qt::Key_Return);
-                }
-            return s->reject();
-        }
-        if (auto* msg = dynamic_cast<TfrmMessageForm*>(&d)) {
-            messages << msg->Text();
-            return msg->OkBtn->click();
-        }
-        d.reject();
-    });
+    ScopedModalHook hook(answers(&messages));
     QPointer<TfrmQuerySellBillStat> w = openItem<TfrmQuerySellBillStat>("menu_bz_469");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lab_dw->text(), u("客户甲"));
@@ -135,6 +142,53 @@ TEST_F(InvoicingWindows, BillsTickedAndSummedForTheInvoice)
     ASSERT_TRUE(second);
     EXPECT_EQ(cell(*second, 6, rowWith(*second, 1, u("商品1"))).toDouble(), 1.0);
     EXPECT_EQ(rowWith(*second, 1, u("商品2")), -1);
+}
+
+// A list longer than its first part shows what the whole list shows, the footers before any row
+// beyond it is read; the state filter lists from the whole list, and 全选 ticks every bill.
+TEST_F(InvoicingWindows, AListInPartShowsWhatTheWholeListShows)
+{
+    QStringList messages;
+    ScopedModalHook hook(answers(&messages));
+    QPointer<TfrmQuerySellBillStat> whole = openItem<TfrmQuerySellBillStat>("menu_bz_469");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1);
+    const auto texts = [](TfrmQuerySellBillStat& w) { return gridalltexts::allTexts(*w.MainGrid, true); };
+    const auto footers = [](TfrmQuerySellBillStat& w) {
+        QStringList out;
+        for (int c = 0; c < w.MainGrid->ColCount(); ++c)
+            out << w.MainGrid->GetColSumText(c);
+        return out;
+    };
+    const auto choose = [](TfrmQuerySellBillStat& w, QComboBox* box, int item) {
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+    };
+    const QStringList all = texts(*whole), wholeFooters = footers(*whole);
+    EXPECT_NE(wholeFooters[whole->MainGrid->GetColByColIndex(5)], QString());
+    choose(*whole, whole->cbInvoiceState, 1);
+    const QStringList open = texts(*whole);
+    choose(*whole, whole->cbInvoiceState, 0);
+    choose(*whole, whole->cbSelect, 0);
+    const QStringList ticked = texts(*whole);
+    whole->close();
+
+    ScopedQueryListFirstRows firstRows(1);
+    for (const int step : {0, 1, 2}) {
+        SCOPED_TRACE(step);
+        QPointer<TfrmQuerySellBillStat> parted = openItem<TfrmQuerySellBillStat>("menu_bz_469");
+        ASSERT_TRUE(parted && parted != whole);
+        EXPECT_EQ(parted->ListRows, 2);
+        EXPECT_EQ(footers(*parted), wholeFooters);
+        EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the footers fetched nothing";
+        if (step == 1)
+            choose(*parted, parted->cbInvoiceState, 1);
+        if (step == 2)
+            choose(*parted, parted->cbSelect, 0);
+        EXPECT_EQ(gridalltexts::differences(texts(*parted), step == 0 ? all : step == 1 ? open : ticked), "");
+        parted->close();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(InvoicingWindows, ARefusedPeriodClosesTheWindow)

@@ -27,23 +27,27 @@ QString journal(int orientation)
     return QStringLiteral("IFNULL(SUM(CASE WHEN J.Orientation = %1 THEN ABS(J.SumTo) END), 0.0)").arg(orientation);
 }
 
-// 1 user, 2 company, 3 partner ('' all), 4 first day, 5 last day, var result: one row per posted,
-// unreversed sales bill of the period on QueryProvider, in date order: Number, Date, Summary,
-// Memo, VchSumTo (the goods with tax as sold), InComeSumTo (carriage charged), ExpenseSumTo,
-// IgnoreSumTo (the discount), GatheringSumTo (paid on the bill plus the discount), BalanceSumTo
-// (what is still open), BillType, BillID. -1 for a malformed period.
+// 1 user, 2 company, 3 partner ('' all), 4 first day, 5 last day, [6 first rows,] var result: one
+// row per posted, unreversed sales bill of the period on QueryProvider, in date order: Number,
+// Date, Summary, Memo, VchSumTo (the goods with tax as sold), InComeSumTo (carriage charged),
+// ExpenseSumTo, IgnoreSumTo (the discount), GatheringSumTo (paid on the bill plus the discount),
+// BalanceSumTo (what is still open), BillType, BillID. -1 for a malformed period. First rows
+// above 0 prepare those alone, with the whole list's rows and sums beside them.
 void saleBillSettleList(Call& c)
 {
     md::requireArgs(c, 6, "SrvSaleBillSettleList");
     store::Db& db = md::requireDb(c);
     c.requireOwnUser(0);
     md::requireRight(c, kInvoiceRight, 1);
-    if (!salesStatDate(c.text(3)) || !salesStatDate(c.text(4))) {
+    const qint64 firstRows = c.count() >= 7 ? c.integer(5) : 0;
+    if (!salesStatDate(c.text(3)) || !salesStatDate(c.text(4)) || firstRows < 0) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     QVariantList b{c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate)};
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+    // The type and stage are kept off the indexes: the bills come along the date index, and a
+    // first part reads the days of its rows alone.
+    QString w = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND +M.BillType IN (%1) "
                                "AND M.Date >= ? AND M.Date < ?")
                     .arg(QLatin1String(kInvoicedTypes));
     salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
@@ -51,17 +55,50 @@ void saleBillSettleList(Call& c)
         w += QStringLiteral(" AND M.ClientID = ?");
         b << p;
     }
+    const QString vch = QStringLiteral("IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
+                                       "AND IFNULL(L.WareID, '') <> ''), 0.0)");
     const QString sql =
         QStringLiteral("SELECT Number, Date, Summary, Memo, VchSumTo, InComeSumTo, ExpenseSumTo, IgnoreSumTo, GatheringSumTo, "
                        "VchSumTo + InComeSumTo - ExpenseSumTo - GatheringSumTo AS BalanceSumTo, BillType, BillID FROM ("
                        "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
-                       "IFNULL(M.Memo, '') AS Memo, IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
-                       "AND IFNULL(L.WareID, '') <> ''), 0.0) AS VchSumTo, %2 AS InComeSumTo, 0.0 AS ExpenseSumTo, %3 AS IgnoreSumTo, "
+                       "IFNULL(M.Memo, '') AS Memo, %5 AS VchSumTo, %2 AS InComeSumTo, 0.0 AS ExpenseSumTo, %3 AS IgnoreSumTo, "
                        "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M "
                        "LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
                        "ORDER BY Date, BillID")
-            .arg(w, journal(1014), journal(1011), journal(1010));
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+            .arg(w, journal(1014), journal(1011), journal(1010), vch);
+    // The day of the last of the first rows: the list is by day and bill, so those rows are
+    // among the bills up to that day.
+    QVariant lastDay;
+    if (firstRows > 0)
+        lastDay = md::value(db, QStringLiteral("SELECT substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 ORDER BY M.Date LIMIT 1 OFFSET ?").arg(w),
+                            QVariantList(b) << firstRows - 1);
+    if (!lastDay.isValid()) {
+        md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+        return c.setResult(0);
+    }
+    const QString upTo = QDate::fromString(lastDay.toString(), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+    // Grouped by an expression, the bills are read along the date index, not the whole table in
+    // the order of their IDs.
+    QString firstSql = sql;
+    firstSql.replace(QStringLiteral(" WHERE %1 GROUP BY M.BillID").arg(w), QStringLiteral(" WHERE %1 AND M.Date < ? GROUP BY +M.BillID").arg(w));
+    wire::Packet p;
+    QString error;
+    if (!store::queryEncodedPacket(db.handle(), firstSql + QStringLiteral(" LIMIT ?"), QVariantList(b) << upTo << firstRows, &p, &error))
+        throw MethodError(error.toStdString());
+    // The whole list's count and sums: the bills with their goods lines, and their journal lines.
+    store::Stmt heads(db.handle(), QStringLiteral("SELECT COUNT(*), SUM(%2), SUM(M.BillType), SUM(M.BillID) FROM AAAAABG M WHERE %1").arg(w, vch));
+    heads.bindAll(b);
+    store::Stmt money(db.handle(), QStringLiteral("SELECT %2, %3, %4 FROM AAAAABG M JOIN AAAAAAN J ON J.BillID = M.BillID "
+                                                  "AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
+                                       .arg(w, journal(1014), journal(1011), journal(1010)));
+    money.bindAll(b);
+    if (!heads.step() || !heads.error().isEmpty() || !money.step() || !money.error().isEmpty())
+        throw MethodError((heads.error() + money.error()).toStdString());
+    const double goods = heads.real(1), income = money.real(0), discount = money.real(1), paid = money.real(2) + discount;
+    p.wholeRows = heads.integer(0);
+    p.wholeSums = {QVariant(), QVariant(), QVariant(), QVariant(), goods, income, 0.0, discount, paid, goods + income - paid,
+                   heads.real(2), heads.real(3)};
+    c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }
 
