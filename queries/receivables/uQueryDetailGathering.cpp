@@ -2,6 +2,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
@@ -18,6 +19,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kSrvCashCollectionDetail = 1317;
@@ -121,8 +125,11 @@ bool TfrmQueryDetailGathering::LoadData()
     QueryDataSet.Params.Clear();
     int r = -1;
     try {
-        const QVariantList args{GetUserID(), GetSelectedCompanyID(), QString(Kind), CashierID, DateFrom, DateTo, 0};
-        r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] { return ResultCode(CallServer(kSrvCashCollectionDetail, args)); });
+        // A year's bills are a hundred thousand and more: the first screen comes first.
+        const QVariantList args{GetUserID(), GetSelectedCompanyID(), QString(Kind), CashierID, DateFrom, DateTo};
+        r = PullQueryList(QStringLiteral("QueryProvider"), [args](int firstRows) {
+            return ResultCode(CallServer(kSrvCashCollectionDetail, QVariantList(args) << firstRows << 0));
+        });
     } catch (const std::exception&) {
         r = -1;
     }
@@ -137,8 +144,12 @@ bool TfrmQueryDetailGathering::ShowQueryData()
     // The retail detail keeps the bills of the chosen settle state.
     BaseFilter = Kind == QLatin1Char('R') && SettleState != 0 ? QStringLiteral(" Draft = ") + QString::number(SettleState) : QString();
     FilterDataSet = &QueryDataSet;
+    if (!BaseFilter.isEmpty())
+        pullWholeList();
     TfrmBaseQueryForm::ShowQueryData();
     MainGrid->ClearAllRows();
+    for (int p : std::exchange(FixedSumCols, {}))
+        MainGrid->GridCol(p)->FixColSumValue = false;
     if (!QueryDataSet.Active())
         return false;
     TStringExGrid* link = MainGrid->LinkGrid();
@@ -158,7 +169,24 @@ bool TfrmQueryDetailGathering::ShowQueryData()
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
         records.push_back(QueryDataSet.CurrentRow());
     QueryDataSet.First();
-    source->numbers.assign(size_t(source->rows ? source->rows->size() : 0), 0);
+    const int loaded = QueryDataSet.RecordCount();
+    if (ListRows > loaded) {
+        // The rest of a list in two parts, made from the whole list when first read; the footers
+        // are the whole list's.
+        source->fetchWhole = FetchWholeList;
+        for (int r = loaded; r < ListRows; ++r)
+            records.push_back(r);
+        for (int c = 4; c <= 9; ++c) {
+            const TField* f = fields[size_t(c)];
+            int decimals = 0;
+            bool fixed = false;
+            MainGrid->ColumnPattern(c, decimals, fixed);
+            MainGrid->GridCol(c)->FixColSumValue = true;
+            MainGrid->GridCol(c)->ColSumValue = gridnum::formatDecimals(f ? WholeListSums.value(f->Index()).toDouble() : 0.0, decimals, fixed);
+            FixedSumCols.push_back(c);
+        }
+    }
+    source->numbers.assign(std::max(size_t(source->rows ? source->rows->size() : 0), records.size()), 0);
     for (size_t i = 0; i < records.size(); ++i)
         source->numbers[size_t(records[i])] = int(i) + 1;
     MainGrid->SetRowCount(qMax(28, int(records.size()) + 1));
@@ -176,6 +204,16 @@ bool TfrmQueryDetailGathering::ShowQueryData()
     return true;
 }
 
+void TfrmQueryDetailGathering::pullWholeList()
+{
+    if (!PullWholeList || ListRows <= QueryDataSet.RecordCount())
+        return;
+    ListRows = -1;
+    FetchWholeList = {};
+    WholeListSums.clear();
+    std::exchange(PullWholeList, {})(QueryDataSet);
+}
+
 void TfrmQueryDetailGathering::RefreshMessage()
 {
     if (LoadData())
@@ -190,6 +228,8 @@ void TfrmQueryDetailGathering::tbEditClick()
     if (!link || row < 1 || IsBlank(MainGrid->Cells(0, row)))
         return;
     const int record = ParseInt(link->Cells(1, row));
+    if (record > QueryDataSet.RecordCount())
+        pullWholeList();
     if (record <= 0 || !QueryDataSet.Active() || record > QueryDataSet.RecordCount())
         return;
     QueryDataSet.First();

@@ -20,6 +20,8 @@ public:
     bool ShowQueryData() override;
     void RefreshMessage() override;
     void tbEditClick();
+    // A list held in part comes whole (its narrowing and a bill opened beyond the part want it).
+    void pullWholeList();
 };
 
 TfrmQueryDetailGathering* ShowDetailGathering(int rightNo, QChar kind, int settleState, const QString& cashierId, const QString& dateFrom,

@@ -400,6 +400,39 @@ TEST_F(MoneyWindows, CashierCollectionsShowTheServersColumnsAndTheirBills)
     EXPECT_EQ(opened, QStringList{QStringLiteral("115:%1:I").arg(saleId)});
 }
 
+// A cashier's detail longer than its first part shows the same rows, links and footers as the
+// whole list, and the bill of a row beyond the part opens.
+TEST_F(MoneyWindows, ACashierDetailInPartShowsWhatTheWholeListShows)
+{
+    Answers answers;
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const auto open = [&] { return QPointer<TfrmQueryDetailGathering>(ShowDetailGathering(433, QLatin1Char('S'), 0, QString(), day, day, QString())); };
+    QPointer<TfrmQueryDetailGathering> whole = open();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ListRows, -1);
+    ScopedQueryListFirstRows firstRows(1);
+    QPointer<TfrmQueryDetailGathering> parted = open();
+    ASSERT_TRUE(parted);
+    ASSERT_EQ(whole->QueryDataSet.RecordCount(), 2);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1) << "the first part alone";
+    EXPECT_EQ(parted->ListRows, 2);
+    // The footers before any row beyond the part is read.
+    for (int c = 4; c <= 9; ++c)
+        EXPECT_EQ(parted->MainGrid->GetColSumText(c), whole->MainGrid->GetColSumText(c)) << c;
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        for (int c = 0; c < whole->MainGrid->ColCount(); ++c)
+            EXPECT_EQ(cell(*parted, c, r), cell(*whole, c, r)) << c;
+        EXPECT_EQ(parted->MainGrid->LinkGrid()->Cells(1, r), whole->MainGrid->LinkGrid()->Cells(1, r));
+    }
+    for (TfrmQueryDetailGathering* w : {whole.data(), parted.data()}) {
+        w->MainGrid->SetRow(2);
+        w->ToolItem(QStringLiteral("tbEdit"))->trigger();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], opened[0]);
+}
+
 TEST_F(MoneyWindows, EmployeeAndYearlyExpenses)
 {
     Answers answers;

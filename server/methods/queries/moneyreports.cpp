@@ -863,8 +863,11 @@ void employeeCashStat(Call& c)
     cashierRows(c, types, 0, allowedCashier(c, c.text(3).trimmed()), from, to, 0);
 }
 
-// (1317) user, company, kind letter, cashier (empty: all), date from, date to, var result: the
-// bills behind the statistics, with their money split as there.
+// (1317) user, company, kind letter, cashier (empty: all), date from, date to, [first rows], var
+// result: the bills behind the statistics, with their money split as there. First rows above 0
+// prepare those alone, with the whole list's rows and sums beside them. The bills are sorted
+// before their six names are joined, the names then sought in the sorted order: a year's bills
+// sorted with the names cost a third more.
 void cashCollectionDetail(Call& c)
 {
     md::requireArgs(c, 7, "SrvCashCollectionDetail");
@@ -873,7 +876,8 @@ void cashCollectionDetail(Call& c)
     md::requireClientRight(c, kRightCollections, 1);
     const QString types = cashBillTypes(c.text(2).trimmed().toUpper());
     const QString from = dayOf(c.text(4)), to = dayOf(c.text(5));
-    if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to)
+    const qint64 firstRows = c.count() >= 8 ? c.integer(6) : 0;
+    if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to || firstRows < 0)
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
     QVariantList binds;
@@ -884,12 +888,39 @@ void cashCollectionDetail(Call& c)
                        "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
                        "IFNULL(V.CardNo, '') AS CardNo, IFNULL(P.LongName, '') AS ClientName, IFNULL(S.LongName, X.Cashier) AS ShroffMan, "
                        "IFNULL(E.LongName, '') AS AuditingMan, IFNULL(W.LongName, '') AS Stock, X.Summary, X.Draft "
-                       "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID "
-                       "LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID "
-                       "LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0 "
-                       "ORDER BY X.Date, X.BillID")
-            .arg(bills);
-    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "cash collection detail") ? 0 : -1);
+                       "FROM (SELECT * FROM (%1) ORDER BY Date, BillID%2) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
+                       "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
+                       "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
+                       "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0")
+            .arg(bills, firstRows > 0 ? QStringLiteral(" LIMIT ?") : QString());
+    if (firstRows == 0)
+        return c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "cash collection detail") ? 0 : -1);
+    // A first part: the first bills in order with their names; the whole list's count and sums
+    // from one pass over the bills without the names or the order.
+    wire::Packet p;
+    QString error;
+    if (!store::queryEncodedPacket(h, sql, QVariantList(binds) << firstRows, &p, &error)) {
+        logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), error));
+        return refuse(c, md::kQueryProvider, -1);
+    }
+    if (p.encodedRows >= firstRows) {
+        const char* const summed[] = {"BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"};
+        store::Stmt total(h, QStringLiteral("SELECT COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
+                                            "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1)")
+                                 .arg(bills));
+        total.bindAll(binds);
+        if (!total.step() || !total.error().isEmpty()) {
+            logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), total.error()));
+            return refuse(c, md::kQueryProvider, -1);
+        }
+        p.wholeRows = total.integer(0);
+        p.wholeSums = QVariantList(p.fields.size());
+        for (int i = 0; i < int(std::size(summed)); ++i)
+            if (const int at = p.fieldIndex(QLatin1String(summed[i])); at >= 0)
+                p.wholeSums[at] = total.real(i + 1);
+    }
+    c.prepare(md::kQueryProvider, std::move(p));
+    c.setResult(0);
 }
 
 // ---- 1178, 1179: expenses
