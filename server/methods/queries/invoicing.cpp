@@ -85,12 +85,14 @@ void saleBillSettleList(Call& c)
     QString error;
     if (!store::queryEncodedPacket(db.handle(), firstSql + QStringLiteral(" LIMIT ?"), QVariantList(b) << upTo << firstRows, &p, &error))
         throw MethodError(error.toStdString());
-    // The whole list's count and sums: the bills with their goods lines, and their journal lines.
-    store::Stmt heads(db.handle(), QStringLiteral("SELECT COUNT(*), SUM(%2), SUM(M.BillType), SUM(M.BillID) FROM AAAAABG M WHERE %1").arg(w, vch));
+    // The whole list's count and sums: the bills with their goods lines, and their journal lines,
+    // the bills read along the type and date index (no order wanted here).
+    const QString byType = QString(w).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
+    store::Stmt heads(db.handle(), QStringLiteral("SELECT COUNT(*), SUM(%2), SUM(M.BillType), SUM(M.BillID) FROM AAAAABG M WHERE %1").arg(byType, vch));
     heads.bindAll(b);
     store::Stmt money(db.handle(), QStringLiteral("SELECT %2, %3, %4 FROM AAAAABG M JOIN AAAAAAN J ON J.BillID = M.BillID "
                                                   "AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
-                                       .arg(w, journal(1014), journal(1011), journal(1010)));
+                                       .arg(byType, journal(1014), journal(1011), journal(1010)));
     money.bindAll(b);
     if (!heads.step() || !heads.error().isEmpty() || !money.step() || !money.error().isEmpty())
         throw MethodError((heads.error() + money.error()).toStdString());
