@@ -363,6 +363,7 @@ const QList<Migration>& migrations()
         {93, QStringLiteral("full_set_indexes"), QString::fromUtf8(sqltext::s0093_full_set_indexes), QString::fromLatin1(kTabVersion)},
         {95, QStringLiteral("sales_line_sums"), QString::fromUtf8(sqltext::s0095_sales_line_sums), QString::fromLatin1(kTabVersion)},
         {97, QStringLiteral("lot_sums"), QString::fromUtf8(sqltext::s0097_lot_sums), QString::fromLatin1(kTabVersion)},
+        {99, QStringLiteral("sales_line_totals"), QString::fromUtf8(sqltext::s0099_sales_line_totals), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
