@@ -11,7 +11,13 @@
 #include <QMutex>
 #include <QSet>
 
+#include <sched.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace server::md {
 
@@ -212,6 +218,132 @@ int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, sto
     if (parted)
         c.set(args, listed);
     return n;
+}
+
+SpareReads::SpareReads(Call& c, int parts)
+{
+    store::Db& mainDb = requireDb(c);
+    sqlite3* main = mainDb.handle();
+    if (parts < 1 || !sqlite3_get_autocommit(main))
+        return;
+    for (int i = 0; i < parts; ++i) {
+        store::Db* d = c.session().spareDb(i);
+        if (!d || !sqlite3_get_autocommit(d->handle()))
+            return;
+        m_spares.push_back(d);
+    }
+    // A writer at work is not waited for.
+    if (!mainDb.beginImmediateNoWait())
+        return;
+    for (; m_begun < parts; ++m_begun) {
+        sqlite3* h = m_spares[size_t(m_begun)]->handle();
+        if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            break;
+        // The read begins with its first page, here the schema's.
+        if (sqlite3_exec(h, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
+    }
+    sqlite3_exec(main, "COMMIT", nullptr, nullptr, nullptr);
+    m_ok = m_begun == parts;
+    if (!m_ok)
+        end();
+}
+
+SpareReads::~SpareReads() { end(); }
+
+void SpareReads::end()
+{
+    for (int i = 0; i < m_begun; ++i)
+        sqlite3_exec(m_spares[size_t(i)]->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_begun = 0;
+}
+
+sqlite3* SpareReads::handle(int i) const { return m_spares[size_t(i)]->handle(); }
+
+void SpareReads::run(const std::function<void(int)>& part) const
+{
+    const int parts = int(m_spares.size());
+    std::vector<std::string> errors(static_cast<size_t>(parts));
+    std::vector<std::thread> threads;
+    const std::function<bool()> check = store::interruptCheck();
+    const auto one = [&](int p) {
+        try {
+            if (p > 0)
+                store::setInterruptCheck(check);
+            part(p);
+        } catch (const std::exception& e) {
+            errors[size_t(p)] = e.what();
+        }
+    };
+    int started = 1;
+    try {
+        for (; started < parts; ++started)
+            threads.emplace_back(one, started);
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts left are read here.
+    }
+    one(0);
+    for (int p = started; p < parts; ++p)
+        one(p);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::string& e : errors)
+        if (!e.empty())
+            throw MethodError(e);
+}
+
+int coresToRunOn()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return int(std::thread::hardware_concurrency());
+}
+
+namespace {
+std::atomic<int> g_billRangesFrom{kBillRangesFrom};
+
+void sumRow(sqlite3* h, const QString& sql, const QVariantList& binds, double* into, int columns)
+{
+    store::Stmt s(h, sql);
+    s.bindAll(binds);
+    if (!s.step() || !s.error().isEmpty())
+        throw MethodError(s.error().toStdString());
+    for (int i = 0; i < columns; ++i)
+        into[i] += s.real(i);
+}
+} // namespace
+
+void setBillRangesFrom(int bills) { g_billRangesFrom = qMax(1, bills); }
+
+std::vector<double> sumOverBills(Call& c, const char* table, const QString& whole, const QString& ranged, const QVariantList& binds,
+                                 int columns)
+{
+    sqlite3* h = requireDb(c).handle();
+    std::vector<double> sums(static_cast<size_t>(columns));
+    const int parts = qBound(1, coresToRunOn(), 3);
+    store::Stmt span(h, QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM %1").arg(QLatin1String(table)));
+    const qint64 first = span.step() ? span.integer(0) : 0, last = span.integer(1);
+    span.reset();
+    if (parts > 1 && last - first + 1 >= g_billRangesFrom.load()) {
+        const SpareReads reads(c, parts);
+        if (reads.ok()) {
+            std::vector<std::vector<double>> part(static_cast<size_t>(parts), std::vector<double>(static_cast<size_t>(columns)));
+            reads.run([&](int p) {
+                const qint64 from = first + (last - first + 1) * p / parts, to = first + (last - first + 1) * (p + 1) / parts;
+                sumRow(reads.handle(p), ranged, QVariantList(binds) << from << to, part[size_t(p)].data(), columns);
+            });
+            for (const std::vector<double>& one : part)
+                for (int i = 0; i < columns; ++i)
+                    sums[size_t(i)] += one[size_t(i)];
+            return sums;
+        }
+    }
+    sumRow(h, whole, binds, sums.data(), columns);
+    return sums;
 }
 
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)

@@ -79,6 +79,43 @@ int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, sto
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 
+// Reads on `parts` of the session's spare connections, all of the books as they were at one
+// moment: the session's connection holds the write lock while they begin. Not ok() where that
+// cannot be had (a spare missing, a transaction open, a writer at work); the caller then reads
+// in one loop on its own connection. The reads end with this.
+class SpareReads {
+public:
+    SpareReads(Call& c, int parts);
+    ~SpareReads();
+    SpareReads(const SpareReads&) = delete;
+    SpareReads& operator=(const SpareReads&) = delete;
+    bool ok() const { return m_ok; }
+    int parts() const { return int(m_spares.size()); }
+    sqlite3* handle(int i) const;
+    // Runs part(i) for every part at once, part 0 on this thread, the others on threads of their
+    // own (here, when none is to be had) that stop as this one's statements do; the first
+    // failure is raised again as MethodError once all have ended.
+    void run(const std::function<void(int)>& part) const;
+
+private:
+    void end();
+    std::vector<store::Db*> m_spares;
+    int m_begun = 0;
+    bool m_ok = false;
+};
+// The cores this process may run on: a server pinned to two of many gains nothing from a third
+// part.
+int coresToRunOn();
+// The one row of a statement of a COUNT(*) and sums over bills: `whole` read in one pass, or,
+// where `table`'s bill IDs span at least setBillRangesFrom() bills, `ranged` (the same ending
+// in a condition "AND M.BillID >= ? AND M.BillID < ?", bound after `binds`) over ranges of them
+// at once on spare connections, the ranges' counts and sums added up. Raises MethodError with
+// the database's message when a read fails.
+std::vector<double> sumOverBills(Call& c, const char* table, const QString& whole, const QString& ranged, const QVariantList& binds,
+                                 int columns);
+constexpr int kBillRangesFrom = 50000;
+void setBillRangesFrom(int bills);
+
 // The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column;
 // a second column gives each bill a mark, not 0, instead of 1): while it lives,
 // ycb_bill_in(BillID) answers a line's bill's mark, 0 for another bill, in constant time, where

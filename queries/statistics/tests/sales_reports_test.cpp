@@ -30,6 +30,7 @@
 #include "queries/statistics/uSelectGoodsSaleStat.h"
 #include "queries/stock/uFilterSelectType.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/tests/BillClient.h"
 
 #include <QAction>
@@ -235,6 +236,18 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;
     parted->close();
+    {
+        // A long journal's totals are read in ranges of its bills at once: the same totals.
+        struct Ranges {
+            Ranges() { server::md::setBillRangesFrom(1); }
+            ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
+        } ranges;
+        QPointer<TfrmQuerySellWasteBook> ranged = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+        ASSERT_TRUE(ranged);
+        EXPECT_EQ(ranged->ListRows, 6);
+        EXPECT_EQ(footers(*ranged->MainGrid), wholeFooters);
+        ranged->close();
+    }
 
     restrictRights({431, 558, 591});
     QPointer<TfrmQuerySellWasteBook> masked = ShowSellWasteBook(431, 1, QString());

@@ -262,22 +262,24 @@ void tradeJournal(Call& c)
         // The lines' ?1 to ?3 are their bill's: here the bill itself.
         QString lineWhere = lw;
         lineWhere.replace(QLatin1String("?2"), QLatin1String("M.BillType"));
-        // The handler is sought once a bill, the goods only for a condition on them.
-        QString sums = QStringLiteral("SELECT COUNT(*)%1 FROM %2 M LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID CROSS JOIN %3 L ON L.BillID = M.BillID "
-                                      "%4WHERE %5%6")
-                           .arg(summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", ")),
-                                QLatin1String(k->master), QLatin1String(k->lines),
-                                lineWhere.contains(QLatin1String("W.")) ? QStringLiteral("LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID ") : QString(),
-                                hw.replace(QLatin1String("+M."), QLatin1String("M.")), lineWhere);
-        sums.replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)"));
-        store::Stmt total(db.handle(), sums);
-        total.bindAll(hb + lb);
-        if (!total.step() || !total.error().isEmpty())
-            throw MethodError(total.error().toStdString());
-        p.wholeRows = total.value(0).toLongLong();
+        // The handler is sought once a bill, the goods only for a condition on them. Read in
+        // ranges of the bills, the bills come along their IDs (type and stage off the indexes).
+        const auto sums = [&](const QString& bills) {
+            return QStringLiteral("SELECT COUNT(*)%1 FROM %2 M LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID CROSS JOIN %3 L ON L.BillID = M.BillID "
+                                  "%4WHERE %5%6")
+                .arg(summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", ")), QLatin1String(k->master),
+                     QLatin1String(k->lines),
+                     lineWhere.contains(QLatin1String("W.")) ? QStringLiteral("LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID ") : QString(), bills,
+                     lineWhere)
+                .replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)"));
+        };
+        const std::vector<double> total =
+            md::sumOverBills(c, k->master, sums(QString(hw).replace(QLatin1String("+M."), QLatin1String("M."))),
+                             sums(hw) + QStringLiteral(" AND M.BillID >= ? AND M.BillID < ?"), hb + lb, int(at.size()) + 1);
+        p.wholeRows = qint64(total[0]);
         p.wholeSums = QVariantList(p.fields.size());
         for (size_t j = 0; j < at.size(); ++j)
-            p.wholeSums[at[j]] = total.value(int(j) + 1).toDouble();
+            p.wholeSums[at[j]] = total[j + 1];
     }
     c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);

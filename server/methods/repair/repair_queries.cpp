@@ -15,7 +15,6 @@
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
 
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <QHash>
@@ -26,8 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace server {
@@ -713,121 +710,44 @@ RqOrders rqReadOrders(store::Stmt& st)
 
 std::atomic<int> g_rqOrdersInParts{kRepairItemsInPartsFrom};
 
-// The cores this process may run on: a server pinned to two of many gains nothing from a third
-// part.
-int rqCoresToRunOn()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return CPU_COUNT(&set);
-    return int(std::thread::hardware_concurrency());
-}
-
 // Reads the items in parts on the session's spare connections, each part a range of the orders
 // on a thread of its own, and merges them in order into `packet`. Every part reads the books as
-// they were at one moment: the session's connection holds the write lock while the spares begin
-// their reads. False, with nothing written, where that cannot be had or where the parts' cells
-// would not come out as one loop writes them; the caller then reads in one loop.
+// they were at one moment (md::SpareReads). False, with nothing written, where that cannot be
+// had or where the parts' cells would not come out as one loop writes them; the caller then reads
+// in one loop.
 bool rqItemsInParts(Call& c, const RqItemsPlan& plan, RqItemPacket& packet, qint64 lineBound)
 {
-    const int parts = qBound(1, rqCoresToRunOn(), 3);
+    const int parts = qBound(1, md::coresToRunOn(), 3);
     // A set with fewer lines in all cannot fill a list that long.
     if (parts < 2 || lineBound < g_rqOrdersInParts.load())
         return false;
-    store::Db& mainDb = md::requireDb(c);
-    sqlite3* main = mainDb.handle();
-    if (!sqlite3_get_autocommit(main))
+    const md::SpareReads reads(c, parts);
+    if (!reads.ok())
         return false;
-    std::vector<store::Db*> spares;
-    for (int i = 0; i < parts; ++i) {
-        store::Db* d = c.session().spareDb(i);
-        if (!d || !sqlite3_get_autocommit(d->handle()))
-            return false;
-        spares.push_back(d);
-    }
-    // A writer at work is not waited for: the list is then read in one loop.
-    if (!mainDb.beginImmediateNoWait())
-        return false;
-    int begun = 0;
-    for (; begun < parts; ++begun) {
-        sqlite3* h = spares[size_t(begun)]->handle();
-        if (sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            break;
-        // The read begins with its first page, here the schema's.
-        if (sqlite3_exec(h, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-            break;
-        }
-    }
-    sqlite3_exec(main, "COMMIT", nullptr, nullptr, nullptr);
-    const auto endReads = [&] {
-        for (int i = 0; i < begun; ++i)
-            sqlite3_exec(spares[size_t(i)]->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    };
-    if (begun < parts) {
-        endReads();
-        return false;
-    }
-    try {
-        store::Stmt orderStmt(spares[0]->handle(), plan.orderSql);
-        if (!orderStmt.ok())
-            throw MethodError(orderStmt.error().toStdString());
-        orderStmt.bindAll(plan.orderBinds);
-        const RqOrders orders = rqReadOrders(orderStmt);
-        if (orders.ids.size() < size_t(g_rqOrdersInParts.load())) {
-            RqLineReader lines(spares[0]->handle(), plan);
-            RqKeptOrders all(orders, 0, orders.ids.size());
-            rqWriteItems(plan, all, lines, packet, lineBound);
-            endReads();
-            return true;
-        }
-        const size_t n = orders.ids.size();
-        std::vector<std::unique_ptr<RqItemPacket>> later;
-        std::vector<std::string> errors(static_cast<size_t>(parts));
-        std::vector<std::thread> threads;
-        for (int p = 1; p < parts; ++p)
-            later.push_back(std::make_unique<RqItemPacket>(plan.fields, plan.kinds));
-        // The parts' statements stop as this thread's would, when the client goes or the
-        // server stops.
-        const std::function<bool()> check = store::interruptCheck();
-        const auto run = [&](int p) {
-            try {
-                if (p > 0)
-                    store::setInterruptCheck(check);
-                RqLineReader lines(spares[size_t(p)]->handle(), plan);
-                RqKeptOrders range(orders, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts));
-                rqWriteItems(plan, range, lines, p == 0 ? packet : *later[size_t(p - 1)],
-                             p == 0 ? lineBound : lineBound / parts + 1);
-            } catch (const std::exception& e) {
-                errors[size_t(p)] = e.what();
-            }
-        };
-        int started = 1;
-        try {
-            for (; started < parts; ++started)
-                threads.emplace_back(run, started);
-        } catch (const std::system_error&) {
-            // No thread to be had: the parts left are read here.
-        }
-        run(0);
-        for (int p = started; p < parts; ++p)
-            run(p);
-        for (std::thread& t : threads)
-            t.join();
-        endReads();
-        begun = 0;
-        for (const std::string& e : errors)
-            if (!e.empty())
-                throw MethodError(e);
-        for (const auto& more : later)
-            if (!packet.absorb(*more))
-                return false;
+    store::Stmt orderStmt(reads.handle(0), plan.orderSql);
+    if (!orderStmt.ok())
+        throw MethodError(orderStmt.error().toStdString());
+    orderStmt.bindAll(plan.orderBinds);
+    const RqOrders orders = rqReadOrders(orderStmt);
+    if (orders.ids.size() < size_t(g_rqOrdersInParts.load())) {
+        RqLineReader lines(reads.handle(0), plan);
+        RqKeptOrders all(orders, 0, orders.ids.size());
+        rqWriteItems(plan, all, lines, packet, lineBound);
         return true;
-    } catch (...) {
-        endReads();
-        throw;
     }
+    const size_t n = orders.ids.size();
+    std::vector<std::unique_ptr<RqItemPacket>> later;
+    for (int p = 1; p < parts; ++p)
+        later.push_back(std::make_unique<RqItemPacket>(plan.fields, plan.kinds));
+    reads.run([&](int p) {
+        RqLineReader lines(reads.handle(p), plan);
+        RqKeptOrders range(orders, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts));
+        rqWriteItems(plan, range, lines, p == 0 ? packet : *later[size_t(p - 1)], p == 0 ? lineBound : lineBound / parts + 1);
+    });
+    for (const auto& more : later)
+        if (!packet.absorb(*more))
+            return false;
+    return true;
 }
 
 // (10130) user, company, maker, car type, work type, order number, owner, group, main worker,
