@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace server {
 namespace invoicing {
 
@@ -85,21 +87,33 @@ void saleBillSettleList(Call& c)
     QString error;
     if (!store::queryEncodedPacket(db.handle(), firstSql + QStringLiteral(" LIMIT ?"), QVariantList(b) << upTo << firstRows, &p, &error))
         throw MethodError(error.toStdString());
-    // The whole list's count and sums: the bills with their goods lines, and their journal lines,
-    // the bills read along the type and date index (no order wanted here).
+    // The whole list's count and sums in one pass over the bills (along the type and date index:
+    // no order wanted here), each with its goods lines' sum and its money rows, which follow it.
     const QString byType = QString(w).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
-    store::Stmt heads(db.handle(), QStringLiteral("SELECT COUNT(*), SUM(%2), SUM(M.BillType), SUM(M.BillID) FROM AAAAABG M WHERE %1").arg(byType, vch));
-    heads.bindAll(b);
-    store::Stmt money(db.handle(), QStringLiteral("SELECT %2, %3, %4 FROM AAAAABG M JOIN AAAAAAN J ON J.BillID = M.BillID "
-                                                  "AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
-                                       .arg(byType, journal(1014), journal(1011), journal(1010)));
-    money.bindAll(b);
-    if (!heads.step() || !heads.error().isEmpty() || !money.step() || !money.error().isEmpty())
-        throw MethodError((heads.error() + money.error()).toStdString());
-    const double goods = heads.real(1), income = money.real(0), discount = money.real(1), paid = money.real(2) + discount;
-    p.wholeRows = heads.integer(0);
-    p.wholeSums = {QVariant(), QVariant(), QVariant(), QVariant(), goods, income, 0.0, discount, paid, goods + income - paid,
-                   heads.real(2), heads.real(3)};
+    store::Stmt whole(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType, %2, J.Orientation, J.SumTo FROM AAAAABG M LEFT JOIN AAAAAAN J "
+                                                  "ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
+                                       .arg(byType, vch));
+    whole.bindAll(b);
+    qint64 bills = 0, lastBill = 0;
+    double goods = 0, income = 0, discount = 0, paid = 0, types = 0, ids = 0;
+    while (whole.step()) {
+        const qint64 bill = whole.integer(0);
+        if (bills == 0 || bill != lastBill) {
+            ++bills;
+            lastBill = bill;
+            ids += double(bill);
+            types += whole.real(1);
+            goods += whole.real(2);
+        }
+        const qint64 o = whole.integer(3); // 0 for a bill without money rows
+        if (o == 1014 || o == 1011 || o == 1010)
+            (o == 1014 ? income : o == 1011 ? discount : paid) += std::abs(whole.real(4));
+    }
+    if (!whole.error().isEmpty())
+        throw MethodError(whole.error().toStdString());
+    paid += discount;
+    p.wholeRows = bills;
+    p.wholeSums = {QVariant(), QVariant(), QVariant(), QVariant(), goods, income, 0.0, discount, paid, goods + income - paid, types, ids};
     c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }
