@@ -596,7 +596,7 @@ void outInClassSummary(Call& c)
     struct Sums {
         int goods, stock;
         int batch; // in `batches`
-        int next; // the goods' next group, -1 at the end
+        int next; // the next group of the goods in the warehouse, -1 at the end
         double v[8]; // open, in, out, end: quantity and amount each
     };
     // The warehouses in ID order, found by their ID's bytes among a handful.
@@ -637,7 +637,9 @@ void outInClassSummary(Call& c)
         goodsOf.reserve(goodsKeys.size());
         for (size_t i = 0; i < goodsKeys.size(); ++i)
             goodsOf.emplace(std::string_view(goodsKeys[i].constData(), size_t(goodsKeys[i].size())), int(i));
-        std::vector<int> firstGroup(goodsRows.size(), -1);
+        // Per goods and warehouse its first group, the others chained from it: the few batches
+        // of one goods in one warehouse are walked, not every group of the goods.
+        std::vector<int> firstGroup(goodsRows.size() * stockIds.size(), -1);
         st.bindAll(binds);
         sqlite3_stmt* m = st.handle();
         // The last goods and warehouse IDs, kept in buffers that are reused: the journal in its
@@ -673,9 +675,9 @@ void outInClassSummary(Call& c)
                 const qint64 lot = sqlite3_value_int64(cell[2]);
                 batch = lot >= 0 && size_t(lot) < batchByLot.size() ? batchByLot[size_t(lot)] : batchOf.value(lot);
             }
-            // The goods' groups: a few warehouses and batches.
-            int* link = &firstGroup[size_t(goodsAt)];
-            while (*link >= 0 && (groups[size_t(*link)].stock != stockAt || groups[size_t(*link)].batch != batch))
+            // The goods' groups in the warehouse: a few batches.
+            int* link = &firstGroup[size_t(goodsAt) * stockIds.size() + size_t(stockAt)];
+            while (*link >= 0 && groups[size_t(*link)].batch != batch)
                 link = &groups[size_t(*link)].next;
             int found = *link;
             if (found < 0) {
