@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <unistd.h>
 #include <random>
 
 namespace benchset {
@@ -598,6 +599,18 @@ bool installCopy(server::Server& srv, const QString& name, const QString& from, 
     const QStringList broken = checkInvariants(db->handle());
     if (!broken.isEmpty()) {
         *error = QStringLiteral("the set breaks its invariants:\n") + broken.join(u'\n');
+        return false;
+    }
+    // The copy and what its upgrade wrote reach the disk before any figure: their writeback and
+    // the log's checkpoint would otherwise run under the timed part.
+    if (sqlite3_exec(db->handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db->handle()));
+        return false;
+    }
+    db.reset();
+    QFile file(to);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
+        *error = QStringLiteral("cannot write %1 to disk").arg(to);
         return false;
     }
     return true;
