@@ -3,10 +3,21 @@
 // footer total. Two fills that give equal lists show the same list.
 #include "controls/grid/StringExGrid.h"
 
+#include <QColor>
+#include <QList>
 #include <QStringList>
 #include <string>
 
 namespace gridalltexts {
+
+// Each column's footer total, in column order.
+inline QStringList footerTexts(const TStringExGrid& g)
+{
+    QStringList out;
+    for (int c = 0; c < g.ColCount(); ++c)
+        out << g.GetColSumText(c);
+    return out;
+}
 
 inline QStringList allTexts(const TStringExGrid& g, bool withLink = false)
 {
@@ -17,8 +28,15 @@ inline QStringList allTexts(const TStringExGrid& g, bool withLink = false)
         if (link)
             out << link->GetRows(r).join(QLatin1Char('|'));
     }
-    for (int c = 0; c < g.ColCount(); ++c)
-        out << g.GetColSumText(c);
+    return out + footerTexts(g);
+}
+
+// The font colours of rows 1 to `rows`: two fills that give equal lists mark the same rows.
+inline QList<QColor> rowFontColors(const TStringExGrid& g, int rows)
+{
+    QList<QColor> out;
+    for (int r = 1; r <= rows; ++r)
+        out << g.GetRowFontColor(r);
     return out;
 }
 

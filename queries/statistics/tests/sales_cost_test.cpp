@@ -163,9 +163,7 @@ TEST_F(SalesCostWindows, AListPulledInPartShowsWhatTheWholeListShows)
         ASSERT_TRUE(whole);
         EXPECT_EQ(whole->ListRows, -1);
         const QStringList texts = gridalltexts::allTexts(*whole->MainGrid, true);
-        QList<QColor> colors;
-        for (int r = 1; r <= 4; ++r)
-            colors << whole->MainGrid->GetRowFontColor(r);
+        const QList<QColor> colors = gridalltexts::rowFontColors(*whole->MainGrid, 4);
         whole->close();
         ScopedQueryListFirstRows firstRows(1);
         QPointer<TfrmQuerySalsCostList> parted = open();
@@ -177,8 +175,7 @@ TEST_F(SalesCostWindows, AListPulledInPartShowsWhatTheWholeListShows)
             EXPECT_EQ(parted->MainGrid->GetColSumText(parted->MainGrid->GetColByColIndex(c)),
                       texts[texts.size() - parted->MainGrid->ColCount() + parted->MainGrid->GetColByColIndex(c)]) << c;
         EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), texts), "");
-        for (int r = 1; r <= 4; ++r)
-            EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;
+        EXPECT_EQ(gridalltexts::rowFontColors(*parted->MainGrid, 4), colors);
         parted->close();
 
         QPointer<TfrmQuerySalsCostList> narrowed = open();

@@ -211,17 +211,9 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->ListRows, -1);
     const QStringList texts = gridalltexts::allTexts(*whole->MainGrid, true);
-    QList<QColor> colors;
-    for (int r = 1; r <= 6; ++r)
-        colors << whole->MainGrid->GetRowFontColor(r);
+    const QList<QColor> colors = gridalltexts::rowFontColors(*whole->MainGrid, 6);
     EXPECT_EQ(colors.count(QColor(Qt::red)), 2);
-    const auto footers = [](const TStringExGrid& g) {
-        QStringList out;
-        for (int c = 0; c < g.ColCount(); ++c)
-            out << g.GetColSumText(c);
-        return out;
-    };
-    const QStringList wholeFooters = footers(*whole->MainGrid);
+    const QStringList wholeFooters = gridalltexts::footerTexts(*whole->MainGrid);
     EXPECT_GT(wholeFooters.count(QString()), 0);
     EXPECT_LT(wholeFooters.count(QString()), wholeFooters.size()) << "some columns have totals";
     whole->close();
@@ -231,10 +223,9 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     EXPECT_EQ(parted->ListRows, 6);
     EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
     // The totals of the rows not yet read are the whole list's, red bills and signs alike.
-    EXPECT_EQ(footers(*parted->MainGrid), wholeFooters);
+    EXPECT_EQ(gridalltexts::footerTexts(*parted->MainGrid), wholeFooters);
     EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), texts), "");
-    for (int r = 1; r <= 6; ++r)
-        EXPECT_EQ(parted->MainGrid->GetRowFontColor(r), colors[r - 1]) << r;
+    EXPECT_EQ(gridalltexts::rowFontColors(*parted->MainGrid, 6), colors);
     parted->close();
     {
         // A long journal's totals are read in ranges of its bills at once: the same totals.
@@ -245,7 +236,7 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
         QPointer<TfrmQuerySellWasteBook> ranged = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
         ASSERT_TRUE(ranged);
         EXPECT_EQ(ranged->ListRows, 6);
-        EXPECT_EQ(footers(*ranged->MainGrid), wholeFooters);
+        EXPECT_EQ(gridalltexts::footerTexts(*ranged->MainGrid), wholeFooters);
         ranged->close();
     }
 
