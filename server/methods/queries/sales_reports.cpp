@@ -307,6 +307,15 @@ bool periodBounds(const QString& kind, int year, int month, const QString& day, 
     return true;
 }
 
+// `rows` rows of `columns` bound values each as the rows of a statement.
+QString valuesRows(int rows, int columns)
+{
+    if (rows == 0)
+        return QStringLiteral("SELECT %1 WHERE 0").arg(QStringList(columns, QStringLiteral("NULL")).join(QStringLiteral(", ")));
+    const QString row = QStringLiteral("(%1)").arg(QStringList(columns, QStringLiteral("?")).join(QStringLiteral(", ")));
+    return QStringLiteral("VALUES ") + QStringList(rows, row).join(QStringLiteral(", "));
+}
+
 // The sales of a month or a year per period key (`key` on bill `M`), as rows of a VALUES list
 // with their binds: k, tax, net, cost, bills, cls, wares, what the grouped query with the bill and
 // the goods joined to each line summed and counted. The passing bills are read once, the lines
@@ -407,17 +416,33 @@ QString periodSalesValues(sqlite3* h, const salestatsmore::SalesStatSides& w, co
     }
     if (!q.done())
         throw MethodError(q.error().toStdString());
-    QStringList rows;
+    int rows = 0;
     for (const Period& p : periods) {
         if (p.bills == 0)
             continue;
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+        ++rows;
         *binds << p.key;
         for (int i = 0; i < 3; ++i)
             *binds << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
         *binds << p.bills << qint64(p.classes.size()) << p.wares;
     }
-    return rows.isEmpty() ? QStringLiteral("SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0") : QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
+    return valuesRows(rows, 7);
+}
+
+// The rows of `sql` read on `h`, as valuesRows, their values added to `binds`.
+QString rowsAsValues(sqlite3* h, const QString& sql, const QVariantList& sqlBinds, int columns, QVariantList* binds)
+{
+    store::Stmt q(h, sql);
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    q.bindAll(sqlBinds);
+    int rows = 0;
+    for (; q.step(); ++rows)
+        for (int i = 0; i < columns; ++i)
+            *binds << q.value(i);
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    return valuesRows(rows, columns);
 }
 
 // 1 user, 2 company, 3 kind 'Y' / 'M' / 'D', 4 fiscal year, 5 month, 6 date text ("YYYY-MM-DD"
@@ -447,8 +472,44 @@ void salePeriodAnalyse(Call& c)
     const QString key = kind == QLatin1String("Y")   ? QStringLiteral("CAST(substr(M.Date, 6, 2) AS INTEGER)")
                         : kind == QLatin1String("M") ? QStringLiteral("substr(M.Date, 1, 10)")
                                                      : QStringLiteral("M.BillID");
+    // Purchase lines are many: summed per bill first, then the bills chosen.
+    QVariantList pb;
+    QString buyLines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
+    salesStatPrefix(buyLines, pb, "L.StockID", c.text(8));
+    QString buys = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                  "AND M.Date >= ? AND M.Date < ?")
+                       .arg(QLatin1String(kPurchaseTypes));
+    pb << begin << nextDay(end);
+    salesStatPrefix(buys, pb, "M.CompanyID", c.text(1));
+    salesStatPrefix(buys, pb, "M.ClientID", c.text(6));
+    salesStatPrefix(buys, pb, "M.PersonID", c.text(7));
+    const QString buySql = QStringLiteral("SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM (SELECT L.BillID AS bill, SUM(L.DiscountSumTo) AS s "
+                                          "FROM AAAAAAP L WHERE %2 GROUP BY L.BillID) P CROSS JOIN AAAAABG M ON M.BillID = P.bill WHERE %3 GROUP BY 1")
+                               .arg(key, buyLines, buys);
+    QVariantList nb;
+    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                   "AND M.Date >= ? AND M.Date < ?");
+    nb << begin << nextDay(end);
+    salesStatPrefix(money, nb, "M.CompanyID", c.text(1));
+    salesStatPrefix(money, nb, "M.ClientID", c.text(6));
+    salesStatPrefix(money, nb, "M.PersonID", c.text(7));
+    const QString moneySql =
+        QStringLiteral("SELECT %1 AS k, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%2) THEN N.SumTo ELSE 0 END) AS sg, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END) AS rc, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%3) THEN 0.0 - N.SumTo ELSE 0 END) AS bp, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
+                       "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
+                       "FROM %5 WHERE %4 AND N.Orientation IN (1001, 1010) GROUP BY 1")
+            .arg(key, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money,
+                 // A year holds most bills: the journal's money rows (a few of each bill's) come from
+                 // its bill index, which carries the kind and the sum, and only their bills are read,
+                 // in the index's order.
+                 kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
+                                            : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
     QVariantList b;
-    QString s;
+    QString s, p = buySql, n = moneySql;
     if (kind == QLatin1String("D")) {
         // A day's few bills: their lines with the bill and the goods joined to each.
         QString sales = salesStatLines(b, c.text(1), begin, end);
@@ -461,32 +522,32 @@ void salePeriodAnalyse(Call& c)
                            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
                            "WHERE %2 GROUP BY 1")
                 .arg(key, sales);
+        b << pb << nb;
     } else {
         salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), begin, end);
         salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(6));
         salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(7));
         salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(8));
-        s = periodSalesValues(db.handle(), w, key, &b);
+        // The sales, the purchases and the money are summed at once, each on a spare connection,
+        // all from one moment of the books; else one after the other here. Only their few rows
+        // per period go into the statement that adds them up.
+        QVariantList parts[3];
+        const auto sum = [&](int part, sqlite3* h) {
+            if (part == 0)
+                s = periodSalesValues(h, w, key, &parts[0]);
+            else if (part == 1)
+                p = rowsAsValues(h, buySql, pb, 2, &parts[1]);
+            else
+                n = rowsAsValues(h, moneySql, nb, 7, &parts[2]);
+        };
+        const md::SpareReads reads(c, md::coresToRunOn() > 1 ? 3 : 0);
+        if (reads.ok())
+            reads.run([&](int part) { sum(part, reads.handle(part)); });
+        else
+            for (int part = 0; part < 3; ++part)
+                sum(part, db.handle());
+        b << parts[0] << parts[1] << parts[2];
     }
-    // Purchase lines are many: summed per bill first, then the bills chosen.
-    QString buyLines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
-    salesStatPrefix(buyLines, b, "L.StockID", c.text(8));
-    QString buys = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                                  "AND M.Date >= ? AND M.Date < ?")
-                       .arg(QLatin1String(kPurchaseTypes));
-    b << begin << nextDay(end);
-    salesStatPrefix(buys, b, "M.CompanyID", c.text(1));
-    salesStatPrefix(buys, b, "M.ClientID", c.text(6));
-    salesStatPrefix(buys, b, "M.PersonID", c.text(7));
-    buys = QStringLiteral("(SELECT L.BillID AS bill, SUM(L.DiscountSumTo) AS s FROM AAAAAAP L WHERE %1 GROUP BY L.BillID) P "
-                          "CROSS JOIN AAAAABG M ON M.BillID = P.bill WHERE %2")
-               .arg(buyLines, buys);
-    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
-                                   "AND M.Date >= ? AND M.Date < ?");
-    b << begin << nextDay(end);
-    salesStatPrefix(money, b, "M.CompanyID", c.text(1));
-    salesStatPrefix(money, b, "M.ClientID", c.text(6));
-    salesStatPrefix(money, b, "M.PersonID", c.text(7));
     const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
     const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")
                                                      : QStringLiteral("x.k");
@@ -494,34 +555,20 @@ void salePeriodAnalyse(Call& c)
     // few rows are then added up per period.
     const QString sql =
         QStringLiteral(
-            "WITH s(k, tax, net, cost, bills, cls, wares) AS (%2), "
-            "p AS (SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM %3 GROUP BY 1), "
-            "n AS (SELECT %1 AS k, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%4) THEN N.SumTo ELSE 0 END) AS sg, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END) AS rc, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%5) THEN 0.0 - N.SumTo ELSE 0 END) AS bp, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
-            "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
-            "FROM %10 WHERE %6 AND N.Orientation IN (1001, 1010) GROUP BY 1), "
+            "WITH s(k, tax, net, cost, bills, cls, wares) AS (%1), p(k, buy) AS (%2), n(k, sg, rc, bp, pm, fee, inc) AS (%3), "
             "x AS (SELECT k, tax, net, cost, bills, cls, wares, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, 0.0 AS fee, "
             "0.0 AS inc FROM s "
             "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, buy, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 FROM p "
             "UNION ALL SELECT k, 0.0, 0.0, 0.0, 0, 0, 0, 0.0, sg, rc, bp, pm, fee, inc FROM n) "
-            "SELECT %7 AS Period, 0.0 + SUM(x.tax) AS TaxSumTo, 0.0 + SUM(x.net) AS SumTo, %8 AS CostSumTo, "
-            "0.0 + SUM(x.net) - %8 AS ProfitSumTo, 0.0 + SUM(x.sg) AS SellGathering, 0.0 + SUM(x.sg) + SUM(x.rc) AS Gathering, "
+            "SELECT %4 AS Period, 0.0 + SUM(x.tax) AS TaxSumTo, 0.0 + SUM(x.net) AS SumTo, %5 AS CostSumTo, "
+            "0.0 + SUM(x.net) - %5 AS ProfitSumTo, 0.0 + SUM(x.sg) AS SellGathering, 0.0 + SUM(x.sg) + SUM(x.rc) AS Gathering, "
             "SUM(x.bills) AS ClientCount, SUM(x.cls) AS ClassCount, SUM(x.wares) AS WareCount, "
             "0.0 + SUM(x.buy) AS BuyCostSumTo, 0.0 + SUM(x.bp) AS BuyPayment, 0.0 + SUM(x.bp) + SUM(x.pm) AS Payment, "
             "0.0 + SUM(x.fee) AS SellFee, 0.0 + SUM(x.inc) AS Earning, 0.0 + SUM(x.bp) + SUM(x.pm) + SUM(x.fee) AS PayOut "
-            "FROM x %9 GROUP BY x.k ORDER BY x.k")
-            .arg(key, s, buys, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money, label, cost,
+            "FROM x %6 GROUP BY x.k ORDER BY x.k")
+            .arg(s, p, n, label, cost,
                  // A day lists its sales bills only.
-                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString(),
-                 // A year holds most bills: the journal's money rows (a few of each bill's) come from
-                 // its bill index, which carries the kind and the sum, and only their bills are read,
-                 // in the index's order.
-                 kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
-                                            : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
+                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 

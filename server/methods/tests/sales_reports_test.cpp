@@ -317,6 +317,50 @@ TEST_F(SalesReports, PeriodSalesMatchTheStatementThatJoinedEachLine)
     }
 }
 
+// The sales, the purchases and the money of the business analysis are summed apart (at once, on
+// the session's spare connections) and then added up per period: every column of the year is
+// the sum of its months, and a period is one row however many of the parts it has, for all
+// warehouses and for one.
+TEST_F(SalesReports, PeriodAnalysisAddsItsPartsUpPerPeriod)
+{
+    const QDate d = QDate::currentDate();
+    // The goods and class counts are of distinct goods, which a month does not add up from its days.
+    const char* const columns[] = {"TaxSumTo",     "SumTo",      "CostSumTo", "ProfitSumTo", "SellGathering", "Gathering", "ClientCount",
+                                   "BuyCostSumTo", "BuyPayment", "Payment",   "SellFee",     "Earning",       "PayOut"};
+    const auto once = [](QSet<QString>& seen, const QString& period) {
+        const bool fresh = !seen.contains(period);
+        seen.insert(period);
+        return fresh;
+    };
+    for (const QString& stock : {QString(), second}) {
+        SCOPED_TRACE(stock.toStdString());
+        const auto analysis = [&](const char* kind, int month) {
+            return run(*admin, QStringLiteral("SrvSalePeriodAnalyse"),
+                       {posttest::kAdmin, QString(), u(kind), d.year(), month, QString(), QString(), QString(), stock, 0});
+        };
+        const Result year = analysis("Y", 1);
+        ASSERT_GE(year.code, 1) << year.error.toStdString();
+        QSet<QString> periods;
+        for (const QVariantMap& r : year.rows)
+            EXPECT_TRUE(once(periods, r.value(QStringLiteral("Period")).toString()));
+        std::vector<double> months(std::size(columns), 0.0);
+        for (int m = 1; m <= 12; ++m) {
+            const Result month = analysis("M", m);
+            ASSERT_GE(month.code, 0) << m;
+            QSet<QString> days;
+            for (const QVariantMap& r : month.rows)
+                EXPECT_TRUE(once(days, r.value(QStringLiteral("Period")).toString())) << m;
+            EXPECT_EQ(month.rows.isEmpty(), !periods.contains(QString::number(m))) << m;
+            for (size_t i = 0; i < std::size(columns); ++i)
+                months[i] += sum(month, columns[i]);
+        }
+        for (size_t i = 0; i < std::size(columns); ++i)
+            EXPECT_NEAR(sum(year, columns[i]), months[i], 1e-9) << columns[i];
+        EXPECT_NE(sum(year, "BuyCostSumTo"), 0);
+        EXPECT_NE(sum(year, "SumTo"), 0);
+    }
+}
+
 // The quantities sold per way out: each warehouse the operator sees in its pair, in SelfID
 // order; a period without sales answers -100.
 TEST_F(SalesReports, SaleDistributionPerWarehouse)
