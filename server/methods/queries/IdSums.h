@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,32 @@ public:
                     v[size_t(span.term) + 1] = a;
                 }
         });
+    }
+    // Adds the sums `other` added up, on another connection, of as many terms.
+    void add(const IdSums& other)
+    {
+        for (const auto& [id, at] : other.m_index)
+            addTo(id, other.m_values.data() + at);
+        m_lastKnown = false;
+    }
+    // Runs read(part, sums) for `parts` parts, each into sums of its own on a spare connection, all
+    // at once from one moment of the books, and adds theirs to these in part order; one after the
+    // other into these where the spares are not to be had.
+    template <class Read>
+    void addInParts(Call& c, int parts, Read read)
+    {
+        const md::SpareReads reads(c, md::coresToRunOn() > 1 ? parts : 0);
+        if (!reads.ok()) {
+            for (int p = 0; p < parts; ++p)
+                read(p, *this);
+            return;
+        }
+        std::vector<std::unique_ptr<IdSums>> sums;
+        for (int p = 0; p < parts; ++p)
+            sums.push_back(std::make_unique<IdSums>(reads.handle(p), m_terms));
+        reads.run([&](int p) { read(p, *sums[size_t(p)]); });
+        for (const auto& s : sums)
+            add(*s);
     }
     // Adds every goods' sums to each class above it, the goods in their IDs' order: what adding
     // the goods' grouped rows to their classes gives.

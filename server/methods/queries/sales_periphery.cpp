@@ -155,20 +155,12 @@ void saleTransferAnalyse(Call& c)
     // The month's last day as text: the first of the next month bounds it.
     const QString monthEnd = QDate::fromString(monthFirst, Qt::ISODate).addMonths(1).addDays(-1).toString(Qt::ISODate);
     const QString weekEnd = dayAfter(weekLast), monthEndNext = dayAfter(std::min(monthEnd, monthLast));
-    // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
-    // and the transfers of the type out (the journal rows of its bills in the week or the month).
-    IdSums sum(db.handle(), 11);
     QVariantList sb;
     QString sales = postedLines(sb, kSalesTypes, company, yearFirst, yearLast);
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
     salesStatPrefix(sales, sb, "L.StockID", stock);
-    sum.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
-                                "WHERE %1").arg(sales),
-                 sb, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
     QVariantList jb;
     const QString moves = stockMoves(jb, company, stock);
-    sum.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
-            jb, false);
     QVariantList tb;
     const QString transfers = stockMoves(tb, company, stock);
     // Positional binds first in the text, numbered ones after them.
@@ -176,14 +168,31 @@ void saleTransferAnalyse(Call& c)
     tb << weekFirst << weekEnd << monthFirst << monthEndNext << type;
     const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
                   m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
-    sum.add(QStringLiteral("WITH JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T "
-                           "CROSS JOIN SRV_StockMove J ON J.BillID = T.BillID WHERE %1 AND J.Quantity < 0 AND T.BillType = ?%6 "
-                           "AND T.Date >= min(%2, %4) AND T.Date < max(%3, %5)) "
-                           "SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %2 AND d < %3 THEN -q ELSE 0 END), "
-                           "SUM(CASE WHEN d >= %2 AND d < %3 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %4 AND d < %5 THEN -q ELSE 0 END), "
-                           "SUM(CASE WHEN d >= %4 AND d < %5 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
-                .arg(transfers, w1, w2, m1, m2, QString::number(weekAt + 4)),
-            tb, false);
+    // Each term comes from one of the three reads alone, so that their sums added up per goods
+    // are the very sums one read after the other gives.
+    const auto read = [&](int part, IdSums& into) {
+        if (part == 0)
+            into.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
+                                         "WHERE %1").arg(sales),
+                          sb, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
+        else if (part == 1)
+            into.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
+                     jb, false);
+        else
+            into.add(QStringLiteral("WITH JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T "
+                                    "CROSS JOIN SRV_StockMove J ON J.BillID = T.BillID WHERE %1 AND J.Quantity < 0 AND T.BillType = ?%6 "
+                                    "AND T.Date >= min(%2, %4) AND T.Date < max(%3, %5)) "
+                                    "SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %2 AND d < %3 THEN -q ELSE 0 END), "
+                                    "SUM(CASE WHEN d >= %2 AND d < %3 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %4 AND d < %5 THEN -q ELSE 0 END), "
+                                    "SUM(CASE WHEN d >= %4 AND d < %5 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
+                         .arg(transfers, w1, w2, m1, m2, QString::number(weekAt + 4)),
+                     tb, false);
+    };
+    // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
+    // and the transfers of the type out (the journal rows of its bills in the week or the month),
+    // read at once on spare connections from one moment of the books where they are to be had.
+    IdSums sum(db.handle(), 11);
+    sum.addInParts(c, 3, read);
     sum.rollUpToClasses();
     const QString sql =
         QStringLiteral(
