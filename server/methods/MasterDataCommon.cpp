@@ -319,6 +319,8 @@ void sumRow(sqlite3* h, const QString& sql, const QVariantList& binds, double* i
 
 void setBillRangesFrom(int bills) { g_billRangesFrom = qMax(1, bills); }
 
+int billRangesFrom() { return g_billRangesFrom.load(); }
+
 std::vector<double> sumOverBills(Call& c, const char* table, const QString& whole, const QString& ranged, const QVariantList& binds,
                                  int columns)
 {

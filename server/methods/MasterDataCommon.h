@@ -115,6 +115,8 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
                                  int columns);
 constexpr int kBillRangesFrom = 50000;
 void setBillRangesFrom(int bills);
+// What setBillRangesFrom set: also the lines from which a report reads them in ranges.
+int billRangesFrom();
 
 // The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column;
 // a second column gives each bill a mark, not 0, instead of 1): while it lives,

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -214,8 +215,9 @@ public:
     // `wareRange`: the goods tested as `L.WareID > ''`, which in a text column leaves the same
     // lines as the IFNULL test and is the condition of the purchase lines' covering index
     // (ix_AAAAAAP_AnalysisLines), so that only such a statement reads it.
+    // `rows`, when not empty, the range of the lines' row IDs read (from, to without it).
     SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString(),
-              bool wareRange = false)
+              bool wareRange = false, std::pair<qint64, qint64> rows = {})
     {
         QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
         QString line = wareRange ? QStringLiteral("L.WareID > '' AND L.Orientation IN (1001, 1002)")
@@ -260,6 +262,11 @@ public:
             m_from.push_back({ofBill, int(select.size())});
             select << e;
         }
+        const bool everyLine = lineBinds.isEmpty();
+        if (rows.second > rows.first) {
+            line += QStringLiteral(" AND L.rowid >= ? AND L.rowid < ?");
+            lineBinds << rows.first << rows.second;
+        }
         m_lines = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM %2 L WHERE %3")
                                                        .arg(lineSelect.join(QStringLiteral(", ")), lineTable(sales), line));
         m_bill = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM AAAAABG M WHERE M.BillID = ? AND %2")
@@ -268,8 +275,22 @@ public:
         m_billBinds = billBinds;
         // Every line of the table read, its bills come from one read of those that pass rather
         // than a statement each (at the first line): the bills are most of the time of a long list.
-        if (lineBinds.isEmpty())
+        if (everyLine) {
             m_allBillsSql = QStringLiteral("SELECT M.BillID, %1 FROM AAAAABG M WHERE %2").arg(billSelect.join(QStringLiteral(", ")), bill);
+            // Lines are stored as their bills post: a range of them holds about the bills from its
+            // first line's to its last line's. Those are read at once, any other as it is met.
+            if (rows.second > rows.first) {
+                const QString edge = QStringLiteral("SELECT BillID FROM %1 WHERE rowid >= ? AND rowid < ? AND typeof(BillID) = 'integer' "
+                                                    "ORDER BY rowid %2 LIMIT 1");
+                const QVariant a = store::scalar(h, edge.arg(lineTable(sales), QStringLiteral("ASC")), {rows.first, rows.second});
+                const QVariant b = store::scalar(h, edge.arg(lineTable(sales), QStringLiteral("DESC")), {rows.first, rows.second});
+                if (a.isValid() && b.isValid() && !a.isNull() && !b.isNull()) {
+                    m_billsFrom = std::min(a.toLongLong(), b.toLongLong());
+                    m_billsTo = std::max(a.toLongLong(), b.toLongLong());
+                    m_allBillsSql += QStringLiteral(" AND M.BillID >= %1 AND M.BillID <= %2").arg(m_billsFrom).arg(m_billsTo);
+                }
+            }
+        }
     }
 
     bool ok() const { return m_lines->ok() && m_bill->ok(); }
@@ -297,7 +318,7 @@ public:
                         auto it = m_bills.find(id);
                         if (it != m_bills.end()) {
                             m_current = &it->second; // a node of the map stays where it is
-                        } else if (m_allBills) {
+                        } else if (m_allBills && id >= m_billsFrom && id <= m_billsTo) {
                             m_current = &m_failing;
                         } else {
                             it = m_bills.emplace(id, BillRow()).first;
@@ -427,6 +448,8 @@ private:
     // With m_allBills the map holds every bill that passes: any other fails.
     QString m_allBillsSql;
     bool m_allBills = false;
+    // The bill IDs that read holds.
+    qint64 m_billsFrom = std::numeric_limits<qint64>::min(), m_billsTo = std::numeric_limits<qint64>::max();
     const BillRow m_failing;
     const BillRow* m_current = nullptr;
     qint64 m_currentId = 0;
@@ -537,6 +560,14 @@ public:
             m_order.push_back(&*it);
         }
         return it->second;
+    }
+
+    // f(key, value) in the order the keys were first met.
+    template <class F>
+    void forEach(F f) const
+    {
+        for (const auto* e : m_order)
+            f(e->first, e->second);
     }
 
     QHash<QString, V> toHash()
@@ -1916,27 +1947,57 @@ struct ObjectSums {
 };
 
 // Per object of the row dimension, what the lines of the side hold.
-bool gatherObjectSums(sqlite3* h, const KindDef& k, const Request& r, QHash<QString, ObjectSums>* out, QString* error)
+bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, QHash<QString, ObjectSums>* out, QString* error)
 {
     Utf8Keyed<ObjectSums> byKey;
     const auto gather = [&](bool sales, bool exchangesOnly) {
         if (!exchangesOnly && billsTestedOnce()) {
-            SideLines q(h, r, sales, {QLatin1String(dimInfo(k.dim).lineKey), QStringLiteral("M.BillType"),
-                                      QStringLiteral("CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END"),
-                                      QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"), QStringLiteral("L.TaxSumTo")});
-            if (!q.ok()) {
-                *error = q.error();
-                return false;
+            const QStringList exprs{QLatin1String(dimInfo(k.dim).lineKey), QStringLiteral("M.BillType"),
+                                    QStringLiteral("CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END"),
+                                    QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"), QStringLiteral("L.TaxSumTo")};
+            // The lines of a range of row IDs (all of them for an empty one) into `into`.
+            const auto read = [&](sqlite3* on, std::pair<qint64, qint64> rows, Utf8Keyed<ObjectSums>& into, QString* failed) {
+                SideLines q(on, r, sales, exprs, Dim::None, QString(), false, rows);
+                if (!q.ok()) {
+                    *failed = q.error();
+                    return false;
+                }
+                const double sign = sales ? -1 : 1;
+                while (q.next()) {
+                    ObjectSums& o = into.at(q.utf8(0));
+                    o.any = true;
+                    o.byType[{int(q.integer(1)), int(q.integer(2))}].add({sign * q.real(3), sign * q.real(4), sign * q.real(5)});
+                }
+                if (!q.done())
+                    *failed = q.error();
+                return q.done();
+            };
+            // Many lines are read in ranges of their row IDs at once on spare connections, from
+            // one moment of the books, and their sums added up per object.
+            const int parts = qBound(1, md::coresToRunOn(), 3);
+            store::Stmt span(h, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(lineTable(sales)));
+            const qint64 first = span.step() ? span.integer(0) : 0, last = span.integer(1);
+            span.reset();
+            if (parts > 1 && last - first + 1 >= md::billRangesFrom()) {
+                const md::SpareReads reads(c, parts);
+                if (reads.ok()) {
+                    std::vector<Utf8Keyed<ObjectSums>> sums(static_cast<size_t>(parts));
+                    std::vector<QString> errors(static_cast<size_t>(parts));
+                    reads.run([&](int p) {
+                        const qint64 from = first + (last - first + 1) * p / parts, to = first + (last - first + 1) * (p + 1) / parts;
+                        read(reads.handle(p), {from, to}, sums[size_t(p)], &errors[size_t(p)]);
+                    });
+                    for (const QString& e : errors)
+                        if (!e.isEmpty()) {
+                            *error = e;
+                            return false;
+                        }
+                    for (Utf8Keyed<ObjectSums>& part : sums)
+                        part.forEach([&](const std::string& key, const ObjectSums& o) { byKey.at(key).add(o); });
+                    return true;
+                }
             }
-            const double sign = sales ? -1 : 1;
-            while (q.next()) {
-                ObjectSums& o = byKey.at(q.utf8(0));
-                o.any = true;
-                o.byType[{int(q.integer(1)), int(q.integer(2))}].add({sign * q.real(3), sign * q.real(4), sign * q.real(5)});
-            }
-            if (!q.done())
-                *error = q.error();
-            return q.done();
+            return read(h, {}, byKey, error);
         }
         QVariantList binds;
         QString where = lineWhere(r, sales, &binds);
@@ -2123,7 +2184,7 @@ void statisticsRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, boo
 {
     QHash<QString, ObjectSums> sums;
     QString error;
-    if (!gatherObjectSums(h, k, r, &sums, &error))
+    if (!gatherObjectSums(c, h, k, r, &sums, &error))
         failRead(error);
     const bool listView = r.classId.trimmed() == QLatin1String("ALL_LIST") || r.classId.trimmed().isEmpty();
     QStringList columns;

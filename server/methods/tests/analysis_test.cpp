@@ -3,6 +3,7 @@
 // statistics, the distributions over warehouses with their object limit, the replenishment and
 // overstock lists, the purchase money kept back without the cost right and the refusals.
 #include "MethodsFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -489,7 +490,8 @@ TEST_F(Analysis, EmployeeAndMemberCardKindsGroupByTheBillsEmployeeAndCard)
 // The statistics and distributions test each bill's conditions once, apart from its lines: every
 // kind gives the packet the joined statement gave, on lines of an exchange bill and of another
 // bill in both orientations, lines without a bill or of a missing one, a retail number in lower
-// case, a stamp with a time, and with a partner, warehouse, goods or time condition.
+// case, a stamp with a time, and with a partner, warehouse, goods or time condition; read whole
+// or in ranges of the lines at once.
 TEST_F(Analysis, StatisticsAndDistributionsTestEachBillOnceAsTheJoinDid)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
@@ -551,6 +553,12 @@ TEST_F(Analysis, StatisticsAndDistributionsTestEachBillOnceAsTheJoinDid)
             const QStringList joined = packet(a);
             once = true;
             EXPECT_EQ(packet(a), joined);
+            {
+                // Read in ranges of the lines at once, ranges that split the bills and the goods.
+                server::md::setBillRangesFrom(1);
+                EXPECT_EQ(packet(a), joined) << "in ranges";
+                server::md::setBillRangesFrom(server::md::kBillRangesFrom);
+            }
             // Rows for all but the employee kinds: the set has no employee records.
             if (cond.stock.isEmpty() && cond.goods.isEmpty() && cond.partner.isEmpty() && cond.begin.isEmpty() && !strchr("1YIZP", kind[0]))
                 EXPECT_GT(joined.size(), 3) << joined.join(QLatin1Char('\n')).toStdString();
