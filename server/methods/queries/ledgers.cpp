@@ -23,6 +23,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -206,6 +209,17 @@ public:
         return int(m_spans.size()) - 1;
     }
     QByteArrayView operator[](size_t i) const { return QByteArrayView(m_bytes.constData() + m_spans[i].first, m_spans[i].second); }
+    size_t size() const { return m_spans.size(); }
+    // Takes another reader's texts in after these; answers what their indexes are raised by.
+    int absorb(const Texts& other)
+    {
+        const int base = int(m_spans.size()), offset = int(m_bytes.size());
+        m_bytes.append(other.m_bytes);
+        m_spans.reserve(m_spans.size() + other.m_spans.size());
+        for (const auto& [at, n] : other.m_spans)
+            m_spans.push_back({at + offset, n});
+        return base;
+    }
 
 private:
     QByteArray m_bytes;
@@ -235,6 +249,13 @@ Cell cellAt(sqlite3_stmt* s, int col, Texts* texts)
     default: break;
     }
     return c;
+}
+
+// A cell read with texts of their own, once those are taken in at `base` (Texts::absorb).
+void raiseText(int type, int* text, int base)
+{
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+        *text += base;
 }
 
 // The output's columns: the bill's (with its partner's name), the goods', the warehouse's, the move's.
@@ -416,6 +437,27 @@ public:
     const QString& error() const { return m_error; }
     std::vector<Entry> entries;
 
+    // The entry of the IDs without a row, made before known() is used.
+    bool noRow()
+    {
+        if (m_null < 0)
+            m_null = add(nullptr, 0);
+        return m_null >= 0;
+    }
+    // After readAll() and noRow(): the entry of the ID in column `col` of `s`, this left as it
+    // is, for readers on other threads; -1 for an ID that is neither a text nor null.
+    int known(sqlite3_stmt* s, int col) const
+    {
+        const int t = sqlite3_column_type(s, col);
+        if (t != SQLITE_TEXT)
+            return t == SQLITE_NULL ? m_null : -1;
+        const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), size_t(sqlite3_column_bytes(s, col)));
+        if (const int e = m_short.find(ShortKey::of(id)); e >= 0)
+            return e;
+        const auto it = m_ids.find(id);
+        return it != m_ids.end() ? it->second : m_null;
+    }
+
     // The entry of the ID in column `col` of `s`; -1 on failure or an ID that is neither a text nor null.
     int find(sqlite3_stmt* s, int col)
     {
@@ -500,7 +542,12 @@ bool writeCell(wire::CborOut& w, const Cell& c, Kind k, const Texts& texts)
         if (k == Kind::Other)
             return false;
         // The same bytes whether the writer hands the text over as it is or through a QString.
-        w.text(QString::fromUtf8(texts[size_t(c.text)]));
+        if (const QByteArrayView t = texts[size_t(c.text)]; store::plainUtf8(reinterpret_cast<const uchar*>(t.data()), t.size())) {
+            w.head(3, quint64(t.size()));
+            w.raw(t.data(), t.size());
+        } else {
+            w.text(QString::fromUtf8(t));
+        }
         return true;
     default: return false;
     }
@@ -543,8 +590,9 @@ enum class Outcome { Written, Failed, Joined };
 class Reader {
 public:
     // `closingDate`, when given, asks for the stock at that date too (see closing()).
-    Reader(sqlite3* h, const LedgerWhere& bill, const LedgerWhere& moves, const QString& closingDate = QString())
-        : m_h(h), m_bill(bill), m_where(moves), m_closingDate(closingDate)
+    // The posted bills of the days `from` to `to` and their `moves`.
+    Reader(sqlite3* h, const QString& from, const QString& to, const LedgerWhere& moves, const QString& closingDate = QString())
+        : m_h(h), m_from(from), m_to(to), m_where(moves), m_closingDate(closingDate)
     {
     }
 
@@ -565,11 +613,13 @@ public:
     }
 
     // `joinedFields`: the joined query's fields, as its writer declares them before any row.
-    Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error)
+    // With `reads`, the bills and the journal are read in ranges at once on its connections.
+    Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error, const md::SpareReads* reads = nullptr)
     {
         if (joinedFields.size() != kCols)
             return Outcome::Joined;
         m_fields = joinedFields;
+        m_reads = reads;
         if (!readBills(error) || !readMoves(error))
             return Outcome::Failed;
         return write(out) ? Outcome::Written : Outcome::Joined;
@@ -586,37 +636,195 @@ private:
             m_fields[outCol].size = 0;
     }
 
+    int parts() const { return m_reads ? m_reads->parts() : 1; }
+    sqlite3* handle(int part) const { return m_reads ? m_reads->handle(part) : m_h; }
+    void run(const std::function<void(int)>& part) const
+    {
+        if (m_reads)
+            m_reads->run(part);
+        else
+            part(0);
+    }
+    // Each part's [from, to) of the table's `column`, bound after a statement's own values; none
+    // with one part.
+    std::vector<QVariantList> ranges(const char* table, const char* column) const
+    {
+        const int n = parts();
+        if (n < 2)
+            return {QVariantList()};
+        // Apart, each is one step along the key; together they read the whole table.
+        store::Stmt q(handle(0), QStringLiteral("SELECT (SELECT MIN(%2) FROM %1), (SELECT MAX(%2) FROM %1)").arg(QLatin1String(table), QLatin1String(column)));
+        const qint64 first = q.step() ? q.integer(0) : 0, span = q.integer(1) - first + 1;
+        std::vector<QVariantList> out;
+        for (int p = 0; p < n; ++p)
+            out.push_back({first + span * p / n, first + span * (p + 1) / n});
+        return out;
+    }
+    QString rangeSql(const char* column) const
+    {
+        return parts() < 2 ? QString() : QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(column));
+    }
+
+    // A part's rows as read, with texts of their own (taken in by Texts::absorb).
+    struct BillPart {
+        std::vector<Entry> bills; // cell 5: the partner's entry until the parts are put together
+        std::vector<qint64> posted; // every posted bill, those of other days too
+        Texts texts;
+        QString error;
+        bool ok = true; // false: a partner ID or date the joined query would take another way
+    };
+    struct MovePart {
+        std::vector<Move> moves;   // those of the period's bills
+        std::vector<Move> closing; // the amounts of the closing stock, in journal order
+        Texts texts;
+        QString error;
+        bool ok = true; // false: a goods or warehouse ID that is neither a text nor null
+    };
+
+    // The period's bills in ledger order (date, bill) with their partner's name: read in the
+    // table's order without a seek per bill into the partners or a sort in a temporary tree,
+    // and put in order here. The posted bills of other days are read in the same pass (their
+    // IDs only), for the closing stock.
     bool readBills(QString* error)
     {
-        store::Stmt q(m_h, QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
-                                          "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
-                                          "M.BillID AS BillID, M.BillType AS BILLTYPE, IFNULL(p.LongName, '') AS ClientName, "
-                                          "IFNULL(M.Memo, '') AS BillMemo, IFNULL(M.summary, '') AS Summary "
-                                          "FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %1 ORDER BY DATE, M.BillID")
-                               .arg(m_bill.sql));
-        q.bindAll(m_bill.binds);
-        for (int c = 0; c < kBillCols && q.ok(); ++c)
-            declare(q.handle(), c, c);
-        while (q.step()) {
-            Entry e;
-            e.cells.reserve(kBillCols);
-            for (int c = 0; c < kBillCols; ++c)
-                e.cells.push_back(cellAt(q.handle(), c, &m_texts));
-            m_billIds.emplace(sqlite3_column_int64(q.handle(), 3), int(m_bills.size()));
-            m_bills.push_back(std::move(e));
+        const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
+                                           "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
+                                           "M.BillID AS BillID, M.BillType AS BILLTYPE, M.ClientID, IFNULL(M.Memo, '') AS BillMemo, "
+                                           "IFNULL(M.summary, '') AS Summary, substr(M.Date, 1, 10) BETWEEN ? AND ? "
+                                           "FROM AAAAABG M WHERE %1%2")
+                                .arg(QLatin1String(kLedgerPosted), rangeSql("M.BillID"));
+        Lookup partners(handle(0), "AAAAABY", "p", "IFNULL(p.LongName, '') AS ClientName", &m_texts);
+        if (!partners.ok() || !partners.readAll() || !partners.noRow()) {
+            *error = partners.error().isEmpty() ? QStringLiteral("partner lookup not prepared") : partners.error();
+            return false;
         }
-        if (!q.error().isEmpty())
-            *error = q.error();
-        return q.error().isEmpty();
+        {
+            store::Stmt q(handle(0), sql);
+            for (int c = 0; c < kBillCols && q.ok(); ++c)
+                declare(c == 5 ? partners.handle() : q.handle(), c == 5 ? 0 : c, c);
+        }
+        const std::vector<QVariantList> spans = ranges("AAAAABG", "BillID");
+        std::vector<BillPart> got(spans.size());
+        run([&](int p) {
+            BillPart& out = got[size_t(p)];
+            store::Stmt q(handle(p), sql);
+            q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
+            sqlite3_stmt* s = q.handle();
+            while (out.ok && q.step()) {
+                out.posted.push_back(sqlite3_column_int64(s, 3));
+                if (sqlite3_column_int(s, kBillCols) == 0)
+                    continue; // another day's (null for no date)
+                Entry e;
+                e.cells.reserve(kBillCols);
+                for (int c = 0; c < kBillCols; ++c)
+                    e.cells.push_back(c == 5 ? Cell{} : cellAt(s, c, &out.texts));
+                e.cells[5].i = partners.known(s, 5);
+                // substr() gives a date as a text, a blob or null; never a number.
+                const int date = e.cells[0].type;
+                out.ok = e.cells[5].i >= 0 && date != SQLITE_INTEGER && date != SQLITE_FLOAT;
+                out.bills.push_back(std::move(e));
+            }
+            out.error = q.error();
+        });
+        size_t n = 0;
+        for (const BillPart& p : got) {
+            if (!p.error.isEmpty()) {
+                *error = p.error;
+                return false;
+            }
+            m_ok = m_ok && p.ok;
+            n += p.bills.size();
+        }
+        if (!m_ok)
+            return true; // left to the joined query
+        std::vector<Entry> bills;
+        bills.reserve(n);
+        for (BillPart& p : got) {
+            for (const qint64 id : p.posted) {
+                if (id < 0 || id >= (qint64(1) << 31)) {
+                    m_postedOk = false; // no table for such IDs: the stock is asked for on its own
+                    continue;
+                }
+                if (size_t(id) >= m_posted.size())
+                    m_posted.resize(std::max(size_t(id) + 1, m_posted.size() * 2));
+                m_posted[size_t(id)] = 1;
+            }
+            const int base = m_texts.absorb(p.texts);
+            for (Entry& e : p.bills) {
+                for (Cell& c : e.cells)
+                    raiseText(c.type, &c.text, base);
+                e.cells[5] = partners.entries[size_t(e.cells[5].i)].cells[0];
+                bills.push_back(std::move(e));
+            }
+        }
+        // Ledger order: the date as SQLite orders it (null first, then texts, then blobs, each by
+        // its bytes), then the bill. The first eight bytes decide most comparisons.
+        struct Key {
+            quint64 head;
+            int rank, index;
+            QByteArrayView bytes;
+            qint64 id;
+        };
+        std::vector<Key> keys(bills.size());
+        for (size_t i = 0; i < bills.size(); ++i) {
+            const Cell& d = bills[i].cells[0];
+            Key& k = keys[i];
+            k.rank = d.type == SQLITE_NULL ? 0 : d.type == SQLITE_TEXT ? 1 : 2;
+            k.bytes = d.type == SQLITE_NULL ? QByteArrayView() : m_texts[size_t(d.text)];
+            char head[8] = {};
+            if (!k.bytes.isEmpty())
+                std::memcpy(head, k.bytes.data(), size_t(std::min<qsizetype>(8, k.bytes.size())));
+            k.head = qFromBigEndian<quint64>(head);
+            k.index = int(i);
+            k.id = bills[i].cells[3].i;
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.rank != b.rank || a.head != b.head)
+                return a.rank != b.rank ? a.rank < b.rank : a.head < b.head;
+            const qsizetype common = std::min(a.bytes.size(), b.bytes.size());
+            const int c = common > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), size_t(common)) : 0;
+            if (c != 0 || a.bytes.size() != b.bytes.size())
+                return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
+            return a.id < b.id;
+        });
+        m_bills.reserve(bills.size());
+        qint64 low = 0, high = -1;
+        for (const Key& k : keys) {
+            low = m_bills.empty() ? k.id : std::min(low, k.id);
+            high = m_bills.empty() ? k.id : std::max(high, k.id);
+            m_bills.push_back(std::move(bills[size_t(k.index)]));
+        }
+        // A bill's place by its ID: a table over the span of IDs where they are dense enough.
+        if (!m_bills.empty() && high - low < qint64(m_bills.size()) * 4 + 65536) {
+            m_firstBill = low;
+            m_billAt.assign(size_t(high - low + 1), -1);
+            for (size_t i = 0; i < m_bills.size(); ++i)
+                m_billAt[size_t(m_bills[i].cells[3].i - low)] = int(i);
+        } else {
+            for (size_t i = 0; i < m_bills.size(); ++i)
+                m_billIds.emplace(m_bills[i].cells[3].i, int(i));
+        }
+        return true;
+    }
+
+    int billAt(qint64 id) const
+    {
+        if (!m_billAt.empty())
+            return id >= m_firstBill && id - m_firstBill < qint64(m_billAt.size()) ? m_billAt[size_t(id - m_firstBill)] : -1;
+        const auto it = m_billIds.find(id);
+        return it != m_billIds.end() ? it->second : -1;
     }
 
     bool readMoves(QString* error)
     {
-        Lookup goods(m_h, "AAAAAFT", "g",
+        if (!m_ok)
+            return true;
+        sqlite3* h = handle(0);
+        Lookup goods(h, "AAAAAFT", "g",
                      "g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
                      "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0",
                      &m_texts);
-        Lookup stocks(m_h, "AAAAAEO", "k", "IFNULL(k.LongName, '') AS StockName", &m_texts);
+        Lookup stocks(h, "AAAAAEO", "k", "IFNULL(k.LongName, '') AS StockName", &m_texts);
         if (!goods.ok() || !stocks.ok()) {
             *error = QStringLiteral("goods or warehouse lookup not prepared");
             return false;
@@ -627,91 +835,38 @@ private:
         // Few bills among many: each bill's moves through the bill index; else one pass over the
         // journal, each move put under its bill. Either way a bill's moves keep the journal's order.
         // The last bill ID stands for the number of bills: no count over a large book.
-        const qint64 allBills = store::scalar(m_h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
+        const qint64 allBills = store::scalar(h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
         const bool byBill = qint64(m_bills.size()) * 4 < allBills;
         // The pass over the journal reads the opening moves and those up to the closing date too.
         const bool withClosing = !byBill && !m_closingDate.isEmpty() && sqlSumExact();
-        store::Stmt q(m_h, QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
-                                          "s.SumTo AS SumTo%3 FROM SRV_StockMove s WHERE %1%2 ORDER BY s.IndexID")
-                               .arg(byBill ? QStringLiteral("s.BillID = ?") : withClosing ? QStringLiteral("1") : QStringLiteral("s.BillID <> 0"),
-                                    m_where.sql, withClosing ? QStringLiteral(", substr(s.Date, 1, 10) <= ?") : QString()));
-        std::unordered_map<qint64, char> posted; // every posted bill, for the closing stock
-        if (withClosing) {
-            store::Stmt p(m_h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(QLatin1String(kLedgerPosted)));
-            while (p.step())
-                posted.emplace(sqlite3_column_int64(p.handle(), 0), 0);
-            if (!p.error().isEmpty()) {
-                *error = p.error();
-                return false;
-            }
-        }
-        bool closingOk = withClosing;
+        const QString sql = QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
+                                           "s.SumTo AS SumTo%3 FROM SRV_StockMove s WHERE %1%2%4 ORDER BY s.IndexID")
+                                .arg(byBill ? QStringLiteral("s.BillID = ?") : withClosing ? QStringLiteral("1") : QStringLiteral("s.BillID <> 0"),
+                                     m_where.sql, withClosing ? QStringLiteral(", substr(s.Date, 1, 10) <= ?") : QString(),
+                                     byBill ? QString() : rangeSql("s.IndexID"));
+        store::Stmt q(h, sql);
         for (int c = 0; c < 3 && q.ok(); ++c)
             declare(q.handle(), 3 + c, kFirstMove + c);
-        bool ok = q.ok();
-        if (!byBill && (!goods.readAll() || !stocks.readAll())) {
-            *error = !goods.error().isEmpty() ? goods.error() : stocks.error();
-            return false;
+        if (!q.ok()) {
+            m_ok = false;
+            return true;
         }
-        // Room for every move of the journal (its last ID): a vector grown by doubling copies them.
-        if (!byBill)
-            m_moves.reserve(size_t(std::clamp<qint64>(store::scalar(m_h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(), 0, 1 << 22)));
-        // The move's quantity, reference quantity and amount, read once for its bill and the closing stock.
-        const auto amounts = [&](Cell* cells) {
-            for (int i = 0; i < 3; ++i)
-                cells[i] = cellAt(q.handle(), 3 + i, &m_texts);
-        };
-        const auto take = [&](int bill, const Cell* cells) {
-            sqlite3_stmt* s = q.handle();
-            const Move m(bill, goods.find(s, 1), stocks.find(s, 2), cells);
-            if (m.goods < 0 || m.stock < 0) {
-                ok = false;
-                return;
-            }
-            m_moves.push_back(m);
-        };
+        bool ok = true;
         if (byBill) {
             for (int b = 0; ok && b < int(m_bills.size()); ++b) {
                 q.reset();
                 q.bindAll(QVariantList{m_bills[size_t(b)].cells[3].i} + m_where.binds);
                 while (ok && q.step()) {
                     Cell cells[3];
-                    amounts(cells);
-                    take(b, cells);
+                    for (int i = 0; i < 3; ++i)
+                        cells[i] = cellAt(q.handle(), 3 + i, &m_texts);
+                    const Move m(b, goods.find(q.handle(), 1), stocks.find(q.handle(), 2), cells);
+                    ok = m.goods >= 0 && m.stock >= 0;
+                    m_moves.push_back(m);
                 }
             }
-        } else {
-            q.bindAll(withClosing ? QVariantList{m_closingDate} + m_where.binds : m_where.binds);
-            sqlite3_stmt* s = q.handle();
-            // A bill's moves mostly follow each other: the last bill's lookups are kept.
-            qint64 lastBill = 0;
-            int lastIndex = -1;
-            bool lastPosted = false, haveLast = false;
-            while (ok && q.step()) {
-                if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
-                    continue;
-                const qint64 bill = sqlite3_column_int64(s, 0);
-                if (!haveLast || bill != lastBill) {
-                    // An opening move (bill 0) is in no bill's lines.
-                    const auto it = bill != 0 ? m_billIds.find(bill) : m_billIds.end();
-                    lastIndex = it != m_billIds.end() ? it->second : -1;
-                    lastPosted = bill == 0 || posted.count(bill);
-                    lastBill = bill;
-                    haveLast = true;
-                }
-                // The comparison gives 1, 0 or null (read as 0).
-                const bool closing = withClosing && closingOk && lastPosted && sqlite3_column_int64(s, 6) != 0;
-                if (lastIndex < 0 && !closing)
-                    continue;
-                Cell cells[3];
-                amounts(cells);
-                for (int i = 0; closing && i < 3; ++i)
-                    closingOk = m_closing[i].add(cells[i].type, cells[i].type == SQLITE_INTEGER ? cells[i].i : 0,
-                                                 cells[i].type == SQLITE_FLOAT ? cells[i].d : 0) &&
-                                closingOk;
-                if (lastIndex >= 0)
-                    take(lastIndex, cells);
-            }
+        } else if (!passOverJournal(sql, withClosing, goods, stocks, &ok, error)) {
+            return false;
         }
         // Under their bills in ledger order, each bill's in the order read.
         std::vector<int> start(m_bills.size() + 1, 0);
@@ -727,9 +882,91 @@ private:
             return false;
         }
         m_ok = ok; // false: an ID that is not a text, left to the joined query
-        m_closingRead = closingOk;
         m_goods = std::move(goods.entries);
         m_stocks = std::move(stocks.entries);
+        return true;
+    }
+
+    // The journal read once in ranges of its order, a part each, and put together in that order:
+    // the moves of the period's bills, and the closing stock summed as one loop would.
+    bool passOverJournal(const QString& sql, bool withClosing, Lookup& goods, Lookup& stocks, bool* ok, QString* error)
+    {
+        if (!goods.readAll() || !stocks.readAll() || !goods.noRow() || !stocks.noRow()) {
+            *error = !goods.error().isEmpty() ? goods.error() : stocks.error();
+            return false;
+        }
+        const bool sumClosing = withClosing && m_postedOk;
+        const auto isPosted = [&](qint64 bill) { return bill == 0 || (bill > 0 && bill < qint64(m_posted.size()) && m_posted[size_t(bill)]); };
+        const std::vector<QVariantList> spans = ranges("SRV_StockMove", "IndexID");
+        const qint64 lastMove = store::scalar(handle(0), QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong();
+        std::vector<MovePart> got(spans.size());
+        run([&](int p) {
+            MovePart& out = got[size_t(p)];
+            store::Stmt q(handle(p), sql);
+            q.bindAll((withClosing ? QVariantList{m_closingDate} : QVariantList()) + m_where.binds + spans[size_t(p)]);
+            // Room for every move of the range: a vector grown by doubling copies them.
+            out.moves.reserve(size_t(std::clamp<qint64>(lastMove / qint64(spans.size()) + 1, 0, 1 << 22)));
+            sqlite3_stmt* s = q.handle();
+            // A bill's moves mostly follow each other: the last bill's lookups are kept.
+            qint64 lastBill = 0;
+            int lastIndex = -1;
+            bool lastPosted = false, haveLast = false;
+            while (out.ok && q.step()) {
+                if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
+                    continue;
+                const qint64 bill = sqlite3_column_int64(s, 0);
+                if (!haveLast || bill != lastBill) {
+                    // An opening move (bill 0) is in no bill's lines.
+                    lastIndex = bill != 0 ? billAt(bill) : -1;
+                    lastPosted = isPosted(bill);
+                    lastBill = bill;
+                    haveLast = true;
+                }
+                // The comparison gives 1, 0 or null (read as 0).
+                const bool closing = sumClosing && lastPosted && sqlite3_column_int64(s, 6) != 0;
+                if (lastIndex < 0 && !closing)
+                    continue;
+                Cell cells[3];
+                for (int i = 0; i < 3; ++i)
+                    cells[i] = cellAt(s, 3 + i, &out.texts);
+                if (closing)
+                    out.closing.emplace_back(-1, -1, -1, cells);
+                if (lastIndex >= 0) {
+                    out.moves.emplace_back(lastIndex, goods.known(s, 1), stocks.known(s, 2), cells);
+                    out.ok = out.moves.back().goods >= 0 && out.moves.back().stock >= 0;
+                }
+            }
+            out.error = q.error();
+        });
+        bool closingOk = sumClosing;
+        size_t all = 0;
+        for (const MovePart& p : got) {
+            if (!p.error.isEmpty()) {
+                *error = p.error;
+                return false;
+            }
+            all += p.moves.size();
+        }
+        if (got.size() > 1)
+            m_moves.reserve(all);
+        for (MovePart& p : got) {
+            *ok = *ok && p.ok;
+            const size_t from = m_moves.size();
+            const bool texts = p.texts.size() > 0;
+            const int base = m_texts.absorb(p.texts);
+            if (got.size() == 1)
+                m_moves = std::move(p.moves);
+            else
+                m_moves.insert(m_moves.end(), p.moves.begin(), p.moves.end());
+            for (size_t i = from; texts && i < m_moves.size(); ++i)
+                for (int a = 0; a < 3; ++a)
+                    raiseText(m_moves[i].type[a], &m_moves[i].value[a].text, base);
+            for (const Move& m : p.closing)
+                for (int i = 0; closingOk && i < 3; ++i)
+                    closingOk = m_closing[i].add(m.type[i], m.type[i] == SQLITE_INTEGER ? m.value[i].i : 0,
+                                                 m.type[i] == SQLITE_FLOAT ? m.value[i].d : 0);
+        }
+        m_closingRead = closingOk;
         return true;
     }
 
@@ -795,31 +1032,33 @@ private:
             cells[kFirstMove + a] = m.amount(a);
     }
 
+    // In ranges of the entries at once when the rows are written so.
     bool encode(std::vector<Entry>& entries, int first)
     {
-        for (Entry& e : entries) {
-            if (!e.used)
-                continue;
-            wire::CborOut w(&e.encoded);
-            for (int c = 0; c < int(e.cells.size()); ++c)
-                if (!writeCell(w, e.cells[size_t(c)], m_kinds[first + c], m_texts))
-                    return false;
-        }
-        return true;
+        const size_t n = size_t(parts());
+        std::vector<char> written(n, 1);
+        run([&](int part) {
+            for (size_t i = entries.size() * size_t(part) / n; i < entries.size() * size_t(part + 1) / n; ++i) {
+                Entry& e = entries[i];
+                if (!e.used)
+                    continue;
+                wire::CborOut w(&e.encoded);
+                for (int c = 0; c < int(e.cells.size()); ++c)
+                    if (!writeCell(w, e.cells[size_t(c)], m_kinds[first + c], m_texts)) {
+                        written[size_t(part)] = 0;
+                        return;
+                    }
+            }
+        });
+        return std::find(written.begin(), written.end(), 0) == written.end();
     }
 
     bool write(wire::Packet* out)
     {
         if (!m_ok || !settle() || !encode(m_bills, 0) || !encode(m_goods, kFirstGoods) || !encode(m_stocks, kStockCol))
             return false;
-        qsizetype size = 0;
-        for (const Move& m : m_moves)
-            size += 1 + m_bills[size_t(m.bill)].encoded.size() + m_goods[size_t(m.goods)].encoded.size() +
-                    m_stocks[size_t(m.stock)].encoded.size() + 27;
         wire::Packet p;
         p.fields = m_fields;
-        store::PacketRows rows(p.fields);
-        rows.reserve(size);
         // The amounts as the window reads the cells (a null as 0), while every one is a number.
         const auto number = [](int type) { return type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL; };
         const bool lines = std::all_of(m_moves.begin(), m_moves.end(),
@@ -827,38 +1066,64 @@ private:
         m_lines.clear();
         if (lines)
             m_lines.resize(qsizetype(m_order.size()) * kLineBytes);
-        char* amounts = m_lines.data();
-        char* red = amounts + qsizetype(m_order.size()) * 24;
         std::vector<char> billRed(m_bills.size());
         for (size_t b = 0; b < m_bills.size(); ++b) {
             const Cell& flag = m_bills[b].cells[2];
             billRed[b] = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == QByteArrayView("T") ? 1 : 0;
         }
-        for (const int i : m_order) {
-            const Move& m = m_moves[size_t(i)];
-            if (lines) {
-                for (int a = 0; a < 3; ++a) {
-                    const double v = m.type[a] == SQLITE_INTEGER ? double(m.value[a].i) : m.type[a] == SQLITE_FLOAT ? m.value[a].d : 0.0;
-                    qToLittleEndian(std::bit_cast<quint64>(v), amounts);
-                    amounts += 8;
-                }
-                *red++ = billRed[size_t(m.bill)];
-            }
-            rows.row();
-            rows.cells(m_bills[size_t(m.bill)].encoded);
-            rows.cells(m_goods[size_t(m.goods)].encoded);
-            rows.cells(m_stocks[size_t(m.stock)].encoded);
-            if (m.type[0] == SQLITE_FLOAT && m.type[1] == SQLITE_FLOAT && m.type[2] == SQLITE_FLOAT) {
-                const double d[3] = {m.value[0].d, m.value[1].d, m.value[2].d}; // no column's kind is Other by now
-                rows.reals(d, 3);
-            } else if (!writeCell(rows.cbor(), m.amount(0), m_kinds[kFirstMove], m_texts) ||
-                       !writeCell(rows.cbor(), m.amount(1), m_kinds[kFirstMove + 1], m_texts) ||
-                       !writeCell(rows.cbor(), m.amount(2), m_kinds[kFirstMove + 2], m_texts)) {
-                m_lines.clear();
-                return false;
+        // The rows in ranges of the ledger's order at once, each range's bytes then after the first's.
+        const int n = parts();
+        const auto first = [&](int part) { return m_order.size() * size_t(part) / size_t(n); };
+        std::vector<std::unique_ptr<store::PacketRows>> rows;
+        std::vector<qsizetype> sizes(size_t(n), 0);
+        for (int part = 0; part < n; ++part) {
+            rows.push_back(std::make_unique<store::PacketRows>(p.fields));
+            for (size_t k = first(part); k < first(part + 1); ++k) {
+                const Move& m = m_moves[size_t(m_order[k])];
+                sizes[size_t(part)] += 1 + m_bills[size_t(m.bill)].encoded.size() + m_goods[size_t(m.goods)].encoded.size() +
+                                       m_stocks[size_t(m.stock)].encoded.size() + 27;
             }
         }
-        rows.finish(&p);
+        rows[0]->reserve(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)));
+        std::vector<char> written(size_t(n), 1);
+        run([&](int part) {
+            store::PacketRows& to = *rows[size_t(part)];
+            if (part > 0)
+                to.reserve(sizes[size_t(part)]);
+            char* amounts = lines ? m_lines.data() + qsizetype(first(part)) * 24 : nullptr;
+            char* red = lines ? m_lines.data() + qsizetype(m_order.size()) * 24 + qsizetype(first(part)) : nullptr;
+            for (size_t k = first(part); k < first(part + 1); ++k) {
+                const Move& m = m_moves[size_t(m_order[k])];
+                if (lines) {
+                    for (int a = 0; a < 3; ++a) {
+                        const double v = m.type[a] == SQLITE_INTEGER ? double(m.value[a].i) : m.type[a] == SQLITE_FLOAT ? m.value[a].d : 0.0;
+                        qToLittleEndian(std::bit_cast<quint64>(v), amounts);
+                        amounts += 8;
+                    }
+                    *red++ = billRed[size_t(m.bill)];
+                }
+                to.row();
+                to.cells(m_bills[size_t(m.bill)].encoded);
+                to.cells(m_goods[size_t(m.goods)].encoded);
+                to.cells(m_stocks[size_t(m.stock)].encoded);
+                if (m.type[0] == SQLITE_FLOAT && m.type[1] == SQLITE_FLOAT && m.type[2] == SQLITE_FLOAT) {
+                    const double d[3] = {m.value[0].d, m.value[1].d, m.value[2].d}; // no column's kind is Other by now
+                    to.reals(d, 3);
+                } else if (!writeCell(to.cbor(), m.amount(0), m_kinds[kFirstMove], m_texts) ||
+                           !writeCell(to.cbor(), m.amount(1), m_kinds[kFirstMove + 1], m_texts) ||
+                           !writeCell(to.cbor(), m.amount(2), m_kinds[kFirstMove + 2], m_texts)) {
+                    written[size_t(part)] = 0;
+                    return;
+                }
+            }
+        });
+        if (std::find(written.begin(), written.end(), 0) != written.end()) {
+            m_lines.clear();
+            return false;
+        }
+        for (int part = 1; part < n; ++part)
+            rows[0]->append(*rows[size_t(part)]);
+        rows[0]->finish(&p);
         *out = std::move(p);
         return true;
     }
@@ -872,13 +1137,18 @@ public:
 
 private:
     sqlite3* m_h;
-    const LedgerWhere& m_bill;
+    QString m_from, m_to;
     const LedgerWhere& m_where;
     QList<wire::Field> m_fields;
     Kind m_kinds[kCols] = {};
     bool m_noteWidth[kCols] = {};
     std::vector<Entry> m_bills, m_goods, m_stocks;
-    std::unordered_map<qint64, int> m_billIds;
+    const md::SpareReads* m_reads = nullptr;
+    std::unordered_map<qint64, int> m_billIds; // a bill's place in m_bills, or m_billAt from m_firstBill
+    std::vector<int> m_billAt;
+    std::vector<char> m_posted; // by bill ID: every posted bill
+    bool m_postedOk = true;
+    qint64 m_firstBill = 0;
     Texts m_texts;
     std::vector<Move> m_moves; // as read
     std::vector<int> m_order;  // the moves in ledger order
@@ -1359,13 +1629,22 @@ void detailLedger(Call& c)
         return c.setResult(-1);
     }
     if (stockRead) {
+        // The last call's rows go first: the new ones are then written into memory already in
+        // use, where fresh pages of a packet of many megabytes cost more than writing it.
+        c.clearPrepared(kLedgerMemoProvider);
         // The joined query's fields before any row, then its rows written without it.
         wire::Packet joined, packet;
         QString error;
         stockledger::Outcome o = stockledger::Outcome::Failed;
-        stockledger::Reader reader(h, bill, stockMoves, c.count() >= kClosingArgs ? to : QString());
+        stockledger::Reader reader(h, dayFrom, to, stockMoves, c.count() >= kClosingArgs ? to : QString());
+        // A long book is read in ranges at once on the session's spare connections.
+        const int parts = qBound(1, md::coresToRunOn(), 3);
+        std::unique_ptr<md::SpareReads> reads;
+        if (parts > 1 && store::scalar(h, QStringLiteral("SELECT (SELECT MAX(BillID) FROM AAAAABG) - (SELECT MIN(BillID) FROM AAAAABG) + 1")).toLongLong() >=
+                             md::billRangesFrom())
+            reads = std::make_unique<md::SpareReads>(c, parts);
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
-            o = reader.read(joined.fields, &packet, &error);
+            o = reader.read(joined.fields, &packet, &error, reads && reads->ok() ? reads.get() : nullptr);
         if (o == stockledger::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
             c.clearPrepared(kLedgerMemoProvider);

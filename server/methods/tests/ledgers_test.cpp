@@ -3,6 +3,7 @@
 // which must step back over the period's lines to the balance of the day before; bad periods,
 // kinds and missing rights are refused without rows.
 #include "MethodsFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/store/Password.h"
@@ -817,20 +818,38 @@ protected:
         ASSERT_TRUE(third.packet);
         EXPECT_EQ(third.packet->rows, p.packet->rows);
     }
+
+    static QList<StockLedgerCase> ledgerCases()
+    {
+        return {
+            {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14, true},
+            {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
+            {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4, true},
+            {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6, true},
+            {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1, true},
+            {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
+        };
+    }
 };
 
 TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
 {
     auto admin = login(posttest::kAdmin, QString());
-    const QList<StockLedgerCase> cases{
-        {"the year, all goods", "", "00000", "00000", "", "2026-01-01", "2026-12-31", 14, true},
-        {"one day", "", "00000", "", "", "2026-03-05", "2026-03-05", 5},
-        {"a goods class", "", "G1", "", "", "2026-03-01", "2026-03-31", 4, true},
-        {"a warehouse class", "", "00000", "K1", "", "2026-03-01", "2026-03-31", 6, true},
-        {"a company and position", "00002", "00000", "", "P1", "2026-01-01", "2026-12-31", 1, true},
-        {"an empty month", "", "00000", "", "", "2026-06-01", "2026-06-30", 0},
-    };
-    for (const StockLedgerCase& k : cases)
+    for (const StockLedgerCase& k : ledgerCases())
+        expectJoined(*admin, k);
+}
+
+// A long book is read in ranges of its bills and journal at once: the ranges here split the
+// bills of one day and one bill's moves (bill 1 has the journal's first, fifth and
+// fourteenth), and the rows, their order and the closing stock are still the joined query's.
+TEST_F(StockLedgerRows, RowsReadInRangesAreThoseOfTheJoinedQuery)
+{
+    struct Ranges {
+        Ranges() { server::md::setBillRangesFrom(1); }
+        ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
+    } ranges;
+    auto admin = login(posttest::kAdmin, QString());
+    for (const StockLedgerCase& k : ledgerCases())
         expectJoined(*admin, k);
 }
 
