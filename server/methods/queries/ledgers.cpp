@@ -41,6 +41,8 @@ constexpr int kLedgerRight = 496;
 
 // The posted, unstaged bills; the journal line `L` joined to its bill `M`.
 const char* const kLedgerPosted = "M.Draft = 2 AND M.StageID IS NULL";
+// A bill of the period (from, to bound in that order).
+const char* const kLedgerPeriod = "substr(M.Date, 1, 10) BETWEEN ? AND ?";
 
 struct LedgerAccounts {
     QString receive, payable, preReceive, prePayable;
@@ -668,7 +670,6 @@ private:
     // A part's rows as read, with texts of their own (taken in by Texts::absorb).
     struct BillPart {
         std::vector<Entry> bills; // cell 5: the partner's entry until the parts are put together
-        std::vector<qint64> posted; // every posted bill, those of other days too
         Texts texts;
         QString error;
         bool ok = true; // false: a partner ID or date the joined query would take another way
@@ -683,16 +684,14 @@ private:
 
     // The period's bills in ledger order (date, bill) with their partner's name: read in the
     // table's order without a seek per bill into the partners or a sort in a temporary tree,
-    // and put in order here. The posted bills of other days are read in the same pass (their
-    // IDs only), for the closing stock.
+    // and put in order here.
     bool readBills(QString* error)
     {
         const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
                                            "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
                                            "M.BillID AS BillID, M.BillType AS BILLTYPE, M.ClientID, IFNULL(M.Memo, '') AS BillMemo, "
-                                           "IFNULL(M.summary, '') AS Summary, substr(M.Date, 1, 10) BETWEEN ? AND ? "
-                                           "FROM AAAAABG M WHERE %1%2")
-                                .arg(QLatin1String(kLedgerPosted), rangeSql("M.BillID"));
+                                           "IFNULL(M.summary, '') AS Summary FROM AAAAABG M WHERE %1 AND %2%3")
+                                .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"));
         Lookup partners(handle(0), "AAAAABY", "p", "IFNULL(p.LongName, '') AS ClientName", &m_texts);
         if (!partners.ok() || !partners.readAll() || !partners.noRow()) {
             *error = partners.error().isEmpty() ? QStringLiteral("partner lookup not prepared") : partners.error();
@@ -711,9 +710,6 @@ private:
             q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
             sqlite3_stmt* s = q.handle();
             while (out.ok && q.step()) {
-                out.posted.push_back(sqlite3_column_int64(s, 3));
-                if (sqlite3_column_int(s, kBillCols) == 0)
-                    continue; // another day's (null for no date)
                 Entry e;
                 e.cells.reserve(kBillCols);
                 for (int c = 0; c < kBillCols; ++c)
@@ -740,15 +736,6 @@ private:
         std::vector<Entry> bills;
         bills.reserve(n);
         for (BillPart& p : got) {
-            for (const qint64 id : p.posted) {
-                if (id < 0 || id >= (qint64(1) << 31)) {
-                    m_postedOk = false; // no table for such IDs: the stock is asked for on its own
-                    continue;
-                }
-                if (size_t(id) >= m_posted.size())
-                    m_posted.resize(std::max(size_t(id) + 1, m_posted.size() * 2));
-                m_posted[size_t(id)] = 1;
-            }
             const int base = m_texts.absorb(p.texts);
             for (Entry& e : p.bills) {
                 for (Cell& c : e.cells)
@@ -887,6 +874,45 @@ private:
         return true;
     }
 
+    // Every posted bill by its ID, for the closing stock: the period's are read, the others are
+    // read here (also in ranges at once). False where an ID is out of the table's reach (the
+    // stock is then asked for on its own), or on a failure (*error set).
+    bool readPosted(std::vector<char>* posted, QString* error) const
+    {
+        const QString sql = QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1 AND (%2) IS NOT 1%3")
+                                .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"));
+        const std::vector<QVariantList> spans = ranges("AAAAABG", "BillID");
+        std::vector<std::vector<qint64>> ids(spans.size());
+        std::vector<QString> errors(spans.size());
+        run([&](int p) {
+            store::Stmt q(handle(p), sql);
+            q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
+            while (q.step())
+                ids[size_t(p)].push_back(sqlite3_column_int64(q.handle(), 0));
+            errors[size_t(p)] = q.error();
+        });
+        for (const QString& e : errors)
+            if (!e.isEmpty()) {
+                *error = e;
+                return false;
+            }
+        bool ok = true;
+        const auto mark = [&](qint64 id) {
+            if (id < 0 || id >= (qint64(1) << 31))
+                ok = false;
+            else if (size_t(id) >= posted->size())
+                posted->resize(std::max(size_t(id) + 1, posted->size() * 2));
+            if (ok)
+                (*posted)[size_t(id)] = 1;
+        };
+        for (const Entry& b : m_bills)
+            mark(b.cells[3].i);
+        for (const std::vector<qint64>& part : ids)
+            for (const qint64 id : part)
+                mark(id);
+        return ok;
+    }
+
     // The journal read once in ranges of its order, a part each, and put together in that order:
     // the moves of the period's bills, and the closing stock summed as one loop would.
     bool passOverJournal(const QString& sql, bool withClosing, Lookup& goods, Lookup& stocks, bool* ok, QString* error)
@@ -895,8 +921,11 @@ private:
             *error = !goods.error().isEmpty() ? goods.error() : stocks.error();
             return false;
         }
-        const bool sumClosing = withClosing && m_postedOk;
-        const auto isPosted = [&](qint64 bill) { return bill == 0 || (bill > 0 && bill < qint64(m_posted.size()) && m_posted[size_t(bill)]); };
+        std::vector<char> posted; // by bill ID
+        const bool sumClosing = withClosing && readPosted(&posted, error);
+        if (!error->isEmpty())
+            return false;
+        const auto isPosted = [&](qint64 bill) { return bill == 0 || (bill > 0 && bill < qint64(posted.size()) && posted[size_t(bill)]); };
         const std::vector<QVariantList> spans = ranges("SRV_StockMove", "IndexID");
         const qint64 lastMove = store::scalar(handle(0), QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong();
         std::vector<MovePart> got(spans.size());
@@ -1146,8 +1175,6 @@ private:
     const md::SpareReads* m_reads = nullptr;
     std::unordered_map<qint64, int> m_billIds; // a bill's place in m_bills, or m_billAt from m_firstBill
     std::vector<int> m_billAt;
-    std::vector<char> m_posted; // by bill ID: every posted bill
-    bool m_postedOk = true;
     qint64 m_firstBill = 0;
     Texts m_texts;
     std::vector<Move> m_moves; // as read
