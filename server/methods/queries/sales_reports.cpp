@@ -20,9 +20,11 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace server {
@@ -316,118 +318,228 @@ QString valuesRows(int rows, int columns)
     return QStringLiteral("VALUES ") + QStringList(rows, row).join(QStringLiteral(", "));
 }
 
-// The sales of a month or a year per period key (`key` on bill `M`), as rows of a VALUES list
-// with their binds: k, tax, net, cost, bills, cls, wares, what the grouped query with the bill and
-// the goods joined to each line summed and counted. The passing bills are read once, the lines
-// then in the goods index's order, so a goods' run counts once per key and finds its class once.
-QString periodSalesValues(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, QVariantList* binds)
+// " AND <column> >= from AND <column> < to" for the bounds that are not null, bound in `binds`.
+QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds)
 {
-    struct Period {
-        QVariant key;
-        double sum[3] = {0, 0, 0};
-        bool summed[3] = {false, false, false};
-        qint64 bills = 0, wares = 0, lastRun = -1;
-        QSet<QString> classes;
-    };
+    QString w;
+    if (!from.isNull()) {
+        w += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column));
+        *binds << from;
+    }
+    if (!to.isNull()) {
+        w += QStringLiteral(" AND %1 < ?").arg(QLatin1String(column));
+        *binds << to;
+    }
+    return w;
+}
+
+// The passing sales bills of a month or a year, each with its period (by `key` on bill `M`) and
+// type, read in ranges of their IDs at once: each range numbers the periods it meets on its own,
+// join() then numbers them all.
+struct PeriodBills {
     struct Bill {
         int period = -1, type = 0;
-        bool counted = false;
     };
-    std::vector<Period> periods;
+    struct Range {
+        QVariant from, to; // null: unbounded
+        QHash<QString, int> slot;
+        std::vector<QVariant> keys;
+        std::unordered_map<qint64, Bill> other;
+    };
     // Per bill ID (they count up from 1) its period and type; IDs out of range in a map.
     std::vector<Bill> bills;
-    std::unordered_map<qint64, Bill> otherBills;
-    const auto billAt = [&](qint64 id) -> Bill* {
+    std::unordered_map<qint64, Bill> other;
+    std::vector<QVariant> keys; // per period
+
+    explicit PeriodBills(qint64 lastId) : bills(size_t(qBound<qint64>(0, lastId + 1, kMostIds))) {}
+
+    const Bill* at(qint64 id) const
+    {
         if (id >= 0 && id < qint64(bills.size()))
             return bills[size_t(id)].period >= 0 ? &bills[size_t(id)] : nullptr;
-        const auto it = otherBills.find(id);
-        return it == otherBills.end() ? nullptr : &it->second;
-    };
+        const auto it = other.find(id);
+        return it == other.end() ? nullptr : &it->second;
+    }
+
+    // The bills of `r`: those in the ID array written there, apart from every other range's.
+    void read(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, Range& r)
     {
-        QHash<QString, int> slot;
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2").arg(key, w.bills));
+        QVariantList binds = w.billBinds;
+        const QString range = rangeCondition("M.BillID", r.from, r.to, &binds);
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3").arg(key, w.bills, range));
         if (!q.ok())
             throw MethodError(q.error().toStdString());
-        q.bindAll(w.billBinds);
+        q.bindAll(binds);
+        sqlite3_stmt* st = q.handle();
+        // The bills come by type and date: the key is sought only when it changes.
+        std::string last;
+        bool started = false;
+        int slot = -1;
         while (q.step()) {
-            const QVariant k = q.value(2);
-            const QString text = k.isNull() ? QString() : k.toString();
-            auto it = slot.find(text);
-            if (it == slot.end()) {
-                it = slot.insert(text, int(periods.size()));
-                periods.push_back(Period{k});
+            const char* kp = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            const std::string_view kv(kp ? kp : "", kp ? size_t(sqlite3_column_bytes(st, 2)) : 0);
+            if (!started || kv != last) {
+                started = true;
+                last.assign(kv);
+                const QVariant k = q.value(2);
+                const QString text = k.isNull() ? QString() : k.toString();
+                auto it = r.slot.find(text);
+                if (it == r.slot.end()) {
+                    it = r.slot.insert(text, int(r.keys.size()));
+                    r.keys.push_back(k);
+                }
+                slot = *it;
             }
-            const qint64 id = q.integer(0);
-            const Bill b{*it, int(q.integer(1)), false};
-            if (id < 0 || id > (qint64(1) << 28)) {
-                otherBills[id] = b;
-                continue;
-            }
-            if (id >= qint64(bills.size()))
-                bills.resize(size_t(id) + 1 + bills.size() / 2);
-            bills[size_t(id)] = b;
+            const qint64 id = sqlite3_column_int64(st, 0);
+            const Bill b{slot, sqlite3_column_int(st, 1)};
+            if (id >= 0 && id < qint64(bills.size()))
+                bills[size_t(id)] = b;
+            else
+                r.other[id] = b;
         }
         if (!q.done())
             throw MethodError(q.error().toStdString());
     }
-    QHash<QString, QVariant> classOf;
+
+    // Numbers the periods of all ranges, in the ranges' order.
+    void join(std::vector<Range>& ranges)
     {
-        store::Stmt q(h, QStringLiteral("SELECT SelfID, ParentID FROM AAAAAFT"));
-        while (q.step())
-            classOf.insert(q.text(0), q.value(1));
-    }
-    store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
-                                    "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1")
-                         .arg(w.lines));
-    if (!q.ok())
-        throw MethodError(q.error().toStdString());
-    q.bindAll(w.lineBinds);
-    sqlite3_stmt* st = q.handle();
-    std::string ware;
-    qint64 run = -1;
-    QVariant cls;
-    while (q.step()) {
-        Bill* bill = billAt(sqlite3_column_int64(st, 1));
-        if (!bill || (sqlite3_column_int(st, 2) == 1002 && bill->type != 120))
-            continue;
-        const char* wp = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const size_t wn = size_t(sqlite3_column_bytes(st, 0));
-        if (run < 0 || ware.size() != wn || std::memcmp(ware.data(), wp, wn) != 0) {
-            ware.assign(wp, wn);
-            ++run;
-            cls = classOf.value(QString::fromUtf8(wp, qsizetype(wn)));
-        }
-        Period& p = periods[size_t(bill->period)];
-        for (int i = 0; i < 3; ++i)
-            if (sqlite3_column_type(st, 3 + i) != SQLITE_NULL) {
-                p.sum[i] += 0.0 - sqlite3_column_double(st, 3 + i);
-                p.summed[i] = true;
+        QHash<QString, int> slot;
+        for (Range& r : ranges) {
+            std::vector<int> to(r.keys.size());
+            for (auto it = r.slot.cbegin(); it != r.slot.cend(); ++it) {
+                auto g = slot.find(it.key());
+                if (g == slot.end()) {
+                    g = slot.insert(it.key(), int(keys.size()));
+                    keys.push_back(r.keys[size_t(*it)]);
+                }
+                to[size_t(*it)] = *g;
             }
-        if (!bill->counted) {
-            bill->counted = true;
-            ++p.bills;
-        }
-        if (p.lastRun != run) {
-            p.lastRun = run;
-            ++p.wares;
-            if (!cls.isNull())
-                p.classes.insert(cls.toString());
+            const qint64 from = r.from.isNull() ? 0 : qBound<qint64>(0, r.from.toLongLong(), qint64(bills.size()));
+            const qint64 end = r.to.isNull() ? qint64(bills.size()) : qBound<qint64>(0, r.to.toLongLong(), qint64(bills.size()));
+            for (qint64 id = from; id < end; ++id)
+                if (Bill& b = bills[size_t(id)]; b.period >= 0)
+                    b.period = to[size_t(b.period)];
+            for (auto& [id, b] : r.other)
+                other[id] = {to[size_t(b.period)], b.type};
         }
     }
-    if (!q.done())
-        throw MethodError(q.error().toStdString());
-    int rows = 0;
-    for (const Period& p : periods) {
-        if (p.bills == 0)
-            continue;
-        ++rows;
-        *binds << p.key;
-        for (int i = 0; i < 3; ++i)
-            *binds << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
-        *binds << p.bills << qint64(p.classes.size()) << p.wares;
+
+    // Bills of higher IDs go into the map: an array for a few of them would take much room.
+    static constexpr qint64 kMostIds = qint64(1) << 24;
+};
+
+// The sales of the goods from `wareFrom` up to (without) `wareTo` (a null one: no bound) per
+// period of their bills: what the grouped query with the bill and the goods joined to each line
+// summed and counted. The lines come in the goods index's order, so a goods' run counts once per
+// period and finds its class once.
+struct PeriodSales {
+    struct Period {
+        double sum[3] = {0, 0, 0};
+        bool summed[3] = {false, false, false};
+        qint64 wares = 0, lastRun = -1;
+        QSet<QString> classes;
+    };
+    std::vector<Period> periods;
+    // The bills that have lines here.
+    std::vector<char> counted;
+    std::unordered_set<qint64> otherCounted;
+
+    void read(sqlite3* h, const PeriodBills& bills, const salestatsmore::SalesStatSides& w, const QVariant& wareFrom, const QVariant& wareTo)
+    {
+        periods.assign(bills.keys.size(), Period());
+        counted.assign(bills.bills.size(), 0);
+        QHash<QString, QVariant> classOf;
+        {
+            store::Stmt q(h, QStringLiteral("SELECT SelfID, ParentID FROM AAAAAFT"));
+            while (q.step())
+                classOf.insert(q.text(0), q.value(1));
+        }
+        QVariantList binds = w.lineBinds;
+        const QString range = rangeCondition("L.WareID", wareFrom, wareTo, &binds);
+        store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
+                                        "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2")
+                             .arg(w.lines, range));
+        if (!q.ok())
+            throw MethodError(q.error().toStdString());
+        q.bindAll(binds);
+        sqlite3_stmt* st = q.handle();
+        std::string ware;
+        qint64 run = -1;
+        QVariant cls;
+        while (q.step()) {
+            const qint64 id = sqlite3_column_int64(st, 1);
+            const PeriodBills::Bill* bill = bills.at(id);
+            if (!bill || (sqlite3_column_int(st, 2) == 1002 && bill->type != 120))
+                continue;
+            const char* wp = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const size_t wn = size_t(sqlite3_column_bytes(st, 0));
+            if (run < 0 || ware.size() != wn || std::memcmp(ware.data(), wp, wn) != 0) {
+                ware.assign(wp, wn);
+                ++run;
+                cls = classOf.value(QString::fromUtf8(wp, qsizetype(wn)));
+            }
+            Period& p = periods[size_t(bill->period)];
+            for (int i = 0; i < 3; ++i)
+                if (sqlite3_column_type(st, 3 + i) != SQLITE_NULL) {
+                    p.sum[i] += 0.0 - sqlite3_column_double(st, 3 + i);
+                    p.summed[i] = true;
+                }
+            if (id >= 0 && id < qint64(counted.size()))
+                counted[size_t(id)] = 1;
+            else
+                otherCounted.insert(id);
+            if (p.lastRun != run) {
+                p.lastRun = run;
+                ++p.wares;
+                if (!cls.isNull())
+                    p.classes.insert(cls.toString());
+            }
+        }
+        if (!q.done())
+            throw MethodError(q.error().toStdString());
     }
-    return valuesRows(rows, 7);
-}
+
+    // The parts' sums per period as rows of a VALUES list with their binds: k, tax, net, cost,
+    // bills, cls, wares; a bill with lines in several parts counts once.
+    static QString values(const PeriodBills& bills, std::vector<PeriodSales>& parts, QVariantList* binds)
+    {
+        PeriodSales& all = parts[0];
+        std::vector<qint64> billCount(bills.keys.size(), 0);
+        for (size_t i = 1; i < parts.size(); ++i) {
+            const PeriodSales& o = parts[i];
+            for (size_t k = 0; k < all.periods.size(); ++k) {
+                Period& p = all.periods[k];
+                for (int j = 0; j < 3; ++j) {
+                    p.sum[j] += o.periods[k].sum[j];
+                    p.summed[j] = p.summed[j] || o.periods[k].summed[j];
+                }
+                p.wares += o.periods[k].wares;
+                p.classes.unite(o.periods[k].classes);
+            }
+            for (size_t id = 0; id < all.counted.size(); ++id)
+                all.counted[id] |= o.counted[id];
+            all.otherCounted.insert(o.otherCounted.cbegin(), o.otherCounted.cend());
+        }
+        for (size_t id = 0; id < all.counted.size(); ++id)
+            if (all.counted[id])
+                ++billCount[size_t(bills.bills[id].period)];
+        for (const qint64 id : all.otherCounted)
+            ++billCount[size_t(bills.at(id)->period)];
+        int rows = 0;
+        for (size_t k = 0; k < all.periods.size(); ++k) {
+            if (billCount[k] == 0)
+                continue;
+            const Period& p = all.periods[k];
+            ++rows;
+            *binds << bills.keys[k];
+            for (int i = 0; i < 3; ++i)
+                *binds << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
+            *binds << billCount[k] << qint64(p.classes.size()) << p.wares;
+        }
+        return valuesRows(rows, 7);
+    }
+};
 
 // The rows of `sql` read on `h`, as valuesRows, their values added to `binds`.
 QString rowsAsValues(sqlite3* h, const QString& sql, const QVariantList& sqlBinds, int columns, QVariantList* binds)
@@ -501,7 +613,7 @@ void salePeriodAnalyse(Call& c)
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
-                       "FROM %5 WHERE %4 AND N.Orientation IN (1001, 1010) GROUP BY 1")
+                       "FROM %5 WHERE %4 AND N.Orientation IN (1001, 1010)")
             .arg(key, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money,
                  // A year holds most bills: the journal's money rows (a few of each bill's) come from
                  // its bill index, which carries the kind and the sum, and only their bills are read,
@@ -509,7 +621,7 @@ void salePeriodAnalyse(Call& c)
                  kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
                                             : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
     QVariantList b;
-    QString s, p = buySql, n = moneySql;
+    QString s, p = buySql, n = moneySql + QStringLiteral(" GROUP BY 1");
     if (kind == QLatin1String("D")) {
         // A day's few bills: their lines with the bill and the goods joined to each.
         QString sales = salesStatLines(b, c.text(1), begin, end);
@@ -528,25 +640,77 @@ void salePeriodAnalyse(Call& c)
         salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(6));
         salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(7));
         salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(8));
-        // The sales, the purchases and the money are summed at once, each on a spare connection,
-        // all from one moment of the books; else one after the other here. Only their few rows
-        // per period go into the statement that adds them up.
-        QVariantList parts[3];
-        const auto sum = [&](int part, sqlite3* h) {
-            if (part == 0)
-                s = periodSalesValues(h, w, key, &parts[0]);
-            else if (part == 1)
-                p = rowsAsValues(h, buySql, pb, 2, &parts[1]);
-            else
-                n = rowsAsValues(h, moneySql, nb, 7, &parts[2]);
+        // Where the bills are many, the sales bills (in ranges of their IDs), then the sales lines
+        // (in ranges of the goods), the purchases and the money (in ranges of the bills) are read
+        // at once on spare connections, all from one moment of the books; else one after the
+        // other here. Only their few rows per period go into the statement that adds them up, the
+        // money's ranges there too. The ranges' first and last are unbounded, so that any split
+        // reads every bill once.
+        qint64 firstBill = 0, lastBill = 0;
+        {
+            store::Stmt span(db.handle(), QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM AAAAABG"));
+            if (span.step()) {
+                firstBill = span.integer(0);
+                lastBill = span.integer(1);
+            }
+        }
+        constexpr int kSalesParts = 3, kMoneyParts = 2;
+        const bool many = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom();
+        const md::SpareReads reads(c, many ? kSalesParts + 1 + kMoneyParts : 0);
+        const int salesParts = reads.ok() ? kSalesParts : 1, moneyParts = reads.ok() ? kMoneyParts : 1;
+        // The goods' ranges split the goods in about equal numbers, from one read of them.
+        const auto billBound = [&](int i, int parts) {
+            return i == 0 || i == parts ? QVariant() : QVariant(firstBill + (lastBill - firstBill + 1) * i / parts);
         };
-        const md::SpareReads reads(c, md::coresToRunOn() > 1 ? 3 : 0);
+        std::vector<QVariant> wares(size_t(salesParts) + 1);
+        if (salesParts > 1) {
+            QStringList ids;
+            store::Stmt q(reads.handle(0), QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE SelfID > '' ORDER BY SelfID"));
+            while (q.step())
+                ids << q.text(0);
+            for (int i = 1; i < salesParts; ++i)
+                wares[size_t(i)] = ids.isEmpty() ? QStringLiteral("") : ids[ids.size() * i / salesParts];
+        }
+        PeriodBills bills(lastBill);
+        std::vector<PeriodBills::Range> billRanges(static_cast<size_t>(salesParts));
+        for (int i = 0; i < salesParts; ++i) {
+            billRanges[size_t(i)].from = billBound(i, salesParts);
+            billRanges[size_t(i)].to = billBound(i + 1, salesParts);
+        }
+        if (reads.ok())
+            reads.run([&](int part) {
+                if (part < salesParts)
+                    bills.read(reads.handle(part), w, key, billRanges[size_t(part)]);
+            });
+        else
+            bills.read(db.handle(), w, key, billRanges[0]);
+        bills.join(billRanges);
+        std::vector<PeriodSales> sales(static_cast<size_t>(salesParts));
+        std::vector<QVariantList> rows(static_cast<size_t>(1 + moneyParts));
+        QStringList money(moneyParts, QString());
+        const auto sum = [&](int part, sqlite3* h) {
+            if (part < salesParts) {
+                sales[size_t(part)].read(h, bills, w, wares[size_t(part)], wares[size_t(part) + 1]);
+            } else if (part == salesParts) {
+                p = rowsAsValues(h, buySql, pb, 2, &rows[0]);
+            } else {
+                const int m = part - salesParts - 1;
+                QVariantList binds = nb;
+                const QString range = rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts), &binds);
+                money[m] = rowsAsValues(h, moneySql + range + QStringLiteral(" GROUP BY 1"), binds, 7, &rows[size_t(m) + 1]);
+            }
+        };
         if (reads.ok())
             reads.run([&](int part) { sum(part, reads.handle(part)); });
         else
             for (int part = 0; part < 3; ++part)
                 sum(part, db.handle());
-        b << parts[0] << parts[1] << parts[2];
+        s = PeriodSales::values(bills, sales, &b);
+        for (const QVariantList& r : rows)
+            b << r;
+        for (QString& m : money)
+            m = QStringLiteral("SELECT * FROM (%1)").arg(m);
+        n = money.join(QStringLiteral(" UNION ALL "));
     }
     const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
     const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")

@@ -3,6 +3,7 @@
 // wrote: the journals list exactly the posted lines, the months of a year sum to the year, the
 // reversed bills, filters, operator and cost rights, and the refused requests.
 #include "MethodsFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -317,10 +318,10 @@ TEST_F(SalesReports, PeriodSalesMatchTheStatementThatJoinedEachLine)
     }
 }
 
-// The sales, the purchases and the money of the business analysis are summed apart (at once, on
-// the session's spare connections) and then added up per period: every column of the year is
-// the sum of its months, and a period is one row however many of the parts it has, for all
-// warehouses and for one.
+// The sales, the purchases and the money of the business analysis are summed apart and then
+// added up per period: every column of the year is the sum of its months, a period is one row
+// however many of the parts it has, and read in ranges at once on the session's spare
+// connections the rows are the same, for all warehouses and for one.
 TEST_F(SalesReports, PeriodAnalysisAddsItsPartsUpPerPeriod)
 {
     const QDate d = QDate::currentDate();
@@ -358,6 +359,14 @@ TEST_F(SalesReports, PeriodAnalysisAddsItsPartsUpPerPeriod)
             EXPECT_NEAR(sum(year, columns[i]), months[i], 1e-9) << columns[i];
         EXPECT_NE(sum(year, "BuyCostSumTo"), 0);
         EXPECT_NE(sum(year, "SumTo"), 0);
+        // Read in ranges that split the bills and the goods, row for row the same.
+        const Result month = analysis("M", d.month());
+        struct Ranges {
+            Ranges() { server::md::setBillRangesFrom(1); }
+            ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
+        } ranges;
+        EXPECT_EQ(analysis("Y", 1).rows, year.rows);
+        EXPECT_EQ(analysis("M", d.month()).rows, month.rows);
     }
 }
 
