@@ -4,6 +4,7 @@
 // the dialogs answer through the modal hook.
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -21,6 +22,7 @@
 #include "queries/statistics/uQueryWareWorkingDayReport.h"
 #include "queries/stock/uSelectAccountType.h"
 #include "forms/uSelectOneDate.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
 
@@ -584,6 +586,27 @@ TEST_F(SalesPeripheryWindows, SaleTransferAnalysisByClass)
     ASSERT_TRUE(masked);
     EXPECT_EQ(cell(*masked, 11, 1), u("..."));
     EXPECT_EQ(cell(*masked, 12, 1), u("..."));
+}
+
+// Read in ranges of the bills at once, the year's sales show the same goods and classes with the
+// same figures.
+TEST_F(SalesPeripheryWindows, SaleTransferAnalysisInRangesOfTheBills)
+{
+    Answers answers;
+    answers.extra = confirmWeekChoice;
+    QPointer<TfrmQuerySaleInquiryAnalyse> whole = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(filledRows(*whole), 3);
+    const QStringList texts = gridalltexts::allTexts(*whole->MainGrid);
+    whole->close();
+    struct Ranges {
+        Ranges() { server::md::setBillRangesFrom(1); }
+        ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
+    } ranges;
+    QPointer<TfrmQuerySaleInquiryAnalyse> ranged = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
+    ASSERT_TRUE(ranged);
+    EXPECT_EQ(gridalltexts::allTexts(*ranged->MainGrid), texts);
+    ranged->close();
 }
 
 // A class two levels up holds its goods' figures too, and a class of its own the sums of all

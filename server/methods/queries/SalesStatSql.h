@@ -33,6 +33,12 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
 // "(SELECT L.BillID AS bill, <sums> FROM AAAAABB L WHERE <lines> GROUP BY L.BillID) <alias>
 // CROSS JOIN AAAAABG M ON M.BillID = <alias>.bill": each passing bill once with its lines' sums.
 QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias);
+// " AND <column> >= from AND <column> < to" for the bounds that are not null, bound in `binds`.
+QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds);
+// The bound `i` of `parts` ranges that split the IDs from `first` to `last` (both in): null,
+// unbounded, for the first range's start and the last one's end, so that the ranges hold every
+// ID whatever the two were.
+QVariant rangeBound(qint64 first, qint64 last, int i, int parts);
 // " AND <column> begins with id" unless the ID means all.
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id);
 

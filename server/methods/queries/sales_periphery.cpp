@@ -168,17 +168,30 @@ void saleTransferAnalyse(Call& c)
     tb << weekFirst << weekEnd << monthFirst << monthEndNext << type;
     const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
                   m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
-    // Each term comes from one of the three reads alone, so that their sums added up per goods
-    // are the very sums one read after the other gives.
+    // Where the bills are many, the year's sales are read in ranges of the bills. The stock and
+    // the transfers have terms of their own, so that their sums added up per goods are the very
+    // sums one read after the other gives.
+    qint64 firstBill = 0, lastBill = 0;
+    {
+        store::Stmt span(db.handle(), QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM AAAAABG"));
+        if (span.step()) {
+            firstBill = span.integer(0);
+            lastBill = span.integer(1);
+        }
+    }
+    const int salesParts = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom() ? 3 : 1;
     const auto read = [&](int part, IdSums& into) {
-        if (part == 0)
+        if (part < salesParts) {
+            QVariantList binds = sb;
+            const QString range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(firstBill, lastBill, part, salesParts),
+                                                                salestatsmore::rangeBound(firstBill, lastBill, part + 1, salesParts), &binds);
             into.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
-                                         "WHERE %1").arg(sales),
-                          sb, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
-        else if (part == 1)
+                                         "WHERE %1%2").arg(sales, range),
+                          binds, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
+        } else if (part == salesParts) {
             into.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
                      jb, false);
-        else
+        } else {
             into.add(QStringLiteral("WITH JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T "
                                     "CROSS JOIN SRV_StockMove J ON J.BillID = T.BillID WHERE %1 AND J.Quantity < 0 AND T.BillType = ?%6 "
                                     "AND T.Date >= min(%2, %4) AND T.Date < max(%3, %5)) "
@@ -187,12 +200,13 @@ void saleTransferAnalyse(Call& c)
                                     "SUM(CASE WHEN d >= %4 AND d < %5 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
                          .arg(transfers, w1, w2, m1, m2, QString::number(weekAt + 4)),
                      tb, false);
+        }
     };
     // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
     // and the transfers of the type out (the journal rows of its bills in the week or the month),
     // read at once on spare connections from one moment of the books where they are to be had.
     IdSums sum(db.handle(), 11);
-    sum.addInParts(c, 3, read);
+    sum.addInParts(c, salesParts + 2, read);
     sum.rollUpToClasses();
     const QString sql =
         QStringLiteral(

@@ -318,21 +318,6 @@ QString valuesRows(int rows, int columns)
     return QStringLiteral("VALUES ") + QStringList(rows, row).join(QStringLiteral(", "));
 }
 
-// " AND <column> >= from AND <column> < to" for the bounds that are not null, bound in `binds`.
-QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds)
-{
-    QString w;
-    if (!from.isNull()) {
-        w += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column));
-        *binds << from;
-    }
-    if (!to.isNull()) {
-        w += QStringLiteral(" AND %1 < ?").arg(QLatin1String(column));
-        *binds << to;
-    }
-    return w;
-}
-
 // The passing sales bills of a month or a year, each with its period (by `key` on bill `M`) and
 // type, read in ranges of their IDs at once: each range numbers the periods it meets on its own,
 // join() then numbers them all.
@@ -365,7 +350,7 @@ struct PeriodBills {
     void read(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, Range& r)
     {
         QVariantList binds = w.billBinds;
-        const QString range = rangeCondition("M.BillID", r.from, r.to, &binds);
+        const QString range = salestatsmore::rangeCondition("M.BillID", r.from, r.to, &binds);
         store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3").arg(key, w.bills, range));
         if (!q.ok())
             throw MethodError(q.error().toStdString());
@@ -456,7 +441,7 @@ struct PeriodSales {
                 classOf.insert(q.text(0), q.value(1));
         }
         QVariantList binds = w.lineBinds;
-        const QString range = rangeCondition("L.WareID", wareFrom, wareTo, &binds);
+        const QString range = salestatsmore::rangeCondition("L.WareID", wareFrom, wareTo, &binds);
         store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
                                         "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2")
                              .arg(w.lines, range));
@@ -659,9 +644,7 @@ void salePeriodAnalyse(Call& c)
         const md::SpareReads reads(c, many ? kSalesParts + 1 + kMoneyParts : 0);
         const int salesParts = reads.ok() ? kSalesParts : 1, moneyParts = reads.ok() ? kMoneyParts : 1;
         // The goods' ranges split the goods in about equal numbers, from one read of them.
-        const auto billBound = [&](int i, int parts) {
-            return i == 0 || i == parts ? QVariant() : QVariant(firstBill + (lastBill - firstBill + 1) * i / parts);
-        };
+        const auto billBound = [&](int i, int parts) { return salestatsmore::rangeBound(firstBill, lastBill, i, parts); };
         std::vector<QVariant> wares(size_t(salesParts) + 1);
         if (salesParts > 1) {
             QStringList ids;
@@ -696,7 +679,7 @@ void salePeriodAnalyse(Call& c)
             } else {
                 const int m = part - salesParts - 1;
                 QVariantList binds = nb;
-                const QString range = rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts), &binds);
+                const QString range = salestatsmore::rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts), &binds);
                 money[m] = rowsAsValues(h, moneySql + range + QStringLiteral(" GROUP BY 1"), binds, 7, &rows[size_t(m) + 1]);
             }
         };

@@ -76,6 +76,25 @@ QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const ch
         .arg(sums, s.lines, QLatin1String(alias));
 }
 
+QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds)
+{
+    QString w;
+    if (!from.isNull()) {
+        w += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column));
+        *binds << from;
+    }
+    if (!to.isNull()) {
+        w += QStringLiteral(" AND %1 < ?").arg(QLatin1String(column));
+        *binds << to;
+    }
+    return w;
+}
+
+QVariant rangeBound(qint64 first, qint64 last, int i, int parts)
+{
+    return i <= 0 || i >= parts ? QVariant() : QVariant(first + (last - first + 1) * i / parts);
+}
+
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)
 {
     // The ID itself first: most rows hold it, and the equality spares them the substr.
