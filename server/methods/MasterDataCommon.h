@@ -117,6 +117,13 @@ constexpr int kBillRangesFrom = 50000;
 void setBillRangesFrom(int bills);
 // What setBillRangesFrom set: also the lines from which a report reads them in ranges.
 int billRangesFrom();
+// setBillRangesFrom(bills) while this lives, then the default again.
+struct ScopedBillRangesFrom {
+    explicit ScopedBillRangesFrom(int bills) { setBillRangesFrom(bills); }
+    ~ScopedBillRangesFrom() { setBillRangesFrom(kBillRangesFrom); }
+    ScopedBillRangesFrom(const ScopedBillRangesFrom&) = delete;
+    ScopedBillRangesFrom& operator=(const ScopedBillRangesFrom&) = delete;
+};
 
 // The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column;
 // a second column gives each bill a mark, not 0, instead of 1): while it lives,

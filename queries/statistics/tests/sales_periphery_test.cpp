@@ -599,10 +599,7 @@ TEST_F(SalesPeripheryWindows, SaleTransferAnalysisInRangesOfTheBills)
     ASSERT_EQ(filledRows(*whole), 3);
     const QStringList texts = gridalltexts::allTexts(*whole->MainGrid);
     whole->close();
-    struct Ranges {
-        Ranges() { server::md::setBillRangesFrom(1); }
-        ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
-    } ranges;
+    const server::md::ScopedBillRangesFrom ranges(1);
     QPointer<TfrmQuerySaleInquiryAnalyse> ranged = openItem<TfrmQuerySaleInquiryAnalyse>("menu_bz_480");
     ASSERT_TRUE(ranged);
     EXPECT_EQ(gridalltexts::allTexts(*ranged->MainGrid), texts);

@@ -229,10 +229,7 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     parted->close();
     {
         // A long journal's totals are read in ranges of its bills at once: the same totals.
-        struct Ranges {
-            Ranges() { server::md::setBillRangesFrom(1); }
-            ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
-        } ranges;
+        const server::md::ScopedBillRangesFrom ranges(1);
         QPointer<TfrmQuerySellWasteBook> ranged = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
         ASSERT_TRUE(ranged);
         EXPECT_EQ(ranged->ListRows, 6);

@@ -555,9 +555,8 @@ TEST_F(Analysis, StatisticsAndDistributionsTestEachBillOnceAsTheJoinDid)
             EXPECT_EQ(packet(a), joined);
             {
                 // Read in ranges of the lines at once, ranges that split the bills and the goods.
-                server::md::setBillRangesFrom(1);
+                const server::md::ScopedBillRangesFrom ranges(1);
                 EXPECT_EQ(packet(a), joined) << "in ranges";
-                server::md::setBillRangesFrom(server::md::kBillRangesFrom);
             }
             // Rows for all but the employee kinds: the set has no employee records.
             if (cond.stock.isEmpty() && cond.goods.isEmpty() && cond.partner.isEmpty() && cond.begin.isEmpty() && !strchr("1YIZP", kind[0]))

@@ -361,10 +361,7 @@ TEST_F(SalesReports, PeriodAnalysisAddsItsPartsUpPerPeriod)
         EXPECT_NE(sum(year, "SumTo"), 0);
         // Read in ranges that split the bills and the goods, row for row the same.
         const Result month = analysis("M", d.month());
-        struct Ranges {
-            Ranges() { server::md::setBillRangesFrom(1); }
-            ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
-        } ranges;
+        const server::md::ScopedBillRangesFrom ranges(1);
         EXPECT_EQ(analysis("Y", 1).rows, year.rows);
         EXPECT_EQ(analysis("M", d.month()).rows, month.rows);
     }
