@@ -31,6 +31,7 @@
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -411,7 +412,15 @@ TEST_F(StockMovement, TheClassSummaryAgreesWithTheMovementTable)
         for (int r = 1; r < g->RowCount(); ++r)
             classNamed = classNamed || (g->LinkGrid()->Cells(2, r) == oil && g->GetGridCell(2, r) == moveText("配件"));
         EXPECT_TRUE(classNamed);
+        const QStringList texts = gridalltexts::allTexts(*g, true);
         w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The journal read in ranges of its rows at once: the same rows, sums and names.
+        const server::md::ScopedBillRangesFrom ranges(1);
+        QPointer<TfrmQueryOutInClassSummary> ranged = ShowOutInClassSummary(421, QStringLiteral("S1"), QString());
+        ASSERT_TRUE(ranged);
+        EXPECT_EQ(gridalltexts::allTexts(*ranged->MainGrid, true), texts);
+        ranged->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A period whose end lies before its start is refused with the report's message.

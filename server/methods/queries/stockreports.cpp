@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/SalesStatSql.h"
 #include "server/methods/queries/StockQuerySql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
@@ -538,6 +539,21 @@ void outInClassSummary(Call& c)
         c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
+    // A long journal is read in ranges of its rows at once on spare connections, and then
+    // everything else from the first of them: all from one moment of the books. The rows are
+    // added up here in their stored order either way, so that every sum adds in the same order.
+    qint64 firstMove = 0, lastMove = 0;
+    {
+        store::Stmt span(h, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM SRV_StockMove"));
+        if (span.step()) {
+            firstMove = span.integer(0);
+            lastMove = span.integer(1);
+        }
+    }
+    const int parts = lastMove - firstMove + 1 >= md::billRangesFrom() ? qBound(1, md::coresToRunOn(), 3) : 1;
+    const md::SpareReads reads(c, parts > 1 ? parts : 0);
+    if (reads.ok())
+        h = reads.handle(0);
     // One pass over the journal in goods and warehouse order (the order of its goods index), summed
     // per lot in memory: far cheaper than grouping with a dozen conditional sums and four joins.
     // Each warehouse's groups then arrive in goods order already, and the goods' names come from a
@@ -619,11 +635,8 @@ void outInClassSummary(Call& c)
                                         "FROM AAAAAFT ORDER BY SelfID"));
         QVariantList binds{QString::fromLatin1(end)};
         const QString cw = companyWhere(QStringLiteral("CompanyID"), company, &binds);
-        store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove "
-                                         "WHERE StockKind = 0 AND Date < ? AND %1")
-                              .arg(cw));
-        if (!st.ok() || !g.ok())
-            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.ok() ? g.error() : st.error());
+        if (!g.ok())
+            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), g.error());
         auto bytes = [](sqlite3_stmt* s, int i) {
             return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
         };
@@ -637,44 +650,61 @@ void outInClassSummary(Call& c)
         goodsOf.reserve(goodsKeys.size());
         for (size_t i = 0; i < goodsKeys.size(); ++i)
             goodsOf.emplace(std::string_view(goodsKeys[i].constData(), size_t(goodsKeys[i].size())), int(i));
+        // The journal rows of row IDs from `fromRow` up to (without) `toRow` (null: unbounded)
+        // read on `on`, each row that counts given to move(goods, warehouse, batch, kind, quantity,
+        // amount), kind 0 before the first date, 1 in, 2 out; the error, if any.
+        const auto scan = [&](sqlite3* on, const QVariant& fromRow, const QVariant& toRow, auto&& move) {
+            QVariantList b = binds;
+            store::Stmt st(on, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove "
+                                              "WHERE StockKind = 0 AND Date < ? AND %1%2")
+                                   .arg(cw, salestatsmore::rangeCondition("rowid", fromRow, toRow, &b)));
+            if (!st.ok())
+                return st.error();
+            st.bindAll(b);
+            sqlite3_stmt* m = st.handle();
+            // The last goods and warehouse IDs, kept in buffers that are reused: the journal in its
+            // stored order changes goods on nearly every row.
+            std::string ware, stock;
+            int goodsAt = -1, stockAt = -1;
+            // Each cell's value taken once: the column calls check the statement again for every read.
+            sqlite3_value* cell[6];
+            const auto text = [&](int i) {
+                return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(cell[i])), sqlite3_value_bytes(cell[i]));
+            };
+            while (st.step()) {
+                for (int i = 0; i < 6; ++i)
+                    cell[i] = sqlite3_column_value(m, i);
+                const QByteArrayView w = text(0), k = text(1);
+                if (std::string_view(w.data(), size_t(w.size())) != ware) {
+                    ware.assign(w.data(), size_t(w.size()));
+                    // Journal rows of a goods that is gone are skipped.
+                    const auto it = goodsOf.find(ware);
+                    goodsAt = it == goodsOf.end() ? -1 : it->second;
+                }
+                if (goodsAt < 0)
+                    continue;
+                if (std::string_view(k.data(), size_t(k.size())) != stock) {
+                    stock.assign(k.data(), size_t(k.size()));
+                    const auto it = std::find(stockIds.cbegin(), stockIds.cend(), stock);
+                    stockAt = it == stockIds.cend() ? -1 : int(it - stockIds.cbegin());
+                }
+                if (stockAt < 0)
+                    continue;
+                int batch = 0;
+                if (sqlite3_value_type(cell[2]) != SQLITE_NULL) {
+                    const qint64 lot = sqlite3_value_int64(cell[2]);
+                    batch = lot >= 0 && size_t(lot) < batchByLot.size() ? batchByLot[size_t(lot)] : batchOf.value(lot);
+                }
+                const QByteArrayView date = text(3);
+                const double qty = sqlite3_value_double(cell[4]), sum = sqlite3_value_double(cell[5]);
+                move(goodsAt, stockAt, batch, date.first(qMin<qsizetype>(10, date.size())) < QByteArrayView(f) ? 0 : qty > 0 ? 1 : 2, qty, sum);
+            }
+            return st.error();
+        };
         // Per goods and warehouse its first group, the others chained from it: the few batches
         // of one goods in one warehouse are walked, not every group of the goods.
         std::vector<int> firstGroup(goodsRows.size() * stockIds.size(), -1);
-        st.bindAll(binds);
-        sqlite3_stmt* m = st.handle();
-        // The last goods and warehouse IDs, kept in buffers that are reused: the journal in its
-        // stored order changes goods on nearly every row.
-        std::string ware, stock;
-        int goodsAt = -1, stockAt = -1;
-        // Each cell's value taken once: the column calls check the statement again for every read.
-        sqlite3_value* cell[6];
-        const auto text = [&](int i) {
-            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(cell[i])), sqlite3_value_bytes(cell[i]));
-        };
-        while (st.step()) {
-            for (int i = 0; i < 6; ++i)
-                cell[i] = sqlite3_column_value(m, i);
-            const QByteArrayView w = text(0), k = text(1);
-            if (std::string_view(w.data(), size_t(w.size())) != ware) {
-                ware.assign(w.data(), size_t(w.size()));
-                // Journal rows of a goods that is gone are skipped.
-                const auto it = goodsOf.find(ware);
-                goodsAt = it == goodsOf.end() ? -1 : it->second;
-            }
-            if (goodsAt < 0)
-                continue;
-            if (std::string_view(k.data(), size_t(k.size())) != stock) {
-                stock.assign(k.data(), size_t(k.size()));
-                const auto it = std::find(stockIds.cbegin(), stockIds.cend(), stock);
-                stockAt = it == stockIds.cend() ? -1 : int(it - stockIds.cbegin());
-            }
-            if (stockAt < 0)
-                continue;
-            int batch = 0;
-            if (sqlite3_value_type(cell[2]) != SQLITE_NULL) {
-                const qint64 lot = sqlite3_value_int64(cell[2]);
-                batch = lot >= 0 && size_t(lot) < batchByLot.size() ? batchByLot[size_t(lot)] : batchOf.value(lot);
-            }
+        const auto add = [&](int goodsAt, int stockAt, int batch, int kind, double qty, double sum) {
             // The goods' groups in the warehouse: a few batches.
             int* link = &firstGroup[size_t(goodsAt) * stockIds.size() + size_t(stockAt)];
             while (*link >= 0 && groups[size_t(*link)].batch != batch)
@@ -685,12 +715,10 @@ void outInClassSummary(Call& c)
                 groups.push_back({goodsAt, stockAt, batch, -1, {}});
             }
             Sums* at = &groups[size_t(found)];
-            const QByteArrayView date = text(3);
-            const double qty = sqlite3_value_double(cell[4]), sum = sqlite3_value_double(cell[5]);
-            if (date.first(qMin<qsizetype>(10, date.size())) < QByteArrayView(f)) {
+            if (kind == 0) {
                 at->v[0] += qty;
                 at->v[1] += sum;
-            } else if (qty > 0) {
+            } else if (kind == 1) {
                 at->v[2] += qty;
                 at->v[3] += sum;
             } else {
@@ -699,9 +727,30 @@ void outInClassSummary(Call& c)
             }
             at->v[6] += qty;
             at->v[7] += sum;
+        };
+        if (reads.ok()) {
+            struct Move {
+                int goods, stock, batch, kind;
+                double qty, sum;
+            };
+            std::vector<std::vector<Move>> moves(static_cast<size_t>(parts));
+            std::vector<QString> errors(static_cast<size_t>(parts));
+            reads.run([&](int p) {
+                std::vector<Move>& into = moves[size_t(p)];
+                into.reserve(size_t(qBound<qint64>(0, (lastMove - firstMove + 1) / parts + 1, qint64(1) << 22)));
+                errors[size_t(p)] = scan(reads.handle(p), salestatsmore::rangeBound(firstMove, lastMove, p, parts),
+                                         salestatsmore::rangeBound(firstMove, lastMove, p + 1, parts),
+                                         [&](int g, int s, int b, int k, double q, double a) { into.push_back({g, s, b, k, q, a}); });
+            });
+            for (const QString& e : errors)
+                if (!e.isEmpty())
+                    return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), e);
+            for (const std::vector<Move>& part : moves)
+                for (const Move& mv : part)
+                    add(mv.goods, mv.stock, mv.batch, mv.kind, mv.qty, mv.sum);
+        } else if (const QString e = scan(h, QVariant(), QVariant(), add); !e.isEmpty()) {
+            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), e);
         }
-        if (!st.error().isEmpty())
-            return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), st.error());
     }
     // The groups by warehouse, then goods, each kept in the order it first appeared: two stable
     // counting sorts, goods first.
