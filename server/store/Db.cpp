@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 #include <time.h>
+
 #include <unordered_map>
 #include <vector>
 
@@ -1108,7 +1109,158 @@ void detachCheckpoints(const QString& path)
     Checkpointer::instance().detach(path);
 }
 
+// The writes of one file handed in by many threads (see writeInGroup). The first to come leads:
+// it runs the work queued so far on its own connection, commits, answers every thread of the
+// group and hands the lead to the first that waits for the next. A leader whose own work came
+// after a full group leads on until it is done.
+class WriteGroup {
+public:
+    // The group of the file at `path`, made on first use and kept for the process's life.
+    static WriteGroup& of(const QString& path)
+    {
+        static auto* guard = new std::mutex;
+        static auto* groups = new QHash<QString, WriteGroup*>;
+        std::lock_guard<std::mutex> lock(*guard);
+        WriteGroup*& g = (*groups)[path];
+        if (!g)
+            g = new WriteGroup(path);
+        return *g;
+    }
+
+    GroupWrite run(Db& own, const std::function<bool(Db&)>& work, QString* error)
+    {
+        Job job;
+        job.work = &work;
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_queue.push_back(&job);
+        if (!m_leading)
+            m_leading = job.lead = true;
+        job.wake.wait(l, [&] { return job.done || job.lead; });
+        while (!job.done) {
+            const auto n = std::min<std::size_t>(m_queue.size(), kMostInGroup);
+            std::vector<Job*> group(m_queue.begin(), m_queue.begin() + qsizetype(n));
+            m_queue.erase(m_queue.begin(), m_queue.begin() + qsizetype(n));
+            l.unlock();
+            runGroup(own, group);
+            l.lock();
+            for (Job* j : group) {
+                j->done = true;
+                if (j != &job)
+                    j->wake.notify_one();
+            }
+        }
+        // Only a leader hands the lead on; the others of its group just leave.
+        if (job.lead && m_queue.empty()) {
+            m_leading = false;
+        } else if (job.lead) {
+            m_queue.front()->lead = true;
+            m_queue.front()->wake.notify_one();
+        }
+        l.unlock();
+        if (job.thrown)
+            std::rethrow_exception(job.thrown);
+        if (error)
+            *error = job.error;
+        return job.result;
+    }
+
+private:
+    static constexpr std::size_t kMostInGroup = 64;
+
+    struct Job {
+        const std::function<bool(Db&)>* work = nullptr;
+        std::condition_variable wake;
+        bool lead = false;
+        bool done = false;
+        GroupWrite result = GroupWrite::Failed;
+        QString error;
+        std::exception_ptr thrown;
+    };
+
+    explicit WriteGroup(QString path) : m_path(std::move(path)) {}
+
+    static void settle(const std::vector<Job*>& jobs, GroupWrite result, const QString& error)
+    {
+        for (Job* j : jobs) {
+            j->result = result;
+            j->error = error;
+        }
+    }
+
+    // Only the leader runs this, on its own connection, m_mutex not held.
+    void runGroup(Db& w, const std::vector<Job*>& group)
+    {
+        Transaction::WriterGate& gate = Transaction::WriterGate::of(m_path);
+        if (!gate.lock(std::chrono::milliseconds(kBusyTimeoutMs)))
+            return settle(group, GroupWrite::Busy, QStringLiteral("the account set is busy"));
+        // The work is other clients' too: the leader's own going away must not stop it.
+        const std::function<bool()> check = interruptCheck();
+        setInterruptCheck({});
+        QString err;
+        std::vector<Job*> riding; // in the open transaction
+        bool open = false;
+        for (Job* j : group) {
+            if (!open && !(open = w.exec(QStringLiteral("BEGIN IMMEDIATE"), &err))) {
+                settle({j}, GroupWrite::Failed, err);
+                continue;
+            }
+            // A write alone in its group needs no savepoint of its own.
+            const bool alone = group.size() == 1;
+            if (!alone)
+                w.exec(QStringLiteral("SAVEPOINT grouped"));
+            bool keep = false;
+            try {
+                keep = (*j->work)(w);
+            } catch (...) {
+                j->thrown = std::current_exception();
+            }
+            if (sqlite3_get_autocommit(w.handle())) {
+                // An error (a full disk, an interrupted change) rolled the whole transaction
+                // back, with the work of the group before it.
+                riding.push_back(j);
+                settle(riding, GroupWrite::Failed, QStringLiteral("the transaction was rolled back: ") + w.lastError());
+                riding.clear();
+                open = false;
+                continue;
+            }
+            if (alone && !keep) {
+                w.exec(QStringLiteral("ROLLBACK"));
+                open = false;
+                settle({j}, GroupWrite::Committed, QString()); // as a refused write of a group
+                continue;
+            }
+            if (!alone) {
+                if (!keep)
+                    w.exec(QStringLiteral("ROLLBACK TO grouped"));
+                w.exec(QStringLiteral("RELEASE grouped"));
+            }
+            riding.push_back(j);
+        }
+        if (open) {
+            if (w.exec(QStringLiteral("COMMIT"), &err)) {
+                settle(riding, GroupWrite::Committed, QString());
+            } else {
+                if (!sqlite3_get_autocommit(w.handle()))
+                    w.exec(QStringLiteral("ROLLBACK"));
+                settle(riding, GroupWrite::Failed, err);
+            }
+        }
+        setInterruptCheck(check);
+        gate.unlock();
+    }
+
+    const QString m_path;
+    std::mutex m_mutex;
+    std::deque<Job*> m_queue;
+    bool m_leading = false;
+};
+
 } // namespace
+
+GroupWrite writeInGroup(Db& own, const std::function<bool(Db&)>& work, QString* error)
+{
+    return WriteGroup::of(own.path()).run(own, work, error);
+}
 
 // ---- packets ----------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -556,6 +557,54 @@ TEST(Db, WritersOfOneFileTakeTurnsAndAllCommit)
         t.join();
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt(), kThreads * kEach);
+}
+
+// Writes handed in together from many threads: every kept one commits once, with no update lost
+// to another; a refused one and one that throws leave nothing behind and spoil nothing of the
+// others in their group; what committed is there for the thread's own connection at once.
+TEST(Db, WritesHandedInTogetherCommitEachOnItsOwn)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE C(id INTEGER PRIMARY KEY, n INTEGER); INSERT INTO C VALUES(1, 0);"
+                                        "CREATE TABLE R(t INTEGER, i INTEGER)")));
+    constexpr int kThreads = 12;
+    constexpr int kEach = 30;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            auto own = openIn(dir);
+            for (int i = 0; own && i < kEach; ++i) {
+                // Every third refused, every fifth throws after writing.
+                const bool refuse = i % 3 == 1, fails = i % 5 == 4;
+                bool threw = false;
+                store::GroupWrite r = store::GroupWrite::Failed;
+                try {
+                    r = store::writeInGroup(*own, [&](store::Db& w) {
+                        const int n = store::scalar(w.handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt();
+                        w.exec(QStringLiteral("UPDATE C SET n = %1 WHERE id = 1").arg(n + 1));
+                        w.exec(QStringLiteral("INSERT INTO R VALUES(%1, %2)").arg(t).arg(i));
+                        if (fails)
+                            throw std::runtime_error("refused inside");
+                        return !refuse;
+                    });
+                } catch (const std::runtime_error&) {
+                    threw = true;
+                }
+                const int seen = store::scalar(own->handle(), QStringLiteral("SELECT count(*) FROM R WHERE t = ?1 AND i = ?2"), {t, i}).toInt();
+                if ((!threw && r != store::GroupWrite::Committed) || threw != fails || seen != (refuse || fails ? 0 : 1))
+                    ++wrong;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    int kept = 0;
+    for (int i = 0; i < kEach; ++i)
+        kept += i % 3 != 1 && i % 5 != 4;
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt(), kThreads * kept);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM R")).toInt(), kThreads * kept);
 }
 
 // A commit reaches the file itself, not only its log, with no later write or close to carry it:

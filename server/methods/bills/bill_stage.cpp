@@ -63,6 +63,26 @@ MasterState masterState(sqlite3* db, qint64 billId)
     return m;
 }
 
+// A new master row; a staged one stays invisible to lists and queries until its post commits.
+qint64 insertMaster(store::Db& db, const QStringList& cols, const QVariantList& vals, bool staged)
+{
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    store::Stmt& ins = cachedStmt(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
+    ins.bindAll(vals);
+    ins.step();
+    if (!ins.error().isEmpty())
+        throw MethodError(ins.error().toStdString());
+    const qint64 billId = db.lastInsertRowId();
+    if (staged) {
+        store::Stmt& st = cachedStmt(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"));
+        st.bind(1, billId);
+        st.step();
+    }
+    return billId;
+}
+
 // (1006) 60 values: see the master positions above; position 3 the draft to replace or 0,
 // position 20 the state (1 draft, 3 to be posted, 2 a card's money bill); the result is the bill ID.
 void saveBillMaster(Call& c)
@@ -109,11 +129,32 @@ void saveBillMaster(Call& c)
     cols << QStringLiteral("\"AuditingMan\"") << QStringLiteral("\"Draft\"") << QStringLiteral("\"DateTimes\"");
     vals << user << state << QDateTime::currentDateTime().toString(Qt::ISODate);
 
+    qint64 billId = 0;
+    if (state == 3) {
+        // A bill to be posted: its master goes in with the writes of the other workstations.
+        const store::GroupWrite written = store::writeInGroup(db, [&](store::Db& writer) {
+            StatementScope scope(writer);
+            billId = insertMaster(writer, cols, vals, true);
+            return true;
+        });
+        if (written == store::GroupWrite::Busy)
+            throw MethodError("the account set is busy");
+        if (written == store::GroupWrite::Failed)
+            throw MethodError("commit failed");
+        Stage s;
+        s.dbPath = db.path();
+        s.billId = billId;
+        s.owner = user;
+        s.billType = billType;
+        s.cardRight = cardRight;
+        stages::open(s);
+        c.setResult(billId);
+        return;
+    }
     StatementScope scope(db);
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    qint64 billId = 0;
     if (state == 1 && replaceId > 0) {
         const MasterState ms = masterState(db.handle(), replaceId);
         if (!ms.found || ms.staged) {
@@ -139,33 +180,10 @@ void saveBillMaster(Call& c)
             throw MethodError(up.error().toStdString());
         billId = replaceId;
     } else {
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << QStringLiteral("?");
-        store::Stmt& ins = cachedStmt(db.handle(), QStringLiteral("INSERT INTO AAAAABG(%1) VALUES(%2)").arg(cols.join(u','), marks.join(u',')));
-        ins.bindAll(vals);
-        ins.step();
-        if (!ins.error().isEmpty())
-            throw MethodError(ins.error().toStdString());
-        billId = db.lastInsertRowId();
-        if (state == 3) {
-            // The staged master is invisible to lists and queries until its post commits.
-            store::Stmt& st = cachedStmt(db.handle(), QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"));
-            st.bind(1, billId);
-            st.step();
-        }
+        billId = insertMaster(db, cols, vals, false);
     }
     if (!tx.commit())
         throw MethodError("commit failed");
-    if (state == 3) {
-        Stage s;
-        s.dbPath = db.path();
-        s.billId = billId;
-        s.owner = user;
-        s.billType = billType;
-        s.cardRight = cardRight;
-        stages::open(s);
-    }
     c.setResult(billId);
 }
 

@@ -97,27 +97,23 @@ void postBill(Call& c)
     // Read before the file's write turn: the operator's rights are no part of the books.
     const bool writesPrice = holdsRight(user, c.rights(), 590, 1);
     Outcome o;
-    {
-        store::Transaction tx(db);
-        if (!tx.active()) {
-            stages::open(stage);
-            throw MethodError("the account set is busy");
-        }
+    QString err;
+    const store::GroupWrite written = store::writeInGroup(db, [&](store::Db& writer) {
         try {
-            o = postStaged(db, stage, user, writesPrice);
+            o = postStaged(writer, stage, user, writesPrice);
         } catch (const std::exception& e) {
             logLine(QStringLiteral("post of bill %1 failed: %2").arg(billId).arg(QString::fromUtf8(e.what())));
             o = Outcome::fail(-1090);
         }
-        if (o.code >= 0) {
-            QString err;
-            if (!tx.commit(&err)) {
-                logLine(QStringLiteral("post of bill %1: commit failed: %2").arg(billId).arg(err));
-                o = Outcome::fail(-2);
-            }
-        } else {
-            tx.rollback();
-        }
+        return o.code >= 0;
+    }, &err);
+    if (written == store::GroupWrite::Busy) {
+        stages::open(stage);
+        throw MethodError("the account set is busy");
+    }
+    if (written == store::GroupWrite::Failed && o.code >= 0) {
+        logLine(QStringLiteral("post of bill %1: commit failed: %2").arg(billId).arg(err));
+        o = Outcome::fail(-2);
     }
     if (o.code < 0)
         discardStagedMaster(db, billId);
