@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -327,7 +328,8 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
     sqlite3* h = requireDb(c).handle();
     std::vector<double> sums(static_cast<size_t>(columns));
     const int parts = qBound(1, coresToRunOn(), 3);
-    store::Stmt span(h, QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM %1").arg(QLatin1String(table)));
+    // Each end alone is one step along the key; the two in one SELECT read the whole table.
+    store::Stmt span(h, QStringLiteral("SELECT (SELECT MIN(BillID) FROM %1), (SELECT MAX(BillID) FROM %1)").arg(QLatin1String(table)));
     const qint64 first = span.step() ? span.integer(0) : 0, last = span.integer(1);
     span.reset();
     if (parts > 1 && last - first + 1 >= g_billRangesFrom.load()) {
@@ -335,7 +337,10 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
         if (reads.ok()) {
             std::vector<std::vector<double>> part(static_cast<size_t>(parts), std::vector<double>(static_cast<size_t>(columns)));
             reads.run([&](int p) {
-                const qint64 from = first + (last - first + 1) * p / parts, to = first + (last - first + 1) * (p + 1) / parts;
+                // The outer ranges stay open: a bill posted after the span was read and before the
+                // reads' moment of the books lies beyond it.
+                const qint64 from = p == 0 ? std::numeric_limits<qint64>::min() : first + (last - first + 1) * p / parts;
+                const qint64 to = p == parts - 1 ? std::numeric_limits<qint64>::max() : first + (last - first + 1) * (p + 1) / parts;
                 sumRow(reads.handle(p), ranged, QVariantList(binds) << from << to, part[size_t(p)].data(), columns);
             });
             for (const std::vector<double>& one : part)
