@@ -2,6 +2,7 @@
 
 #include "bills/framework/BillOpener.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
@@ -34,6 +35,7 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace ledgerbook {
@@ -124,7 +126,10 @@ public:
     struct Balance {
         double q = 0, r = 0, amount = 0;
     };
-    std::shared_ptr<const wire::RowSet> rows;
+    // A ledger that came in two parts: `rows` holds the first, and the first read of a text of a
+    // line beyond them takes the whole ledger's rows from `fetchWhole`, once.
+    mutable std::shared_ptr<const wire::RowSet> rows;
+    mutable std::function<std::shared_ptr<const wire::RowSet>()> fetchWhole;
     // By loaded row: the quantity, reference quantity and amount as little-endian doubles.
     QByteArray amounts;
     std::vector<int> records;   // each line's loaded row
@@ -170,6 +175,35 @@ public:
         return b;
     }
 
+    // The footer of in or out column `k` (0 to 3, as NumberText) as the grid adds up the texts of
+    // its cells, without making them where a whole quantity is its own text; false when every
+    // text is empty.
+    bool QuantityTotal(int k, double* sum) const
+    {
+        __int128 exact = 0;
+        long double rest = 0;
+        bool any = false;
+        for (int line = 0; line < LineCount(); ++line) {
+            const double v = Amount(line, k % 2);
+            if (positive(v) == (k >= 2))
+                continue;
+            any = true;
+            const double a = std::abs(v);
+            if (a < 1e9 && a == std::floor(a)) {
+                exact += __int128(qint64(a)) * qint64(gridnum::kScaledUnit);
+                continue;
+            }
+            const QString t = qtyText(a);
+            __int128 scaled = 0;
+            if (gridnum::parseScaled(t, scaled))
+                exact += scaled;
+            else
+                rest += gridnum::textToFloatDef(t, 0);
+        }
+        *sum = double((long double)exact / gridnum::kScaledUnit + rest);
+        return any;
+    }
+
     // The text of number column `k` of a line (0 in, 1 in (reference), 2 out, 3 out (reference),
     // 4 and 5 the balances, 6 the price, 7 the average cost, 8 the amount); empty where the move
     // writes none.
@@ -206,6 +240,9 @@ public:
         if (sourceCol >= kFirstNumber)
             return NumberText(sourceCol - kFirstNumber, record);
         const int row = records[size_t(record)];
+        if (rows && row >= rows->size() && fetchWhole)
+            if (std::shared_ptr<const wire::RowSet> whole = std::exchange(fetchWhole, {})())
+                rows = std::move(whole);
         if (!rows || sourceCol >= int(fields_.size()) || row < 0 || row >= rows->size())
             return QString();
         // The line's row decoded whole: a column read a cell at a time keeps room for every row.
@@ -325,18 +362,28 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     // The stock ledger asks for the stock at the period end with its lines: the server sums it in
     // the same pass over the journal, else it is asked for on its own (1066). It asks for the
     // lines' amounts and red flags apart from the rows too, so that a long ledger's fill reads
-    // no cell of them.
+    // no cell of them, and, filled when first read, for its first rows alone: the rest come
+    // whole when a line beyond them is read.
     const bool stock = q.Kind == QLatin1Char('P');
     m_hasStockClosing = false;
     m_stockLines.clear();
-    const int r = PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), [&] {
-        QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
-                          q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
-                          PeriodFrom, PeriodTo};
+    m_listRows = -1;
+    m_pullWholeLines = {};
+    QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
+                      q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
+                      PeriodFrom, PeriodTo};
+    constexpr int kFirstRowsArg = 19;
+    if (stock)
+        args << QVariant() << QVariant() << QVariant() << QVariant() << 0;
+    args << 0;
+    const auto call = [args, stock](int firstRows) {
+        QVariantList a = args;
         if (stock)
-            args << QVariant() << QVariant() << QVariant() << QVariant();
-        args << 0;
-        const QVariantList out = CallServer(kSrvDetailLedger, args);
+            a[kFirstRowsArg] = firstRows;
+        return CallServer(kSrvDetailLedger, a);
+    };
+    const auto first = [&] {
+        const QVariantList out = call(stock && LazyCells ? QueryListFirstRows() : 0);
         // A number in each (the wire may carry a whole one as an integer), else left as sent.
         const auto given = [&](int i) {
             const int t = out.value(15 + i).typeId();
@@ -349,15 +396,39 @@ bool TfrmQueryDetailAccountBook::LoadLines()
         if (stock && out.size() == args.size() && out.value(18).typeId() == QMetaType::QByteArray)
             m_stockLines = out.value(18).toByteArray();
         return ResultCode(out);
-    });
+    };
+    int whole = -1;
+    QVariantList sums;
+    const int r = stock && LazyCells ? PullFirstRows(MemoDataSet, QStringLiteral("MemoProvider"), first, QueryListFirstRows(), &whole, &sums)
+                                     : PullPrepared(MemoDataSet, QStringLiteral("MemoProvider"), first);
     if (r < 0) {
         ShowResultCodeMessage(r);
         return false;
     }
-    // Amounts that are not one per row are not used: the fill reads the cells instead.
-    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(MemoDataSet.Rows()->size()) * kStockLineBytes)
+    if (MemoDataSet.Active() && whole > MemoDataSet.RecordCount()) {
+        m_listRows = whole;
+        m_pullWholeLines = [call](TClientDataSet& into) {
+            try {
+                return PullPrepared(into, QStringLiteral("MemoProvider"), [&] { return ResultCode(call(0)); }) >= 0 && into.Active();
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+    }
+    // Amounts that are not one per line are not used: the fill reads the cells instead, of the
+    // whole ledger.
+    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(m_listRows > 0 ? m_listRows : MemoDataSet.Rows()->size()) * kStockLineBytes) {
         m_stockLines.clear();
+        TakeWholeLines();
+    }
     return MemoDataSet.Active();
+}
+
+void TfrmQueryDetailAccountBook::TakeWholeLines()
+{
+    m_listRows = -1;
+    if (const auto pull = std::exchange(m_pullWholeLines, {}))
+        pull(MemoDataSet);
 }
 
 TfrmQueryDetailAccountBook::Closing TfrmQueryDetailAccountBook::ClosingBalance(const QString& word, const QString& account,
@@ -374,6 +445,14 @@ void TfrmQueryDetailAccountBook::FillLines()
 {
     TStringExGrid* g = MainGrid;
     TStringExGrid* link = g->LinkGrid();
+    // Only the stock ledger made when first read over the unfiltered lines lists lines it has
+    // not got, from the amounts and red flags of every line that came apart (a price per line is
+    // in the rows alone): any other fill takes the whole ledger first.
+    if (m_listRows > MemoDataSet.RecordCount() &&
+        (!LazyCells || Request.Kind != QLatin1Char('P') || MemoDataSet.Filtered() || MemoDataSet.FindField(QStringLiteral("PRICE")) ||
+         m_stockLines.size() != qsizetype(m_listRows) * kStockLineBytes))
+        TakeWholeLines();
+    ReleaseColSums();
     g->ClearAllRows();
     if (link) {
         link->ClearAllRows();
@@ -442,7 +521,7 @@ void TfrmQueryDetailAccountBook::FillLines()
             return;
         // Room for the rows at once: grown row by row, a ledger of all goods copies every column
         // several times over.
-        const int count = qMax(kMinRows, MemoDataSet.RecordCount() + 2);
+        const int count = qMax(kMinRows, qMax(m_listRows, MemoDataSet.RecordCount()) + 2);
         g->Store().ReserveRows(count);
         if (link)
             link->Store().ReserveRows(count);
@@ -769,6 +848,9 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* fr = fields.field("ReferQuantity");
         const TField* fp = fields.field("PRICE");
         const TField* fs = fields.field("SumTo");
+        // The lines beyond the first rows, when only those came, are listed from what came apart.
+        const int loaded = MemoDataSet.Active() ? int(MemoDataSet.Rows()->size()) : 0;
+        const bool parted = m_listRows > loaded;
         // Every column is made when first read: the texts from the rows as the fill saw them,
         // the quantities and balances from the moves and the sums walked back once.
         const bool lazy = LazyCells;
@@ -789,7 +871,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         }
         // The amounts and red flags that came apart from the rows, by loaded row: the fill then
         // decodes no cell of the rows. A fill written at once reads the amounts from the cells.
-        const bool apart = lazy && !m_stockLines.isEmpty();
+        const bool apart = lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted ? m_listRows : loaded) * kStockLineBytes;
         const char* redByRow = apart ? m_stockLines.constData() + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
         if (apart)
             source->amounts = m_stockLines;
@@ -818,6 +900,18 @@ void TfrmQueryDetailAccountBook::FillLines()
                     g->SetCells(col, row, t);
             return true;
         }, lazy, redByRow);
+        if (parted && apart) {
+            source->fetchWhole = [pull = m_pullWholeLines]() -> std::shared_ptr<const wire::RowSet> {
+                TClientDataSet all;
+                return pull && pull(all) ? all.Rows() : nullptr;
+            };
+            for (int r = loaded; r < m_listRows; ++r) {
+                source->records.push_back(r);
+                ++rows;
+                if (redByRow[r])
+                    g->SetRowFont(rows, g->font(), Qt::red);
+            }
+        }
         if (lazy) {
             // Line i is row i + 1; the link grid's record number is made from it too.
             std::vector<int> records(static_cast<size_t>(rows));
@@ -831,6 +925,14 @@ void TfrmQueryDetailAccountBook::FillLines()
         }
         const Closing c = m_hasStockClosing ? m_stockClosing : ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
+        // The footers of lines not yet fetched: what their cells would add up to.
+        for (int k = 0; parted && apart && k < 4; ++k) {
+            double sum = 0;
+            const bool any = source->QuantityTotal(k, &sum);
+            FixColSum(13 + k, sum);
+            if (!any)
+                g->GridCol(13 + k)->ColSumValue.clear();
+        }
         if (!lazy)
             for (int r = 1; r <= rows; ++r)
                 for (int col : {17, 18, 20, 21})
@@ -1033,6 +1135,9 @@ void TfrmQueryDetailAccountBook::ApplyLineFilter()
     if (ComboBoxSet->currentIndex() == 1)
         filter += QStringLiteral(" AND OldAbolish=") + QStringLiteral("'") + QStringLiteral("F") + QStringLiteral("'");
     m_referenceRule = true;
+    // The filter is the dataset's: over the whole ledger.
+    if (m_listRows > MemoDataSet.RecordCount())
+        TakeWholeLines();
     if (MemoDataSet.Active()) {
         MemoDataSet.SetFilter(filter);
         MemoDataSet.SetFiltered(true);
@@ -1051,6 +1156,8 @@ void TfrmQueryDetailAccountBook::OpenLineBill()
     const int rec = link ? link->Cells(1, row).toInt(&ok) : 0;
     if (!ok || rec <= 0 || !MemoDataSet.Active())
         return;
+    if (rec > MemoDataSet.RecordCount() && m_listRows > MemoDataSet.RecordCount())
+        TakeWholeLines();
     MemoDataSet.SetRecNo(rec);
     const TField* type = MemoDataSet.FindField(QStringLiteral("BILLTYPE"));
     const TField* id = MemoDataSet.FindField(QStringLiteral("BillID"));

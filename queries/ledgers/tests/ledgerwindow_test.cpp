@@ -431,6 +431,92 @@ TEST_F(LedgerWindow, RedReversedBillsShowRedOnEveryLineOfTheirOwn)
     w->close();
 }
 
+// A long stock ledger comes its first lines alone with the amounts and red flags of every line:
+// it shows the rows, balances, footers and red rows of the ledger that came whole, reads the rest
+// in when a line beyond the first is read, and opens, filters and refills over the whole ledger.
+TEST_F(LedgerWindow, AllGoodsStockLedgerInTwoPartsShowsTheLedgerThatCameWhole)
+{
+    const struct {
+        int day, type;
+        bool reversed;
+        std::vector<double> qty; // in for a purchase (112), out for a sale (115)
+    } bills_[] = {{5, 112, false, {2.5, 10, 0.005}}, {6, 115, true, {1, 1.255}}, {7, 112, true, {4}},
+                  {8, 115, false, {3, 0.125, 2}},     {9, 112, false, {1e4}},      {10, 115, true, {7.5}}};
+    int lines = 0, redLines = 0;
+    for (const auto& b : bills_) {
+        const qint64 id = bills->saveMaster(b.type, 3, md.customer, md.warehouse, 1, 0, day(1, b.day).toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        for (size_t i = 0; i < b.qty.size(); ++i)
+            ASSERT_GE(bills->saveGoodsLine(id, b.type, md.customer, md.warehouse, GoodsLine{md.goods[i % 2], b.qty[i], 1.25, b.qty[i] * 1.25}), 0);
+        ASSERT_EQ(bills->post(id, b.type).code, 0);
+        lines += int(b.qty.size());
+        if (b.reversed) {
+            redLines += int(b.qty.size());
+            store::Stmt u(db->handle(), QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"));
+            u.bindAll({id});
+            u.step();
+            ASSERT_TRUE(u.error().isEmpty());
+        }
+    }
+    QList<QVariantList> opened;
+    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar, QChar, int, const ycb::bills::BillChangeCallback&) {
+        opened << QVariantList{type, id};
+        return true;
+    };
+    QPointer<TfrmQueryDetailAccountBook> whole = showAllGoodsStockLedger(1);
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(lineCount(*whole), lines);
+    const QStringList wholeTexts = gridalltexts::allTexts(*whole->MainGrid, true);
+    const QStringList wholeFooters = gridalltexts::footerTexts(*whole->MainGrid);
+    const QList<QColor> wholeColors = gridalltexts::rowFontColors(*whole->MainGrid, lines);
+    EXPECT_EQ(wholeColors.count(QColor(Qt::red)), redLines);
+    const QString wholeBefore = whole->Tname_Label->text();
+    whole->MainGrid->SetRow(lines);
+    whole->OpenRow();
+    whole->FillLines();
+    const QStringList wholeRefilled = gridalltexts::allTexts(*whole->MainGrid, true);
+    whole->ComboBoxSet->setCurrentIndex(1);
+    whole->ApplyLineFilter();
+    const QStringList wholeFiltered = gridalltexts::allTexts(*whole->MainGrid, true);
+    whole->close();
+    ASSERT_EQ(opened.size(), 1);
+
+    ScopedQueryListFirstRows firstRows(4);
+    for (const char* way : {"a line beyond read", "its bill opened", "filtered"}) {
+        SCOPED_TRACE(way);
+        QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(1);
+        ASSERT_TRUE(w);
+        TStringExGrid* g = w->MainGrid;
+        EXPECT_EQ(w->MemoDataSet.RecordCount(), 4) << "the first lines alone";
+        ASSERT_EQ(lineCount(*w), lines);
+        EXPECT_EQ(gridalltexts::footerTexts(*g), wholeFooters);
+        EXPECT_EQ(gridalltexts::rowFontColors(*g, lines), wholeColors);
+        EXPECT_EQ(w->Tname_Label->text(), wholeBefore);
+        for (int c = 0; c < g->ColCount(); ++c)
+            EXPECT_EQ(g->Cells(c, 4), wholeTexts[8].split(QLatin1Char('|')).value(c)) << c;
+        EXPECT_EQ(w->MemoDataSet.RecordCount(), 4) << "nothing beyond read yet";
+        if (way == std::string("a line beyond read")) {
+            EXPECT_EQ(g->Cells(7, lines), wholeTexts[size_t(2 * lines)].split(QLatin1Char('|')).value(7));
+            EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), wholeTexts), "");
+            w->FillLines(); // a refill lists the lines it has got the same way
+            EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), wholeRefilled), "");
+        } else if (way == std::string("its bill opened")) {
+            g->SetRow(lines);
+            w->OpenRow();
+            ASSERT_EQ(opened.size(), 2);
+            EXPECT_EQ(opened[1], opened[0]);
+            EXPECT_EQ(w->MemoDataSet.RecordCount(), lines);
+            EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), wholeTexts), "");
+        } else {
+            w->ComboBoxSet->setCurrentIndex(1);
+            w->ApplyLineFilter();
+            EXPECT_EQ(lineCount(*w), lines - redLines);
+            EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), wholeFiltered), "");
+        }
+        w->close();
+    }
+}
+
 // The goods movement ledgers: the sales of the goods go out under 销售出库, its purchase in under
 // 进货入库, each with its amount and unit price; 多单位模式 rebuilds the grid without asking again.
 TEST_F(LedgerWindow, SalesAndPurchaseLedgersSplitTheGoodsLinesByDirection)

@@ -616,7 +616,10 @@ public:
 
     // `joinedFields`: the joined query's fields, as its writer declares them before any row.
     // With `reads`, the bills and the journal are read in ranges at once on its connections.
-    Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error, const md::SpareReads* reads = nullptr)
+    // `firstRows` above 0 writes those rows alone, with the whole ledger's count beside them; the
+    // lines' amounts and flags are the whole ledger's still.
+    Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error, const md::SpareReads* reads = nullptr,
+                 qint64 firstRows = 0)
     {
         if (joinedFields.size() != kCols)
             return Outcome::Joined;
@@ -624,7 +627,7 @@ public:
         m_reads = reads;
         if (!readBills(error) || !readMoves(error))
             return Outcome::Failed;
-        return write(out) ? Outcome::Written : Outcome::Joined;
+        return write(out, firstRows) ? Outcome::Written : Outcome::Joined;
     }
 
 private:
@@ -1082,7 +1085,7 @@ private:
         return std::find(written.begin(), written.end(), 0) == written.end();
     }
 
-    bool write(wire::Packet* out)
+    bool write(wire::Packet* out, qint64 firstRows)
     {
         if (!m_ok || !settle() || !encode(m_bills, 0) || !encode(m_goods, kFirstGoods) || !encode(m_stocks, kStockCol))
             return false;
@@ -1103,18 +1106,19 @@ private:
         // The rows in ranges of the ledger's order at once, each range's bytes then after the first's.
         const int n = parts();
         const auto first = [&](int part) { return m_order.size() * size_t(part) / size_t(n); };
+        const size_t written = firstRows > 0 ? std::min(m_order.size(), size_t(firstRows)) : m_order.size();
         std::vector<std::unique_ptr<store::PacketRows>> rows;
         std::vector<qsizetype> sizes(size_t(n), 0);
         for (int part = 0; part < n; ++part) {
             rows.push_back(std::make_unique<store::PacketRows>(p.fields));
-            for (size_t k = first(part); k < first(part + 1); ++k) {
+            for (size_t k = first(part); k < std::min(written, first(part + 1)); ++k) {
                 const Move& m = m_moves[size_t(m_order[k])];
                 sizes[size_t(part)] += 1 + m_bills[size_t(m.bill)].encoded.size() + m_goods[size_t(m.goods)].encoded.size() +
                                        m_stocks[size_t(m.stock)].encoded.size() + 27;
             }
         }
         rows[0]->reserve(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)));
-        std::vector<char> written(size_t(n), 1);
+        std::vector<char> ok(size_t(n), 1);
         run([&](int part) {
             store::PacketRows& to = *rows[size_t(part)];
             if (part > 0)
@@ -1131,6 +1135,8 @@ private:
                     }
                     *red++ = billRed[size_t(m.bill)];
                 }
+                if (k >= written)
+                    continue;
                 to.row();
                 to.cells(m_bills[size_t(m.bill)].encoded);
                 to.cells(m_goods[size_t(m.goods)].encoded);
@@ -1141,18 +1147,20 @@ private:
                 } else if (!writeCell(to.cbor(), m.amount(0), m_kinds[kFirstMove], m_texts) ||
                            !writeCell(to.cbor(), m.amount(1), m_kinds[kFirstMove + 1], m_texts) ||
                            !writeCell(to.cbor(), m.amount(2), m_kinds[kFirstMove + 2], m_texts)) {
-                    written[size_t(part)] = 0;
+                    ok[size_t(part)] = 0;
                     return;
                 }
             }
         });
-        if (std::find(written.begin(), written.end(), 0) != written.end()) {
+        if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
             m_lines.clear();
             return false;
         }
         for (int part = 1; part < n; ++part)
             rows[0]->append(*rows[size_t(part)]);
         rows[0]->finish(&p);
+        if (written < m_order.size())
+            p.wholeRows = qint64(m_order.size());
         *out = std::move(p);
         return true;
     }
@@ -1309,10 +1317,13 @@ QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)
 // end in them, as the ledger form of 1066 gives it, when it comes out of the same pass; left as
 // sent otherwise. With a fourth, that one gets the lines' amounts and red flags apart from the
 // rows (Reader::lines), when they were written so, for a window that then decodes no cell for them.
-constexpr int kFirstClosingArg = 15, kClosingArgs = 19, kLinesArg = 18, kLinesArgs = 20;
+// With a fifth, first rows above 0 prepare those rows alone with the whole ledger's count beside
+// them (the lines stay the whole ledger's), where the rows are written so.
+constexpr int kFirstClosingArg = 15, kClosingArgs = 19, kLinesArg = 18, kLinesArgs = 20, kFirstRowsArg = 19, kFirstRowsArgs = 21;
 
 // (user, company, kind, value, account, goods, partner, employee, warehouse, position,
-// department, selector 1, selector 2, from, to, [var d1, var d2, var d3, [var lines,]] var result)
+// department, selector 1, selector 2, from, to, [var d1, var d2, var d3, [var lines, [first
+// rows,]]] var result)
 void detailLedger(Call& c)
 {
     md::requireArgs(c, 16, "SrvDetailLedger");
@@ -1671,7 +1682,8 @@ void detailLedger(Call& c)
                              md::billRangesFrom())
             reads = std::make_unique<md::SpareReads>(c, parts);
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
-            o = reader.read(joined.fields, &packet, &error, reads && reads->ok() ? reads.get() : nullptr);
+            o = reader.read(joined.fields, &packet, &error, reads && reads->ok() ? reads.get() : nullptr,
+                            c.count() >= kFirstRowsArgs ? std::max<qint64>(0, c.integer(kFirstRowsArg)) : 0);
         if (o == stockledger::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
             c.clearPrepared(kLedgerMemoProvider);
