@@ -121,12 +121,11 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
         if (k >= cells)
             continue;
         const TPrintGridColumn& col = g.Columns[size_t(p)];
-        const QString upper = StripLineMarks(col.Upper).trimmed();
+        const QString upper = TrimBlanks(StripLineMarks(col.Upper));
         const QString lower = StripLineMarks(col.Lower);
         QString field;
         if (col.SaveColCustom) {
-            field = titleMode_ == tmStandard ? lower.trimmed()
-                                             : QString(col.Caption.trimmed()).remove(QLatin1Char('|'));
+            field = titleMode_ == tmStandard ? TrimBlanks(lower) : TrimBlanks(col.Caption).remove(QLatin1Char('|'));
             if (GbkLength(field) > 31)
                 field = GbkLeft(field, 29) + QLatin1Char('~') + QString::number(cut++);
         } else {

@@ -353,18 +353,18 @@ TFormPrintClass::GridTable TFormPrintClass::BuildGridTable(const TPrintGridData&
     int cut = 1;
     for (int p = grid.PrintFixCols; p < grid.ColCount(); ++p) {
         const TPrintGridColumn& col = grid.Columns[size_t(p)];
-        const QString lower = StripLineMarks(col.Lower).trimmed();
+        const QString lower = TrimBlanks(StripLineMarks(col.Lower));
         if (lower.isEmpty() || col.IsSystemID)
             continue;
         QString name;
         TPrintFieldType type;
         if (col.SaveColCustom) {
-            name = titleMode_ == tmStandard ? lower : QString(col.Caption.trimmed()).remove(QLatin1Char('|'));
+            name = titleMode_ == tmStandard ? lower : TrimBlanks(col.Caption).remove(QLatin1Char('|'));
             if (GbkLength(name) > 31)
                 name = GbkLeft(name, 29) + QLatin1Char('~') + QString::number(cut++);
             type = designedFieldType(name, col.Type);
         } else {
-            name = StripLineMarks(col.Upper).trimmed() + QString::number(GetGroupIndex(grid, p));
+            name = TrimBlanks(StripLineMarks(col.Upper)) + QString::number(GetGroupIndex(grid, p));
             type = TPrintFieldType::Float;
         }
         if (table->AddField(name, type, type == TPrintFieldType::Text ? 256 : 0))
@@ -375,7 +375,7 @@ TFormPrintClass::GridTable TFormPrintClass::BuildGridTable(const TPrintGridData&
     if (linkPrints)
         for (int p = 0; p < link->ColCount(); ++p) {
             const TPrintGridColumn& col = link->Columns[size_t(p)];
-            const QString name = StripLineMarks(col.Lower).trimmed();
+            const QString name = TrimBlanks(StripLineMarks(col.Lower));
             if (name.isEmpty() || col.PrintFlag != 1)
                 continue;
             const TPrintFieldType type = designedFieldType(name, col.Type);

@@ -64,6 +64,16 @@ int GbkLength(const QString& text)
     return n;
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].unicode() <= 0x20)
+        ++from;
+    while (to > from && text[to - 1].unicode() <= 0x20)
+        --to;
+    return text.mid(from, to - from);
+}
+
 QString GbkLeft(const QString& text, int maxBytes)
 {
     int n = 0;

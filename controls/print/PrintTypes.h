@@ -67,6 +67,10 @@ TPrintIDInfo CopyPrintIDInfo(const TPrintIDInfo& src);
 int GbkLength(const QString& text);
 // The longest head of a text that fits in maxBytes GBK bytes.
 QString GbkLeft(const QString& text, int maxBytes);
+// The text without the control characters and spaces (up to U+0020) at its ends. A field name
+// keeps its ideographic spaces: windows set two columns of one caption apart with one (U+3000),
+// which QString::trimmed() would take away and so give both columns one field.
+QString TrimBlanks(const QString& text);
 
 // Errors a print run raises to its caller (the folder Report that cannot be created, ...).
 class EPrintError : public std::runtime_error {

@@ -36,13 +36,13 @@ QStringList splitTerms(const QString& s, QChar sep)
         else if (!quoted && c == QLatin1Char(')'))
             --depth;
         if (!quoted && depth == 0 && c == sep) {
-            out << cur.trimmed();
+            out << TrimBlanks(cur);
             cur.clear();
         } else {
             cur += c;
         }
     }
-    out << cur.trimmed();
+    out << TrimBlanks(cur);
     return out;
 }
 
@@ -81,10 +81,10 @@ FieldRef resolve(const TReport& report, const QString& term)
     const int dot = term.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return r;
-    r.tableName = term.left(dot).trimmed();
+    r.tableName = TrimBlanks(term.left(dot));
     r.table = report.DataSet(r.tableName);
     if (r.table)
-        r.field = r.table->FieldIndex(term.mid(dot + 1).trimmed());
+        r.field = r.table->FieldIndex(TrimBlanks(term.mid(dot + 1)));
     return r;
 }
 
@@ -132,7 +132,7 @@ QByteArray cellPicture(const TReport& report, const QString& text, const QString
 {
     if (!text.startsWith(QLatin1Char('=')))
         return {};
-    const FieldRef ref = resolve(report, text.mid(1).trimmed());
+    const FieldRef ref = resolve(report, TrimBlanks(text.mid(1)));
     if (!ref.table || ref.field < 0 || ref.table->Field(ref.field).Type != TPrintFieldType::Picture)
         return {};
     const int row = ref.tableName.compare(detailTable, Qt::CaseInsensitive) == 0 ? record : 0;
@@ -201,7 +201,7 @@ QString firstTableNamed(const TReport& report, int from, int to)
                 const int dot = term.indexOf(QLatin1Char('.'));
                 if (dot > 0 && !term.startsWith(QLatin1Char('"'))
                     && !term.startsWith(QLatin1String("sum("), Qt::CaseInsensitive))
-                    return term.left(dot).trimmed();
+                    return TrimBlanks(term.left(dot));
             }
         }
     return {};

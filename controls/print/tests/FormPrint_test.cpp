@@ -165,6 +165,40 @@ TEST(PrintRun, GeneratedLayoutPrintsWhenNoTemplateExists)
     EXPECT_FALSE(text.contains(QStringLiteral("草稿")));
 }
 
+// A statement sets its second columns of one caption apart with an ideographic space ("　期末余额"):
+// each prints its own values, not the first column's under both captions.
+TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValues)
+{
+    TempHome home;
+    TPrintFormData f = billForm(0);
+    f.Caption = QStringLiteral("资产负债表");
+    TPrintGridData& g = f.Grids[0];
+    g.Hint = QStringLiteral("明细数据");
+    g.Columns = {column(QStringLiteral("行号"), TPrintColumnType::String, 30),
+                 column(QStringLiteral("资产类"), TPrintColumnType::String, 120),
+                 column(QStringLiteral("期末余额"), TPrintColumnType::Currency),
+                 column(QStringLiteral("负债及权益类"), TPrintColumnType::String, 120),
+                 column(QStringLiteral("　期末余额"), TPrintColumnType::Currency)};
+    g.Cells = {{QString(), QStringLiteral("资产类"), QStringLiteral("期末余额"), QStringLiteral("负债及权益类"), QStringLiteral("　期末余额")},
+               {QStringLiteral("1"), QStringLiteral("库存商品"), QStringLiteral("150"), QStringLiteral("应付账款"), QStringLiteral("250")},
+               {QStringLiteral("2"), QStringLiteral("应收账款"), QStringLiteral("160"), QStringLiteral("利润"), QStringLiteral("60")}};
+
+    TFormPrintClass run(f, paPreview, 1, fmQuery, tmStandard, nullptr, {}, {});
+    run.BindTables();
+    const TPrintTable* t = run.Table(QStringLiteral("明细数据"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Value(0, QStringLiteral("期末余额")).toDouble(), 150.0);
+    EXPECT_EQ(t->Value(0, QStringLiteral("　期末余额")).toDouble(), 250.0);
+
+    OutputLog out(home.path(QStringLiteral("sheet.pdf")));
+    PrintFormData(f, paPrint, 1, fmQuery, tmStandard, nullptr, billInfo(), {});
+    ASSERT_EQ(out.kinds, std::vector<TReportOutput>{TReportOutput::Print});
+    QString text = pdfText(out.pdf);
+    text.remove(QRegularExpression(QStringLiteral("[\\s\u3000]")));
+    for (const char* e : {"库存商品150应付账款250", "应收账款160利润60", "合计310310"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e << "\n" << text.toStdString();
+}
+
 TEST(PrintRun, RefusedLookupsAreReportedOnceAndThePrintGoesOn)
 {
     TempHome home;
