@@ -270,6 +270,7 @@ struct Entry {
     std::vector<Cell> cells;
     QByteArray encoded; // the cells' CBOR items, once the kinds are known
     bool used = false;
+    bool sent = false; // in a row written, when the first rows are written alone
 };
 
 // A move's amounts packed (the values then their types), so that a journal of them takes less room.
@@ -1064,15 +1065,16 @@ private:
             cells[kFirstMove + a] = m.amount(a);
     }
 
-    // In ranges of the entries at once when the rows are written so.
-    bool encode(std::vector<Entry>& entries, int first)
+    // In ranges of the entries at once when the rows are written so; with `sentOnly`, only those
+    // of the rows written.
+    bool encode(std::vector<Entry>& entries, int first, bool sentOnly)
     {
         const size_t n = size_t(parts());
         std::vector<char> written(n, 1);
         run([&](int part) {
             for (size_t i = entries.size() * size_t(part) / n; i < entries.size() * size_t(part + 1) / n; ++i) {
                 Entry& e = entries[i];
-                if (!e.used)
+                if (!e.used || (sentOnly && !e.sent))
                     continue;
                 wire::CborOut w(&e.encoded);
                 for (int c = 0; c < int(e.cells.size()); ++c)
@@ -1087,7 +1089,15 @@ private:
 
     bool write(wire::Packet* out, qint64 firstRows)
     {
-        if (!m_ok || !settle() || !encode(m_bills, 0) || !encode(m_goods, kFirstGoods) || !encode(m_stocks, kStockCol))
+        if (!m_ok || !settle())
+            return false;
+        const size_t written = firstRows > 0 ? std::min(m_order.size(), size_t(firstRows)) : m_order.size();
+        const bool part = written < m_order.size();
+        for (size_t k = 0; part && k < written; ++k) {
+            const Move& m = m_moves[size_t(m_order[k])];
+            m_bills[size_t(m.bill)].sent = m_goods[size_t(m.goods)].sent = m_stocks[size_t(m.stock)].sent = true;
+        }
+        if (!encode(m_bills, 0, part) || !encode(m_goods, kFirstGoods, part) || !encode(m_stocks, kStockCol, part))
             return false;
         wire::Packet p;
         p.fields = m_fields;
@@ -1106,7 +1116,6 @@ private:
         // The rows in ranges of the ledger's order at once, each range's bytes then after the first's.
         const int n = parts();
         const auto first = [&](int part) { return m_order.size() * size_t(part) / size_t(n); };
-        const size_t written = firstRows > 0 ? std::min(m_order.size(), size_t(firstRows)) : m_order.size();
         std::vector<std::unique_ptr<store::PacketRows>> rows;
         std::vector<qsizetype> sizes(size_t(n), 0);
         for (int part = 0; part < n; ++part) {
@@ -1159,7 +1168,7 @@ private:
         for (int part = 1; part < n; ++part)
             rows[0]->append(*rows[size_t(part)]);
         rows[0]->finish(&p);
-        if (written < m_order.size())
+        if (part)
             p.wholeRows = qint64(m_order.size());
         *out = std::move(p);
         return true;

@@ -817,6 +817,27 @@ protected:
         const wire::Reply third = ch.call(pull);
         ASSERT_TRUE(third.packet);
         EXPECT_EQ(third.packet->rows, p.packet->rows);
+        // Asked for its first rows alone: those rows in the whole ledger's fields, with the whole
+        // ledger's count beside them and the lines of every row.
+        constexpr int kFirst = 3;
+        const wire::Reply parted = call(ch, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                                   QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                                   QStringLiteral("00000"), k.from, k.to, QVariant(), QVariant(), QVariant(), QVariant(), kFirst, 0});
+        ASSERT_EQ(code(parted), 0);
+        EXPECT_EQ(parted.args.value(18), lines);
+        wire::Request head = pull;
+        head.part = 0;
+        head.limit = kFirst;
+        const wire::Reply part = ch.call(head);
+        ASSERT_TRUE(part.packet);
+        EXPECT_EQ(part.total, k.rows);
+        ASSERT_EQ(part.packet->fields.size(), p.packet->fields.size());
+        for (int i = 0; i < p.packet->fields.size(); ++i) {
+            EXPECT_EQ(part.packet->fields[i].name, p.packet->fields[i].name);
+            EXPECT_EQ(part.packet->fields[i].type, p.packet->fields[i].type);
+            EXPECT_EQ(part.packet->fields[i].size, p.packet->fields[i].size) << p.packet->fields[i].name.toStdString();
+        }
+        EXPECT_EQ(part.packet->rows, p.packet->rows.mid(0, kFirst));
     }
 
     static QList<StockLedgerCase> ledgerCases()
