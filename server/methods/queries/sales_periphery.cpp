@@ -173,7 +173,7 @@ void saleTransferAnalyse(Call& c)
     // sums one read after the other gives.
     qint64 firstBill = 0, lastBill = 0;
     {
-        store::Stmt span(db.handle(), QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM AAAAABG"));
+        store::Stmt span(db.handle(), QStringLiteral("SELECT (SELECT MIN(BillID) FROM AAAAABG), (SELECT MAX(BillID) FROM AAAAABG)"));
         if (span.step()) {
             firstBill = span.integer(0);
             lastBill = span.integer(1);

@@ -633,7 +633,7 @@ void salePeriodAnalyse(Call& c)
         // reads every bill once.
         qint64 firstBill = 0, lastBill = 0;
         {
-            store::Stmt span(db.handle(), QStringLiteral("SELECT MIN(BillID), MAX(BillID) FROM AAAAABG"));
+            store::Stmt span(db.handle(), QStringLiteral("SELECT (SELECT MIN(BillID) FROM AAAAABG), (SELECT MAX(BillID) FROM AAAAABG)"));
             if (span.step()) {
                 firstBill = span.integer(0);
                 lastBill = span.integer(1);
@@ -877,20 +877,26 @@ void businessResult(Call& c)
     if (!deliverers) {
         // Per partner or employee: the sales bills and the money rows are added up here per
         // object as they come, without the union's sorts; the few objects then read their sums.
+        // The sales bills and the money rows are read at once on spare connections, from one
+        // moment of the books, where they are to be had.
         IdSums perObject(db.handle(), 5);
-        perObject.add(QStringLiteral("SELECT %1, 0.0 - S.net, 0.0 - S.cost, 0, 0, 0 FROM %2 WHERE %3")
-                          .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S"),
-                               sales.bills),
-                      sales.binds(), false);
-        QVariantList mb = b.mid(sales.binds().size());
-        perObject.add(QStringLiteral("SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%2)) OR "
-                                     "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
-                                     "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
-                                     "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
-                                     "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %3 AND N.Orientation IN (1001, 1010) "
-                                     "AND M.BillType IN (%2, 171, 173, 174, 175)")
-                          .arg(who, QLatin1String(salestatsmore::kSalesStatTypes), money),
-                      mb, false);
+        const QVariantList mb = b.mid(sales.binds().size());
+        perObject.addInParts(c, 2, [&](int part, IdSums& into) {
+            if (part == 0)
+                into.add(QStringLiteral("SELECT %1, 0.0 - S.net, 0.0 - S.cost, 0, 0, 0 FROM %2 WHERE %3")
+                             .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S"),
+                                  sales.bills),
+                         sales.binds(), false);
+            else
+                into.add(QStringLiteral("SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%2)) OR "
+                                        "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
+                                        "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
+                                        "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
+                                        "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %3 AND N.Orientation IN (1001, 1010) "
+                                        "AND M.BillType IN (%2, 171, 173, 174, 175)")
+                             .arg(who, QLatin1String(salestatsmore::kSalesStatTypes), money),
+                         mb, false);
+        });
         const QString o = mode == QLatin1String("B") ? QStringLiteral("P") : QStringLiteral("E");
         const QString term = QStringLiteral("ycb_id_sum(%1.SelfID, %2)").arg(o);
         const QString net = term.arg(0), costSum = seesCost ? term.arg(1) : QStringLiteral("0.0"), hk = term.arg(2);
