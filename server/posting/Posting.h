@@ -72,6 +72,8 @@ struct Stage {
 // Process-wide registry of open stages.
 namespace stages {
 void open(const Stage& s);
+// A new stage without lines: a bill's master just stored for its post.
+void openNew(const QString& dbPath, qint64 billId, const QString& owner, int billType, int cardRight = 0);
 // Runs `fn` on the stage under the registry lock; false when there is no such stage.
 bool with(const QString& dbPath, qint64 billId, const std::function<void(Stage&)>& fn);
 bool take(const QString& dbPath, qint64 billId, Stage* out); // removes it

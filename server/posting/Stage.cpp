@@ -126,6 +126,17 @@ void open(const Stage& s)
     stageMap().insert(stageKey(s.dbPath, s.billId), s);
 }
 
+void openNew(const QString& dbPath, qint64 billId, const QString& owner, int billType, int cardRight)
+{
+    Stage s;
+    s.dbPath = dbPath;
+    s.billId = billId;
+    s.owner = owner;
+    s.billType = billType;
+    s.cardRight = cardRight;
+    open(s);
+}
+
 bool with(const QString& dbPath, qint64 billId, const std::function<void(Stage&)>& fn)
 {
     std::lock_guard<std::mutex> lock(g_stageMutex);

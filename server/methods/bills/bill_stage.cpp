@@ -141,13 +141,7 @@ void saveBillMaster(Call& c)
             throw MethodError("the account set is busy");
         if (written == store::GroupWrite::Failed)
             throw MethodError("commit failed");
-        Stage s;
-        s.dbPath = db.path();
-        s.billId = billId;
-        s.owner = user;
-        s.billType = billType;
-        s.cardRight = cardRight;
-        stages::open(s);
+        stages::openNew(db.path(), billId, user, billType, cardRight);
         c.setResult(billId);
         return;
     }

@@ -122,12 +122,7 @@ void saveTillMaster(Call& c)
     st.step();
     if (!tx.commit())
         throw MethodError("commit failed");
-    Stage s;
-    s.dbPath = db.path();
-    s.billId = billId;
-    s.owner = user;
-    s.billType = billType;
-    bills::stages::open(s);
+    bills::stages::openNew(db.path(), billId, user, billType);
     c.setResult(billId);
 }
 
