@@ -322,17 +322,26 @@ void setBillRangesFrom(int bills) { g_billRangesFrom = qMax(1, bills); }
 
 int billRangesFrom() { return g_billRangesFrom.load(); }
 
+IdSpan idSpan(sqlite3* h, const QString& table, const char* column)
+{
+    store::Stmt q(h, QStringLiteral("SELECT (SELECT MIN(%2) FROM %1), (SELECT MAX(%2) FROM %1)").arg(table, QLatin1String(column)));
+    IdSpan s;
+    if (q.step()) {
+        s.first = q.integer(0);
+        s.last = q.integer(1);
+    }
+    return s;
+}
+
 std::vector<double> sumOverBills(Call& c, const char* table, const QString& whole, const QString& ranged, const QVariantList& binds,
                                  int columns)
 {
     sqlite3* h = requireDb(c).handle();
     std::vector<double> sums(static_cast<size_t>(columns));
     const int parts = qBound(1, coresToRunOn(), 3);
-    // Each end alone is one step along the key; the two in one SELECT read the whole table.
-    store::Stmt span(h, QStringLiteral("SELECT (SELECT MIN(BillID) FROM %1), (SELECT MAX(BillID) FROM %1)").arg(QLatin1String(table)));
-    const qint64 first = span.step() ? span.integer(0) : 0, last = span.integer(1);
-    span.reset();
-    if (parts > 1 && last - first + 1 >= g_billRangesFrom.load()) {
+    const IdSpan span = idSpan(h, QLatin1String(table));
+    const qint64 first = span.first, last = span.last;
+    if (parts > 1 && span.size() >= g_billRangesFrom.load()) {
         const SpareReads reads(c, parts);
         if (reads.ok()) {
             std::vector<std::vector<double>> part(static_cast<size_t>(parts), std::vector<double>(static_cast<size_t>(columns)));

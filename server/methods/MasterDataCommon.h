@@ -106,6 +106,13 @@ private:
 // The cores this process may run on: a server pinned to two of many gains nothing from a third
 // part.
 int coresToRunOn();
+// The first and last value of a table's key column, each read alone, one step along the key:
+// the two in one SELECT read the whole table. Both 0 for an empty table.
+struct IdSpan {
+    qint64 first = 0, last = 0;
+    qint64 size() const { return last - first + 1; }
+};
+IdSpan idSpan(sqlite3* h, const QString& table, const char* column = "BillID");
 // The one row of a statement of a COUNT(*) and sums over bills: `whole` read in one pass, or,
 // where `table`'s bill IDs span at least setBillRangesFrom() bills, `ranged` (the same ending
 // in a condition "AND M.BillID >= ? AND M.BillID < ?", bound after `binds`) over ranges of them

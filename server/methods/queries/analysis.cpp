@@ -1975,9 +1975,8 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
             // Many lines are read in ranges of their row IDs at once on spare connections, from
             // one moment of the books, and their sums added up per object.
             const int parts = qBound(1, md::coresToRunOn(), 3);
-            store::Stmt span(h, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(lineTable(sales)));
-            const qint64 first = span.step() ? span.integer(0) : 0, last = span.integer(1);
-            span.reset();
+            const md::IdSpan span = md::idSpan(h, lineTable(sales), "rowid");
+            const qint64 first = span.first, last = span.last;
             if (parts > 1 && last - first + 1 >= md::billRangesFrom()) {
                 const md::SpareReads reads(c, parts);
                 if (reads.ok()) {

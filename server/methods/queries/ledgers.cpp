@@ -658,9 +658,8 @@ private:
         const int n = parts();
         if (n < 2)
             return {QVariantList()};
-        // Apart, each is one step along the key; together they read the whole table.
-        store::Stmt q(handle(0), QStringLiteral("SELECT (SELECT MIN(%2) FROM %1), (SELECT MAX(%2) FROM %1)").arg(QLatin1String(table), QLatin1String(column)));
-        const qint64 first = q.step() ? q.integer(0) : 0, span = q.integer(1) - first + 1;
+        const md::IdSpan ids = md::idSpan(handle(0), QLatin1String(table), column);
+        const qint64 first = ids.first, span = ids.size();
         std::vector<QVariantList> out;
         for (int p = 0; p < n; ++p)
             out.push_back({first + span * p / n, first + span * (p + 1) / n});
@@ -1687,8 +1686,7 @@ void detailLedger(Call& c)
         // A long book is read in ranges at once on the session's spare connections.
         const int parts = qBound(1, md::coresToRunOn(), 3);
         std::unique_ptr<md::SpareReads> reads;
-        if (parts > 1 && store::scalar(h, QStringLiteral("SELECT (SELECT MAX(BillID) FROM AAAAABG) - (SELECT MIN(BillID) FROM AAAAABG) + 1")).toLongLong() >=
-                             md::billRangesFrom())
+        if (parts > 1 && md::idSpan(h, QStringLiteral("AAAAABG")).size() >= md::billRangesFrom())
             reads = std::make_unique<md::SpareReads>(c, parts);
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
             o = reader.read(joined.fields, &packet, &error, reads && reads->ok() ? reads.get() : nullptr,

@@ -171,14 +171,8 @@ void saleTransferAnalyse(Call& c)
     // Where the bills are many, the year's sales are read in ranges of the bills. The stock and
     // the transfers have terms of their own, so that their sums added up per goods are the very
     // sums one read after the other gives.
-    qint64 firstBill = 0, lastBill = 0;
-    {
-        store::Stmt span(db.handle(), QStringLiteral("SELECT (SELECT MIN(BillID) FROM AAAAABG), (SELECT MAX(BillID) FROM AAAAABG)"));
-        if (span.step()) {
-            firstBill = span.integer(0);
-            lastBill = span.integer(1);
-        }
-    }
+    const md::IdSpan billSpan = md::idSpan(db.handle(), QStringLiteral("AAAAABG"));
+    const qint64 firstBill = billSpan.first, lastBill = billSpan.last;
     const int salesParts = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom() ? 3 : 1;
     const auto read = [&](int part, IdSums& into) {
         if (part < salesParts) {

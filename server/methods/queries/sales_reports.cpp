@@ -631,14 +631,8 @@ void salePeriodAnalyse(Call& c)
         // other here. Only their few rows per period go into the statement that adds them up, the
         // money's ranges there too. The ranges' first and last are unbounded, so that any split
         // reads every bill once.
-        qint64 firstBill = 0, lastBill = 0;
-        {
-            store::Stmt span(db.handle(), QStringLiteral("SELECT (SELECT MIN(BillID) FROM AAAAABG), (SELECT MAX(BillID) FROM AAAAABG)"));
-            if (span.step()) {
-                firstBill = span.integer(0);
-                lastBill = span.integer(1);
-            }
-        }
+        const md::IdSpan billSpan = md::idSpan(db.handle(), QStringLiteral("AAAAABG"));
+        const qint64 firstBill = billSpan.first, lastBill = billSpan.last;
         constexpr int kSalesParts = 3, kMoneyParts = 2;
         const bool many = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom();
         const md::SpareReads reads(c, many ? kSalesParts + 1 + kMoneyParts : 0);

@@ -542,15 +542,9 @@ void outInClassSummary(Call& c)
     // A long journal is read in ranges of its rows at once on spare connections, and then
     // everything else from the first of them: all from one moment of the books. The rows are
     // added up here in their stored order either way, so that every sum adds in the same order.
-    qint64 firstMove = 0, lastMove = 0;
-    {
-        store::Stmt span(h, QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM SRV_StockMove"));
-        if (span.step()) {
-            firstMove = span.integer(0);
-            lastMove = span.integer(1);
-        }
-    }
-    const int parts = lastMove - firstMove + 1 >= md::billRangesFrom() ? qBound(1, md::coresToRunOn(), 3) : 1;
+    const md::IdSpan moveSpan = md::idSpan(h, QStringLiteral("SRV_StockMove"), "rowid");
+    const qint64 firstMove = moveSpan.first, lastMove = moveSpan.last;
+    const int parts = moveSpan.size() >= md::billRangesFrom() ? qBound(1, md::coresToRunOn(), 3) : 1;
     const md::SpareReads reads(c, parts > 1 ? parts : 0);
     if (reads.ok())
         h = reads.handle(0);
