@@ -459,6 +459,7 @@ namespace {
 int onWalCommit(void* db, sqlite3*, const char*, int frames);
 void attachCheckpoints(const QString& path);
 void detachCheckpoints(const QString& path);
+void closeWriterIfAlone(const QString& path);
 } // namespace
 
 // ---- Db ---------------------------------------------------------------------------------------
@@ -564,6 +565,7 @@ Db::~Db()
     m_cache.reset(); // statements first, so that the connection closes at once
     sqlite3_close_v2(m_db);
     detachCheckpoints(m_path);
+    closeWriterIfAlone(m_path);
 }
 
 Stmt& Db::cached(const QString& sql)
@@ -988,6 +990,14 @@ public:
             m_logs.erase(it);
     }
 
+    // The process's connections to the file now open.
+    int connections(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_logs.find(path);
+        return it == m_logs.end() ? 0 : it->second.connections;
+    }
+
     void note(const QString& path, int frames)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -1110,21 +1120,22 @@ void detachCheckpoints(const QString& path)
 }
 
 // The writes of one file handed in by many threads (see writeInGroup). The first to come leads:
-// it runs the work queued so far on its own connection, commits, answers every thread of the
-// group and hands the lead to the first that waits for the next. A leader whose own work came
-// after a full group leads on until it is done.
+// it runs the work queued so far, commits, answers every thread of the group and hands the lead
+// to the first that waits for the next. A leader whose own work came after a full group leads on
+// until it is done.
 class WriteGroup {
 public:
-    // The group of the file at `path`, made on first use and kept for the process's life.
-    static WriteGroup& of(const QString& path)
+    // The group of the file at `path`, made on first use when `make` and kept for the process's
+    // life; null when not made.
+    static WriteGroup* of(const QString& path, bool make)
     {
         static auto* guard = new std::mutex;
         static auto* groups = new QHash<QString, WriteGroup*>;
         std::lock_guard<std::mutex> lock(*guard);
-        WriteGroup*& g = (*groups)[path];
-        if (!g)
-            g = new WriteGroup(path);
-        return *g;
+        const auto it = groups->constFind(path);
+        if (it != groups->constEnd())
+            return *it;
+        return make ? *groups->insert(path, new WriteGroup(path)) : nullptr;
     }
 
     GroupWrite run(Db& own, const std::function<bool(Db&)>& work, QString* error)
@@ -1164,8 +1175,25 @@ public:
         return job.result;
     }
 
+    // After a connection to the file closed: the writer alone would keep the file open (and its
+    // WAL index, which marks the file in use) once every session has left it.
+    void closeIfAlone()
+    {
+        std::unique_ptr<Db> writer;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            if (m_leading || !m_writer || Checkpointer::instance().connections(m_path) > 1)
+                return;
+            writer = std::move(m_writer);
+        }
+        // Closed outside the lock: its own close comes back here.
+    }
+
 private:
     static constexpr std::size_t kMostInGroup = 64;
+    // The pages a group changes and reads stay in the writer's cache from group to group; the
+    // session connections keep SQLite's default.
+    static constexpr int kWriterCacheKb = 64 * 1024;
 
     struct Job {
         const std::function<bool(Db&)>* work = nullptr;
@@ -1187,63 +1215,78 @@ private:
         }
     }
 
-    // Only the leader runs this, on its own connection, m_mutex not held.
-    void runGroup(Db& w, const std::vector<Job*>& group)
+    // The connection a group writes on. A lone write keeps to its own, whose cache holds what it
+    // read before; the file's writer serves groups: a leader's own connection would come to each
+    // group with an empty cache, after the commits of others.
+    Db* connectionFor(Db& own, const std::vector<Job*>& group, QString* err)
+    {
+        if (group.size() == 1)
+            return &own;
+        if (!m_writer) {
+            m_writer = Db::open(m_path, err);
+            if (m_writer && !m_writer->exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kWriterCacheKb), err))
+                m_writer.reset();
+        }
+        return m_writer.get();
+    }
+
+    // Only the leader runs this, m_mutex not held. The group's writes go in one transaction with
+    // no savepoints: a savepoint copies every page it changes to a statement journal, which costs
+    // a write as much again. A write refused or failed takes the transaction back with it, and
+    // the others of the group run again without it.
+    void runGroup(Db& own, std::vector<Job*> pending)
     {
         Transaction::WriterGate& gate = Transaction::WriterGate::of(m_path);
         if (!gate.lock(std::chrono::milliseconds(kBusyTimeoutMs)))
-            return settle(group, GroupWrite::Busy, QStringLiteral("the account set is busy"));
+            return settle(pending, GroupWrite::Busy, QStringLiteral("the account set is busy"));
         // The work is other clients' too: the leader's own going away must not stop it.
         const std::function<bool()> check = interruptCheck();
         setInterruptCheck({});
         QString err;
-        std::vector<Job*> riding; // in the open transaction
-        bool open = false;
-        for (Job* j : group) {
-            if (!open && !(open = w.exec(QStringLiteral("BEGIN IMMEDIATE"), &err))) {
-                settle({j}, GroupWrite::Failed, err);
+        Db* const w = connectionFor(own, pending, &err);
+        if (!w)
+            settle(pending, GroupWrite::Failed, err);
+        while (w && !pending.empty()) {
+            if (!w->exec(QStringLiteral("BEGIN IMMEDIATE"), &err)) {
+                settle(pending, GroupWrite::Failed, err);
+                break;
+            }
+            std::vector<Job*> ran; // in the open transaction
+            Job* spoilt = nullptr;
+            for (Job* j : pending) {
+                bool keep = false;
+                j->thrown = nullptr;
+                try {
+                    keep = (*j->work)(*w);
+                } catch (...) {
+                    j->thrown = std::current_exception();
+                }
+                if (sqlite3_get_autocommit(w->handle())) {
+                    // An error (a full disk, an interrupted change) rolled the transaction back.
+                    settle({j}, GroupWrite::Failed, QStringLiteral("the transaction was rolled back: ") + w->lastError());
+                    spoilt = j;
+                    break;
+                }
+                if (!keep || j->thrown) {
+                    w->exec(QStringLiteral("ROLLBACK"));
+                    settle({j}, GroupWrite::Committed, QString()); // refused: nothing of it is kept
+                    spoilt = j;
+                    break;
+                }
+                ran.push_back(j);
+            }
+            if (spoilt) {
+                pending.erase(std::find(pending.begin(), pending.end(), spoilt));
                 continue;
             }
-            // A write alone in its group needs no savepoint of its own.
-            const bool alone = group.size() == 1;
-            if (!alone)
-                w.exec(QStringLiteral("SAVEPOINT grouped"));
-            bool keep = false;
-            try {
-                keep = (*j->work)(w);
-            } catch (...) {
-                j->thrown = std::current_exception();
-            }
-            if (sqlite3_get_autocommit(w.handle())) {
-                // An error (a full disk, an interrupted change) rolled the whole transaction
-                // back, with the work of the group before it.
-                riding.push_back(j);
-                settle(riding, GroupWrite::Failed, QStringLiteral("the transaction was rolled back: ") + w.lastError());
-                riding.clear();
-                open = false;
-                continue;
-            }
-            if (alone && !keep) {
-                w.exec(QStringLiteral("ROLLBACK"));
-                open = false;
-                settle({j}, GroupWrite::Committed, QString()); // as a refused write of a group
-                continue;
-            }
-            if (!alone) {
-                if (!keep)
-                    w.exec(QStringLiteral("ROLLBACK TO grouped"));
-                w.exec(QStringLiteral("RELEASE grouped"));
-            }
-            riding.push_back(j);
-        }
-        if (open) {
-            if (w.exec(QStringLiteral("COMMIT"), &err)) {
-                settle(riding, GroupWrite::Committed, QString());
+            if (w->exec(QStringLiteral("COMMIT"), &err)) {
+                settle(ran, GroupWrite::Committed, QString());
             } else {
-                if (!sqlite3_get_autocommit(w.handle()))
-                    w.exec(QStringLiteral("ROLLBACK"));
-                settle(riding, GroupWrite::Failed, err);
+                if (!sqlite3_get_autocommit(w->handle()))
+                    w->exec(QStringLiteral("ROLLBACK"));
+                settle(ran, GroupWrite::Failed, err);
             }
+            break;
         }
         setInterruptCheck(check);
         gate.unlock();
@@ -1253,13 +1296,20 @@ private:
     std::mutex m_mutex;
     std::deque<Job*> m_queue;
     bool m_leading = false;
+    std::unique_ptr<Db> m_writer; // the leader's alone while it leads
 };
+
+void closeWriterIfAlone(const QString& path)
+{
+    if (WriteGroup* g = WriteGroup::of(path, false))
+        g->closeIfAlone();
+}
 
 } // namespace
 
 GroupWrite writeInGroup(Db& own, const std::function<bool(Db&)>& work, QString* error)
 {
-    return WriteGroup::of(own.path()).run(own, work, error);
+    return WriteGroup::of(own.path(), true)->run(own, work, error);
 }
 
 // ---- packets ----------------------------------------------------------------------------------

@@ -122,17 +122,19 @@ private:
     WriterGate* m_gate = nullptr; // held while the transaction is open
 };
 
-// A write of `own`'s file run in a savepoint of one transaction together with the writes other
-// threads hand in meanwhile, on the connection of whichever of them leads the group: under many
-// writers the file's write lock is then taken, begun and committed once per group rather than
-// once per write; a lone writer runs on its own connection as a plain transaction would. `work`
-// gets the connection to write on and returns whether its writes are kept (false rolls back its
-// own alone); an exception from it rolls them back and is thrown again here. Returns once the
-// group has committed: Committed, Busy when the file's write turn did not come within the busy
-// timeout (`work` did not run), Failed when the group's transaction did not begin or commit
-// (nothing of `work` is kept; `error` says why). `work` may run on another thread: it touches
-// nothing of its caller's but what it captures. Never call it with a transaction of this thread
-// open: the group waits for the write lock that transaction holds.
+// A write of `own`'s file run in one transaction together with the writes other threads hand in
+// meanwhile, on the file's writer connection: under many writers the file's write lock is then
+// taken, begun and committed once per group rather than once per write; a lone writer runs on
+// its own connection as a plain transaction would. `work` gets the connection to write on and
+// returns whether its writes are kept; false, or an exception from it, rolls the group back, and
+// the other writes run again without it (the exception is thrown again here). So `work` may run
+// more than once: it leaves nothing outside the transaction but what it captures, and sets that
+// again on every run. Returns once the group has committed: Committed, Busy when the file's
+// write turn did not come within the busy timeout (`work` did not run), Failed when the group's
+// transaction did not begin or commit (nothing of `work` is kept; `error` says why). `work` may
+// run on another thread: it touches nothing of its caller's but what it captures. Never call it
+// with a transaction of this thread open: the group waits for the write lock that transaction
+// holds.
 enum class GroupWrite { Committed, Busy, Failed };
 GroupWrite writeInGroup(Db& own, const std::function<bool(Db&)>& work, QString* error = nullptr);
 

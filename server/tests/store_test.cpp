@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -605,6 +606,9 @@ TEST(Db, WritesHandedInTogetherCommitEachOnItsOwn)
         kept += i % 3 != 1 && i % 5 != 4;
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT n FROM C WHERE id = 1")).toInt(), kThreads * kept);
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM R")).toInt(), kThreads * kept);
+    // The group's writer goes with the last other connection: the file is free again.
+    db.reset();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t.db-shm"))));
 }
 
 // A commit reaches the file itself, not only its log, with no later write or close to carry it:
