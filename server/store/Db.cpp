@@ -1022,7 +1022,10 @@ private:
     static constexpr int kCheckpointDelayMs = 1000;
     // A log this long is started again (see checkpoint()), with at most kGatedFrames pages left
     // to copy while the writers wait.
-    static constexpr int kRestartFrames = 65536; // 256 MB of 4 KB pages
+    // Each start holds the writers for the copy and sync of what came during the last pass
+    // (50-100 ms under fifty posting sessions): the longer the log may grow, the rarer that is,
+    // and the log's file keeps the size it reached.
+    static constexpr int kRestartFrames = 262144; // 1 GB of 4 KB pages
     static constexpr int kGatedFrames = 256;
     static constexpr int kRestartWaitMs = 20;
 
