@@ -507,6 +507,62 @@ TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
     expectInvariants(*db);
 }
 
+// Sessions at once sell more than the stock holds, with negative stock off: the sales refused on
+// the way (inside the groups their posts share) leave nothing, and those posted take exactly the
+// stock there was, none of it twice.
+TEST_F(Posting, ConcurrentSalesPastTheStockRefuseOnlyWhatIsShort)
+{
+    constexpr int kSessions = 8;
+    constexpr int kBills = 12;
+    constexpr double kStock = 40;
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" IN (83, 28)"));
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), kStock, 2, 2 * kStock}}).code, 0);
+    std::atomic<int> wrong{0}, refused{0}, posted{0}, purchases{0};
+    std::atomic<long long> soldQty{0};
+    std::vector<std::thread> threads;
+    for (int s = 0; s < kSessions; ++s) {
+        threads.emplace_back([&, s] {
+            BillClient c(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+            if (!c.login()) {
+                ++wrong;
+                return;
+            }
+            for (int i = 0; i < kBills; ++i) {
+                const int q = 1 + (s + i) % 3;
+                if (i % 4 == 3) {
+                    // Another goods' receipt rides in the same groups.
+                    if (c.sendBill(112, md.supplier, md.warehouse, {{ware(1), 1, 1.5, 1.5}}).code == 0)
+                        ++purchases;
+                    else
+                        ++wrong;
+                    continue;
+                }
+                const PostResult r = c.sendBill(115, md.customer, md.warehouse, {{ware(0), double(q), 5, 5.0 * q}});
+                if (r.code == 0) {
+                    ++posted;
+                    soldQty += q;
+                } else if (r.code == -1 && r.goods == ware(0)) {
+                    ++refused;
+                } else {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(refused.load(), 0);
+    EXPECT_EQ(purchases.load(), kSessions * (kBills / 4));
+    const StockState st = stockOf(*db, ware(0), md.warehouse);
+    EXPECT_GE(st.qty, 0);
+    EXPECT_DOUBLE_EQ(st.qty, kStock - double(soldQty.load()));
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")), posted.load());
+    // A refused sale leaves no master, staged or not.
+    EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 1 + posted.load() + purchases.load());
+    expectInvariants(*db);
+}
+
 } // namespace
 
 namespace {
