@@ -340,17 +340,13 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
     std::vector<double> sums(static_cast<size_t>(columns));
     const int parts = qBound(1, coresToRunOn(), 3);
     const IdSpan span = idSpan(h, QLatin1String(table));
-    const qint64 first = span.first, last = span.last;
     if (parts > 1 && span.size() >= g_billRangesFrom.load()) {
         const SpareReads reads(c, parts);
         if (reads.ok()) {
             std::vector<std::vector<double>> part(static_cast<size_t>(parts), std::vector<double>(static_cast<size_t>(columns)));
             reads.run([&](int p) {
-                // The outer ranges stay open: a bill posted after the span was read and before the
-                // reads' moment of the books lies beyond it.
-                const qint64 from = p == 0 ? std::numeric_limits<qint64>::min() : first + (last - first + 1) * p / parts;
-                const qint64 to = p == parts - 1 ? std::numeric_limits<qint64>::max() : first + (last - first + 1) * (p + 1) / parts;
-                sumRow(reads.handle(p), ranged, QVariantList(binds) << from << to, part[size_t(p)].data(), columns);
+                sumRow(reads.handle(p), ranged, QVariantList(binds) << span.bound(p, parts) << span.bound(p + 1, parts), part[size_t(p)].data(),
+                       columns);
             });
             for (const std::vector<double>& one : part)
                 for (int i = 0; i < columns; ++i)

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 namespace wire { struct Packet; }
@@ -111,6 +112,17 @@ int coresToRunOn();
 struct IdSpan {
     qint64 first = 0, last = 0;
     qint64 size() const { return last - first + 1; }
+    // Where part i of `parts` even parts begins (part i - 1 ends before it). The outer ends stay
+    // open: a row written after the span was read and before a reader's moment of the books lies
+    // beyond it.
+    qint64 bound(int i, int parts) const
+    {
+        if (i <= 0)
+            return std::numeric_limits<qint64>::min();
+        if (i >= parts)
+            return std::numeric_limits<qint64>::max();
+        return first + size() * i / parts;
+    }
 };
 IdSpan idSpan(sqlite3* h, const QString& table, const char* column = "BillID");
 // The one row of a statement of a COUNT(*) and sums over bills: `whole` read in one pass, or,

@@ -626,6 +626,7 @@ public:
             return Outcome::Joined;
         m_fields = joinedFields;
         m_reads = reads;
+        m_billSpan = md::idSpan(handle(0), QStringLiteral("AAAAABG"));
         if (!readBills(error) || !readMoves(error))
             return Outcome::Failed;
         return write(out, firstRows) ? Outcome::Written : Outcome::Joined;
@@ -651,18 +652,16 @@ private:
         else
             part(0);
     }
-    // Each part's [from, to) of the table's `column`, bound after a statement's own values; none
-    // with one part.
-    std::vector<QVariantList> ranges(const char* table, const char* column) const
+    // Each part's [from, to) of a column's span, bound after a statement's own values; none with
+    // one part.
+    std::vector<QVariantList> ranges(const md::IdSpan& ids) const
     {
         const int n = parts();
         if (n < 2)
             return {QVariantList()};
-        const md::IdSpan ids = md::idSpan(handle(0), QLatin1String(table), column);
-        const qint64 first = ids.first, span = ids.size();
         std::vector<QVariantList> out;
         for (int p = 0; p < n; ++p)
-            out.push_back({first + span * p / n, first + span * (p + 1) / n});
+            out.push_back({ids.bound(p, n), ids.bound(p + 1, n)});
         return out;
     }
     QString rangeSql(const char* column) const
@@ -705,7 +704,7 @@ private:
             for (int c = 0; c < kBillCols && q.ok(); ++c)
                 declare(c == 5 ? partners.handle() : q.handle(), c == 5 ? 0 : c, c);
         }
-        const std::vector<QVariantList> spans = ranges("AAAAABG", "BillID");
+        const std::vector<QVariantList> spans = ranges(m_billSpan);
         std::vector<BillPart> got(spans.size());
         run([&](int p) {
             BillPart& out = got[size_t(p)];
@@ -825,8 +824,7 @@ private:
         // Few bills among many: each bill's moves through the bill index; else one pass over the
         // journal, each move put under its bill. Either way a bill's moves keep the journal's order.
         // The last bill ID stands for the number of bills: no count over a large book.
-        const qint64 allBills = store::scalar(h, QStringLiteral("SELECT MAX(BillID) FROM AAAAABG")).toLongLong();
-        const bool byBill = qint64(m_bills.size()) * 4 < allBills;
+        const bool byBill = qint64(m_bills.size()) * 4 < m_billSpan.last;
         // The pass over the journal reads the opening moves and those up to the closing date too.
         const bool withClosing = !byBill && !m_closingDate.isEmpty() && sqlSumExact();
         const QString sql = QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
@@ -884,7 +882,7 @@ private:
     {
         const QString sql = QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1 AND (%2) IS NOT 1%3")
                                 .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"));
-        const std::vector<QVariantList> spans = ranges("AAAAABG", "BillID");
+        const std::vector<QVariantList> spans = ranges(m_billSpan);
         std::vector<std::vector<qint64>> ids(spans.size());
         std::vector<QString> errors(spans.size());
         run([&](int p) {
@@ -929,8 +927,9 @@ private:
         if (!error->isEmpty())
             return false;
         const auto isPosted = [&](qint64 bill) { return bill == 0 || (bill > 0 && bill < qint64(posted.size()) && posted[size_t(bill)]); };
-        const std::vector<QVariantList> spans = ranges("SRV_StockMove", "IndexID");
-        const qint64 lastMove = store::scalar(handle(0), QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong();
+        const md::IdSpan moveSpan = md::idSpan(handle(0), QStringLiteral("SRV_StockMove"), "IndexID");
+        const std::vector<QVariantList> spans = ranges(moveSpan);
+        const qint64 lastMove = moveSpan.last;
         std::vector<MovePart> got(spans.size());
         run([&](int p) {
             MovePart& out = got[size_t(p)];
@@ -1189,6 +1188,7 @@ private:
     bool m_noteWidth[kCols] = {};
     std::vector<Entry> m_bills, m_goods, m_stocks;
     const md::SpareReads* m_reads = nullptr;
+    md::IdSpan m_billSpan; // the bills' IDs, from the moment the ledger is read at
     std::unordered_map<qint64, int> m_billIds; // a bill's place in m_bills, or m_billAt from m_firstBill
     std::vector<int> m_billAt;
     qint64 m_firstBill = 0;
@@ -1351,7 +1351,7 @@ void detailLedger(Call& c)
     const LedgerAccounts acc(h);
     LedgerWhere bill;
     bill.sql = QString::fromLatin1(kLedgerPosted);
-    bill.add(QStringLiteral("substr(M.Date, 1, 10) BETWEEN ? AND ?"), {dayFrom, to});
+    bill.add(QLatin1String(kLedgerPeriod), {dayFrom, to});
     LedgerWhere w = bill;
     w.company(c.text(1));
     QString sql;
@@ -1685,15 +1685,12 @@ void detailLedger(Call& c)
         stockledger::Reader reader(h, dayFrom, to, stockMoves, c.count() >= kClosingArgs ? to : QString());
         // A long book is read in ranges at once on the session's spare connections.
         const int parts = qBound(1, md::coresToRunOn(), 3);
-        std::unique_ptr<md::SpareReads> reads;
-        if (parts > 1 && md::idSpan(h, QStringLiteral("AAAAABG")).size() >= md::billRangesFrom())
-            reads = std::make_unique<md::SpareReads>(c, parts);
+        const md::SpareReads reads(c, parts > 1 && md::idSpan(h, QStringLiteral("AAAAABG")).size() >= md::billRangesFrom() ? parts : 0);
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
-            o = reader.read(joined.fields, &packet, &error, reads && reads->ok() ? reads.get() : nullptr,
+            o = reader.read(joined.fields, &packet, &error, reads.ok() ? &reads : nullptr,
                             c.count() >= kFirstRowsArgs ? std::max<qint64>(0, c.integer(kFirstRowsArg)) : 0);
         if (o == stockledger::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
-            c.clearPrepared(kLedgerMemoProvider);
             return c.setResult(-1);
         }
         if (o == stockledger::Outcome::Written) {

@@ -92,7 +92,7 @@ QString rangeCondition(const char* column, const QVariant& from, const QVariant&
 
 QVariant rangeBound(qint64 first, qint64 last, int i, int parts)
 {
-    return i <= 0 || i >= parts ? QVariant() : QVariant(first + (last - first + 1) * i / parts);
+    return i <= 0 || i >= parts ? QVariant() : QVariant(md::IdSpan{first, last}.bound(i, parts));
 }
 
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)

@@ -865,10 +865,7 @@ TEST_F(StockLedgerRows, RowsAreThoseOfTheJoinedQuery)
 // fourteenth), and the rows, their order and the closing stock are still the joined query's.
 TEST_F(StockLedgerRows, RowsReadInRangesAreThoseOfTheJoinedQuery)
 {
-    struct Ranges {
-        Ranges() { server::md::setBillRangesFrom(1); }
-        ~Ranges() { server::md::setBillRangesFrom(server::md::kBillRangesFrom); }
-    } ranges;
+    const server::md::ScopedBillRangesFrom ranges(1);
     auto admin = login(posttest::kAdmin, QString());
     for (const StockLedgerCase& k : ledgerCases())
         expectJoined(*admin, k);
