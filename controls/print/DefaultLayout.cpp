@@ -191,7 +191,7 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
         while (i < visited.size()) {
             const int p = visited[i];
             const int k = p - g.PrintFixCols;
-            const QString upper = StripLineMarks(g.Columns[size_t(p)].Upper).trimmed();
+            const QString upper = TrimBlanks(StripLineMarks(g.Columns[size_t(p)].Upper));
             if (upper.isEmpty() || k >= cells) {
                 ++i;
                 continue;
@@ -199,7 +199,7 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             size_t j = i + 1;
             while (j < visited.size() && visited[j] == visited[j - 1] + 1
                    && visited[j] - g.PrintFixCols < cells
-                   && StripLineMarks(g.Columns[size_t(visited[j])].Upper).trimmed() == upper)
+                   && TrimBlanks(StripLineMarks(g.Columns[size_t(visited[j])].Upper)) == upper)
                 ++j;
             const int run = int(j - i);
             if (run > 1)

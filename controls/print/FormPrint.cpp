@@ -335,7 +335,7 @@ std::unique_ptr<TPrintTable> TFormPrintClass::BuildSizeHeaderTable(const TPrintG
         const TPrintGridColumn& col = grid.Columns[size_t(p)];
         if (StripLineMarks(col.Upper) != group || StripLineMarks(col.Lower).isEmpty())
             continue;
-        const QString name = group.trimmed() + QString::number(GetGroupIndex(grid, p));
+        const QString name = TrimBlanks(group) + QString::number(GetGroupIndex(grid, p));
         if (t->AddField(name, TPrintFieldType::Text, 256)) {
             QString lower = col.Lower;
             lower.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
