@@ -1,6 +1,8 @@
 #pragma once
 // The statement pieces the sales statistics share: the posted, unreversed sales lines of a
 // period and their conditions (server/methods/queries/sales_stats_more.cpp).
+#include "server/methods/MasterDataCommon.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -35,10 +37,9 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
 QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias);
 // " AND <column> >= from AND <column> < to" for the bounds that are not null, bound in `binds`.
 QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds);
-// The bound `i` of `parts` ranges that split the IDs from `first` to `last` (both in): null,
-// unbounded, for the first range's start and the last one's end, so that the ranges hold every
-// ID whatever the two were.
-QVariant rangeBound(qint64 first, qint64 last, int i, int parts);
+// The bound `i` of `parts` ranges that split `span`: null, unbounded, for the first range's start
+// and the last one's end, so that the ranges hold every ID whatever the span's ends were.
+QVariant rangeBound(const md::IdSpan& span, int i, int parts);
 // " AND <column> begins with id" unless the ID means all.
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id);
 

@@ -1976,15 +1976,13 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
             // one moment of the books, and their sums added up per object.
             const int parts = qBound(1, md::coresToRunOn(), 3);
             const md::IdSpan span = md::idSpan(h, lineTable(sales), "rowid");
-            const qint64 first = span.first, last = span.last;
-            if (parts > 1 && last - first + 1 >= md::billRangesFrom()) {
+            if (parts > 1 && span.size() >= md::billRangesFrom()) {
                 const md::SpareReads reads(c, parts);
                 if (reads.ok()) {
                     std::vector<Utf8Keyed<ObjectSums>> sums(static_cast<size_t>(parts));
                     std::vector<QString> errors(static_cast<size_t>(parts));
                     reads.run([&](int p) {
-                        const qint64 from = first + (last - first + 1) * p / parts, to = first + (last - first + 1) * (p + 1) / parts;
-                        read(reads.handle(p), {from, to}, sums[size_t(p)], &errors[size_t(p)]);
+                        read(reads.handle(p), {span.bound(p, parts), span.bound(p + 1, parts)}, sums[size_t(p)], &errors[size_t(p)]);
                     });
                     for (const QString& e : errors)
                         if (!e.isEmpty()) {

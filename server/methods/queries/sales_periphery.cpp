@@ -172,13 +172,12 @@ void saleTransferAnalyse(Call& c)
     // the transfers have terms of their own, so that their sums added up per goods are the very
     // sums one read after the other gives.
     const md::IdSpan billSpan = md::idSpan(db.handle(), QStringLiteral("AAAAABG"));
-    const qint64 firstBill = billSpan.first, lastBill = billSpan.last;
-    const int salesParts = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom() ? 3 : 1;
+    const int salesParts = md::coresToRunOn() > 1 && billSpan.size() >= md::billRangesFrom() ? 3 : 1;
     const auto read = [&](int part, IdSums& into) {
         if (part < salesParts) {
             QVariantList binds = sb;
-            const QString range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(firstBill, lastBill, part, salesParts),
-                                                                salestatsmore::rangeBound(firstBill, lastBill, part + 1, salesParts), &binds);
+            const QString range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(billSpan, part, salesParts),
+                                                                salestatsmore::rangeBound(billSpan, part + 1, salesParts), &binds);
             into.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
                                          "WHERE %1%2").arg(sales, range),
                           binds, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);

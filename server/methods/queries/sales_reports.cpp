@@ -20,7 +20,6 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -632,13 +631,12 @@ void salePeriodAnalyse(Call& c)
         // money's ranges there too. The ranges' first and last are unbounded, so that any split
         // reads every bill once.
         const md::IdSpan billSpan = md::idSpan(db.handle(), QStringLiteral("AAAAABG"));
-        const qint64 firstBill = billSpan.first, lastBill = billSpan.last;
         constexpr int kSalesParts = 3, kMoneyParts = 2;
-        const bool many = md::coresToRunOn() > 1 && lastBill - firstBill + 1 >= md::billRangesFrom();
+        const bool many = md::coresToRunOn() > 1 && billSpan.size() >= md::billRangesFrom();
         const md::SpareReads reads(c, many ? kSalesParts + 1 + kMoneyParts : 0);
         const int salesParts = reads.ok() ? kSalesParts : 1, moneyParts = reads.ok() ? kMoneyParts : 1;
         // The goods' ranges split the goods in about equal numbers, from one read of them.
-        const auto billBound = [&](int i, int parts) { return salestatsmore::rangeBound(firstBill, lastBill, i, parts); };
+        const auto billBound = [&](int i, int parts) { return salestatsmore::rangeBound(billSpan, i, parts); };
         std::vector<QVariant> wares(size_t(salesParts) + 1);
         if (salesParts > 1) {
             QStringList ids;
@@ -648,7 +646,7 @@ void salePeriodAnalyse(Call& c)
             for (int i = 1; i < salesParts; ++i)
                 wares[size_t(i)] = ids.isEmpty() ? QStringLiteral("") : ids[ids.size() * i / salesParts];
         }
-        PeriodBills bills(lastBill);
+        PeriodBills bills(billSpan.last);
         std::vector<PeriodBills::Range> billRanges(static_cast<size_t>(salesParts));
         for (int i = 0; i < salesParts; ++i) {
             billRanges[size_t(i)].from = billBound(i, salesParts);
@@ -680,7 +678,7 @@ void salePeriodAnalyse(Call& c)
         if (reads.ok())
             reads.run([&](int part) { sum(part, reads.handle(part)); });
         else
-            for (int part = 0; part < 3; ++part)
+            for (int part = 0; part < salesParts + 1 + moneyParts; ++part)
                 sum(part, db.handle());
         s = PeriodSales::values(bills, sales, &b);
         for (const QVariantList& r : rows)

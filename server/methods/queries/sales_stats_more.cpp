@@ -90,9 +90,9 @@ QString rangeCondition(const char* column, const QVariant& from, const QVariant&
     return w;
 }
 
-QVariant rangeBound(qint64 first, qint64 last, int i, int parts)
+QVariant rangeBound(const md::IdSpan& span, int i, int parts)
 {
-    return i <= 0 || i >= parts ? QVariant() : QVariant(md::IdSpan{first, last}.bound(i, parts));
+    return i <= 0 || i >= parts ? QVariant() : QVariant(span.bound(i, parts));
 }
 
 void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)

@@ -543,7 +543,6 @@ void outInClassSummary(Call& c)
     // everything else from the first of them: all from one moment of the books. The rows are
     // added up here in their stored order either way, so that every sum adds in the same order.
     const md::IdSpan moveSpan = md::idSpan(h, QStringLiteral("SRV_StockMove"), "rowid");
-    const qint64 firstMove = moveSpan.first, lastMove = moveSpan.last;
     const int parts = moveSpan.size() >= md::billRangesFrom() ? qBound(1, md::coresToRunOn(), 3) : 1;
     const md::SpareReads reads(c, parts > 1 ? parts : 0);
     if (reads.ok())
@@ -731,9 +730,9 @@ void outInClassSummary(Call& c)
             std::vector<QString> errors(static_cast<size_t>(parts));
             reads.run([&](int p) {
                 std::vector<Move>& into = moves[size_t(p)];
-                into.reserve(size_t(qBound<qint64>(0, (lastMove - firstMove + 1) / parts + 1, qint64(1) << 22)));
-                errors[size_t(p)] = scan(reads.handle(p), salestatsmore::rangeBound(firstMove, lastMove, p, parts),
-                                         salestatsmore::rangeBound(firstMove, lastMove, p + 1, parts),
+                into.reserve(size_t(qBound<qint64>(0, moveSpan.size() / parts + 1, qint64(1) << 22)));
+                errors[size_t(p)] = scan(reads.handle(p), salestatsmore::rangeBound(moveSpan, p, parts),
+                                         salestatsmore::rangeBound(moveSpan, p + 1, parts),
                                          [&](int g, int s, int b, int k, double q, double a) { into.push_back({g, s, b, k, q, a}); });
             });
             for (const QString& e : errors)
