@@ -1505,22 +1505,16 @@ QString TCustomExGrid::GetColSumText(int col) const
 
 void TCustomExGrid::ColumnSum(int col, double& sum, bool& any) const
 {
-    // Plain decimal texts add up exactly in units of 10^-8; others through a long double.
-    __int128 exact = 0;
-    long double rest = 0;
+    gridnum::DecimalSum total;
     any = false;
     for (int r = 1; r < rowCount_; ++r) {
         const QString t = GetEditText(col, r);
         if (t.isEmpty())
             continue;
         any = true;
-        __int128 v = 0;
-        if (gridnum::parseScaled(t, v))
-            exact += v;
-        else
-            rest += gridnum::textToFloatDef(t, 0);
+        total.add(t);
     }
-    sum = double((long double)exact / gridnum::kScaledUnit + rest);
+    sum = total.value();
 }
 
 // ============================================================================ painting

@@ -26,6 +26,24 @@ QString formatDecimals(double value, int decimals, bool fixed);
 bool parseScaled(QStringView text, __int128& scaled);
 inline constexpr long double kScaledUnit = 1e8L;
 
+// The sum the grid footers show of number texts: plain decimal texts add up exactly in units of
+// 10^-8, others through a long double.
+struct DecimalSum {
+    __int128 exact = 0;
+    long double rest = 0;
+    void add(QStringView text)
+    {
+        __int128 v = 0;
+        if (parseScaled(text, v))
+            exact += v;
+        else
+            rest += textToFloatDef(text, 0);
+    }
+    // A whole number, as its text adds up.
+    void addWhole(qint64 n) { exact += __int128(n) * qint64(kScaledUnit); }
+    double value() const { return double((long double)exact / kScaledUnit + rest); }
+};
+
 // A data-set value as its text (the field's AsString): null empty, floats with 15 significant
 // digits, booleans "True"/"False", dates "yyyy-MM-dd" (with " hh:mm:ss" when the time is set).
 // The view points into buf, into hold or into the variant's own string.

@@ -246,16 +246,12 @@ void TStringExGrid::ColumnSum(int col, double& sum, bool& any) const
         c = SumCache();
         store_->ScanFromRow1(col, [&c](QStringView t) {
             ++c.nonEmpty;
-            __int128 v = 0;
-            if (gridnum::parseScaled(t, v))
-                c.exact += v;
-            else
-                c.rest += gridnum::textToFloatDef(t, 0);
+            c.sum.add(t);
         });
         c.valid = true;
     }
     any = c.nonEmpty > 0;
-    sum = double((long double)c.exact / gridnum::kScaledUnit + c.rest);
+    sum = c.sum.value();
 }
 
 void TStringExGrid::adjustTotal(int col, QStringView oldText, QStringView newText)
@@ -267,14 +263,14 @@ void TStringExGrid::adjustTotal(int col, QStringView oldText, QStringView newTex
     if (!oldText.isEmpty()) {
         --c.nonEmpty;
         if (gridnum::parseScaled(oldText, v))
-            c.exact -= v;
+            c.sum.exact -= v;
         else
             c.valid = false;  // read the slow way: recount rather than drift
     }
     if (!newText.isEmpty()) {
         ++c.nonEmpty;
         if (gridnum::parseScaled(newText, v))
-            c.exact += v;
+            c.sum.exact += v;
         else
             c.valid = false;
     }

@@ -3,6 +3,7 @@
 // TStringExGrid stores a text and an object per cell and addresses cells by design index.
 #include "controls/grid/ExGrid.h"
 #include "controls/grid/GridSnapshot.h"
+#include "controls/grid/NumberText.h"
 
 #include <QStringList>
 #include <memory>
@@ -200,8 +201,7 @@ private:
     bool contentsFitPending_ = false;
     struct SumCache {
         bool valid = false;
-        __int128 exact = 0;
-        long double rest = 0;
+        gridnum::DecimalSum sum;
         int nonEmpty = 0;
     };
     void syncStore();

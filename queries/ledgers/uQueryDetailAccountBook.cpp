@@ -180,8 +180,7 @@ public:
     // text is empty.
     bool QuantityTotal(int k, double* sum) const
     {
-        __int128 exact = 0;
-        long double rest = 0;
+        gridnum::DecimalSum total;
         bool any = false;
         for (int line = 0; line < LineCount(); ++line) {
             const double v = Amount(line, k % 2);
@@ -189,18 +188,12 @@ public:
                 continue;
             any = true;
             const double a = std::abs(v);
-            if (a < 1e9 && a == std::floor(a)) {
-                exact += __int128(qint64(a)) * qint64(gridnum::kScaledUnit);
-                continue;
-            }
-            const QString t = qtyText(a);
-            __int128 scaled = 0;
-            if (gridnum::parseScaled(t, scaled))
-                exact += scaled;
+            if (a < 1e9 && a == std::floor(a))
+                total.addWhole(qint64(a));
             else
-                rest += gridnum::textToFloatDef(t, 0);
+                total.add(qtyText(a));
         }
-        *sum = double((long double)exact / gridnum::kScaledUnit + rest);
+        *sum = total.value();
         return any;
     }
 
