@@ -654,13 +654,7 @@ int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int(
         return r;
     }
     ListRows = whole;
-    PullWholeList = [provider, call](TClientDataSet& into) {
-        try {
-            return PullPrepared(into, provider, [&] { return call(0); }) >= 0 && into.Active();
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
+    PullWholeList = WholeListPull(provider, std::move(call));
     FetchWholeList = [pull = PullWholeList, self = QPointer<TfrmBaseQueryForm>(this), loaded = QueryDataSet.RecordCount()]()
         -> std::shared_ptr<const wire::RowSet> {
         TClientDataSet all;
@@ -673,13 +667,25 @@ int TfrmBaseQueryForm::PullQueryList(const QString& provider, std::function<int(
     return r;
 }
 
-void TfrmBaseQueryForm::TakeWholeList()
+std::function<bool(TClientDataSet&)> TfrmBaseQueryForm::WholeListPull(const QString& provider,
+                                                                    std::function<int(int firstRows)> call)
+{
+    return [provider, call = std::move(call)](TClientDataSet& into) {
+        try {
+            return PullPrepared(into, provider, [&] { return call(0); }) >= 0 && into.Active();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+}
+
+void TfrmBaseQueryForm::TakeWholeList(TClientDataSet& into)
 {
     ListRows = -1;
     FetchWholeList = {};
     WholeListSums.clear();
     if (PullWholeList)
-        std::exchange(PullWholeList, {})(QueryDataSet);
+        std::exchange(PullWholeList, {})(into);
 }
 
 void TfrmBaseQueryForm::FixColSum(int col, double sum)

@@ -190,8 +190,14 @@ public:
     // at once) pulls the whole list first. `call` runs again for the whole list: it takes what
     // it sends by value.
     int PullQueryList(const QString& provider, std::function<int()> call);
-    // A list pulled in part comes whole into QueryDataSet now (a fill that lists only rows it has).
-    void TakeWholeList();
+    // A list pulled in part comes whole now (a fill that lists only rows it has): through
+    // PullWholeList, into QueryDataSet or the data set it came in.
+    void TakeWholeList() { TakeWholeList(QueryDataSet); }
+    void TakeWholeList(TClientDataSet& into);
+    // How to pull a list whole into a data set: `call(0)` prepares all of it on `provider`; false
+    // when that fails, throws or leaves the data set closed.
+    static std::function<bool(TClientDataSet&)> WholeListPull(const QString& provider,
+                                                              std::function<int(int firstRows)> call);
     // The same with a method that can prepare a list's first rows alone: `call` gets how many
     // (0 for the whole list).
     int PullQueryList(const QString& provider, std::function<int(int firstRows)> call);

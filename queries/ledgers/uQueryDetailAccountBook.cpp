@@ -360,8 +360,8 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     const bool stock = q.Kind == QLatin1Char('P');
     m_hasStockClosing = false;
     m_stockLines.clear();
-    m_listRows = -1;
-    m_pullWholeLines = {};
+    ListRows = -1;
+    PullWholeList = {};
     QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
                       q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
                       PeriodFrom, PeriodTo};
@@ -399,29 +399,16 @@ bool TfrmQueryDetailAccountBook::LoadLines()
         return false;
     }
     if (MemoDataSet.Active() && whole > MemoDataSet.RecordCount()) {
-        m_listRows = whole;
-        m_pullWholeLines = [call](TClientDataSet& into) {
-            try {
-                return PullPrepared(into, QStringLiteral("MemoProvider"), [&] { return ResultCode(call(0)); }) >= 0 && into.Active();
-            } catch (const std::exception&) {
-                return false;
-            }
-        };
+        ListRows = whole;
+        PullWholeList = WholeListPull(QStringLiteral("MemoProvider"), [call](int firstRows) { return ResultCode(call(firstRows)); });
     }
     // Amounts that are not one per line are not used: the fill reads the cells instead, of the
     // whole ledger.
-    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(m_listRows > 0 ? m_listRows : MemoDataSet.Rows()->size()) * kStockLineBytes) {
+    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(ListRows > 0 ? ListRows : MemoDataSet.Rows()->size()) * kStockLineBytes) {
         m_stockLines.clear();
-        TakeWholeLines();
+        TakeWholeList(MemoDataSet);
     }
     return MemoDataSet.Active();
-}
-
-void TfrmQueryDetailAccountBook::TakeWholeLines()
-{
-    m_listRows = -1;
-    if (const auto pull = std::exchange(m_pullWholeLines, {}))
-        pull(MemoDataSet);
 }
 
 TfrmQueryDetailAccountBook::Closing TfrmQueryDetailAccountBook::ClosingBalance(const QString& word, const QString& account,
@@ -441,10 +428,10 @@ void TfrmQueryDetailAccountBook::FillLines()
     // Only the stock ledger made when first read over the unfiltered lines lists lines it has
     // not got, from the amounts and red flags of every line that came apart (a price per line is
     // in the rows alone): any other fill takes the whole ledger first.
-    if (m_listRows > MemoDataSet.RecordCount() &&
+    if (ListRows > MemoDataSet.RecordCount() &&
         (!LazyCells || Request.Kind != QLatin1Char('P') || MemoDataSet.Filtered() || MemoDataSet.FindField(QStringLiteral("PRICE")) ||
-         m_stockLines.size() != qsizetype(m_listRows) * kStockLineBytes))
-        TakeWholeLines();
+         m_stockLines.size() != qsizetype(ListRows) * kStockLineBytes))
+        TakeWholeList(MemoDataSet);
     ReleaseColSums();
     g->ClearAllRows();
     if (link) {
@@ -514,7 +501,7 @@ void TfrmQueryDetailAccountBook::FillLines()
             return;
         // Room for the rows at once: grown row by row, a ledger of all goods copies every column
         // several times over.
-        const int count = qMax(kMinRows, qMax(m_listRows, MemoDataSet.RecordCount()) + 2);
+        const int count = qMax(kMinRows, qMax(ListRows, MemoDataSet.RecordCount()) + 2);
         g->Store().ReserveRows(count);
         if (link)
             link->Store().ReserveRows(count);
@@ -843,7 +830,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         const TField* fs = fields.field("SumTo");
         // The lines beyond the first rows, when only those came, are listed from what came apart.
         const int loaded = MemoDataSet.Active() ? int(MemoDataSet.Rows()->size()) : 0;
-        const bool parted = m_listRows > loaded;
+        const bool parted = ListRows > loaded;
         // Every column is made when first read: the texts from the rows as the fill saw them,
         // the quantities and balances from the moves and the sums walked back once.
         const bool lazy = LazyCells;
@@ -864,7 +851,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         }
         // The amounts and red flags that came apart from the rows, by loaded row: the fill then
         // decodes no cell of the rows. A fill written at once reads the amounts from the cells.
-        const bool apart = lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted ? m_listRows : loaded) * kStockLineBytes;
+        const bool apart = lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted ? ListRows : loaded) * kStockLineBytes;
         const char* redByRow = apart ? m_stockLines.constData() + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
         if (apart)
             source->amounts = m_stockLines;
@@ -894,11 +881,11 @@ void TfrmQueryDetailAccountBook::FillLines()
             return true;
         }, lazy, redByRow);
         if (parted && apart) {
-            source->fetchWhole = [pull = m_pullWholeLines]() -> std::shared_ptr<const wire::RowSet> {
+            source->fetchWhole = [pull = PullWholeList]() -> std::shared_ptr<const wire::RowSet> {
                 TClientDataSet all;
                 return pull && pull(all) ? all.Rows() : nullptr;
             };
-            for (int r = loaded; r < m_listRows; ++r) {
+            for (int r = loaded; r < ListRows; ++r) {
                 source->records.push_back(r);
                 ++rows;
                 if (redByRow[r])
@@ -1129,8 +1116,8 @@ void TfrmQueryDetailAccountBook::ApplyLineFilter()
         filter += QStringLiteral(" AND OldAbolish=") + QStringLiteral("'") + QStringLiteral("F") + QStringLiteral("'");
     m_referenceRule = true;
     // The filter is the dataset's: over the whole ledger.
-    if (m_listRows > MemoDataSet.RecordCount())
-        TakeWholeLines();
+    if (ListRows > MemoDataSet.RecordCount())
+        TakeWholeList(MemoDataSet);
     if (MemoDataSet.Active()) {
         MemoDataSet.SetFilter(filter);
         MemoDataSet.SetFiltered(true);
@@ -1149,8 +1136,8 @@ void TfrmQueryDetailAccountBook::OpenLineBill()
     const int rec = link ? link->Cells(1, row).toInt(&ok) : 0;
     if (!ok || rec <= 0 || !MemoDataSet.Active())
         return;
-    if (rec > MemoDataSet.RecordCount() && m_listRows > MemoDataSet.RecordCount())
-        TakeWholeLines();
+    if (rec > MemoDataSet.RecordCount() && ListRows > MemoDataSet.RecordCount())
+        TakeWholeList(MemoDataSet);
     MemoDataSet.SetRecNo(rec);
     const TField* type = MemoDataSet.FindField(QStringLiteral("BILLTYPE"));
     const TField* id = MemoDataSet.FindField(QStringLiteral("BillID"));

@@ -74,12 +74,8 @@ private:
     Closing m_stockClosing;
     // The stock ledger's amounts and red flags of every line, when they came with the lines.
     QByteArray m_stockLines;
-    // A stock ledger that came its first rows alone: the whole ledger's line count, and how to
-    // pull the whole ledger (-1 and none once it is whole).
-    int m_listRows = -1;
-    std::function<bool(TClientDataSet&)> m_pullWholeLines;
-    // The whole ledger into MemoDataSet, when only its first rows came.
-    void TakeWholeLines();
+    // A stock ledger may come its first rows alone, as the query lists do: ListRows counts the
+    // whole ledger, PullWholeList pulls it and TakeWholeList(MemoDataSet) takes it in.
     bool m_referenceRule = true;
     QString m_name1, m_name2;  // the main object's and the second object's names
 };

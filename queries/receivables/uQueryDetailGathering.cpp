@@ -206,12 +206,8 @@ bool TfrmQueryDetailGathering::ShowQueryData()
 
 void TfrmQueryDetailGathering::pullWholeList()
 {
-    if (!PullWholeList || ListRows <= QueryDataSet.RecordCount())
-        return;
-    ListRows = -1;
-    FetchWholeList = {};
-    WholeListSums.clear();
-    std::exchange(PullWholeList, {})(QueryDataSet);
+    if (PullWholeList && ListRows > QueryDataSet.RecordCount())
+        TakeWholeList();
 }
 
 void TfrmQueryDetailGathering::RefreshMessage()
