@@ -427,10 +427,10 @@ void TfrmQueryDetailAccountBook::FillLines()
     TStringExGrid* link = g->LinkGrid();
     // Only the stock ledger made when first read over the unfiltered lines lists lines it has
     // not got, from the amounts and red flags of every line that came apart (a price per line is
-    // in the rows alone): any other fill takes the whole ledger first.
+    // in the rows alone): any other fill takes the whole ledger first. The load keeps a ledger
+    // in part only with those of every line.
     if (ListRows > MemoDataSet.RecordCount() &&
-        (!LazyCells || Request.Kind != QLatin1Char('P') || MemoDataSet.Filtered() || MemoDataSet.FindField(QStringLiteral("PRICE")) ||
-         m_stockLines.size() != qsizetype(ListRows) * kStockLineBytes))
+        (!LazyCells || Request.Kind != QLatin1Char('P') || MemoDataSet.Filtered() || MemoDataSet.FindField(QStringLiteral("PRICE"))))
         TakeWholeList(MemoDataSet);
     ReleaseColSums();
     g->ClearAllRows();
@@ -851,6 +851,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         }
         // The amounts and red flags that came apart from the rows, by loaded row: the fill then
         // decodes no cell of the rows. A fill written at once reads the amounts from the cells.
+        // A ledger still in part is made when first read and has them (above).
         const bool apart = lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted ? ListRows : loaded) * kStockLineBytes;
         const char* redByRow = apart ? m_stockLines.constData() + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
         if (apart)
@@ -880,7 +881,8 @@ void TfrmQueryDetailAccountBook::FillLines()
                     g->SetCells(col, row, t);
             return true;
         }, lazy, redByRow);
-        if (parted && apart) {
+        if (parted) {
+            Q_ASSERT(apart);
             source->fetchWhole = [pull = PullWholeList]() -> std::shared_ptr<const wire::RowSet> {
                 TClientDataSet all;
                 return pull && pull(all) ? all.Rows() : nullptr;
@@ -906,7 +908,7 @@ void TfrmQueryDetailAccountBook::FillLines()
         const Closing c = m_hasStockClosing ? m_stockClosing : ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
         const double qty = source->WalkBack(c.d1, c.d2, c.d3);
         // The footers of lines not yet fetched: what their cells would add up to.
-        for (int k = 0; parted && apart && k < 4; ++k) {
+        for (int k = 0; parted && k < 4; ++k) {
             double sum = 0;
             const bool any = source->QuantityTotal(k, &sum);
             FixColSum(13 + k, sum);
