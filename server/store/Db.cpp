@@ -1,4 +1,5 @@
 #include "server/store/Db.h"
+#include "server/store/LogVfs.h"
 #include "server/store/PacketRows.h"
 #include "server/store/TextKey.h"
 #include "wire/Value.h"
@@ -470,6 +471,7 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     // connection. Takes effect only before SQLite's first use, which this usually is.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)configured;
+    installLogVfs();
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

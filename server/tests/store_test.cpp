@@ -12,6 +12,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -632,6 +635,131 @@ TEST(Db, ACommitReachesTheFileWithoutAnotherWrite)
     while (inFile() != 7 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(inFile(), 7);
+}
+
+// The log's writes are gathered per connection (LogVfs.cpp). Plain connections, synchronous as the
+// server's and with no checkpoints of their own, keep every frame in the log, where the copies
+// below look for them.
+namespace logvfs {
+
+sqlite3* openPlain(const QString& path)
+{
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+    return h;
+}
+
+bool run(sqlite3* h, const char* sql)
+{
+    const bool ok = sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    EXPECT_TRUE(ok) << sql << ": " << sqlite3_errmsg(h);
+    return ok;
+}
+
+// Rows k = from + 1 ... from + n with values of the given expression, in one statement.
+bool insertRows(sqlite3* h, int from, int n, const char* value)
+{
+    const QByteArray sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                          "INSERT INTO A SELECT %2 + i, %3 FROM n")
+                               .arg(n).arg(from).arg(QLatin1String(value)).toUtf8();
+    return run(h, sql.constData());
+}
+
+// A folder whose process opens files through the gathering layer, and the file t.db in it.
+struct Folder {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("t.db"));
+    Folder() { openIn(dir, QStringLiteral("first.db")); }
+};
+
+// What a process that died now would leave: the file and its log as they lie on disk.
+QString copyAsLeft(const QTemporaryDir& dir, const QString& name)
+{
+    const QString copy = dir.filePath(QStringLiteral("left-") + name);
+    for (const char* suffix : {"", "-wal"})
+        EXPECT_TRUE(QFile::copy(dir.filePath(name + QLatin1String(suffix)), copy + QLatin1String(suffix)));
+    return copy;
+}
+
+} // namespace logvfs
+
+// Each commit is in the log file when it returns, large or small, with no close, checkpoint or
+// later write to carry it there.
+TEST(Db, EveryCommitIsInTheLogFileWhenItReturns)
+{
+    logvfs::Folder f;
+    sqlite3* h = logvfs::openPlain(f.path);
+    ASSERT_TRUE(logvfs::run(h, "CREATE TABLE A(k INTEGER PRIMARY KEY, v BLOB)"));
+    // Some 2 MB, more than one gathering's worth, then one row.
+    ASSERT_TRUE(logvfs::insertRows(h, 0, 500, "randomblob(4000)"));
+    ASSERT_TRUE(logvfs::run(h, "INSERT INTO A VALUES(1000, x'07')"));
+    const QString copy = logvfs::copyAsLeft(f.dir, QStringLiteral("t.db"));
+    sqlite3_close_v2(h);
+    sqlite3* left = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.toUtf8().constData(), &left, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(store::scalar(left, QStringLiteral("SELECT count(*) FROM A")).toInt(), 501);
+    EXPECT_EQ(store::scalar(left, QStringLiteral("SELECT hex(v) FROM A WHERE k = 1000")).toString(), QStringLiteral("07"));
+    EXPECT_EQ(store::scalar(left, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    sqlite3_close_v2(left);
+}
+
+// A commit whose frames the disk does not take fails, and nobody sees it; the file goes on.
+TEST(Db, ACommitTheLogCannotTakeFailsAndLeavesTheFileAsItWas)
+{
+    logvfs::Folder f;
+    const QString& path = f.path;
+    sqlite3* h = logvfs::openPlain(path);
+    ASSERT_TRUE(logvfs::run(h, "CREATE TABLE A(k INTEGER PRIMARY KEY, v BLOB); INSERT INTO A VALUES(1, x'01')"));
+    // A full disk, for files past this size: the log's next 64 KB go in, the rest does not.
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit full = was;
+    full.rlim_cur = rlim_t(QFileInfo(path + QStringLiteral("-wal")).size() + 64 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const int rc = sqlite3_exec(h, "INSERT INTO A SELECT k + 1, randomblob(250000) FROM A", nullptr, nullptr, nullptr);
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_NE(rc, SQLITE_OK);
+    sqlite3* reader = logvfs::openPlain(path);
+    EXPECT_EQ(store::scalar(reader, QStringLiteral("SELECT count(*) FROM A")).toInt(), 1);
+    EXPECT_TRUE(logvfs::run(h, "INSERT INTO A VALUES(100, x'64')"));
+    EXPECT_EQ(store::scalar(reader, QStringLiteral("SELECT group_concat(k) FROM A")).toString(), QStringLiteral("1,100"));
+    EXPECT_EQ(store::scalar(reader, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    sqlite3_close_v2(reader);
+    sqlite3_close_v2(h);
+}
+
+// A transaction too large for its cache writes frames into the log before it ends. Rolled back,
+// they must not reach the file later, over the frames another connection has written there since.
+TEST(Db, FramesOfARolledBackTransactionNeverOverwriteLaterCommits)
+{
+    logvfs::Folder f;
+    const QString& path = f.path;
+    sqlite3* spilling = logvfs::openPlain(path);
+    sqlite3* other = logvfs::openPlain(path);
+    // An empty log to start from: the rollback then reads nothing back from it.
+    ASSERT_TRUE(logvfs::run(spilling, "PRAGMA cache_size=10; CREATE TABLE A(k INTEGER PRIMARY KEY, v BLOB); "
+                                      "PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(logvfs::run(spilling, "BEGIN"));
+    ASSERT_TRUE(logvfs::insertRows(spilling, 0, 300, "randomblob(4000)"));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    ASSERT_TRUE(logvfs::run(spilling, "ROLLBACK"));
+    // Past the whole stretch the rolled back frames took.
+    ASSERT_TRUE(logvfs::insertRows(other, 5000, 400, "randomblob(4000)"));
+    ASSERT_TRUE(logvfs::run(spilling, "INSERT INTO A VALUES(9000, x'09')"));
+    sqlite3_close_v2(spilling);
+    const QString copy = logvfs::copyAsLeft(f.dir, QStringLiteral("t.db"));
+    sqlite3_close_v2(other);
+    for (const QString& file : {path, copy}) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(store::scalar(h, QStringLiteral("SELECT count(*) FROM A")).toInt(), 401) << file.toStdString();
+        EXPECT_EQ(store::scalar(h, QStringLiteral("SELECT count(*) FROM A WHERE k <= 300")).toInt(), 0);
+        EXPECT_EQ(store::scalar(h, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        sqlite3_close_v2(h);
+    }
 }
 
 // Closing the last connection waits for a checkpoint of the file under way: the folder can go at
