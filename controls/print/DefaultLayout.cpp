@@ -179,7 +179,9 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             t.Fill = kTotalFill;
             t.SetAllBorders(1, TPenKind::Solid);
             t.HAlign = cellAlign(col.Alignment);
-            if (col.Type == TPrintColumnType::Decimal || col.Type == TPrintColumnType::Currency)
+            if (col.FixedTotal)
+                t.Text = QLatin1Char('=') + GridTotalsTable(g.Hint) + QLatin1Char('.') + field;
+            else if (col.Type == TPrintColumnType::Decimal || col.Type == TPrintColumnType::Currency)
                 t.Text = QStringLiteral("=sum(") + g.Hint + QLatin1Char(',') + g.Hint
                        + QLatin1Char('.') + field + QLatin1Char(')');
         }

@@ -435,6 +435,19 @@ TFormPrintClass::GridTable TFormPrintClass::BuildGridTable(const TPrintGridData&
             break;
         }
     }
+    // A footer the window gave is not the sum of the rows: the print shows it as given.
+    for (const GridField& f : fields) {
+        const TPrintGridColumn& col = grid.Columns[size_t(f.Position)];
+        if (f.Link || !col.FixedTotal)
+            continue;
+        if (!out.Totals) {
+            out.Totals = std::make_unique<TPrintTable>();
+            out.Totals->AppendRecord();
+        }
+        const QString& name = table->Field(f.Field).Name;
+        if (out.Totals->AddField(name, TPrintFieldType::Text, 256))
+            out.Totals->SetValue(0, name, col.Total);
+    }
     out.Table = std::move(table);
     out.SizeHeader = BuildSizeHeaderTable(grid);
     out.SizeHeaderName = grid.Hint == QStringLiteral("明细数据1") ? QStringLiteral("尺码表头1")
@@ -548,6 +561,8 @@ void TFormPrintClass::BindTables()
                 report_->AddDataSet(grid.Hint, gt.Table.get());
             if (gt.SizeHeader)
                 report_->AddDataSet(gt.SizeHeaderName, gt.SizeHeader.get());
+            if (gt.Totals)
+                report_->AddDataSet(GridTotalsTable(grid.Hint), gt.Totals.get());
             grids_.emplace_back(grid.Hint, std::move(gt));
         }
     for (const TPrintDataSet& d : dataSets_)

@@ -78,6 +78,7 @@ private:
         std::unique_ptr<TPrintTable> Table;
         std::unique_ptr<TPrintTable> SizeHeader;
         QString SizeHeaderName;
+        std::unique_ptr<TPrintTable> Totals;  // the footer totals the window gave, one record
     };
 
     bool goodsInfoOn() const;
@@ -123,3 +124,6 @@ int PrintFormData(const TPrintFormData& form, int action, int styleNo, TFormMode
 // Field names of the grid's columns as the print data names them (shared with the layout).
 QString StripLineMarks(const QString& text);  // removes the ";" line marks
 int GetGroupIndex(const TPrintGridData& grid, int position);
+// The one-record table of a grid's footer totals that the window gave (fields named as the
+// grid's table names them).
+inline QString GridTotalsTable(const QString& gridTable) { return gridTable + QStringLiteral("合计"); }

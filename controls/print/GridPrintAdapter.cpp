@@ -49,6 +49,9 @@ void readGrid(const TStringExGrid& g, TPrintGridData& out, bool withLink)
             c.IsSystemID = col->IsSystemID;
             c.SaveColCustom = col->SaveColCustom;
             c.PrintFlag = col->PrintFlag;
+            c.FixedTotal = col->FixColSumValue;
+            if (c.FixedTotal)
+                c.Total = g.GetColSumText(p);
         }
         out.Columns.push_back(std::move(c));
     }

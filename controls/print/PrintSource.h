@@ -42,6 +42,9 @@ struct TPrintGridColumn {
     bool IsSystemID = false;
     bool SaveColCustom = true;  // false: a generated colour or size column
     int PrintFlag = 0;
+    // The footer shows a total the window gave (Total, possibly empty), not the sum of the cells.
+    bool FixedTotal = false;
+    QString Total;
 };
 
 struct TPrintGridData {

@@ -237,6 +237,7 @@ void TfrmQueryAccountSubject::FillStatement()
     const auto f = [this](const char* n) { return QueryDataSet.FindField(QLatin1String(n)); };
     TField *self = f("SelfID"), *level = f("NodeIndex"), *code = f("CodeName"), *name = f("LongName"), *opening = f("SumTo00"),
            *now = f("NowSumTo"), *end = f("EndSumTo");
+    ReleaseColSums();
     if (!self) {
         QueryDataSet.Close();
         return;
@@ -286,12 +287,19 @@ void TfrmQueryAccountSubject::FillStatement()
         g->SetCells(5, total, RoundByKindText(3, roots[2] + roots[4]));
         g->SetCells(6, total, RoundByKindText(3, roots[3] + roots[5]));
         g->SetRowCount(qMax(28, total + 2));
+        setFooter(2, roots[0]);
+        setFooter(3, roots[1]);
+        setFooter(5, roots[2] + roots[4]);
+        setFooter(6, roots[3] + roots[5]);
         QueryDataSet.Close();
         return;
     }
     const bool opened = Letter == QLatin1Char('B');
     const bool profit = Letter == QLatin1Char('S');
     double inNow = 0, inEnd = 0, outNow = 0, outEnd = 0;
+    // The lines no earlier line holds (tree order puts a class before its subjects).
+    QString top;
+    std::optional<double> tops[2];
     int r = 0;
     g->SetRowCount(qMax(28, lines + 3));
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
@@ -306,6 +314,12 @@ void TfrmQueryAccountSubject::FillStatement()
             g->SetCells(4, r, amt(end));
         }
         link->SetCells(1, r, self->AsString());
+        if (top.isEmpty() || !self->AsString().startsWith(top)) {
+            top = self->AsString();
+            TField* first = opened ? opening : now;
+            tops[0] = tops[0].value_or(0) + (first ? first->AsFloat() : 0);
+            tops[1] = tops[1].value_or(0) + (end ? end->AsFloat() : 0);
+        }
         if (self->AsString() == income) {
             inNow = now ? now->AsFloat() : 0;
             inEnd = end ? end->AsFloat() : 0;
@@ -324,7 +338,22 @@ void TfrmQueryAccountSubject::FillStatement()
     } else {
         g->SetRowCount(qMax(28, lines + 2));
     }
+    // Both sides of the balance sheet, or income beside outlay, add up to nothing.
+    const bool sides = opened || profit || Letter == QLatin1Char('A');
+    setFooter(3, sides ? std::nullopt : tops[0]);
+    if (!opened)
+        setFooter(4, sides ? std::nullopt : tops[1]);
     QueryDataSet.Close();
+}
+
+// A footer that adds every row would count a class with its subjects and a total with its parts:
+// it shows the top lines' sum, or nothing where even those do not add up.
+void TfrmQueryAccountSubject::setFooter(int col, std::optional<double> sum)
+{
+    const int p = MainGrid->GetColByColIndex(col);
+    FixColSum(p, sum.value_or(0));
+    if (!sum && p >= 0)
+        MainGrid->GridCol(p)->ColSumValue.clear();
 }
 
 void TfrmQueryAccountSubject::Reload()

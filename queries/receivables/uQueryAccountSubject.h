@@ -7,6 +7,8 @@
 #include "forms/BaseForm.h"
 #include "forms/BaseQueryForm.h"
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -43,6 +45,7 @@ public:
 private:
     void setHeaderLabels();
     void setRangeCaption();
+    void setFooter(int col, std::optional<double> sum);
     QString m_baseCaption;
 };
 

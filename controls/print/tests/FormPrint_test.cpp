@@ -199,6 +199,35 @@ TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValue
         EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e << "\n" << text.toStdString();
 }
 
+// A footer the window gave (a statement's own totals, or none) prints as given: the rows' sum
+// would count a total with its parts.
+TEST(PrintRun, AFooterTheWindowGavePrintsAsGivenNotAsTheRowsSum)
+{
+    TempHome home;
+    TPrintFormData f = billForm(0);
+    f.Caption = QStringLiteral("资产负债表");
+    TPrintGridData& g = f.Grids[0];
+    g.Hint = QStringLiteral("明细数据");
+    g.Columns = {column(QStringLiteral("行号"), TPrintColumnType::String, 30),
+                 column(QStringLiteral("资产类"), TPrintColumnType::String, 120),
+                 column(QStringLiteral("期末余额"), TPrintColumnType::Currency),
+                 column(QStringLiteral("负债及权益类"), TPrintColumnType::String, 120),
+                 column(QStringLiteral("　期末余额"), TPrintColumnType::Currency)};
+    g.Columns[2].FixedTotal = g.Columns[4].FixedTotal = true;
+    g.Columns[2].Total = QStringLiteral("150.00");
+    g.Cells = {{QString(), QStringLiteral("资产类"), QStringLiteral("期末余额"), QStringLiteral("负债及权益类"), QStringLiteral("　期末余额")},
+               {QStringLiteral("1"), QStringLiteral("资产"), QStringLiteral("150"), QStringLiteral("负债"), QStringLiteral("90")},
+               {QStringLiteral("2"), QStringLiteral("　库存商品"), QStringLiteral("150"), QStringLiteral("权益"), QStringLiteral("60")}};
+
+    OutputLog out(home.path(QStringLiteral("sheet.pdf")));
+    PrintFormData(f, paPrint, 1, fmQuery, tmStandard, nullptr, billInfo(), {});
+    ASSERT_EQ(out.kinds, std::vector<TReportOutput>{TReportOutput::Print});
+    QString text = pdfText(out.pdf);
+    text.remove(QRegularExpression(QStringLiteral("[\\s\u3000]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("合计150.00第"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("300"))) << "no sum of the rows on either side";
+}
+
 TEST(PrintRun, RefusedLookupsAreReportedOnceAndThePrintGoesOn)
 {
     TempHome home;

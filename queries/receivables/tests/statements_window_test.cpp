@@ -15,6 +15,8 @@
 #include "core/lookup/RecordLookups.h"
 #include "core/util/NumberUtils.h"
 #include "controls/grid/GridCol.h"
+#include "controls/print/Report.h"
+#include "controls/print/ReportRender.h"
 #include "queries/receivables/ReceivableLinks.h"
 #include "queries/receivables/uQueryAccountSubject.h"
 #include "queries/receivables/uQueryClientReceivePay.h"
@@ -201,6 +203,78 @@ TEST_F(Statements, TheBalanceSheetBalancesAndTheProfitLineIsIncomeLessOutlay)
     EXPECT_EQ(messages.shown()[1].text, stmtText("【利润】科目没有明细账！"));
     EXPECT_TRUE(s->ToolItem(QStringLiteral("tbDistribution"))->isVisible());
     s->close();
+}
+
+// The footer adds the lines no other line holds: the balance sheet's two totals (not every row,
+// totals and parts alike), the expense class once (not again with its subjects), nothing where
+// the top lines are both sides of the books. The print's totals line shows the same figures.
+TEST_F(Statements, FootersAddOnlyTheTopLinesOnScreenAndInPrint)
+{
+    ASSERT_NO_FATAL_FAILURE(openAndPost());
+    const qint64 id = bills->saveMaster(173, 3, QString(), QString(), 31.5);
+    ASSERT_GT(id, 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 173, 1001, QStringLiteral("000040000300005"), QString(), 30), 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 173, 1001, QStringLiteral("000040000300006"), QString(), 1.5), 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 173, 1010, posttest::kCash, QString(), 31.5), 0);
+    ASSERT_EQ(bills->post(id, 173).code, 0);
+    cacheParams(QStringLiteral("1"));
+    ycb::LoadSystemAccountIDs();
+    const auto footer = [](const TfrmQueryAccountSubject& w, int col) { return w.MainGrid->GetColSumText(w.MainGrid->GetColByColIndex(col)); };
+
+    QPointer<TfrmQueryAccountSubject> t = openYear(QLatin1Char('T'));
+    ASSERT_TRUE(t);
+    const int total = rowOfText(*t, 1, stmtText("资产总计："));
+    ASSERT_GT(total, 0);
+    QStringList shown;
+    for (int col : {2, 3, 5, 6}) {
+        shown << footer(*t, col);
+        EXPECT_FALSE(shown.last().isEmpty()) << col;
+        EXPECT_DOUBLE_EQ(ParseFloat(shown.last()), ParseFloat(t->MainGrid->Cells(col, total))) << "column " << col;
+    }
+    EXPECT_GT(ParseFloat(shown[0]), 0);
+    // 打印 of the generated layout: its totals line carries the footer's figures.
+    QStringList printed;
+    TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        for (const TReportLine& line : r.Layout().Lines) {
+            QStringList texts;
+            bool totals = false;
+            for (const TReportCell& c : line.Cells) {
+                const QString v = EvaluateCellText(r, c.Text, 1, 1);
+                totals = totals || v == stmtText("合　计");
+                if (!v.isEmpty() && v != stmtText("合　计"))
+                    texts << v;
+            }
+            if (totals)
+                printed = texts;
+        }
+    });
+    {
+        ScopedMessageAnswers messages;
+        t->ToolItem(QStringLiteral("tbPrint"))->trigger();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QStringLiteral("|")).toStdString();
+    }
+    SetReportOutputHook(previous);
+    ASSERT_EQ(printed.size(), shown.size()) << printed.join(QStringLiteral("|")).toStdString();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        EXPECT_DOUBLE_EQ(ParseFloat(printed[i]), ParseFloat(shown[i])) << printed[i].toStdString();
+    t->close();
+
+    QPointer<TfrmQueryAccountSubject> e = openYear(QLatin1Char('E'));
+    ASSERT_TRUE(e);
+    const int cls = rowOfAccount(*e, 1, QStringLiteral("0000400003"));
+    ASSERT_GT(cls, 0);
+    EXPECT_GT(rowOfAccount(*e, 1, QStringLiteral("000040000300005")), cls) << "the subjects are listed under their class";
+    EXPECT_DOUBLE_EQ(ParseFloat(footer(*e, 3)), 31.5);
+    EXPECT_DOUBLE_EQ(ParseFloat(footer(*e, 4)), 31.5);
+    e->close();
+
+    for (QChar letter : {QLatin1Char('A'), QLatin1Char('B'), QLatin1Char('S')}) {
+        QPointer<TfrmQueryAccountSubject> w = openYear(letter);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(footer(*w, 3), QString()) << letter.toLatin1();
+        EXPECT_EQ(footer(*w, 4), QString()) << letter.toLatin1();
+        w->close();
+    }
 }
 
 // Before the books open only the opening balance sheet answers; an empty profit statement still
