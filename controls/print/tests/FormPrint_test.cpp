@@ -165,11 +165,10 @@ TEST(PrintRun, GeneratedLayoutPrintsWhenNoTemplateExists)
     EXPECT_FALSE(text.contains(QStringLiteral("草稿")));
 }
 
-// A statement sets its second columns of one caption apart with an ideographic space ("　期末余额"):
-// each prints its own values, not the first column's under both captions.
-TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValues)
+// A two-sided statement: row number, then name and year-end balance of each side; `rows` below
+// the header row.
+static TPrintFormData sheetForm(const std::vector<QStringList>& rows)
 {
-    TempHome home;
     TPrintFormData f = billForm(0);
     f.Caption = QStringLiteral("资产负债表");
     TPrintGridData& g = f.Grids[0];
@@ -179,9 +178,18 @@ TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValue
                  column(QStringLiteral("期末余额"), TPrintColumnType::Currency),
                  column(QStringLiteral("负债及权益类"), TPrintColumnType::String, 120),
                  column(QStringLiteral("　期末余额"), TPrintColumnType::Currency)};
-    g.Cells = {{QString(), QStringLiteral("资产类"), QStringLiteral("期末余额"), QStringLiteral("负债及权益类"), QStringLiteral("　期末余额")},
-               {QStringLiteral("1"), QStringLiteral("库存商品"), QStringLiteral("150"), QStringLiteral("应付账款"), QStringLiteral("250")},
-               {QStringLiteral("2"), QStringLiteral("应收账款"), QStringLiteral("160"), QStringLiteral("利润"), QStringLiteral("60")}};
+    g.Cells = {{QString(), QStringLiteral("资产类"), QStringLiteral("期末余额"), QStringLiteral("负债及权益类"), QStringLiteral("　期末余额")}};
+    g.Cells.insert(g.Cells.end(), rows.begin(), rows.end());
+    return f;
+}
+
+// A statement sets its second columns of one caption apart with an ideographic space ("　期末余额"):
+// each prints its own values, not the first column's under both captions.
+TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValues)
+{
+    TempHome home;
+    TPrintFormData f = sheetForm({{QStringLiteral("1"), QStringLiteral("库存商品"), QStringLiteral("150"), QStringLiteral("应付账款"), QStringLiteral("250")},
+                                  {QStringLiteral("2"), QStringLiteral("应收账款"), QStringLiteral("160"), QStringLiteral("利润"), QStringLiteral("60")}});
 
     TFormPrintClass run(f, paPreview, 1, fmQuery, tmStandard, nullptr, {}, {});
     run.BindTables();
@@ -204,20 +212,11 @@ TEST(PrintRun, ColumnsOfOneCaptionSetApartByAnIdeographicSpacePrintTheirOwnValue
 TEST(PrintRun, AFooterTheWindowGavePrintsAsGivenNotAsTheRowsSum)
 {
     TempHome home;
-    TPrintFormData f = billForm(0);
-    f.Caption = QStringLiteral("资产负债表");
-    TPrintGridData& g = f.Grids[0];
-    g.Hint = QStringLiteral("明细数据");
-    g.Columns = {column(QStringLiteral("行号"), TPrintColumnType::String, 30),
-                 column(QStringLiteral("资产类"), TPrintColumnType::String, 120),
-                 column(QStringLiteral("期末余额"), TPrintColumnType::Currency),
-                 column(QStringLiteral("负债及权益类"), TPrintColumnType::String, 120),
-                 column(QStringLiteral("　期末余额"), TPrintColumnType::Currency)};
-    g.Columns[2].FixedTotal = g.Columns[4].FixedTotal = true;
-    g.Columns[2].Total = QStringLiteral("150.00");
-    g.Cells = {{QString(), QStringLiteral("资产类"), QStringLiteral("期末余额"), QStringLiteral("负债及权益类"), QStringLiteral("　期末余额")},
-               {QStringLiteral("1"), QStringLiteral("资产"), QStringLiteral("150"), QStringLiteral("负债"), QStringLiteral("90")},
-               {QStringLiteral("2"), QStringLiteral("　库存商品"), QStringLiteral("150"), QStringLiteral("权益"), QStringLiteral("60")}};
+    TPrintFormData f = sheetForm({{QStringLiteral("1"), QStringLiteral("资产"), QStringLiteral("150"), QStringLiteral("负债"), QStringLiteral("90")},
+                                  {QStringLiteral("2"), QStringLiteral("　库存商品"), QStringLiteral("150"), QStringLiteral("权益"), QStringLiteral("60")}});
+    std::vector<TPrintGridColumn>& columns = f.Grids[0].Columns;
+    columns[2].FixedTotal = columns[4].FixedTotal = true;
+    columns[2].Total = QStringLiteral("150.00");
 
     OutputLog out(home.path(QStringLiteral("sheet.pdf")));
     PrintFormData(f, paPrint, 1, fmQuery, tmStandard, nullptr, billInfo(), {});
