@@ -1024,10 +1024,12 @@ private:
     static constexpr int kCheckpointDelayMs = 1000;
     // A log this long is started again (see checkpoint()), with at most kGatedFrames pages left
     // to copy while the writers wait.
-    // Each start holds the writers for the copy and sync of what came during the last pass
-    // (50-100 ms under fifty posting sessions): the longer the log may grow, the rarer that is,
-    // and the log's file keeps the size it reached.
-    static constexpr int kRestartFrames = 262144; // 1 GB of 4 KB pages
+    // Each start holds the writers for the copy and sync of what came during the last pass and
+    // for the readers still on the log (50-100 ms under fifty posting sessions): the longer the
+    // log may grow, the rarer that is. The log's file keeps the size it reached, and a restart
+    // after a crash reads all of it; the mark is only reached under a load without pauses, as a
+    // pause lets the log be copied whole and start again on its own.
+    static constexpr int kRestartFrames = 524288; // 2 GB of 4 KB pages
     static constexpr int kGatedFrames = 256;
     static constexpr int kRestartWaitMs = 20;
 
