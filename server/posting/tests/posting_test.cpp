@@ -29,6 +29,24 @@ protected:
 
     virtual QList<int> costingModes() const { return {}; }
 
+    // Runs `body` on `sessions` threads at once, each with a session of its own logged in; a login
+    // that fails counts in `failed`.
+    template <class Body>
+    void inSessions(int sessions, std::atomic<int>& failed, Body body)
+    {
+        std::vector<std::thread> threads;
+        for (int s = 0; s < sessions; ++s)
+            threads.emplace_back([&, s] {
+                BillClient c(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+                if (c.login())
+                    body(c, s);
+                else
+                    ++failed;
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+
     // Everything a refused bill must leave untouched.
     QString snapshot()
     {
@@ -475,29 +493,19 @@ TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
     ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), 5, 3, 15}}).code, 0);
     std::atomic<int> posted{0};
     std::atomic<int> failed{0};
-    std::vector<std::thread> threads;
-    for (int s = 0; s < kSessions; ++s) {
-        threads.emplace_back([&, s] {
-            BillClient c(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-            if (!c.login()) {
+    inSessions(kSessions, failed, [&](BillClient& c, int s) {
+        QRandomGenerator rng(quint32(1000 + s));
+        for (int i = 0; i < kBills; ++i) {
+            const bool in = rng.bounded(3) != 0;
+            const double q = 1 + rng.bounded(4);
+            const PostResult r = in ? c.sendBill(112, md.supplier, md.warehouse, {{ware(0), q, 3.1, q * 3.1}, {ware(1), 1, 1.25, 1.25}})
+                                    : c.sendBill(115, md.customer, md.warehouse, {{ware(0), q, 5, q * 5, q * 0.65}}, 2);
+            if (r.code == 0)
+                ++posted;
+            else
                 ++failed;
-                return;
-            }
-            QRandomGenerator rng(quint32(1000 + s));
-            for (int i = 0; i < kBills; ++i) {
-                const bool in = rng.bounded(3) != 0;
-                const double q = 1 + rng.bounded(4);
-                const PostResult r = in ? c.sendBill(112, md.supplier, md.warehouse, {{ware(0), q, 3.1, q * 3.1}, {ware(1), 1, 1.25, 1.25}})
-                                        : c.sendBill(115, md.customer, md.warehouse, {{ware(0), q, 5, q * 5, q * 0.65}}, 2);
-                if (r.code == 0)
-                    ++posted;
-                else
-                    ++failed;
-            }
-        });
-    }
-    for (auto& t : threads)
-        t.join();
+        }
+    });
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(posted.load(), kSessions * kBills);
     EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 2")), kSessions * kBills + 1);
@@ -519,38 +527,28 @@ TEST_F(Posting, ConcurrentSalesPastTheStockRefuseOnlyWhatIsShort)
     ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(0), kStock, 2, 2 * kStock}}).code, 0);
     std::atomic<int> wrong{0}, refused{0}, posted{0}, purchases{0};
     std::atomic<long long> soldQty{0};
-    std::vector<std::thread> threads;
-    for (int s = 0; s < kSessions; ++s) {
-        threads.emplace_back([&, s] {
-            BillClient c(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
-            if (!c.login()) {
-                ++wrong;
-                return;
-            }
-            for (int i = 0; i < kBills; ++i) {
-                const int q = 1 + (s + i) % 3;
-                if (i % 4 == 3) {
-                    // Another goods' receipt rides in the same groups.
-                    if (c.sendBill(112, md.supplier, md.warehouse, {{ware(1), 1, 1.5, 1.5}}).code == 0)
-                        ++purchases;
-                    else
-                        ++wrong;
-                    continue;
-                }
-                const PostResult r = c.sendBill(115, md.customer, md.warehouse, {{ware(0), double(q), 5, 5.0 * q}});
-                if (r.code == 0) {
-                    ++posted;
-                    soldQty += q;
-                } else if (r.code == -1 && r.goods == ware(0)) {
-                    ++refused;
-                } else {
+    inSessions(kSessions, wrong, [&](BillClient& c, int s) {
+        for (int i = 0; i < kBills; ++i) {
+            const int q = 1 + (s + i) % 3;
+            if (i % 4 == 3) {
+                // Another goods' receipt rides in the same groups.
+                if (c.sendBill(112, md.supplier, md.warehouse, {{ware(1), 1, 1.5, 1.5}}).code == 0)
+                    ++purchases;
+                else
                     ++wrong;
-                }
+                continue;
             }
-        });
-    }
-    for (auto& t : threads)
-        t.join();
+            const PostResult r = c.sendBill(115, md.customer, md.warehouse, {{ware(0), double(q), 5, 5.0 * q}});
+            if (r.code == 0) {
+                ++posted;
+                soldQty += q;
+            } else if (r.code == -1 && r.goods == ware(0)) {
+                ++refused;
+            } else {
+                ++wrong;
+            }
+        }
+    });
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(refused.load(), 0);
     EXPECT_EQ(purchases.load(), kSessions * (kBills / 4));
