@@ -199,28 +199,39 @@ bool raiseLineSeq(store::Db& db, qint64 to)
 
 qint64 nextLineId(store::Db& db)
 {
-    std::lock_guard<std::mutex> lock(g_idMutex);
-    IdBlock& b = idBlocks()[db.path()];
-    if (b.next < b.end)
-        return b.next++;
-    // Inside the caller's transaction (a settlement posting many lines) no block can be kept:
-    // its rollback would take the raised sequence back while the block stays handed out. One ID
-    // raised with the caller's writes stays with them, whichever way they end.
-    if (!sqlite3_get_autocommit(db.handle())) {
-        const qint64 id = lineSeqTop(db) + 1;
-        return raiseLineSeq(db, id) ? id : -1;
+    {
+        std::lock_guard<std::mutex> lock(g_idMutex);
+        IdBlock& b = idBlocks()[db.path()];
+        if (b.next < b.end)
+            return b.next++;
+        // Inside the caller's transaction (a settlement posting many lines) no block can be
+        // kept: its rollback would take the raised sequence back while the block stays handed
+        // out. One ID raised with the caller's writes stays with them, whichever way they end.
+        if (!sqlite3_get_autocommit(db.handle())) {
+            const qint64 id = lineSeqTop(db) + 1;
+            return raiseLineSeq(db, id) ? id : -1;
+        }
     }
     // Raising every line table's sequence past the block keeps the ordinary inserts of other
-    // methods clear of it.
-    store::Transaction tx(db);
-    if (!tx.active())
+    // methods clear of it. The raise goes with the posts of the other sessions: a write of its
+    // own connection would empty the file's writer's cache. Not under the lock, which a post
+    // in the same group may want.
+    qint64 top = 0;
+    bool raised = false;
+    const store::GroupWrite written = store::writeInGroup(db, [&](store::Db& writer) {
+        top = lineSeqTop(writer);
+        raised = raiseLineSeq(writer, top + kIdBlock);
+        return raised;
+    });
+    if (written != store::GroupWrite::Committed || !raised)
         return -1;
-    const qint64 top = lineSeqTop(db);
-    const qint64 newTop = top + kIdBlock;
-    if (!raiseLineSeq(db, newTop) || !tx.commit())
-        return -1;
-    b.next = top + 1;
-    b.end = newTop + 1;
+    std::lock_guard<std::mutex> lock(g_idMutex);
+    IdBlock& b = idBlocks()[db.path()];
+    // Another session may have taken a block meanwhile; this one then goes unused.
+    if (b.next >= b.end) {
+        b.next = top + 1;
+        b.end = top + kIdBlock + 1;
+    }
     return b.next++;
 }
 

@@ -1222,12 +1222,13 @@ private:
         }
     }
 
-    // The connection a group writes on. A lone write keeps to its own, whose cache holds what it
-    // read before; the file's writer serves groups: a leader's own connection would come to each
-    // group with an empty cache, after the commits of others.
+    // The connection a group writes on. The file's writer serves groups: a leader's own connection
+    // would come to each group with an empty cache, after the commits of others. A lone write
+    // keeps to its own, whose cache holds what it read before, until the writer is open: its
+    // commit would then empty the writer's cache.
     Db* connectionFor(Db& own, const std::vector<Job*>& group, QString* err)
     {
-        if (group.size() == 1)
+        if (group.size() == 1 && !m_writer)
             return &own;
         if (!m_writer) {
             m_writer = Db::open(m_path, err);

@@ -614,6 +614,45 @@ TEST(Db, WritesHandedInTogetherCommitEachOnItsOwn)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t.db-shm"))));
 }
 
+// A write alone goes on its own connection, whose cache holds what it read, until the file's
+// writer serves groups; from then on it goes on the writer too, as a commit of another connection
+// would empty the writer's cache of the pages the groups keep reading.
+TEST(Db, AWriteAloneGoesOnTheWriterOnceItServesGroups)
+{
+    QTemporaryDir dir;
+    auto db = openIn(dir);
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE R(v INTEGER)")));
+    const auto ranOn = [](store::Db& own) {
+        store::Db* used = nullptr;
+        EXPECT_EQ(store::writeInGroup(own, [&](store::Db& w) {
+                      used = &w;
+                      return w.exec(QStringLiteral("INSERT INTO R VALUES(1)"));
+                  }),
+                  store::GroupWrite::Committed);
+        return used;
+    };
+    EXPECT_EQ(ranOn(*db), db.get());
+    // Writes handed in at once until some of them share a group.
+    std::atomic<bool> grouped{false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!grouped && std::chrono::steady_clock::now() < deadline) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                auto own = openIn(dir);
+                for (int i = 0; own && i < 20; ++i)
+                    if (ranOn(*own) != own.get())
+                        grouped = true;
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    ASSERT_TRUE(grouped);
+    store::Db* const alone = ranOn(*db);
+    EXPECT_NE(alone, db.get());
+    EXPECT_EQ(ranOn(*db), alone);
+}
+
 // A commit reaches the file itself, not only its log, with no later write or close to carry it:
 // the process's checkpoint thread copies the log back within about a second.
 TEST(Db, ACommitReachesTheFileWithoutAnotherWrite)

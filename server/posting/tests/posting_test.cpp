@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -513,6 +514,38 @@ TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
                            num(*db, QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAABB WHERE WareID = ?"), {ware(0)});
     EXPECT_DOUBLE_EQ(stockOf(*db, ware(0), md.warehouse).qty, lineQty);
     expectInvariants(*db);
+}
+
+// Line IDs taken at once on connections of their own, the blocks raised with one another's
+// writes: no ID twice, and the line tables' sequences past every one, so that a plain insert
+// into a line table never meets one.
+TEST_F(Posting, LineIdsTakenAtOnceAreUniqueAndBelowTheSequences)
+{
+    constexpr int kThreads = 8, kEach = 700; // several blocks, each emptied while others wait
+    const QString path = db->path();
+    std::vector<std::vector<qint64>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            QString err;
+            auto own = store::Db::open(path, &err);
+            for (int i = 0; own && i < kEach; ++i)
+                ids[t].push_back(server::bills::nextLineId(*own));
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::vector<qint64> all;
+    for (const auto& v : ids)
+        all.insert(all.end(), v.begin(), v.end());
+    ASSERT_EQ(all.size(), size_t(kThreads * kEach));
+    std::sort(all.begin(), all.end());
+    EXPECT_GT(all.front(), 0);
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "an ID was handed out twice";
+    const qint64 lowestSeq = qint64(num(*db, QStringLiteral("SELECT MIN(seq) FROM sqlite_sequence WHERE name IN "
+                                                            "('AAAAAAP', 'AAAAABB', 'AAAAAAZ', 'AAAABXQ')")));
+    EXPECT_GE(lowestSeq, all.back());
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAAP(BillID) VALUES(0)")));
+    EXPECT_GT(db->lastInsertRowId(), all.back());
 }
 
 // Sessions at once sell more than the stock holds, with negative stock off: the sales refused on
