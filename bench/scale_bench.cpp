@@ -206,14 +206,16 @@ QString serverProgram()
     return env.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/nubo-server")) : env;
 }
 
-double residentMB(qint64 pid)
+// A figure of /proc/PID/status in MB: VmRSS, or RssAnon without the file's pages the process
+// maps (the system's file cache, shared and given back under pressure).
+double residentMB(qint64 pid, const QByteArray& key = "VmRSS:")
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
 
@@ -338,6 +340,7 @@ void BM_Concurrent50(benchmark::State& state)
             th.join();
     }
     const double rss = residentMB(server.processId());
+    const double anon = residentMB(server.processId(), "RssAnon:");
     stopServer();
     std::vector<double> all;
     for (const auto& l : latencies)
@@ -352,6 +355,7 @@ void BM_Concurrent50(benchmark::State& state)
     state.counters["maxms"] = all.empty() ? 0.0 : all.back();
     state.counters["errors"] = errors.load();
     state.counters["serverRssMB"] = rss;
+    state.counters["serverAnonMB"] = anon;
     for (const std::string& e : firstErrors)
         if (!e.empty()) {
             fprintf(stderr, "BM_Concurrent50: %s\n", e.c_str());
