@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QTimeZone>
 #include <sqlite3.h>
@@ -1147,6 +1148,13 @@ public:
 
     GroupWrite run(Db& own, const std::function<bool(Db&)>& work, QString* error)
     {
+        // A grouped write handed in from within one of the same file's group would wait for its
+        // own leader for ever.
+        if (t_running == this) {
+            if (error)
+                *error = QStringLiteral("a grouped write inside another");
+            return GroupWrite::Failed;
+        }
         Job job;
         job.work = &work;
         std::unique_lock<std::mutex> l(m_mutex);
@@ -1244,6 +1252,8 @@ private:
     // the others of the group run again without it.
     void runGroup(Db& own, std::vector<Job*> pending)
     {
+        t_running = this;
+        const auto done = qScopeGuard([] { t_running = nullptr; });
         Transaction::WriterGate& gate = Transaction::WriterGate::of(m_path);
         if (!gate.lock(std::chrono::milliseconds(kBusyTimeoutMs)))
             return settle(pending, GroupWrite::Busy, QStringLiteral("the account set is busy"));
@@ -1300,12 +1310,16 @@ private:
         gate.unlock();
     }
 
+    static thread_local const WriteGroup* t_running; // the group this thread leads, while it runs
+
     const QString m_path;
     std::mutex m_mutex;
     std::deque<Job*> m_queue;
     bool m_leading = false;
     std::unique_ptr<Db> m_writer; // the leader's alone while it leads
 };
+
+thread_local const WriteGroup* WriteGroup::t_running = nullptr;
 
 void closeWriterIfAlone(const QString& path)
 {

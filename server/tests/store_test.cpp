@@ -651,6 +651,16 @@ TEST(Db, AWriteAloneGoesOnTheWriterOnceItServesGroups)
     store::Db* const alone = ranOn(*db);
     EXPECT_NE(alone, db.get());
     EXPECT_EQ(ranOn(*db), alone);
+    // One handed in from inside a group of the same file fails at once instead of waiting for
+    // its own leader; the outer write is kept.
+    store::GroupWrite inner = store::GroupWrite::Committed;
+    EXPECT_EQ(store::writeInGroup(*db, [&](store::Db& w) {
+                  inner = store::writeInGroup(*db, [](store::Db&) { return true; });
+                  return w.exec(QStringLiteral("INSERT INTO R VALUES(2)"));
+              }),
+              store::GroupWrite::Committed);
+    EXPECT_EQ(inner, store::GroupWrite::Failed);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT count(*) FROM R WHERE v = 2")).toInt(), 1);
 }
 
 // A commit reaches the file itself, not only its log, with no later write or close to carry it:
