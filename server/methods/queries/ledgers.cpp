@@ -1730,6 +1730,25 @@ double ledgerScalar(sqlite3* h, const QString& sql, const QVariantList& binds)
     return store::scalar(h, sql, binds).toDouble();
 }
 
+// Whether the bills dated after the day are fewer than half the journal lines of the two
+// accounts (each bill's lines are then sought by bill, at about twice a line's cost): a balance
+// up to a recent day has few bills after it, a busy account many lines. Neither count reads
+// past that mark; bill ranges from 0 (the tests' switch) read the lines always.
+bool fewBillsAfter(sqlite3* h, const QString& date, const QString& plus, const QString& minus)
+{
+    const qint64 most = md::billRangesFrom();
+    if (most <= 0)
+        return false;
+    const qint64 bills =
+        store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM AAAAABG WHERE Date > ? LIMIT ?)"), {date, most}).toLongLong();
+    if (bills >= most)
+        return false;
+    const qint64 lines = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM AAAAAAN WHERE AccountID IN (?, ?) LIMIT ?)"),
+                                       {plus, minus, 2 * bills + 1})
+                             .toLongLong();
+    return 2 * bills < lines;
+}
+
 // The journal amount of the object on a pair of accounts (second negated) of the bills dated
 // after (`after`) or up to the date.
 double ledgerPairSum(sqlite3* h, const QString& company, const QString& partner, const QString& employee, const QString& plus,
@@ -1742,6 +1761,16 @@ double ledgerPairSum(sqlite3* h, const QString& company, const QString& partner,
     QVariantList binds;
     const QString pair = ledgerPairLines(&binds, plus, minus, false, lines);
     binds << date;
+    if (after && fewBillsAfter(h, date, plus, minus)) {
+        // From the bills after the date to their lines: M.Date > ? holds wherever the day is
+        // later, and lets the date's index find them.
+        binds << date;
+        return ledgerScalar(h,
+                            QStringLiteral("SELECT IFNULL(SUM(x.Amt), 0) FROM AAAAABG M INDEXED BY ix_AAAAABG_Date CROSS JOIN %1 x "
+                                           "ON x.BillID = M.BillID WHERE %2 AND substr(M.Date, 1, 10) > ? AND M.Date > ?")
+                                .arg(pair, QLatin1String(kLedgerPosted)),
+                            binds);
+    }
     return ledgerScalar(h,
                         QStringLiteral("SELECT IFNULL(SUM(x.Amt), 0) FROM %1 x JOIN AAAAABG M ON M.BillID = x.BillID WHERE %2 "
                                        "AND substr(M.Date, 1, 10) %3 ?")

@@ -144,6 +144,33 @@ TEST_F(Ledgers, ClosingLessThePeriodsLinesIsTheBalanceOfTheDayBefore)
     }
 }
 
+// A balance up to a day reads the bills after it where they are fewer than the accounts' lines,
+// else the lines: both give the same figures, a bill of the day itself counted as up to it.
+TEST_F(Ledgers, BalancesFromTheBillsAfterTheDayAgreeWithThoseFromTheLines)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_NO_FATAL_FAILURE(postOn(day(4, i), 115, md.customer, 10 * i, 5));
+    ASSERT_NO_FATAL_FAILURE(postOn(day(12, 20), 115, md.customer, 33, 3));
+    auto admin = login(posttest::kAdmin, QString());
+    struct Case {
+        const char* word;
+        QString account, partner;
+        int output;
+    };
+    const QList<Case> cases{{"Client", receive, md.customer, 0}, {"Account", receive, QString(), 2}, {"Account", posttest::kCash, QString(), 2}};
+    for (const QString& date : {day(4, 8), day(4, 30), day(12, 19), day(1, 31)})
+        for (const Case& k : cases) {
+            SCOPED_TRACE((date + QLatin1Char(' ') + QLatin1String(k.word) + QLatin1Char(' ') + k.account).toStdString());
+            const double chosen = balance(*admin, QLatin1String(k.word), k.account, k.partner, date, k.output);
+            server::md::ScopedBillRangesFrom linesOnly(0);
+            EXPECT_NEAR(chosen, balance(*admin, QLatin1String(k.word), k.account, k.partner, date, k.output), 1e-6);
+        }
+    // The cash taken on the bills up to the day: 15 in February and 5 on each April bill.
+    EXPECT_NEAR(balance(*admin, QStringLiteral("Account"), posttest::kCash, QString(), day(4, 8), 2), 55, 1e-6);
+    EXPECT_NEAR(balance(*admin, QStringLiteral("Account"), posttest::kCash, QString(), day(4, 7), 2), 50, 1e-6);
+}
+
 // The stock ledger of a goods: the period's moves of the warehouse, and the stock at the period
 // end in quantity and amount less those moves is the stock the day before.
 TEST_F(Ledgers, StockLedgerStepsBackFromTheStockAtThePeriodEnd)
