@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
@@ -170,9 +171,11 @@ void drop(const QString& dbPath, qint64 billId)
 namespace {
 struct IdBlock {
     qint64 next = 0;
-    qint64 end = 0; // exclusive
+    qint64 end = 0;       // exclusive
+    bool raising = false; // a session raises the next block; the others wait for it
 };
 std::mutex g_idMutex;
+std::condition_variable g_idRaised;
 QHash<QString, IdBlock>& idBlocks()
 {
     static QHash<QString, IdBlock> m;
@@ -199,19 +202,27 @@ bool raiseLineSeq(store::Db& db, qint64 to)
 
 qint64 nextLineId(store::Db& db)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_idMutex);
+    std::unique_lock<std::mutex> lock(g_idMutex);
+    for (;;) {
+        // Looked up again after every wait: another file's block may have moved it.
         IdBlock& b = idBlocks()[db.path()];
         if (b.next < b.end)
             return b.next++;
         // Inside the caller's transaction (a settlement posting many lines) no block can be
         // kept: its rollback would take the raised sequence back while the block stays handed
         // out. One ID raised with the caller's writes stays with them, whichever way they end.
+        // Nor can it wait for a raise, which needs the write turn the caller holds.
         if (!sqlite3_get_autocommit(db.handle())) {
             const qint64 id = lineSeqTop(db) + 1;
             return raiseLineSeq(db, id) ? id : -1;
         }
+        if (!b.raising) {
+            b.raising = true;
+            break;
+        }
+        g_idRaised.wait(lock);
     }
+    lock.unlock();
     // Raising every line table's sequence past the block keeps the ordinary inserts of other
     // methods clear of it. The raise goes with the posts of the other sessions: a write of its
     // own connection would empty the file's writer's cache. Not under the lock, which a post
@@ -223,16 +234,16 @@ qint64 nextLineId(store::Db& db)
         raised = raiseLineSeq(writer, top + kIdBlock);
         return raised;
     });
-    if (written != store::GroupWrite::Committed || !raised)
-        return -1;
-    std::lock_guard<std::mutex> lock(g_idMutex);
+    const bool ok = written == store::GroupWrite::Committed && raised;
+    lock.lock();
     IdBlock& b = idBlocks()[db.path()];
-    // Another session may have taken a block meanwhile; this one then goes unused.
-    if (b.next >= b.end) {
+    b.raising = false;
+    if (ok) {
         b.next = top + 1;
         b.end = top + kIdBlock + 1;
     }
-    return b.next++;
+    g_idRaised.notify_all();
+    return ok ? b.next++ : -1;
 }
 
 // ---- statements ------------------------------------------------------------------------------

@@ -517,8 +517,8 @@ TEST_F(Posting, ConcurrentSessionsKeepEveryIdentity)
 }
 
 // Line IDs taken at once on connections of their own, the blocks raised with one another's
-// writes: no ID twice, and the line tables' sequences past every one, so that a plain insert
-// into a line table never meets one.
+// writes: no ID twice, none skipped, and the line tables' sequences past every one, so that a
+// plain insert into a line table never meets one.
 TEST_F(Posting, LineIdsTakenAtOnceAreUniqueAndBelowTheSequences)
 {
     constexpr int kThreads = 8, kEach = 700; // several blocks, each emptied while others wait
@@ -541,6 +541,8 @@ TEST_F(Posting, LineIdsTakenAtOnceAreUniqueAndBelowTheSequences)
     std::sort(all.begin(), all.end());
     EXPECT_GT(all.front(), 0);
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "an ID was handed out twice";
+    // One session raises the next block while the others wait for it: none is raised twice.
+    EXPECT_EQ(all.back() - all.front() + 1, qint64(all.size()));
     const qint64 lowestSeq = qint64(num(*db, QStringLiteral("SELECT MIN(seq) FROM sqlite_sequence WHERE name IN "
                                                             "('AAAAAAP', 'AAAAABB', 'AAAAAAZ', 'AAAABXQ')")));
     EXPECT_GE(lowestSeq, all.back());
