@@ -49,8 +49,10 @@ void readGrid(const TStringExGrid& g, TPrintGridData& out, bool withLink)
             c.IsSystemID = col->IsSystemID;
             c.SaveColCustom = col->SaveColCustom;
             c.PrintFlag = col->PrintFlag;
-            c.FixedTotal = col->FixColSumValue;
-            if (c.FixedTotal)
+            // The totals line shows what the window's footer shows: a total it gave, or nothing
+            // for a column it does not add up (a running balance).
+            c.FixedTotal = col->FixColSumValue || !col->ColSumFooter;
+            if (col->FixColSumValue)
                 c.Total = g.GetColSumText(p);
         }
         out.Columns.push_back(std::move(c));

@@ -3,6 +3,7 @@
 // back from the server's closing one, the red-reversal filter and 显示全部 refill, a line opens
 // its bill read-only, and a refusal or a cancelled period opens nothing.
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/PrintedTotals.h"
 
 #include "bills/framework/BillOpener.h"
 #include "queries/openings/uQueryWareStockBorrow.h"
@@ -195,6 +196,30 @@ TEST_F(LedgerWindow, ReceivablesWalkBackFromTheClosingBalanceOfThePeriodEnd)
     EXPECT_EQ(w->Tname_Label->text(), RoundByKindText(3, -200));
     EXPECT_TRUE(w->chkAll->isVisibleTo(w));
     EXPECT_FALSE(w->cbxFiltrate->isVisibleTo(w));
+    w->close();
+}
+
+// 打印 of the generated layout: its totals line adds the amounts as the footer does, and leaves
+// the running balance, which the footer does not add up, empty.
+TEST_F(LedgerWindow, ThePrintsTotalsLineLeavesTheRunningBalanceAsTheFooterDoes)
+{
+    postBills();
+    AnswerPeriod period(day(1, 1), day(12, 31));
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(partnerLedger(receive));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(lineCount(*w), 5);
+    EXPECT_FALSE(w->MainGrid->GridCol(8)->ColSumFooter) << "the footer adds no balances";
+    const QStringList printed = testsupport::PrintedTotalsLine([&] {
+        ScopedMessageAnswers messages;
+        w->ToolItem(QStringLiteral("tbPrint"))->trigger();
+    });
+    // 100 + 40 + 70 + 25 sold less 15 paid, 300 bought, no discounts or carriage, and no sum of
+    // the five balances after them.
+    QStringList footer;
+    for (int c = 4; c <= 7; ++c)
+        footer << w->MainGrid->GetColSumText(c);
+    EXPECT_EQ(footer, (QStringList{u("220"), u("300"), u("0"), u("0")}));
+    EXPECT_EQ(printed, footer);
     w->close();
 }
 

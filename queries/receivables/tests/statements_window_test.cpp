@@ -4,6 +4,7 @@
 // opening balance sheet is the only one before the books open; drill-downs refuse the profit
 // line and the partner accounts; the month choice and the period dates; the monthly books.
 #include "tests/support/InProcessLogin.h"
+#include "tests/support/PrintedTotals.h"
 
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
@@ -233,27 +234,11 @@ TEST_F(Statements, FootersAddOnlyTheTopLinesOnScreenAndInPrint)
     }
     EXPECT_GT(ParseFloat(shown[0]), 0);
     // 打印 of the generated layout: its totals line carries the footer's figures.
-    QStringList printed;
-    TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
-        for (const TReportLine& line : r.Layout().Lines) {
-            QStringList texts;
-            bool totals = false;
-            for (const TReportCell& c : line.Cells) {
-                const QString v = EvaluateCellText(r, c.Text, 1, 1);
-                totals = totals || v == stmtText("合　计");
-                if (!v.isEmpty() && v != stmtText("合　计"))
-                    texts << v;
-            }
-            if (totals)
-                printed = texts;
-        }
-    });
-    {
+    const QStringList printed = testsupport::PrintedTotalsLine([&] {
         ScopedMessageAnswers messages;
         t->ToolItem(QStringLiteral("tbPrint"))->trigger();
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QStringLiteral("|")).toStdString();
-    }
-    SetReportOutputHook(previous);
+    });
     ASSERT_EQ(printed.size(), shown.size()) << printed.join(QStringLiteral("|")).toStdString();
     for (qsizetype i = 0; i < shown.size(); ++i)
         EXPECT_DOUBLE_EQ(ParseFloat(printed[i]), ParseFloat(shown[i])) << printed[i].toStdString();
