@@ -1,7 +1,9 @@
 #pragma once
 // SQL pieces the stock query handlers share: a LIKE pattern of a search text and the goods
 // search condition of the eight search texts (all fields, code, name, barcode, 规格,
-// model, supplier, memo) on goods `g`; each appends its binds.
+// model, supplier, memo) on goods `g`.
+#include "server/store/Sql.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +15,6 @@ inline constexpr int kStockRight = 421;
 inline constexpr int kCostRight = 529;
 
 QString stockLikePattern(const QString& text);
-QString goodsSearchCondition(const QStringList& texts, QVariantList* binds);
+store::Where goodsSearchCondition(const QStringList& texts);
 
 } // namespace server

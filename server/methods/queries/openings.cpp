@@ -222,7 +222,9 @@ void prepareOpeningStock(Call& c)
                         .arg(QLatin1String(kOpeningGoodsColumns));
     binds << cost << cost << (list ? 1 : 0) << classId;
     const QStringList search{c.text(7), c.text(8), c.text(9), c.text(10), c.text(11), c.text(12), c.text(13), c.text(14)};
-    sql += goodsSearchCondition(search, &binds);
+    const store::Where searchWhere = goodsSearchCondition(search);
+    sql += searchWhere.text();
+    binds += searchWhere.values();
     if (!list) {
         // The subclasses of the level first, each with the sums of every goods below it.
         sql = lines

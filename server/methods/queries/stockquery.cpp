@@ -11,6 +11,7 @@
 #include "server/methods/queries/StockQuerySql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 #include <QHash>
@@ -30,19 +31,17 @@ QString stockLikePattern(const QString& text)
     return QLatin1Char('%') + p + QLatin1Char('%');
 }
 
-QString goodsSearchCondition(const QStringList& texts, QVariantList* binds)
+store::Where goodsSearchCondition(const QStringList& texts)
 {
-    QStringList where;
+    store::Where where;
     auto like = [&](int i, const QStringList& columns) {
         const QString t = texts.value(i).trimmed();
         if (t.isEmpty())
             return;
-        QStringList any;
-        for (const QString& col : columns) {
-            any << QStringLiteral("g.%1 LIKE ? ESCAPE '\\'").arg(col);
-            binds->append(stockLikePattern(t));
-        }
-        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        store::Where any = store::Where::any();
+        for (const QString& col : columns)
+            any.add(QStringLiteral("g.%1 LIKE ? ESCAPE '\\'").arg(col), stockLikePattern(t));
+        where.add(any);
     };
     like(0, {"CodeName", "LongName", "ShortName", "BarCode", "Bopomofo", "Standard", "WareType", "BrandName",
              "ProducingArea", "Manufacture", "Memo"});
@@ -53,11 +52,9 @@ QString goodsSearchCondition(const QStringList& texts, QVariantList* binds)
     like(5, {"WareType"});
     like(7, {"Memo"});
     const QString supplier = texts.value(6).trimmed();
-    if (!supplier.isEmpty()) {
-        where << QStringLiteral("g.ClientID = ?");
-        binds->append(supplier);
-    }
-    return where.isEmpty() ? QStringLiteral("1") : where.join(QStringLiteral(" AND "));
+    if (!supplier.isEmpty())
+        where.add(QStringLiteral("g.ClientID = ?"), supplier);
+    return where;
 }
 
 namespace {
@@ -80,29 +77,21 @@ struct Search {
 };
 
 // Conditions on a stock table's CompanyID, StockID and PositionID columns.
-QString locationWhere(const Location& loc, QVariantList* binds)
+store::Where locationWhere(const Location& loc)
 {
-    QStringList where{QStringLiteral("1")};
-    if (!loc.company.isEmpty()) {
-        where << QStringLiteral("CompanyID = ?");
-        binds->append(loc.company);
-    }
-    if (!loc.stock.isEmpty()) {
-        where << QStringLiteral("substr(StockID, 1, length(?)) = ?");
-        binds->append(loc.stock);
-        binds->append(loc.stock);
-    }
-    if (!loc.position.isEmpty()) {
-        where << QStringLiteral("substr(PositionID, 1, length(?)) = ?");
-        binds->append(loc.position);
-        binds->append(loc.position);
-    }
-    return where.join(QStringLiteral(" AND "));
+    store::Where where;
+    if (!loc.company.isEmpty())
+        where.add(QStringLiteral("CompanyID = ?"), loc.company);
+    if (!loc.stock.isEmpty())
+        where.add(QStringLiteral("substr(StockID, 1, length(?)) = ?"), loc.stock, loc.stock);
+    if (!loc.position.isEmpty())
+        where.add(QStringLiteral("substr(PositionID, 1, length(?)) = ?"), loc.position, loc.position);
+    return where;
 }
 
-QString searchWhere(const Search& s, QVariantList* binds)
+store::Where searchWhere(const Search& s)
 {
-    return goodsSearchCondition({s.all, s.code, s.name, s.barcode, s.standard, s.model, s.supplier, s.memo}, binds);
+    return goodsSearchCondition({s.all, s.code, s.name, s.barcode, s.standard, s.model, s.supplier, s.memo});
 }
 
 // Output fields in packet order.
@@ -220,50 +209,39 @@ void stockStatus(Call& c, bool history)
         return c.setResult(0);
     }
 
-    QVariantList binds;
     // Below the root only the class's lots and journal rows are summed, not the whole set's: the
     // goods IDs of a class begin with its ID, a range of the goods index.
-    const auto inClass = [&](QVariantList* b) {
-        if (atRoot)
-            return QString();
-        b->append(q.classId);
-        b->append(q.classId);
-        return QStringLiteral(" AND WareID >= ? AND WareID < ? || '~'");
-    };
-    const QString lotWhere = locationWhere(q.loc, &binds) + inClass(&binds);
-    QString sql = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)")
-                      .arg(QLatin1String(kGoodsSelect));
-    QString joins = QStringLiteral(
-                        " FROM AAAAAFT g"
-                        " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
-                        " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
-                        " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3"
-                        " LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE %1 GROUP BY WareID) s"
-                        " ON s.WareID = g.SelfID")
-                        .arg(lotWhere);
-    const QString moveWhere = locationWhere(q.loc, &binds) + inClass(&binds);
+    store::Where moveWhere = locationWhere(q.loc);
+    if (!atRoot)
+        moveWhere.add(QStringLiteral("WareID >= ? AND WareID < ? || '~'"), q.classId, q.classId);
+    QString select = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)")
+                         .arg(QLatin1String(kGoodsSelect));
+    store::Sql joins(QStringLiteral(" FROM AAAAAFT g"
+                                    " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
+                                    " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
+                                    " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3"
+                                    " LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE "));
+    joins += moveWhere;
+    joins += QStringLiteral(" GROUP BY WareID) s ON s.WareID = g.SelfID");
     // Only the moves with a reference quantity add to it: those the partial index holds.
-    joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(ReferQuantity) AS Refer FROM SRV_StockMove WHERE StockKind = 0 AND %1"
-                            " AND ReferQuantity <> 0 GROUP BY WareID) r ON r.WareID = g.SelfID")
-                 .arg(moveWhere);
+    joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(ReferQuantity) AS Refer FROM SRV_StockMove WHERE StockKind = 0 AND ");
+    joins += moveWhere;
+    joins += QStringLiteral(" AND ReferQuantity <> 0 GROUP BY WareID) r ON r.WareID = g.SelfID");
     if (history) {
         // The stock at the end of the day: now, less every movement dated after it.
-        sql += QStringLiteral(", IFNULL(a.Qty, 0), IFNULL(a.Amount, 0), IFNULL(a.Refer, 0)");
-        const QString afterWhere = locationWhere(q.loc, &binds) + inClass(&binds);
+        select += QStringLiteral(", IFNULL(a.Qty, 0), IFNULL(a.Amount, 0), IFNULL(a.Refer, 0)");
         joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount, SUM(ReferQuantity) AS Refer"
-                                " FROM SRV_StockMove WHERE StockKind = 0 AND %1 AND substr(Date, 1, 10) > ? GROUP BY WareID) a"
-                                " ON a.WareID = g.SelfID")
-                     .arg(afterWhere);
-        binds.append(q.date);
+                                " FROM SRV_StockMove WHERE StockKind = 0 AND ");
+        joins += moveWhere;
+        joins += store::Sql(QStringLiteral(" AND substr(Date, 1, 10) > ? GROUP BY WareID) a ON a.WareID = g.SelfID"), q.date);
     }
-    QStringList where{QStringLiteral("g.SelfID <> '00000'"), QStringLiteral("IFNULL(g.NodeSum, 0) = 0"),
-                      QStringLiteral("IFNULL(g.deleted, 0) = 0"), QStringLiteral("IFNULL(g.IsServiceWare, 0) = 0")};
-    if (!atRoot) {
-        where << QStringLiteral("substr(g.SelfID, 1, length(?)) = ?");
-        binds << q.classId << q.classId;
-    }
-    where << searchWhere(q.search, &binds);
-    sql += joins + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY g.SelfID");
+    store::Where where;
+    where.add(QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
+                             "AND IFNULL(g.IsServiceWare, 0) = 0"));
+    if (!atRoot)
+        where.add(QStringLiteral("substr(g.SelfID, 1, length(?)) = ?"), q.classId, q.classId);
+    where.add(searchWhere(q.search));
+    const store::Sql sql = store::Sql(select, QVariantList{}) + joins + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY g.SelfID");
 
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
@@ -276,13 +254,13 @@ void stockStatus(Call& c, bool history)
         Figures f;
     };
     std::vector<Leaf> leaves;
-    store::Stmt st(h, sql);
+    store::Stmt st(h, sql.text());
     if (!st.ok()) {
         logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    st.bindAll(binds);
+    st.bindAll(sql.values());
     while (st.step()) {
         QVariantList row(cCount);
         for (int i = 0; i < goodsCols; ++i)
@@ -386,16 +364,15 @@ struct Sums {
     double qty = 0, refer = 0, sum = 0;
 };
 
-void prepareTree(Call& c, sqlite3* h, const QString& treeTable, const QString& leafWhere, const QVariantList& leafBinds,
-                 const QHash<QString, Sums>& sums)
+void prepareTree(Call& c, sqlite3* h, const QString& treeTable, const store::Where& leafWhere, const QHash<QString, Sums>& sums)
 {
     const bills::Decimals dec = bills::Decimals::read(h);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     store::Stmt st(h, QStringLiteral("SELECT SelfID, ParentID, NodeSum, CodeName, LongName FROM %1 "
                                      "WHERE SelfID <> '00000' AND IFNULL(deleted, 0) = 0 AND (IFNULL(NodeSum, 0) > 0 OR (%2)) "
                                      "ORDER BY SelfID")
-                          .arg(treeTable, leafWhere));
-    st.bindAll(leafBinds);
+                          .arg(treeTable, leafWhere.text()));
+    st.bindAll(leafWhere.values());
     wire::Packet packet;
     using T = wire::FieldType;
     packet.fields = {{"SelfID", T::Text, 25},   {"ParentID", T::Text, 25},      {"NodeSum", T::Integer, 0},
@@ -442,15 +419,15 @@ QHash<QString, Sums> goodsSums(sqlite3* h, const QString& keyColumn, const Locat
             }
         }
     };
-    QVariantList binds{goods};
-    const QString where = locationWhere(loc, &binds);
-    read(QStringLiteral("SELECT %1, SUM(Quantity), SUM(SumTo) FROM %2 WHERE WareID = ? AND %3 GROUP BY %1")
-             .arg(keyColumn, opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY"), where),
-         binds, false);
+    store::Where where;
+    where.add(QStringLiteral("WareID = ?"), goods).add(locationWhere(loc));
+    read(QStringLiteral("SELECT %1, SUM(Quantity), SUM(SumTo) FROM %2 WHERE %3 GROUP BY %1")
+             .arg(keyColumn, opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY"), where.text()),
+         where.values(), false);
     if (!opening)
-        read(QStringLiteral("SELECT %1, SUM(ReferQuantity) FROM SRV_StockMove WHERE WareID = ? AND StockKind = 0 AND %2 GROUP BY %1")
-                 .arg(keyColumn, where),
-             binds, true);
+        read(QStringLiteral("SELECT %1, SUM(ReferQuantity) FROM SRV_StockMove WHERE StockKind = 0 AND %2 GROUP BY %1")
+                 .arg(keyColumn, where.text()),
+             where.values(), true);
     return out;
 }
 
@@ -464,7 +441,7 @@ void wareStockByWarehouse(Call& c)
     loc.company = c.text(1).trimmed();
     const QHash<QString, Sums> sums = goodsSums(db.handle(), QStringLiteral("StockID"), loc, c.text(2).trimmed(),
                                                 !c.text(3).trimmed().isEmpty());
-    prepareTree(c, db.handle(), QStringLiteral("AAAAAEO"), QStringLiteral("1"), {}, sums);
+    prepareTree(c, db.handle(), QStringLiteral("AAAAAEO"), store::Where(), sums);
 }
 
 // 1298: user, company, warehouse ("%" or empty: all), goods, mode text, var result.
@@ -481,13 +458,10 @@ void wareStockByPosition(Call& c)
     const QHash<QString, Sums> sums = goodsSums(db.handle(), QStringLiteral("PositionID"), loc, c.text(3).trimmed(),
                                                 !c.text(4).trimmed().isEmpty());
     // A warehouse's own positions, and those kept for no warehouse in particular.
-    QVariantList binds;
-    QString leafWhere = QStringLiteral("1");
-    if (!loc.stock.isEmpty()) {
-        leafWhere = QStringLiteral("IFNULL(StockID, '') = '' OR substr(StockID, 1, length(?)) = ?");
-        binds << loc.stock << loc.stock;
-    }
-    prepareTree(c, db.handle(), QStringLiteral("AAAAADI"), leafWhere, binds, sums);
+    store::Where leafWhere;
+    if (!loc.stock.isEmpty())
+        leafWhere.add(QStringLiteral("IFNULL(StockID, '') = '' OR substr(StockID, 1, length(?)) = ?"), loc.stock, loc.stock);
+    prepareTree(c, db.handle(), QStringLiteral("AAAAADI"), leafWhere, sums);
 }
 
 // 1156: user, company, grid mode, goods or class ID ("0": all goods), fiscal year, period (0 the
@@ -507,28 +481,23 @@ void wareMonthlySales(Call& c)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList binds{QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))};
-    QString where = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' "
-                                   "AND substr(M.Date, 1, 4) = ?");
-    if (period > 0) {
-        where += QStringLiteral(" AND substr(M.Date, 6, 2) = ?");
-        binds << QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0'));
-    }
-    if (!c.text(1).trimmed().isEmpty()) {
-        where += QStringLiteral(" AND M.CompanyID = ?");
-        binds << c.text(1).trimmed();
-    }
-    if (!goods.isEmpty() && goods != QLatin1String("0")) {
-        where += QStringLiteral(" AND substr(L.WareID, 1, length(?)) = ?");
-        binds << goods << goods;
-    }
+    store::Where where;
+    where.add(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' "
+                             "AND substr(M.Date, 1, 4) = ?"),
+              QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    if (period > 0)
+        where.add(QStringLiteral("substr(M.Date, 6, 2) = ?"), QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0')));
+    if (!c.text(1).trimmed().isEmpty())
+        where.add(QStringLiteral("M.CompanyID = ?"), c.text(1).trimmed());
+    if (!goods.isEmpty() && goods != QLatin1String("0"))
+        where.add(QStringLiteral("substr(L.WareID, 1, length(?)) = ?"), goods, goods);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString sql = QStringLiteral("SELECT -IFNULL(SUM(L.Quantity), 0) AS Quantity, -IFNULL(SUM(L.DiscountSumTo), 0) AS DiscountSumTo, "
                                        "%1 AS CostSumTo FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2")
-                            .arg(seesCost ? QStringLiteral("-IFNULL(SUM(L.CostSumTo), 0)") : QStringLiteral("0.0"), where);
+                            .arg(seesCost ? QStringLiteral("-IFNULL(SUM(L.CostSumTo), 0)") : QStringLiteral("0.0"), where.text());
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
+    if (!store::queryPacket(db.handle(), sql, where.values(), &packet, &error)) {
         logLine(QStringLiteral("%1: monthly sales read failed: %2").arg(c.session().peer(), error));
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);

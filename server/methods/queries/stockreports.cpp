@@ -61,7 +61,9 @@ QString searchWhere(Call& c, int first, QVariantList* binds)
     QStringList texts;
     for (int i = 0; i < 8; ++i)
         texts << c.text(first + i);
-    return goodsSearchCondition(texts, binds);
+    const store::Where search = goodsSearchCondition(texts);
+    binds->append(search.values());
+    return search.text();
 }
 
 // The goods that a search and a focus goods leave, as a condition on goods `g`.

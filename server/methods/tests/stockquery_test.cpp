@@ -223,9 +223,45 @@ TEST_F(StockQuery, ClassLevelShowsItsGoodsAndClassRowsSummedFromTheGoodsBelow)
     EXPECT_DOUBLE_EQ(root[partsClass].qty, 9);
     EXPECT_DOUBLE_EQ(root[partsClass].sum, 30);
 
-    const QMap<QString, Row> inClass = fetch(*admin, 1201, args(partsClass, QStringLiteral("%")));
-    ASSERT_EQ(inClass.keys(), (QList<QString>{oil, filter}));
-    EXPECT_DOUBLE_EQ(inClass[filter].cost, 4);
+    // One level down: the class's own goods with their figures, and a class below it summing its
+    // goods, narrowed by warehouse and by the end of a day like the root.
+    QString brakes, pads;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), QStringLiteral("刹车")}},
+                                    &brakes, &err),
+              0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), brakes, {{QStringLiteral("LongName"), QStringLiteral("刹车片")}},
+                                    &pads, &err),
+              0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, second, {{pads, 2, 9, 18}}).code, 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString jan1 = QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
+    struct Case {
+        const char* what;
+        int disp;
+        QString stock, company, day;
+        QMap<QString, Row> expected; // qty, cost price, cost amount
+    };
+    const QList<Case> cases{
+        {"every warehouse", 1201, QStringLiteral("%"), posttest::kCompany, QString(),
+         {{brakes, {2, 0, 18}}, {oil, {6, 3, 18}}, {filter, {3, 4, 12}}}},
+        {"every company", 1201, QStringLiteral("%"), QString(), QString(), {{brakes, {2, 0, 18}}, {oil, {6, 3, 18}}, {filter, {3, 4, 12}}}},
+        {"main warehouse", 1201, md.warehouse, posttest::kCompany, QString(), {{brakes, {}}, {oil, {6, 3, 18}}, {filter, {3, 4, 12}}}},
+        {"second warehouse", 1201, second, posttest::kCompany, QString(), {{brakes, {2, 0, 18}}, {oil, {}}, {filter, {}}}},
+        {"end of today", 1309, QStringLiteral("%"), posttest::kCompany, today,
+         {{brakes, {2, 0, 18}}, {oil, {6, 3, 18}}, {filter, {3, 4, 12}}}},
+        {"end of the first of January", 1309, md.warehouse, posttest::kCompany, jan1, {{brakes, {}}, {oil, {}}, {filter, {}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QMap<QString, Row> rows = fetch(*admin, k.disp, args(partsClass, k.stock, k.company, QString(), k.day));
+        ASSERT_EQ(rows.keys(), k.expected.keys());
+        for (auto it = k.expected.begin(); it != k.expected.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            EXPECT_DOUBLE_EQ(rows[it.key()].qty, it->qty);
+            EXPECT_DOUBLE_EQ(rows[it.key()].cost, it->cost);
+            EXPECT_DOUBLE_EQ(rows[it.key()].sum, it->sum);
+        }
+    }
 }
 
 TEST_F(StockQuery, SearchNarrowsTheGoodsAndAnEmptyResultPreparesNoRows)

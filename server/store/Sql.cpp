@@ -1,0 +1,54 @@
+#include "server/store/Sql.h"
+
+#include <QStringList>
+
+namespace store {
+
+Sql& Sql::operator+=(const Sql& other)
+{
+    m_text += other.m_text;
+    m_values += other.m_values;
+    return *this;
+}
+
+Sql& Sql::operator+=(const QString& text)
+{
+    m_text += text;
+    return *this;
+}
+
+Where Where::any()
+{
+    Where w;
+    w.m_any = true;
+    return w;
+}
+
+Where& Where::add(const Sql& condition)
+{
+    m_parts << condition.text();
+    m_values += condition.values();
+    return *this;
+}
+
+Where& Where::add(const Where& condition)
+{
+    if (condition.isEmpty())
+        return *this;
+    const Sql inner = condition.sql();
+    return add(Sql(QLatin1Char('(') + inner.text() + QLatin1Char(')'), inner.values()));
+}
+
+Where& Where::add(const QString& condition, const QVariantList& values)
+{
+    return add(Sql(condition, values));
+}
+
+Sql Where::sql() const
+{
+    if (m_parts.isEmpty())
+        return Sql(m_any ? QStringLiteral("0") : QStringLiteral("1"), QVariantList{});
+    return Sql(m_parts.join(m_any ? QStringLiteral(" OR ") : QStringLiteral(" AND ")), m_values);
+}
+
+} // namespace store
