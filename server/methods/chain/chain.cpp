@@ -35,10 +35,10 @@ QString key(const QString& id)
 // The fields every kind answers, in the order the window reads them; `L` is the line, `M` its
 // master, `G` the goods.
 QString analysisColumns(const QString& quantity, const QString& delivered, const QString& transit, const QString& shop,
-                        const QString& buyDate)
+                        const QString& buyDate, const QString& assist = QStringLiteral("0"))
 {
     return QStringLiteral(
-               "SELECT 0 AS IsAssist, M.Number, G.CodeName AS WareCode, G.LongName AS WareName, G.BarCode, "
+               "SELECT %6 AS IsAssist, M.Number, G.CodeName AS WareCode, G.LongName AS WareName, G.BarCode, "
                "%1 AS Quantity, %2 AS ToQuantity, %3 AS TransQuantity, "
                "IFNULL((SELECT SUM(O.Quantity - IFNULL(O.ToQuantity, 0)) FROM AAAAAAX O JOIN AAAAABJ P ON P.BillID = O.BillID "
                "WHERE O.WareID = L.WareID AND P.BillType = 111 AND P.Draft = 0 AND P.StageID IS NULL AND IFNULL(P.UserOver, 0) = 0 "
@@ -52,8 +52,17 @@ QString analysisColumns(const QString& quantity, const QString& delivered, const
                "K.LongName AS StockName, IFNULL(substr(%5, 1, 10), '') AS BuyDate, %4 AS ShopID, IFNULL(G.ClientID, '') AS ClientID, "
                "L.StockID, L.PositionID, M.BillType, M.BillID, L.BillDetailID, L.Price AS AskPrice, L.FigureLength, L.FigureWidth, "
                "L.FigureHeight, L.FigureColor, L.FigureCustom1, L.FigureCustom2, L.Memo ")
-        .arg(quantity, delivered, transit, shop, buyDate);
+        .arg(quantity, delivered, transit, shop, buyDate, assist);
 }
+
+// A request line is assisted when an assisted-allotment record of its company matches its
+// shop, its goods' supplier and its goods; an empty ID of the record matches everything and a
+// class takes what lies under it.
+const QString kAssisted = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM SRV_AllotAssist A WHERE IFNULL(A.CompanyID, '') IN ('', IFNULL(M.CompanyID, '')) "
+    "AND substr(IFNULL(M.ClientID, ''), 1, length(IFNULL(A.ShopID, ''))) = IFNULL(A.ShopID, '') "
+    "AND substr(IFNULL(G.ClientID, ''), 1, length(IFNULL(A.ClientID, ''))) = IFNULL(A.ClientID, '') "
+    "AND substr(L.WareID, 1, length(IFNULL(A.WareID, ''))) = IFNULL(A.WareID, '')) THEN 1 ELSE 0 END");
 
 // Conditions on the master's date and partner, the line's warehouse, the goods' supplier and the
 // goods (a class takes its goods): ?2 .. ?7.
@@ -82,7 +91,7 @@ QString analysisSql(int kind)
         "WHERE A.AllotFlag = 1 AND A.Draft = 0 AND A.StageID IS NULL AND T.SourceMasterID = L.BillID "
         "AND T.SourceDetailID = L.BillDetailID AND T.Quantity - IFNULL(T.ToQuantity, 0) > 0), 0)");
     return analysisColumns(QStringLiteral("L.Quantity"), QStringLiteral("IFNULL(L.ToQuantity, 0)"), transit, QStringLiteral("M.ClientID"),
-                           QStringLiteral("L.BuyDate"))
+                           QStringLiteral("L.BuyDate"), kind == 0 ? kAssisted : QStringLiteral("0"))
            + QStringLiteral("FROM AAAAAAX L JOIN AAAAABJ M ON M.BillID = L.BillID ") + joins
            + QStringLiteral("WHERE M.BillType = %1 AND M.Draft = 0 AND M.StageID IS NULL AND IFNULL(M.UserOver, 0) = 0 "
                             "AND L.WareID <> '' AND L.Quantity - IFNULL(L.ToQuantity, 0) > 0 ")

@@ -190,6 +190,34 @@ TEST_F(ChainMethods, RequestLinesCarryStockOnRoadAndWhatIsOpen)
     EXPECT_EQ(analysis(2).rows.size(), 1);
 }
 
+// The assisted mark of a request line comes from the assisted-allotment records: each record
+// alone, matched on the shop, the goods' supplier and the goods.
+TEST_F(ChainMethods, RequestLinesAreAssistedByTheAllotmentRecords)
+{
+    storeOrder(221, kShop, {{kOil, 6}, {kFilter, 3}});
+    struct Case {
+        const char* name;
+        QString supplier, shop, goods;
+        int oil, filter;
+    } cases[] = {{"no record", QString(), QString(), QString(), 0, 0},
+                 {"the oil's supplier", kSupplier, QString(), QString(), 1, 0},
+                 {"the requesting shop", QString(), kShop, QString(), 1, 1},
+                 {"another shop", QString(), kShop2, QString(), 0, 0},
+                 {"one goods", QString(), QString(), kFilter, 0, 1},
+                 {"the shop and a supplier", kSupplier, kShop, QString(), 1, 0},
+                 {"another shop's goods", QString(), kShop2, kOil, 0, 0}};
+    for (const Case& k : cases) {
+        exec(QStringLiteral("DELETE FROM SRV_AllotAssist"));
+        if (!k.supplier.isEmpty() || !k.shop.isEmpty() || !k.goods.isEmpty())
+            ASSERT_EQ(code(call(*admin, 1314, {QString(), QStringLiteral("00001"), QStringLiteral("W"), 0, k.supplier, k.shop, k.goods, 0})), 0)
+                << k.name;
+        const Rows r = analysis(0);
+        ASSERT_EQ(r.rows.size(), 2) << k.name;
+        EXPECT_EQ(r.rows[0].value(QStringLiteral("IsAssist")).toInt(), k.oil) << k.name;
+        EXPECT_EQ(r.rows[1].value(QStringLiteral("IsAssist")).toInt(), k.filter) << k.name;
+    }
+}
+
 TEST_F(ChainMethods, AnalysisRefusesUnknownKindsDatesAndMissingRights)
 {
     EXPECT_EQ(code(call(*admin, 1315, {QString(), QString(), 3, QString(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
