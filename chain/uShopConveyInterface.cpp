@@ -399,12 +399,12 @@ int TfrmShopConveyInterface::convey(int kind, QString* failed)
         r = CallServerByName(QStringLiteral("SrvShopConvey"),
                              {GetUserID(), GetCompanyID(), kind, cbxHomeAccount->currentText().trimmed(), edtHomeUser->text().trimmed(),
                               edtHomePass->text(), chosenTables(), DateFrom, DateTo, chkOnlyUnsent->isChecked() ? 1 : 0, ShopPartnerID,
-                              QString(), 0});
+                              edtClientName->text().trimmed(), edtAppUUID->text().trimmed(), QString(), 0});
     } catch (const std::exception&) {
         return -9;
     }
-    *failed = r.value(11).toString();
-    return r.value(12).toInt();
+    *failed = r.value(13).toString();
+    return r.value(14).toInt();
 }
 
 void TfrmShopConveyInterface::bbYesClick()
@@ -421,6 +421,8 @@ void TfrmShopConveyInterface::bbYesClick()
     if (Kind == 1 || Kind == 2) {
         if (blank) {
             conveySay(QStringLiteral("提示"), QStringLiteral("读取SQL服务器信息出错，请确认总公司财务进销存的服务端正确配置运行！"));
+        } else if (Kind == 2 && (edtClientName->text().trimmed().isEmpty() || edtAppUUID->text().trimmed().isEmpty())) {
+            conveySay(QStringLiteral("错误"), QStringLiteral("门店名称和门店UUID必须录入，该ID为总部分配给门店的唯一码！"), QStringLiteral("stop"));
         } else {
             lblStatus->setText(Kind == 1 ? QStringLiteral("接收总部的数据") : QStringLiteral("接收总部的操作员"));
             const int r = convey(Kind, &failed);
@@ -430,6 +432,8 @@ void TfrmShopConveyInterface::bbYesClick()
                                                 + QStringLiteral("成功！"));
             } else if (Kind == 2 && r == -4) {
                 conveySay(QStringLiteral("提示信息"), QStringLiteral("总部没有设置总部单位，请设置后再试！"));
+            } else if (Kind == 2 && r == -6) {
+                conveySay(QStringLiteral("错误信息"), QStringLiteral("没有接收到职员信息。请检查总部是否正确设置和UUID是否正确！"));
             } else {
                 conveySay(QStringLiteral("错误"),
                           Kind == 1 ? QStringLiteral("接收基本信息错误，请检查版本是否一致，服务器是否工作正常！")

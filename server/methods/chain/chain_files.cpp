@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace server {
 namespace chainfiles {
 
@@ -122,6 +124,66 @@ QStringList columnsIn(store::Db& db, const QString& schema, const QString& table
     while (st.step())
         out << st.text(0);
     return out;
+}
+
+// The columns of an account set's table that hold numbers, by their declared type.
+QStringList numberColumns(store::Db& db, const QString& table)
+{
+    QStringList out;
+    store::Stmt st(db.handle(), QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?, 'main')"));
+    st.bindAll({table});
+    while (st.step()) {
+        const QString type = st.text(1);
+        if (type.contains(QLatin1String("INT")) || type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA"))
+            || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("NUM")) || type.contains(QLatin1String("DEC"))
+            || type.contains(QLatin1String("MONEY")))
+            out << st.text(0);
+    }
+    return out;
+}
+
+constexpr double kLargestNumber = 1e12;
+
+// A number as a bill would take it: empty, or finite and below 1e12 in size; prices and
+// discounts are not negative.
+bool takesNumber(const QString& column, const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    bool ok = true;
+    double d = 0;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return true;
+        d = t.toDouble(&ok);
+    } else {
+        d = v.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(d) || std::fabs(d) >= kLargestNumber)
+        return false;
+    return d >= 0 || !(column.contains(QLatin1String("Price"), Qt::CaseInsensitive) || column.contains(QLatin1String("Discount"), Qt::CaseInsensitive));
+}
+
+// The first number column of the package's table holding a value no bill would take, or empty;
+// the columns `skipped` are not taken from the package.
+QString badNumberIn(store::Db& db, const QString& table, const QStringList& inPackage, const QStringList& skipped)
+{
+    QStringList cols;
+    for (const QString& col : numberColumns(db, table))
+        if (inPackage.contains(col, Qt::CaseInsensitive) && !skipped.contains(col, Qt::CaseInsensitive))
+            cols << col;
+    if (cols.isEmpty())
+        return {};
+    QStringList quoted;
+    for (const QString& col : cols)
+        quoted << md::quoteIdent(col);
+    store::Stmt st(db.handle(), QStringLiteral("SELECT %1 FROM pkg.%2").arg(quoted.join(u','), table));
+    while (st.step())
+        for (int i = 0; i < cols.size(); ++i)
+            if (!takesNumber(cols[i], st.value(i)))
+                return cols[i];
+    return st.error().isEmpty() ? QString() : QStringLiteral("?");
 }
 
 bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
@@ -277,12 +339,19 @@ int readPackage(const QString& setPath, const PackageSpec& spec, const QString& 
         // writes them, and a record's balance columns stay the shop's own.
         if (rule->book)
             continue;
+        const QStringList balances = QString::fromLatin1(rule->balances).split(u',', Qt::SkipEmptyParts);
+        if (const QString bad = badNumberIn(*db, table, inPackage, balances); !bad.isEmpty()) {
+            logLine(QStringLiteral("%1: %2 was not read from the package: %3 holds a number out of range").arg(peer, table, bad));
+            result = -2;
+            *failed = t;
+            continue;
+        }
         QStringList cols, sets;
         for (const QString& col : columnsIn(*db, QStringLiteral("main"), table)) {
             if (!inPackage.contains(col, Qt::CaseInsensitive))
                 continue;
             cols << md::quoteIdent(col);
-            if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && !QString::fromLatin1(rule->balances).split(u',').contains(col, Qt::CaseInsensitive))
+            if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && !balances.contains(col, Qt::CaseInsensitive))
                 sets << QStringLiteral("%1 = p.%1").arg(md::quoteIdent(col));
         }
         const QString where = filter || franchise ? shopFilter(table, stock, shop, franchise, QStringLiteral("pkg")) : QString();
@@ -295,19 +364,22 @@ int readPackage(const QString& setPath, const PackageSpec& spec, const QString& 
             // The head office's records are brought up to date or added; a shop's own records
             // (from "90000" on) are never touched.
             const QString range = QStringLiteral("substr(SelfID, 1, 5) < '90000'");
-            const QStringList plain = [&] {
-                QStringList out;
-                for (const QString& c2 : cols)
-                    if (c2 != QLatin1String("\"IndexID\""))
-                        out << c2;
-                return out;
-            }();
+            // A record new here starts with no balance: the shop's balances come from its own
+            // bills and openings only.
+            QStringList plain, picked;
+            for (const QString& c2 : cols) {
+                if (c2 == QLatin1String("\"IndexID\""))
+                    continue;
+                plain << c2;
+                const QString bare = c2.mid(1, c2.size() - 2);
+                picked << (balances.contains(bare, Qt::CaseInsensitive) ? QStringLiteral("0") : c2);
+            }
             done = (sets.isEmpty()
                     || run(*db, QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM pkg.%1 WHERE %3%4) p WHERE p.SelfID = main.%1.SelfID")
                                     .arg(table, sets.join(u','), range, narrowed),
                            {}, &error))
-                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
-                                   .arg(table, plain.join(u','), range, narrowed),
+                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %5 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
+                                   .arg(table, plain.join(u','), range, narrowed, picked.join(u',')),
                           {}, &error);
         } else if (isExchange(table)) {
             // Bills in transit of other shops wait on.
@@ -424,8 +496,10 @@ void importPackage(Call& c)
 }
 
 // The head office's account set on this server and its operator's password: its file's path,
-// or empty with the refusal (-2 a set or login that does not answer, -3 the set worked in).
-QString headOfficeSet(Call& c, const QString& set, const QString& login, const QString& password, qint64* code, QString* why)
+// or empty with the refusal (-2 a set or login that does not answer, -3 the set worked in, -5
+// the login lacks the head office's `right` for the link, when one is asked).
+QString headOfficeSet(Call& c, const QString& set, const QString& login, const QString& password, qint64* code, QString* why,
+                      int right = 0)
 {
     store::Store& st = c.session().store();
     *code = -2;
@@ -445,6 +519,15 @@ QString headOfficeSet(Call& c, const QString& set, const QString& login, const Q
         *code = -3;
         return {};
     }
+    // The head office's own rights of that login decide what the link may read or write there.
+    if (right > 0) {
+        const QString rights = store::scalar(db->handle(), QStringLiteral("SELECT \"Limit\" FROM AAAAACV WHERE PersonID = ?"), {login}).toString();
+        if (!md::rightsTextGrants(login, rights, right, 1)) {
+            *code = -5;
+            *why = QStringLiteral("用户%1没有总部的权限%2").arg(login).arg(right);
+            return {};
+        }
+    }
     *code = 0;
     return db->path();
 }
@@ -462,10 +545,13 @@ void testHeadOffice(Call& c)
     c.setResult(code == -3 ? 0 : code);
 }
 
-// Operators, rights, parameters and options received from the head office: its employees
-// (the shop's own from "90000" stay), the operators among them with their password hashes and
-// record rights, and the parameters and options whole.
-bool receiveOperators(store::Db& db, QString* error)
+// Operators, rights, parameters and options received from the head office: the employee
+// classes and the employees of the one shop whose name and UUID the head office gave it (the
+// shop's own from "90000" stay), the operators among them with their rights, and the
+// parameters and options whole. No password leaves the head office: an operator already here
+// keeps the password the shop gave him, one new here arrives without any, so that nobody logs
+// in as him until the shop's administrator sets one. 0, -6 when no employee arrived at all.
+int receiveOperators(store::Db& db, const QString& shopName, const QString& uuid, QString* error)
 {
     const QString range = QStringLiteral("substr(%1, 1, 5) < '90000'");
     const auto cols = [&db](const QString& t) {
@@ -474,17 +560,28 @@ bool receiveOperators(store::Db& db, QString* error)
             if (c.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0
                 && pkg.contains(c, Qt::CaseInsensitive))
                 out << md::quoteIdent(c);
-        return out.join(u',');
+        return out;
     };
-    const QString e = cols(QStringLiteral("AAAAADG")), o = cols(QStringLiteral("AAAAACV")), r = cols(QStringLiteral("AAAAAAM")),
-                  p = cols(QStringLiteral("AAAAAFH")), q2 = cols(QStringLiteral("AAAAAFQ"));
+    const QString e = cols(QStringLiteral("AAAAADG")).join(u','), r = cols(QStringLiteral("AAAAAAM")).join(u','),
+                  p = cols(QStringLiteral("AAAAAFH")).join(u','), q2 = cols(QStringLiteral("AAAAAFQ")).join(u',');
+    QStringList o = cols(QStringLiteral("AAAAACV")), picked;
+    for (const QString& c : o)
+        picked << (c.compare(QLatin1String("\"PassWord\""), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("IFNULL((SELECT K.PassWord FROM temp.SRV_KeptPasswords K WHERE K.PersonID = O.PersonID), '')")
+                       : QStringLiteral("O.") + c);
+    const QString employee = range.arg(QStringLiteral("SelfID"));
     const QStringList steps{
-        QStringLiteral("DELETE FROM main.AAAAADG WHERE SelfID <> '00000' AND %1").arg(range.arg(QStringLiteral("SelfID"))),
-        QStringLiteral("INSERT INTO main.AAAAADG (%1) SELECT %1 FROM pkg.AAAAADG WHERE SelfID <> '00000' AND %2").arg(e, range.arg(QStringLiteral("SelfID"))),
+        QStringLiteral("DROP TABLE IF EXISTS temp.SRV_KeptPasswords"),
+        QStringLiteral("CREATE TEMP TABLE SRV_KeptPasswords AS SELECT PersonID, PassWord FROM main.AAAAACV WHERE PersonID <> '00000'"),
+        QStringLiteral("DELETE FROM main.AAAAADG WHERE SelfID <> '00000' AND %1").arg(employee),
+        QStringLiteral("INSERT INTO main.AAAAADG (%1) SELECT %1 FROM pkg.AAAAADG WHERE SelfID <> '00000' AND %2 AND (IFNULL(NodeSum, 0) > 0 "
+                       "OR ClientID IN (SELECT SelfID FROM pkg.AAAAABY WHERE LongName = ?1 AND CAST(App_UUID AS TEXT) = ?2))")
+            .arg(e, employee),
         QStringLiteral("DELETE FROM main.AAAAACV WHERE PersonID <> '00000' AND %1").arg(range.arg(QStringLiteral("PersonID"))),
-        QStringLiteral("INSERT INTO main.AAAAACV (%1) SELECT %1 FROM pkg.AAAAACV WHERE PersonID <> '00000' AND %2 AND PersonID IN "
+        QStringLiteral("INSERT INTO main.AAAAACV (%1) SELECT %2 FROM pkg.AAAAACV O WHERE O.PersonID <> '00000' AND %3 AND O.PersonID IN "
                        "(SELECT SelfID FROM main.AAAAADG)")
-            .arg(o, range.arg(QStringLiteral("PersonID"))),
+            .arg(o.join(u','), picked.join(u','), range.arg(QStringLiteral("O.PersonID"))),
+        QStringLiteral("DROP TABLE temp.SRV_KeptPasswords"),
         QStringLiteral("DELETE FROM main.AAAAAAM"),
         QStringLiteral("INSERT INTO main.AAAAAAM (%1) SELECT %1 FROM pkg.AAAAAAM").arg(r),
         QStringLiteral("DELETE FROM main.AAAAAFH"),
@@ -494,21 +591,25 @@ bool receiveOperators(store::Db& db, QString* error)
     };
     store::Transaction tx(db);
     if (!tx.active())
-        return false;
+        return -1;
     for (const QString& step : steps)
-        if (!run(db, step, {}, error))
-            return false;
-    return tx.commit(error);
+        if (!run(db, step, step.contains(QLatin1String("?1")) ? QVariantList{shopName, uuid} : QVariantList{}, error))
+            return -1;
+    if (!store::scalar(db.handle(), QStringLiteral("SELECT 1 FROM main.AAAAADG WHERE SelfID <> '00000' AND %1 LIMIT 1").arg(employee)).isValid())
+        return -6;
+    return tx.commit(error) ? 0 : -1;
 }
 
 // (SrvShopConvey) user, company, kind (1 receive master data and deliveries, 2 receive
 // operators, 3 send the shop's bills), head-office set, login, password, tables, date from,
-// date to, only bills not sent, shop partner, var failed table, var result: 0 done; -2 the head
+// date to, only bills not sent, shop partner, shop name and UUID (kind 2), var failed table,
+// var result: 0 done; -6 no employee arrived (kind 2); -2 the head
 // office does not answer the login; -3 it is the set worked in; -1 a table or step that failed
-// (nothing of that step is kept); -4 no head-office partner in the operators' parameters.
+// (nothing of that step is kept); -4 no head-office partner in the operators' parameters; -5
+// the login lacks the head office's right.
 void shopConvey(Call& c)
 {
-    md::requireExactArgs(c, 13, "SrvShopConvey");
+    md::requireExactArgs(c, 15, "SrvShopConvey");
     c.requireOwnUser(0);
     const qint64 kind = c.integer(2);
     if (kind < 1 || kind > 3)
@@ -519,7 +620,9 @@ void shopConvey(Call& c)
         throw MethodError("operators are received by the administrator");
     qint64 code = 0;
     QString why;
-    const QString head = headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why);
+    // At the head office: reading its data for a shop is its export (531), taking a shop's
+    // bills in is its import (530).
+    const QString head = headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why, kind == 3 ? 530 : 531);
     if (head.isEmpty()) {
         c.refuse(code, why);
         return;
@@ -530,8 +633,13 @@ void shopConvey(Call& c)
     QString failed, error;
     int r = 0;
     if (kind == 2) {
+        const QString shopName = c.text(11).trimmed(), uuid = c.text(12).trimmed();
+        if (shopName.isEmpty() || uuid.isEmpty()) {
+            c.refuse(-1, QStringLiteral("a shop receives its operators by its name and UUID"));
+            return;
+        }
         auto db = attachPackage(own, head, &error);
-        r = db && receiveOperators(*db, &error) ? 0 : -1;
+        r = db ? receiveOperators(*db, shopName, uuid, &error) : -1;
         if (r == 0 && store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = 'CenterID' AND TRIM(IFNULL(SubValue, '')) <> ''"))
                           .toInt() != 1)
             r = -4;
@@ -555,7 +663,7 @@ void shopConvey(Call& c)
     }
     if (r < 0 && !error.isEmpty())
         logLine(QStringLiteral("%1: the convey of kind %2 failed: %3").arg(c.session().peer()).arg(kind).arg(error));
-    c.set(11, failed);
+    c.set(13, failed);
     c.setResult(r);
 }
 

@@ -138,6 +138,33 @@ protected:
     }
     std::unique_ptr<store::Db> shopSet;
     std::unique_ptr<wire::Channel> shopAdmin;
+
+    // The live link of a shop to the head office's set `set` under the head office's `login`.
+    static wire::Reply conveyAs(wire::Channel& ch, int kind, const QString& set, const QString& login, const QString& password,
+                                const QStringList& tables, const QString& shopName = QString(), const QString& uuid = QString())
+    {
+        return named(ch, QStringLiteral("SrvShopConvey"),
+                     {QString(), QStringLiteral("00001"), kind, set, login, password, tables, QStringLiteral("2026-12-01"),
+                      QStringLiteral("2026-12-31"), 1, kShop, shopName, uuid, QString(), 0});
+    }
+
+    // An operator of the head office's set with a password and rights there.
+    void headOperator(const QString& id, const QString& password, const QList<QPair<int, int>>& rights, const QString& shop = QString())
+    {
+        exec(QStringLiteral("INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('%1', '00000', 'E%1', '职员%1', '%2');"
+                            "INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('%1', '%3', '%4');")
+                 .arg(id, shop, store::hashPassword(password), methodtest::rightsText(rights)));
+    }
+    QVariant shopScalar(const QString& sql) { return store::scalar(shopSet->handle(), sql); }
+
+    // The result of a login to the account set worked in.
+    qint64 loginCode(const QString& user, const QString& password)
+    {
+        wire::InProcessChannel ch(server->openInProcessSession());
+        named(ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0});
+        named(ch, QStringLiteral("ChangeDataBase"), {accountSet, QString(), QString(), 0});
+        return named(ch, QStringLiteral("LoginOperator"), {user, password, 0}).args.value(2, -999).toLongLong();
+    }
 };
 
 TEST_F(ChainMethods, RequestLinesCarryStockOnRoadAndWhatIsOpen)
@@ -454,9 +481,7 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
         "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
         "((SELECT MAX(BillID) FROM AAAAABJ), 221, '0000100001', 4, 5, 20, 1);")));
     const auto convey = [&](wire::Channel& ch, int kind, const QString& set, const QString& password) {
-        return named(ch, QStringLiteral("SrvShopConvey"),
-                     {QString(), QStringLiteral("00001"), kind, set, QStringLiteral("00000"), password, QStringList{QStringLiteral("AAAAAFT")},
-                      QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 1, kShop, QString(), 0});
+        return conveyAs(ch, kind, set, QStringLiteral("00000"), password, {QStringLiteral("AAAAAFT")});
     };
     struct Refusal {
         const char* name;
@@ -471,7 +496,7 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
 
     // Kind 1: the head office's goods and the delivery for this shop.
     wire::Reply r = convey(*shop, 1, head, QStringLiteral("hq"));
-    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(11).toString().toStdString() << r.message.toStdString();
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(13).toString().toStdString() << r.message.toStdString();
     EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT group_concat(LongName, ' ') FROM (SELECT LongName FROM AAAAAFT "
                                                              "WHERE SelfID <> '00000' ORDER BY SelfID)"))
                   .toString(),
@@ -485,31 +510,163 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
 
     // Kind 3: the shop's request waits at the head office beside the other shop's bill.
     r = convey(*shop, 3, head, QStringLiteral("hq"));
-    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(11).toString().toStdString();
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(13).toString().toStdString();
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM")), 2);
     ASSERT_EQ(shops(2, QStringLiteral("东门店"), kShop), 0);
     EXPECT_EQ(code(call(*admin, 1278, {QString(), QStringLiteral("00001"), QString(), QStringLiteral("z"), kShop, 0})), 0);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillType = 221 AND Number = 'QH-9'")), 1);
 
-    // Kind 2: operators and parameters; the shop's operator logs in with the head office's password.
-    auto clerk = [&] {
-        ASSERT_TRUE(shopDb->exec(QStringLiteral("INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00001', '%1', '%2')")
-                                     .arg(store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{545, 1}}))));
-    };
-    clerk();
+    // Kind 2 comes to the shop's administrator only.
+    ASSERT_TRUE(shopDb->exec(QStringLiteral("INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00001', '%1', '%2')")
+                                 .arg(store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{545, 1}}))));
     accountSet = QStringLiteral("shop");
     auto shopClerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
     accountSet = head;
-    EXPECT_FALSE(convey(*shopClerk, 2, head, QStringLiteral("hq")).error.isEmpty()) << "operators come to the administrator only";
-    r = convey(*shop, 2, head, QStringLiteral("hq"));
-    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.message.toStdString();
+    EXPECT_FALSE(conveyAs(*shopClerk, 2, head, QStringLiteral("00000"), QStringLiteral("hq"), {}, QStringLiteral("东门店"), QStringLiteral("u-a"))
+                     .error.isEmpty())
+        << "operators come to the administrator only";
+}
+
+// What a link may write: no record arrives with a balance the shop's own bills did not book, no
+// number a bill would refuse is taken, and the head office's rights of the login decide what
+// the link may read or write there.
+TEST_F(ChainMethods, ALinkTakesNoBalanceNoWildNumberAndOnlyWhatTheHeadOfficeAllows)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "INSERT INTO AAAAAAC (SelfID, ParentID, CodeName, LongName, NodeSum, SumTo, SumTo00) VALUES "
+                        "('0000100077', '00001', 'A77', '外来科目', 0, 1e300, 9e999);"
+                        "UPDATE AAAAABY SET ReceiveSumTo = 1e300, PayableSumTo = -9e999, InitReceiveSumTo = 45 WHERE SelfID = '0000200001';"
+                        "INSERT INTO AAAAACZ (MemberTypeName, Discount) VALUES ('金卡', 1e300);")
+             .arg(store::hashPassword(QStringLiteral("hq"))));
+    const auto exportPackage = [&](const QStringList& tables) {
+        return named(*admin, QStringLiteral("SrvExportShopPackage"),
+                     {QString(), QStringLiteral("00001"), 1, tables, kShop, QString(), false, QStringLiteral("m"), QStringLiteral("2026-12-01"),
+                      QStringLiteral("2026-12-31"), 0, QVariant(), QString(), 0});
+    };
+    const auto importPackage = [&](const QByteArray& bytes, const QStringList& tables) {
+        return named(*shopAdmin, QStringLiteral("SrvImportShopPackage"),
+                     {QString(), QStringLiteral("00001"), 2, bytes, tables, false, QString(), QString(), QStringLiteral("m"), QString(), 0});
+    };
+    struct Case {
+        const char* name;
+        QString table, check, expected;
+        qint64 code;
+    } cases[] = {
+        {"an account's balances", QStringLiteral("AAAAAAC"), QStringLiteral("SELECT LongName || '|' || SumTo || '|' || SumTo00 FROM AAAAAAC WHERE SelfID = '0000100077'"),
+         QStringLiteral("外来科目|0.0|0.0"), 0},
+        {"a partner's balances and opening", QStringLiteral("AAAAABY"),
+         QStringLiteral("SELECT LongName || '|' || ReceiveSumTo || '|' || PayableSumTo || '|' || InitReceiveSumTo FROM AAAAABY WHERE SelfID = '0000200001'"),
+         QStringLiteral("恒通配件|0.0|0.0|0.0"), 0},
+        {"a card type's discount", QStringLiteral("AAAAACZ"), QStringLiteral("SELECT COUNT(*) FROM AAAAACZ WHERE MemberTypeName = '金卡'"),
+         QStringLiteral("0"), -2},
+    };
+    for (const Case& k : cases) {
+        const wire::Reply out = exportPackage({k.table});
+        ASSERT_EQ(out.args.last().toInt(), 0) << k.name;
+        const wire::Reply in = importPackage(out.args.value(11).toByteArray(), {k.table});
+        EXPECT_EQ(in.args.last().toLongLong(), k.code) << k.name;
+        EXPECT_EQ(in.args.value(9).toString(), k.code == 0 ? QString() : k.table) << k.name;
+        EXPECT_EQ(shopScalar(k.check).toString(), k.expected) << k.name;
+    }
+    // A partner that the shop already has keeps the shop's own balances.
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 12 WHERE SelfID = '0000200001'")));
+    const wire::Reply again = exportPackage({QStringLiteral("AAAAABY")});
+    EXPECT_EQ(importPackage(again.args.value(11).toByteArray(), {QStringLiteral("AAAAABY")}).args.last().toLongLong(), 0);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = '0000200001'")).toDouble(), 12);
+
+    // The live link: a partner new to the shop comes without the head office's receivable.
+    exec(QStringLiteral("INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, NodeSum, ReceiveSumTo) VALUES "
+                        "('0000200009', '00000', 'KH9', '新客户', 1, 0, 45)"));
+    wire::Reply r = conveyAs(*shopAdmin, 1, head, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAABY")});
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(13).toString().toStdString();
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT LongName || '|' || ReceiveSumTo FROM AAAAABY WHERE SelfID = '0000200009'")).toString(),
+              QStringLiteral("新客户|0.0"));
+
+    // A head-office login without the head office's rights reads and writes nothing there.
+    headOperator(QStringLiteral("00003"), QStringLiteral("c3"), {});
+    headOperator(QStringLiteral("00004"), QStringLiteral("c4"), {{531, 1}, {530, 1}});
+    exec(QStringLiteral("INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, NodeSum) VALUES "
+                        "('0000200010', '00000', 'KH10', '又一客户', 1, 0)"));
+    ASSERT_TRUE(shopSet->exec(QStringLiteral(
+        "INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID) VALUES (221, 0, 'QH-5', '2026-12-10', '00001', '0000400001');"
+        "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
+        "((SELECT MAX(BillID) FROM AAAAABJ), 221, '0000100001', 4, 5, 20, 1);")));
+    struct Login {
+        const char* name;
+        QString login, password;
+        qint64 code;
+    } logins[] = {{"a clerk without the head office's rights", QStringLiteral("00003"), QStringLiteral("c3"), -5},
+                  {"a clerk with them", QStringLiteral("00004"), QStringLiteral("c4"), 0}};
+    for (const Login& l : logins) {
+        EXPECT_EQ(conveyAs(*shopAdmin, 1, head, l.login, l.password, {QStringLiteral("AAAAABY")}).args.last().toLongLong(), l.code) << l.name;
+        EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID = '0000200010'")).toInt(), l.code == 0 ? 1 : 0) << l.name;
+        EXPECT_EQ(conveyAs(*shopAdmin, 3, head, l.login, l.password, {}).args.last().toLongLong(), l.code) << l.name;
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM WHERE Number = 'QH-5'")), l.code == 0 ? 1 : 0) << l.name;
+    }
+}
+
+// Kind 2 between two shops: a shop receives the employees and operators of the shop its name and
+// UUID prove, and no password hash of the head office's operators reaches it. An operator new
+// to the shop logs in once the shop's administrator has given him a password, which the next
+// receive keeps.
+TEST_F(ChainMethods, EachShopReceivesItsOwnStaffWithoutTheirPasswords)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "UPDATE AAAAABY SET App_UUID = 'u-a' WHERE SelfID = '0000400001';"
+                        "UPDATE AAAAABY SET App_UUID = 'u-b' WHERE SelfID = '0000400002';"
+                        "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00009', '00000', 'EK', '门店职员', 1);"
+                        "INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '0000900001', '');")
+             .arg(store::hashPassword(QStringLiteral("hq"))));
+    headOperator(QStringLiteral("0000900001"), QStringLiteral("a1"), {{545, 1}}, kShop);
+    headOperator(QStringLiteral("0000900002"), QStringLiteral("b1"), {{545, 1}}, kShop2);
+    headOperator(QStringLiteral("00005"), QStringLiteral("h5"), {{531, 1}});
+    const auto hashesAtShop = [&] {
+        return shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACV WHERE PassWord LIKE 'pbkdf2%' AND PersonID <> '00000'")).toInt();
+    };
+    const auto staff = [&] {
+        return shopScalar(QStringLiteral("SELECT group_concat(SelfID, ' ') FROM (SELECT SelfID FROM AAAAADG WHERE SelfID <> '00000' ORDER BY SelfID)"))
+            .toString();
+    };
+    const auto receive = [&](const QString& name, const QString& uuid) {
+        return conveyAs(*shopAdmin, 2, head, QStringLiteral("00000"), QStringLiteral("hq"), {}, name, uuid);
+    };
+    struct Case {
+        const char* name;
+        QString shopName, uuid, staff;
+        qint64 code;
+    } cases[] = {{"shop A by its name and UUID", QStringLiteral("东门店"), QStringLiteral("u-a"), QStringLiteral("00009 0000900001"), 0},
+                 {"shop B", QStringLiteral("西门店"), QStringLiteral("u-b"), QStringLiteral("00009 0000900002"), 0},
+                 {"a wrong UUID: the classes only", QStringLiteral("东门店"), QStringLiteral("u-b"), QStringLiteral("00009"), 0},
+                 {"no UUID", QStringLiteral("东门店"), QString(), QStringLiteral("00009"), -1}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(receive(k.shopName, k.uuid).args.last().toLongLong(), k.code) << k.name;
+        EXPECT_EQ(staff(), k.staff) << k.name;
+        EXPECT_EQ(hashesAtShop(), 0) << k.name;
+        EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAACV WHERE PersonID = '00005'")).toInt(), 0) << k.name;
+    }
+    ASSERT_EQ(receive(QStringLiteral("东门店"), QStringLiteral("u-a")).args.last().toLongLong(), 0);
+    const QString shopOperator = QStringLiteral("0000900001");
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT \"Limit\" FROM AAAAACV WHERE PersonID = '0000900001'")).toString(),
+              methodtest::rightsText({{545, 1}}))
+        << "the rights come along";
     accountSet = QStringLiteral("shop");
-    EXPECT_EQ(login(QStringLiteral("00007"), QStringLiteral("dz")) != nullptr, true);
+    EXPECT_NE(loginCode(shopOperator, QStringLiteral("a1")), 0) << "the head office's password does not open the shop";
+    EXPECT_EQ(code(call(*shopAdmin, 1010, {QString(), QString(), 2, shopOperator, QString(), QStringLiteral("md"), 0})), 0);
+    EXPECT_EQ(loginCode(shopOperator, QStringLiteral("md")), 0);
     accountSet = head;
-    EXPECT_EQ(code(call(*shop, 1313, {QString(), QString(), 0})), 0);
-    ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM AAAAAFH WHERE SubName = 'CenterID'")));
-    EXPECT_EQ(convey(*shop, 2, head, QStringLiteral("hq")).args.last().toLongLong(), -4);
-    EXPECT_EQ(code(call(*shop, 1313, {QString(), QString(), 0})), -1);
+    ASSERT_EQ(receive(QStringLiteral("东门店"), QStringLiteral("u-a")).args.last().toLongLong(), 0);
+    accountSet = QStringLiteral("shop");
+    EXPECT_EQ(loginCode(shopOperator, QStringLiteral("md")), 0) << "the shop's password stays through the next receive";
+    accountSet = head;
+
+    // With no employee below the shop range at the head office the receive stops and keeps nothing.
+    exec(QStringLiteral("DELETE FROM AAAAADG WHERE SelfID <> '00000'"));
+    EXPECT_EQ(receive(QStringLiteral("东门店"), QStringLiteral("u-a")).args.last().toLongLong(), -6);
+    EXPECT_EQ(staff(), QStringLiteral("00009 0000900001"));
 }
 
 } // namespace
