@@ -472,14 +472,21 @@ void requireRecordRight(Call& c, store::Db& db, const QString& table, const QStr
                               .toStdString());
 }
 
-QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
+store::Sql visibleWhere(Call& c, const QString& table, const QString& row)
 {
     if (c.isAdmin())
-        return QStringLiteral("1");
-    binds->append(c.userId());
-    binds->append(table);
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
-                          "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(t.SelfID, 1, length(R.SelfID)) = R.SelfID))");
+        return store::Sql(QStringLiteral("1"));
+    return store::Sql(QStringLiteral("NOT EXISTS (SELECT 1 FROM AAAAAAM R WHERE R.PersonID = ? AND R.TableName = ? "
+                                     "AND R.CanQuery = 0 AND (R.SelfID = '00000' OR substr(%1.SelfID, 1, length(R.SelfID)) = R.SelfID))")
+                          .arg(row),
+                      c.userId(), table);
+}
+
+QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
+{
+    const store::Sql visible = visibleWhere(c, table);
+    binds->append(visible.values());
+    return visible.text();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers the method handlers share: the provider names and fixed IDs, the open account set,
 // argument counts, statements, the operator's rights text and the per-record rights of AAAAAAM.
+#include "server/store/Sql.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
@@ -206,8 +208,10 @@ bool holdsTableRight(Call& c, const QString& table, int kind);
 bool recordAllowed(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);
 void requireRecordRight(Call& c, store::Db& db, const QString& table, const QString& selfId, int opCode);
 
-// A condition on the rows `t` of `table` that the operator may see: no refusing query right on
-// the record, its classes or the root. Appends its binds.
+// A condition on the rows `row` of `table` that the operator may see: no refusing query right on
+// the record, its classes or the root.
+store::Sql visibleWhere(Call& c, const QString& table, const QString& row = QStringLiteral("t"));
+// The same on rows `t`, its binds appended.
 QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
 
 // Goods prices the operator may not see leave the server as null: without right 521 the retail

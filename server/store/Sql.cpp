@@ -26,6 +26,8 @@ Where Where::any()
 
 Where& Where::add(const Sql& condition)
 {
+    if (condition.isEmpty())
+        return *this;
     m_parts << condition.text();
     m_values += condition.values();
     return *this;

@@ -42,7 +42,7 @@ public:
     Where() = default;
     static Where any();
 
-    Where& add(const Sql& condition);
+    Where& add(const Sql& condition); // nothing when its text is empty
     Where& add(const Where& condition); // in brackets; nothing when it is empty
     Where& add(const QString& condition, const QVariantList& values);
     template <class... V>

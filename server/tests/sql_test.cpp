@@ -100,7 +100,7 @@ TEST_F(SqlParts, AlternativesAreBracketedAndEmptyConditionsKeepAllOrNothing)
     Where narrowed;
     narrowed.add(QStringLiteral("Ware = ?"), QStringLiteral("00003")).add(either);
     Where emptyInside;
-    emptyInside.add(QStringLiteral("Company = ?"), QStringLiteral("01")).add(Where());
+    emptyInside.add(QStringLiteral("Company = ?"), QStringLiteral("01")).add(Where()).add(Sql());
     const QList<Case> cases{
         {"nothing asked keeps every lot", Where(), 53},
         {"no alternative keeps none", Where::any(), 0},

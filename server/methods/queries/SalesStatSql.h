@@ -2,6 +2,7 @@
 // The statement pieces the sales statistics share: the posted, unreversed sales lines of a
 // period and their conditions (server/methods/queries/sales_stats_more.cpp).
 #include "server/methods/MasterDataCommon.h"
+#include "server/store/Sql.h"
 
 #include <QString>
 #include <QVariantList>
@@ -35,8 +36,8 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
 // "(SELECT L.BillID AS bill, <sums> FROM AAAAABB L WHERE <lines> GROUP BY L.BillID) <alias>
 // CROSS JOIN AAAAABG M ON M.BillID = <alias>.bill": each passing bill once with its lines' sums.
 QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias);
-// " AND <column> >= from AND <column> < to" for the bounds that are not null, bound in `binds`.
-QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds);
+// " AND <column> >= from AND <column> < to" for the bounds that are not null.
+store::Sql rangeCondition(const char* column, const QVariant& from, const QVariant& to);
 // The bound `i` of `parts` ranges that split `span`: null, unbounded, for the first range's start
 // and the last one's end, so that the ranges hold every ID whatever the span's ends were.
 QVariant rangeBound(const md::IdSpan& span, int i, int parts);

@@ -175,12 +175,11 @@ void saleTransferAnalyse(Call& c)
     const int salesParts = md::coresToRunOn() > 1 && billSpan.size() >= md::billRangesFrom() ? 3 : 1;
     const auto read = [&](int part, IdSums& into) {
         if (part < salesParts) {
-            QVariantList binds = sb;
-            const QString range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(billSpan, part, salesParts),
-                                                                salestatsmore::rangeBound(billSpan, part + 1, salesParts), &binds);
+            const store::Sql range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(billSpan, part, salesParts),
+                                                                   salestatsmore::rangeBound(billSpan, part + 1, salesParts));
             into.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
-                                         "WHERE %1%2").arg(sales, range),
-                          binds, {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
+                                         "WHERE %1%2").arg(sales, range.text()),
+                          sb + range.values(), {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
         } else if (part == salesParts) {
             into.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
                      jb, false);

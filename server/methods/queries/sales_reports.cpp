@@ -348,12 +348,11 @@ struct PeriodBills {
     // The bills of `r`: those in the ID array written there, apart from every other range's.
     void read(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, Range& r)
     {
-        QVariantList binds = w.billBinds;
-        const QString range = salestatsmore::rangeCondition("M.BillID", r.from, r.to, &binds);
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3").arg(key, w.bills, range));
+        const store::Sql range = salestatsmore::rangeCondition("M.BillID", r.from, r.to);
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3").arg(key, w.bills, range.text()));
         if (!q.ok())
             throw MethodError(q.error().toStdString());
-        q.bindAll(binds);
+        q.bindAll(w.billBinds + range.values());
         sqlite3_stmt* st = q.handle();
         // The bills come by type and date: the key is sought only when it changes.
         std::string last;
@@ -439,14 +438,13 @@ struct PeriodSales {
             while (q.step())
                 classOf.insert(q.text(0), q.value(1));
         }
-        QVariantList binds = w.lineBinds;
-        const QString range = salestatsmore::rangeCondition("L.WareID", wareFrom, wareTo, &binds);
+        const store::Sql range = salestatsmore::rangeCondition("L.WareID", wareFrom, wareTo);
         store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
                                         "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2")
-                             .arg(w.lines, range));
+                             .arg(w.lines, range.text()));
         if (!q.ok())
             throw MethodError(q.error().toStdString());
-        q.bindAll(binds);
+        q.bindAll(w.lineBinds + range.values());
         sqlite3_stmt* st = q.handle();
         std::string ware;
         qint64 run = -1;
@@ -670,9 +668,9 @@ void salePeriodAnalyse(Call& c)
                 p = rowsAsValues(h, buySql, pb, 2, &rows[0]);
             } else {
                 const int m = part - salesParts - 1;
-                QVariantList binds = nb;
-                const QString range = salestatsmore::rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts), &binds);
-                money[m] = rowsAsValues(h, moneySql + range + QStringLiteral(" GROUP BY 1"), binds, 7, &rows[size_t(m) + 1]);
+                const store::Sql range = salestatsmore::rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts));
+                money[m] = rowsAsValues(h, moneySql + range.text() + QStringLiteral(" GROUP BY 1"), nb + range.values(), 7,
+                                        &rows[size_t(m) + 1]);
             }
         };
         if (reads.ok())

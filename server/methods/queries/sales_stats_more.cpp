@@ -76,17 +76,13 @@ QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const ch
         .arg(sums, s.lines, QLatin1String(alias));
 }
 
-QString rangeCondition(const char* column, const QVariant& from, const QVariant& to, QVariantList* binds)
+store::Sql rangeCondition(const char* column, const QVariant& from, const QVariant& to)
 {
-    QString w;
-    if (!from.isNull()) {
-        w += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column));
-        *binds << from;
-    }
-    if (!to.isNull()) {
-        w += QStringLiteral(" AND %1 < ?").arg(QLatin1String(column));
-        *binds << to;
-    }
+    store::Sql w;
+    if (!from.isNull())
+        w += store::Sql(QStringLiteral(" AND %1 >= ?").arg(QLatin1String(column)), from);
+    if (!to.isNull())
+        w += store::Sql(QStringLiteral(" AND %1 < ?").arg(QLatin1String(column)), to);
     return w;
 }
 

@@ -56,26 +56,23 @@ QString stockFilter(const QString& text)
 }
 
 // The goods search texts from argument `first` on, as a condition on goods `g`.
-QString searchWhere(Call& c, int first, QVariantList* binds)
+store::Where searchWhere(Call& c, int first)
 {
     QStringList texts;
     for (int i = 0; i < 8; ++i)
         texts << c.text(first + i);
-    const store::Where search = goodsSearchCondition(texts);
-    binds->append(search.values());
-    return search.text();
+    return goodsSearchCondition(texts);
 }
 
 // The goods that a search and a focus goods leave, as a condition on goods `g`.
-QString goodsWhere(Call& c, int searchArg, const QString& focus, QVariantList* binds)
+store::Where goodsWhere(Call& c, int searchArg, const QString& focus)
 {
-    QString where = QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
-                                   "AND IFNULL(g.IsServiceWare, 0) = 0 AND ")
-                    + searchWhere(c, searchArg, binds);
-    if (!focus.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND g.SelfID = ?");
-        binds->append(focus.trimmed());
-    }
+    store::Where where;
+    where.add(QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
+                             "AND IFNULL(g.IsServiceWare, 0) = 0"));
+    where.add(searchWhere(c, searchArg));
+    if (!focus.trimmed().isEmpty())
+        where.add(QStringLiteral("g.SelfID = ?"), focus.trimmed());
     return where;
 }
 
@@ -96,21 +93,20 @@ bool companyRefused(Call& c, sqlite3* h, const QString& company)
                   .isValid();
 }
 
-QString companyWhere(const QString& column, const QString& company, QVariantList* binds)
+store::Where companyWhere(const QString& column, const QString& company)
 {
-    if (company.isEmpty())
-        return QStringLiteral("1");
-    binds->append(company);
-    return column + QStringLiteral(" = ?");
+    store::Where where;
+    if (!company.isEmpty())
+        where.add(column + QStringLiteral(" = ?"), company);
+    return where;
 }
 
-QString prefixWhere(const QString& column, const QString& prefix, QVariantList* binds)
+store::Where prefixWhere(const QString& column, const QString& prefix)
 {
-    if (prefix.isEmpty())
-        return QStringLiteral("1");
-    binds->append(prefix);
-    binds->append(prefix);
-    return QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column);
+    store::Where where;
+    if (!prefix.isEmpty())
+        where.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), prefix, prefix);
+    return where;
 }
 
 // ---- 1127
@@ -136,25 +132,24 @@ void loadBasicTreeList(Call& c)
     if (root.isEmpty())
         root = QStringLiteral("00000");
     const QString focus = c.text(13).trimmed();
-    QVariantList binds;
-    QString leafWhere = QStringLiteral("1");
-    if (goods)
-        leafWhere = QStringLiteral("IFNULL(g.IsServiceWare, 0) = 0 AND ") + searchWhere(c, 5, &binds);
-    else if (!c.text(7).trimmed().isEmpty() || !c.text(5).trimmed().isEmpty()) {
+    store::Where leafWhere;
+    if (goods) {
+        leafWhere.add(QStringLiteral("IFNULL(g.IsServiceWare, 0) = 0"));
+        leafWhere.add(searchWhere(c, 5));
+    } else if (!c.text(7).trimmed().isEmpty() || !c.text(5).trimmed().isEmpty()) {
         for (int arg : {5, 6, 7}) {
             const QString t = c.text(arg).trimmed();
             if (t.isEmpty())
                 continue;
-            leafWhere += arg == 6 ? QStringLiteral(" AND g.CodeName LIKE ? ESCAPE '\\'")
-                       : arg == 7 ? QStringLiteral(" AND g.LongName LIKE ? ESCAPE '\\'")
-                                  : QStringLiteral(" AND (g.CodeName LIKE ? ESCAPE '\\' OR g.LongName LIKE ? ESCAPE '\\')");
-            binds << stockLikePattern(t);
             if (arg == 5)
-                binds << stockLikePattern(t);
+                leafWhere.add(QStringLiteral("(g.CodeName LIKE ? ESCAPE '\\' OR g.LongName LIKE ? ESCAPE '\\')"), stockLikePattern(t),
+                              stockLikePattern(t));
+            else
+                leafWhere.add(arg == 6 ? QStringLiteral("g.CodeName LIKE ? ESCAPE '\\'") : QStringLiteral("g.LongName LIKE ? ESCAPE '\\'"),
+                              stockLikePattern(t));
         }
     }
-    QVariantList visibleBinds;
-    const QString visible = md::visibleCondition(c, table, &visibleBinds);
+    const store::Sql visible = md::visibleWhere(c, table, QStringLiteral("g"));
     const QString goodsCols = goods ? QStringLiteral(", IFNULL(g.unit1, ''), IFNULL(g.unit2, ''), g.Standard, g.WareType, "
                                                      "g.ProducingArea, g.Manufacture, IFNULL(g.unitRate1, 0), g.CostingMode, g.BarCode, "
                                                      "g.PriceRetail, %1, COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, ''), "
@@ -166,19 +161,17 @@ void loadBasicTreeList(Call& c)
                                         : QString();
     QString sql = QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, IFNULL(p.IndexID, 0), g.IndexID, "
                                  "IFNULL(g.NodeSum, 0), IFNULL(g.NodeIndex, 0)%1 FROM %2 g LEFT JOIN %2 p ON p.SelfID = g.ParentID "
-                                 "WHERE g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (%3)")
-                      .arg(goodsCols, table, QString(visible).replace(QStringLiteral("t.SelfID"), QStringLiteral("g.SelfID")));
-    QVariantList all = visibleBinds;
-    if (root != QLatin1String("00000")) {
-        sql += QStringLiteral(" AND substr(g.SelfID, 1, length(?)) = ?");
-        all << root << root;
-    }
-    if (!focus.isEmpty()) {
-        sql += QStringLiteral(" AND g.SelfID = ?");
-        all << focus;
-    }
-    sql += QStringLiteral(" AND (IFNULL(g.NodeSum, 0) > 0 OR (%1)) ORDER BY g.SelfID").arg(leafWhere);
-    all += binds;
+                                 "WHERE ")
+                      .arg(goodsCols, table);
+    store::Where where;
+    where.add(QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0"));
+    where.add(store::Sql(QLatin1Char('(') + visible.text() + QLatin1Char(')'), visible.values()));
+    if (root != QLatin1String("00000"))
+        where.add(QStringLiteral("substr(g.SelfID, 1, length(?)) = ?"), root, root);
+    if (!focus.isEmpty())
+        where.add(QStringLiteral("g.SelfID = ?"), focus);
+    where.add(store::Sql(QStringLiteral("(IFNULL(g.NodeSum, 0) > 0 OR (")) + leafWhere + QStringLiteral("))"));
+    const store::Sql all = store::Sql(sql, QVariantList{}) + where + QStringLiteral(" ORDER BY g.SelfID");
 
     wire::Packet packet;
     packet.fields = {{"CodeName", T::Text, 50}, {"LongName", T::Text, 250}, {"SelfID", T::Text, 25}, {"ParentID", T::Text, 25},
@@ -193,10 +186,10 @@ void loadBasicTreeList(Call& c)
     else if (table == QLatin1String("AAAAADG"))
         packet.fields += QList<wire::Field>{{"BasicWage", T::Float, 0}, {"WageAccount", T::Text, 50}, {"BranchName", T::Text, 50},
                                             {"SaleBounty", T::Float, 0}, {"Abdicate", T::Integer, 0}};
-    store::Stmt st(db.handle(), sql);
+    store::Stmt st(db.handle(), all.text());
     if (!st.ok())
         return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
-    st.bindAll(all);
+    st.bindAll(all.values());
     bool searching = false;
     for (int arg = 5; arg <= 12; ++arg)
         searching = searching || !c.text(arg).trimmed().isEmpty();
@@ -294,14 +287,13 @@ void stockDistribution(Call& c)
     }
     // The lots read in their stored order and put in goods and warehouse order in memory: walking
     // the goods and warehouse index seeks the table for every lot and costs half as much again.
-    QVariantList binds;
-    const QString where = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    const store::Where where = companyWhere(QStringLiteral("CompanyID"), company);
     const QString source = opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY");
-    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2").arg(source, where));
+    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2").arg(source, where.text()));
     store::Stmt goods(h, QStringLiteral("SELECT SelfID, IndexID, ParentID FROM AAAAAFT ORDER BY SelfID"));
     if (!st.ok() || !goods.ok())
         return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.ok() ? goods.error() : st.error());
-    st.bindAll(binds);
+    st.bindAll(where.values());
     auto bytes = [](sqlite3_stmt* s, int i) {
         return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i)));
     };
@@ -329,11 +321,10 @@ void stockDistribution(Call& c)
     // The referenced quantities per goods, of the few journal rows that carry one.
     std::vector<double> refer(goodsCount, 0.0);
     if (!opening) {
-        QVariantList rb;
         store::Stmt r(h, QStringLiteral("SELECT WareID, SUM(ReferQuantity) FROM SRV_StockMove NOT INDEXED "
                                         "WHERE StockKind = 0 AND ReferQuantity <> 0 AND %1 GROUP BY WareID")
-                             .arg(companyWhere(QStringLiteral("CompanyID"), company, &rb)));
-        r.bindAll(rb);
+                             .arg(where.text()));
+        r.bindAll(where.values());
         while (r.step())
             if (const int g = goodsAt(bytes(r.handle(), 0)); g >= 0)
                 refer[size_t(g)] = r.real(1);
@@ -463,9 +454,8 @@ void stockColorSizeDistribution(Call& c)
         c.prepare(md::kQueryProvider, std::move(packet));
         return c.setResult(0);
     }
-    QVariantList binds;
-    const QString lotWhere = companyWhere(QStringLiteral("l.CompanyID"), company, &binds);
-    const QString wWhere = goodsWhere(c, 4, c.text(12), &binds);
+    const store::Where lotWhere = companyWhere(QStringLiteral("l.CompanyID"), company);
+    const store::Where wWhere = goodsWhere(c, 4, c.text(12));
     const QString cells = opening ? QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFC f "
                                                    "JOIN AAAAAFB l ON l.IndexID = f.IndexID WHERE %1")
                                   : QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFA f "
@@ -477,11 +467,11 @@ void stockColorSizeDistribution(Call& c)
                                        "LEFT JOIN AAAAACC co ON co.SelfID = x.ColorID LEFT JOIN AAAAAEC sz ON sz.SelfID = x.SizeID "
                                        "WHERE %3 GROUP BY g.SelfID, x.ColorID, x.SizeID, x.StockID "
                                        "ORDER BY g.SelfID, x.ColorID, x.SizeID")
-                            .arg(seesCost ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"), cells.arg(lotWhere), wWhere);
+                            .arg(seesCost ? QStringLiteral("g.IntoPrice") : QStringLiteral("0.0"), cells.arg(lotWhere.text()), wWhere.text());
     store::Stmt st(h, sql);
     if (!st.ok())
         return fail(c, md::kQueryProvider, QStringLiteral("colour/size distribution"), st.error());
-    st.bindAll(binds);
+    st.bindAll(lotWhere.values() + wWhere.values());
     const bills::Decimals dec = bills::Decimals::read(h);
     const int width = int(packet.fields.size());
     QString key;
@@ -628,8 +618,9 @@ void outInClassSummary(Call& c)
         std::unordered_map<std::string_view, int> goodsOf;
         store::Stmt g(h, QStringLiteral("SELECT SelfID, CodeName, LongName, COALESCE(NULLIF(UnitName, ''), NULLIF(unit1, ''), UnitName0, '') "
                                         "FROM AAAAAFT ORDER BY SelfID"));
-        QVariantList binds{QString::fromLatin1(end)};
-        const QString cw = companyWhere(QStringLiteral("CompanyID"), company, &binds);
+        store::Where rows;
+        rows.add(QStringLiteral("StockKind = 0 AND Date < ?"), QString::fromLatin1(end));
+        rows.add(companyWhere(QStringLiteral("CompanyID"), company));
         if (!g.ok())
             return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), g.error());
         auto bytes = [](sqlite3_stmt* s, int i) {
@@ -649,13 +640,12 @@ void outInClassSummary(Call& c)
         // read on `on`, each row that counts given to move(goods, warehouse, batch, kind, quantity,
         // amount), kind 0 before the first date, 1 in, 2 out; the error, if any.
         const auto scan = [&](sqlite3* on, const QVariant& fromRow, const QVariant& toRow, auto&& move) {
-            QVariantList b = binds;
-            store::Stmt st(on, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove "
-                                              "WHERE StockKind = 0 AND Date < ? AND %1%2")
-                                   .arg(cw, salestatsmore::rangeCondition("rowid", fromRow, toRow, &b)));
+            const store::Sql w = rows.sql() + salestatsmore::rangeCondition("rowid", fromRow, toRow);
+            store::Stmt st(on, QStringLiteral("SELECT WareID, StockID, LotID, Date, Quantity, SumTo FROM SRV_StockMove WHERE %1")
+                                   .arg(w.text()));
             if (!st.ok())
                 return st.error();
-            st.bindAll(b);
+            st.bindAll(w.values());
             sqlite3_stmt* m = st.handle();
             // The last goods and warehouse IDs, kept in buffers that are reused: the journal in its
             // stored order changes goods on nearly every row.
@@ -877,18 +867,18 @@ struct JournalSums {
 
 enum class JournalKey { None, BillTypeAndSign };
 
-bool sumJournal(sqlite3* h, const QString& where, const QVariantList& binds, JournalKey key, JournalSums* out, QString* error)
+bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSums* out, QString* error)
 {
     if (sqlite3_libversion_number() >= 3043000)
         return false;
     store::Stmt st(h, QStringLiteral("SELECT m.WareID, m.StockID, m.BillType, m.Quantity, m.ReferQuantity, m.SumTo "
                                      "FROM SRV_StockMove AS m NOT INDEXED WHERE %1")
-                          .arg(where));
+                          .arg(where.text()));
     if (!st.ok()) {
         *error = st.error();
         return false;
     }
-    st.bindAll(binds);
+    st.bindAll(where.values());
     struct Move {
         int goods, stock;
         qint64 key;
@@ -1051,28 +1041,23 @@ void loadWareMovements(Call& c)
     md::requireRight(c, kDistributionRight, 1);
     const QString start = c.text(3).trimmed(), end = c.text(4).trimmed().left(10);
     const bool after = start == QLatin1String("9999999999");
-    QVariantList binds;
-    // The binds follow the conditions, so each condition is built in its own statement.
-    QString where = QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), c.text(1).trimmed(), &binds);
-    where += QStringLiteral(" AND ") + prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5)), &binds);
-    if (after) {
-        where += QStringLiteral(" AND substr(m.Date, 1, 10) > ?");
-        binds << end;
-    } else if (start.isEmpty()) {
-        // Everything but what comes after the end: the stock at the end day.
-        where += QStringLiteral(" AND IFNULL(substr(m.Date, 1, 10) <= ?, 1)");
-        binds << end;
-    } else {
-        where += QStringLiteral(" AND substr(m.Date, 1, 10) BETWEEN ? AND ?");
-        binds << start.left(10) << end;
-    }
+    store::Where where;
+    where.add(QStringLiteral("m.StockKind = 0"));
+    where.add(companyWhere(QStringLiteral("m.CompanyID"), c.text(1).trimmed()));
+    where.add(prefixWhere(QStringLiteral("m.StockID"), stockFilter(c.text(5))));
+    if (after)
+        where.add(QStringLiteral("substr(m.Date, 1, 10) > ?"), end);
+    else if (start.isEmpty()) // everything but what comes after the end: the stock at the end day
+        where.add(QStringLiteral("IFNULL(substr(m.Date, 1, 10) <= ?, 1)"), end);
+    else
+        where.add(QStringLiteral("substr(m.Date, 1, 10) BETWEEN ? AND ?"), start.left(10), end);
     wire::Packet packet;
     QString error;
     if (companyRefused(c, db.handle(), c.text(1).trimmed()))
-        where += QStringLiteral(" AND 0");
+        where.add(QStringLiteral("0"));
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     JournalSums sums;
-    if (sumJournal(db.handle(), where, binds, JournalKey::BillTypeAndSign, &sums, &error)) {
+    if (sumJournal(db.handle(), where, JournalKey::BillTypeAndSign, &sums, &error)) {
         // The fields as the grouping statement gives them: the sums' type is their values'.
         const T figures = sums.groups.empty() ? T::Text : T::Float;
         packet.fields = {{"WareID", T::Text, 0}, {"BILLTYPE", T::Integer, 0}, {"Quantity", figures, 0},
@@ -1103,8 +1088,8 @@ void loadWareMovements(Call& c)
                             QStringLiteral("SELECT m.WareID AS WareID, m.BillType AS BILLTYPE, SUM(m.Quantity) AS Quantity, "
                                            "SUM(m.ReferQuantity) AS ReferQuantity, %1 AS SumTo FROM SRV_StockMove m WHERE %2 "
                                            "GROUP BY m.WareID, m.BillType, m.Quantity > 0 ORDER BY m.WareID, m.BillType")
-                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(m.SumTo)") : QStringLiteral("0.0"), where),
-                            binds, &packet, &error))
+                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(m.SumTo)") : QStringLiteral("0.0"), where.text()),
+                            where.values(), &packet, &error))
         return fail(c, md::kQueryProvider, QStringLiteral("movements"), error);
     const int n = int(packet.rows.size());
     c.prepare(md::kQueryProvider, std::move(packet));
@@ -1118,11 +1103,12 @@ void loadWareStockNow(Call& c)
     store::Db& db = md::requireDb(c);
     c.requireOwnUser(0);
     md::requireRight(c, kDistributionRight, 1);
-    QVariantList binds;
-    QString where = QStringLiteral("StockKind = 0 AND ") + companyWhere(QStringLiteral("CompanyID"), c.text(1).trimmed(), &binds);
-    where += QStringLiteral(" AND ") + prefixWhere(QStringLiteral("StockID"), stockFilter(c.text(3)), &binds);
+    store::Where where;
+    where.add(QStringLiteral("StockKind = 0"));
+    where.add(companyWhere(QStringLiteral("CompanyID"), c.text(1).trimmed()));
+    where.add(prefixWhere(QStringLiteral("StockID"), stockFilter(c.text(3))));
     if (companyRefused(c, db.handle(), c.text(1).trimmed()))
-        where += QStringLiteral(" AND 0");
+        where.add(QStringLiteral("0"));
     // The journal is what the lots cache (opening rows included), so its sums are the stock now.
     wire::Packet packet;
     QString error;
@@ -1130,8 +1116,8 @@ void loadWareStockNow(Call& c)
                             QStringLiteral("SELECT WareID AS SelfID, SUM(Quantity) AS Quantity, SUM(ReferQuantity) AS ReferQuantity, "
                                            "%1 AS SumTo FROM SRV_StockMove WHERE %2 GROUP BY WareID "
                                            "HAVING SUM(Quantity) <> 0 OR SUM(SumTo) <> 0 OR SUM(ReferQuantity) <> 0 ORDER BY WareID")
-                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(SumTo)") : QStringLiteral("0.0"), where),
-                            binds, &packet, &error))
+                                .arg(md::holdsRight(c, kCostRight, 1) ? QStringLiteral("SUM(SumTo)") : QStringLiteral("0.0"), where.text()),
+                            where.values(), &packet, &error))
         return fail(c, md::kQueryProvider, QStringLiteral("stock now"), error);
     const int n = int(packet.rows.size());
     c.prepare(md::kQueryProvider, std::move(packet));
@@ -1148,15 +1134,15 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
     // Every goods' stock: the journal summed in memory, else by the statement.
     JournalSums stock;
     QString error;
-    QVariantList journalBinds;
-    const bool inMemory = all && sumJournal(h, QStringLiteral("m.StockKind = 0 AND ") + companyWhere(QStringLiteral("m.CompanyID"), company, &journalBinds),
-                                            journalBinds, JournalKey::None, &stock, &error);
+    store::Where journal;
+    journal.add(QStringLiteral("m.StockKind = 0")).add(companyWhere(QStringLiteral("m.CompanyID"), company));
+    const bool inMemory = all && sumJournal(h, journal, JournalKey::None, &stock, &error);
     if (!error.isEmpty())
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), error);
-    QVariantList binds;
-    const QString cm = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
-    const QString co = companyWhere(QStringLiteral("m.CompanyID"), company, &binds);
-    const QString cs = inMemory ? QString() : companyWhere(QStringLiteral("CompanyID"), company, &binds);
+    // In the text: the drafts' company, the orders', then the journal's when it is read here.
+    const store::Where cm = companyWhere(QStringLiteral("m.CompanyID"), company);
+    const store::Where cs = companyWhere(QStringLiteral("CompanyID"), company);
+    const QVariantList binds = cm.values() + cm.values() + (inMemory ? QVariantList() : cs.values());
     // Without `all` only goods with drafts or orders are listed, so only theirs are summed.
     const QString sql = QStringLiteral(
         "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
@@ -1175,8 +1161,8 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
                             .arg(inMemory ? QString()
                                           : QStringLiteral(", s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove "
                                                            "WHERE StockKind = 0 AND %1%2 GROUP BY WareID)")
-                                                .arg(cs, all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)")),
-                                 cm, kRate, co,
+                                                .arg(cs.text(), all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)")),
+                                 cm.text(), kRate, cm.text(),
                                  all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"),
                                  inMemory ? QStringLiteral("0.0, 0.0") : QStringLiteral("IFNULL(s.Q, 0), IFNULL(s.R, 0)"),
                                  inMemory ? QString() : QStringLiteral(" LEFT JOIN s ON s.WareID = g.SelfID"));
@@ -1234,20 +1220,22 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList billBinds{from.toString(Qt::ISODate), to.toString(Qt::ISODate)}, binds;
-    QString bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ? AND ")
-                    + companyWhere(QStringLiteral("M.CompanyID"), company, &billBinds);
+    store::Where bills;
+    bills.add(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ?"), from.toString(Qt::ISODate),
+              to.toString(Qt::ISODate));
+    bills.add(companyWhere(QStringLiteral("M.CompanyID"), company));
     const struct {
         int arg;
         const char* column;
     } filters[] = {{6, "M.ClientID"}, {7, "M.PersonID"}, {8, "M.BranchID"}};
     for (const auto& f : filters)
-        bills += QStringLiteral(" AND ") + prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg)), &billBinds);
+        bills.add(prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg))));
     // The passing bills read first, their lines then summed in the goods index's order (the goods
     // joined to the sums rather than to every line).
-    const md::BillSet passing(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE ") + bills, billBinds);
-    const QString lines = QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND ")
-                          + prefixWhere(QStringLiteral("L.StockID"), stockFilter(c.text(9)), &binds);
+    const md::BillSet passing(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE ") + bills.text(), bills.values());
+    store::Where lines;
+    lines.add(QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND L.WareID > ''"));
+    lines.add(prefixWhere(QStringLiteral("L.StockID"), stockFilter(c.text(9))));
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString sql = QStringLiteral(
         "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
@@ -1257,11 +1245,11 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
         "-SUM(L.DiscountSumTo) AS DiscountSumTo, -SUM(L.TaxAtion) AS TaxAtion, -SUM(L.TaxSumTo) AS TaxSumTo, %1 AS CostSumTo "
         "FROM AAAAABB L WHERE ycb_bill_in(L.BillID) AND %2 GROUP BY L.WareID) s "
         "CROSS JOIN AAAAAFT g ON g.SelfID = s.ware ORDER BY g.SelfID")
-                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), lines);
+                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), lines.text());
     // Ten thousand goods rows are only sent: written straight into the packet.
     wire::Packet packet;
     QString error;
-    if (!store::queryEncodedPacket(h, sql, binds, &packet, &error))
+    if (!store::queryEncodedPacket(h, sql, lines.values(), &packet, &error))
         return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), error);
     const int n = int(packet.encodedRows);
     c.prepare(md::kQueryProvider, std::move(packet));
