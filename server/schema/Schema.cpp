@@ -364,6 +364,7 @@ const QList<Migration>& migrations()
         {95, QStringLiteral("sales_line_sums"), QString::fromUtf8(sqltext::s0095_sales_line_sums), QString::fromLatin1(kTabVersion)},
         {97, QStringLiteral("lot_sums"), QString::fromUtf8(sqltext::s0097_lot_sums), QString::fromLatin1(kTabVersion)},
         {99, QStringLiteral("sales_line_totals"), QString::fromUtf8(sqltext::s0099_sales_line_totals), QString::fromLatin1(kTabVersion)},
+        {101, QStringLiteral("lookup_indexes"), QString::fromUtf8(sqltext::s0101_lookup_indexes), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -116,8 +116,10 @@ void lookupWare(Call& c)
             qint64 code;
         };
         static const Via vias[] = {
+            // The code is trimmed: the barcode's trimmed index finds it, and the exact test keeps
+            // a barcode stored with blanks around it unmatched, as it always was.
             {"SELECT SelfID FROM AAAAAFT WHERE IFNULL(deleted, 0) = 0 AND IFNULL(NodeSum, 0) = 0 AND (CodeName = ?1 OR "
-             "BarCode = ?1)",
+             "(TRIM(BarCode) = ?1 AND BarCode = ?1))",
              1},
             {"SELECT WareID FROM AAAAAFV WHERE MultiMode = 2 AND (BarCode = ?1 OR CodeName = ?1)", 1},
             {"SELECT WareID FROM AAAAAEW WHERE SerialNo = ?1", kBySerial},

@@ -767,9 +767,10 @@ void importCheckTerminalRow(Call& c)
     if (!stock.isValid())
         return c.setResult(-4);
     const QString barcode = c.text(4).trimmed();
+    // The trimmed index finds the barcode; the exact test keeps one stored with blanks unmatched.
     const QVariant ware = barcode.isEmpty() ? QVariant()
-                                            : store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE BarCode = ? AND IFNULL(deleted, 0) = 0 "
-                                                                              "AND IFNULL(NodeSum, 0) = 0 LIMIT 1"),
+                                            : store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE TRIM(BarCode) = ?1 AND BarCode = ?1 "
+                                                                              "AND IFNULL(deleted, 0) = 0 AND IFNULL(NodeSum, 0) = 0 LIMIT 1"),
                                                             {barcode});
     if (!ware.isValid())
         return c.setResult(-6);

@@ -681,8 +681,14 @@ void findBasicByCode(Call& c)
     } else {
         for (const char* col : {"CodeName", "BarCode", "MovePhone"})
             if (has(cols, QLatin1String(col))) {
-                match.append(QStringLiteral("t.%1 = ?").arg(quoted(QLatin1String(col))));
+                // The goods' barcodes are indexed trimmed; the text is, so the exact test keeps
+                // a barcode stored with blanks around it unmatched.
+                const bool trimmed = table == QLatin1String("AAAAAFT") && qstrcmp(col, "BarCode") == 0;
+                match.append(trimmed ? QStringLiteral("(TRIM(t.BarCode) = ? AND t.BarCode = ?)")
+                                     : QStringLiteral("t.%1 = ?").arg(quoted(QLatin1String(col))));
                 binds.append(text);
+                if (trimmed)
+                    binds.append(text);
             }
     }
     where.append(QLatin1Char('(') + match.join(QStringLiteral(" OR ")) + QLatin1Char(')'));

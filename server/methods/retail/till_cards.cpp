@@ -31,9 +31,10 @@ void changeCardPassword(Call& c)
         c.setResult(-3);
         return;
     }
-    store::Stmt q(c.handle(), QStringLiteral("SELECT w.CardID, IFNULL(w.PassWord, '') FROM AAAAACW w WHERE RTRIM(w.CardNo) = ? "
-                                             "AND w.CardState = 0 AND w.CardID IN (SELECT CardID FROM ") +
-                                  schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId()) + QStringLiteral(") ORDER BY w.CardID LIMIT 1"));
+    // Read through the operator's card view itself, so that the number's index finds the card.
+    store::Stmt q(c.handle(), QStringLiteral("SELECT w.CardID, IFNULL(w.PassWord, '') FROM ") +
+                                  schema::tableFunctionSql(QStringLiteral("AAAACHV"), c.userId()) +
+                                  QStringLiteral(" w WHERE RTRIM(w.CardNo) = ? AND w.CardState = 0 ORDER BY w.CardID LIMIT 1"));
     q.bind(1, cardNo);
     if (!q.step()) {
         c.setResult(-2);

@@ -1,0 +1,196 @@
+// The lookups by code, barcode, mobile number or card number read an index, never a whole table:
+// every statement the server runs for one lookup is caught as it runs and its plan asked of
+// SQLite, so that a later change of a statement or an index cannot make a lookup a scan again.
+#include "MethodsFixture.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The statements every connection of the process runs, while a test catches them.
+struct Caught {
+    QMutex lock;
+    QStringList sql;
+    bool on = false;
+};
+
+Caught& caught()
+{
+    static Caught c;
+    return c;
+}
+
+int traceStatement(unsigned, void*, void* stmt, void*)
+{
+    Caught& c = caught();
+    QMutexLocker hold(&c.lock);
+    if (c.on)
+        if (const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))
+            c.sql.append(QString::fromUtf8(text));
+    return 0;
+}
+
+int traceConnection(sqlite3* db, const char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+class LookupPlans : public methodtest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        // Every connection opened from now on reports its statements.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("lp")));
+        admin = login(QStringLiteral("00000"), QString());
+        for (const char* sql : {
+                 "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, NodeSum, NodeIndex) VALUES"
+                 "('0000100001', '00001', 'W1', '矿泉水', '6901', 0, 2), ('0000100002', '00001', 'W2', '螺丝', ' 6902 ', 0, 2), "
+                 "('0000100003', '00001', 'W3', '扳手', '6903  ', 0, 2)",
+                 "INSERT INTO AAAAAFV(MultiMode, WareID, UnitID, CodeName, BarCode) VALUES(2, '0000100001', '', 'ALT1', '7901')",
+                 "INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, MovePhone, NodeSum, NodeIndex) VALUES"
+                 "('0000100001', '00001', 'U1', '客户一', '13900000001', 0, 2)",
+                 "INSERT INTO AAAABZI(SelfID, ParentID, CodeName, LongName, Movephone, NodeSum, NodeIndex) VALUES"
+                 "('00001', '00000', '京A00001', '京A00001', '13900000002', 0, 1)",
+                 "INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, IsSaveCard) VALUES(1, '储值卡', 100, 1)",
+                 "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney, PassWord) VALUES"
+                 "(1, 1, 'V000001', 0, '0000100001', 0, ''), (2, 1, 'V000002  ', 0, '0000100001', 0, ''), "
+                 "(3, 1, 'V000003', 0, '0000100001', 0, '')",
+             }) {
+            QString error;
+            ASSERT_TRUE(db->exec(QString::fromUtf8(sql), &error)) << error.toStdString();
+        }
+    }
+    void TearDown() override
+    {
+        QMutexLocker hold(&caught().lock);
+        caught().on = false;
+        caught().sql.clear();
+    }
+
+    // What `call` reads of `tables`, each statement with its plan's rows that read one of them
+    // whole (table or index); empty when every one searches.
+    QStringList scansOf(const std::function<void()>& call, const QStringList& tables)
+    {
+        {
+            QMutexLocker hold(&caught().lock);
+            caught().sql.clear();
+            caught().on = true;
+        }
+        call();
+        QStringList statements;
+        {
+            QMutexLocker hold(&caught().lock);
+            caught().on = false;
+            statements = caught().sql;
+        }
+        const QRegularExpression reads(QStringLiteral("\\b(%1)\\b").arg(tables.join(u'|')));
+        const QRegularExpression aliases(QStringLiteral("\\b(%1)\\s+(?:AS\\s+)?(\\w+)").arg(tables.join(u'|')));
+        static const QStringList keywords = QStringLiteral("WHERE JOIN LEFT INNER CROSS ON GROUP ORDER UNION LIMIT SET NOT").split(u' ');
+        QStringList out;
+        int looked = 0;
+        for (const QString& sql : statements) {
+            if (!reads.match(sql).hasMatch() || !sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                continue;
+            ++looked;
+            store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            if (!plan.ok()) {
+                out << sql + QStringLiteral(": ") + plan.error();
+                continue;
+            }
+            // The plan names a table by its alias where it has one.
+            QStringList names = tables;
+            QRegularExpressionMatchIterator alias = aliases.globalMatch(sql);
+            while (alias.hasNext())
+                if (const QString a = alias.next().captured(2); !keywords.contains(a.toUpper()))
+                    names << a;
+            QStringList scans;
+            while (plan.step()) {
+                const QString row = plan.text(3);
+                if (row.startsWith(QLatin1String("SCAN ")) && names.contains(row.section(u' ', 1, 1)))
+                    scans << row;
+            }
+            if (!scans.isEmpty())
+                out << sql + QStringLiteral("\n    ") + scans.join(QStringLiteral("\n    "));
+        }
+        if (looked == 0)
+            out << QStringLiteral("no statement read %1").arg(tables.join(QStringLiteral(", ")));
+        return out;
+    }
+
+    std::unique_ptr<wire::Channel> admin;
+};
+
+TEST_F(LookupPlans, EachLookupOfGoodsPartnersCardsAndPlatesSearchesAnIndex)
+{
+    const QString goods = QStringLiteral("AAAAAFT AAAAAFV AAAAAEW AAAAAEY"), cards = QStringLiteral("AAAAACW");
+    const QString none;
+    const struct {
+        const char* what;
+        QString tables; // the tables the lookup reads, by a blank apart
+        int disp; // 0: by name
+        const char* name;
+        QVariantList args;
+        qint64 result;
+    } cases[] = {
+        // The bill row's and the till's goods lookup: the goods' code, barcode, an extra code,
+        // and a code that is none of them (serial and batch numbers then).
+        {"goods by code", goods, 1327, "", {none, none, QStringLiteral("QX"), 1, none, QStringLiteral("W1"), 0}, 1},
+        {"goods by barcode", goods, 1327, "", {none, none, QStringLiteral("QX"), 1, none, QStringLiteral("6901"), 0}, 1},
+        {"goods by extra barcode", goods, 1327, "", {none, none, QStringLiteral("QX"), 1, none, QStringLiteral("7901"), 0}, 1},
+        {"goods by no code", goods, 1327, "", {none, none, QStringLiteral("QX"), 1, none, QStringLiteral("nothing"), 0}, -2},
+        // A record typed into a bill's field: by code, barcode or mobile number.
+        {"goods typed", QStringLiteral("AAAAAFT"), 1081, "", {none, none, QStringLiteral("AAAAAFT"), QStringLiteral("1"), QStringLiteral("6901"), 0, none, 0}, 1},
+        {"partner typed", QStringLiteral("AAAAABY"), 1081, "",
+         {none, none, QStringLiteral("AAAAABY"), QStringLiteral("1"), QStringLiteral("13900000001"), 0, none, 0}, 1},
+        {"employee typed", QStringLiteral("AAAAADG"), 1081, "", {none, none, QStringLiteral("AAAAADG"), QStringLiteral("1"), QStringLiteral("E1"), 0, none, 0}, 0},
+        // The repair desk's car by the plate typed.
+        {"plate in the car list", QStringLiteral("AAAABZI"), 10000, "",
+         {none, none, QStringLiteral("Y"), 0, 1, QStringLiteral(" And A.LongName = '京A00001'"), 0}, 0},
+        // A member card by its number: the till's password check and change, the card editor's
+        // stop and recycling, the repair desk's free items.
+        {"card password", cards, 0, "SrvCheckMemberCardPassword", {QStringLiteral("V000001"), none, 0}, 0},
+        {"card password change", cards, 0, "SrvChangeMemberCardPassword", {QStringLiteral("V000002"), none, QStringLiteral("12"), 0}, 0},
+        {"card free items", cards, 10208, "", {none, none, QStringLiteral("V000001"), 0}, 0},
+        {"card recycled", cards, 0, "SrvRecycleMemberCard", {none, none, QStringLiteral("V000001"), 0}, 0},
+        {"card stopped", cards, 0, "SrvLockMemberCard", {QStringLiteral("V000003"), 0}, 0},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -999;
+        const QStringList scans = scansOf(
+            [&] { result = code(c.disp ? call(*admin, c.disp, c.args) : named(*admin, QString::fromLatin1(c.name), c.args)); },
+            c.tables.split(u' '));
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_TRUE(scans.isEmpty()) << c.what << ":\n" << scans.join(u'\n').toStdString();
+    }
+}
+
+// The barcode lookups read the trimmed index, yet match as before: the code typed is trimmed, a
+// barcode stored with blanks around it is not the code.
+TEST_F(LookupPlans, ABarcodeStoredWithBlanksMatchesAsBefore)
+{
+    const struct {
+        const char* code;
+        qint64 ware, typed;
+    } cases[] = {
+        {"6901", 1, 1},
+        {" 6901 ", 1, 1},
+        {"6902", -2, 0}, // stored " 6902 "
+        {"6903", -2, 0}, // stored "6903  "
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(code(call(*admin, 1327, {QString(), QString(), QStringLiteral("QX"), 1, QString(), QLatin1String(c.code), 0})), c.ware)
+            << c.code;
+        EXPECT_EQ(code(call(*admin, 1081, {QString(), QString(), QStringLiteral("AAAAAFT"), QStringLiteral("1"), QLatin1String(c.code), 0,
+                                          QString(), 0})),
+                  c.typed)
+            << c.code;
+    }
+}
+
+} // namespace
