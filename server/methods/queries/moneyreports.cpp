@@ -31,6 +31,8 @@ namespace server::moneyreports {
 namespace {
 
 using T = wire::FieldType;
+using store::Sql;
+using store::Where;
 
 constexpr int kRightCollections = 433;
 constexpr int kRightAllCashiers = 456;
@@ -93,20 +95,18 @@ QString dayOf(const QString& text)
 }
 
 // The records of a branch as a range of IDs, so that an index on the column serves it.
-QString prefixCond(const QString& column, const QString& prefix, QVariantList* binds)
+Sql prefixCond(const QString& column, const QString& prefix)
 {
-    binds->append(prefix);
-    binds->append(prefix + QChar(0xFFFF));
-    return QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
+    return Sql(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column), prefix, prefix + QChar(0xFFFF));
 }
 
-QString companyCond(const QString& column, const QString& company, QVariantList* binds)
+Where companyCond(const QString& column, const QString& company)
 {
     const QString c = company.trimmed();
-    if (c.isEmpty() || c == md::kRoot)
-        return QStringLiteral("1");
-    binds->append(c);
-    return column + QStringLiteral(" = ?");
+    Where where;
+    if (!c.isEmpty() && c != md::kRoot)
+        where.add(column + QStringLiteral(" = ?"), c);
+    return where;
 }
 
 QString account(sqlite3* h, const char* role, const char* fallback)
@@ -116,22 +116,25 @@ QString account(sqlite3* h, const char* role, const char* fallback)
 }
 
 // The cash and bank branches: the money accounts.
-QString moneyCond(sqlite3* h, const QString& column, QVariantList* binds)
+Sql moneyCond(sqlite3* h, const QString& column)
 {
     const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
     const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
-    return QStringLiteral("(%1 OR %2)").arg(prefixCond(column, cash, binds), prefixCond(column, bank, binds));
+    Where either = Where::any();
+    either.add(prefixCond(column, cash)).add(prefixCond(column, bank));
+    return Sql(QStringLiteral("(")) + either + QStringLiteral(")");
 }
 
 // The same for journal lines: one range over both branches first, so that the account index
 // reads them in one pass instead of fetching each line of two ranges from the table.
-QString moneyBranches(sqlite3* h, const QString& column, QVariantList* binds)
+Sql moneyBranches(sqlite3* h, const QString& column)
 {
     const QString cash = account(h, "ACCOUNT_CASH_MONEY_ID", "0000100003");
     const QString bank = account(h, "ACCOUNT_CASH_BANK_ID", "0000100004");
-    const QString outer = prefixCond(column, qMin(cash, bank), binds);
-    binds->last() = qMax(cash, bank) + QChar(0xFFFF);
-    return QStringLiteral("%1 AND %2").arg(outer, moneyCond(h, column, binds));
+    Where both;
+    both.add(Sql(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column), qMin(cash, bank), qMax(cash, bank) + QChar(0xFFFF)));
+    both.add(moneyCond(h, column));
+    return both;
 }
 
 // The rows of `sql` prepared on `provider`, written straight into the packet's bytes; their
@@ -173,28 +176,30 @@ void refuse(Call& c, const QString& provider, qint64 code)
 // ---- 1117, 1118, 1121, 1184: collections and employee receivables
 
 // The money lines of collections in a period: bill, partner, handler and amount.
-QString collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to, QVariantList* binds)
+Sql collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to)
 {
-    const QString money = moneyBranches(h, QStringLiteral("L.AccountID"), binds);
-    binds->append(from);
-    binds->append(to);
-    const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, binds);
-    return QStringLiteral("SELECT L.SumTo AS SumTo, COALESCE(G.ClientID, K.ClientID, '') AS ClientID, IFNULL(L.PersonID, '') AS PersonID "
-                          "FROM AAAAAAN L %1 WHERE %2 AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND %3 AND L.BillType IN (%4) AND %5 "
-                          "AND COALESCE(G.ClientID, K.ClientID, '') <> ''")
-        .arg(QLatin1String(kLineMasters), money, comp, QLatin1String(kCollectionTypes), postedLine());
+    Where where;
+    where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
+    where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
+    where.add(companyCond(QStringLiteral("L.CompanyID"), company));
+    where.add(QStringLiteral("L.BillType IN (%1) AND %2 AND COALESCE(G.ClientID, K.ClientID, '') <> ''")
+                  .arg(QLatin1String(kCollectionTypes), postedLine()));
+    return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, COALESCE(G.ClientID, K.ClientID, '') AS ClientID, IFNULL(L.PersonID, '') AS PersonID "
+                              "FROM AAAAAAN L %1 WHERE ")
+                   .arg(QLatin1String(kLineMasters)))
+           + where;
 }
 
 // The receivable lines of partners in a period, with the employee who handled the bill.
-QString receivableLines(sqlite3* h, const QString& company, const QString& from, const QString& to, QVariantList* binds)
+Sql receivableLines(sqlite3* h, const QString& company, const QString& from, const QString& to)
 {
-    const QString receive = prefixCond(QStringLiteral("L.AccountID"), account(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005"), binds);
-    binds->append(from);
-    binds->append(to);
-    const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, binds);
-    return QStringLiteral("SELECT L.SumTo AS SumTo, L.ClientID AS ClientID, IFNULL(L.PersonID, '') AS PersonID FROM AAAAAAN L "
-                          "WHERE %1 AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND %2 AND IFNULL(L.ClientID, '') <> '' AND %3")
-        .arg(receive, comp, postedLine());
+    Where where;
+    where.add(prefixCond(QStringLiteral("L.AccountID"), account(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005")));
+    where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
+    where.add(companyCond(QStringLiteral("L.CompanyID"), company));
+    where.add(QStringLiteral("IFNULL(L.ClientID, '') <> '' AND %1").arg(postedLine()));
+    return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, L.ClientID AS ClientID, IFNULL(L.PersonID, '') AS PersonID FROM AAAAAAN L WHERE "))
+           + where;
 }
 
 bool periodArgs(Call& c, int fromArg, QString* from, QString* to)
@@ -216,14 +221,13 @@ void collectionTotals(Call& c)
     const QString kind = c.text(5).trimmed().toUpper();
     if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
         return refuse(c, md::kQueryProvider, -1);
-    QVariantList binds;
-    const QString lines = collectionLines(c.handle(), c.text(1), from, to, &binds);
+    const Sql lines = collectionLines(c.handle(), c.text(1), from, to);
     const bool partners = kind == QLatin1String("B");
     const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
                                        "GROUP BY R.IndexID ORDER BY R.IndexID")
-                            .arg(lines, partners ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"),
+                            .arg(lines.text(), partners ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"),
                                  partners ? QStringLiteral("ClientID") : QStringLiteral("PersonID"));
-    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "collection totals") ? 0 : -1);
+    c.setResult(prepareSql(c, md::kQueryProvider, sql, lines.values(), "collection totals") ? 0 : -1);
 }
 
 // (1118) user, company, root, date from, date to, var result: IndexID and SumTo per employee of
@@ -237,12 +241,11 @@ void employeeReceivableTotals(Call& c)
     QString from, to;
     if (!periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
-    QVariantList binds;
-    const QString lines = receivableLines(c.handle(), c.text(1), from, to, &binds);
+    const Sql lines = receivableLines(c.handle(), c.text(1), from, to);
     const QString sql = QStringLiteral("SELECT E.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN AAAAADG E ON E.SelfID = X.PersonID "
                                        "GROUP BY E.IndexID ORDER BY E.IndexID")
-                            .arg(lines);
-    c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "employee receivables") ? 0 : -1);
+                            .arg(lines.text());
+    c.setResult(prepareSql(c, md::kQueryProvider, sql, lines.values(), "employee receivables") ? 0 : -1);
 }
 
 // The partner rows of one employee: `lines` grouped by partner, amounts as `valueField`.
@@ -256,17 +259,14 @@ void employeePartners(Call& c, const char* method, bool receivables)
     const QString employee = c.text(2).trimmed();
     if (employee.isEmpty() || !periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
-    QVariantList binds;
-    const QString lines = receivables ? receivableLines(c.handle(), c.text(1), from, to, &binds)
-                                      : collectionLines(c.handle(), c.text(1), from, to, &binds);
-    binds << employee;
+    const Sql lines = receivables ? receivableLines(c.handle(), c.text(1), from, to) : collectionLines(c.handle(), c.text(1), from, to);
     const QString value = receivables ? QStringLiteral("IFNULL(NULLIF(P.Telephone, ''), IFNULL(P.MovePhone, '')) AS Address, "
                                                        "SUM(X.SumTo) AS SumTo")
                                       : QStringLiteral("printf('%.2f', SUM(X.SumTo)) AS s");
     const QString sql = QStringLiteral("SELECT P.SelfID AS SelfID, P.CodeName AS CodeName, P.LongName AS LongName, %1 FROM (%2) X "
                                        "JOIN AAAAABY P ON P.SelfID = X.ClientID WHERE X.PersonID = ? GROUP BY P.SelfID ORDER BY P.SelfID")
-                            .arg(value, lines);
-    const qint64 n = prepareSqlRows(c, md::kQueryProvider, sql, binds, method);
+                            .arg(value, lines.text());
+    const qint64 n = prepareSqlRows(c, md::kQueryProvider, sql, lines.values() + QVariantList{employee}, method);
     // An employee without receivables is told so rather than shown an empty list.
     c.setResult(n < 0 ? -1 : n == 0 && receivables ? -2 : 0);
 }
@@ -310,18 +310,19 @@ void cashRead(Call& c)
     if (root.isEmpty() || !periodArgs(c, 6, &from, &to) || (!red.isEmpty() && red != QLatin1String("F") && red != QLatin1String("T")))
         return refuse(c, md::kQueryProvider, -1);
     const bool allCompanies = company.isEmpty() || company == md::kRoot;
-    QVariantList binds;
-    const QString money = moneyCond(h, QStringLiteral("A.SelfID"), &binds);
-    const QString under = prefixCond(QStringLiteral("A.SelfID"), root, &binds);
-    binds << root;
+    Where accounts;
+    accounts.add(QStringLiteral("IFNULL(A.deleted, 0) = 0"));
+    accounts.add(moneyCond(h, QStringLiteral("A.SelfID")));
+    accounts.add(prefixCond(QStringLiteral("A.SelfID"), root));
+    accounts.add(QStringLiteral("A.SelfID <> ?"), root);
     std::vector<CashRow> rows;
     QHash<QString, int> at;
     {
         store::Stmt q(h, QStringLiteral("SELECT A.SelfID, A.ParentID, A.CodeName, A.LongName, IFNULL(A.SumTo00, 0), "
                                         "(SELECT COUNT(*) FROM AAAAAAC K WHERE K.ParentID = A.SelfID AND IFNULL(K.deleted, 0) = 0) "
-                                        "FROM AAAAAAC A WHERE IFNULL(A.deleted, 0) = 0 AND %1 AND %2 AND A.SelfID <> ? ORDER BY A.SelfID")
-                             .arg(money, under));
-        q.bindAll(binds);
+                                        "FROM AAAAAAC A WHERE %1 ORDER BY A.SelfID")
+                             .arg(accounts.text()));
+        q.bindAll(accounts.values());
         while (q.step()) {
             CashRow r;
             r.id = q.text(0);
@@ -349,21 +350,22 @@ void cashRead(Call& c)
                 r->ini = q.real(1);
     }
     {
-        // Placeholders in text order: the period test, the money branches, the end, the company.
-        QVariantList ordered{from};
-        const QString lineMoney = moneyBranches(h, QStringLiteral("L.AccountID"), &ordered);
-        ordered << to;
-        const QString comp = companyCond(QStringLiteral("L.CompanyID"), company, &ordered);
-        QString redCond = QStringLiteral("1");
+        Where lines;
+        lines.add(moneyBranches(h, QStringLiteral("L.AccountID")));
+        lines.add(postedLine());
+        lines.add(QStringLiteral("substr(L.Date, 1, 10) <= ?"), to);
+        lines.add(companyCond(QStringLiteral("L.CompanyID"), company));
         if (red == QLatin1String("F"))
-            redCond = QStringLiteral("IFNULL(L.OldAbolish, 'F') <> 'T'");
+            lines.add(QStringLiteral("IFNULL(L.OldAbolish, 'F') <> 'T'"));
         else if (red == QLatin1String("T"))
-            redCond = QStringLiteral("IFNULL(L.OldAbolish, 'F') = 'T'");
+            lines.add(QStringLiteral("IFNULL(L.OldAbolish, 'F') = 'T'"));
+        lines.add(QStringLiteral("L.SumTo <> 0"));
         // Summed here: each line's side is worked out once.
-        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, substr(L.Date, 1, 10) < ?, %1, L.SumTo FROM AAAAAAN L "
-                                        "WHERE %2 AND %3 AND substr(L.Date, 1, 10) <= ? AND %4 AND %5 AND L.SumTo <> 0")
-                             .arg(receiptSide(), lineMoney, postedLine(), comp, redCond));
-        q.bindAll(ordered);
+        const Sql sql = Sql(QStringLiteral("SELECT L.AccountID, substr(L.Date, 1, 10) < ?, %1, L.SumTo FROM AAAAAAN L WHERE ").arg(receiptSide()),
+                            from)
+                        + lines;
+        store::Stmt q(h, sql.text());
+        q.bindAll(sql.values());
         QString lastId;
         CashRow* last = nullptr;
         while (q.step()) {
@@ -387,12 +389,11 @@ void cashRead(Call& c)
         }
     }
     {
-        QVariantList b{from, to};
-        const QString comp = companyCond(QStringLiteral("CompanyID"), company, &b);
-        store::Stmt q(h, QStringLiteral("SELECT AccountID, SUM(ReceiveSumTo), SUM(PayableSumTo) FROM SRV_CashAdjust "
-                                        "WHERE DateFrom = ? AND DateTo = ? AND %1 GROUP BY AccountID")
-                             .arg(comp));
-        q.bindAll(b);
+        Where adjusted;
+        adjusted.add(QStringLiteral("DateFrom = ? AND DateTo = ?"), from, to).add(companyCond(QStringLiteral("CompanyID"), company));
+        store::Stmt q(h, QStringLiteral("SELECT AccountID, SUM(ReceiveSumTo), SUM(PayableSumTo) FROM SRV_CashAdjust WHERE %1 GROUP BY AccountID")
+                             .arg(adjusted.text()));
+        q.bindAll(adjusted.values());
         while (q.step())
             if (CashRow* r = own(q.text(0))) {
                 r->receive = q.real(1);
@@ -459,13 +460,11 @@ void cashWrite(Call& c)
         if (!ok || !std::isfinite(v) || std::abs(v) > kAdjustLimit)
             return c.setResult(-1);
     }
-    QVariantList binds;
-    const QString money = moneyCond(h, QStringLiteral("A.SelfID"), &binds);
-    binds << id;
+    const Sql money = moneyCond(h, QStringLiteral("A.SelfID"));
     const qint64 leaf = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAC A WHERE IFNULL(A.deleted, 0) = 0 AND %1 AND A.SelfID = ? "
                                                         "AND NOT EXISTS (SELECT 1 FROM AAAAAAC K WHERE K.ParentID = A.SelfID AND IFNULL(K.deleted, 0) = 0)")
-                                            .arg(money),
-                                        binds)
+                                            .arg(money.text()),
+                                        money.values() + QVariantList{id})
                             .toLongLong();
     if (leaf == 0)
         return c.setResult(-1);
@@ -523,28 +522,28 @@ void moneyJournal(Call& c)
     if (!periodArgs(c, 3, &from, &to) || (red != QLatin1String("all") && red != QLatin1String("nored")))
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
-    QVariantList binds;
-    const QString money = moneyBranches(h, QStringLiteral("L.AccountID"), &binds);
-    binds << from << to;
-    QString where = money + QStringLiteral(" AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0 AND ") +
-                    (receipts ? QString() : QStringLiteral("NOT ")) + receiptSide() + QStringLiteral(" AND ") + postedLine();
-    where += QStringLiteral(" AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &binds);
+    Where where;
+    where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
+    where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0"), from, to);
+    where.add((receipts ? QString() : QStringLiteral("NOT ")) + receiptSide());
+    where.add(postedLine());
+    where.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     // Partner and warehouse are the bill's: they narrow the set of bills the lines may come from.
     for (const auto& [arg, column] : {std::pair<int, const char*>{5, "ClientID"}, std::pair<int, const char*>{7, "StockID"}}) {
         const QString id = c.text(arg).trimmed();
         if (id.isEmpty() || id == md::kRoot)
             continue;
-        const QString a = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id, &binds);
-        const QString b = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id, &binds);
-        where += QStringLiteral(" AND +L.BillID IN (SELECT BillID FROM AAAAABG WHERE %1 UNION ALL SELECT BillID FROM AAAAABK WHERE %2)").arg(a, b);
+        const Sql under = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id);
+        where.add(Sql(QStringLiteral("+L.BillID IN (SELECT BillID FROM AAAAABG WHERE ")) + under
+                  + QStringLiteral(" UNION ALL SELECT BillID FROM AAAAABK WHERE ") + under + QStringLiteral(")"));
     }
     for (const auto& [arg, column] : {std::pair<int, const char*>{6, "IFNULL(L.PersonID, '')"}, std::pair<int, const char*>{8, "IFNULL(L.BranchID, '')"}}) {
         const QString id = c.text(arg).trimmed();
         if (!id.isEmpty() && id != md::kRoot)
-            where += QStringLiteral(" AND ") + prefixCond(QLatin1String(column), id, &binds);
+            where.add(prefixCond(QLatin1String(column), id));
     }
     if (red == QLatin1String("nored"))
-        where += QStringLiteral(" AND IFNULL(L.OldAbolish, 'F') <> 'T'");
+        where.add(QStringLiteral("IFNULL(L.OldAbolish, 'F') <> 'T'"));
     // The names are read once each and kept as the packet's cells, and each bill's header is read
     // once for its lines, where joins looked every one of them up again for every line.
     const auto names = [&](const QString& table, const QString& key, const QString& value) {
@@ -624,8 +623,8 @@ void moneyJournal(Call& c)
             qint64 bill, index;
         };
         std::vector<Key> keys;
-        store::Stmt k(h, QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.IndexID FROM AAAAAAN L WHERE %1").arg(where));
-        k.bindAll(binds);
+        store::Stmt k(h, QStringLiteral("SELECT substr(L.Date, 1, 10), L.BillID, L.IndexID FROM AAAAAAN L WHERE %1").arg(where.text()));
+        k.bindAll(where.values());
         while (k.step()) {
             sqlite3_stmt* ks = k.handle();
             const char* day = reinterpret_cast<const char*>(sqlite3_column_text(ks, 0));
@@ -651,8 +650,8 @@ void moneyJournal(Call& c)
                 return failed(q);
         }
     } else {
-        store::Stmt q(h, columns + QStringLiteral("WHERE %1 ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID").arg(where));
-        q.bindAll(binds);
+        store::Stmt q(h, columns + QStringLiteral("WHERE %1 ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID").arg(where.text()));
+        q.bindAll(where.values());
         while (q.step())
             writeRow(q);
         if (!q.done())
@@ -731,21 +730,16 @@ QString cashAccount(sqlite3* h, int k)
 
 // Per bill of the kind in the period: cash, bank, preferential and stored-value money (of
 // `money`, alive while the statement runs); the cashier is the operator who made the bill.
-QString cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from,
-                  const QString& to, QVariantList* binds)
+Sql cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from, const QString& to)
 {
-    *binds << from << to;
-    QString where = QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types);
-    where += QStringLiteral(" AND ") + companyCond(QStringLiteral("M.CompanyID"), company, binds);
-    if (settle != 0) {
-        where += QStringLiteral(" AND M.Settled = ?");
-        *binds << settle;
-    }
-    if (!cashier.isEmpty()) {
-        where += QStringLiteral(" AND M.AuditingMan = ?");
-        *binds << cashier;
-    }
-    return QStringLiteral(
+    Where where;
+    where.add(QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types), from, to);
+    where.add(companyCond(QStringLiteral("M.CompanyID"), company));
+    if (settle != 0)
+        where.add(QStringLiteral("M.Settled = ?"), settle);
+    if (!cashier.isEmpty())
+        where.add(QStringLiteral("M.AuditingMan = ?"), cashier);
+    return Sql(QStringLiteral(
                "SELECT M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
                "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
                "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
@@ -753,8 +747,9 @@ QString cashBills(const QString& types, int settle, const QString& cashier, cons
                "ycb_bill_money(M.BillID, 0) AS CashSumTo, ycb_bill_money(M.BillID, 1) AS DepositSumTo, "
                "ycb_bill_money(M.BillID, 2) AS PreferSumTo, "
                "CASE WHEN M.CardID > 0 THEN -ycb_bill_money(M.BillID, 3) ELSE 0.0 END AS BankCarSumTo "
-               "FROM %1 M WHERE %2")
-        .arg(QLatin1String(kPostedMasters), where);
+               "FROM %1 M WHERE ")
+                   .arg(QLatin1String(kPostedMasters)))
+           + where;
 }
 
 const QStringList& cashValueCaptions()
@@ -777,9 +772,8 @@ QString allowedCashier(Call& c, const QString& asked)
 void cashierRows(Call& c, const QString& types, int settle, const QString& cashier, const QString& from, const QString& to, int dataFilter)
 {
     sqlite3* h = c.handle();
-    QVariantList binds;
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
-    const QString bills = cashBills(types, settle, cashier, c.text(1), from, to, &binds);
+    const Sql bills = cashBills(types, settle, cashier, c.text(1), from, to);
     struct Sums {
         qint64 count = 0;
         double v[6] = {0, 0, 0, 0, 0, 0};
@@ -788,8 +782,8 @@ void cashierRows(Call& c, const QString& types, int settle, const QString& cashi
     {
         store::Stmt q(h, QStringLiteral("SELECT Cashier, COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
                                         "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1) GROUP BY Cashier")
-                             .arg(bills));
-        q.bindAll(binds);
+                             .arg(bills.text()));
+        q.bindAll(bills.values());
         while (q.step()) {
             Sums& s = per[q.text(0)];
             s.count = q.integer(1);
@@ -880,9 +874,8 @@ void cashCollectionDetail(Call& c)
     if (types.isEmpty() || from.isEmpty() || to.isEmpty() || from > to || firstRows < 0)
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
-    QVariantList binds;
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
-    const QString bills = cashBills(types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to, &binds);
+    const Sql bills = cashBills(types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to);
     const QString sql =
         QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
                        "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
@@ -892,14 +885,14 @@ void cashCollectionDetail(Call& c)
                        "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
                        "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
                        "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0")
-            .arg(bills, firstRows > 0 ? QStringLiteral(" LIMIT ?") : QString());
+            .arg(bills.text(), firstRows > 0 ? QStringLiteral(" LIMIT ?") : QString());
     if (firstRows == 0)
-        return c.setResult(prepareSql(c, md::kQueryProvider, sql, binds, "cash collection detail") ? 0 : -1);
+        return c.setResult(prepareSql(c, md::kQueryProvider, sql, bills.values(), "cash collection detail") ? 0 : -1);
     // A first part: the first bills in order with their names; the whole list's count and sums
     // from one pass over the bills without the names or the order.
     wire::Packet p;
     QString error;
-    if (!store::queryEncodedPacket(h, sql, QVariantList(binds) << firstRows, &p, &error)) {
+    if (!store::queryEncodedPacket(h, sql, bills.values() + QVariantList{firstRows}, &p, &error)) {
         logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), error));
         return refuse(c, md::kQueryProvider, -1);
     }
@@ -907,8 +900,8 @@ void cashCollectionDetail(Call& c)
         const char* const summed[] = {"BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"};
         store::Stmt total(h, QStringLiteral("SELECT COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
                                             "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1)")
-                                 .arg(bills));
-        total.bindAll(binds);
+                                 .arg(bills.text()));
+        total.bindAll(bills.values());
         if (!total.step() || !total.error().isEmpty()) {
             logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), total.error()));
             return refuse(c, md::kQueryProvider, -1);
@@ -950,34 +943,34 @@ void personnelCharges(Call& c)
         parent = kind == QLatin1String("EMP") ? md::kRoot : root;
     const bool byEmployee = kind == QLatin1String("EMP");
     // The lines: posted, on the expense branch, in the period (EMP) or of the chosen employees (FEE).
-    QVariantList lineBinds;
-    QString lineWhere = prefixCond(QStringLiteral("L.AccountID"), byEmployee ? expense : root, &lineBinds);
-    lineWhere += QStringLiteral(" AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &lineBinds);
+    Where lineWhere;
+    lineWhere.add(prefixCond(QStringLiteral("L.AccountID"), byEmployee ? expense : root));
+    lineWhere.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     if (byEmployee) {
         QString from, to;
         if (!periodArgs(c, 4, &from, &to))
             return refuse(c, md::kQueryProvider, -1);
-        lineWhere += QStringLiteral(" AND substr(L.Date, 1, 10) BETWEEN ? AND ?");
-        lineBinds << from << to;
+        lineWhere.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
     } else if (!c.text(4).trimmed().isEmpty()) {
         QStringList marks;
+        QVariantList ids;
         for (const QString& part : c.text(4).split(QLatin1Char(','))) {
             bool ok = false;
             const qint64 id = part.trimmed().toLongLong(&ok);
             if (!ok || marks.size() >= 1000)
                 return refuse(c, md::kQueryProvider, -1);
             marks << QStringLiteral("?");
-            lineBinds << id;
+            ids << id;
         }
-        lineWhere += QStringLiteral(" AND L.PersonID IN (SELECT SelfID FROM AAAAADG WHERE IndexID IN (%1))").arg(marks.join(QLatin1Char(',')));
+        lineWhere.add(QStringLiteral("L.PersonID IN (SELECT SelfID FROM AAAAADG WHERE IndexID IN (%1))").arg(marks.join(QLatin1Char(','))), ids);
     }
     // Amounts per leaf key (employee or account), summed into each listed record's branch.
     QHash<QString, double> sums;
     {
         store::Stmt q(h, QStringLiteral("SELECT %1, SUM(L.SumTo) FROM AAAAAAN L WHERE %2 AND %3 GROUP BY 1")
-                             .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere,
+                             .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere.text(),
                                   postedLine()));
-        q.bindAll(lineBinds);
+        q.bindAll(lineWhere.values());
         while (q.step())
             sums[q.text(0)] += q.real(1);
         if (!q.done()) {
@@ -986,24 +979,24 @@ void personnelCharges(Call& c)
         }
     }
     const QString table = byEmployee ? QStringLiteral("AAAAADG") : QStringLiteral("AAAAAAC");
-    QVariantList binds;
-    QString where = QStringLiteral("IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' AND ") + md::visibleCondition(c, table, &binds);
+    Where where;
+    where.add(QStringLiteral("IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000'"));
+    where.add(md::visibleWhere(c, table));
     if (flat) {
         // Every record below the parent; below the root that is every record.
         if (parent != md::kRoot) {
-            where += QStringLiteral(" AND t.SelfID <> ? AND ") + prefixCond(QStringLiteral("t.SelfID"), parent, &binds);
-            binds.insert(binds.size() - 2, parent);
+            where.add(QStringLiteral("t.SelfID <> ?"), parent);
+            where.add(prefixCond(QStringLiteral("t.SelfID"), parent));
         }
-        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 k WHERE k.ParentID = t.SelfID AND IFNULL(k.deleted, 0) = 0)").arg(table);
+        where.add(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 k WHERE k.ParentID = t.SelfID AND IFNULL(k.deleted, 0) = 0)").arg(table));
     } else {
-        where += QStringLiteral(" AND t.ParentID = ?");
-        binds << parent;
+        where.add(QStringLiteral("t.ParentID = ?"), parent);
     }
     store::Stmt q(h, QStringLiteral("SELECT t.CodeName, t.LongName, %1, t.SelfID, t.ParentID, "
                                     "(SELECT COUNT(*) FROM %2 k WHERE k.ParentID = t.SelfID AND IFNULL(k.deleted, 0) = 0) "
                                     "FROM %2 t WHERE %3 ORDER BY t.SelfID")
-                         .arg(byEmployee ? QStringLiteral("IFNULL(t.BranchName, '')") : QStringLiteral("''"), table, where));
-    q.bindAll(binds);
+                         .arg(byEmployee ? QStringLiteral("IFNULL(t.BranchName, '')") : QStringLiteral("''"), table, where.text()));
+    q.bindAll(where.values());
     const int dec = bills::Decimals::read(h).sum;
     QList<QVariantList> rows;
     while (q.step()) {
@@ -1044,10 +1037,10 @@ void yearCharges(Call& c)
     if (!ok || year < 1900 || year > 9999 || c.text(2).trimmed().toUpper() != QLatin1String("YEAR"))
         return refuse(c, md::kQueryProvider, -1);
     const QString root = outlayRoot(h);
-    QVariantList lb;
-    QString lw = prefixCond(QStringLiteral("L.AccountID"), root, &lb);
-    lb << QString::number(year);
-    lw += QStringLiteral(" AND substr(L.Date, 1, 4) = ? AND ") + companyCond(QStringLiteral("L.CompanyID"), c.text(1), &lb);
+    Where lw;
+    lw.add(prefixCond(QStringLiteral("L.AccountID"), root));
+    lw.add(QStringLiteral("substr(L.Date, 1, 4) = ?"), QString::number(year));
+    lw.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     QHash<QString, std::array<double, 12>> months;
     {
         // The posted bills as a set the lines are tested against here, where the statement probed
@@ -1061,8 +1054,8 @@ void yearCharges(Call& c)
             return refuse(c, md::kQueryProvider, -1);
         store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), L.SumTo, L.BillID FROM AAAAAAN L "
                                         "WHERE %1 ORDER BY L.AccountID")
-                             .arg(lw));
-        q.bindAll(lb);
+                             .arg(lw.text()));
+        q.bindAll(lw.values());
         sqlite3_stmt* st = q.handle();
         QByteArray last;
         std::array<double, 12>* sums = nullptr;
@@ -1081,12 +1074,11 @@ void yearCharges(Call& c)
         if (!q.done())
             return refuse(c, md::kQueryProvider, -1);
     }
-    QVariantList ab;
-    const QString aw = prefixCond(QStringLiteral("t.SelfID"), root, &ab);
+    const Sql aw = prefixCond(QStringLiteral("t.SelfID"), root);
     store::Stmt q(h, QStringLiteral("SELECT t.CodeName, t.LongName, t.SelfID, (SELECT COUNT(*) FROM AAAAAAC k WHERE k.ParentID = t.SelfID "
                                     "AND IFNULL(k.deleted, 0) = 0) FROM AAAAAAC t WHERE IFNULL(t.deleted, 0) = 0 AND %1 ORDER BY t.SelfID")
-                         .arg(aw));
-    q.bindAll(ab);
+                         .arg(aw.text()));
+    q.bindAll(aw.values());
     const int dec = bills::Decimals::read(h).sum;
     QList<wire::Field> fields{{QStringLiteral("CodeName"), T::Text, 50}, {QStringLiteral("NodeIndex"), T::Integer, 0},
                               {QStringLiteral("LongName"), T::Text, 250}};
