@@ -384,7 +384,7 @@ TEST_F(RepairOrderSave, AStoredOrderOfEveryGridKindSavedUnchangedReadsBackIdenti
                         {{QStringLiteral("WareID"), part}, {QStringLiteral("AccountTypeID"), account},
                          {QStringLiteral("RequestQuantity"), 2.0}, {QStringLiteral("Price"), 35.0},
                          {QStringLiteral("SumTo"), 70.0}, {QStringLiteral("Discount"), 1.0},
-                         {QStringLiteral("RequestDate"), day + QStringLiteral(" 12:00:00")},
+                         {QStringLiteral("TakeQuantity"), 2.0}, {QStringLiteral("RequestDate"), day + QStringLiteral(" 12:00:00")},
                          {QStringLiteral("IsOrder"), QStringLiteral("0")}, {QStringLiteral("AffirmFlag"), QStringLiteral("1")},
                          {QStringLiteral("UnitRate"), 1.0}});
     repairseed::addLine(*db, kPlusItems, order,

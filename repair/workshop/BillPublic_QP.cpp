@@ -210,6 +210,8 @@ int TPartsHeader_QP::Pick(TExEdit* value)
             picks.isEmpty())
             return -1;
         FillFromRepairOrder(picks.first().IndexID);
+        if (OnOrderPicked)
+            OnOrderPicked();
         return 0;
     }
     if (kind == 2) {

@@ -3,6 +3,7 @@
 // header panel (the linked repair order with its car, the salesperson, the return type), their
 // pickers, the rules on leaving them and the checks before a save, and the extra row stored
 // beside the bill after every save and read back when it opens. The variant windows own one.
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -40,6 +41,8 @@ public:
     TBillMasterRecord_PM Record;
     QList<TQPHeadField> HeadFields;
     QString RememberedText;
+    // After the user picked the repair order.
+    std::function<void()> OnOrderPicked;
 
     TExEdit* Value(const QString& name) const;
     QLabel* Label(const QString& name) const;

@@ -98,8 +98,11 @@ TfrmBill_QP_StockChange* OpenStockChangeBill_QP(int billType, int billId, QChar 
     form->OpenBill(billType, billId, state, action);
     if (!form->FKeepOpen)
         return nullptr;
-    if (repairOrderId != 0)
+    form->Head->OnOrderPicked = [form] { form->TakeRequiredParts(); };
+    if (repairOrderId != 0) {
         form->Head->FillFromRepairOrder(repairOrderId);
+        form->TakeRequiredParts();
+    }
     form->ShowInMdiArea();
     return form;
 }
@@ -132,15 +135,34 @@ void InstallPartsBills()
 void TfrmBill_QP_StockChange::tbInputRepairClick()
 {
     // The framework's line import does the rest: the repair-goods item lends it its way in.
-    m_repairImport = true;
+    m_repairImport = RepairImport::Issued;
     tbInputBuyInClick(306);
-    m_repairImport = false;
+    m_repairImport = RepairImport::None;
+}
+
+void TfrmBill_QP_StockChange::TakeRequiredParts()
+{
+    if (BillType != 141 || Record().QXBillID == 0 || OpenMode == QLatin1Char('I'))
+        return;
+    for (int r = 1; r < MainGrid->RowCount(); ++r)
+        if (RowHasWare(r))
+            return;
+    // Lines the bill starts with are no import the summary should name.
+    TExEdit* summary = findChild<TExEdit*>(QStringLiteral("base_edit"));
+    const QString before = summary ? summary->text() : QString();
+    m_repairImport = RepairImport::Required;
+    tbInputBuyInClick(306);
+    m_repairImport = RepairImport::None;
+    if (summary)
+        summary->setText(before);
 }
 
 bool TfrmBill_QP_StockChange::SelectSourceRows()
 {
-    if (!m_repairImport)
+    if (m_repairImport == RepairImport::None)
         return TPartsBillForm_QP<TfrmBillStockChange>::SelectSourceRows();
+    if (m_repairImport == RepairImport::Required)
+        return TakeRequiredPartsList_QX(Record().QXBillID, SourceRowsPick.grid, GetCompanyID());
     return ShowIssuedPartsList_QX(Record().QXBillID, QStringLiteral("XCD"), SourceRowsPick.grid, GetCompanyID()) == 1;
 }
 
@@ -148,7 +170,7 @@ void TfrmBill_QP_StockChange::ImportSourceRow(TStringExGrid* grid, ycb::bills::B
                                               int row)
 {
     TPartsBillForm_QP<TfrmBillStockChange>::ImportSourceRow(grid, rows, values, row);
-    if (!m_repairImport)
+    if (m_repairImport == RepairImport::None)
         return;
     Parts->FillFromWare(row);
     const int classId = values.value(kHandOverAccount + 2).toInt();

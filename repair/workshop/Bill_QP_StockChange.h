@@ -31,9 +31,12 @@ public:
     // A line taken back from the parts-issue list keeps the account class it was issued under.
     void ImportSourceRow(TStringExGrid* grid, ycb::bills::BillRows& rows, const QVariantList& values, int row) override;
     void tbInputRepairClick();
+    // A new issue for a repair order starts with the order's required parts not yet taken.
+    void TakeRequiredParts();
 
 private:
-    bool m_repairImport = false;
+    enum class RepairImport { None, Issued, Required };
+    RepairImport m_repairImport = RepairImport::None;
 };
 
 // Opens the auto-parts stock adjustment window (bill type, bill id 0 new, state 'B' or 'D',

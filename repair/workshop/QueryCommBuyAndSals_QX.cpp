@@ -219,3 +219,13 @@ int ShowIssuedPartsList_QX(int repairOrderId, const QString& kind, TStringExGrid
     ExecModal(list);
     return list.Result;
 }
+
+bool TakeRequiredPartsList_QX(int repairOrderId, TStringExGrid* target, const QString& companyId)
+{
+    TfrmQueryCommBuyAndSals_QX list(repairOrderId, QStringLiteral("XQPJ"), target, companyId);
+    if (!list.LoadData() || list.MainGrid->Cells(3, 1).isEmpty())
+        return false;
+    list.tbAllClick();
+    list.tbOpenClick();
+    return list.Result == 1;
+}

@@ -37,7 +37,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool choosing() const { return m_kind == QLatin1String("XCD"); }
+    // "XQPJ" (the required parts still to issue) hands its lines over as "XCD" does.
+    bool choosing() const { return m_kind == QLatin1String("XCD") || m_kind == QLatin1String("XQPJ"); }
     int m_order;
     QString m_kind;
     TStringExGrid* m_target;
@@ -47,3 +48,6 @@ private:
 
 // 1 when the user confirmed lines into `target` ("XCD"), else 0.
 int ShowIssuedPartsList_QX(int repairOrderId, const QString& kind, TStringExGrid* target, const QString& companyId);
+// Every required part of the order not yet taken, in the hand-over layout, into `target`
+// without asking; true when there was one.
+bool TakeRequiredPartsList_QX(int repairOrderId, TStringExGrid* target, const QString& companyId);

@@ -802,6 +802,8 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         return Outcome::fail(-2);
     if (isServiceType(m.billType) && reverseServiceUse(h, billId) < 0)
         return Outcome::fail(-2);
+    if (const Outcome repair = undoRepairIssue(h, billId, m.billType); repair.code < 0)
+        return repair;
     // The settlement a money bill made goes with it.
     if (journalOnly && (!exec(h, QStringLiteral("DELETE FROM AAAAADD WHERE GatheringBillID = ?"), {billId}) ||
                         !exec(h, QStringLiteral("DELETE FROM AAAACDH WHERE GatheringBillID = ?"), {billId})))

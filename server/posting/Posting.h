@@ -280,6 +280,15 @@ int applySourceLinks(sqlite3* h, const Stage& stage);
 // when later bills took over its own lines, -2 on a database failure.
 int undoSourceLinks(sqlite3* h, qint64 billId);
 
+// Parts issue (141) and return (142) bills made for a repair order: inside the post, the posted
+// lines join the order's issued parts at the order's price and its required parts' taken
+// quantities follow; inside the red reversal, they leave it again. -1099 with the message when
+// the order is gone or past the workshop, -2 on a database failure; nothing for other bills.
+Outcome applyRepairIssue(sqlite3* h, qint64 billId, int billType);
+Outcome undoRepairIssue(sqlite3* h, qint64 billId, int billType);
+// The taken quantities of the order's required parts from the parts it holds: 0, -2 on failure.
+int refreshTakenParts(sqlite3* h, qint64 orderId);
+
 // colour/size: writes the staged colour/size rows into the colour/size table of the bill's line
 // table, inside the post. 0; -140 when a line's rows do not sum to its base quantity; -2 on a
 // database failure.

@@ -446,6 +446,8 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         return written;
     if (!ledger.writeAll(rows, &err))
         return Outcome::fail(-2);
+    if (const Outcome repair = applyRepairIssue(h, m.billId, type); repair.code < 0)
+        return repair;
     if (!run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
              {userId, QDateTime::currentSecsSinceEpoch(), m.billId}))
         return Outcome::fail(-2);

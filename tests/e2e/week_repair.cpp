@@ -27,6 +27,8 @@
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
 #include "repair/tests/RepairMenuSteps.h"
+#include "repair/workshop/BillManage_QX.h"
+#include "repair/workshop/Bill_QP_StockChange.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
@@ -199,6 +201,42 @@ void rowCommand(TStringExGrid& g, int col, int row, const QString& item)
     ADD_FAILURE() << "no menu item " << item.toStdString();
 }
 
+// 车间管理 ▸ 领料 for the order in the workshop: the issue starts with the part the order still
+// needs; the warehouse and the salesperson typed, 审核 posts it, and the board's 领用配件 shows it.
+void issueRequiredParts(NewcomerDriver& d, int orderId)
+{
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_2006"));
+    auto* board = d.lastWindow<TfrmBillManage_QX>();
+    ASSERT_TRUE(board);
+    QApplication::processEvents();
+    ASSERT_EQ(board->BillID, orderId) << d.messages.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(click(board->btnPartGet));
+    auto* issue = d.lastWindow<TfrmBill_QP_StockChange>();
+    ASSERT_TRUE(issue);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(issue->parentWidget()));
+    EXPECT_EQ(issue->windowTitle(), QStringLiteral("汽配维修出库单"));
+    EXPECT_EQ(issue->Cell(stcol::Code, 1), QStringLiteral("P01"));
+    EXPECT_DOUBLE_EQ(ParseFloat(issue->Cell(stcol::Qty, 1)), 1);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(issue->stock_edit, QStringLiteral("01")));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(issue->HeadValue(QStringLiteral("Person")), QStringLiteral("E01")));
+    EXPECT_EQ(issue->HeadValue(QStringLiteral("Person"))->text(), QStringLiteral("李师傅"));
+    QWidget* button = nullptr;
+    for (QObject* o : issue->tbSave->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != issue && !qobject_cast<QMenu*>(w))
+            button = w;
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(button));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    QApplication::processEvents();
+    if (issue && issue->parentWidget())
+        issue->parentWidget()->close();
+    // The board shows the order's parts again: the one on the order and the one issued.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->PartGrid->GetGridCell(1, 2).isEmpty(); }, 10000));
+    EXPECT_EQ(board->PartGrid->GetGridCell(1, 2), QStringLiteral("P01"));
+    board->parentWidget()->close();
+}
+
 // 代办保险: a policy for the car with its people and insurer picked, then settled with the client;
 // 维修回访规则: a rule of the service type; 过户: the car passes to another owner.
 void insuranceVisitsAndTransfer(NewcomerDriver& d, const QString& plate)
@@ -309,6 +347,7 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(d.addRecords("menu_bz_12", {d.saveRecord({{"EditFull", QStringLiteral("李师傅")},
                                                                      {"EditCode", QStringLiteral("E01")}})}));
     const QString plate = QStringLiteral("粤B12345");
+    const double hours = 1.5, hourPrice = 80, partPrice = 30, neededPrice = 45;
     ASSERT_NO_FATAL_FAILURE(vehicle(d, plate));
     ASSERT_NO_FATAL_FAILURE(repairItem(d));
 
@@ -362,6 +401,17 @@ void WeekRepair(NewcomerDriver& d)
     d.key(Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(typeCell(d, *partGrid, partGrid->GetColByColIndex(15), 1, QStringLiteral("30")));
     d.key(Qt::Key_Return);
+    // The job needs two filters at its price: the one on the order, and one for the workshop to issue.
+    TStringExGrid* needGrid = order->Grid(rgRequiredParts);
+    ASSERT_TRUE(needGrid);
+    showPage(needGrid);
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *needGrid, needGrid->GetColByColIndex(1), 1, QStringLiteral("P01")));
+    d.key(Qt::Key_Return);
+    EXPECT_EQ(needGrid->GetGridCell(2, 1), QStringLiteral("机油滤清器"));
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *needGrid, needGrid->GetColByColIndex(10), 1, QStringLiteral("2")));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(typeCell(d, *needGrid, needGrid->GetColByColIndex(11), 1, QString::number(neededPrice)));
+    d.key(Qt::Key_Return);
 
     // Saved as a work order.
     d.scripts.push_back([](QDialog& dlg) {
@@ -399,13 +449,23 @@ void WeekRepair(NewcomerDriver& d)
     EXPECT_EQ(d.messages.mid(before), QStringList());
     EXPECT_EQ(order->EditState, 0);
 
+    // 车间管理 ▸ 领料: the issue for the order comes with the part it needs and is posted.
+    ASSERT_NO_FATAL_FAILURE(issueRequiredParts(d, order->BillID));
+
     // Completed, settled and paid in cash, each by its dialog.
     d.scripts.push_back(stepDialog(d, QStringLiteral("完工资料"), QStringLiteral("李师傅")));
     before = int(d.messages.size());
     ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbOver));
     EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("本单项目是否全部完工？"), QStringLiteral("工单完工成功！")}));
     EXPECT_EQ(order->GetBillStatus(), 3);
-    d.scripts.push_back(stepDialog(d, QStringLiteral("结算操作框"), QStringLiteral("李师傅")));
+    QString shownParts, shownTotal;
+    d.scripts.push_back([&d, &shownParts, &shownTotal](QDialog& dlg) {
+        if (auto* e = dlg.findChild<QLineEdit*>(QStringLiteral("edtPartSumTo")))
+            shownParts = e->text();
+        if (auto* e = dlg.findChild<QLineEdit*>(QStringLiteral("edtSumTo")))
+            shownTotal = e->text();
+        stepDialog(d, QStringLiteral("结算操作框"), QStringLiteral("李师傅"))(dlg);
+    });
     d.scripts.push_back([](QDialog& dlg) {
         for (QRadioButton* r : dlg.findChildren<QRadioButton*>())
             if (r->text() == QStringLiteral("(&3)退出"))
@@ -416,8 +476,12 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbSettle));
     EXPECT_EQ(d.messages.mid(before), QStringList());
     ASSERT_EQ(order->GetBillStatus(), 5);
+    // The customer pays the hours of the series, the part on the order and the part issued.
+    const double parts = partPrice + neededPrice;
+    EXPECT_DOUBLE_EQ(ParseFloat(shownParts), parts) << shownParts.toStdString();
+    EXPECT_DOUBLE_EQ(ParseFloat(shownTotal), hours * hourPrice + parts) << shownTotal.toStdString();
     const double due = order->Master.CSumTo;
-    EXPECT_NEAR(due, 1.5 * 80 + 30, 1e-6) << "the hours of the series and the part";
+    EXPECT_NEAR(due, hours * hourPrice + parts, 1e-6) << "the hours of the series and the parts";
     d.scripts.push_back(stepDialog(d, QStringLiteral("收银操作框I"), QStringLiteral("李师傅")));
     // Not released yet.
     d.answers.insert(QStringLiteral("收银完成,现在出厂吗？"), QStringLiteral("mycancel"));
@@ -465,7 +529,7 @@ void WeekRepair(NewcomerDriver& d)
     for (const TStockStatusRow& r : StockStatusRows(*report))
         if (!r.IsClass)
             stock.insert(r.Cell(swName), r.Quantity());
-    EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 5);
+    EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 4) << "6 after the first day, one on the order, one issued";
     EXPECT_EQ(stock.value(QStringLiteral("刹车片"), -1), 14);
 
     // Each step's journal balances: every account in its natural sign (assets and expenses

@@ -148,6 +148,22 @@ protected:
         });
         back.tbInputRepairClick();
     }
+    // 汽修领料 (the auto-parts menu item, variant 1) through the auto-repair opener.
+    TfrmBill_QP_StockChange* issueFromTheMenu()
+    {
+        InstallRepairBillOpener();
+        InstallPartsBills();
+        ycb::bills::OpenerHooks().checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
+        ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
+        if (!ycb::bills::NewBillProc(nullptr, 141, 1))
+            return nullptr;
+        TfrmBill_QP_StockChange* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmBill_QP_StockChange*>(w); f && f->BillType == 141)
+                opened = f;
+        keepWindow(opened);
+        return opened;
+    }
     // An issue for the order with its warehouse, salesperson and one line of four of goods 0.
     TfrmBill_QP_StockChange* issueOfFour()
     {
@@ -257,6 +273,78 @@ TEST_F(PartsBill, AnIssueForTheOrderPostsOnceWithItsOrderAndSalespersonAndARetur
     EXPECT_EQ(view->Record().QXBillID, int(order));
 }
 
+// What the order is charged for the parts its issue and return bills moved: an issue opened for
+// the order starts with the required parts not yet taken; the posted lines join the order's
+// issued parts at the required line's price and discount (a part the order did not ask for at its
+// retail price), the required line's taken quantity follows, a return takes a part off at the
+// price it was issued at, and completion sums them into the parts charge.
+TEST_F(PartsBill, PartsMovedForTheOrderAreChargedAtItsPriceAndCountAsTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const double price = 30, discount = 0.9, retail = 15;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET PriceRetail = %1 WHERE SelfID = '%2'").arg(retail).arg(goods[1])));
+    const qint64 required = repairseed::addLine(*db, 3, order,
+                                                {{QStringLiteral("BillType"), 251}, {QStringLiteral("WareID"), goods[0]},
+                                                 {QStringLiteral("RequestQuantity"), 3.0}, {QStringLiteral("Price"), price},
+                                                 {QStringLiteral("Discount"), discount},
+                                                 {QStringLiteral("DiscountPrice"), price * discount},
+                                                 {QStringLiteral("AccountTypeID"), classC}});
+    const auto taken = [&] { return one(QStringLiteral("SELECT TakeQuantity FROM AAAABXU WHERE BillDetailID = %1").arg(required)).toDouble(); };
+    const auto charged = [&] {
+        return one(QStringLiteral("SELECT IFNULL(ROUND(SUM(DiscountSumTo), 2), 0) FROM AAAABYC WHERE BillID = %1").arg(order)).toDouble();
+    };
+
+    TfrmBill_QP_StockChange* f = openParts(141, 0, int(order));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Cell(stcol::Code, 1), goodsCode(0));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Qty, 1).toDouble(), 3);
+    EXPECT_EQ(partsCell(*f, 63, 1), QStringLiteral("C01"));
+    EXPECT_TRUE(f->Cell(stcol::Code, 2).isEmpty());
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    typeCell(*f, 1, stcol::Qty, QStringLiteral("2"));
+    stockRow(*f, 2, goodsCode(1), QStringLiteral("1"));
+    EXPECT_EQ(post(*f), QStringList());
+    const int issue = lastPosted(141);
+    ASSERT_GT(issue, 0);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(taken(), 2);
+    EXPECT_DOUBLE_EQ(charged(), 2 * price * discount + 1 * retail);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT CostSumTo FROM AAAABYC WHERE BillID = %1 AND WareID = '%2'").arg(order).arg(goods[0]))
+                         .toDouble(),
+                     2 * 8);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAABYC WHERE BillID = %1 AND STBillID = %2").arg(order).arg(issue)).toInt(), 2);
+
+    // The next issue starts with what is still to take; a return gives one back at its price.
+    TfrmBill_QP_StockChange* next = openParts(141, 0, int(order));
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->Cell(stcol::Qty, 1).toDouble(), 1);
+    TfrmBill_QP_StockChange* back = openParts(142, 0, int(order));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Cell(stcol::Code, 1).isEmpty());
+    pick(back->stock_edit, QStringLiteral("K01"));
+    pick(back->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    stockRow(*back, 1, goodsCode(0), QStringLiteral("1"));
+    EXPECT_EQ(post(*back), QStringList());
+    const int returned = lastPosted(142);
+    EXPECT_DOUBLE_EQ(taken(), 1);
+    EXPECT_DOUBLE_EQ(charged(), 1 * price * discount + 1 * retail);
+    // The return reversed: the part counts as taken again.
+    ASSERT_EQ(ResultCode(CallServer(1037, {GetUserID(), GetCompanyID(), returned, QString(), QString(), QString(), QString(), 0})), 0);
+    EXPECT_DOUBLE_EQ(taken(), 2);
+    EXPECT_DOUBLE_EQ(charged(), 2 * price * discount + 1 * retail);
+
+    // Completion charges the parts; the issue of a completed order stays.
+    ASSERT_EQ(ResultCode(CallServer(10019, {GetUserID(), GetCompanyID(), int(order), QStringLiteral("2026-12-19 12:00:00"), employee,
+                                            employee, 1, 0})),
+              0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT CPartSumTo FROM AAAABYW WHERE STBillID = %1").arg(order)).toDouble(),
+                     2 * price * discount + 1 * retail);
+    EXPECT_EQ(ResultCode(CallServer(1037, {GetUserID(), GetCompanyID(), issue, QString(), QString(), QString(), QString(), 0})), -1099);
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 8);
+    EXPECT_DOUBLE_EQ(charged(), 2 * price * discount + 1 * retail);
+}
+
 TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePick)
 {
     ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
@@ -289,20 +377,42 @@ TEST_F(PartsBill, AnIssueWithoutItsOrderIsRefusedAndATypedNumberGivesWayToThePic
     EXPECT_EQ(headText(*f, "ServiceType"), QStringLiteral("保养"));
 }
 
+// 汽修管理 ▸ 汽修领料: the issue opened from the menu takes the required parts of the order picked
+// in its header, and the order is charged for them once it is posted.
+TEST_F(PartsBill, AnIssueFromTheMenuTakesThePickedOrdersRequiredPartsAndChargesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const double price = 25;
+    repairseed::addLine(*db, 3, order,
+                        {{QStringLiteral("BillType"), 251}, {QStringLiteral("WareID"), goods[2]}, {QStringLiteral("RequestQuantity"), 2.0},
+                         {QStringLiteral("Price"), price}, {QStringLiteral("Discount"), 1.0}, {QStringLiteral("AccountTypeID"), classC}});
+    TfrmBill_QP_StockChange* f = issueFromTheMenu();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Cell(stcol::Code, 1).isEmpty());
+    ScopedModalHook picker([](QDialog& d) {
+        auto* p = qobject_cast<TfrmSelectBasic_QX*>(&d);
+        ASSERT_TRUE(p);
+        p->MainGrid->SetRow(1);
+        QTest::keyClick(p->MainGrid, Qt::Key_Return);
+    });
+    TExEdit* bill = f->HeadValue(QStringLiteral("Bill"));
+    f->HeaderEditEnter(bill);
+    f->HeaderEditDblClick(bill);
+    ASSERT_EQ(f->Record().QXBillID, int(order));
+    EXPECT_EQ(f->Cell(stcol::Code, 1), goodsCode(2));
+    EXPECT_DOUBLE_EQ(f->Cell(stcol::Qty, 1).toDouble(), 2);
+    pick(f->stock_edit, QStringLiteral("K01"));
+    pick(f->HeadValue(QStringLiteral("Person")), QStringLiteral("E01"));
+    EXPECT_EQ(post(*f), QStringList());
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 3);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(DiscountSumTo) FROM AAAABYC WHERE BillID = %1").arg(order)).toDouble(), 2 * price);
+}
+
 // The auto-parts menu items (variant 1) open the variant through the auto-repair opener.
 TEST_F(PartsBill, TheAutoPartsMenuItemOpensTheVariant)
 {
-    InstallRepairBillOpener();
-    InstallPartsBills();
-    ycb::bills::OpenerHooks().checkBillRight = [](int type, int kind, bool tell) { return CheckRight(type, kind, tell); };
-    ycb::bills::OpenerHooks().isOwnBill = [](int) { return true; };
-    ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 141, 1));
-    TfrmBill_QP_StockChange* opened = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TfrmBill_QP_StockChange*>(w); f && f->BillType == 141)
-            opened = f;
+    TfrmBill_QP_StockChange* opened = issueFromTheMenu();
     ASSERT_TRUE(opened);
-    keepWindow(opened);
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("汽配维修出库单"));
 }
 

@@ -749,6 +749,11 @@ void saveRepairMaster(Call& c)
         c.setResult(moved);
         return;
     }
+    // The taken quantities are the server's: what the order holds, whoever issued it.
+    if (bills::refreshTakenParts(db.handle(), billId) < 0) {
+        c.setResult(-1);
+        return;
+    }
     c.setResult(billId);
 }
 

@@ -337,7 +337,8 @@ void savePartsExtraMaster(Call& c)
     c.setResult(0);
 }
 
-// (10199) user, company, repair order id, list kind ("XCD" lines to take back, "BXCD" browse),
+// (10199) user, company, repair order id, list kind ("XCD" lines to take back, "BXCD" browse,
+// "XQPJ" the required parts still to issue),
 // merge flag, var result: the parts the order's posted issue bills (141) gave out less what its
 // return bills (142) took back, per part, warehouse, position, batch and price (merged: per part
 // and warehouse), with the account class they were issued under, on QueryProvider; parts given
@@ -353,6 +354,26 @@ void repairIssuedParts(Call& c)
             .toLongLong() == 0) {
         c.clearPrepared(md::kQueryProvider);
         c.setResult(-1);
+        return;
+    }
+    if (c.text(3).trimmed().compare(QLatin1String("XQPJ"), Qt::CaseInsensitive) == 0) {
+        // The order's required parts not yet taken, for a new issue to start from. The issue is a
+        // stock bill at cost: the part's cost price stands until the post takes it from the stock,
+        // and the order's own price is the post's to charge.
+        const QString sql = QStringLiteral(
+            "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, IFNULL(A.CodeName, '') AS acCodeName, "
+            "IFNULL(A.LongName, '') AS acLongName, IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0) AS Quantity, "
+            "1 AS Discount, IFNULL(G.IntoPrice, 0) AS CostPrice, IFNULL(G.IntoPrice, 0) AS price, '' AS BlockNumber, '' AS ProduceDate, "
+            "0 AS TaxSumTo, IFNULL(G.CostingMode, 0) AS CostingMode, 0 AS Tax, IFNULL(L.Memo, '') AS Memo, "
+            "IFNULL(P.LongName, '') AS PositionName, L.WareID AS SelfID, IFNULL(L.StockID, '') AS StockID, "
+            "IFNULL(L.PositionID, '') AS PositionID, 0 AS ReferUnitRate, 0 AS ReferQuantity, IFNULL(L.UnitID, '') AS Unit, "
+            "IFNULL(A.IndexID, 0) AS AccountTypeID, IFNULL(A.AccountCode, '') AS acAccountCode "
+            "FROM AAAABXU L LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID LEFT JOIN AAAAADI P ON P.SelfID = L.PositionID "
+            "LEFT JOIN AAAABXD A ON A.IndexID = L.AccountTypeID "
+            "WHERE L.BillID = ? AND IFNULL(L.WareID, '') <> '' AND IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0) > 0.00001 "
+            "ORDER BY L.BillDetailID");
+        md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {order});
+        c.setResult(0);
         return;
     }
     const bool merge = c.integer(4) != 0;

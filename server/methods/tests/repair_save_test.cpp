@@ -518,6 +518,38 @@ TEST_F(RepairSaveMethods, IssuedPartsMoveStockByTheirChangeAtCost)
     EXPECT_NEAR(salesCost(), 0, 1e-9);
 }
 
+// 已领数量 of a required part is what the order holds of it, whatever the client sends: the
+// order's own issued line issued from the required part counts, and so does a change of it.
+TEST_F(RepairSaveMethods, ARequiredPartCountsAsTakenWhatTheOrderHoldsOfIt)
+{
+    const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P01"), QStringLiteral("机油滤清器"));
+    const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 10, 50)")
+                 .arg(part, stock, kRsCompany));
+    const auto requiredLine = [&](qint64 op, qint64 stage, qint64 detail, double sentTaken) {
+        return argsOf(33, {{2, op}, {3, stage}, {4, detail}, {7, part}, {9, 3}, {12, 3.0}, {17, sentTaken}, {24, 9.0}});
+    };
+    const auto partLine = [&](qint64 op, qint64 stage, qint64 detail, double quantity) {
+        return argsOf(32, {{2, op}, {3, stage}, {4, detail}, {8, part}, {10, 3}, {13, quantity}, {14, 9.0}, {19, stock}, {28, 1.0}});
+    };
+    const auto taken = [&](qint64 order) {
+        return scalar(QStringLiteral("SELECT TakeQuantity FROM AAAABXU WHERE BillID = ?"), {order}).toDouble();
+    };
+    qint64 stage = stageOrder(*admin, QStringLiteral("WX-T"));
+    EXPECT_EQ(code(call(*admin, 10013, requiredLine(0, stage, 0, 7))), 0);
+    EXPECT_EQ(code(call(*admin, 10029, partLine(0, stage, 0, 2))), 0);
+    const qint64 id = commit(*admin, stage, 0);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(taken(id), 2);
+    const qint64 need = scalar(QStringLiteral("SELECT BillDetailID FROM AAAABXU WHERE BillID = ?"), {id}).toLongLong();
+    const qint64 line = scalar(QStringLiteral("SELECT BillDetailID FROM AAAABYC WHERE BillID = ?"), {id}).toLongLong();
+    stage = stageOrder(*admin, QStringLiteral("WX-T"));
+    EXPECT_EQ(code(call(*admin, 10013, requiredLine(need, stage, need, 0))), 0);
+    EXPECT_EQ(code(call(*admin, 10029, partLine(line, stage, line, 3))), 0);
+    EXPECT_EQ(commit(*admin, stage, id), id);
+    EXPECT_DOUBLE_EQ(taken(id), 3);
+}
+
 } // namespace
 
 // Car-body marks are staged with the lines: added, moved and removed marks read back by kind 22
