@@ -149,6 +149,20 @@ bool isAccountSetInUse(store::Store& store, const QString& name)
     return store::Store::isValidName(name) && QFileInfo::exists(setPath(store, name) + QStringLiteral("-shm"));
 }
 
+bool isBackupFolderName(const QString& folder)
+{
+    static const QString kBase = QStringLiteral("Backup");
+    if (folder.compare(kBase, Qt::CaseInsensitive) == 0)
+        return true;
+    if (folder.size() <= kBase.size() + 1 || folder.size() > 64 || !folder.startsWith(kBase + QLatin1Char('_'), Qt::CaseInsensitive))
+        return false;
+    // Letters, digits, '_' and '-' only: never a set's file, its journal or a reserved device name.
+    for (const QChar ch : QStringView(folder).mid(kBase.size() + 1))
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('_') && ch != QLatin1Char('-'))
+            return false;
+    return true;
+}
+
 QString backupFolderPath(store::Store& store, const QString& folder)
 {
     return QDir(store.dataDir()).filePath(folder);
@@ -191,7 +205,7 @@ int deleteAccountSet(store::Store& store, qint64 id, QString* error)
 int backupAccountSet(store::Store& store, const QString& name, const QString& fileName, const QString& folder,
                      QString* error)
 {
-    if (!store::Store::isValidName(name) || !plainFileName(fileName) || !store::Store::isValidName(folder))
+    if (!store::Store::isValidName(name) || !plainFileName(fileName) || !isBackupFolderName(folder))
         return fail(error, QStringLiteral("invalid name")), kSetFailed;
     if (!store.exists(name))
         return fail(error, QStringLiteral("no account set %1").arg(name)), kSetFailed;
@@ -226,14 +240,14 @@ QString backupOrigin(const QString& file)
 
 QString backupFilePath(store::Store& store, const QString& fileName, const QString& folder)
 {
-    if (!plainFileName(fileName) || !store::Store::isValidName(folder))
+    if (!plainFileName(fileName) || !isBackupFolderName(folder))
         return {};
     return QDir(backupFolderPath(store, folder)).filePath(fileName);
 }
 
 int deleteBackup(store::Store& store, const QString& fileName, const QString& folder, QString* error)
 {
-    if (!plainFileName(fileName) || !store::Store::isValidName(folder))
+    if (!plainFileName(fileName) || !isBackupFolderName(folder))
         return fail(error, QStringLiteral("invalid name")), kSetMissing;
     const QString target = QDir(backupFolderPath(store, folder)).filePath(fileName);
     if (!QFileInfo(target).isFile() || !QFile::remove(target))
@@ -290,8 +304,7 @@ QByteArray listBackups(store::Store& store, const QString& folderPath, const QSt
         return {};
     // For an account set: only the backup folders, directly below the data folder.
     const QString name = QFileInfo(dir).fileName();
-    const bool backupFolder = QFileInfo(dir).absolutePath() == QFileInfo(store.dataDir()).canonicalFilePath()
-        && (name.compare(QLatin1String("Backup"), Qt::CaseInsensitive) == 0 || name.startsWith(QLatin1String("Backup_"), Qt::CaseInsensitive));
+    const bool backupFolder = QFileInfo(dir).absolutePath() == QFileInfo(store.dataDir()).canonicalFilePath() && isBackupFolderName(name);
     if (!accountSet.isNull() && !backupFolder)
         return {};
     QStringList lines;

@@ -47,6 +47,9 @@ QByteArray listBackups(store::Store& store, const QString& folderPath, const QSt
 QString backupOrigin(const QString& file);
 // <data>/<folder>/<fileName> for a plain file name and folder name, else empty.
 QString backupFilePath(store::Store& store, const QString& fileName, const QString& folder);
+// Whether `folder` names a backup folder: "Backup" or "Backup_" and letters, digits, '_' or '-'.
+// Backups go into these alone, never into a folder named as a set's file, journal or the like.
+bool isBackupFolderName(const QString& folder);
 // <data>/<folder>, the folder named in backup calls ("Backup", "Backup_<dir>").
 QString backupFolderPath(store::Store& store, const QString& folder);
 

@@ -5,6 +5,8 @@
 #include "wire/Value.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <QRandomGenerator>
@@ -466,6 +468,21 @@ void closeWriterIfAlone(const QString& path);
 
 // ---- Db ---------------------------------------------------------------------------------------
 
+bool clearWayFor(const QString& path, bool folder)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    if (!fi.isSymLink() && (folder ? fi.isDir() : fi.isFile()))
+        return true;
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = path + QStringLiteral(".aside-%1").arg(n);
+        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
+            return QFile::rename(path, aside);
+    }
+    return false;
+}
+
 std::unique_ptr<Db> Db::open(const QString& path, QString* error)
 {
     // No memory statistics: they take a global lock around every allocation of every
@@ -473,6 +490,9 @@ std::unique_ptr<Db> Db::open(const QString& path, QString* error)
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)configured;
     installLogVfs();
+    // A folder or link named as the file's journal or log would make SQLite fail on it.
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        clearWayFor(path + QLatin1String(companion), false);
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

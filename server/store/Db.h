@@ -26,6 +26,12 @@ void setInterruptCheck(std::function<bool()> check);
 // The check set on this thread, for the threads that read a part of its work.
 std::function<bool()> interruptCheck();
 
+// Moves `path` aside (to a free "<path>.aside-N") when something is there that is not of the kind
+// the server keeps there (a regular file, or a folder when `folder`), so that what was left in the
+// data folder under one of its names never keeps the server from its own files. True when the
+// path is then free or of that kind.
+bool clearWayFor(const QString& path, bool folder);
+
 class Db {
 public:
     // Opens (creating when missing) with WAL, synchronous=NORMAL, foreign keys and a busy timeout;

@@ -101,6 +101,8 @@ AnnexPath annexPath(Session& s, const QString& clientPath, bool withName)
     }
     if (!QDir::cleanPath(path).startsWith(root + QLatin1Char('/')))
         return {};
+    store::clearWayFor(QFileInfo(root).absolutePath(), true);
+    store::clearWayFor(root, true);
     QDir().mkpath(root);
     if (!reallyInside(root, path))
         return {};

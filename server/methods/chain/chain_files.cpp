@@ -4,6 +4,7 @@
 // at a shop (SelfID from "90000" on) survive an import; the exchange tables carry the bills in
 // transit: the head office's deliveries for one shop, or a shop's own bills of a period.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
@@ -497,24 +498,28 @@ void importPackage(Call& c)
 
 // The head office's account set on this server and its operator's password: its file's path,
 // or empty with the refusal (-2 a set or login that does not answer, -3 the set worked in, -5
-// the login lacks the head office's `right` for the link, when one is asked).
+// the login lacks the head office's `right` for the link, when one is asked). The check is a
+// login of that set's operator: its throttle and lock apply, and a set that does not exist
+// answers as a wrong password, so that nobody learns which sets there are.
 QString headOfficeSet(Call& c, const QString& set, const QString& login, const QString& password, qint64* code, QString* why,
                       int right = 0)
 {
     store::Store& st = c.session().store();
     *code = -2;
-    if (!store::Store::isValidName(set) || !st.exists(set)) {
-        *why = QStringLiteral("没有账套%1").arg(set);
+    *why = QStringLiteral("用户%1登录失败").arg(login);
+    std::unique_ptr<store::Db> db;
+    const bool ok = throttledCheck(st.dataDir(), c.session().peer(), set.toLower() + QLatin1Char('/') + login, [&] {
+        if (!store::Store::isValidName(set) || !st.exists(set))
+            return false;
+        QString error;
+        db = st.open(set, &error);
+        const QVariant stored =
+            db ? store::scalar(db->handle(), QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = ?"), {login}) : QVariant();
+        return stored.isValid() && store::verifyPassword(password, stored.toString());
+    });
+    if (!ok)
         return {};
-    }
-    QString error;
-    auto db = st.open(set, &error);
-    const QVariant stored = db ? store::scalar(db->handle(), QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = ?"), {login})
-                               : QVariant();
-    if (!stored.isValid() || !store::verifyPassword(password, stored.toString())) {
-        *why = QStringLiteral("用户%1登录失败").arg(login);
-        return {};
-    }
+    why->clear();
     if (set.compare(c.session().accountSet(), Qt::CaseInsensitive) == 0) {
         *code = -3;
         return {};
@@ -533,11 +538,14 @@ QString headOfficeSet(Call& c, const QString& set, const QString& login, const Q
 }
 
 // (SrvTestHeadOffice) user, company, head-office set, login, password, var message, var result:
-// 0 when the set answers the login (also the set worked in, which the link then refuses).
+// 0 when the set answers the login (also the set worked in, which the link then refuses). The
+// link's windows (receiving, sending) have their rights; either lets the link be tested.
 void testHeadOffice(Call& c)
 {
     md::requireExactArgs(c, 7, "SrvTestHeadOffice");
     c.requireOwnUser(0);
+    if (!md::holdsRight(c, 546, 1))
+        md::requireRight(c, 545, 1);
     qint64 code = 0;
     QString why;
     headOfficeSet(c, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
