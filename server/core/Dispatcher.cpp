@@ -136,6 +136,12 @@ void runMethod(Session& s, const MethodInfo& m, wire::Reply& reply)
     reply.hasArgs = true;
 }
 
+std::function<void(Call&, tsql::Context&)>& clientSqlRules()
+{
+    static std::function<void(Call&, tsql::Context&)> rules;
+    return rules;
+}
+
 void runExecute(Session& s, const wire::Request& q, wire::Reply& reply)
 {
     if (!s.loggedIn())
@@ -144,8 +150,13 @@ void runExecute(Session& s, const wire::Request& q, wire::Reply& reply)
         throw MethodError("unknown provider " + clipped(q.provider).toStdString());
     if (!s.db())
         throw MethodError("no account set is open");
+    const auto& rules = clientSqlRules();
+    if (!rules)
+        throw MethodError("commands are not served");
+    QVariantList none;
+    Call call(s, none);
     tsql::Context ctx;
-    ctx.userId = s.userId();
+    rules(call, ctx);
     tsql::ExecResult r = tsql::execute(*s.db(), q.command, ctx);
     if (r.code == -1)
         throw MethodError("the command failed: " + r.error.toStdString());
@@ -225,6 +236,11 @@ wire::Reply dispatchWith(Session& s, const wire::Request& q, QVariantList* taken
 }
 
 } // namespace
+
+void setClientSqlRulesOfCommands(std::function<void(Call&, tsql::Context&)> rules)
+{
+    clientSqlRules() = std::move(rules);
+}
 
 wire::Reply dispatch(Session& s, const wire::Request& q)
 {

@@ -5,6 +5,7 @@
 #include "server/core/Session.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/tsql/Execute.h"
 
 #include <QCborStreamReader>
 #include <QHash>
@@ -440,6 +441,47 @@ void requireClientRight(Call& c, int function, int kind)
     if (!rightsTextGrants(c.userId(), c.rights(), function, kind))
         throw MethodError(QStringLiteral("operator %1 lacks right %2/%3").arg(c.userId()).arg(function).arg(kind)
                               .toStdString());
+}
+
+namespace {
+constexpr int kSalaryItemsRight = 554, kSalarySheetRight = 555, kBaseSalaryRight = 559, kSalaryPrintRight = 468;
+}
+
+bool holdsSalaryRight(Call& c)
+{
+    for (const int right : {kSalaryItemsRight, kSalarySheetRight, kBaseSalaryRight, kSalaryPrintRight})
+        if (holdsRight(c, right, 1))
+            return true;
+    return rightsTextGrants(c.userId(), c.rights(), kSalarySheetRight, 1);
+}
+
+void requireSalaryReader(Call& c)
+{
+    if (!holdsSalaryRight(c))
+        requireClientRight(c, kSalarySheetRight, 1);
+}
+
+int payReadRule(Call& c, const char* table, const char* column)
+{
+    if (!table)
+        return SQLITE_OK;
+    (void)column;
+    if (sqlite3_stricmp(table, "AAAAADQ") == 0)
+        return holdsSalaryRight(c) ? SQLITE_OK : SQLITE_DENY;
+    return SQLITE_OK;
+}
+
+void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes)
+{
+    ctx.userId = c.userId();
+    ctx.systemConfig = writes && rightsTextGrants(c.userId(), c.rights(), kRightSystemConfig, 1);
+    if (writes)
+        ctx.mayWrite = [&c](const char* table, int action) {
+            return holdsTableRight(c, QString::fromLatin1(table), action == SQLITE_INSERT ? 2 : 3);
+        };
+    else
+        ctx.mayWrite = [](const char*, int) { return false; };
+    ctx.mayRead = [&c](const char* table, const char* column) { return payReadRule(c, table, column); };
 }
 
 void requireBillRight(Call& c, int function, int kind)

@@ -19,6 +19,8 @@ struct sqlite3_value;
 
 namespace store { class Db; struct NestedQuery; }
 
+namespace tsql { struct Context; }
+
 namespace server {
 
 class Call;
@@ -197,6 +199,21 @@ bool rightsTextGrants(const QString& userId, const QString& rightsText, int func
 void requireClientRight(Call& c, int function, int kind);
 // The bills' rule of posting (bills::holdsRight). Refuses with "refused: right F (K) is needed".
 void requireBillRight(Call& c, int function, int kind);
+
+// Pay (the salary rows) is for whoever works on salaries: the salary
+// items, sheet, base salary or salary print right (the sheet's by the client's rule).
+// requireSalaryReader refuses with the client's rule's text.
+bool holdsSalaryRight(Call& c);
+void requireSalaryReader(Call& c);
+// SQLITE_OK, SQLITE_IGNORE (read as NULL) or SQLITE_DENY for the caller's read of a column of
+// a table (`column` null: the table as a whole) by that rule.
+int payReadRule(Call& c, const char* table, const char* column);
+
+// What a client's SQL text may do for the caller, the same at every door that runs one (1223,
+// ExecuteSQL, 1091, the user reports, the wire's commands): master data written by the lists'
+// rights (nothing when `writes` is false), the options by the system-settings right, pay read
+// by the salary rights.
+void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes);
 
 // The rights modules of the menu items that open a master table's list (empty for other tables),
 // and whether the operator holds one of them in way `kind` (2 add, 3 modify and delete; true for

@@ -12,6 +12,7 @@
 #include "wire/Value.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -760,6 +762,245 @@ TEST_F(AccessAcrossSets, ArgumentsAreCheckedBeforeAnyWork)
     const wire::Reply ok = byDisp(*clerk, 1063, {QStringLiteral("no-such-parameter"), fine});
     ASSERT_TRUE(ok.error.isEmpty()) << ok.error.toStdString();
     EXPECT_EQ(ok.args.value(1).toDateTime(), fine);
+}
+
+} // namespace
+
+namespace {
+
+// ---- A hostile operator: passwords, backups, salaries and client SQL ----------------------------
+
+wire::Reply testHeadOffice(wire::Channel& ch, const QString& user, const QString& set, const QString& login, const QString& password)
+{
+    return byName(ch, QStringLiteral("SrvTestHeadOffice"), {user, QString(), set, login, password, QString(), 0});
+}
+
+// A rights text holding right `function` in way 1 alone.
+QString onlyRight(int function)
+{
+    return QString(function * 7, QLatin1Char('0')) + QStringLiteral("1");
+}
+
+TEST_F(AccessAcrossSets, TheHeadOfficeTestIsALoginOfTheNamedSet)
+{
+    // Operators lock; this address, which tries many, does not.
+    server::LoginLimits limits = testLimits();
+    limits.addressFreeFailures = limits.addressLockAfter = 100;
+    server::setLoginLimits(limits);
+    // Without the link's rights nobody tests a password, not even the right one.
+    EXPECT_TRUE(refused(testHeadOffice(*clerk, kClerk, kOther, kAdmin, kOtherAdminPassword)));
+    exec(kSet, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00004', ?, ?)"),
+         {store::hashPassword(kClerkPassword), onlyRight(545)});
+    auto linker = loggedIn(kSet, QStringLiteral("00004"), kClerkPassword);
+    const QString linkerId = QStringLiteral("00004");
+    EXPECT_EQ(resultOf(testHeadOffice(*linker, linkerId, kOther, kAdmin, kOtherAdminPassword)), 0);
+    // A set that does not exist answers as a wrong password does.
+    const wire::Reply wrong = testHeadOffice(*linker, linkerId, kOther, kAdmin, QStringLiteral("guess-1"));
+    const wire::Reply missing = testHeadOffice(*linker, linkerId, QStringLiteral("nosuchset"), kAdmin, QStringLiteral("guess-1"));
+    EXPECT_EQ(resultOf(wrong), -2);
+    EXPECT_EQ(resultOf(missing), -2);
+    EXPECT_EQ(wrong.args.value(5), missing.args.value(5));
+    EXPECT_FALSE(missing.args.value(5).toString().contains(QStringLiteral("nosuchset")));
+    // Guesses count as logins of that set's operator: its lock stops the test and the login alike.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(resultOf(testHeadOffice(*linker, linkerId, kOther, kAdmin, QStringLiteral("guess-%1").arg(i + 2))), -2) << i;
+    EXPECT_EQ(resultOf(testHeadOffice(*linker, linkerId, kOther, kAdmin, kOtherAdminPassword)), -2);
+    auto ch = connect();
+    ASSERT_EQ(changeDataBase(*ch, kOther), 0);
+    EXPECT_EQ(login(*ch, kAdmin, kOtherAdminPassword), -1);
+    // An operator locked by failed logins is not tested either.
+    exec(kOther, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, 'R1')"), {kClerk, store::hashPassword(kClerkPassword)});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login(*ch, kClerk, QStringLiteral("guess")), -1);
+    EXPECT_EQ(resultOf(testHeadOffice(*admin, kAdmin, kOther, kClerk, kClerkPassword)), -2);
+}
+
+TEST_F(AccessAcrossSets, BackupsGoIntoTheBackupFoldersAlone)
+{
+    const auto listing = [&] {
+        QStringList all;
+        QDirIterator it(dataDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        // The open sets' logs come and go with their connections.
+        while (it.hasNext())
+            if (const QString path = it.next(); !(it.fileInfo().isFile() && path.contains(QLatin1String(".db-"))))
+                all << path.mid(dataDir.size());
+        all.sort();
+        return all;
+    };
+    const QStringList before = listing();
+    const char* folders[] = {"other.db-wal", "other.db-journal", "other.db-shm", "other.db", "master.db-journal", "master.db", "master",
+                             "Annex", "Demo", "demo", "~", "$HOME", "CON", "Backup.db-wal", "Backup_x.db", "Backup_", "Backup_a b",
+                             "Annex/other", ".", "Backup/../other.db-wal"};
+    for (const char* folder : folders)
+        for (wire::Channel* ch : {clerk.get(), admin.get(), otherAdmin.get()}) {
+            const QString set = ch == otherAdmin.get() ? kOther : kSet;
+            EXPECT_TRUE(refused(byDisp(*ch, 1216, {QStringLiteral("QX"), set, QStringLiteral("copy"), QLatin1String(folder), QString(), 0})))
+                << folder;
+        }
+    EXPECT_EQ(listing(), before);
+    // The backup folders take them.
+    EXPECT_EQ(resultOf(byDisp(*clerk, 1216, {QStringLiteral("QX"), kSet, QStringLiteral("exit-copy"), QStringLiteral("Backup"), QString(), 0})), 0);
+    EXPECT_EQ(resultOf(byDisp(*admin, 1216, {QStringLiteral("QX"), kSet, QStringLiteral("copy"), QStringLiteral("Backup_2026-12"), QString(), 0})), 0);
+    EXPECT_TRUE(QFile::exists(QDir(dataDir).filePath(QStringLiteral("Backup_2026-12/copy"))));
+}
+
+TEST(AccessDataFolder, TheServerStartsWhateverTheDataFolderHoldsBesideItsFiles)
+{
+    server::setLogEnabled(false);
+    QTemporaryDir tmp;
+    const QString dataDir = tmp.filePath(QStringLiteral("data"));
+    {
+        server::Server s(dataDir);
+        QString err;
+        ASSERT_TRUE(s.createAccountSet(kSet, kSet, &err)) << err.toStdString();
+    }
+    // Folders named as the journals and logs of the catalogue and of a set, and a file where the
+    // set's attachments go.
+    QDir dir(dataDir);
+    for (const char* folder : {"master.db-journal", "master.db-wal", "demo.db-wal", "demo.db-journal", "demo.db-shm/x"})
+        ASSERT_TRUE(dir.mkpath(QLatin1String(folder)));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("Annex")));
+    QFile annex(dir.filePath(QStringLiteral("Annex/demo")));
+    ASSERT_TRUE(annex.open(QIODevice::WriteOnly));
+    annex.write("not a folder");
+    annex.close();
+
+    server::Server s(dataDir);
+    ASSERT_TRUE(s.ok()) << s.errorString().toStdString();
+    wire::InProcessChannel ch(s.openInProcessSession());
+    ASSERT_EQ(changeDataBase(ch, kSet), 0);
+    ASSERT_EQ(login(ch, kAdmin, QString()), 0);
+    EXPECT_EQ(resultOf(byDisp(ch, 1214, {QStringLiteral("difproduce"), QStringLiteral("1"), QString(), 0})), 0);
+    EXPECT_EQ(resultOf(byDisp(ch, 30043, {QStringLiteral("QX"), QStringLiteral("[ADD]"), QStringLiteral("Annex\\#WS1__1\\a.txt"), QString(), QByteArray("a"), 0})), 0);
+    EXPECT_EQ(byDisp(ch, 30043, {QStringLiteral("QX"), QStringLiteral("[GET]"), QStringLiteral("Annex\\#WS1__1\\a.txt"), QString(), QVariant(), 0})
+                  .args.value(4).toByteArray(),
+              QByteArray("a"));
+}
+
+class AccessSalaries : public AccessAcrossSets {
+protected:
+    void SetUp() override
+    {
+        AccessAcrossSets::SetUp();
+        for (const QString& set : {kSet, kOther}) {
+            for (const char* e : {"0000100001", "0000100002"})
+                exec(set, QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, NodeSum, BasicWage) VALUES(?, '00000', ?, ?, 0, 3000)"),
+                     {QLatin1String(e), QLatin1String(e), QLatin1String(e)});
+            exec(set, QStringLiteral("INSERT INTO AAAAADQ(EemployeeID, SalaryYear, SalaryMonth, BasicWage, ShouldSalary, ShouldDeduct, ActualSalary) "
+                                     "VALUES('0000100001', 2026, 11, 3000, 3000, 0, 3000), ('0000100002', 2026, 11, 3000, 3500, 100, 3400)"),
+                 {});
+        }
+    }
+
+    // Everything the salary tables hold.
+    QString pay(const QString& set)
+    {
+        return value(set, QStringLiteral("SELECT (SELECT group_concat(EemployeeID || ':' || SalaryMonth || ':' || IFNULL(Salary1, '') || ':' || ActualSalary, ',') "
+                                         "FROM AAAAADQ) || '|' || (SELECT group_concat(ItemName || ComputeFlag || DeleteFlag, ',') FROM AAAAADP) || '|' || "
+                                         "IFNULL((SELECT group_concat(ItemName || Formula, ',') FROM AAAAADO), '')"))
+            .toString();
+    }
+};
+
+TEST_F(AccessSalaries, SalariesAreWrittenAndReadOnlyThroughTheSalaryMethodsUnderTheirRights)
+{
+    ASSERT_EQ(resultOf(byDisp(*admin, 1284, {QString(), QString(), QStringLiteral("岗位津贴"), 1, 0, QString(), QStringLiteral("2026-12-01"), 1, 0})), 0);
+    const auto sql = [](const char* text) {
+        return [text](wire::Channel& ch) { return byDisp(ch, 1223, {QLatin1String(text), 0}); };
+    };
+    const auto salaryRow = [](double firstItem) {
+        return [firstItem](wire::Channel& ch) {
+            QVariantList a{QString(), QString(), 2026, 11, QStringLiteral("0000100001"), 0, 0, 0, firstItem};
+            for (int k = 1; k < 30; ++k)
+                a << QVariant();
+            a << 0;
+            return byDisp(ch, 1242, a);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<wire::Reply(wire::Channel&)> call;
+        bool byAdminToo; // refused to the administrator as well
+    } cases[] = {
+        {"own pay raised", sql("UPDATE AAAAADQ SET ActualSalary = 999999 WHERE EemployeeID = '0000100001'"), true},
+        {"another's pay cut", sql("UPDATE AAAAADQ SET ActualSalary = 0 WHERE EemployeeID = '0000100002'"), true},
+        {"a huge row", sql("INSERT INTO AAAAADQ(EemployeeID, SalaryYear, SalaryMonth, ActualSalary) VALUES('0000100001', 2026, 12, 1e300)"), true},
+        {"rows removed", sql("DELETE FROM AAAAADQ"), true},
+        {"an item added", sql("INSERT INTO AAAAADP(ItemName, DeleteFlag, ComputeFlag) VALUES('x', 0, 1)"), true},
+        {"an item's kind", sql("UPDATE AAAAADP SET ComputeFlag = 0"), true},
+        {"a formula", sql("INSERT INTO AAAAADO(ItemName, DeleteFlag, CanModify, Formula) VALUES('岗位津贴', 0, 1, '1e300')"), true},
+        {"a negative add item", salaryRow(-5000), true},
+        {"pay read by SQL", sql("SELECT ActualSalary FROM AAAAADQ"), false},
+        {"pay read in a join", sql("SELECT g.LongName, (SELECT SUM(ActualSalary) FROM AAAAADQ) FROM AAAAADG g"), false},
+        {"pay read as a table", [](wire::Channel& ch) { return byDisp(ch, 1091, {QString(), QString(), QStringLiteral("AAAAADQ WHERE 1=1"), 0}); }, false},
+        {"pay in the offline copy", [](wire::Channel& ch) { return byName(ch, QStringLiteral("SrvOfflineTableRows"), {QString(), QStringLiteral("AAAAADQ"), 0}); }, false},
+        {"pay in a user report", [](wire::Channel& ch) {
+             return byName(ch, QStringLiteral("SrvUserReportQuery"), {QString(), QStringLiteral("SELECT * FROM AAAAADQ"), QStringList(), QStringList(), 0});
+         }, false},
+        {"the month's total", [](wire::Channel& ch) { return byDisp(ch, 1243, {QString(), QString(), 2026, 11, 0.0}); }, false},
+    };
+    const QString demoPay = pay(kSet), otherPay = pay(kOther);
+    for (const auto& k : cases) {
+        for (wire::Channel* ch : {clerk.get(), otherAdmin.get(), admin.get()}) {
+            if (ch == admin.get() && !k.byAdminToo)
+                continue;
+            const wire::Reply r = k.call(*ch);
+            EXPECT_TRUE(refused(r) || (ch == otherAdmin.get() && !k.byAdminToo)) << k.what;
+            EXPECT_EQ(pay(kSet), demoPay) << k.what;
+            EXPECT_EQ(pay(kOther), otherPay) << k.what;
+        }
+    }
+    // Whoever holds a salary right reads the pay, of his own set alone.
+    const wire::Reply total = byDisp(*admin, 1243, {QString(), QString(), 2026, 11, 0.0});
+    EXPECT_EQ(total.args.value(4).toDouble(), 6400.0) << total.error.toStdString();
+    exec(kSet, QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"), {onlyRight(555), kClerk});
+    auto payClerk = loggedIn(kSet, kClerk, kClerkPassword);
+    EXPECT_EQ(resultOf(byDisp(*payClerk, 1223, {QStringLiteral("SELECT ActualSalary FROM AAAAADQ"), 0})), 0);
+    EXPECT_EQ(resultOf(byName(*payClerk, QStringLiteral("SrvOfflineTableRows"), {kClerk, QStringLiteral("AAAAADQ"), 0})), 2);
+    EXPECT_EQ(resultOf(salaryRow(250)(*payClerk)), 0);
+    EXPECT_NE(pay(kSet), demoPay);
+    EXPECT_EQ(pay(kOther), otherPay);
+}
+
+TEST_F(AccessAcrossSets, NoDoorRunsClientSqlPastItsRights)
+{
+    const auto execute = [](wire::Channel& ch, const QString& command) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Execute;
+        q.provider = QStringLiteral("QueryProvider");
+        q.command = command;
+        return ch.call(q);
+    };
+    const QString rename = QStringLiteral("UPDATE AAAAABY SET LongName = 'x' WHERE SelfID = '0000100001'");
+    const struct {
+        const char* what;
+        std::function<wire::Reply(wire::Channel&)> call;
+    } cases[] = {
+        {"a batch as a table", [](wire::Channel& ch) {
+             return byDisp(ch, 1091, {QString(), QString(), QStringLiteral("AAAAABY WHERE 1=0; UPDATE AAAAABY SET LongName='x' WHERE SelfID = '0000100001'"), 0});
+         }},
+        {"a change as a table", [](wire::Channel& ch) {
+             return byDisp(ch, 1091, {QString(), QString(), QStringLiteral("AAAAABY WHERE 1=0; DELETE FROM AAAAABY"), 0});
+         }},
+        {"a command", [&](wire::Channel& ch) { return execute(ch, rename); }},
+        {"a command's batch", [&](wire::Channel& ch) { return execute(ch, QStringLiteral("SELECT 1; ") + rename); }},
+        {"a command adding", [&](wire::Channel& ch) {
+             return execute(ch, QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, LongName) VALUES('0000100002', '00000', 'n')"));
+         }},
+        {"a command reading pay", [&](wire::Channel& ch) { return execute(ch, QStringLiteral("SELECT * FROM AAAAADQ")); }},
+        {"a command writing the books", [&](wire::Channel& ch) { return execute(ch, QStringLiteral("DELETE FROM AAAAAAN")); }},
+    };
+    const QString snapshot = QStringLiteral("SELECT group_concat(SelfID || LongName) FROM AAAAABY");
+    const QVariant demo = value(kSet, snapshot);
+    for (const auto& k : cases) {
+        EXPECT_TRUE(refused(k.call(*clerk))) << k.what;
+        k.call(*otherAdmin);
+        EXPECT_EQ(value(kSet, snapshot), demo) << k.what;
+    }
+    // The tables the lists ask for still come, and the administrator's commands run.
+    EXPECT_EQ(resultOf(byDisp(*clerk, 1091, {QString(), QString(), QStringLiteral("AAAAABY WHERE SelfID = '0000100001'"), 0})), 0);
+    EXPECT_TRUE(execute(*admin, rename).error.isEmpty());
+    EXPECT_EQ(value(kSet, QStringLiteral("SELECT LongName FROM AAAAABY WHERE SelfID = '0000100001'")).toString(), QStringLiteral("x"));
 }
 
 } // namespace

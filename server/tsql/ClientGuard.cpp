@@ -111,6 +111,10 @@ const Rule kRules[] = {
     // Operators with their password hashes, and the per-record rights.
     {"AAAAACV", "operators and passwords", Columns::Except, "PassWord", false, false, Unlock::RightsAdmin},
     {"AAAAAAM", "record rights", Columns::Except, "", true, true, Unlock::RightsAdmin},
+    // Salaries, their items and formulas: the salary methods write them under their rights.
+    {"AAAAADQ", "salaries", Columns::None},
+    {"AAAAADP", "salary items", Columns::None},
+    {"AAAAADO", "salary formulas", Columns::None},
     // Parameters change through the parameter methods, which check the system-settings right
     // where a parameter needs it; the numbered options need that right too.
     {"AAAAAFH", "system parameters", Columns::None},

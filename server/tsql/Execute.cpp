@@ -94,6 +94,7 @@ public:
             p.rightsAdmin = m_ctx.rightsAdmin;
             p.systemConfig = m_ctx.systemConfig;
             p.mayWrite = m_ctx.mayWrite;
+            p.mayRead = m_ctx.mayRead;
             p.catalogue = m_onCatalogue;
             ClientMode mainMode(m_main, p);
             std::optional<ClientMode> catMode;
@@ -356,6 +357,9 @@ ExecResult execute(store::Db& db, const QString& text, const Context& ctx)
     if (!prog->error.isEmpty()) {
         r.code = -1;
         r.error = prog->error;
+    } else if (ctx.singleQuery && (prog->ops.size() != 1 || prog->ops.front().kind != Op::Query)) {
+        r.code = -1;
+        r.error = QStringLiteral("one query is expected here, not a batch or a change");
     } else {
         Runner runner(db, ctx, *prog);
         r = runner.run();

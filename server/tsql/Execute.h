@@ -30,6 +30,11 @@ struct Context {
     // Whether the operator may insert (SQLITE_INSERT), update or delete rows of `table`, decided by
     // the caller from the rights of the master-data lists; unset: no such limit.
     std::function<bool(const char* table, int action)> mayWrite;
+    // SQLITE_OK, SQLITE_IGNORE (the column reads as NULL) or SQLITE_DENY for the operator's read
+    // of `column` of `table`, decided by the caller from its rights; unset: no such limit.
+    std::function<int(const char* table, const char* column)> mayRead;
+    // One query is expected: a batch, or a text that changes anything, is refused.
+    bool singleQuery = false;
 };
 
 struct ExecResult {

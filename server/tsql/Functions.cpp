@@ -854,7 +854,14 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
         // the server's tables and SQLite's virtual tables are refused, password hashes read as NULL
         if (s->perm.catalogue || temp)
             return SQLITE_OK;
-        return guard::checkRead(a1, a2, &s->refusal);
+        if (const int rule = guard::checkRead(a1, a2, &s->refusal); rule != SQLITE_OK || !s->perm.mayRead)
+            return rule;
+        if (const int rule = s->perm.mayRead(a1, a2); rule != SQLITE_OK) {
+            if (rule == SQLITE_DENY)
+                s->refusal = QStringLiteral("the operator lacks the right to read %1").arg(QLatin1String(a1 ? a1 : ""));
+            return rule;
+        }
+        return SQLITE_OK;
     case SQLITE_INSERT:
     case SQLITE_DELETE:
     case SQLITE_UPDATE: {

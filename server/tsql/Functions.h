@@ -30,6 +30,7 @@ struct Permissions {
     bool systemConfig = false; // the operator holds the system-settings right (options)
     bool catalogue = false;   // the connection is the master catalogue
     std::function<bool(const char* table, int action)> mayWrite; // see Context::mayWrite
+    std::function<int(const char* table, const char* column)> mayRead; // see Context::mayRead
     QStringList catalogueWrites; // catalogue tables the running statement may change
 };
 

@@ -473,13 +473,7 @@ bool validName(const QString& name)
 }
 
 // Reading the items and formulas is for whoever works on salaries.
-void requireSalaryReader(Call& c)
-{
-    for (const int right : {kItemsRight, kSheetRight, kBaseSalaryRight, kPrintRight})
-        if (md::holdsRight(c, right, 1))
-            return;
-    md::requireClientRight(c, kSheetRight, 1);
-}
+using md::requireSalaryReader;
 
 // 1287: user, company, list kind (1 all live items; 0 the add and deduct items without a
 // formula item yet, for the formula-item picker), var result.
@@ -848,7 +842,8 @@ void staffByEducation(Call& c)
 // 1242: user, company, year, month, employee SelfID, gross pay, deductions, net pay, 30 slot
 // values, var result. The slots are the sheet's item columns in order; the totals stored are the
 // server's own of the base salary and those values (the sheet's are checked as numbers only), so
-// that what a salary payment reads adds up. -1 a bad month or number, -2 no such employee.
+// that what a salary payment reads adds up. -1 a bad month or number (an item below 0 too), -2 no
+// such employee.
 void saveSalaryRow(Call& c)
 {
     requireArgs(c, 38, "SrvSaveSalaryRow");
@@ -875,7 +870,8 @@ void saveSalaryRow(Call& c)
         const QVariant v = c.arg(8 + k);
         const bool blank = v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
         double d = 0;
-        if (!blank && !finiteAmount(v, &d))
+        // An item adds to the pay or deducts from it by its kind, never by its sign.
+        if (!blank && (!finiteAmount(v, &d) || d < 0))
             return c.setResult(-1);
         if (k >= columns.size() || !isSlotField(columns[k].field))
             continue;

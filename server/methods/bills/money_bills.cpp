@@ -101,6 +101,7 @@ void monthSalaryTotal(Call& c)
 {
     requireArgs(c, 5);
     c.requireOwnUser(0);
+    md::requireSalaryReader(c);
     sqlite3* h = c.handle();
     const double total = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(ActualSalary), 0) FROM AAAAADQ WHERE SalaryYear = ? AND SalaryMonth = ?"),
                                        {c.integer(2), c.integer(3)})

@@ -1,4 +1,5 @@
 // SQL text built by the client, run through the translator with the session's operator.
+#include "server/core/Dispatcher.h"
 #include "server/core/Log.h"
 #include "server/core/Method.h"
 #include "server/core/Session.h"
@@ -15,8 +16,6 @@ namespace server {
 namespace {
 
 using md::kQueryProvider2;
-using md::kRightSystemConfig;
-using md::rightsTextGrants;
 
 void openSetName(sqlite3_context* ctx, int, sqlite3_value**)
 {
@@ -57,15 +56,9 @@ void runSql(Call& c, const char* method)
         throw MethodError("no account set is open");
     const QString text = c.text(0);
     tsql::Context ctx;
-    ctx.userId = c.userId();
     // Client SQL may change no more than the methods for the same data: the options need the
     // right of the options method; operators and rights change only through their methods.
-    ctx.systemConfig = rightsTextGrants(c.userId(), c.rights(), kRightSystemConfig, 1);
-    // Master data as its lists allow: adding needs the list's add right, changing and deleting
-    // its modify right (the menu items' modules).
-    ctx.mayWrite = [&c](const char* table, int action) {
-        return md::holdsTableRight(c, QString::fromLatin1(table), action == SQLITE_INSERT ? 2 : 3);
-    };
+    md::setClientSqlRules(c, ctx, true);
     const std::unique_ptr<store::Db> master = catalogueFor(c, text);
     ctx.catalogue = master.get();
     tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);
@@ -98,8 +91,7 @@ void runUserReport(Call& c)
         text.replace(names[i], QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
     }
     tsql::Context ctx;
-    ctx.userId = c.userId();
-    ctx.mayWrite = [](const char*, int) { return false; };
+    md::setClientSqlRules(c, ctx, false);
     tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);
     c.setResult(r.code);
     if (r.code >= 0 && r.hasRows)
@@ -142,6 +134,7 @@ void runConsoleSql(Call& c)
 
 void registerSqlMethods()
 {
+    setClientSqlRulesOfCommands([](Call& c, tsql::Context& ctx) { md::setClientSqlRules(c, ctx, true); });
     Registry& r = Registry::instance();
     r.add({1223, QStringLiteral("SrvPrepareSQL"), Access::Operator, Tx::None,
            [](Call& c) { runSql(c, "SrvPrepareSQL"); }});

@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace server {
 
@@ -70,7 +71,8 @@ void offlineTableRows(Call& c)
     // One table asked at a time, so only that one is looked at: the copy asks for every table.
     const QStringList named = offlineTables(db, &table);
     const QString name = named.isEmpty() ? QString() : named.first();
-    if (name.isEmpty()) {
+    const QByteArray table8 = name.toUtf8();
+    if (name.isEmpty() || md::payReadRule(c, table8.constData(), nullptr) == SQLITE_DENY) {
         c.clearPrepared(QStringLiteral("QueryProvider2"));
         c.setResult(-1);
         return;
@@ -81,11 +83,14 @@ void offlineTableRows(Call& c)
     const QString sql = QStringLiteral("SELECT * FROM %1%2").arg(md::quoteIdent(name), operators ? QStringLiteral(" WHERE PersonID = ?") : QString());
     if (!store::queryPacket(db.handle(), sql, operators ? QVariantList{user} : QVariantList{}, &packet, &err))
         throw MethodError("reading " + name.toStdString() + " failed: " + err.toStdString());
+    // Passwords leave empty, pay the operator may not read as null.
     for (int f = 0; f < packet.fields.size(); ++f) {
-        if (packet.fields[f].name.compare(QLatin1String("PassWord"), Qt::CaseInsensitive) != 0)
+        const QByteArray column = packet.fields[f].name.toUtf8();
+        const bool password = packet.fields[f].name.compare(QLatin1String("PassWord"), Qt::CaseInsensitive) == 0;
+        if (!password && md::payReadRule(c, table8.constData(), column.constData()) == SQLITE_OK)
             continue;
         for (QVariantList& row : packet.rows)
-            row[f] = QString();
+            row[f] = password ? QVariant(QString()) : QVariant();
     }
     const int rows = int(packet.rows.size());
     c.prepare(QStringLiteral("QueryProvider2"), std::move(packet));

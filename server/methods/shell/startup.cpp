@@ -158,8 +158,10 @@ void sessionStart(Call& c)
 void queryBasicTable(Call& c)
 {
     store::Db& db = requireDb(c);
+    c.requireOwnUser(0);
     tsql::Context ctx;
-    ctx.userId = c.requireOwnUser(0);
+    md::setClientSqlRules(c, ctx, false);
+    ctx.singleQuery = true;
     runPrepared(c, db, QStringLiteral("SELECT * FROM ") + c.text(2), kBasicProvider, ctx, "SrvQueryBasicTable");
 }
 
