@@ -329,6 +329,10 @@ public:
     bool LeaveEnteredCell(bool onlyWhenChanged, bool sumTotals);
     // Cell (`col`, `row`) becomes the entered one and its text the one to compare with.
     void EnterCell(int col, int row);
+    // The grid's current cell becomes the entered one. Whatever fills rows without the user's
+    // moves (imports, loading a stored bill) ends with it: typing into the cell the grid stands
+    // on selects no cell, so the next edit is compared with this text.
+    void TakeGridCell();
     // A date cell whose text is no yyyy-MM-dd date: "日期输入错误，正确格式应该是：2000-01-01", and
     // the cell is emptied.
     void ClearBadDateCell(int col, int row);

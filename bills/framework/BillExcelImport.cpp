@@ -161,6 +161,7 @@ void TfrmBaseBillForm::ImportBillRowsFromExcel(TStringExGrid* grid, ycb::bills::
             r.WareNumber = ycb::GetStockBatchOrder(r.SelfID, StockID, r.PositionID, GetCompanyID(), Cell(12, row), Cell(51, row),
                                                    Cell(13, row));
         CurRow = row;
+        CellText.clear();
         RecalcBillRow(grid, rows, BillColumn(17), false);
         if (sheet.Has(QStringLiteral("单价")))
             RecalcBillRow(grid, rows, BillColumn(20), false);
@@ -172,6 +173,7 @@ void TfrmBaseBillForm::ImportBillRowsFromExcel(TStringExGrid* grid, ycb::bills::
     QApplication::restoreOverrideCursor();
     SumBillTotals(grid, rows);
     BillChanged = true;
+    TakeGridCell();
     grid->InvalidateTotals();
     grid->update();
     QString answer;

@@ -238,6 +238,8 @@ void TfrmBaseBillForm::EnterCell(int col, int row)
     CellText = row > 0 && row < MainGrid->RowCount() ? Cell(col, row) : QString();
 }
 
+void TfrmBaseBillForm::TakeGridCell() { EnterCell(MainGrid->GetCurColIndex(), MainGrid->Row()); }
+
 void TfrmBaseBillForm::ClearBadDateCell(int col, int row)
 {
     const QString text = Cell(col, row).trimmed();

@@ -180,9 +180,7 @@ void TfrmBaseBillForm::MainGridEnter()
 {
     // The cell's text before editing: the row's recalculation compares against it.
     SuspendRecalc = false;
-    CurRow = MainGrid->Row();
-    CurCol = MainGrid->GetCurColIndex();
-    CellText = CurRow > 0 && CurRow < MainGrid->RowCount() ? Cell(CurCol, CurRow) : QString();
+    TakeGridCell();
 }
 
 void TfrmBaseBillForm::sbStandardGridClick(int tag)

@@ -465,6 +465,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
                                 + QStringLiteral("是否录入正确！"),
                             QStringLiteral("myok"), answer, QStringLiteral("stop"));
             SuspendRecalc = false;
+            TakeGridCell();
             return;
         }
         for (source.First(); !source.Eof(); source.Next()) {
@@ -489,6 +490,7 @@ void TfrmBaseBillForm::tbInputBuyInClick(int tag)
         }
     }
     SuspendRecalc = false;
+    TakeGridCell();
 }
 
 int TfrmBaseBillForm::WholeBillSourceType(int tag)
@@ -705,6 +707,7 @@ void TfrmBaseBillForm::tbInputBuyConsultClick(int tag)
     carrySourceSerials(MainGrid, BillRows, imported, QStringLiteral("D"));
     SourceBillIDs = QStringList{QString::number(orderId)};
     SumBillTotals(MainGrid, BillRows);
+    TakeGridCell();
 }
 
 void TfrmBaseBillForm::nMenuSourceBillClick()

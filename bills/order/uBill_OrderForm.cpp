@@ -466,9 +466,7 @@ void TfrmBillOrderForm::InitBill(int billType, int billId, QChar state)
     SumBillTotals(MainGrid, BillRows);
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(ordcol::Code);
-    CurRow = 1;
-    CurCol = ordcol::Code;
-    CellText.clear();
+    TakeGridCell();
     FocusAfterError = edtBillDate;
     KeepOpen = true;
     BillChanged = false;

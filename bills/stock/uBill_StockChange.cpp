@@ -354,9 +354,7 @@ void TfrmBillStockChange::InitBill(int billType, int billId, QChar state)
     AuditLock = LoadBillAuditState();
     MainGrid->SetRow(1);
     MainGrid->SetColByColIndex(stcol::Code);
-    CurRow = 1;
-    CurCol = stcol::Code;
-    CellText.clear();
+    TakeGridCell();
     FocusAfterError = edtBillDate;
     FKeepOpen = true;
     BillChanged = false;

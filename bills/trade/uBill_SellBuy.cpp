@@ -802,8 +802,7 @@ void TfrmBillSellBuy::InitBill(int billType, int billId, QChar state)
     }
     AuditLock = LoadBillAuditState();
     BillChanged = false;
-    CurRow = 1;
-    CurCol = sbcol::Code;
+    TakeGridCell();
     FocusAfterError = edtBillDate;
     KeepOpen = true;
     AfterInitBill(billType);

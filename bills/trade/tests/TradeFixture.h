@@ -3,6 +3,7 @@
 // goods, and the steps a user takes in the trading bill window: picking header values by
 // typing a name and Enter, typing goods codes, quantities and prices into the grid, posting.
 #include "bills/framework/BillOpener.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/trade/TradeCalls.h"
 #include "bills/trade/uBill_SellBuy.h"
 #include "controls/edit/ExEdit.h"
@@ -15,6 +16,7 @@
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "server/schema/Schema.h"
+#include "server/store/Db.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QDate>
@@ -23,6 +25,12 @@
 #include <gtest/gtest.h>
 
 namespace tradetest {
+
+struct OrderLine {
+    int goods;
+    double quantity;
+    double price;
+};
 
 class TradeFixture : public testsupport::InProcessLogin {
 protected:
@@ -146,6 +154,74 @@ protected:
 
     QVariant one(const QString& sql) { return scalar(sql); }
     int count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+
+    // An order as the order window stores it (that window is not part of this program yet):
+    // master and goods lines, nothing delivered.
+    qint64 storeOrder(int billType, const QString& partner, const QString& number, const QList<OrderLine>& lines)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        store::Stmt m(db->handle(), QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, ToDate, CompanyID, "
+                                                   "ClientID, PayeeID, StockID, summary) VALUES (?, 0, ?, ?, ?, '00001', ?, ?, ?, ?)"));
+        m.bindAll({billType, number, today, today, partner, partner, warehouse, QStringLiteral("订货")});
+        m.step();
+        EXPECT_TRUE(m.error().isEmpty()) << m.error().toStdString();
+        const qint64 id = db->lastInsertRowId();
+        for (const OrderLine& l : lines) {
+            store::Stmt s(db->handle(), QStringLiteral("INSERT INTO AAAAAAX (BillID, BillType, Date, CompanyID, ClientID, StockID, "
+                                                       "WareID, Quantity, UnitRate, Price, Discount, DiscountPrice, TaxPrice, "
+                                                       "Orientation) VALUES (?, ?, ?, '00001', ?, ?, ?, ?, 1, ?, 1, ?, ?, 1001)"));
+            s.bindAll({id, billType, today, partner, warehouse, goods[l.goods], l.quantity, l.price, l.price, l.price});
+            s.step();
+            EXPECT_TRUE(s.error().isEmpty()) << s.error().toStdString();
+        }
+        return id;
+    }
+
+    double delivered(qint64 orderId, int goodsIndex)
+    {
+        return one(QStringLiteral("SELECT ToQuantity FROM AAAAAAX WHERE BillID = %1 AND WareID = '%2'")
+                       .arg(orderId)
+                       .arg(goods[goodsIndex]))
+            .toDouble();
+    }
+
+    // What the picker showed in each step, and the choice made there.
+    struct PickerSeen {
+        QStringList bills;  // numbers of the listed bills
+        QStringList lines;  // "code:open quantity" of the listed lines
+    };
+
+    // Runs the item of `tag` and answers the picker: the first bill, then every line (or none
+    // when the bill list is empty, which closes the picker).
+    PickerSeen importThrough(TfrmBillSellBuy& f, int tag)
+    {
+        PickerSeen seen;
+        ScopedModalHook picker([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                for (int r = 1; r <= p->ListedRows(); ++r)
+                    seen.bills << p->MainGrid->Cells(1, r);
+                if (p->ListedRows() == 0)
+                    p->tbExitClick();
+                else
+                    p->tbSelectClick();
+            } else {
+                for (int r = 1; r <= p->ListedRows(); ++r)
+                    seen.lines << p->MainGrid->Cells(2, r) + QLatin1Char(':') + p->MainGrid->Cells(7, r);
+                p->tbAllClick();
+                p->tbOpenClick();
+            }
+        });
+        ScopedMessageAnswers answers;
+        QAction* item = f.SourceBillItem(tag);
+        EXPECT_TRUE(item && item->isVisible());
+        if (item)
+            item->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        return seen;
+    }
 
     QByteArray savedHome;
     std::unique_ptr<ScopedModalHook> unexpected;

@@ -430,4 +430,45 @@ TEST_F(SellBuyKeysTest, EveryEditableCellKeepsWhatWasTyped)
     EXPECT_EQ(postedLine(112, 0), QStringLiteral("3.75/45.0"));
 }
 
+// A line taken from an order is worked out again on every edit, as a typed line is: the quantity
+// typed over in the cell the import left the grid on, the same price typed again; the post takes
+// the amounts shown and delivers that much of the order.
+TEST_F(SellBuyKeysTest, ALineFromAnOrderIsWorkedOutAgainOnEveryEdit)
+{
+    const struct {
+        int orderType, billType, tag;
+        const char* partner;
+    } kinds[] = {{111, 112, 103, "S01"}, {114, 115, 105, "C01"}};
+    const double ordered = 150, price = 2.5;
+    int n = 0;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.billType);
+        const QString partner = k.orderType == 114 ? customer : supplier;
+        const qint64 order = storeOrder(k.orderType, partner, QStringLiteral("DD-%1").arg(++n), {{0, ordered, price}});
+        TfrmBillSellBuy* f = openShown(k.billType, QString::fromUtf8(k.partner));
+        ASSERT_TRUE(f);
+        importThrough(*f, k.tag);
+        activate(*f);
+        ASSERT_EQ(f->BillRows[1].SelfID, goods[0]);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), ordered * price);
+
+        const double qty = 90;
+        clickCell(*f, sbcol::Qty, 1);
+        keys(QStringLiteral("90"));
+        key(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Qty, 1)), qty);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), qty * price);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::DiscAmount, 1)), qty * price);
+
+        clickCell(*f, sbcol::Price, 1);
+        keys(QStringLiteral("2.5"));
+        key(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(sbcol::Amount, 1)), qty * price);
+
+        ASSERT_NO_FATAL_FAILURE(post(*f));
+        EXPECT_EQ(postedLine(k.billType, 0), QStringLiteral("%1/%2").arg(price, 0, 'f', 1).arg(qty * price, 0, 'f', 1));
+        EXPECT_DOUBLE_EQ(delivered(order, 0), qty);
+    }
+}
+
 } // namespace
