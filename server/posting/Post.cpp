@@ -116,6 +116,8 @@ const LineCols& lineCols()
         l.position2 = at("PositionID2");
         l.promote = at("PromotionIndex");
         l.oldBlock = at("FigureCustom1");
+        l.tax = at("Tax");
+        l.taxSumTo = at("TaxSumTo");
         l.billType = at("BillType");
         l.company = at("CompanyID");
         for (const char* name : {"Quantity", "ReferQuantity", "SumTo", "DiscountSumTo", "TaxAtion", "TaxSumTo"})
@@ -189,6 +191,48 @@ Outcome checkStagedGoods(sqlite3* h, const Stage& stage, bool needsStock, bool n
             return Outcome::fail(-135, ware, {}, {}, stock);
         if (needsQuantity && std::fabs(l.num(lc.quantity)) < kEps)
             return Outcome::fail(-3, ware);
+    }
+    return {};
+}
+
+Outcome checkLineAmounts(sqlite3* h, const Stage& stage, const Decimals& dec)
+{
+    const LineCols& lc = lineCols();
+    const int discountDecimals = param(h, QStringLiteral("Dis_CustomDecimal"), QStringLiteral("2")).toInt();
+    auto half = [](int decimals) { return 0.5 * std::pow(10.0, -std::max(decimals, 0)); };
+    // A product of rounded figures is off by the rounding of each factor; the float noise of the
+    // figures themselves is far below any decimal.
+    const double hp = half(dec.price), ha = half(dec.sum), hd = half(discountDecimals), noise = 1e-7;
+    for (const Line& l : stage.lines) {
+        const QString ware = l.text(lc.ware);
+        if (ware.isEmpty())
+            continue;
+        const double q = l.num(lc.quantity);
+        // A line without a quantity (a value adjustment) has no amount to derive.
+        if (std::fabs(q) < kEps)
+            continue;
+        const double price = l.num(lc.price), sum = l.num(lc.sumTo);
+        double discount = l.num(lc.discount);
+        if (std::fabs(discount) < kEps)
+            discount = 1;
+        const double discounted = l.num(lc.discountSumTo), tax = l.num(lc.taxAtion), rate = l.num(lc.tax);
+        const double withTax = l.num(lc.taxSumTo);
+        const double aq = std::fabs(q);
+        const bool agrees =
+            // amount: the price rounded, the amount rounded or truncated
+            std::fabs(sum - q * price) <= aq * hp + 2 * ha + noise
+            // discounted amount: as the amount, the discount rounded once more
+            && std::fabs(discounted - sum * discount) <= std::fabs(sum) * hd + aq * hp + 3 * ha + noise
+            // tax: on the discounted amount, or that amount taken back from a tax-inclusive one
+            && std::fabs(tax - discounted * rate) <= (1 + std::fabs(rate)) * ha + ha + noise
+            && std::fabs(withTax - (discounted + tax)) <= 2 * ha + noise;
+        if (!agrees) {
+            store::Stmt& name = cachedStmt(h, QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = ?"));
+            name.bind(1, ware);
+            const QString goodsName = name.step() ? name.text(0) : ware;
+            name.reset();
+            return Outcome::fail(-1099, ware, {}, QStringLiteral("商品[%1]的金额与数量、单价不符，不能过账！").arg(goodsName));
+        }
     }
     return {};
 }
@@ -598,6 +642,9 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 
     if (const Outcome written = writePostedLines(h, stage, lineTable, lineRows, lineWares, stockWriter); written.code < 0)
         return written;
+    // Last of the refusals: one that names a line's stock or cells says more than this one.
+    if (const Outcome amounts = checkLineAmounts(h, stage, dec); amounts.code < 0)
+        return amounts;
 
     for (const Ledger::Row& r : rows)
         partnerSide += Ledger::sign(r.account) * r.sumTo;

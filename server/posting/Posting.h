@@ -155,7 +155,7 @@ struct Outcome {
 struct LineCols {
     int ware, stock, quantity, orientation, sumTo, discountSumTo, account, unitRate, taxAtion, zeroCost, position, block,
         wareNumber, costPrice, sourceDetail, unit, price, discount, costSumTo, billType, company, position2, promote,
-        oldBlock;
+        oldBlock, tax, taxSumTo;
     // The columns whose sign follows the stock direction, and whether each is a quantity.
     std::vector<std::pair<int, bool>> signedCols;
     // "BillDetailID","BillID" and every line column, quoted, for the line insert.
@@ -171,6 +171,12 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
 
 // Trade bill types this engine posts.
 bool isTradeType(int billType);
+
+// The first goods line of a trade bill whose amount, discounted amount, tax or tax-inclusive
+// amount is not what its quantity, price, discount and tax rate give (-1099 naming the goods);
+// code 0 when every line agrees. Each figure may differ by what rounding the others to the
+// account set's decimals allows, so a typed amount or discounted amount passes.
+Outcome checkLineAmounts(sqlite3* h, const Stage& stage, const Decimals& dec);
 
 // stock adjustment bills (gifts, losses and gains, transfers, issues, lending and borrowing,
 // repair goods, off-book and tool stock, batch changes, consignment price changes)

@@ -137,6 +137,7 @@ public:
         a[21] = g.amount;
         a[27] = g.tax;
         a[32] = g.amount + g.tax;
+        a[33] = g.amount != 0 ? g.tax / g.amount : 0.0; // the rate the line's tax is of its amount
         a[34] = g.amount;
         a[41] = 1.0;
         a[47] = g.sourceDetailId;

@@ -244,6 +244,54 @@ TEST_F(Posting, RefusedBillsLeaveNothingPostedOrStaged)
     expectInvariants(*db);
 }
 
+// The post works every goods line out again from its quantity, price, discount and tax rate:
+// amounts that follow from them pass whichever figure was typed (the client rounds the others
+// from it), amounts left from another quantity or rate are refused and store nothing.
+TEST_F(Posting, LineAmountsMustFollowFromQuantityPriceDiscountAndTax)
+{
+    struct Case {
+        const char* name;
+        double qty, price, sum, discount, discounted, rate, tax, withTax;
+        qint64 code;
+    };
+    // Decimals: prices 4, amounts 2, discounts 2.
+    const Case cases[] = {
+        {"typed amount over many units", 10000, 1.2346, 12345.67, 1, 12345.67, 0, 0, 12345.67, 0},
+        {"amount truncated", 3, 0.3333, 0.99, 1, 0.99, 0, 0, 0.99, 0},
+        {"typed discounted amount", 3, 10, 30, 0.83, 25, 0, 0, 25, 0},
+        {"typed tax-inclusive price", 3, 8.85, 26.55, 1, 26.55, 0.13, 3.45, 30, 0},
+        {"discount and tax", 2, 10, 20, 0.9, 18, 0.13, 2.34, 20.34, 0},
+        {"gift", 4, 0, 0, 1, 0, 0, 0, 0, 0},
+        {"amount of the order's quantity", 90, 2.5, 375, 1, 375, 0, 0, 375, -1099},
+        {"discounted amount of the order's quantity", 90, 2.5, 225, 1, 375, 0, 0, 375, -1099},
+        {"tax of another rate", 10, 10, 100, 1, 100, 0.13, 17, 117, -1099},
+        {"tax-inclusive amount not the sum", 10, 10, 100, 1, 100, 0.13, 13, 120, -1099},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot();
+        const qint64 id = client->saveMaster(112, 3, md.supplier, md.warehouse, c.withTax);
+        ASSERT_GT(id, 0);
+        QVariantList a = client->goodsLineArgs(id, 112, md.supplier, md.warehouse, {ware(0), c.qty, c.price, c.sum});
+        a[14] = c.discount;
+        a[15] = c.qty != 0 ? c.discounted / c.qty : 0.0;
+        a[27] = c.tax;
+        a[32] = c.withTax;
+        a[33] = c.rate;
+        a[34] = c.discounted;
+        a[64] = 1; // a gift's zero cost is meant
+        ASSERT_EQ(client->call(1007, a).value(71).toLongLong(), 0);
+        const PostResult r = client->post(id, 112);
+        EXPECT_EQ(r.code, c.code);
+        if (c.code == 0)
+            continue;
+        EXPECT_TRUE(r.account.contains(QStringLiteral("金额与数量、单价不符"))) << r.account.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(num(*db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = ?"), {id}), 0);
+    }
+    expectInvariants(*db);
+}
+
 TEST_F(Posting, ZeroCostAsksForAPriceUntilConfirmed)
 {
     EXPECT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{ware(1), 2, 0, 0}}).code, -5);
