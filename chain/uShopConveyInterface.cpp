@@ -33,6 +33,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -170,6 +171,16 @@ TfrmShopConveyInterface::TfrmShopConveyInterface(int kind, QWidget* parent) : Tf
     chkCompany = box(QStringLiteral("公司信息"), "chkCompany");
     chkColor = box(QStringLiteral("颜色资料"), "chkColor");
     chkSize = box(QStringLiteral("尺码资料"), "chkSize");
+    chkPromotion = box(QStringLiteral("促销方案"), "chkPromotion");
+    chkGeneral = box(QStringLiteral("综合资料"), "chkGeneral");
+    chkMember = box(QStringLiteral("会员资料"), "chkMember");
+    chkCar = box(QStringLiteral("车辆"), "chkCar");
+    chkItem = box(QStringLiteral("项目"), "chkItem");
+    chkFault = box(QStringLiteral("故障"), "chkFault");
+    chkAccountKind = box(QStringLiteral("账类"), "chkAccountKind");
+    chkAnnex = box(QStringLiteral("附件"), "chkAnnex");
+    chkInsure = box(QStringLiteral("保险"), "chkInsure");
+    chkDispatch = box(QStringLiteral("派工"), "chkDispatch");
     chkDelivery = box(QStringLiteral("配送单据"), "chkDelivery");
     chkDelivery->setChecked(true);
     chkDelivery->setEnabled(false);
@@ -183,6 +194,11 @@ TfrmShopConveyInterface::TfrmShopConveyInterface(int kind, QWidget* parent) : Tf
     chkOnlyUnsent->setChecked(true);
     options->addWidget(chkOnlyUnsent);
     root->addWidget(gbOptions);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    root->addWidget(ProgressBar1);
     ycb::chain::AddStatusAndButtons(*this, root, lblStatus, bbYes, bbCancel);
 
     connect(rbSqlServer, &QRadioButton::toggled, this, [this] { cbxConnModeClick(); });
@@ -198,6 +214,9 @@ TfrmShopConveyInterface::TfrmShopConveyInterface(int kind, QWidget* parent) : Tf
     const bool colourSize = AppInfo().IndustryCode == QLatin1String("FZ") || AppInfo().IndustryCode == QLatin1String("MY");
     chkColor->setVisible(colourSize);
     chkSize->setVisible(colourSize);
+    // Member cards come to the shop and franchise modes whose card option is on.
+    const QChar mode = AppInfo().DeployMode;
+    chkMember->setVisible((mode == QLatin1Char('m') && SysOption(99)) || (mode == QLatin1Char('j') && SysOption(96)));
     switch (kind) {
     case 1:
         setWindowTitle(QStringLiteral("接收总公司基础信息"));
@@ -370,25 +389,50 @@ bool TfrmShopConveyInterface::sbConnHomeDataSourceClick(bool byClick)
     return ok;
 }
 
+QList<TfrmShopConveyInterface::Choice> TfrmShopConveyInterface::choices() const
+{
+    const auto list = [](std::initializer_list<const char*> tables) {
+        QStringList out;
+        for (const char* t : tables)
+            out << QLatin1String(t);
+        return out;
+    };
+    return {{chkWare, list({"AAAAAFT", "AAAAAFN", "AAAAAFX", "AAAAAFV", "AAAAAFZ"})},
+            {chkPrice, list({"AAAAAGB"})},
+            {chkAccount, list({"AAAAAAC", "AAAAAAA"})},
+            {chkClient, list({"AAAAABY", "AAAAABW"})},
+            {chkDept, list({"AAAAABS"})},
+            {chkEmployee, list({"AAAAADG", "AAAAAAM"})},
+            {chkArea, list({"AAAAAAJ"})},
+            {chkStock, list({"AAAAAEO"})},
+            {chkPosition, list({"AAAAADI"})},
+            {chkOpening, list({"AAAAAFB", "AAAAAEX"})},
+            {chkCompany, list({"AAAAACD"})},
+            {chkColor, list({"AAAAACC", "AAAAACB", "AAAACIA"})},
+            {chkSize, list({"AAAAAEC", "AAAAAEB", "AAAACHZ"})},
+            {chkPromotion, list({"AAAAAFM", "AAAAAFL"})},
+            {chkGeneral, list({"AAAAADX", "AAAAADW", "AAAAADZ"})},
+            {chkMember, list({"AAAAACW", "AAAAACY", "AAAAACZ", "AAAACAT", "AAAABZU", "AAAABZS", "AAAAACS", "AAAAACR", "AAAAACQ"})},
+            {chkCar, list({"AAAABZI"})},
+            {chkItem, list({"AAAACAI", "AAAACAN", "AAAACAK"})},
+            {chkFault, list({"AAAACAR"})},
+            {chkAccountKind, list({"AAAABXD"})},
+            {chkAnnex, list({"AAAACAE"})},
+            {chkInsure, list({"AAAABZM"})},
+            {chkDispatch, list({"AAAACAG"})}};
+}
+
 QStringList TfrmShopConveyInterface::chosenTables() const
 {
     QStringList out;
-    const auto add = [&out](const QCheckBox* b, std::initializer_list<const char*> tables) {
-        if (b->isChecked() && !b->isHidden())
-            for (const char* t : tables)
-                out << QLatin1String(t);
-    };
-    add(chkWare, {"AAAAAFT"});
-    add(chkClient, {"AAAAABY"});
-    add(chkDept, {"AAAAABS"});
-    add(chkEmployee, {"AAAAADG"});
-    add(chkArea, {"AAAAAAJ"});
-    add(chkStock, {"AAAAAEO"});
-    add(chkPosition, {"AAAAADI"});
-    add(chkAccount, {"AAAAAAC"});
-    add(chkCompany, {"AAAAACD"});
-    add(chkColor, {"AAAAACC"});
-    add(chkSize, {"AAAAAEB"});
+    for (const Choice& c : choices())
+        if (c.box->isChecked() && !c.box->isHidden())
+            out << c.tables;
+    // The drug-trade profiles always take the head office's GSP reports.
+    if (AppInfo().IndustryCode == QLatin1String("YY") || AppInfo().IndustryCode == QLatin1String("YX"))
+        out << QStringList{QStringLiteral("AAAACCC"), QStringLiteral("AAAACCD"), QStringLiteral("AAAACDA"), QStringLiteral("AAAACCF"),
+                           QStringLiteral("AAAACCG"), QStringLiteral("AAAACCH"), QStringLiteral("AAAACDL"), QStringLiteral("AAAACCI"),
+                           QStringLiteral("AAAACCK")};
     return out;
 }
 
@@ -425,8 +469,11 @@ void TfrmShopConveyInterface::bbYesClick()
             conveySay(QStringLiteral("错误"), QStringLiteral("门店名称和门店UUID必须录入，该ID为总部分配给门店的唯一码！"), QStringLiteral("stop"));
         } else {
             lblStatus->setText(Kind == 1 ? QStringLiteral("接收总部的数据") : QStringLiteral("接收总部的操作员"));
+            ProgressBar1->setValue(0);
             const int r = convey(Kind, &failed);
             if (r == 0) {
+                ProgressBar1->setValue(100);
+                lblStatus->setText(QStringLiteral("导出完毕，请点退出"));
                 LoadSysParams();
                 conveySay(QStringLiteral("提示"), QStringLiteral("恭喜你，") + (Kind == 1 ? QStringLiteral("接收总部的数据") : QStringLiteral("接收总部的操作员"))
                                                 + QStringLiteral("成功！"));
@@ -435,9 +482,17 @@ void TfrmShopConveyInterface::bbYesClick()
             } else if (Kind == 2 && r == -6) {
                 conveySay(QStringLiteral("错误信息"), QStringLiteral("没有接收到职员信息。请检查总部是否正确设置和UUID是否正确！"));
             } else {
+                // The receive was undone as a whole; the step it stopped at is named.
+                QString step;
+                for (const Choice& c : choices())
+                    if (c.tables.contains(failed))
+                        step = c.box->text();
+                if (step.isEmpty() && !failed.isEmpty())
+                    step = failed == QLatin1String("AAAAABM") ? chkDelivery->text() : failed;
                 conveySay(QStringLiteral("错误"),
-                          Kind == 1 ? QStringLiteral("接收基本信息错误，请检查版本是否一致，服务器是否工作正常！")
-                                    : QStringLiteral("接收职员权限错误，请检查版本是否一致，服务器是否工作正常！"),
+                          (Kind == 1 ? QStringLiteral("接收基本信息错误，请检查版本是否一致，服务器是否工作正常！")
+                                     : QStringLiteral("接收职员权限错误，请检查版本是否一致，服务器是否工作正常！"))
+                              + (step.isEmpty() ? QString() : QStringLiteral("\r") + step),
                           QStringLiteral("stop"));
             }
         }

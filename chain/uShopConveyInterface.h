@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -30,8 +31,17 @@ public:
     QLineEdit *edtHomeCustomerID, *edtHomeAuthSecret, *edtClientName, *edtAppUUID;
     QPushButton *sbConnectSQLHome, *sbConnHomeDataSource, *bbYes, *bbCancel;
     QCheckBox *cbxAll, *chkWare, *chkPrice, *chkAccount, *chkClient, *chkDept, *chkEmployee, *chkArea, *chkStock, *chkPosition,
-        *chkOpening, *chkCompany, *chkColor, *chkSize, *chkDelivery, *chkOnlyUnsent;
+        *chkOpening, *chkCompany, *chkColor, *chkSize, *chkPromotion, *chkGeneral, *chkMember, *chkCar, *chkItem, *chkFault,
+        *chkAccountKind, *chkAnnex, *chkInsure, *chkDispatch, *chkDelivery, *chkOnlyUnsent;
     QLabel *lblInfo1, *lblInfo2, *lblNote, *lblStatus;
+    QProgressBar* ProgressBar1;
+
+    // A receive choice of kind 1 and the head office's tables it brings.
+    struct Choice {
+        QCheckBox* box;
+        QStringList tables;
+    };
+    QList<Choice> choices() const;
 
     // Kinds 1 and 3 need the operator's shop; false after the message when there is none.
     bool LoadShopPartnerID();

@@ -557,5 +557,145 @@ TEST_F(ChainWindowTest, ShopReceivesFromTheHeadOfficeSetOnceItsLoginAnswers)
     EXPECT_EQ(again.edtHomePass->text(), QStringLiteral("hq"));
 }
 
+// Every row of a table as text, the generated keys aside: what a receive changed.
+QString tableText(store::Db& db, const QString& table)
+{
+    store::Stmt st(db.handle(), QStringLiteral("SELECT * FROM ") + table);
+    QStringList rows;
+    while (st.step()) {
+        QStringList row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            if (st.columnName(i) != QLatin1String("IndexID") && st.columnName(i) != QLatin1String("CellID"))
+                row << st.value(i).toString();
+        rows << row.join(u'|');
+    }
+    rows.sort();
+    return QString::number(rows.size()) + QLatin1Char('\n') + rows.join(u'\n');
+}
+
+// One row the shop does not have, in a table of the head office's set: a head-office record
+// under the shop's warehouse class, for the shop where a row names one.
+void seedHeadRow(store::Db& db, const QString& table)
+{
+    store::Stmt info(db.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    info.bindAll({table});
+    QStringList cols, values;
+    const QHash<QString, QString> given{{QStringLiteral("SelfID"), QStringLiteral("0000200077")},
+                                        {QStringLiteral("ParentID"), QStringLiteral("00002")},
+                                        {QStringLiteral("WareID"), QStringLiteral("0000100077")},
+                                        {QStringLiteral("StockID"), QStringLiteral("0000200077")},
+                                        {QStringLiteral("ShopID"), kOwnShop},
+                                        {QStringLiteral("AccountID"), QStringLiteral("0000200077")},
+                                        {QStringLiteral("CompanyID"), QStringLiteral("00001")},
+                                        {QStringLiteral("LongName"), QStringLiteral("总部77")},
+                                        {QStringLiteral("Memo"), QStringLiteral("总部77")},
+                                        {QStringLiteral("Type"), QStringLiteral("2")},
+                                        {QStringLiteral("ClientID"), table == QLatin1String("AAAAAFZ") ? QString() : QStringLiteral("0000200077")}};
+    while (info.step())
+        if (given.contains(info.text(0))) {
+            cols << info.text(0);
+            values << QLatin1Char('\'') + given.value(info.text(0)) + QLatin1Char('\'');
+        }
+    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), values.join(u','));
+    ASSERT_TRUE(db.exec(sql)) << sql.toStdString();
+}
+
+// Kind 1 receives each choice ticked alone into exactly the tables the choice names, after one
+// receive with none ticked has taken what always comes; a choice that could change nothing in
+// this trade (colours, sizes, member cards) is not offered.
+TEST_F(ChainWindowTest, EachReceiveChoiceAloneChangesExactlyItsTables)
+{
+    const QStringList always{QStringLiteral("AAAAACL"), QStringLiteral("AAAAADA"), QStringLiteral("AAAAAFF"), QStringLiteral("AAAAAFQ")};
+    struct Case {
+        const char* box;
+        QStringList tables;
+    } cases[] = {
+        {"chkWare", {QStringLiteral("AAAAAFT"), QStringLiteral("AAAAAFN"), QStringLiteral("AAAAAFX"), QStringLiteral("AAAAAFV"), QStringLiteral("AAAAAFZ")}},
+        {"chkPrice", {QStringLiteral("AAAAAGB")}},
+        {"chkAccount", {QStringLiteral("AAAAAAC"), QStringLiteral("AAAAAAA")}},
+        {"chkClient", {QStringLiteral("AAAAABY"), QStringLiteral("AAAAABW")}},
+        {"chkDept", {QStringLiteral("AAAAABS")}},
+        {"chkEmployee", {QStringLiteral("AAAAADG"), QStringLiteral("AAAAAAM")}},
+        {"chkArea", {QStringLiteral("AAAAAAJ")}},
+        {"chkStock", {QStringLiteral("AAAAAEO")}},
+        {"chkPosition", {QStringLiteral("AAAAADI")}},
+        {"chkOpening", {QStringLiteral("AAAAAFB"), QStringLiteral("AAAAAEX")}},
+        {"chkCompany", {QStringLiteral("AAAAACD")}},
+        {"chkPromotion", {QStringLiteral("AAAAAFM"), QStringLiteral("AAAAAFL")}},
+        {"chkGeneral", {QStringLiteral("AAAAADX"), QStringLiteral("AAAAADW"), QStringLiteral("AAAAADZ")}},
+        {"chkCar", {QStringLiteral("AAAABZI")}},
+        {"chkItem", {QStringLiteral("AAAACAI"), QStringLiteral("AAAACAN"), QStringLiteral("AAAACAK")}},
+        {"chkFault", {QStringLiteral("AAAACAR")}},
+        {"chkAccountKind", {QStringLiteral("AAAABXD")}},
+        {"chkAnnex", {QStringLiteral("AAAACAE")}},
+        {"chkInsure", {QStringLiteral("AAAABZM")}},
+        {"chkDispatch", {QStringLiteral("AAAACAG")}},
+    };
+    QStringList watched = always;
+    watched << QStringLiteral("AAAAAFC") << QStringLiteral("AAAAAFH") << QStringLiteral("AAAAABG");
+    for (const Case& k : cases)
+        watched << k.tables;
+
+    QString err;
+    ASSERT_TRUE(srv->createAccountSet(QStringLiteral("hq"), QStringLiteral("总部"), &err)) << err.toStdString();
+    auto hq = store::Db::open(dir.filePath(QStringLiteral("hq.db")), &err);
+    ASSERT_TRUE(hq);
+    ASSERT_TRUE(hq->exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                                        "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, StockID, NodeSum) VALUES "
+                                        "('0000400001', '00000', 'MD1', '东门店', 4, '00002', 0);"
+                                        "INSERT INTO AAAAAEO (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00002', '00000', 'K2', '东门店仓', 1);")
+                             .arg(store::hashPassword(QStringLiteral("hq")))));
+    for (const QString& t : watched)
+        if (t != QLatin1String("AAAAAFC") && t != QLatin1String("AAAAAFH") && t != QLatin1String("AAAAABG"))
+            ASSERT_NO_FATAL_FAILURE(seedHeadRow(*hq, t));
+    setParam(QStringLiteral("INIOVER"), QStringLiteral("0"));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '0000400001' WHERE SelfID = '00000'")));
+
+    TfrmShopConveyInterface d(1);
+    ASSERT_TRUE(d.LoadShopPartnerID());
+    d.cbxHomeAccount->setEditText(QStringLiteral("hq"));
+    d.edtHomeUser->setText(QStringLiteral("00000"));
+    d.edtHomePass->setText(QStringLiteral("hq"));
+    for (const char* hidden : {"chkColor", "chkSize", "chkMember"})
+        EXPECT_TRUE(d.findChild<QCheckBox*>(QLatin1String(hidden))->isHidden()) << hidden;
+    const QString received = QStringLiteral("恭喜你，接收总部的数据成功！");
+    run([&d] { d.bbYes->click(); });
+    ASSERT_EQ(messages, QStringList{received});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'ShopID'")).toString(), kOwnShop);
+    for (const QString& t : always)
+        EXPECT_EQ(tableText(*db, t), tableText(*hq, t)) << t.toStdString();
+
+    QStringList offered;
+    for (const auto& c : d.choices())
+        if (!c.box->isHidden())
+            offered << c.box->objectName();
+    QStringList tested;
+    for (const Case& k : cases) {
+        tested << QLatin1String(k.box);
+        QMap<QString, QString> before;
+        for (const QString& t : watched)
+            before.insert(t, tableText(*db, t));
+        for (const auto& c : d.choices())
+            c.box->setChecked(c.box->objectName() == QLatin1String(k.box));
+        messages.clear();
+        run([&d] { d.bbYes->click(); });
+        EXPECT_EQ(messages, QStringList{received}) << k.box;
+        QStringList changed;
+        for (const QString& t : watched)
+            if (tableText(*db, t) != before.value(t))
+                changed << t;
+        QStringList expected = k.tables;
+        expected.removeDuplicates();
+        std::sort(expected.begin(), expected.end());
+        std::sort(changed.begin(), changed.end());
+        changed.removeDuplicates();
+        EXPECT_EQ(changed, expected) << k.box;
+    }
+    offered.sort();
+    tested.sort();
+    EXPECT_EQ(offered, tested) << "every choice offered is one of the cases";
+}
+
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/chain/ChainBills.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
@@ -196,6 +197,7 @@ struct ShopBill {
     qint64 shopBillId = 0;
     int type = 0;
     QString number, date, client, person, stock, stock2, shop, summary, memo;
+    QString lineStock; // the warehouse of every line, where the lines' own do not apply
 };
 
 // One waiting bill into a head-office draft (or a stored order for the order types), with its
@@ -253,7 +255,8 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
                                        "VALUES (?, ?, ?, ?, '0000100001', ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 1001, ?, -9999, ?)")
                            .arg(lineTable));
     for (const LineIn& l : lines) {
-        line.bindAll({billId, b.type, b.date, company, b.client, b.person, l.stock.isEmpty() ? b.stock : l.stock, b.stock2, l.ware,
+        const QString stock = !b.lineStock.isEmpty() ? b.lineStock : l.stock.isEmpty() ? b.stock : l.stock;
+        line.bindAll({billId, b.type, b.date, company, b.client, b.person, stock, b.stock2, l.ware,
                       l.unit, l.rate, l.qty * l.rate, l.qty, l.price / l.rate, l.price, l.price, l.price, l.amount, l.amount, l.amount,
                       order ? 7 : 1, l.memo});
         line.step();
@@ -298,6 +301,49 @@ qint64 loadShopBills(Call& c, const QString& shop)
     }
     return tx.commit() ? 0 : -1;
 }
+
+} // namespace
+
+bool takeDeliveries(store::Db& db, const QString& user, const QString& company, const QString& shop, QString* why)
+{
+    if (shop.isEmpty())
+        return true;
+    sqlite3* h = db.handle();
+    // From the head office's partner, into the first warehouse of the shop's warehouse class.
+    const QString center = store::scalar(h, QStringLiteral("SELECT TRIM(SubValue) FROM AAAAAFH WHERE SubName = 'CenterID'")).toString();
+    const QString stockClass = store::scalar(h, QStringLiteral("SELECT IFNULL(StockID, '') FROM AAAAABY WHERE SelfID = ?"), {shop}).toString();
+    const QString stock = stockClass.isEmpty()
+                              ? QString()
+                              : store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAEO WHERE substr(SelfID, 1, length(?1)) = ?1 "
+                                                                "AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0 ORDER BY SelfID LIMIT 1"),
+                                              {stockClass})
+                                    .toString();
+    QList<ShopBill> bills;
+    {
+        store::Stmt q(h, QStringLiteral("SELECT X.BillID, X.BillType, X.Number, IFNULL(X.Date, ''), X.PersonID, X.StockID, X.StockID2, "
+                                        "X.summary, X.Memo FROM AAAAABM X WHERE X.ShopID = ?1 AND X.BillType IN (226, 227) AND NOT EXISTS "
+                                        "(SELECT 1 FROM SRV_ShopBillsTaken T WHERE T.ShopID = X.ShopID AND T.ShopBillID = X.BillID) "
+                                        "ORDER BY X.IndexID"));
+        q.bind(1, shop);
+        while (q.step()) {
+            ShopBill b{q.integer(0), q.integer(1) == 226 ? 224 : 225, q.text(2), q.text(3), center, q.text(4),
+                       q.text(6).isEmpty() ? q.text(5) : q.text(6), QString(), shop, q.text(7), q.text(8), stock};
+            if (!stock.isEmpty())
+                b.stock = stock;
+            bills << b;
+        }
+        if (!q.error().isEmpty()) {
+            *why = q.error();
+            return false;
+        }
+    }
+    for (const ShopBill& b : bills)
+        if (!loadShopBill(db, user, company.isEmpty() ? QStringLiteral("00001") : company, b, why))
+            return false;
+    return true;
+}
+
+namespace {
 
 // (1278) user, company, empty, "z", shop SelfID or "00000", var result.
 void loadShopData(Call& c)

@@ -8,6 +8,8 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/chain/ChainBills.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
@@ -32,44 +34,104 @@ struct PackageSpec {
     bool franchise = false;   // a franchise shop's deployment
     QString from, to;         // the period of a shop's bills
     bool onlyUnsent = false;  // only bills not sent before
+    // The live link: the warehouses and stock narrowed to the shop's, the records hidden from
+    // `user` not received, and every table read in one transaction, undone by any failure.
+    bool live = false;
+    QString user, company;
 };
 
 namespace {
 
 constexpr qint64 kMaxPackage = 48 * 1024 * 1024;
 
-// The tables a package may carry, and which of them are classified by SelfID.
+// How a package's table is taken in: the head office's records by SelfID (a shop's own from
+// "90000" on stay); rows of the head office's goods by WareID; whole; the bills in transit; rows
+// named by `key` merged, new ones without balances; the opening stock, while the books are not
+// open.
+enum class Take { BySelfId, ByWare, Whole, Exchange, Merge, Opening };
+
 struct TableRule {
     const char* table;
-    bool bySelfId;
-    bool book = false;          // balances or stock: written by posting only, never read from a package
-    const char* balances = "";  // a record's balance columns, kept as the shop has them
+    Take take;
+    const char* balances = "";  // columns a package never sets: a new row starts at 0, a row here keeps its own
+    const char* key = "";       // Merge: the columns that name a row
+    bool restricted = false;    // the records the operator may not see are not received
 };
+
+const char* const kPartnerBalances =
+    "ReceiveSumTo,PayableSumTo,PreReceiveSumTo,PrePayableSumTo,InitReceiveSumTo,InitPayableSumTo,InitPreReceiveSumTo,InitPrePayableSumTo";
+const char* const kCardBalances =
+    "NowSumTo,BalanceMoney,UsedCount,LargessSumTo,CardFareSumTo,LastSumTo,LastDiscountSumTo,NowDiscountSumTo,PeriodSumTo,"
+    "IntegralLocalMoney,IntegralLocalSumTo,IntegralLastSumTo,IntegralDecSumTo,IntegralIncSumTo,IntegralFirst,IntegralSumTo,"
+    "CardMemberParValue";
+
 const TableRule kTables[] = {
-    {"AAAAAFT", true},
-    {"AAAAABY", true, false,
-     "ReceiveSumTo,PayableSumTo,PreReceiveSumTo,PrePayableSumTo,InitReceiveSumTo,InitPayableSumTo,InitPreReceiveSumTo,InitPrePayableSumTo"},
-    {"AAAAABW", false, true},
-    {"AAAAADG", true},
-    {"AAAAAEO", true},
-    {"AAAAADI", true},
-    {"AAAAAAC", true, false, "SumTo00,SumTo"},
-    {"AAAAAAA", false, true},
-    {"AAAAABS", true},
-    {"AAAAAAJ", true},
-    {"AAAAAEY", false, true},
-    {"AAAAACC", true},
-    {"AAAAAEB", true},
-    {"AAAAACD", false},
-    {"AAAAACW", false, true},
-    {"AAAAACY", false},
-    {"AAAAACZ", false},
-    {"AAAAACS", false},
-    {"AAAAACR", false},
-    {"AAAAACQ", false},
-    {"AAAAABM", false},
-    {"AAAAABF", false},
-    {"AAAACCZ", false},
+    {"AAAAAFT", Take::BySelfId, "", "", true},
+    {"AAAAAFN", Take::BySelfId},
+    {"AAAAAFX", Take::ByWare},
+    {"AAAAAFV", Take::ByWare},
+    {"AAAAAFZ", Take::ByWare},
+    {"AAAAAGB", Take::ByWare},
+    {"AAAAABY", Take::BySelfId, kPartnerBalances, "", true},
+    {"AAAAABW", Take::Merge, "ReceiveSumTo,PayableSumTo,PreReceiveSumTo,PrePayableSumTo", "ClientID,CompanyID"},
+    {"AAAAADG", Take::BySelfId, "", "", true},
+    {"AAAAAAM", Take::Whole},
+    {"AAAAAEO", Take::BySelfId, "", "", true},
+    {"AAAAADI", Take::BySelfId},
+    {"AAAAAAC", Take::BySelfId, "SumTo00,SumTo", "", true},
+    {"AAAAAAA", Take::Merge,
+     "SumTo,SumTo00,SumTo01,SumTo02,SumTo03,SumTo04,SumTo05,SumTo06,SumTo07,SumTo08,SumTo09,SumTo10,SumTo11,SumTo12", "AccountID,CompanyID"},
+    {"AAAAABS", Take::BySelfId, "", "", true},
+    {"AAAAAAJ", Take::BySelfId, "", "", true},
+    {"AAAAAEY", Take::Opening},
+    {"AAAAAFB", Take::Opening},
+    {"AAAAAEX", Take::Opening},
+    {"AAAAACC", Take::BySelfId},
+    {"AAAAACB", Take::Whole},
+    {"AAAACIA", Take::Whole},
+    {"AAAAAEC", Take::BySelfId},
+    {"AAAAAEB", Take::BySelfId},
+    {"AAAACHZ", Take::Whole},
+    {"AAAAACD", Take::Whole, "", "", true},
+    {"AAAAACL", Take::BySelfId, "", "", true},
+    {"AAAAADA", Take::BySelfId},
+    {"AAAAAFF", Take::BySelfId, "", "", true},
+    {"AAAAAFM", Take::Whole},
+    {"AAAAAFL", Take::Whole},
+    {"AAAAADX", Take::Whole},
+    {"AAAAADW", Take::Whole},
+    {"AAAAADZ", Take::Whole},
+    {"AAAAACW", Take::Merge, kCardBalances, "CardID", true},
+    {"AAAAACY", Take::Whole},
+    {"AAAAACZ", Take::Whole},
+    {"AAAAACS", Take::Whole},
+    {"AAAAACR", Take::Whole},
+    {"AAAAACQ", Take::Whole},
+    {"AAAACAT", Take::Whole},
+    {"AAAABZU", Take::Whole},
+    {"AAAABZS", Take::Whole},
+    {"AAAABZI", Take::Whole},
+    {"AAAACAI", Take::Whole},
+    {"AAAACAN", Take::Whole},
+    {"AAAACAK", Take::Whole},
+    {"AAAACAR", Take::Whole},
+    {"AAAABXD", Take::Whole},
+    {"AAAACAE", Take::Whole},
+    {"AAAABZM", Take::Whole},
+    {"AAAACAG", Take::Whole},
+    {"AAAACCC", Take::Whole},
+    {"AAAACCD", Take::Whole},
+    {"AAAACDA", Take::Whole},
+    {"AAAACCF", Take::Whole},
+    {"AAAACCG", Take::Whole},
+    {"AAAACCH", Take::Whole},
+    {"AAAACDL", Take::Whole},
+    {"AAAACCI", Take::Whole},
+    {"AAAACCK", Take::Whole},
+    {"AAAAAFQ", Take::Whole},
+    {"AAAAABM", Take::Exchange},
+    {"AAAAABF", Take::Exchange},
+    {"AAAACCZ", Take::Exchange},
 };
 
 const TableRule* ruleOf(const QString& table)
@@ -105,7 +167,7 @@ QString shopFilter(const QString& table, const QString& s, const QString& c, boo
     };
     if (table == QLatin1String("AAAAAEO"))
         return classRule(s);
-    if (table == QLatin1String("AAAAAEY"))
+    if (table == QLatin1String("AAAAAEY") || table == QLatin1String("AAAAAFB") || table == QLatin1String("AAAAAEX"))
         return QStringLiteral("StockID LIKE %1 || '%'").arg(q(s));
     if (table == QLatin1String("AAAAADG"))
         return QStringLiteral("(SelfID = '00000' OR SelfID IN (SELECT substr(E.SelfID, 1, n) FROM %1.AAAAADG E, "
@@ -115,6 +177,29 @@ QString shopFilter(const QString& table, const QString& s, const QString& c, boo
     if (table == QLatin1String("AAAAABY"))
         return franchise ? classRule(c) : QStringLiteral("(%1 OR IFNULL(isClient, 0) NOT IN (4, 5))").arg(classRule(c));
     return QString();
+}
+
+// The rows of `rule`'s table that go to the shop of `spec`, read from `source` ("main" or "pkg"):
+// the shop filter when it is on; on the live link the shop's warehouse class (every class above
+// it and everything under it) and the stock there only; a shop's own prices and the cycles of
+// every shop and its own always. Empty when every row goes.
+QString rowsFor(const TableRule& rule, const PackageSpec& spec, bool filter, const QString& source)
+{
+    const QString table = QLatin1String(rule.table);
+    QStringList conds;
+    const bool stockTable = table == QLatin1String("AAAAAEY") || table == QLatin1String("AAAAAFB") || table == QLatin1String("AAAAAEX");
+    if (filter || (spec.live && (table == QLatin1String("AAAAAEO") || stockTable))) {
+        const QString f = shopFilter(table, spec.stock, spec.shop, spec.franchise, source);
+        if (!f.isEmpty())
+            conds << f;
+        if (spec.live && stockTable && spec.stock.isEmpty())
+            conds << QStringLiteral("0");
+    }
+    if (!spec.shop.isEmpty() && table == QLatin1String("AAAAAFZ"))
+        conds << QStringLiteral("Type = 2 AND IFNULL(ClientID, '') IN ('', %1)").arg(q(spec.shop));
+    if (!spec.shop.isEmpty() && table == QLatin1String("AAAAAGB"))
+        conds << QStringLiteral("ShopID = %1").arg(q(spec.shop));
+    return conds.join(QStringLiteral(" AND "));
 }
 
 QStringList columnsIn(store::Db& db, const QString& schema, const QString& table)
@@ -294,12 +379,18 @@ int writePackage(const QString& setPath, const PackageSpec& spec, const QString&
         if (isExchange(t))
             continue;
         const TableRule* rule = ruleOf(t);
-        const QString where =
-            filter && rule ? shopFilter(QLatin1String(rule->table), spec.stock, spec.shop, spec.franchise, QStringLiteral("main")) : QString();
+        const QString where = rule ? rowsFor(*rule, spec, filter, QStringLiteral("main")) : QString();
         if (!rule || columnsIn(*db, QStringLiteral("main"), t).isEmpty()
             || !run(*db, QStringLiteral("CREATE TABLE pkg.%1 AS SELECT * FROM main.%1%2")
                              .arg(QLatin1String(rule->table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                     {}, error)) {
+            *failed = t;
+            return -1;
+        }
+        // The opening stock takes its colour/size cells along.
+        if (QLatin1String(rule->table) == QLatin1String("AAAAAFB")
+            && !run(*db, QStringLiteral("CREATE TABLE pkg.AAAAAFC AS SELECT * FROM main.AAAAAFC WHERE IndexID IN (SELECT IndexID FROM pkg.AAAAAFB)"), {},
+                    error)) {
             *failed = t;
             return -1;
         }
@@ -308,114 +399,247 @@ int writePackage(const QString& setPath, const PackageSpec& spec, const QString&
     return 0;
 }
 
+namespace {
+
+// The shop's own partner, the identity its deployment works under.
+bool setShopParam(store::Db& db, const QString& shop, QString* error)
+{
+    if (!run(db, QStringLiteral("UPDATE main.AAAAAFH SET SubValue = ? WHERE SubName = 'ShopID'"), {shop}, error))
+        return false;
+    return db.changes() > 0
+           || run(db, QStringLiteral("INSERT INTO main.AAAAAFH (SubName, SubValue, Description) VALUES ('ShopID', ?, '门店编号')"), {shop}, error);
+}
+
+// The hidden records of `user` in a table: those his record rights do not let him see.
+QString visibleTo(const TableRule& rule, const QString& user)
+{
+    if (!rule.restricted || user.isEmpty() || user == QLatin1String("00000"))
+        return {};
+    const QString column = QLatin1String(rule.take == Take::Merge ? rule.key : "SelfID");
+    return QStringLiteral("CAST(%1 AS TEXT) NOT IN (SELECT SelfID FROM main.AAAAAAM WHERE TableName = %2 AND CanQuery = 0 AND PersonID = %3)")
+        .arg(column, q(QLatin1String(rule.table)), q(user));
+}
+
+// The opening stock of the shop's warehouses from the package's stock (`table`: the head office's
+// opening rows, or its live stock in a file) replaces the shop's, with the colour/size cells of
+// each row; the serials the same way. The books must not be open: after that the shop's stock
+// comes from its own bills only.
+bool takeOpening(store::Db& db, const QString& table, const QString& where, QString* error)
+{
+    if (bills::booksOpen(db.handle())) {
+        *error = QStringLiteral("the books are open: the stock comes from the shop's own bills");
+        return false;
+    }
+    const QString narrowed = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    const QString target = table == QLatin1String("AAAAAEX") ? table : QStringLiteral("AAAAAFB");
+    const QStringList inPackage = columnsIn(db, QStringLiteral("pkg"), table);
+    QStringList cols;
+    for (const QString& col : columnsIn(db, QStringLiteral("main"), target))
+        if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && inPackage.contains(col, Qt::CaseInsensitive))
+            cols << md::quoteIdent(col);
+    if (!run(db, QStringLiteral("DELETE FROM main.%1%2").arg(target, narrowed), {}, error))
+        return false;
+    if (target == QLatin1String("AAAAAEX"))
+        return run(db, QStringLiteral("INSERT INTO main.AAAAAEX (%1) SELECT %1 FROM pkg.AAAAAEX%2").arg(cols.join(u','), narrowed), {}, error);
+    const bool cells = table == QLatin1String("AAAAAFB") && !columnsIn(db, QStringLiteral("pkg"), QStringLiteral("AAAAAFC")).isEmpty();
+    store::Stmt rows(db.handle(), QStringLiteral("SELECT IndexID FROM pkg.%1%2 ORDER BY IndexID").arg(table, narrowed));
+    QList<qint64> ids;
+    while (rows.step())
+        ids << rows.integer(0);
+    for (const qint64 id : ids) {
+        if (!run(db, QStringLiteral("INSERT INTO main.AAAAAFB (%1) SELECT %1 FROM pkg.%2 WHERE IndexID = ?").arg(cols.join(u','), table), {id},
+                 error))
+            return false;
+        const qint64 row = db.lastInsertRowId();
+        if (cells
+            && !run(db, QStringLiteral("INSERT INTO main.AAAAAFC (IndexID, ColorID, SizeID, Quantity) SELECT ?, ColorID, SizeID, Quantity "
+                                       "FROM pkg.AAAAAFC WHERE IndexID = ?"),
+                    {row, id}, error))
+            return false;
+    }
+    return rows.error().isEmpty();
+}
+
+// One table of the package into the account set, without a transaction of its own.
+bool readTable(store::Db& db, const TableRule& rule, const PackageSpec& spec, QString* error)
+{
+    const QString table = QLatin1String(rule.table);
+    const QStringList inPackage = columnsIn(db, QStringLiteral("pkg"), table);
+    const QStringList balances = QString::fromLatin1(rule.balances).split(u',', Qt::SkipEmptyParts);
+    if (const QString bad = badNumberIn(db, table, inPackage, balances); !bad.isEmpty()) {
+        *error = QStringLiteral("%1 holds a number out of range").arg(bad);
+        return false;
+    }
+    QStringList conds;
+    if (const QString w = rowsFor(rule, spec, spec.filter || spec.franchise, QStringLiteral("pkg")); !w.isEmpty())
+        conds << w;
+    if (spec.live)
+        if (const QString w = visibleTo(rule, spec.user); !w.isEmpty())
+            conds << w;
+    const QString where = conds.join(QStringLiteral(" AND "));
+    const QString andWhere = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
+    if (rule.take == Take::Opening)
+        return takeOpening(db, table, where, error);
+    QStringList cols, sets, plain, picked;
+    const QStringList key = QString::fromLatin1(rule.key).split(u',', Qt::SkipEmptyParts);
+    for (const QString& col : columnsIn(db, QStringLiteral("main"), table)) {
+        if (!inPackage.contains(col, Qt::CaseInsensitive))
+            continue;
+        const QString quoted = md::quoteIdent(col);
+        cols << quoted;
+        const bool id = col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) == 0;
+        const bool balance = balances.contains(col, Qt::CaseInsensitive);
+        if (!id && !balance && !key.contains(col, Qt::CaseInsensitive))
+            sets << QStringLiteral("%1 = p.%1").arg(quoted);
+        // A record new here starts with no balance: the shop's balances come from its own bills
+        // and openings only.
+        if (!id || key.contains(col, Qt::CaseInsensitive)) {
+            plain << quoted;
+            picked << (balance ? QStringLiteral("0") : quoted);
+        }
+    }
+    switch (rule.take) {
+    case Take::BySelfId: {
+        // The head office's records are brought up to date or added; a shop's own records
+        // (from "90000" on) and the roots every set has (the administrator's employee record
+        // among them) are never touched.
+        const QString range = QStringLiteral("substr(SelfID, 1, 5) < '90000' AND SelfID <> '00000'");
+        return (sets.isEmpty()
+                || run(db, QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM pkg.%1 WHERE %3%4) p WHERE p.SelfID = main.%1.SelfID")
+                               .arg(table, sets.join(u','), range, andWhere),
+                       {}, error))
+               && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %5 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
+                              .arg(table, plain.join(u','), range, andWhere, picked.join(u',')),
+                      {}, error);
+    }
+    case Take::ByWare: {
+        const QString range = QStringLiteral("substr(WareID, 1, 5) < '90000'");
+        return run(db, QStringLiteral("DELETE FROM main.%1 WHERE %2").arg(table, range), {}, error)
+               && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1 WHERE %3%4").arg(table, plain.join(u','), range, andWhere),
+                      {}, error);
+    }
+    case Take::Merge: {
+        QStringList match;
+        for (const QString& k : key)
+            match << QStringLiteral("M.%1 = P.%1").arg(md::quoteIdent(k));
+        const QString same = match.join(QStringLiteral(" AND "));
+        QString upd;
+        if (!sets.isEmpty()) {
+            QStringList pairs;
+            for (const QString& k : key)
+                pairs << QStringLiteral("p.%1 = main.%2.%1").arg(md::quoteIdent(k), table);
+            upd = QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM pkg.%1 WHERE 1 = 1%3) p WHERE %4")
+                      .arg(table, sets.join(u','), andWhere, pairs.join(QStringLiteral(" AND ")));
+        }
+        QStringList pickedP;
+        for (const QString& c2 : picked)
+            pickedP << (c2 == QLatin1String("0") ? c2 : QStringLiteral("P.") + c2);
+        return (upd.isEmpty() || run(db, upd, {}, error))
+               && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM pkg.%1 P WHERE 1 = 1%4 AND NOT EXISTS "
+                                         "(SELECT 1 FROM main.%1 M WHERE %5)")
+                              .arg(table, plain.join(u','), pickedP.join(u','), andWhere, same),
+                      {}, error);
+    }
+    case Take::Exchange:
+        // Bills in transit of other shops wait on.
+        return run(db, QStringLiteral("DELETE FROM main.%1 WHERE ShopID IN (SELECT ShopID FROM pkg.AAAAABM)").arg(table), {}, error)
+               && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1").arg(table, plain.join(u',')), {}, error);
+    case Take::Whole:
+    case Take::Opening:
+        break;
+    }
+    // A table taken whole is replaced whole; the operator's hidden records do not come back.
+    const QString narrowed = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    return run(db, QStringLiteral("DELETE FROM main.%1").arg(table), {}, error)
+           && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1%3").arg(table, cols.join(u','), narrowed), {}, error);
+}
+
+// What follows a shop's reading of the head office's tables: class flags from the children that
+// arrived, partner details without a partner go; from a file, the shop keeps none of the head
+// office's prices or stock limits.
+bool finishShopRead(store::Db& db, bool fromFile)
+{
+    bool ok = true;
+    for (const char* t : {"AAAAAEO", "AAAAADG", "AAAAABY"})
+        ok = run(db, QStringLiteral("UPDATE %1 SET NodeSum = (SELECT COUNT(*) FROM %1 C WHERE C.ParentID = %1.SelfID)").arg(QLatin1String(t))) && ok;
+    ok = run(db, QStringLiteral("DELETE FROM AAAAABW WHERE ClientID NOT IN (SELECT SelfID FROM AAAAABY)")) && ok;
+    if (!fromFile)
+        return ok;
+    const QStringList goodsCols = columnsIn(db, QStringLiteral("main"), QStringLiteral("AAAAAFT"));
+    QStringList zeroed;
+    for (const char* col : {"PrepPrice1", "PrepPrice2", "PrepPrice3", "PriceRetail", "MinPrice", "IntoPrice", "IntoPriceHis", "WarningUp",
+                            "WarningDown"})
+        if (goodsCols.contains(QLatin1String(col), Qt::CaseInsensitive))
+            zeroed << QLatin1String(col) + QStringLiteral(" = 0");
+    return run(db, QStringLiteral("UPDATE AAAAAFT SET ") + zeroed.join(QStringLiteral(", "))) && ok;
+}
+
+} // namespace
+
 // Reads the package `file` into the account set at `setPath`: 0 all read; -1 a table the package
 // does not hold (nothing is read); -2 a table that could not be read keeps its rows (the others
-// are read); -3 not a package. The table concerned goes to `failed`.
+// are read); -3 not a package; on the live link -1 also for a table or step that failed, and
+// then nothing is kept. The table concerned goes to `failed`. At a shop the head office's
+// deliveries for it become its delivery bills.
 int readPackage(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed, const QString& peer)
 {
     QString error;
     auto db = attachPackage(setPath, file, &error);
     if (!db || !db->exec(QStringLiteral("PRAGMA pkg.quick_check")))
         return -3;
-    const bool filter = spec.filter;
-    const QString& shop = spec.shop;
-    const QString& stock = spec.stock;
-    const bool franchise = spec.franchise;
-    const qint64 kind = spec.kind;
-    int result = 0;
     // Every table asked for must be in the package before any is read.
-    const QStringList& tables = spec.tables;
-    for (const QString& t : tables) {
+    for (const QString& t : spec.tables) {
         const TableRule* rule = ruleOf(t);
         if (!rule || columnsIn(*db, QStringLiteral("pkg"), QLatin1String(rule->table)).isEmpty()) {
             *failed = t;
             return -1;
         }
     }
-    for (const QString& t : tables) {
-        const TableRule* rule = ruleOf(t);
-        const QStringList inPackage = columnsIn(*db, QStringLiteral("pkg"), QLatin1String(rule->table));
-        const QString table = QLatin1String(rule->table);
-        // The books (balances, stock, stored value) move only by posting: a package never
-        // writes them, and a record's balance columns stay the shop's own.
-        if (rule->book)
-            continue;
-        const QStringList balances = QString::fromLatin1(rule->balances).split(u',', Qt::SkipEmptyParts);
-        if (const QString bad = badNumberIn(*db, table, inPackage, balances); !bad.isEmpty()) {
-            logLine(QStringLiteral("%1: %2 was not read from the package: %3 holds a number out of range").arg(peer, table, bad));
-            result = -2;
-            *failed = t;
-            continue;
-        }
-        QStringList cols, sets;
-        for (const QString& col : columnsIn(*db, QStringLiteral("main"), table)) {
-            if (!inPackage.contains(col, Qt::CaseInsensitive))
-                continue;
-            cols << md::quoteIdent(col);
-            if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && !balances.contains(col, Qt::CaseInsensitive))
-                sets << QStringLiteral("%1 = p.%1").arg(md::quoteIdent(col));
-        }
-        const QString where = filter || franchise ? shopFilter(table, stock, shop, franchise, QStringLiteral("pkg")) : QString();
-        const QString narrowed = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
+    const bool atShop = spec.kind == 2;
+    if (spec.live) {
         store::Transaction tx(*db);
         if (!tx.active())
             throw MethodError("the account set is busy");
-        bool done = false;
-        if (rule->bySelfId) {
-            // The head office's records are brought up to date or added; a shop's own records
-            // (from "90000" on) are never touched.
-            const QString range = QStringLiteral("substr(SelfID, 1, 5) < '90000'");
-            // A record new here starts with no balance: the shop's balances come from its own
-            // bills and openings only.
-            QStringList plain, picked;
-            for (const QString& c2 : cols) {
-                if (c2 == QLatin1String("\"IndexID\""))
-                    continue;
-                plain << c2;
-                const QString bare = c2.mid(1, c2.size() - 2);
-                picked << (balances.contains(bare, Qt::CaseInsensitive) ? QStringLiteral("0") : c2);
+        for (const QString& t : spec.tables)
+            if (!readTable(*db, *ruleOf(t), spec, &error)) {
+                logLine(QStringLiteral("%1: the receive stopped at %2: %3").arg(peer, t, error));
+                *failed = t;
+                return -1;
             }
-            done = (sets.isEmpty()
-                    || run(*db, QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM pkg.%1 WHERE %3%4) p WHERE p.SelfID = main.%1.SelfID")
-                                    .arg(table, sets.join(u','), range, narrowed),
-                           {}, &error))
-                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %5 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
-                                   .arg(table, plain.join(u','), range, narrowed, picked.join(u',')),
-                          {}, &error);
-        } else if (isExchange(table)) {
-            // Bills in transit of other shops wait on.
-            done = run(*db, QStringLiteral("DELETE FROM main.%1 WHERE ShopID IN (SELECT ShopID FROM pkg.AAAAABM)").arg(table), {}, &error)
-                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1")
-                                   .arg(table, QStringList(cols).filter(QRegularExpression(QStringLiteral("^(?!\"IndexID\")"))).join(u',')),
-                          {}, &error);
-        } else {
-            done = run(*db, QStringLiteral("DELETE FROM main.%1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
-                   && run(*db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1%3")
-                                   .arg(table, cols.join(u','), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                          {}, &error);
+        if (atShop) {
+            if (!finishShopRead(*db, false) || !setShopParam(*db, spec.shop, &error)) {
+                *failed = QStringLiteral("ShopID");
+                return -1;
+            }
+            if (!chain::takeDeliveries(*db, spec.user, spec.company, spec.shop, &error)) {
+                logLine(QStringLiteral("%1: the deliveries were not taken: %2").arg(peer, error));
+                *failed = QStringLiteral("AAAAABM");
+                return -1;
+            }
         }
-        done = done && tx.commit(&error);
-        if (!done) {
+        return tx.commit(&error) ? 0 : -1;
+    }
+    int result = 0;
+    for (const QString& t : spec.tables) {
+        store::Transaction tx(*db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
+        if (!readTable(*db, *ruleOf(t), spec, &error) || !tx.commit(&error)) {
             tx.rollback();
-            logLine(QStringLiteral("%1: %2 was not read from the package: %3").arg(peer, table, error));
+            logLine(QStringLiteral("%1: %2 was not read from the package: %3").arg(peer, t, error));
             result = -2;
             *failed = t;
         }
     }
-    if (kind == 2) {
-        // Class flags from the children that arrived; partner details without a partner go; the
-        // shop keeps none of the head office's prices or stock limits.
+    if (atShop) {
         store::Transaction tx(*db);
-        for (const char* t : {"AAAAAEO", "AAAAADG", "AAAAABY"})
-            run(*db, QStringLiteral("UPDATE %1 SET NodeSum = (SELECT COUNT(*) FROM %1 C WHERE C.ParentID = %1.SelfID)").arg(QLatin1String(t)));
-        run(*db, QStringLiteral("DELETE FROM AAAAABW WHERE ClientID NOT IN (SELECT SelfID FROM AAAAABY)"));
-        const QStringList goodsCols = columnsIn(*db, QStringLiteral("main"), QStringLiteral("AAAAAFT"));
-        QStringList zeroed;
-        for (const char* col : {"PrepPrice1", "PrepPrice2", "PrepPrice3", "PriceRetail", "MinPrice", "IntoPrice", "IntoPriceHis",
-                                "WarningUp", "WarningDown"})
-            if (goodsCols.contains(QLatin1String(col), Qt::CaseInsensitive))
-                zeroed << QLatin1String(col) + QStringLiteral(" = 0");
-        run(*db, QStringLiteral("UPDATE AAAAAFT SET ") + zeroed.join(QStringLiteral(", ")));
+        finishShopRead(*db, true);
+        if (!chain::takeDeliveries(*db, spec.user, spec.company, spec.shop, &error)) {
+            tx.rollback();
+            logLine(QStringLiteral("%1: the deliveries were not taken: %2").arg(peer, error));
+            *failed = QStringLiteral("AAAAABM");
+            return -2;
+        }
         tx.commit();
     }
     return result;
@@ -490,8 +714,10 @@ void importPackage(Call& c)
             throw MethodError("the package cannot be kept on the server");
     }
     QString failed;
-    const int r = readPackage(md::requireDb(c).path(), specOf(kind, c.stringList(4), c.text(6), c.text(7), c.arg(5).toBool(), c.text(8)),
-                              file, &failed, c.session().peer());
+    PackageSpec spec = specOf(kind, c.stringList(4), c.text(6), c.text(7), c.arg(5).toBool(), c.text(8));
+    spec.user = c.userId();
+    spec.company = c.text(1).trimmed();
+    const int r = readPackage(md::requireDb(c).path(), spec, file, &failed, c.session().peer());
     c.set(9, failed);
     c.setResult(r);
 }
@@ -652,17 +878,39 @@ void shopConvey(Call& c)
                           .toInt() != 1)
             r = -4;
     } else {
-        const QString shop = c.text(10).trimmed();
+        // The shop is the partner of the operator's own employee record here, whatever the
+        // workstation names.
+        const QString shop = store::scalar(md::requireDb(c).handle(), QStringLiteral("SELECT TRIM(IFNULL(ClientID, '')) FROM AAAAADG WHERE SelfID = ?"),
+                                           {c.userId()})
+                                 .toString();
+        if (shop.isEmpty()) {
+            c.refuse(-1, QStringLiteral("请使用门店职员登录，再操作！"));
+            return;
+        }
         PackageSpec out;
         out.kind = kind;
         out.shop = shop;
         out.from = c.text(7);
         out.to = c.text(8);
         out.onlyUnsent = c.integer(9) != 0;
+        out.live = true;
+        out.user = c.userId();
+        out.company = c.text(1).trimmed();
         out.tables = kind == 1 ? c.stringList(6) : QStringList();
-        for (const char* t : {"AAAAABM", "AAAAABF", "AAAACCZ"})
-            if (!out.tables.contains(QLatin1String(t)))
-                out.tables << QLatin1String(t);
+        // Kind 1 always brings the carriers, memos, kind-U records and the system options.
+        const QStringList always = kind == 1 ? QStringList{QStringLiteral("AAAAACL"), QStringLiteral("AAAAADA"), QStringLiteral("AAAAAFF"),
+                                                           QStringLiteral("AAAAAFQ")}
+                                             : QStringList();
+        for (const QString& t : always + QStringList{QStringLiteral("AAAAABM"), QStringLiteral("AAAAABF"), QStringLiteral("AAAACCZ")})
+            if (!out.tables.contains(t, Qt::CaseInsensitive))
+                out.tables << t;
+        if (kind == 1) {
+            auto hq = store::Db::open(head, &error);
+            out.stock = hq ? store::scalar(hq->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
+                                           {shop})
+                                 .toString()
+                           : QString();
+        }
         PackageSpec in = out;
         in.kind = kind == 1 ? 2 : 4;
         r = writePackage(kind == 1 ? head : own, out, file, &failed, &error);

@@ -131,6 +131,8 @@ protected:
         ASSERT_TRUE(server->createAccountSet(QStringLiteral("shop"), QStringLiteral("门店"), &err)) << err.toStdString();
         shopSet = store::Db::open(tmp.filePath(QStringLiteral("data/shop.db")), &err);
         ASSERT_TRUE(shopSet);
+        // The shop's administrator is an employee of the shop.
+        ASSERT_TRUE(shopSet->exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '0000400001' WHERE SelfID = '00000'")));
         const QString head = accountSet;
         accountSet = QStringLiteral("shop");
         shopAdmin = login(QStringLiteral("00000"), QString());
@@ -494,8 +496,17 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
         EXPECT_EQ(convey(*shop, 1, r.set, r.password).args.last().toLongLong(), r.code) << r.name;
     EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID <> '00000'")).toInt(), 0);
 
-    // Kind 1: the head office's goods and the delivery for this shop.
-    wire::Reply r = convey(*shop, 1, head, QStringLiteral("hq"));
+    // A receive that stops at a step keeps nothing: the delivery names goods the shop does not
+    // receive with it.
+    wire::Reply r = conveyAs(*shop, 1, head, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAABY")});
+    EXPECT_EQ(r.args.last().toLongLong(), -1);
+    EXPECT_EQ(r.args.value(13).toString(), QStringLiteral("AAAAABM")) << "the deliveries' step";
+    for (const char* t : {"AAAAABY WHERE SelfID = '0000400001'", "AAAAABM", "AAAAABG", "AAAAAFH WHERE SubName = 'ShopID' AND SubValue <> ''"})
+        EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt(), 0) << t;
+
+    // Kind 1: the head office's goods and the delivery for this shop, which becomes the shop's
+    // delivery receipt, once; the shop's partner is its ShopID.
+    r = convey(*shop, 1, head, QStringLiteral("hq"));
     ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(13).toString().toStdString() << r.message.toStdString();
     EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT group_concat(LongName, ' ') FROM (SELECT LongName FROM AAAAAFT "
                                                              "WHERE SelfID <> '00000' ORDER BY SelfID)"))
@@ -507,6 +518,12 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
               QStringLiteral("PS-1|3.0"));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABM WHERE ShopID = '%1'").arg(kShop2)), 1)
         << "the head office's waiting bills stay";
+    const QString receipt = QStringLiteral("SELECT group_concat(M.BillType || '|' || M.Draft || '|' || M.Number || '|' || L.WareID || '|' || L.Quantity "
+                                           "|| '|' || L.SumTo, ' ') FROM AAAAABG M JOIN AAAAAAR L ON L.BillID = M.BillID");
+    EXPECT_EQ(store::scalar(shopDb->handle(), receipt).toString(), QStringLiteral("224|1|PS-1|0000100001|3.0|27.0"));
+    EXPECT_EQ(store::scalar(shopDb->handle(), QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'ShopID'")).toString(), kShop);
+    ASSERT_EQ(convey(*shop, 1, head, QStringLiteral("hq")).args.last().toLongLong(), 0);
+    EXPECT_EQ(store::scalar(shopDb->handle(), receipt).toString(), QStringLiteral("224|1|PS-1|0000100001|3.0|27.0")) << "taken once";
 
     // Kind 3: the shop's request waits at the head office beside the other shop's bill.
     r = convey(*shop, 3, head, QStringLiteral("hq"));
