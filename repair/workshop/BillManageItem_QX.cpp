@@ -293,24 +293,26 @@ void TfrmBillManage_QX::syncPlan(bool fromQuantity)
 {
     const int row = PanelRow();
     const bool begun = !IsBlank(edtStartDate->text());
+    // The planned hours count from the begin time: before the item is begun the two stand as
+    // typed, so a completion planned for today does not turn into hours before now.
     if (fromQuantity) {
         if (IsBlank(edtPlanQuantity->text())) {
             edtPlanOverDate->clear();
         } else {
             const double hours = RoundByKind(1, ParseFloat(edtPlanQuantity->text()));
             edtPlanQuantity->setText(RoundByKindText(1, hours));
-            const QDateTime from = begun ? StrToDateTimeOrNow(edtStartDate->text()) : QDateTime::currentDateTime();
-            edtPlanOverDate->setText(from.addSecs(qint64(qRound64(hours * 3600.0))).toString(kDateTimeFormat));
+            if (begun)
+                edtPlanOverDate->setText(
+                    StrToDateTimeOrNow(edtStartDate->text()).addSecs(qint64(qRound64(hours * 3600.0))).toString(kDateTimeFormat));
         }
     } else {
         if (IsBlank(edtPlanOverDate->text())) {
             edtPlanQuantity->clear();
         } else {
             edtPlanOverDate->setText(ReformatDateTimeText(edtPlanOverDate->text(), kDateTimeFormat));
-            if (!IsBlank(edtPlanOverDate->text()))
-                edtPlanQuantity->setText(hoursText(StrToDateTimeOrNow(edtPlanOverDate->text()),
-                                                   begun ? StrToDateTimeOrNow(edtStartDate->text())
-                                                         : QDateTime::currentDateTime()));
+            if (!IsBlank(edtPlanOverDate->text()) && begun)
+                edtPlanQuantity->setText(
+                    hoursText(StrToDateTimeOrNow(edtPlanOverDate->text()), StrToDateTimeOrNow(edtStartDate->text())));
         }
     }
     setRowCell(kPlanOverCol, row, edtPlanOverDate->text());

@@ -1,4 +1,5 @@
 #include "repair/workshop/BillManage_QX.h"
+#include "core/util/NumberUtils.h"
 
 #include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
@@ -676,6 +677,8 @@ bool TfrmBillManage_QX::SaveDetailGrid(TStringExGrid* grid, int kind)
         return false;
     // The cell being edited counts as entered.
     applyCellChange(grid);
+    if (kind == rgRepairItems && !planTimesValid(grid))
+        return false;
     const int staged = SaveBillMaster_QX(CurBillType, Master);
     if (staged == 0)
         return false;
@@ -697,13 +700,27 @@ bool TfrmBillManage_QX::SaveDetailGrid(TStringExGrid* grid, int kind)
     return true;
 }
 
+// A planned completion before the begin time gives negative hours, which no plan can take.
+bool TfrmBillManage_QX::planTimesValid(TStringExGrid* grid)
+{
+    constexpr int kPlanHoursCol = 17;
+    for (int r = 1; grid && r < grid->RowCount(); ++r) {
+        if (ParseFloat(grid->GetGridCell(kPlanHoursCol, r)) >= 0)
+            continue;
+        boardSay(QStringLiteral("第%1行 计划时间不能小于0：计划完工不能早于开工时间！").arg(r));
+        return false;
+    }
+    return true;
+}
+
 void TfrmBillManage_QX::SaveSectionClick(int kind)
 {
     if (!requireOrder())
         return;
     TStringExGrid* grid = DetailGrid(kind);
-    SaveDetailGrid(grid, kind);
-    CancelSectionClick(kind);
+    // A refused save keeps what was typed for the user to put right.
+    if (SaveDetailGrid(grid, kind) || !GridModified[size_t(kind)])
+        CancelSectionClick(kind);
 }
 
 void TfrmBillManage_QX::CancelSectionClick(int kind)

@@ -111,6 +111,7 @@ public:
     void DeleteRowClick();
     void MainGridDblClick();
 
+    bool planTimesValid(TStringExGrid* grid);
     bool SaveDetailGrid(TStringExGrid* grid, int kind);
     void SaveSectionClick(int kind);
     void CancelSectionClick(int kind);

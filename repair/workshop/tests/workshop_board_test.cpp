@@ -238,6 +238,37 @@ TEST_F(WorkshopBoard, PlannedCompletionAndHoursFollowEachOtherFromTheBeginTime)
     }
 }
 
+// Before the item is begun a planned completion gives no hours counted from now (which made the
+// default plan, the reception time, negative); a plan ending before its begin time is refused at
+// 保存 in the field's name, and what was typed stays on the board.
+TEST_F(WorkshopBoard, APlanBeforeTheBeginIsRefusedAtSaveAndKeepsWhatWasTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString hoursBefore = board->edtPlanQuantity->text();
+    typeInto(board->edtPlanOverDate, today + QStringLiteral(" 00:00:01"));
+    EXPECT_EQ(board->edtPlanQuantity->text(), hoursBefore);
+    typeInto(board->edtPlanQuantity, QStringLiteral("2"));
+    EXPECT_EQ(board->edtPlanOverDate->text(), today + QStringLiteral(" 00:00:01"));
+
+    board->edtStartDate->setText(QStringLiteral("2026-12-16 10:00:00"));
+    typeInto(board->edtPlanOverDate, QStringLiteral("2026-12-16 09:00:00"));
+    EXPECT_DOUBLE_EQ(ParseFloat(board->edtPlanQuantity->text()), -1);
+    typeInto(board->edtWorkQuantity[0], QStringLiteral("7"));
+    ScopedMessageAnswers answers;
+    board->btSave->click();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("第1行 计划时间不能小于0：计划完工不能早于开工时间！")});
+    EXPECT_TRUE(stored("PlanOverDate", line).toString().isEmpty()) << stored("PlanOverDate", line).toString().toStdString();
+    EXPECT_EQ(board->edtWorkQuantity[0]->text(), QStringLiteral("7"));
+    EXPECT_EQ(board->edtPlanOverDate->text(), QStringLiteral("2026-12-16 09:00:00"));
+    // Put right, it saves.
+    typeInto(board->edtPlanQuantity, QStringLiteral("3"));
+    board->btSave->click();
+    EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(stored("PlanQuantity", line).toDouble(), 3);
+    EXPECT_EQ(stored("PlanOverDate", line).toString(), QStringLiteral("2026-12-16 13:00:00"));
+}
+
 TEST_F(WorkshopBoard, PanelCommandsWithoutAnOrderOrOnAnUnsavedRowWriteNothing)
 {
     ASSERT_NO_FATAL_FAILURE(open());
