@@ -144,26 +144,33 @@ QString condition(const QString& id)
 
 // The lines of one side that the request's period and conditions leave, as a WHERE text on
 // lines `L` and masters `M`; `skip` leaves one object's condition out (the distribution total).
-QString lineWhere(const Request& r, bool sales, QVariantList* binds, Dim skip = Dim::None)
+// A period bound given with times compares the whole stamp, else the day; empty: no condition.
+store::Sql periodBound(const QString& text, const char* op)
 {
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(L.WareID, '') <> '' AND M.BillType IN (%1) "
-                               "AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))")
-                    .arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
-    // A period given with times compares the whole stamp, else the day.
-    const auto bound = [&](const QString& text, const char* op) {
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return;
-        w += t.size() > 10 ? QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op))
-                           : QStringLiteral(" AND substr(M.Date, 1, 10) %1 ?").arg(QLatin1String(op));
-        *binds << t;
-    };
-    bound(r.begin, ">=");
-    bound(r.end, "<=");
-    if (const QString co = condition(r.company); !co.isEmpty()) {
-        w += QStringLiteral(" AND M.CompanyID = ?");
-        *binds << co;
-    }
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    return store::Sql(t.size() > 10 ? QStringLiteral("IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op))
+                                    : QStringLiteral("substr(M.Date, 1, 10) %1 ?").arg(QLatin1String(op)),
+                      t);
+}
+
+store::Sql cardCondition(const Request& r)
+{
+    if (r.cardNo.trimmed().isEmpty())
+        return {};
+    return store::Sql(QStringLiteral("M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)"), r.cardNo.trimmed());
+}
+
+store::Where lineWhere(const Request& r, bool sales, Dim skip = Dim::None)
+{
+    store::Where w;
+    w.add(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(L.WareID, '') <> '' AND M.BillType IN (%1) "
+                         "AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))")
+              .arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes)));
+    w.add(periodBound(r.begin, ">=")).add(periodBound(r.end, "<="));
+    if (const QString co = condition(r.company); !co.isEmpty())
+        w.add(QStringLiteral("M.CompanyID = ?"), co);
     const struct {
         Dim dim;
         const QString* id;
@@ -172,13 +179,9 @@ QString lineWhere(const Request& r, bool sales, QVariantList* binds, Dim skip = 
         const QString id = condition(*o.id);
         if (id.isEmpty() || o.dim == skip)
             continue;
-        w += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(QLatin1String(dimInfo(o.dim).lineKey));
-        *binds << id << id;
+        w.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(QLatin1String(dimInfo(o.dim).lineKey)), id, id);
     }
-    if (!r.cardNo.trimmed().isEmpty()) {
-        w += QStringLiteral(" AND M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)");
-        *binds << r.cardNo.trimmed();
-    }
+    w.add(cardCondition(r));
     return w;
 }
 
@@ -219,24 +222,13 @@ public:
     SideLines(sqlite3* h, const Request& r, bool sales, const QStringList& exprs, Dim skip = Dim::None, const QString& billCondition = QString(),
               bool wareRange = false, std::pair<qint64, qint64> rows = {})
     {
-        QString bill = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes));
-        QString line = wareRange ? QStringLiteral("L.WareID > '' AND L.Orientation IN (1001, 1002)")
-                                 : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
-        QVariantList billBinds, lineBinds;
-        const auto bound = [&](const QString& text, const char* op) {
-            const QString t = text.trimmed();
-            if (t.isEmpty())
-                return;
-            bill += t.size() > 10 ? QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op))
-                                  : QStringLiteral(" AND substr(M.Date, 1, 10) %1 ?").arg(QLatin1String(op));
-            billBinds << t;
-        };
-        bound(r.begin, ">=");
-        bound(r.end, "<=");
-        if (const QString co = condition(r.company); !co.isEmpty()) {
-            bill += QStringLiteral(" AND M.CompanyID = ?");
-            billBinds << co;
-        }
+        store::Where bill, line;
+        bill.add(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(sales ? kSalesTypes : kPurchaseTypes)));
+        line.add(wareRange ? QStringLiteral("L.WareID > '' AND L.Orientation IN (1001, 1002)")
+                           : QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)"));
+        bill.add(periodBound(r.begin, ">=")).add(periodBound(r.end, "<="));
+        if (const QString co = condition(r.company); !co.isEmpty())
+            bill.add(QStringLiteral("M.CompanyID = ?"), co);
         const struct {
             Dim dim;
             const QString* id;
@@ -246,14 +238,11 @@ public:
             if (id.isEmpty() || o.dim == skip)
                 continue;
             const QString key = QLatin1String(dimInfo(o.dim).lineKey);
-            (key.startsWith(QLatin1String("L.")) ? line : bill) += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(key);
-            (key.startsWith(QLatin1String("L.")) ? lineBinds : billBinds) << id << id;
+            (key.startsWith(QLatin1String("L.")) ? line : bill).add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(key), id, id);
         }
-        if (!r.cardNo.trimmed().isEmpty()) {
-            bill += QStringLiteral(" AND M.VipCardID IN (SELECT CardID FROM AAAAACW WHERE CardNo = ?)");
-            billBinds << r.cardNo.trimmed();
-        }
-        bill += billCondition;
+        bill.add(cardCondition(r));
+        // A condition of the caller's own, without values, joined as it comes (" AND ...").
+        const QString billText = bill.text() + billCondition;
         QStringList lineSelect{QStringLiteral("L.BillID"), QStringLiteral("L.Orientation = 1001")};
         QStringList billSelect{QStringLiteral("M.BillType IN (119, 120)")};
         for (const QString& e : exprs) {
@@ -262,21 +251,19 @@ public:
             m_from.push_back({ofBill, int(select.size())});
             select << e;
         }
-        const bool everyLine = lineBinds.isEmpty();
-        if (rows.second > rows.first) {
-            line += QStringLiteral(" AND L.rowid >= ? AND L.rowid < ?");
-            lineBinds << rows.first << rows.second;
-        }
+        const bool everyLine = line.values().isEmpty();
+        if (rows.second > rows.first)
+            line.add(QStringLiteral("L.rowid >= ? AND L.rowid < ?"), rows.first, rows.second);
         m_lines = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM %2 L WHERE %3")
-                                                       .arg(lineSelect.join(QStringLiteral(", ")), lineTable(sales), line));
+                                                       .arg(lineSelect.join(QStringLiteral(", ")), lineTable(sales), line.text()));
         m_bill = std::make_unique<store::Stmt>(h, QStringLiteral("SELECT %1 FROM AAAAABG M WHERE M.BillID = ? AND %2")
-                                                      .arg(billSelect.join(QStringLiteral(", ")), bill));
-        m_lines->bindAll(lineBinds);
-        m_billBinds = billBinds;
+                                                      .arg(billSelect.join(QStringLiteral(", ")), billText));
+        m_lines->bindAll(line.values());
+        m_billBinds = bill.values();
         // Every line of the table read, its bills come from one read of those that pass rather
         // than a statement each (at the first line): the bills are most of the time of a long list.
         if (everyLine) {
-            m_allBillsSql = QStringLiteral("SELECT M.BillID, %1 FROM AAAAABG M WHERE %2").arg(billSelect.join(QStringLiteral(", ")), bill);
+            m_allBillsSql = QStringLiteral("SELECT M.BillID, %1 FROM AAAAABG M WHERE %2").arg(billSelect.join(QStringLiteral(", ")), billText);
             // Lines are stored as their bills post: a range of them holds about the bills from its
             // first line's to its last line's. Those are read at once, any other as it is met.
             if (rows.second > rows.first) {
@@ -1736,10 +1723,9 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
 
 void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
 {
-    QVariantList binds;
-    QString where = lineWhere(r, k.sales, &binds);
+    store::Where where = lineWhere(r, k.sales);
     if (k.dim == Dim::Card)
-        where += QStringLiteral(" AND IFNULL(M.VipCardID, 0) <> 0");
+        where.add(QStringLiteral("IFNULL(M.VipCardID, 0) <> 0"));
     const QString s = k.sales ? QStringLiteral("-") : QString();
     // Purchase prices and amounts stay on the server without the cost right.
     const bool hide = !k.sales && !seesCost;
@@ -1883,7 +1869,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     // lines are sorted rather than the whole list: the bills' posted test still holds per line.
     const QString join = k.dim == Dim::Goods ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
     const QString sql = QStringLiteral("SELECT %1 FROM %2 L %3 AAAAABG M ON M.BillID = L.BillID%4 WHERE %5 ORDER BY %6, M.Date, M.BillID, L.BillDetailID")
-                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where,
+                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where.text(),
                                  QLatin1String(dimInfo(k.dim).lineKey));
     const detailnames::Scope scope(&names);
     // Every joined name read from a map but the cards': the lines are then read in table order
@@ -1902,7 +1888,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         }
         ++detailFastGaveUp();
     }
-    md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, binds);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, where.values());
     c.setResult(0);
 }
 
@@ -1996,15 +1982,14 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
             }
             return read(h, {}, byKey, error);
         }
-        QVariantList binds;
-        QString where = lineWhere(r, sales, &binds);
+        store::Where where = lineWhere(r, sales);
         if (exchangesOnly)
-            where += QStringLiteral(" AND M.BillType = %1").arg(sales ? 120 : 119);
+            where.add(QStringLiteral("M.BillType = %1").arg(sales ? 120 : 119));
         const QString sql =
             QStringLiteral("SELECT %1 AS ObjID, M.BillType, CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END, "
                            "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, L.Quantity, L.ReferQuantity, L.TaxSumTo "
                            "FROM %2 L %4 AAAAABG M ON M.BillID = L.BillID WHERE %3")
-                .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where,
+                .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where.text(),
                      // Most lines count: walked in table order, each finding its bill, they read in
                      // half the time of the bills' lines found through the bill index. The few
                      // exchange bills are still found first.
@@ -2014,7 +1999,7 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
             *error = q.error();
             return false;
         }
-        q.bindAll(binds);
+        q.bindAll(where.values());
         while (q.step()) {
             ObjectSums& o = byKey.at(utf8At(q.handle(), 0));
             o.any = true;
@@ -2100,30 +2085,27 @@ bool loadDimRecords(sqlite3* h, Call& c, Dim d, const QString& classId, const QS
                     const QStringList& extraColumns, std::vector<DimRecord>* out, QString* error)
 {
     const DimInfo info = dimInfo(d);
-    QVariantList binds;
-    QString where = QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0");
+    store::Where where;
+    where.add(QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0"));
     if (listView) {
-        where += QStringLiteral(" AND IFNULL(t.NodeSum, 0) = 0");
-        if (!condition.isEmpty()) {
-            where += QStringLiteral(" AND substr(t.SelfID, 1, length(?)) = ?");
-            binds << condition << condition;
-        }
+        where.add(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+        if (!condition.isEmpty())
+            where.add(QStringLiteral("substr(t.SelfID, 1, length(?)) = ?"), condition, condition);
     } else {
-        where += QStringLiteral(" AND t.ParentID = ?");
-        binds << (classId.isEmpty() ? md::kRoot : classId);
+        where.add(QStringLiteral("t.ParentID = ?"), classId.isEmpty() ? md::kRoot : classId);
     }
-    where += QStringLiteral(" AND ") + md::visibleCondition(c, QLatin1String(info.table), &binds);
+    where.add(md::visibleWhere(c, QLatin1String(info.table)));
     QString cols;
     for (const QString& col : extraColumns)
         cols += QStringLiteral(", IFNULL(t.%1, '')").arg(col);
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), IFNULL(t.NodeSum, 0)%1 "
                                     "FROM %2 t WHERE %3 ORDER BY t.IndexID")
-                         .arg(cols, QLatin1String(info.table), where));
+                         .arg(cols, QLatin1String(info.table), where.text()));
     if (!q.ok()) {
         *error = q.error();
         return false;
     }
-    q.bindAll(binds);
+    q.bindAll(where.values());
     while (q.step()) {
         DimRecord rec{q.text(0), q.text(1), q.text(2), q.text(3), int(q.integer(4)), {}};
         for (int i = 0; i < extraColumns.size(); ++i)
@@ -2273,22 +2255,20 @@ bool distributionObjects(Call& c, sqlite3* h, const KindDef& k, const Request& r
 {
     const DimInfo info = dimInfo(k.objects);
     const QString id = condition(k.objects == Dim::Employee ? r.employee : k.objects == Dim::Warehouse ? r.stock : r.partner);
-    QString where = QStringLiteral("SelfID <> '00000' AND IFNULL(Deleted, 0) <> 1 AND IFNULL(NodeSum, 0) = 0");
-    QVariantList binds;
-    if (!id.isEmpty()) {
-        where += QStringLiteral(" AND substr(SelfID, 1, length(?)) = ?");
-        binds << id << id;
-    }
+    store::Where where;
+    where.add(QStringLiteral("SelfID <> '00000' AND IFNULL(Deleted, 0) <> 1 AND IFNULL(NodeSum, 0) = 0"));
+    if (!id.isEmpty())
+        where.add(QStringLiteral("substr(SelfID, 1, length(?)) = ?"), id, id);
     if (k.objects == Dim::Partner)
-        where += k.sales ? QStringLiteral(" AND IFNULL(IsClient, 0) IN (0, 1, 4, 5)") : QStringLiteral(" AND IFNULL(IsClient, 0) IN (0, 2, 4, 5)");
+        where.add(k.sales ? QStringLiteral("IFNULL(IsClient, 0) IN (0, 1, 4, 5)") : QStringLiteral("IFNULL(IsClient, 0) IN (0, 2, 4, 5)"));
     const QString order = k.objects == Dim::Warehouse ? QStringLiteral("SelfID") : QStringLiteral("IndexID");
     store::Stmt q(h, QStringLiteral("SELECT SelfID FROM %1 o WHERE %2 ORDER BY %3")
-                         .arg(schema::tableFunctionSql(QLatin1String(info.function), c.text(0)), where, order));
+                         .arg(schema::tableFunctionSql(QLatin1String(info.function), c.text(0)), where.text(), order));
     if (!q.ok()) {
         *error = q.error();
         return false;
     }
-    q.bindAll(binds);
+    q.bindAll(where.values());
     while (q.step())
         ids->append(q.text(0));
     return q.done();
@@ -2366,16 +2346,15 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
             failRead(q.error());
         sum(q);
     } else {
-        QVariantList binds;
-        const QString where = lineWhere(r, k.sales, &binds, k.objects);
+        const store::Where where = lineWhere(r, k.sales, k.objects);
         // Summed here rather than grouped by the database: the lines are read once either way,
         // in table order, each finding its bill (rather than the bills' lines by the bill index).
         store::Stmt st(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
                                          "FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
-                              .arg(objectKey, lineTable(k.sales), where));
+                              .arg(objectKey, lineTable(k.sales), where.text()));
         if (!st.ok())
             failRead(st.error());
-        st.bindAll(binds);
+        st.bindAll(where.values());
         // The joined statement read as SideLines is.
         struct Joined {
             store::Stmt& s;
@@ -2458,12 +2437,11 @@ void addSales(sqlite3* h, const Request& r, const QString& from, const QString& 
     period.begin = from;
     period.end = to;
     period.cardNo.clear();
-    QVariantList binds;
-    const QString where = lineWhere(period, true, &binds);
+    const store::Where where = lineWhere(period, true);
     store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.StockID, -SUM(L.Quantity) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
                                     "WHERE %1 GROUP BY 1, 2")
-                         .arg(where));
-    q.bindAll(binds);
+                         .arg(where.text()));
+    q.bindAll(where.values());
     while (q.step()) {
         StockCell& cell = (*cells)[{q.text(0), q.text(1)}];
         cell.ware = q.text(0);
@@ -2491,26 +2469,22 @@ void stockRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool see
         return c.setResult(-1);
     }
     QMap<QPair<QString, QString>, StockCell> cells;
-    QVariantList binds;
-    QString where = QStringLiteral("IFNULL(s.WareID, '') <> ''");
+    store::Where where;
+    where.add(QStringLiteral("IFNULL(s.WareID, '') <> ''"));
     const auto prefix = [&](const char* col, const QString& id) {
         const QString v = condition(id);
-        if (v.isEmpty())
-            return;
-        where += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(QLatin1String(col));
-        binds << v << v;
+        if (!v.isEmpty())
+            where.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(QLatin1String(col)), v, v);
     };
     prefix("s.StockID", r.stock);
     prefix("s.WareID", r.goods);
-    QString lotWhere = where;
-    QVariantList lotBinds = binds;
-    if (const QString co = condition(r.company); !co.isEmpty()) {
-        lotWhere += QStringLiteral(" AND s.CompanyID = ?");
-        lotBinds << co;
-    }
+    store::Where lotWhere = where;
+    if (const QString co = condition(r.company); !co.isEmpty())
+        lotWhere.add(QStringLiteral("s.CompanyID = ?"), co);
     {
-        store::Stmt q(h, QStringLiteral("SELECT s.WareID, s.StockID, SUM(s.Quantity), SUM(s.SumTo) FROM AAAAAEY s WHERE %1 GROUP BY 1, 2").arg(lotWhere));
-        q.bindAll(lotBinds);
+        store::Stmt q(h, QStringLiteral("SELECT s.WareID, s.StockID, SUM(s.Quantity), SUM(s.SumTo) FROM AAAAAEY s WHERE %1 GROUP BY 1, 2")
+                             .arg(lotWhere.text()));
+        q.bindAll(lotWhere.values());
         while (q.step()) {
             StockCell& cell = cells[{q.text(0), q.text(1)}];
             cell.ware = q.text(0);
@@ -2522,8 +2496,8 @@ void stockRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool see
             failRead(q.error());
     }
     {
-        store::Stmt q(h, QStringLiteral("SELECT s.WareId, s.StockID, s.WarningUp, s.WarningDown FROM AAAAAFE s WHERE %1").arg(where));
-        q.bindAll(binds);
+        store::Stmt q(h, QStringLiteral("SELECT s.WareId, s.StockID, s.WarningUp, s.WarningDown FROM AAAAAFE s WHERE %1").arg(where.text()));
+        q.bindAll(where.values());
         while (q.step()) {
             StockCell& cell = cells[{q.text(0), q.text(1)}];
             cell.ware = q.text(0);
