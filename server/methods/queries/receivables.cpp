@@ -109,26 +109,27 @@ void partnerBalances(Call& c)
     c.requireOwnUser(0);
     requireAnyRight(c, {kRcvQueryRights[0], kRcvQueryRights[1], kRcvQueryRights[2], kRcvQueryRights[3]});
     const QString company = c.text(1).trimmed();
-    QVariantList binds;
     // The live balances: summed over the companies on the partner, or one company's row.
     QString live;
+    store::Sql join;
     if (company.isEmpty() || company == md::kRoot) {
         live = QStringLiteral("t.ReceiveSumTo, t.PayableSumTo, t.PreReceiveSumTo, t.PrePayableSumTo");
     } else {
         live = QStringLiteral("IFNULL(w.ReceiveSumTo, 0), IFNULL(w.PayableSumTo, 0), IFNULL(w.PreReceiveSumTo, 0), "
                               "IFNULL(w.PrePayableSumTo, 0)");
-        binds << company;
+        join = store::Sql(QStringLiteral(" LEFT JOIN AAAAABW w ON w.ClientID = t.SelfID AND w.CompanyID = ?"), company);
     }
-    const QString join = binds.isEmpty() ? QString() : QStringLiteral(" LEFT JOIN AAAAABW w ON w.ClientID = t.SelfID AND w.CompanyID = ?");
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
-    store::Stmt q(c.handle(),
-                  QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.AreaID, ''), t.NodeSum, t.CodeName, t.LongName, "
-                                 "IFNULL(t.Telephone, ''), IFNULL(t.MovePhone, ''), IFNULL(t.Address, ''), IFNULL(t.BankACount, ''), %1, "
-                                 "IFNULL(t.InitReceiveSumTo, 0), IFNULL(t.InitPayableSumTo, 0), IFNULL(t.InitPreReceiveSumTo, 0), "
-                                 "IFNULL(t.InitPrePayableSumTo, 0) FROM AAAAABY t%2 WHERE IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' "
-                                 "AND %3 ORDER BY t.SelfID")
-                      .arg(live, join, visible));
-    q.bindAll(binds);
+    store::Where where;
+    where.add(QStringLiteral("IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000'"));
+    where.add(md::visibleWhere(c, QStringLiteral("AAAAABY")));
+    const store::Sql sql = store::Sql(QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.AreaID, ''), t.NodeSum, t.CodeName, t.LongName, "
+                                                     "IFNULL(t.Telephone, ''), IFNULL(t.MovePhone, ''), IFNULL(t.Address, ''), "
+                                                     "IFNULL(t.BankACount, ''), %1, IFNULL(t.InitReceiveSumTo, 0), IFNULL(t.InitPayableSumTo, 0), "
+                                                     "IFNULL(t.InitPreReceiveSumTo, 0), IFNULL(t.InitPrePayableSumTo, 0) FROM AAAAABY t")
+                                          .arg(live))
+                           + join + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY t.SelfID");
+    store::Stmt q(c.handle(), sql.text());
+    q.bindAll(sql.values());
     struct Row {
         QVariantList v;
         bool isClass = false;
@@ -429,27 +430,24 @@ void collateRows(Call& c)
         c.clearPrepared(kRcvSubProvider);
         return c.setResult(-1);
     }
-    QString billWhere = QStringLiteral(" WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted));
-    QVariantList billBinds{from, to};
-    if (!company.isEmpty() && company != md::kRoot) {
-        billWhere += QStringLiteral(" AND M.CompanyID = ?");
-        billBinds << company;
-    }
-    if (!partner.isEmpty() && partner != md::kRoot) {
-        billWhere += QStringLiteral(" AND substr(M.ClientID, 1, length(?)) = ?");
-        billBinds << partner << partner;
-    } else {
-        billWhere += QStringLiteral(" AND IFNULL(M.ClientID, '') <> ''");
-    }
+    store::Where bill;
+    bill.add(QStringLiteral("%1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted)), from, to);
+    if (!company.isEmpty() && company != md::kRoot)
+        bill.add(QStringLiteral("M.CompanyID = ?"), company);
+    if (!partner.isEmpty() && partner != md::kRoot)
+        bill.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), partner, partner);
+    else
+        bill.add(QStringLiteral("IFNULL(M.ClientID, '') <> ''"));
     QString lineWhere = QStringLiteral(" WHERE L.BillID = ?");
     if (mark == QLatin1String("0")) {
         lineWhere += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 0");
     } else if (mark == QLatin1String("1")) {
         lineWhere += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
     } else if (mark == QLatin1String("3")) {
-        billWhere += QStringLiteral(" AND M.BillType IN (%1)").arg(rcvInvoiceableList());
+        bill.add(QStringLiteral("M.BillType IN (%1)").arg(rcvInvoiceableList()));
         lineWhere += QStringLiteral(" AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001");
     }
+    const QString billWhere = QStringLiteral(" WHERE ") + bill.text();
 
     QStringList billCols, goodsCols, moneyCols;
     QList<wire::Field> fields;
@@ -502,7 +500,7 @@ void collateRows(Call& c)
     for (const auto& l : lines)
         if (!l->ok())
             return fail(l->error());
-    bills.bindAll(billBinds);
+    bills.bindAll(bill.values());
 
     RcvLinePacket packet(fields);
     for (size_t col = 0; col < source.size(); ++col) {
@@ -1011,17 +1009,13 @@ void accountStatement(Call& c)
             end[profit.left(len)] += pEnd;
         }
     }
-    QString cond;
-    QVariantList binds;
-    for (const QString& r : roots) {
-        cond += (cond.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("substr(SelfID, 1, length(?)) = ?");
-        binds << r << r;
-    }
-    binds << depth;
-    store::Stmt q(h, QStringLiteral("SELECT SelfID, CodeName, LongName, NodeSum FROM AAAAAAC WHERE IFNULL(deleted, 0) = 0 AND (%1) "
-                                    "AND length(SelfID) / 5 <= ? ORDER BY SelfID")
-                         .arg(cond.isEmpty() ? QStringLiteral("0") : cond));
-    q.bindAll(binds);
+    store::Where under = store::Where::any();
+    for (const QString& r : roots)
+        under.add(QStringLiteral("substr(SelfID, 1, length(?)) = ?"), r, r);
+    store::Where where;
+    where.add(QStringLiteral("IFNULL(deleted, 0) = 0")).add(under).add(QStringLiteral("length(SelfID) / 5 <= ?"), depth);
+    store::Stmt q(h, QStringLiteral("SELECT SelfID, CodeName, LongName, NodeSum FROM AAAAAAC WHERE %1 ORDER BY SelfID").arg(where.text()));
+    q.bindAll(where.values());
     wire::Packet packet;
     using FT = wire::FieldType;
     packet.fields = {{QStringLiteral("SelfID"), FT::Text, 0},   {QStringLiteral("NodeIndex"), FT::Integer, 0},
@@ -1068,36 +1062,33 @@ void departmentTable(Call& c)
             c.clearPrepared(p);
         return c.setResult(-1);
     }
-    QString accountCond;
-    QVariantList accountBinds;
-    for (const QString& r : roots) {
-        accountCond += (accountCond.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("substr(%1, 1, length(?)) = ?");
-        accountBinds << r << r;
-    }
+    // The accounts under any of the roots, as a condition on `column`.
+    const auto underRoots = [&](const QString& column) {
+        store::Where any = store::Where::any();
+        for (const QString& r : roots)
+            any.add(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), r, r);
+        return any;
+    };
+    const store::Where accounts = underRoots(QStringLiteral("SelfID"));
     if (!rcvPrepare(c, md::kQueryProvider2,
-                    QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE IFNULL(deleted, 0) = 0 AND (%1) ORDER BY SelfID")
-                        .arg(QString(accountCond).arg(QStringLiteral("SelfID"))),
-                    accountBinds, "department table accounts"))
+                    QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE IFNULL(deleted, 0) = 0 AND (%1) ORDER BY SelfID").arg(accounts.text()),
+                    accounts.values(), "department table accounts"))
         return c.setResult(-1);
-    QVariantList deptBinds;
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABS"), &deptBinds);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABS"));
     if (!rcvPrepare(c, md::kBasicProvider,
                     QStringLiteral("SELECT t.SelfID, t.LongName FROM AAAAABS t WHERE t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0 "
                                    "AND %1 ORDER BY t.SelfID")
-                        .arg(visible),
-                    deptBinds, "department table departments"))
+                        .arg(visible.text()),
+                    visible.values(), "department table departments"))
         return c.setResult(-1);
     // The money per account and department: the lines read once with the posted bills in a set
     // and summed in a map, the departments' names looked up once each, where a grouped query
     // joined every line to its bill and its department.
-    QVariantList binds = accountBinds;
-    binds << from << to;
-    QString where = QStringLiteral("(%1) AND substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2")
-                        .arg(QString(accountCond).arg(QStringLiteral("L.AccountID")));
-    if (!company.isEmpty() && company != md::kRoot) {
-        where += QStringLiteral(" AND L.CompanyID = ?");
-        binds << company;
-    }
+    store::Where where;
+    where.add(underRoots(QStringLiteral("L.AccountID")));
+    where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2"), from, to);
+    if (!company.isEmpty() && company != md::kRoot)
+        where.add(QStringLiteral("L.CompanyID = ?"), company);
     std::unordered_set<qint64> posted;
     {
         store::Stmt q(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(QLatin1String(kRcvPosted)));
@@ -1107,8 +1098,8 @@ void departmentTable(Call& c)
     // Per account (in byte order, as ORDER BY gave them) the sums per department ('' without one).
     std::map<std::string, std::map<std::string, double, std::less<>>> sums;
     {
-        store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.AccountID, IFNULL(L.BranchID, ''), L.SumTo FROM AAAAAAN L WHERE %1").arg(where));
-        q.bindAll(binds);
+        store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.AccountID, IFNULL(L.BranchID, ''), L.SumTo FROM AAAAAAN L WHERE %1").arg(where.text()));
+        q.bindAll(where.values());
         sqlite3_stmt* s = q.handle();
         std::map<std::string, double, std::less<>>* last = nullptr;
         std::string lastAccount;
