@@ -255,6 +255,13 @@ void TfrmBasicInfo::SetupBasicInfoKind()
     MainGrid->SetColWidths(0, 41);
     for (int i = 0; i < m_layout.columns.size(); ++i)
         MainGrid->GridCol(i + 1)->SetCaption(m_layout.columns[i].header);
+    // Without the extended prices, preset prices 4 to 6 are system columns a saved layout cannot show.
+    if (m_kind == 'P' && !SysOption(50))
+        for (int c : {23, 24, 25}) {
+            const int pos = MainGrid->GetColByColIndex(c);
+            MainGrid->GridCol(pos)->IsSystemID = true;
+            MainGrid->HideCol(pos);
+        }
     lblCaption->setText(m_layout.caption);
     setWindowTitle(m_layout.caption);
     WriteWorkLog(m_layout.caption, QStringLiteral("打开"), GetUserName() + QStringLiteral("打开") + m_layout.caption);
@@ -416,16 +423,22 @@ void TfrmBasicInfo::FillKindRows()
         ++row;
     }
     // Rows a user may not see money in.
+    auto mask = [&](std::initializer_list<int> columns) {
+        for (int c : columns)
+            for (int r = 1; r < row; ++r)
+                MainGrid->SetGridCell(c, r, QStringLiteral("..."));
+    };
     if (m_kind == 'B') {
-        auto mask = [&](std::initializer_list<int> columns) {
-            for (int c : columns)
-                for (int r = 1; r < row; ++r)
-                    MainGrid->SetGridCell(c, r, QStringLiteral("..."));
-        };
         if (!CheckRight(470, 1, false))
             mask({16, 18});
         if (!CheckRight(471, 1, false))
             mask({17, 19});
+    }
+    if (m_kind == 'P') {
+        if (!CheckRight(521, 1, false))
+            mask({19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30});
+        if (!CheckRight(529, 1, false))
+            mask({26});
     }
     MainGrid->SetRowCount(std::max(28, row + 1));
 }

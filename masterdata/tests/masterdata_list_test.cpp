@@ -1,11 +1,14 @@
 // The partner list walked as a user does, against an in-process server logged in as "00000":
 // a class with two partners, an edit, a move to another class, a merge and a delete; after each
 // step the grid and the server agree.
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/login/SysParams.h"
+#include "server/store/Password.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
 #include "core/server/DataModule.h"
@@ -260,6 +263,55 @@ TEST_F(PartnerList, ASavedRowHasItsCommandsAndOpensByDoubleClickOrEnter)
         scripts.clear();
     }
     EXPECT_EQ(w.FilledRows(), 1) << "nothing was saved";
+}
+
+// The goods list of an operator without the price rights: every sale and member price reads
+// "...", and without right 529 the latest purchase price too; the market price stays. Without
+// option 50, preset prices 4 to 6 are system columns, hidden.
+TEST_F(PartnerList, TheGoodsListMasksPricesByRightAndHidesTheExtendedOnes)
+{
+    db->exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, PriceRetail, prepPrice1, prepPrice2, "
+                            "prepPrice3, prepPrice4, prepPrice5, prepPrice6, IntoPrice, MemberPrice1, MemberPrice2, "
+                            "MemberPrice3, MemberPrice4, MemberPrice5) VALUES('0000100001', '00000', 'G1', '机油', "
+                            "11, 21, 22, 23, 24, 25, 26, 31, 41, 42, 43, 44, 45)"));
+    struct Case {
+        const char* name;
+        QList<QPair<int, int>> rights;
+        QList<int> masked;
+    } cases[] = {
+        {"no price right", {}, {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+        {"right 521 alone", {{521, 1}}, {26}},
+        {"right 529 alone", {{529, 1}}, {19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30}},
+    };
+    SetSysOption(50, false);
+    for (const Case& k : cases) {
+        QString rights(8000, QLatin1Char('0'));
+        for (const auto& g : QList<QPair<int, int>>{{308, 1}} + k.rights)
+            rights[g.first * 7 + g.second - 1] = QLatin1Char('1');
+        db->exec(QStringLiteral("DELETE FROM AAAAACV WHERE PersonID = '00001'"));
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00001', ?, ?)"));
+        ins.bindAll({store::hashPassword(QStringLiteral("pw")), rights});
+        ins.step();
+        ASSERT_EQ(LoginOperator(QStringLiteral("00001"), QStringLiteral("pw")), 0);
+        LoginContext().UserID = QStringLiteral("00001");
+        LoginContext().RightsText = rights;
+        TfrmBasicInfo w(308, 'P', QStringLiteral("00000"), 0);
+        ASSERT_TRUE(w.ShowBasicInfoData());
+        ASSERT_EQ(w.Cell(2, 1), QStringLiteral("机油")) << k.name;
+        // Columns 19 to 30 hold 11, 21..26, 31, 41..44 in turn.
+        const int figures[] = {11, 21, 22, 23, 24, 25, 26, 31, 41, 42, 43, 44};
+        for (int c = 19; c <= 30; ++c)
+            EXPECT_EQ(w.Cell(c, 1).toDouble(), k.masked.contains(c) ? 0.0 : double(figures[c - 19])) << k.name << " column " << c;
+        for (int c : k.masked)
+            EXPECT_EQ(w.Cell(c, 1), QStringLiteral("...")) << k.name << " column " << c;
+        EXPECT_EQ(w.Cell(31, 1).toDouble(), 45.0) << k.name << ": the market price";
+        for (int c = 22; c <= 26; ++c) {
+            const bool hidden = c >= 23 && c <= 25;
+            const int pos = w.MainGrid->GetColByColIndex(c);
+            EXPECT_EQ(w.MainGrid->GridCol(pos)->IsSystemID, hidden) << c;
+            EXPECT_EQ(w.MainGrid->GetColWidths(pos) < 1, hidden) << c;
+        }
+    }
 }
 
 } // namespace

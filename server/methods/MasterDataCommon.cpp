@@ -531,34 +531,54 @@ QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
     return visible.text();
 }
 
-namespace {
-bool isGoodsPriceField(const QString& name, bool* purchase)
+const QList<PriceColumnRight>& goodsPriceColumns()
 {
-    static const QStringList kSale{QStringLiteral("PriceRetail"), QStringLiteral("MemberPrice1"), QStringLiteral("MemberPrice2"),
-                                   QStringLiteral("MemberPrice3"), QStringLiteral("MemberPrice4"), QStringLiteral("MemberPrice5")};
-    static const QStringList kPurchase{QStringLiteral("IntoPrice"), QStringLiteral("IntoPrice1"), QStringLiteral("IntoPrice2"),
-                                       QStringLiteral("IntoPrice3")};
-    *purchase = kPurchase.contains(name, Qt::CaseInsensitive);
-    return *purchase || kSale.contains(name, Qt::CaseInsensitive);
+    // Sale prices are the price right's (521), purchase prices and costs the cost right's (529).
+    // The market price (MemberPrice5) is public: the goods list shows it to everyone.
+    static const QList<PriceColumnRight> table = [] {
+        QList<PriceColumnRight> t;
+        for (const char* c : {"PriceRetail", "PrepPrice1", "PrepPrice2", "PrepPrice3", "PrepPrice4", "PrepPrice5", "PrepPrice6",
+                              "MemberPrice1", "MemberPrice2", "MemberPrice3", "MemberPrice4", "ShopPrice", "AllotPrice",
+                              "MinPrice", "InLimitPrice", "SellPrice"})
+            t.append({QLatin1String(c), 521});
+        for (const char* c : {"IntoPrice", "IntoPrice1", "IntoPrice2", "IntoPrice3", "StandardPrice", "CostPrice"})
+            t.append({QLatin1String(c), 529});
+        return t;
+    }();
+    return table;
 }
-} // namespace
 
-void maskGoodsPrices(Call& c, wire::Packet& packet)
+int goodsPriceRight(const QString& column)
 {
-    const bool prices = holdsRight(c, 521, 1);
-    const bool purchase = holdsRight(c, 529, 1);
-    if (prices && purchase)
+    for (const PriceColumnRight& p : goodsPriceColumns())
+        if (column.compare(p.column, Qt::CaseInsensitive) == 0)
+            return p.right;
+    return 0;
+}
+
+void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded)
+{
+    const bool prices = guarded == GuardedPrices::CostsOnly || holdsRight(c, 521, 1);
+    const bool costs = holdsRight(c, 529, 1);
+    if (prices && costs)
         return;
     // A cashier sells at the retail price the till picks up with the goods.
     const bool sellsRetail = holdsRight(c, 117, 1) || holdsRight(c, 118, 1);
     QList<int> masked;
     for (int i = 0; i < packet.fields.size(); ++i) {
-        bool isPurchase = false;
-        if (!isGoodsPriceField(packet.fields[i].name, &isPurchase))
-            continue;
-        if (isPurchase ? !prices || !purchase
-                       : !prices && !(sellsRetail && packet.fields[i].name.compare(QLatin1String("PriceRetail"), Qt::CaseInsensitive) == 0))
-            masked << i;
+        const QString& name = packet.fields[i].name;
+        switch (goodsPriceRight(name)) {
+        case 521:
+            if (!prices && !(sellsRetail && name.compare(QLatin1String("PriceRetail"), Qt::CaseInsensitive) == 0))
+                masked << i;
+            break;
+        case 529:
+            if (!costs)
+                masked << i;
+            break;
+        default:
+            break;
+        }
     }
     if (masked.isEmpty())
         return;
@@ -579,9 +599,9 @@ void maskGoodsPrices(Call& c, wire::Packet& packet)
                 row[col] = QVariant();
 }
 
-std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler)
+std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler, GuardedPrices guarded)
 {
-    return [handler = std::move(handler)](Call& c) {
+    return [handler = std::move(handler), guarded](Call& c) {
         handler(c);
         if (holdsRight(c, 521, 1) && holdsRight(c, 529, 1))
             return;
@@ -590,7 +610,7 @@ std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> hand
             if (!prepared)
                 continue;
             wire::Packet copy = *prepared;
-            maskGoodsPrices(c, copy);
+            maskGoodsPrices(c, copy, guarded);
             c.session().setPrepared(provider, std::move(copy));
         }
     };

@@ -231,12 +231,22 @@ store::Sql visibleWhere(Call& c, const QString& table, const QString& row = QStr
 // The same on rows `t`, its binds appended.
 QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
 
-// Goods prices the operator may not see leave the server as null: without right 521 the retail
-// (but to a cashier of the till, 117/118), member and latest purchase prices, without right 529
-// the latest purchase prices.
-void maskGoodsPrices(Call& c, wire::Packet& packet);
+// Which right (kind 1, "see") a goods price or cost column needs, by the column's name: the one
+// table every method that sends goods prices applies. 0 for a column no right guards.
+struct PriceColumnRight {
+    QLatin1String column;
+    int right;
+};
+const QList<PriceColumnRight>& goodsPriceColumns();
+int goodsPriceRight(const QString& column);
+// Which of the table's columns a method guards: all of them, or the costs alone for a window
+// that shows its sale prices to every operator.
+enum class GuardedPrices { All, CostsOnly };
+// The goods price columns of the packet whose right the operator lacks leave the server as null
+// (the retail price stays for a cashier of the till, 117/118).
+void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded = GuardedPrices::All);
 // A handler of a goods list, query or picker: the rows it prepares go out with maskGoodsPrices.
-std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler);
+std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler, GuardedPrices guarded = GuardedPrices::All);
 
 } // namespace md
 } // namespace server

@@ -730,7 +730,7 @@ TEST_F(AccessAcrossSets, GoodsPricesLeaveTheServerOnlyWithTheirRights)
         return out;
     };
     EXPECT_EQ(prices(*admin), (QStringList{"88", "80", "50", "70"}));
-    EXPECT_EQ(prices(*clerk), (QStringList{"", "", "", "70"})) << "no right 521: retail, member and purchase prices masked";
+    EXPECT_EQ(prices(*clerk), (QStringList{"", "", "", ""})) << "no right 521: retail, preset, member and purchase prices masked";
     exec(kSet, QStringLiteral("UPDATE AAAAACV SET \"Limit\" = ? WHERE PersonID = ?"), {QString(521 * 7, QLatin1Char('0')) + QStringLiteral("1"), kClerk});
     EXPECT_EQ(prices(*clerk), (QStringList{"88", "80", "", "70"})) << "no right 529: the purchase price masked";
 }

@@ -687,7 +687,7 @@ void saveWareAndForget(Call& c)
 // ---- loads of the goods dialog ------------------------------------------------------------------
 
 // 1342: user, company, goods, var result. The auxiliary units in grid order on QueryProvider;
-// purchase prices the operator may not see come as 0 (the dialog masks them and the unit save
+// the prices the operator may not see come as null (the dialog masks them and the unit save
 // keeps the stored ones).
 void loadWareUnits(Call& c)
 {
@@ -699,16 +699,12 @@ void loadWareUnits(Call& c)
         c.clearPrepared(kQueryProvider);
         return c.setResult(-1);
     }
-    const bool purchase = holdsRight(c, kPurchasePriceRight, 1);
-    const QString into = purchase ? QStringLiteral("IntoPrice") : QStringLiteral("0 AS IntoPrice");
-    const QString standard = purchase ? QStringLiteral("StandardPrice") : QStringLiteral("0 AS StandardPrice");
     const QString sql = QStringLiteral("SELECT UnitName, BillDefault, UnitRate, PriceRetail, PrepPrice1, PrepPrice2, "
-                                       "PrepPrice3, PrepPrice4, PrepPrice5, PrepPrice6, %1, IntoPrice1, IntoPrice2, "
-                                       "IntoPrice3, BarCode, InLimitPrice, MinPrice, %2, MemberPrice1, MemberPrice2, "
+                                       "PrepPrice3, PrepPrice4, PrepPrice5, PrepPrice6, IntoPrice, IntoPrice1, IntoPrice2, "
+                                       "IntoPrice3, BarCode, InLimitPrice, MinPrice, StandardPrice, MemberPrice1, MemberPrice2, "
                                        "MemberPrice3, MemberPrice4, MemberPrice5, ShopPrice, AllotPrice, OssPicUrl, "
                                        "UnitID, UnitRowNumber FROM AAAAADK WHERE WareID = ? "
-                                       "ORDER BY UnitRowNumber, IndexID")
-                        .arg(into, standard);
+                                       "ORDER BY UnitRowNumber, IndexID");
     c.setResult(md::prepareRows(c, kQueryProvider, db.handle(), sql, {goods}, "goods units load") < 0 ? -1 : 0);
 }
 
@@ -1123,7 +1119,7 @@ void registerGoodsMethods()
     r.add({25007, QStringLiteral("SrvSaveDrugInfo"), Access::Operator, Tx::Write, saveDrugInfo});
     r.add({10196, QStringLiteral("SrvSaveWarePartsInfo"), Access::Operator, Tx::Write, saveWarePartsInfo});
     r.add({1343, QStringLiteral("SrvSaveWareUnit"), Access::Operator, Tx::None, saveWareUnit});
-    r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, loadWareUnits});
+    r.add({1342, QStringLiteral("SrvLoadWareUnits"), Access::Operator, Tx::None, md::withGoodsPricesMasked(loadWareUnits)});
     r.add({1065, QStringLiteral("SrvCheckWareUsed"), Access::Operator, Tx::None, checkWareUsed});
     r.add({1345, QStringLiteral("SrvLoadWareStockQty"), Access::Operator, Tx::None, loadWareStockQty});
     r.add({1357, QStringLiteral("SrvLoadSafetyStockBase"), Access::Operator, Tx::None, loadSafetyStockBase});

@@ -1010,7 +1010,7 @@ void registerMasterDataMethods()
     r.add({1087, QStringLiteral("SrvSearchBasicInfo"), Access::Operator, Tx::None, md::withGoodsPricesMasked(searchRecords)});
     r.add({1086, QStringLiteral("SrvGetClassPath"), Access::Operator, Tx::None, classPath});
     r.add({1344, QStringLiteral("SrvLoadBasicRecord"), Access::Operator, Tx::None, md::withGoodsPricesMasked(loadRecord)});
-    r.add({1103, QStringLiteral("SrvQueryBasicRecord"), Access::Operator, Tx::None, queryRecord});
+    r.add({1103, QStringLiteral("SrvQueryBasicRecord"), Access::Operator, Tx::None, md::withGoodsPricesMasked(queryRecord)});
     r.add({1246, QStringLiteral("SrvCheckRecordRight"), Access::Operator, Tx::None, checkRecordRight});
     r.add({1068, QStringLiteral("SrvCheckBasicReclass"), Access::Operator, Tx::None, checkReclass});
     r.add({1001, QStringLiteral("SrvSavePartner"), Access::Operator, Tx::Write, savePartner});

@@ -570,8 +570,11 @@ void wareStockAmount(Call& c)
 void registerStockQueryMethods()
 {
     Registry& r = Registry::instance();
-    r.add({1201, QStringLiteral("SrvStockStatus"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, false); }});
-    r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None, [](Call& c) { stockStatus(c, true); }});
+    // The price modes of preset and retail prices are shown to every operator; the costs are not.
+    r.add({1201, QStringLiteral("SrvStockStatus"), Access::Operator, Tx::None,
+           md::withGoodsPricesMasked([](Call& c) { stockStatus(c, false); }, md::GuardedPrices::CostsOnly)});
+    r.add({1309, QStringLiteral("SrvStockStatusHistory"), Access::Operator, Tx::None,
+           md::withGoodsPricesMasked([](Call& c) { stockStatus(c, true); }, md::GuardedPrices::CostsOnly)});
     r.add({1100, QStringLiteral("SrvWareStockByWarehouse"), Access::Operator, Tx::None, wareStockByWarehouse});
     r.add({30038, QStringLiteral("SrvWareStockQuantities"), Access::Operator, Tx::None, wareStockQuantities});
     r.add({30588, QStringLiteral("SrvWareStockAmount"), Access::Operator, Tx::None, wareStockAmount});

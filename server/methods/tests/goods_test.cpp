@@ -411,7 +411,7 @@ TEST_F(Goods, UnitsLoadInRowOrderWithPurchasePricesOnlyForTheirRight)
     auto viewer = clerk({{521, 1}, {521, 3}});
     ASSERT_EQ(code(call(*viewer, 1342, {kClerk, QStringLiteral("00001"), id, 0})), 0);
     EXPECT_EQ(brief(pulled(*viewer, QStringLiteral("QueryProvider"))),
-              (QStringList{QStringLiteral("个/0/10/0/6911/1"), QStringLiteral("包/2/40/0//2")}));
+              (QStringList{QStringLiteral("个/0/10//6911/1"), QStringLiteral("包/2/40///2")}));
     EXPECT_EQ(code(call(*admin, 1342, {kAdmin, QStringLiteral("00001"), QStringLiteral("0000900009"), 0})), 0);
     EXPECT_TRUE(pulled(*admin, QStringLiteral("QueryProvider")).isEmpty());
 }
