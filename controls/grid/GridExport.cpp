@@ -5,6 +5,7 @@
 #include "controls/grid/GridTools.h"
 #include "controls/grid/NumberText.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/util/FileUtils.h"
 #include "core/util/IniFile.h"
 
 #include <QApplication>
@@ -65,14 +66,7 @@ TDataTypePro typeOf(const TStringExGrid& g, int c)
 
 bool numericType(TDataTypePro t) { return (t >= dpInteger && t <= dpTaxRate) || t == dpOrderNo; }
 
-QString safeFileName(QString name)
-{
-    for (QChar& ch : name)
-        if (QStringLiteral("/\\:*?\"<>|").contains(ch))
-            ch = QLatin1Char('_');
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("表格") : name;
-}
+QString safeFileName(const QString& name) { return FileNamePart(name, QStringLiteral("表格")); }
 
 QString xmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 

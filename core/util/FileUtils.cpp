@@ -26,6 +26,23 @@ void DeleteFolderFiles(const QString& folder)
         QFile::remove(dir.filePath(f));
 }
 
+QString FileNamePart(const QString& name, const QString& fallback)
+{
+    QString out = name;
+    for (QChar& ch : out)
+        if (ch.unicode() < 0x20 || ch == QChar(0x7F) || QStringView(u"/\\:*?\"<>|").contains(ch))
+            ch = QLatin1Char('_');
+    out.replace(QStringLiteral(".."), QStringLiteral("_"));
+    qsizetype first = 0;
+    qsizetype last = out.size();
+    while (first < last && (out[first].isSpace() || out[first] == QLatin1Char('.')))
+        ++first;
+    while (last > first && (out[last - 1].isSpace() || out[last - 1] == QLatin1Char('.')))
+        --last;
+    out = out.mid(first, last - first);
+    return out.isEmpty() ? fallback : out;
+}
+
 QDateTime GetFileDateTime(const QString& fileName)
 {
     const QFileInfo info(fileName);

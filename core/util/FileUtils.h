@@ -7,6 +7,9 @@
 
 // Deletes every file directly in the folder; sub-folders and their contents stay.
 void DeleteFolderFiles(const QString& folder);
+// `name` as one file or folder name: the characters a file name cannot hold, control characters
+// and ".." become "_", blanks and dots at the ends go; `fallback` when nothing is left.
+QString FileNamePart(const QString& name, const QString& fallback);
 // Last-write time in local time; invalid when the file cannot be read.
 QDateTime GetFileDateTime(const QString& fileName);
 // Adds the full names of the files matching `mask` ("*.*", "*.APT") in the folder and all its

@@ -18,6 +18,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFileDialog>
@@ -219,26 +220,55 @@ void TfrmQueryExaminingPicture::forEachPicture(const std::function<void(int, con
 
 int TfrmQueryExaminingPicture::tbConversionClick()
 {
-    const QString target = QDir::fromNativeSeparators(edtExportPath->text().trimmed()) + QLatin1Char('/') + BillNumber;
+    // The bill's own folder and zip beside it, named after the bill (an unsaved bill has no
+    // number yet: the picture kind names them). Files already there are the user's: they stay,
+    // and a folder or zip of that name is written into only after the user agrees.
+    const QString target = QDir::fromNativeSeparators(edtExportPath->text().trimmed()) + QLatin1Char('/')
+                           + FileNamePart(BillNumber, PictureKind);
+    const QString archive = target + QStringLiteral(".zip");
+    QList<QPair<QString, QByteArray>> pictures;
+    forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
+        if (!bytes.isEmpty())
+            pictures.append({FileNamePart(MainGrid->Cells(3, r), QStringLiteral("_")) + QLatin1Char('_') + QString::number(r)
+                                 + QLatin1Char('_') + FileNamePart(name, QStringLiteral("_")) + QStringLiteral(".jpg"),
+                             bytes});
+    });
+    if (pictures.isEmpty()) {
+        pictureSay(kNoPicturesText);
+        return 0;
+    }
     QDir dir(target);
+    const bool folderUsed = dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (folderUsed || QFileInfo::exists(archive)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"),
+                        QStringLiteral("导出文件夹") + QDir::toNativeSeparators(target) + QStringLiteral("或压缩文件")
+                            + QDir::toNativeSeparators(archive) + QStringLiteral("已存在，是否替换其中的同名文件？"),
+                        QStringLiteral("myyesno"), answer);
+        if (answer != QLatin1String("myok"))
+            return 0;
+    }
     if (!dir.exists())
         QDir().mkpath(target);
-    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
-        dir.remove(f);
     int count = 0;
-    forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
-        if (bytes.isEmpty())
-            return;
-        QFile file(dir.filePath(MainGrid->Cells(3, r) + QLatin1Char('_') + QString::number(r) + QLatin1Char('_') + name
-                                + QStringLiteral(".jpg")));
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            ++count;
-    });
+    QStringList written;
+    for (const auto& [fileName, bytes] : pictures) {
+        QFile file(dir.filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            continue;
+        ++count;
+        if (!written.contains(file.fileName()))
+            written << file.fileName();
+    }
     if (count == 0) {
         pictureSay(kNoPicturesText);
         return 0;
     }
-    if (!ZipFiles(target + QLatin1Char('/'), target + QStringLiteral(".zip"), false)) {
+    // The zip holds the pictures of this export alone.
+    bool zipped = !QFileInfo::exists(archive) || QFile::remove(archive);
+    for (const QString& f : written)
+        zipped = zipped && ZipFiles(f, archive, false);
+    if (!zipped) {
         pictureSay(QStringLiteral("压缩打包文件失败！"));
         return count;
     }

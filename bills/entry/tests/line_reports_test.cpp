@@ -14,6 +14,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/util/FileUtils.h"
 #include "online/sms/uEditSMSSendSmall.h"
 #include "server/store/Db.h"
 
@@ -208,15 +209,31 @@ TEST_F(LineReportsTest, InspectionPicturesOfTheBillsBatchesAreExportedAndPrinted
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
     w->edtExportPath->setText(QDir::toNativeSeparators(out));
+    const QString target = out + QStringLiteral("/XS-2026-01-05-001");
+    const QString question = QStringLiteral("导出文件夹") + QDir::toNativeSeparators(target) + QStringLiteral("或压缩文件")
+                             + QDir::toNativeSeparators(target + QStringLiteral(".zip"))
+                             + QStringLiteral("已存在，是否替换其中的同名文件？");
     {
-        ScopedMessageAnswers answers;
+        // The bill's folder holds a file already: the user is asked, and a no writes nothing.
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
         w->ToolItem(QStringLiteral("tbConversion"))->trigger();
-        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("成功导出1张检验报告图片到文件")
-                                               + QDir::toNativeSeparators(out + QStringLiteral("/XS-2026-01-05-001")) + QStringLiteral(".Zip")});
+        EXPECT_EQ(answers.texts(), QStringList{question});
+        EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"旧.jpg"});
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".zip")));
     }
-    // An earlier export's files go; the empty picture is not written.
-    EXPECT_EQ(QDir(out + QStringLiteral("/XS-2026-01-05-001")).entryList(QDir::Files), QStringList{"机油滤清器_1_第1页.jpg"});
-    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/XS-2026-01-05-001.zip")));
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        w->ToolItem(QStringLiteral("tbConversion"))->trigger();
+        EXPECT_EQ(answers.texts(), (QStringList{question, QStringLiteral("成功导出1张检验报告图片到文件")
+                                                              + QDir::toNativeSeparators(target) + QStringLiteral(".Zip")}));
+    }
+    // The user's file stays and goes into no zip; the empty picture is not written.
+    QStringList files = QDir(target).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"旧.jpg", "机油滤清器_1_第1页.jpg"}));
+    const QString unzipped = dir.filePath(QStringLiteral("unzipped"));
+    ASSERT_TRUE(UnzipFiles(target + QStringLiteral(".zip"), unzipped));
+    EXPECT_EQ(QDir(unzipped).entryList(QDir::Files), QStringList{"机油滤清器_1_第1页.jpg"});
     // Printing counts the empty picture too.
     ASSERT_TRUE(w->pmBarCodeBeforePrint());
     ASSERT_EQ(w->pmBarCode->PrintDataSets.size(), 1u);
@@ -275,6 +292,46 @@ TEST_F(LineReportsTest, EnhancedGoodsPicturesOfTheBillsGoods)
     ASSERT_TRUE(w->pmBarCodeBeforePrint());
     EXPECT_EQ(w->pmBarCode->PrintDataSets[0].Name, QStringLiteral("增强图片"));
     EXPECT_EQ(w->PrintData()->RecordCount(), 2);
+}
+
+// A bill not saved yet has no number: its pictures go into a folder named after their kind, and
+// the files already in the chosen folder stay. Names that are no file names are made into ones.
+TEST_F(LineReportsTest, AnExportOfAnUnsavedBillLeavesTheChosenFolderAlone)
+{
+    exec(QStringLiteral("UPDATE AAAAAFT SET LongName = '刹车/片..' WHERE SelfID = ?"), {goods[1]});
+    exec(QStringLiteral("INSERT INTO AAAACIF(WareID, PictureName, PictureImg) VALUES (?, '../正面', ?), (?, 'a:b', ?)"),
+         {goods[1], jpeg(Qt::red), goods[1], jpeg(Qt::blue)});
+    TfrmBillSellBuy* f = open(115);
+    ASSERT_TRUE(f);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(1), QStringLiteral("1"), QStringLiteral("15"));
+    f->edtBillNumber->clear();
+    f->nMenuPrintWarePic->trigger();
+    ASSERT_EQ(pictureWindows().size(), 1);
+    TfrmQueryExaminingPicture* w = pictureWindows()[0];
+    const QString out = dir.filePath(QStringLiteral("mine"));
+    QDir().mkpath(out);
+    for (const char* name : {"报表.xlsx", ".zip"}) {
+        QFile mine(out + QLatin1Char('/') + QString::fromUtf8(name));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    w->edtExportPath->setText(out);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(w->tbConversionClick(), 2);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("成功导出2张检验报告图片到文件")
+                                               + QDir::toNativeSeparators(out + QStringLiteral("/增强图片")) + QStringLiteral(".Zip")});
+    }
+    QStringList mine = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    mine.sort();
+    EXPECT_EQ(mine, (QStringList{".zip", "增强图片.zip", "报表.xlsx"}));
+    QFile kept(out + QStringLiteral("/.zip"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+    QStringList files = QDir(out + QStringLiteral("/增强图片")).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"刹车_片__1___正面.jpg", "刹车_片__1_a_b.jpg"}));
 }
 
 // 单据对比 picks a posted bill from the journal; this bill must be stored first. 短信 opens the
