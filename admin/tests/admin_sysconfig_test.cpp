@@ -134,6 +134,19 @@ TEST_F(SystemConfigDialog, TickedOptionsAreStoredReadBackAndSurviveANewLogin)
     EXPECT_FALSE(SysOption(9));
 }
 
+// The options that price a new bill line stand under what they do, so that they can be found.
+TEST_F(SystemConfigDialog, TheOptionsThatPriceANewLineSayWhatTheyDo)
+{
+    open();
+    for (int n : {1, 2, 8, 47}) {
+        auto [grid, row] = rowOf(n);
+        ASSERT_TRUE(grid) << "option " << n << " is on no page";
+        const QString caption = grid->item(row, 1)->text();
+        EXPECT_TRUE(caption.contains(QStringLiteral("价"))) << n << ": " << caption.toStdString();
+        EXPECT_FALSE(caption.startsWith(QStringLiteral("系统选项"))) << n << ": " << caption.toStdString();
+    }
+}
+
 TEST_F(SystemConfigDialog, BadFieldsStopTheSavingWithTheirMessageAndWriteNothing)
 {
     exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0, NUMBER = 1 WHERE \"Order\" = 7"));

@@ -222,6 +222,43 @@ TEST_F(SellBuyKeysTest, ANewRowTakesThePriceOfItsBillSide)
     }
 }
 
+// With price tracking (option 8) a new row takes the partner's last price of the goods, on the
+// sale the last sale price and on the purchase the last purchase price; a partner without one
+// keeps the price the bill side gives.
+TEST_F(SellBuyKeysTest, ANewRowTakesThePartnersLastPrice)
+{
+    priceGoods();
+    option(1);
+    option(2);
+    option(8);
+    const struct {
+        int billType;
+        const char* partner;
+        const char *lastPrice, *expected;
+    } cases[] = {
+        {112, "S01", "8.5", "8.5"},
+        {115, "C01", "2.4", "2.4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.billType);
+        TfrmBillSellBuy* f = openShown(c.billType, QString::fromUtf8(c.partner));
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->cbxPricePursue->isChecked());
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("2")));
+        clickCell(*f, sbcol::Price, 1);
+        keys(QString::fromUtf8(c.lastPrice));
+        key(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(post(*f));
+        TfrmBillSellBuy* g = openShown(c.billType, QString::fromUtf8(c.partner));
+        ASSERT_TRUE(g);
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*g, 1, goodsCode(0), QStringLiteral("1")));
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Price, 1)), ParseFloat(QString::fromUtf8(c.expected)));
+        // Another goods has no history with the partner: the bill side's price.
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*g, 2, goodsCode(1), QStringLiteral("1")));
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Price, 2)), c.billType == 112 ? 16 : 22);
+    }
+}
+
 // A double click on 单价 opens the price kinds; the one clicked and confirmed with 确定 is the
 // row's price, also over a price being typed, and is posted.
 TEST_F(SellBuyKeysTest, ThePricePickedOn单价IsThePricePosted)

@@ -219,8 +219,8 @@ INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(254, '2
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(255, '255', '委外费用结算单', '"255"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(256, '256', '委外费用分配单', '"256"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(300, '300', '新版盘点单', '"300"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(1, 0, 1, '系统选项1');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(2, 0, 1, '系统选项2');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(1, 0, 1, '新增进货单据行带出最近进价');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(2, 0, 1, '新增销售单据行按单位价格方式带出售价');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(3, 0, 0, '系统选项3');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(4, 0, 1, '系统选项4');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(5, 0, 1, '系统选项5');
@@ -265,7 +265,7 @@ INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(43, 0, 1, '�
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(44, 0, 1, '系统选项44');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(45, 0, 0, '系统选项45');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(46, 0, 1, '打印单据之前必须审核单据');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(47, 0, 1, '系统选项47');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(47, 0, 1, '价格跟踪时带出上次折扣');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(48, 0, 1, '系统选项48');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(49, 0, 1, '系统选项49');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(50, 0, 1, '系统选项50');
