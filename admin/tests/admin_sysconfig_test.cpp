@@ -134,16 +134,20 @@ TEST_F(SystemConfigDialog, TickedOptionsAreStoredReadBackAndSurviveANewLogin)
     EXPECT_FALSE(SysOption(9));
 }
 
-// The options that price a new bill line stand under what they do, so that they can be found.
-TEST_F(SystemConfigDialog, TheOptionsThatPriceANewLineSayWhatTheyDo)
+// The options that price a new bill line or give it a unit of its own stand under what they do,
+// so that they can be found.
+TEST_F(SystemConfigDialog, TheOptionsThatPriceANewLineOrGiveItsUnitSayWhatTheyDo)
 {
     open();
-    for (int n : {1, 2, 8, 47}) {
-        auto [grid, row] = rowOf(n);
-        ASSERT_TRUE(grid) << "option " << n << " is on no page";
+    const struct {
+        int option;
+        const char* word;
+    } cases[] = {{1, "进价"}, {2, "售价"}, {8, "价格跟踪"}, {47, "折扣"}, {29, "双单位"}};
+    for (const auto& c : cases) {
+        auto [grid, row] = rowOf(c.option);
+        ASSERT_TRUE(grid) << "option " << c.option << " is on no page";
         const QString caption = grid->item(row, 1)->text();
-        EXPECT_TRUE(caption.contains(QStringLiteral("价"))) << n << ": " << caption.toStdString();
-        EXPECT_FALSE(caption.startsWith(QStringLiteral("系统选项"))) << n << ": " << caption.toStdString();
+        EXPECT_TRUE(caption.contains(QString::fromUtf8(c.word))) << c.option << ": " << caption.toStdString();
     }
 }
 

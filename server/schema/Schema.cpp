@@ -365,7 +365,7 @@ const QList<Migration>& migrations()
         {97, QStringLiteral("lot_sums"), QString::fromUtf8(sqltext::s0097_lot_sums), QString::fromLatin1(kTabVersion)},
         {99, QStringLiteral("sales_line_totals"), QString::fromUtf8(sqltext::s0099_sales_line_totals), QString::fromLatin1(kTabVersion)},
         {101, QStringLiteral("lookup_indexes"), QString::fromUtf8(sqltext::s0101_lookup_indexes), QString::fromLatin1(kTabVersion)},
-        {103, QStringLiteral("price_option_names"), QString::fromUtf8(sqltext::s0103_price_option_names), QString::fromLatin1(kTabVersion)},
+        {103, QStringLiteral("line_option_names"), QString::fromUtf8(sqltext::s0103_line_option_names), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }
