@@ -402,12 +402,17 @@ void TfrmBillPosRetail::ReadRetailSettings()
         SearchMode = GetSysParam(QStringLiteral("RETAIL_SearchMode_ID"), QStringLiteral("3")).toInt();
         SortGroupMode = GetSysParam(QStringLiteral("RETAIL_SortGroupMode_ID"), QStringLiteral("0")).toInt();
         const QString section = tillRetailSection();
-        ClientID = ReadClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+        // Without a default the buyer and warehouse the cashier picked serve the next sales too.
+        if (const QString client = ReadClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+            !client.isEmpty() || ClearHeaderOnNewBill)
+            ClientID = client;
         Client_Edit->setText(ClientID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAABY"), ClientID));
         bool ok = false;
         const int mode = GetFieldByID(QStringLiteral("AAAAABY"), ClientID, QStringLiteral("ApplyPriceMode")).toInt(&ok);
         ClientPriceMode = ok ? mode : -1;
-        StockID = ReadClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
+        if (const QString stock = ReadClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
+            !stock.isEmpty() || ClearHeaderOnNewBill)
+            StockID = stock;
         stock_edit->setText(StockID.isEmpty() ? QString() : GetLongNameByID(QStringLiteral("AAAAAEO"), StockID));
         // A workstation without a default buyer or warehouse has the cashier pick them: a sale
         // needs both, and nothing else would give them.
@@ -799,12 +804,14 @@ void TfrmBillPosRetail::tbSaveClick()
         money_edit->setText(RoundByKindText(3, due));
     UpdateReceivedAndChange();
     FillDefaultPayRow(true);
+    // The save's checks put the paid total into 收款; the prompt shows what was handed over.
+    const QString tendered = money_edit->text();
     const int r = SaveRetailBill();
     Saving = false;
     if (r == 1 || r == 2) {
         if (SysOption(109))
             tbPrintClick();
-        ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), money_edit->text(), lblChange->text());
+        ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), tendered, lblChange->text());
         const bool link = m_gridLink;
         m_gridLink = false;
         ClearHeaderOnNewBill = false;

@@ -1,5 +1,5 @@
 // The shop's first sale: the administrator makes an employee an operator in 用户权限设置 (all
-// rights, a password), marks the warehouse and the advance receipts 零售可用 (cash is already),
+// rights, a password), marks the warehouse 零售可用 (cash and the advance receipts are already),
 // and the operator, logged in through 更换账套, sells at the till for cash with change; 零售业务结存
 // settles the till's bill into a sales bill and the stock report shows the goods gone.
 #include "ShopSteps.h"
@@ -66,7 +66,7 @@ void newOperator(NewcomerDriver& d)
     users->parentWidget()->close();
 }
 
-// What the till takes: a retail warehouse, and cash and the advance receipts usable at the till.
+// What the till takes: a retail warehouse.
 void retailSetup(NewcomerDriver& d)
 {
     ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_19"));
@@ -74,16 +74,7 @@ void retailSetup(NewcomerDriver& d)
     ASSERT_TRUE(stores);
     ASSERT_NO_FATAL_FAILURE(markForRetail(d, *stores, QStringLiteral("主仓库")));
     stores->parentWidget()->close();
-
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_145"));
-    TfrmBasicInfo* subjects = d.lastWindow<TfrmBasicInfo>();
-    ASSERT_TRUE(subjects);
-    ASSERT_NO_FATAL_FAILURE(openClass(d, *subjects, QStringLiteral("资产")));
-    ASSERT_NO_FATAL_FAILURE(markForRetail(d, *subjects, QStringLiteral("现金")));
-    subjects->GoUpOneClass();
-    ASSERT_NO_FATAL_FAILURE(openClass(d, *subjects, QStringLiteral("负债")));
-    ASSERT_NO_FATAL_FAILURE(markForRetail(d, *subjects, QStringLiteral("预收账款")));
-    subjects->parentWidget()->close();
+    // Cash and the advance receipts come usable at the till in a new set: nothing to tick.
 }
 
 // 零售业务结存 for today: the till's bills become a sales bill.

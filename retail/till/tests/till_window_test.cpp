@@ -380,11 +380,25 @@ TEST_F(TillWindow, WithoutDefaultsTheCashierPicksBuyerAndWarehouse)
     }
     EXPECT_EQ(f->ClientID, buyer);
     EXPECT_EQ(f->StockID, warehouse);
+    const QString warehouseShown = f->stock_edit->text();
     scan(*f, QStringLiteral("P001"));
     ScopedMessageAnswers none;
     f->tbSaveClick();
     EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(f->SavedBillID, 0);
+    // The next sale keeps the buyer and warehouse picked; the prompt showed the money handed over.
+    EXPECT_EQ(f->ClientID, buyer);
+    EXPECT_EQ(f->StockID, warehouse);
+    EXPECT_EQ(f->stock_edit->text(), warehouseShown);
+    scan(*f, QStringLiteral("P001"));
+    f->money_edit->setText(QStringLiteral("10"));
+    f->UpdateReceivedAndChange();
+    const qint64 first = f->SavedBillID;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, first);
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_EQ(prompts.last(), QStringLiteral("实　收：2.5|收　款：10|找　零：7.5"));
     // With the defaults written the options decide again.
     WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), warehouse, section);
     WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), buyer, section);
@@ -1213,20 +1227,23 @@ TEST_F(TillWindow, TheMenuOpensTheTillAndASaleGoesThrough)
     EXPECT_DOUBLE_EQ(cash(), 2.5);
 }
 
-// A new set: its cash subject is taken at the till as its dialog shows it (零售可用 ticked and
-// fixed, so there is nothing to save), the advance receipts are ticked in theirs, and the
+// A new set: its cash and advance receipts are usable at the till as their dialogs show them
+// (cash ticked and fixed, the advance receipts ticked), so there is nothing to tick, and the
 // cashier's first sale pays in cash and posts.
-TEST_F(TillWindow, ANewSetsCashAndTheTickedAdvanceReceiptsTakeTheFirstSale)
+TEST_F(TillWindow, ANewSetsCashAndAdvanceReceiptsTakeTheFirstSale)
 {
     QString error;
     ASSERT_TRUE(srv->createAccountSet(QStringLiteral("fresh"), QStringLiteral("新账套"), &error)) << error.toStdString();
     {
         auto fresh = store::Db::open(dir.filePath(QStringLiteral("fresh.db")), &error);
         ASSERT_TRUE(fresh);
-        EXPECT_EQ(store::scalar(fresh->handle(), QStringLiteral("SELECT group_concat(SelfID) FROM AAAAAAC WHERE ForRetail = 1")).toString(),
-                  QStringLiteral("0000100003"));
+        EXPECT_EQ(store::scalar(fresh->handle(),
+                                QStringLiteral("SELECT group_concat(SelfID) FROM (SELECT SelfID FROM AAAAAAC WHERE ForRetail = 1 "
+                                               "ORDER BY SelfID)"))
+                      .toString(),
+                  QStringLiteral("0000100003,0000200007"));
     }
-    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID <> '0000100003'"));
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID NOT IN ('0000100003', '0000200007')"));
     LoginContext().UserID = QStringLiteral("00000");
     ASSERT_EQ(LoginOperator(QStringLiteral("00000"), QString()), 0);
     for (const char* subject : {"0000100003", "0000200007"}) {
@@ -1237,13 +1254,11 @@ TEST_F(TillWindow, ANewSetsCashAndTheTickedAdvanceReceiptsTakeTheFirstSale)
             ASSERT_TRUE(retail);
             shown = true;
             EXPECT_EQ(retail->isEnabled(), !cash);
-            if (retail->isEnabled())
-                retail->setChecked(true);
             EXPECT_TRUE(retail->isChecked()) << subject;
-            d.findChild<QPushButton*>(QLatin1String(cash ? "Cancel_Button" : "Ok_Button"))->click();
+            d.findChild<QPushButton*>(QStringLiteral("Cancel_Button"))->click();
         });
         QString newId;
-        EXPECT_EQ(EditBasicInfoAccount(QLatin1String(subject), 0, QLatin1Char('M'), 1, {}, newId), !cash) << subject;
+        EXPECT_FALSE(EditBasicInfoAccount(QLatin1String(subject), 0, QLatin1Char('M'), 1, {}, newId)) << subject;
         EXPECT_TRUE(shown);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAC WHERE ForRetail = 1")), 2);

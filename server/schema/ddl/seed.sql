@@ -56,6 +56,8 @@ INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000020
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000200004', '00002', '0000200004', '应交税金');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000200005', '00002', '0000200005', '应付工资');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000200007', '00002', '0000200007', '预收账款');
+-- The till's stored-value payments go to the advance receipts: a new set sells at once.
+UPDATE AAAAAAC SET "ForRetail" = 1 WHERE "SelfID" = '0000200007';
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('00003', '00000', '00003', '收入');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000300001', '00003', '0000300001', '销售收入');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000300002', '00003', '0000300002', '维修收入');
