@@ -10,6 +10,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/store/PacketRows.h"
 #include "wire/Value.h"
 
@@ -87,16 +88,12 @@ void ledgerObject(LedgerWhere* w, const char* column, const QString& id)
 // The journal lines of the object on a pair of accounts as (BillID, Amt): the first account
 // raises the amount, the second lowers it; `negate` turns it to the other side's view.
 // `withLine` adds the line's ID as Line.
-QString ledgerPairLines(QVariantList* binds, const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines,
-                        bool withLine = false)
+store::Sql ledgerPairLines(const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines, bool withLine = false)
 {
-    binds->append(plus);
-    binds->append(plus);
-    binds->append(minus);
-    *binds += lines.binds;
-    return QStringLiteral("(SELECT %3L.BillID, %1(CASE WHEN L.AccountID = ? THEN L.SumTo ELSE -L.SumTo END) AS Amt "
-                          "FROM AAAAAAN L WHERE L.AccountID IN (?, ?)%2)")
-        .arg(negate ? QStringLiteral("-") : QString(), lines.sql, withLine ? QStringLiteral("L.IndexID AS Line, ") : QString());
+    return store::Sql(QStringLiteral("(SELECT %3L.BillID, %1(CASE WHEN L.AccountID = ? THEN L.SumTo ELSE -L.SumTo END) AS Amt "
+                                     "FROM AAAAAAN L WHERE L.AccountID IN (?, ?)%2)")
+                          .arg(negate ? QStringLiteral("-") : QString(), lines.sql, withLine ? QStringLiteral("L.IndexID AS Line, ") : QString()),
+                      QVariantList{plus, plus, minus} + lines.binds);
 }
 
 // The own stock moves of a goods (or class), a warehouse (or class), a position and a company.
@@ -1399,9 +1396,8 @@ void detailLedger(Call& c)
         lines.company(c.text(1));
         ledgerObject(&lines, "ClientID", partner);
         const bool negate = payables || account == acc.prePayable;
-        QVariantList binds;
-        const QString pair = ledgerPairLines(&binds, advances ? acc.preReceive : acc.receive, advances ? acc.prePayable : acc.payable,
-                                             negate, lines);
+        const store::Sql pair = ledgerPairLines(advances ? acc.preReceive : acc.receive, advances ? acc.prePayable : acc.payable, negate,
+                                                lines);
         const QString columns = advances ? QStringLiteral("SUM(x.Amt) AS SumTo")
                                          : QStringLiteral("SUM(CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END) AS SumToA, "
                                                           "SUM(CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END) AS SumToB, "
@@ -1409,14 +1405,16 @@ void detailLedger(Call& c)
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", p.LongName AS BLongName, %1 FROM %2 x JOIN AAAAABG M ON M.BillID = x.BillID "
                              "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %3 GROUP BY M.BillID")
-                  .arg(columns, pair, bill.sql);
-        w.binds = binds + bill.binds;
+                  .arg(columns, pair.text(), bill.sql);
+        w.binds = pair.values() + bill.binds;
         // The same columns with the sums of one pass over the journal.
+        const store::Sql pairLines = ledgerPairLines(advances ? acc.preReceive : acc.receive, advances ? acc.prePayable : acc.payable,
+                                                     negate, lines, true);
         sums.lines = QStringLiteral("SELECT x.BillID, %1 FROM %2 x ORDER BY x.Line")
                          .arg(advances ? QStringLiteral("x.Amt")
                                        : QStringLiteral("CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END, CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END"),
-                              ledgerPairLines(&sums.lineBinds, advances ? acc.preReceive : acc.receive,
-                                              advances ? acc.prePayable : acc.payable, negate, lines, true));
+                              pairLines.text());
+        sums.lineBinds = pairLines.values();
         sums.terms = advances ? 1 : 2;
         sums.bills = QString::fromLatin1(kLedgerHead) +
                      QStringLiteral(", p.LongName AS BLongName, %1 FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
@@ -1758,24 +1756,21 @@ double ledgerPairSum(sqlite3* h, const QString& company, const QString& partner,
     lines.company(company);
     ledgerObject(&lines, "ClientID", partner);
     ledgerObject(&lines, "EmployeeID", employee);
-    QVariantList binds;
-    const QString pair = ledgerPairLines(&binds, plus, minus, false, lines);
-    binds << date;
+    const store::Sql pair = ledgerPairLines(plus, minus, false, lines);
     if (after && fewBillsAfter(h, date, plus, minus)) {
         // From the bills after the date to their lines: M.Date > ? holds wherever the day is
         // later, and lets the date's index find them.
-        binds << date;
         return ledgerScalar(h,
                             QStringLiteral("SELECT IFNULL(SUM(x.Amt), 0) FROM AAAAABG M INDEXED BY ix_AAAAABG_Date CROSS JOIN %1 x "
                                            "ON x.BillID = M.BillID WHERE %2 AND substr(M.Date, 1, 10) > ? AND M.Date > ?")
-                                .arg(pair, QLatin1String(kLedgerPosted)),
-                            binds);
+                                .arg(pair.text(), QLatin1String(kLedgerPosted)),
+                            pair.values() + QVariantList{date, date});
     }
     return ledgerScalar(h,
                         QStringLiteral("SELECT IFNULL(SUM(x.Amt), 0) FROM %1 x JOIN AAAAABG M ON M.BillID = x.BillID WHERE %2 "
                                        "AND substr(M.Date, 1, 10) %3 ?")
-                            .arg(pair, QLatin1String(kLedgerPosted), after ? QStringLiteral(">") : QStringLiteral("<=")),
-                        binds);
+                            .arg(pair.text(), QLatin1String(kLedgerPosted), after ? QStringLiteral(">") : QStringLiteral("<=")),
+                        pair.values() + QVariantList{date});
 }
 
 // The partner caches of one company (empty: all), summed over a partner class.
