@@ -394,6 +394,8 @@ TEST_F(AnalyseWindow, StatisticsMoveThroughTheClassesAndOpenTheLedgerOfAGoods)
     EXPECT_EQ(w->WareID, drinks);
     EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(0, 1), cola);
     EXPECT_EQ(cell(*w, 0, 1), QStringLiteral("1"));
+    // The cola sold in both warehouses: 8 and 3 at 3.
+    EXPECT_DOUBLE_EQ(cell(*w, 9, 1).toDouble(), (8 + 3) * 3);
     key(*w, Qt::Key_Escape);
     EXPECT_EQ(w->ClassID, QStringLiteral("00000"));
     EXPECT_GT(rowOf(*w, drinks), 0);
@@ -706,7 +708,8 @@ TEST_F(AnalyseWindow, TreeNodesAndTheRightButtonMoveTheClassLevel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerTree->isActive(); }, 20000));
     EXPECT_EQ(w->ClassID, drinks);
     EXPECT_EQ(w->WareID, drinks);
-    EXPECT_GT(rowOf(*w, cola), 0);
+    ASSERT_GT(rowOf(*w, cola), 0);
+    EXPECT_DOUBLE_EQ(cell(*w, 9, rowOf(*w, cola)).toDouble(), (8 + 3) * 3);
     EXPECT_FALSE(w->ClassRows) << "a later refresh lists without class rows until the next navigation";
     w->MainGrid->OnMouseDown(w->MainGrid, Qt::RightButton, Qt::NoModifier, 5, w->MainGrid->GetRowHeights(0) + 5);
     EXPECT_EQ(w->ClassID, QStringLiteral("00000"));

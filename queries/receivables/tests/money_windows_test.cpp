@@ -455,12 +455,16 @@ TEST_F(MoneyWindows, EmployeeAndYearlyExpenses)
     const int cls = rowWith(*w, 2, u("销售部"));
     ASSERT_GT(cls, 0);
     EXPECT_TRUE(cell(*w, 0, cls).endsWith(u(" ↓")));
-    // The clerk's freight and the cost of his sale, both expenses.
-    const double spent = amount(*w, 4, cls);
-    EXPECT_GE(spent, 50);
+    // The clerk's freight and the cost of his sale (one of the ten bought for 100), both
+    // expenses; the other clerk spent nothing.
+    const double spent = 50 + 1 * (100.0 / 10);
+    EXPECT_DOUBLE_EQ(amount(*w, 4, cls), spent);
     w->MainGrid->SetRow(cls);
     w->OpenRow();
     EXPECT_DOUBLE_EQ(amount(*w, 4, rowWith(*w, 2, u("张三"))), spent);
+    const int idleRow = rowWith(*w, 2, u("李四"));
+    ASSERT_GT(idleRow, 0);
+    EXPECT_DOUBLE_EQ(amount(*w, 4, idleRow), 0);
     // A right click below the header goes back up.
     w->ClassUp();
     EXPECT_GT(rowWith(*w, 2, u("销售部")), 0);

@@ -216,6 +216,32 @@ TEST_F(StockReport, ShowsPerGoodsAndWarehouseWhatPostingWrote)
 TEST_F(StockReport, ClassRowsCarryTheirGoodsTotalsAndOpenToTheirMembers)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
+    // Inside the class: the oil of postBills, a filter bought into both warehouses at two prices,
+    // and a class below holding brake pads in the second warehouse.
+    QString err, filter, brakes, pads;
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), u("滤芯")}}, &filter, &err), 0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), partsClass, {{QStringLiteral("LongName"), u("刹车")}}, &brakes, &err), 0);
+    ASSERT_GE(schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), brakes, {{QStringLiteral("LongName"), u("刹车片")}}, &pads, &err), 0);
+    struct Buy {
+        QString goods, stock;
+        double qty, price;
+    };
+    const QList<Buy> buys{{oil, md.warehouse, 6, 3}, {filter, md.warehouse, 3, 4}, {filter, second, 2, 5.5}, {pads, second, 4, 9}};
+    for (const Buy& b : buys.mid(1))
+        ASSERT_EQ(bills->sendBill(112, md.supplier, b.stock, {{b.goods, b.qty, b.price, b.qty * b.price}}).code, 0);
+    // What the row of a goods or class carries: the quantity and the value of the lots bought
+    // below it, and for a goods the value over the quantity as its price.
+    const auto bought = [&](const QString& prefix, bool isClass = false) {
+        Figures f;
+        for (const Buy& b : buys)
+            if (b.goods.startsWith(prefix)) {
+                f.qty += b.qty;
+                f.amount += b.qty * b.price;
+            }
+        f.price = isClass ? 0 : f.amount / f.qty;
+        return f;
+    };
+
     QPointer<TfrmQueryStockWare> w = ShowStockStatus(421, true, QLatin1Char('K'), QString(), QString(), QString());
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->ClassMode);
@@ -224,18 +250,28 @@ TEST_F(StockReport, ClassRowsCarryTheirGoodsTotalsAndOpenToTheirMembers)
     EXPECT_TRUE(rows[0].IsClass);
     EXPECT_EQ(rows[0].Cell(swName), u("配件"));
     EXPECT_TRUE(rows[0].Cell(swRowNo).endsWith(u(" ↓")));
-    EXPECT_DOUBLE_EQ(rows[0].Quantity(), 6);
-    EXPECT_DOUBLE_EQ(rows[0].Amount(), 18);
+    EXPECT_DOUBLE_EQ(rows[0].Quantity(), bought(partsClass, true).qty);
+    EXPECT_DOUBLE_EQ(rows[0].Amount(), bought(partsClass, true).amount);
 
     w->MainGrid->SetRow(1);
     w->OpenRow();
-    rows = StockStatusRows(*w);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].GoodsID, oil);
     EXPECT_EQ(w->CurClassID, partsClass);
+    rows = StockStatusRows(*w);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].IsClass);
+    EXPECT_EQ(rows[0].GoodsID, brakes);
+    expectFigures(byGoods(rows), {{brakes, bought(brakes, true)}, {oil, bought(oil)}, {filter, bought(filter)}});
+
+    // The class below opens to its goods with the same figures.
+    w->MainGrid->SetRow(1);
+    w->OpenRow();
+    EXPECT_EQ(w->CurClassID, brakes);
+    expectFigures(byGoods(StockStatusRows(*w)), {{pads, bought(pads)}});
+    w->ClassUp();
     w->ClassUp();
     EXPECT_EQ(StockStatusRows(*w).size(), 4);
     w->close();
+
 }
 
 TEST_F(StockReport, PriceModesChangeTheColumnWithoutFetchingAndMaskCostsWithoutTheCostRight)
