@@ -156,10 +156,24 @@ QList<RefColumn> referencingColumns(store::Db& db, const QString& table)
     return out;
 }
 
-// True when a row of another table (or another record of this one) names the record.
+// Tables that describe a record rather than use it: a goods' units and their prices, extra codes
+// and barcodes, pictures, colours and sizes, stock limits and scale entry are kept with the goods
+// from its first save on.
+bool describesRecord(const QString& table, const QString& refTable)
+{
+    static const QSet<QString> goods{QStringLiteral("AAAAADK"), QStringLiteral("AAAAAFV"), QStringLiteral("AAAAAFX"),
+                                     QStringLiteral("AAAACGY"), QStringLiteral("AAAACIF"), QStringLiteral("AAAACHZ"),
+                                     QStringLiteral("AAAACIA"), QStringLiteral("AAAAAFE"), QStringLiteral("AAAACGV")};
+    return table == QLatin1String("AAAAAFT") && goods.contains(refTable.toUpper());
+}
+
+// True when a row of another table (or another record of this one) names the record; what only
+// describes the record is no use of it.
 bool isUsed(store::Db& db, const QString& table, const QString& selfId)
 {
     for (const RefColumn& r : referencingColumns(db, table)) {
+        if (describesRecord(table, r.table))
+            continue;
         const bool own = r.table.compare(table, Qt::CaseInsensitive) == 0;
         const QString sql = own ? QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 AND SelfID <> ?1 LIMIT 1")
                                 : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1");

@@ -196,6 +196,36 @@ TEST_F(Goods, SaveRefusals)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID <> '00000'")).toInt(), 1);
 }
 
+// A goods becomes a class while nothing but its own description names it: its units, extra
+// barcode and stock limits are no use of it; a line of an order or a bill is.
+TEST_F(Goods, AGoodsNeverOnABillCanBecomeAClass)
+{
+    struct Case {
+        const char* what;
+        const char* use; // SQL naming the goods %1, or nothing
+        qint64 code;
+    };
+    const Case cases[] = {
+        {"described only", nullptr, 0},
+        {"on an order", "INSERT INTO AAAAAAX(BillID, BillType, WareID, Quantity) VALUES(1, 111, '%1', 1)", -5},
+        {"on a bill", "INSERT INTO AAAAAAP(BillID, BillType, WareID, Quantity) VALUES(1, 112, '%1', 1)", -5},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString id = addWare(QStringLiteral("矿泉水%1").arg(n), QStringLiteral("K%1").arg(n));
+        ASSERT_FALSE(id.isEmpty());
+        ASSERT_EQ(code(call(*admin, 1343, unitArgs(QStringLiteral("I"), id, piece, 1, 12,
+                                                   {{19, QStringLiteral("69%1").arg(n)}}))),
+                  0);
+        exec(QStringLiteral("INSERT INTO AAAAAFE(StockID, WareID, WarningUp, WarningDown) VALUES('00001', '%1', 10, 1)").arg(id));
+        if (c.use)
+            exec(QString::fromUtf8(c.use).arg(id));
+        EXPECT_EQ(code(call(*admin, 1068, {kAdmin, QString(), QStringLiteral("P"), id, 0})), c.code);
+    }
+}
+
 TEST_F(Goods, BillsKeepTheCostingMethodAndTheEntry)
 {
     const QString used = addWare(QStringLiteral("面粉"), QStringLiteral("F01"), {{22, 1}});
