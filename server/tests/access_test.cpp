@@ -1003,4 +1003,50 @@ TEST_F(AccessAcrossSets, NoDoorRunsClientSqlPastItsRights)
     EXPECT_EQ(value(kSet, QStringLiteral("SELECT LongName FROM AAAAABY WHERE SelfID = '0000100001'")).toString(), QStringLiteral("x"));
 }
 
+TEST_F(AccessAcrossSets, WritesOfTheCloudSyncTheAlarmsAndTheCodeRulesNeedTheirWindowsRights)
+{
+    QVariantList udiRule{0, QStringLiteral("rule"), QStringLiteral("memo"), 0, 20};
+    for (int i = 0; i < 15; ++i)
+        udiRule << 1;
+    udiRule << 0;
+    const struct {
+        const char* what;
+        QString name;
+        QVariantList args;
+        const char* check;
+    } cases[] = {
+        {"a goods picture pointed elsewhere", QStringLiteral("SrvCloudSaveLink"),
+         {QString(), QString(), 3, QStringLiteral("0000100001"), QStringLiteral("p.jpg"), QStringLiteral("http://evil/p.jpg"), 0, 0,
+          QStringLiteral("http://evil/main.jpg"), 0},
+         "SELECT IFNULL(AppImgUrl, '') || (SELECT COUNT(*) FROM AAAACGY) FROM AAAAAFT"},
+        {"a colour link", QStringLiteral("SrvCloudSaveLink"),
+         {QString(), QString(), 1, QStringLiteral("0000100001"), QStringLiteral("00001"), QString(), 0, 0, QString(), 0},
+         "SELECT COUNT(*) FROM AAAACIA"},
+        {"the sync lock", QStringLiteral("SrvCloudSyncLock"), {1, 0}, "SELECT IFNULL(MAX(SubValue), '') FROM AAAAAFH WHERE SubName = 'AllowAutoSynchro'"},
+        {"a bill marked as synchronised", QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 41, 115, 0},
+         "SELECT IFNULL(IsUpAppData, 0) FROM AAAAABG WHERE BillID = 41"},
+        {"every bill marked", QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0}, "SELECT IFNULL(IsUpAppData, 0) FROM AAAAABG WHERE BillID = 41"},
+        {"an alarm cancelled", QStringLiteral("SrvAlarmState"), {QString(), QString(), 0, 0, 1, QStringLiteral("XS-41"), 1, QString(), 0},
+         "SELECT COUNT(*) FROM SRV_AlarmDelay"},
+        {"an alarm delayed", QStringLiteral("SrvAlarmState"), {QString(), QString(), 0, 0, 2, QStringLiteral("0000100001"), 2, QStringLiteral("2027-01-01"), 0},
+         "SELECT COUNT(*) FROM SRV_AlarmDelay"},
+        {"a code rule", QStringLiteral("SaveUDICodeRule"), udiRule, "SELECT COUNT(*) FROM AAAACIL"},
+    };
+    for (const auto& k : cases) {
+        const QVariant before = value(kSet, QString::fromLatin1(k.check));
+        ASSERT_TRUE(before.isValid()) << k.what;
+        EXPECT_TRUE(refused(byName(*clerk, k.name, k.args))) << k.what;
+        byName(*otherAdmin, k.name, k.args);
+        EXPECT_EQ(value(kSet, QString::fromLatin1(k.check)), before) << k.what;
+    }
+    // The administrator does each on his own set.
+    for (const auto& k : cases) {
+        const QVariant otherAfter = value(kOther, QString::fromLatin1(k.check));
+        const wire::Reply r = byName(*admin, k.name, k.args);
+        EXPECT_TRUE(r.error.isEmpty()) << k.what << ": " << r.error.toStdString();
+        EXPECT_EQ(value(kOther, QString::fromLatin1(k.check)), otherAfter) << k.what;
+    }
+    EXPECT_EQ(value(kSet, QStringLiteral("SELECT COUNT(*) FROM SRV_AlarmDelay")).toInt(), 2);
+}
+
 } // namespace

@@ -46,11 +46,15 @@ const char* const kRuleColumns[] = {
 };
 
 // SaveUDICodeRule: rule id (0 new), name, memo, input mode, code length, the fifteen element
-// integers, var result (the rule's id; -2 no such rule, -3 name or memo too long).
+// integers, var result (the rule's id; -2 no such rule, -3 name or memo too long). The window is
+// one of the goods list's menu and has no right of its own: the rules, which read every scanned
+// goods code, change with the goods list's modify right.
 void saveUdiRule(Call& c)
 {
     constexpr int kFirstElement = 5, kCount = kFirstElement + int(std::size(kRuleColumns)) + 1;
     md::requireArgs(c, kCount, "SaveUDICodeRule");
+    if (!md::holdsTableRight(c, QStringLiteral("AAAAAFT"), 3))
+        throw MethodError("refused: the goods list's modify right is needed");
     store::Db& db = md::requireDb(c);
     const qint64 id = c.integer(0);
     const QString name = c.text(1), memo = c.text(2);

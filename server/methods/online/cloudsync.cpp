@@ -69,10 +69,11 @@ void appSynchroMode(Call& c)
 
 // SrvCloudSyncLock: operation (1 take, 0 give back), var result. Taking answers -1 while another
 // workstation holds the lock; the test and the write are one transaction, so two workstations
-// never both get it.
+// never both get it. Right 596.
 void syncLock(Call& c)
 {
     md::requireExactArgs(c, 2, "SrvCloudSyncLock");
+    md::requireClientRight(c, kRightAppSynchro, 1);
     store::Db& db = requireDb(c);
     if (c.integer(0) == 1) {
         if (param(db, kLockParam, QString()).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -650,16 +651,15 @@ void cloudRows(Call& c)
     c.setResult(r.code);
 }
 
-// SrvCloudMarkUploaded: user, company, BillID, bill type, var result. BillID 0 marks every bill
-// (the end of a full upload, right 596).
+// SrvCloudMarkUploaded: user, company, BillID, bill type, var result. Right 596. BillID 0 marks
+// every bill (the end of a full upload).
 void markUploaded(Call& c)
 {
     md::requireExactArgs(c, 5, "SrvCloudMarkUploaded");
     c.requireOwnUser(0);
+    md::requireClientRight(c, kRightAppSynchro, 1);
     store::Db& db = requireDb(c);
     const qint64 id = c.integer(2);
-    if (id <= 0)
-        md::requireClientRight(c, kRightAppSynchro, 1);
     const bool ok = id > 0 ? md::run("cloud", db, QStringLiteral("UPDATE AAAAABG SET IsUpAppData = 1 WHERE BillID = ? AND BillType = ?"),
                                      {id, c.integer(3)})
                            : md::run("cloud", db, QStringLiteral("UPDATE AAAAABG SET IsUpAppData = 1"));
@@ -680,11 +680,12 @@ void pendingBills(Call& c)
 // SrvCloudSaveLink: user, company, kind (1 goods colour, 2 goods size, 3 goods picture), WareID,
 // colour or size SelfID / picture name, picture url, picture type, picture state, main picture
 // address, var result. What a download writes beside the saved records; a picture replaces the
-// goods' picture of the same name.
+// goods' picture of the same name. Right 596.
 void saveLink(Call& c)
 {
     md::requireExactArgs(c, 10, "SrvCloudSaveLink");
     c.requireOwnUser(0);
+    md::requireClientRight(c, kRightAppSynchro, 1);
     store::Db& db = requireDb(c);
     const qint64 kind = c.integer(2);
     const QString ware = c.text(3);

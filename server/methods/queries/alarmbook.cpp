@@ -18,6 +18,8 @@ using md::kQueryProvider;
 using md::requireDb;
 
 constexpr int kExpiryWarningDays = 30;
+// The alarm book's menu item (启动报警).
+constexpr int kRightAlarmBook = 541;
 
 QString alarmDay(const QString& text)
 {
@@ -193,11 +195,13 @@ void certificateExpiry(Call& c)
 
 // 1049 SrvAlarmState: user, company, operation, delay record, kind, record, mode, date, var
 // result. Operation 0 sets the state of the kind's alarm about `record`; 1 changes the delay
-// record; 2 removes it (the alarm is active again). Mode 1 cancels, 2 delays to `date`.
+// record; 2 removes it (the alarm is active again). Mode 1 cancels, 2 delays to `date`. The
+// states are everybody's alarms: they need the alarm window's right.
 void alarmState(Call& c)
 {
     md::requireExactArgs(c, 9, "SrvAlarmState");
     const QString user = c.requireOwnUser(0);
+    md::requireRight(c, kRightAlarmBook, 1);
     store::Db& db = requireDb(c);
     const int op = int(c.integer(2)), kind = int(c.integer(4)), mode = int(c.integer(6));
     const QString company = c.text(1);

@@ -59,13 +59,19 @@ protected:
 TEST_F(CloudSyncServer, OneWorkstationHoldsTheLockAtATime)
 {
     const auto lock = [this](wire::Channel& ch, int op) { return code(named(ch, QStringLiteral("SrvCloudSyncLock"), {op, 0})); };
+    // The lock is the synchronisation window's (right 596): a second operator who holds it.
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00022', ?, ?)"));
+    ins.bindAll({store::hashPassword(QStringLiteral("pw")), methodtest::rightsText({{596, 1}})});
+    ASSERT_TRUE(ins.step() || ins.error().isEmpty());
+    auto syncer = login(QStringLiteral("00022"), QStringLiteral("pw"));
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudSyncLock"), {1, 0}).error.isEmpty()) << "the clerk lacks right 596";
     EXPECT_EQ(lock(*admin, 1), 0);
-    EXPECT_EQ(lock(*clerk, 1), -1) << "the second workstation waits";
+    EXPECT_EQ(lock(*syncer, 1), -1) << "the second workstation waits";
     EXPECT_EQ(scalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'AllowAutoSynchro'")).toString(), QStringLiteral("True"));
     EXPECT_EQ(lock(*admin, 0), 0);
-    EXPECT_EQ(lock(*clerk, 1), 0) << "once given back, the next one takes it";
+    EXPECT_EQ(lock(*syncer, 1), 0) << "once given back, the next one takes it";
     EXPECT_EQ(lock(*admin, 1), -1);
-    EXPECT_EQ(lock(*clerk, 0), 0);
+    EXPECT_EQ(lock(*syncer, 0), 0);
 
     EXPECT_EQ(call(*admin, 3071, {0}).args.value(0).toInt(), 1) << "client automatic mode by default";
     ASSERT_EQ(code(call(*admin, 1214, {QStringLiteral("AppSynchroMode"), QStringLiteral("2"), QString(), 0})), 0);
@@ -206,9 +212,11 @@ TEST_F(CloudSyncServer, EveryCloudTableBuildsOnTheSchema)
     // The sweep's list, the marking of one bill and of every bill.
     ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudPendingBills"), {0})), 2);
     EXPECT_EQ(cloudPulled(*clerk).size(), 2);
-    ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 116, 0})), 0);
+    // Marking is the synchronisation's, of right 596.
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 115, 0}).error.isEmpty());
+    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 116, 0})), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT IsUpAppData FROM AAAAABG WHERE BillID = ?"), {sold}).toInt(), 0) << "type must match";
-    ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 115, 0})), 0);
+    ASSERT_EQ(code(named(*admin, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), sold, 115, 0})), 0);
     ASSERT_EQ(code(named(*clerk, QStringLiteral("SrvCloudPendingBills"), {0})), 1);
     EXPECT_EQ(cloudPulled(*clerk).value(0).value(QStringLiteral("BillID")).toLongLong(), bought);
     ASSERT_EQ(code(named(*admin, QStringLiteral("SrvCloudMarkUploaded"), {QString(), QString(), 0, 0, 0})), 0);
@@ -243,8 +251,11 @@ TEST_F(CloudSyncServer, GoodsRowsByTheirSettings)
 
 TEST_F(CloudSyncServer, DownloadLinksPicturesAndTakenRows)
 {
+    // What a download writes is the synchronisation's, of right 596.
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvCloudSaveLink"), {QString(), QString(), 1, md.goods[0], QStringLiteral("C1"), QString(), 1, 2, QString(), 0})
+                     .error.isEmpty());
     const auto link = [this](int kind, const QString& ware, const QString& other, const QString& url = QString()) {
-        return code(named(*clerk, QStringLiteral("SrvCloudSaveLink"),
+        return code(named(*admin, QStringLiteral("SrvCloudSaveLink"),
                           {QString(), QString(), kind, ware, other, url, 1, 2, QStringLiteral("http://img/main.png"), 0}));
     };
     EXPECT_EQ(link(1, md.goods[0], QStringLiteral("C'1")), 0);
