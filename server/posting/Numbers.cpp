@@ -176,13 +176,47 @@ QString checkCardMoney(const std::vector<bills::Line>& lines)
     return moved > 0 ? QString() : refusal(0, QStringLiteral("SumTo"), QStringLiteral("必须大于零"));
 }
 
+namespace {
+// The numbers of a bill master: their places among the master call's (1006) values.
+const Arg kMasterFields[] = {
+    {34, "InvoiceSumTo", Sign::Any},      {35, "SumTo", Sign::Any},         {39, "ServeCount", Sign::NotNegative},
+    {40, "ServeDone", Sign::NotNegative}, {41, "ExchangeMargin", Sign::Any}, {56, "WXCouponTotal", Sign::NotNegative},
+};
+
+QString checkMasterField(QVariant& value, const Arg& a, const bills::Decimals& dec)
+{
+    const QString field = QString::fromLatin1(a.field);
+    const Kind kind = kindOf(field);
+    if (const QString why = whyRefused(value, kind, a.sign); !why.isEmpty())
+        return refusal(0, field, why);
+    value = rounded(value, kind, dec);
+    return {};
+}
+} // namespace
+
 QString checkBillMaster(QVariantList& args, const bills::Decimals& dec)
 {
-    return checkArgs(args,
-                     {{34, "InvoiceSumTo", Sign::Any}, {35, "SumTo", Sign::Any}, {39, "ServeCount", Sign::NotNegative},
-                      {40, "ServeDone", Sign::NotNegative}, {41, "ExchangeMargin", Sign::Any},
-                      {56, "WXCouponTotal", Sign::NotNegative}},
-                     dec);
+    for (const Arg& a : kMasterFields)
+        if (a.index < args.size())
+            if (const QString why = checkMasterField(args[a.index], a, dec); !why.isEmpty())
+                return why;
+    return {};
+}
+
+QString checkBill(int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec, const QStringList& masterNames,
+                  QVariantList* masterValues)
+{
+    if (masterValues)
+        for (const Arg& a : kMasterFields) {
+            const qsizetype at = masterNames.indexOf(QLatin1String(a.field), 0);
+            if (at >= 0 && at < masterValues->size())
+                if (const QString why = checkMasterField((*masterValues)[at], a, dec); !why.isEmpty())
+                    return why;
+        }
+    for (size_t n = 0; n < lines.size(); ++n)
+        if (const QString why = checkBillLine(billType, cardBill, int(n) + 1, lines[n].values, dec); !why.isEmpty())
+            return why;
+    return {};
 }
 
 QString checkArgs(QVariantList& args, std::initializer_list<Arg> list, const bills::Decimals& dec, int line)

@@ -3,6 +3,7 @@
 // kind allows, and the one check every method that takes a quantity, price, amount, rate or
 // points runs before it stages or writes anything.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <initializer_list>
 #include <vector>
@@ -57,6 +58,12 @@ QString checkCardMoney(const std::vector<bills::Line>& lines);
 // The totals of a bill master (1006): invoice amount, total, service counts, exchange margin,
 // coupon total.
 QString checkBillMaster(QVariantList& args, const bills::Decimals& dec);
+
+// The numbers of a whole bill, the one check of every path into the books that brings a bill at
+// once (uploads of offline bills, and the post itself): its lines by checkBillLine and, when
+// given, its master's totals by their column names. Rounds in place; the first refusal.
+QString checkBill(int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec,
+                  const QStringList& masterNames = {}, QVariantList* masterValues = nullptr);
 
 // A method's numeric arguments by 0-based position: each checked by its field's kind and the sign
 // given, then rounded in place. The message names `line` (when > 0) and the field.

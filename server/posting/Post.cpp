@@ -2,6 +2,7 @@
 // with its caches (accounts, per-company accounts, partners), price tracking, and the red
 // reversal that undoes all of it at the original values.
 #include "server/posting/Posting.h"
+#include "server/posting/Numbers.h"
 #include "server/posting/Cost.h"
 #include "server/posting/Ledger.h"
 
@@ -321,6 +322,13 @@ bool loadMaster(sqlite3* h, qint64 billId, Master* m)
 
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
 {
+    // Whichever path staged the bill, no number goes into the books that its lines' check refuses.
+    {
+        std::vector<Line> lines = stage.lines;
+        const bool cardBill = stage.cardRight > 0 && (stage.billType == 171 || stage.billType == 172);
+        if (!numbers::checkBill(stage.billType, cardBill, lines, Decimals::read(db.handle())).isEmpty())
+            return Outcome::fail(-1);
+    }
     if (isStockAdjustType(stage.billType))
         return postStockStaged(db, stage, userId);
     if (isMoneyPostType(stage.billType))

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <limits>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRadioButton>
@@ -1073,8 +1074,10 @@ protected:
         ASSERT_TRUE(client->login());
     }
 
-    // One goods line of `qty` as the offline copy holds it, with `extra` columns; the reply.
-    wire::Reply upload(const QString& key, int type, int post, double qty, const QStringList& extraCols, const QVariantList& extra)
+    // One goods line of `qty` as the offline copy holds it, with `extra` columns (and the line's
+    // own columns of `set` replaced); the reply.
+    wire::Reply upload(const QString& key, int type, int post, double qty, const QStringList& extraCols, const QVariantList& extra,
+                       const QVariantMap& set = {})
     {
         const QString partner = type == 112 ? md.supplier : md.customer;
         const QVariantList args = client->goodsLineArgs(0, type, partner, md.warehouse, posttest::GoodsLine{md.goods[0], qty, 15, 15 * qty, 0, 0});
@@ -1082,6 +1085,8 @@ protected:
         QVariantList vals;
         for (int p : server::bills::linePositions())
             vals << args.value(p - 1);
+        for (auto it = set.cbegin(); it != set.cend(); ++it)
+            vals[cols.indexOf(it.key())] = it.value();
         cols << extraCols;
         vals << extra;
         wire::Request q;
@@ -1102,6 +1107,59 @@ protected:
     posttest::MasterData md;
     std::unique_ptr<posttest::BillClient> client;
 };
+
+// Impossible numbers in an uploaded bill, posted, kept as a draft or sent as a till bill, are
+// refused as the bill window's lines are: no lot, stock, journal or bill changes.
+TEST_F(OfflineUploadRows, ImpossibleNumbersOfAnUploadedBillAreRefusedBeforeAnythingIsKept)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {posttest::GoodsLine{md.goods[0], 1000, 10, 10000, 0, 0}}).code, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const QString books = QStringLiteral("SELECT (SELECT group_concat(IFNULL(Quantity, 'null') || '/' || IFNULL(SumTo, 'null')) FROM AAAAAEY) || '|' || "
+                                         "(SELECT COUNT(*) || '/' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN) || '|' || (SELECT COUNT(*) FROM AAAAABG) || '|' || "
+                                         "(SELECT COUNT(*) FROM AAAAAAR) || '|' || (SELECT COUNT(*) FROM SRV_OfflineUpload)");
+    const QString before = store::scalar(db->handle(), books).toString();
+    const struct {
+        const char* what;
+        int type, post;
+        double qty;
+        QVariantMap set;
+    } cases[] = {
+        {"quantity NaN", 115, 1, nan, {}},
+        {"quantity inf", 115, 1, inf, {}},
+        {"quantity -inf", 115, 1, -inf, {}},
+        {"quantity 1e300", 115, 1, 1e300, {}},
+        {"price NaN", 115, 1, 1, {{QStringLiteral("Price"), nan}}},
+        {"amount 1e300", 115, 1, 1, {{QStringLiteral("SumTo"), 1e300}}},
+        {"price as a text of NaN", 115, 1, 1, {{QStringLiteral("Price"), QStringLiteral("nan")}}},
+        {"a draft's quantity NaN", 115, 0, nan, {}},
+        {"a receipt's quantity inf", 112, 1, inf, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wire::Reply r = upload(QStringLiteral("copy:%1").arg(++n), c.type, c.post, c.qty, {}, {}, c.set);
+        EXPECT_TRUE(!r.error.isEmpty() || r.args.last().toInt() < 0);
+        EXPECT_EQ(store::scalar(db->handle(), books).toString(), before);
+    }
+    // The till's upload takes its lines' numbers through the same check.
+    const QVariantList till = client->goodsLineArgs(0, 117, md.customer, md.warehouse, posttest::GoodsLine{md.goods[0], 1, 15, 15, 0, 0});
+    QVariantList vals;
+    for (int p : server::bills::linePositions())
+        vals << till.value(p - 1);
+    vals[server::bills::lineColumnIndex(QStringLiteral("Quantity"))] = nan;
+    wire::Request q;
+    q.kind = wire::Request::Kind::CallByName;
+    q.name = QStringLiteral("SrvUploadOfflineRetailBill");
+    q.args = {posttest::kAdmin, posttest::kCompany, QStringLiteral("copy:R1"),
+              QStringList{QStringLiteral("BillType"), QStringLiteral("CompanyID"), QStringLiteral("ClientID"), QStringLiteral("StockID"),
+                          QStringLiteral("Date")},
+              QVariantList{117, posttest::kCompany, md.customer, md.warehouse, QDate::currentDate().toString(Qt::ISODate)},
+              server::bills::lineColumns(), QVariantList{QVariant(vals)}, QString(), 0, 0};
+    const wire::Reply r = client->channel().call(q);
+    EXPECT_TRUE(!r.error.isEmpty() || r.args.last().toInt() < 0);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABK")).toInt(), 0);
+    EXPECT_EQ(store::scalar(db->handle(), books).toString(), before);
+}
 
 // A sale of strict-serial goods posts on the server only with its serials and moves them there;
 // one sent without them waits as a draft; a draft keeps the serials it brought.

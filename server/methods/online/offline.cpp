@@ -1,5 +1,6 @@
 // Offline work: the rows a workstation's offline copy is filled with, and the upload of the bills
 // it made offline, booked once whatever number of times they are sent.
+#include "server/posting/Numbers.h"
 #include "server/posting/Posting.h"
 
 #include "server/core/Method.h"
@@ -301,6 +302,9 @@ void unsignPostedLine(int billType, bills::Line& l)
         else
             l.values[i] = std::fabs(l.values[i].toDouble());
     }
+    // The copy's cost is its own; the post here sets the server's.
+    const int cost = bills::lineColumnIndex(QStringLiteral("CostSumTo"));
+    l.values[cost] = std::fabs(l.values[cost].toDouble());
 }
 
 UploadedBill readUpload(Call& c, bool posted)
@@ -501,13 +505,19 @@ void uploadOfflineBill(Call& c)
     if (key.isEmpty() || key.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
     const bool post = c.integer(7) == 1;
-    const UploadedBill b = readUpload(c, post);
+    UploadedBill b = readUpload(c, post);
     if (post) {
         md::requireBillRight(c, b.billType, 3);
         md::requireBillRight(c, 404, 1);
     } else {
         md::requireBillRight(c, b.billType, 4);
         md::requireBillRight(c, 401, 1);
+    }
+    // The numbers are checked as the bill window's lines are, before anything is kept.
+    if (const QString refused = numbers::checkBill(b.billType, false, b.lines, bills::Decimals::read(db.handle()), uploadMasterColumns(), &b.master);
+        !refused.isEmpty()) {
+        c.set(8, 0);
+        return c.refuse(-1, refused);
     }
 
     // Line IDs come from blocks reserved in transactions of their own, so before ours.
@@ -711,7 +721,7 @@ void uploadOfflineRetailBill(Call& c)
     if (key.isEmpty() || key.size() > kMaxOfflineKey || salesKey.size() > kMaxOfflineKey)
         throw MethodError("malformed offline bill key");
     const QStringList masterNames = c.stringList(3);
-    const QVariantList masterValues = c.list(4);
+    QVariantList masterValues = c.list(4);
     const int type = alignByName({QStringLiteral("BillType")}, masterNames, masterValues).value(0).toInt();
     if (type != 117 && type != 118)
         throw MethodError("not a till bill type");
@@ -744,6 +754,11 @@ void uploadOfflineRetailBill(Call& c)
             stage.colorSizes.push_back({l.detailId, v.value(0).toString(), v.value(1).toString(), v.value(2).toDouble()});
         }
         stage.lines.push_back(std::move(l));
+    }
+    if (const QString refused = numbers::checkBill(type, false, stage.lines, bills::Decimals::read(db.handle()), masterNames, &masterValues);
+        !refused.isEmpty()) {
+        c.set(8, 0);
+        return c.refuse(-1, refused);
     }
     {
         store::Transaction tx(db);
