@@ -258,6 +258,10 @@ void installBillRelatedReportOpeners()
     add("ShowSellAndBuyAnalyse", [ch](const RelatedReportCall& c) { ShowSellAndBuyAnalyse(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowWareChangeList", [](const RelatedReportCall& c) { ShowWareChangeList(c.rightNo, c.args.value(0)); });
     add("ShowBillStatistics", [num](const RelatedReportCall& c) { ShowBillStatistics(c.rightNo, num(c, 0), QString()); });
+    // 通用单据统计 of the consignment settlements: the settlement statistics of their mode.
+    add("ShowConsignmentSettleStat", [num](const RelatedReportCall& c) {
+        ShowConsignmentSettleStat(c.rightNo, num(c, 0), QString(), QString(), QString());
+    });
     add("ShowWareSaleStatList", [ch](const RelatedReportCall& c) { ShowWareSaleStatList(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowSaleRanking", [ch](const RelatedReportCall& c) { ShowSaleRanking(c.rightNo, ch(c, 0), c.args.value(1)); });
     add("ShowDepartmentSaleStat", [](const RelatedReportCall& c) { ShowDepartmentSaleStat(c.rightNo, c.args.value(0)); });

@@ -4,6 +4,7 @@
 // list opens from 备忘录资料 and whose 增加 and 修改 open the memo dialog.
 #include "app/MenuTargets.h"
 #include "bills/entry/EntryLinks.h"
+#include "bills/framework/BillRelatedReports.h"
 #include "bills/entry/checks/uQueryUDICodeSetup.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/entry/memo/uBasicInfoMemo.h"
@@ -239,6 +240,36 @@ TEST_F(EntryMenusTest, TheStockStatusSizeButtonOpensTheGoodsColourSizeStock)
     QTest::mouseClick(w->TBToolbar1->widgetForAction(size), Qt::LeftButton);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("TfrmBillColorSizeInput")});
     delete w.data();
+}
+
+// Every item of the bills' related-report menus names an opener the program installs, for each
+// kind of bill; 通用单据统计 of the two consignment settlements opens their statistics.
+TEST_F(EntryMenusTest, EveryRelatedReportItemHasItsOpener)
+{
+    using ycb::bills::RelatedMenu;
+    int named = 0;
+    for (RelatedMenu menu : {RelatedMenu::Ware, RelatedMenu::Client, RelatedMenu::Employee, RelatedMenu::Stock, RelatedMenu::Department})
+        for (int billType : {0, 105, 107, 111, 114, 115, 152, 156, 481})
+            for (int tag = 0; tag < 200; ++tag) {
+                const QString opener = ycb::bills::RelatedReportOpenerName(menu, tag, billType);
+                if (opener.isEmpty())
+                    continue;
+                ++named;
+                EXPECT_TRUE(ycb::bills::HasRelatedReportOpener(opener))
+                    << opener.toStdString() << " (menu " << int(menu) << ", tag " << tag << ", bill type " << billType << ")";
+            }
+    EXPECT_GT(named, 37 * 9);
+    for (const auto& [billType, title] : {std::pair{152, "委托代销查询选择"}, std::pair{156, "受托收货查询选择"}}) {
+        QStringList shown;
+        ScopedModalHook hook([&](QDialog& d) {
+            shown << d.windowTitle();
+            d.reject();
+        });
+        ycb::bills::RelatedReportTarget target;
+        target.billType = billType;
+        EXPECT_TRUE(ycb::bills::RunRelatedReport(RelatedMenu::Ware, 30, target)) << billType;
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(title)}) << billType;
+    }
 }
 
 } // namespace
