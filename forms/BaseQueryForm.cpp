@@ -377,6 +377,18 @@ void TfrmBaseQueryForm::BuildGrid()
     }
     DefColCount = qBound(1, DefColCount, kMaxQueryColumns);
     MainGrid->BeginUpdate();
+    // A hidden system column stands last: back to its place, so that the columns are set up in
+    // their design order.
+    for (int pos = 0; pos < MainGrid->ColCount() && pos < MainGrid->GridCols().Count();) {
+        TGridCol* c = MainGrid->GridCol(pos);
+        if (!c->IsSystemID) {
+            ++pos;
+            continue;
+        }
+        c->IsSystemID = false;
+        MainGrid->ShowCol(pos); // moves it: the columns from its place on are looked at again
+        pos = 0;
+    }
     QStringList captions, names;
     for (int i = 0; i < DefColCount; ++i) {
         captions << Columns[size_t(i)].ColCaption;

@@ -243,7 +243,9 @@ void TfrmQuerySellWasteBook::DefineColumns()
     const char* const figures[] = {"FigureLength", "FigureWidth", "FigureHeight", "FigureColor", "FigureCustom1", "FigureCustom2"};
     for (int i = 0; i < 6; ++i)
         put(measures[i], QLatin1String(figures[i]), ' ');
+    // The column before the custom ones holds nothing: it keeps its place, hidden.
     put(QString(), QString(), ' ');
+    Columns[size_t(n - 1)].ColSystem = true;
     if (memo)
         for (int i = 1; i <= 10; ++i)
             put(QStringLiteral("自定义|自定义%1").arg(i), QStringLiteral("MemoField%1").arg(i), ' ');

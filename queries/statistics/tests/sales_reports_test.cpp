@@ -187,10 +187,18 @@ TEST_F(SalesReportWindows, SalesJournalFromTheMenuListsThePostedLines)
     pick(w->CB_BillType, u("全部销售类"));
     pick(w->cbRed, u("不显示红冲单据"));
     EXPECT_EQ(filledRows(*w, 17), 4);
-    // The custom columns follow an empty column.
-    w->cbxShowMemoField->click();
-    EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(60))->Caption(), u("自定义|自定义1"));
-    EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(59))->Caption(), QString());
+    // The custom columns follow an empty column, which nobody sees.
+    for (bool custom : {false, true}) {
+        if (custom)
+            w->cbxShowMemoField->click();
+        const int empty = w->MainGrid->GetColByColIndex(59);
+        EXPECT_EQ(w->MainGrid->GridCol(empty)->Caption(), QString());
+        EXPECT_TRUE(w->MainGrid->GridCol(empty)->IsSystemID) << custom;
+        EXPECT_LT(w->MainGrid->GetColWidths(empty), 1) << custom;
+    }
+    const int first = w->MainGrid->GetColByColIndex(60);
+    EXPECT_EQ(w->MainGrid->GridCol(first)->Caption(), u("自定义|自定义1"));
+    EXPECT_GT(w->MainGrid->GetColWidths(first), 0);
     EXPECT_EQ(filledRows(*w, 17), 4);
     w->close();
 
