@@ -220,7 +220,11 @@ bool TfrmQueryWorkshopList_QX::LoadData()
     // The item lists, long ones, may come their first rows first.
     if (spec->dispId == 10123 || spec->dispId == 10127)
         return ShowBillResultMessageQX(CallRepairListQuery(*this, spec->dispId, ServerValues()));
-    return ShowBillResultMessageQX(CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet));
+    const int code = CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet);
+    // No order awaiting a visit is an empty list, not a failure.
+    if (spec->dispId == 10190 && code == -2)
+        return true;
+    return ShowBillResultMessageQX(code);
 }
 
 #define YCB_WORKSHOP_FORM(Name, Object, Lookup)                                                                     \

@@ -5,6 +5,7 @@
 #include "RepairStatsWindowFixture.h"
 
 #include "controls/edit/ExComboBox.h"
+#include "forms/MessageForm.h"
 #include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
@@ -105,6 +106,19 @@ TEST_F(RepairProgressWindows, EachWorkshopListOpensFromItsMenuWithItsLayoutAndRo
         EXPECT_EQ(gridColumn(list->MainGrid, 1), c.numbers);
         delete list;
     }
+}
+
+// With no released order at all (a new set) the list of orders not visited opens empty: the
+// server's "no order" is no failure of the database.
+TEST_F(RepairProgressWindows, TheNotVisitedListOfASetWithoutReleasedOrdersOpensEmpty)
+{
+    db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 0"));
+    ScopedMessageAnswers answers;
+    auto* list = openCheckedList("ShowNotTrackClient_QX", {QStringLiteral("929")}, false, rpwText("未回访顾客记录"), 5, false);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_TRUE(gridColumn(list->MainGrid, 1).isEmpty());
+    delete list;
 }
 
 TEST_F(RepairProgressWindows, TheListsSendTheirConditionsAndOpenTheRowsOrder)
