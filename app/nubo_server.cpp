@@ -12,6 +12,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -66,11 +69,23 @@ bool secondsOption(const QCommandLineParser& parser, const QCommandLineOption& o
     return true;
 }
 
+// A report's large buffers (a year's stock journal summed in memory, a packet of its rows) go
+// back to the system when freed. By default glibc raises its mark for mapping a block alone after
+// each such block is freed, and the next ones then come from the heaps of the sessions' threads,
+// which keep them: under fifty sessions the server held twice what it used.
+void returnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     PrepareProcess(argv);
+    returnLargeBlocks();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nubo-server"));
 
