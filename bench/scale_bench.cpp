@@ -1,7 +1,8 @@
 // The chain's year on one server (bench/BenchSet.h): a 5-line sale posted into the full set and
 // into a set of the same master data without bills; fifty workstations posting sales and opening
 // the stock status at once against nubo-server over loopback TCP, with the server's resident
-// memory afterwards; and the backup of the full set. Every set is checked against the ledger
+// memory afterwards; a busy day's peak of fifty workstations posting at their own pace beside
+// report windows and tills; and the backup of the full set. Every set is checked against the ledger
 // invariants before its first figure.
 #include "bench/BenchSet.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 using namespace posttest;
@@ -219,18 +221,118 @@ double residentMB(qint64 pid, const QByteArray& key = "VmRSS:")
     return -1;
 }
 
-// The stock status of one goods class as its window asks for it, and its rows pulled.
-bool openStockStatus(BillClient& c, const QString& goodsClass)
+// The rows a report prepared, pulled as its window pulls them.
+bool pullRows(BillClient& c)
 {
-    const QVariantList r = c.call(1201, {kAdmin, kCompany, 0, goodsClass, QStringLiteral("%"), QString(), QString(), 1, 0, QString(),
-                                         QString(), QString(), QString(), QString(), QString(), QString(), 0});
-    if (r.last().toLongLong() <= 0)
-        return false;
     wire::Request q;
     q.kind = wire::Request::Kind::Pull;
     q.provider = QStringLiteral("QueryProvider");
     const wire::Reply p = c.channel().call(q);
     return p.error.isEmpty() && p.packet;
+}
+
+// The stock status of one goods class as its window asks for it, and its rows pulled.
+bool openStockStatus(BillClient& c, const QString& goodsClass)
+{
+    const QVariantList r = c.call(1201, {kAdmin, kCompany, 0, goodsClass, QStringLiteral("%"), QString(), QString(), 1, 0, QString(),
+                                         QString(), QString(), QString(), QString(), QString(), QString(), 0});
+    return r.last().toLongLong() > 0 && pullRows(c);
+}
+
+// nubo-server on a copy of the full set, over loopback TCP, taking `sessions` logins at once
+// from one address; `error` says why it is not up.
+struct NuboServer {
+    QTemporaryDir dir;
+    QProcess process;
+    SetIds ids;
+    quint16 port = 0;
+    QString error;
+
+    explicit NuboServer(int sessions)
+    {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        {
+            server::Server prepare(data);
+            if (!benchset::installCopy(prepare, kSet, benchset::setPath(), &error))
+                return;
+        }
+        ids = readIds(QDir(data).filePath(kSet + QStringLiteral(".db")));
+        if (!ids.ok()) {
+            error = QStringLiteral("the set has no customers, warehouses or goods");
+            return;
+        }
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The workstations share one address here: all of them may wait for their login at once.
+        process.start(serverProgram(), {QStringLiteral("--data"), data, QStringLiteral("--port"), QString::number(port), QStringLiteral("--listen"),
+                                        QStringLiteral("127.0.0.1"), QStringLiteral("--max-before-login"), QString::number(sessions + 8),
+                                        QStringLiteral("--max-before-login-per-address"), QString::number(sessions + 8)});
+        if (!process.waitForStarted()) {
+            error = QStringLiteral("cannot start ") + serverProgram();
+            return;
+        }
+        // Up when a session logs in.
+        std::unique_ptr<BillClient> first;
+        for (int i = 0; i < 300 && !first; ++i) {
+            first = tcpClient(port);
+            if (!first)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!first)
+            error = QStringLiteral("the server did not take a login");
+    }
+    ~NuboServer()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+    bool ready() const { return error.isEmpty(); }
+    // The goods classes of the set, for the stock status windows.
+    QStringList classes() const
+    {
+        QStringList out;
+        for (const QString& g : ids.goods)
+            if (!out.contains(g.left(5)))
+                out << g.left(5);
+        return out;
+    }
+    // The server's resident memory and its own part (without the file's mapped pages).
+    void countMemory(benchmark::State& state)
+    {
+        state.counters["serverRssMB"] = residentMB(process.processId());
+        state.counters["serverAnonMB"] = residentMB(process.processId(), "RssAnon:");
+    }
+};
+
+double percentile(const std::vector<double>& sorted, double p)
+{
+    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+}
+
+// The first error a session met, once, on stderr.
+void reportFirstError(const char* bench, const std::vector<std::string>& firstErrors)
+{
+    for (const std::string& e : firstErrors)
+        if (!e.empty()) {
+            fprintf(stderr, "%s: %s\n", bench, e.c_str());
+            break;
+        }
+}
+
+// The virtual stock of every goods as its window asks for it, and its rows pulled.
+bool openVirtualStock(BillClient& c)
+{
+    const QVariantList r = c.call(1155, {kAdmin, kCompany, 1, QString(), QString(), QStringLiteral("VirtualInventory"), QString(), QString(),
+                                         QString(), QString(), 1, 0});
+    if (r.last().toLongLong() < 0)
+        return false;
+    return pullRows(c);
 }
 
 // Fifty workstations for 30 s (YCB_CONCURRENT_SECONDS), each posting a 5-line sale and opening
@@ -241,60 +343,14 @@ void BM_Concurrent50(benchmark::State& state)
 {
     constexpr int kSessions = 50;
     const int seconds = qEnvironmentVariableIsSet("YCB_CONCURRENT_SECONDS") ? qEnvironmentVariableIntValue("YCB_CONCURRENT_SECONDS") : 30;
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
-    QString error;
-    {
-        server::Server prepare(data);
-        if (!benchset::installCopy(prepare, kSet, benchset::setPath(), &error)) {
-            state.SkipWithError(error.toStdString().c_str());
-            return;
-        }
-    }
-    const SetIds ids = readIds(QDir(data).filePath(kSet + QStringLiteral(".db")));
-    if (!ids.ok()) {
-        state.SkipWithError("the set has no customers, warehouses or goods");
+    NuboServer server(kSessions);
+    if (!server.ready()) {
+        state.SkipWithError(server.error.toStdString().c_str());
         return;
     }
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The fifty workstations share one address here: all of them may wait for their login at once.
-    server.start(serverProgram(), {QStringLiteral("--data"), data, QStringLiteral("--port"), QString::number(port), QStringLiteral("--listen"),
-                                   QStringLiteral("127.0.0.1"), QStringLiteral("--max-before-login"), QString::number(kSessions + 8),
-                                   QStringLiteral("--max-before-login-per-address"), QString::number(kSessions + 8)});
-    if (!server.waitForStarted()) {
-        state.SkipWithError(("cannot start " + serverProgram()).toStdString().c_str());
-        return;
-    }
-    const auto stopServer = [&server] {
-        server.terminate();
-        if (!server.waitForFinished(10000))
-            server.kill();
-    };
-    // Up when a session logs in.
-    std::unique_ptr<BillClient> first;
-    for (int i = 0; i < 300 && !first; ++i) {
-        first = tcpClient(port);
-        if (!first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!first) {
-        stopServer();
-        state.SkipWithError("the server did not take a login");
-        return;
-    }
-    first.reset();
-    const QStringList classes = [&] {
-        QStringList out;
-        for (const QString& g : ids.goods)
-            if (!out.contains(g.left(5)))
-                out << g.left(5);
-        return out;
-    }();
+    const SetIds& ids = server.ids;
+    const quint16 port = server.port;
+    const QStringList classes = server.classes();
 
     std::atomic<int> errors{0}, reports{0};
     std::vector<std::vector<double>> latencies(kSessions);
@@ -339,33 +395,136 @@ void BM_Concurrent50(benchmark::State& state)
         for (std::thread& th : threads)
             th.join();
     }
-    const double rss = residentMB(server.processId());
-    const double anon = residentMB(server.processId(), "RssAnon:");
-    stopServer();
+    server.countMemory(state);
     std::vector<double> all;
     for (const auto& l : latencies)
         all.insert(all.end(), l.begin(), l.end());
     std::sort(all.begin(), all.end());
-    const auto pct = [&all](double p) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(p * double(all.size())))]; };
     state.counters["posts"] = double(all.size());
     state.counters["posts/s"] = double(all.size()) / seconds;
     state.counters["reports/s"] = double(reports.load()) / seconds;
-    state.counters["p50ms"] = pct(0.50);
-    state.counters["p99ms"] = pct(0.99);
+    state.counters["p50ms"] = percentile(all, 0.50);
+    state.counters["p99ms"] = percentile(all, 0.99);
     state.counters["maxms"] = all.empty() ? 0.0 : all.back();
     state.counters["errors"] = errors.load();
-    state.counters["serverRssMB"] = rss;
-    state.counters["serverAnonMB"] = anon;
-    for (const std::string& e : firstErrors)
-        if (!e.empty()) {
-            fprintf(stderr, "BM_Concurrent50: %s\n", e.c_str());
-            break;
+    reportFirstError("BM_Concurrent50", firstErrors);
+}
+
+// A busy chain's peak for 60 s (YCB_WORKDAY_SECONDS): fifty workstations each posting a 5-line
+// sale every 2 s on average, the arrivals of each a Poisson stream (open loop: a post is timed
+// from when it was due, so one that waits behind a slow one counts its wait); five more open
+// report windows back to back (the stock status of a class, the virtual stock of every goods)
+// and two tills scan a barcode every half second on average. The posts' and the scans'
+// percentiles, errors and the server's memory at the end.
+void BM_Workday50(benchmark::State& state)
+{
+    constexpr int kPosters = 50, kReporters = 5, kTills = 2;
+    constexpr double kPostGapMs = 2000, kScanGapMs = 500;
+    const int seconds = qEnvironmentVariableIsSet("YCB_WORKDAY_SECONDS") ? qEnvironmentVariableIntValue("YCB_WORKDAY_SECONDS") : 60;
+    NuboServer server(kPosters + kReporters + kTills);
+    if (!server.ready()) {
+        state.SkipWithError(server.error.toStdString().c_str());
+        return;
+    }
+    const SetIds& ids = server.ids;
+    const QStringList classes = server.classes();
+    QStringList barcodes;
+    {
+        QString error;
+        auto db = store::Db::open(QDir(server.dir.filePath(QStringLiteral("data"))).filePath(kSet + QStringLiteral(".db")), &error);
+        if (db)
+            barcodes = column(db->handle(), "SELECT BarCode FROM AAAAAFT WHERE NodeSum = 0 AND IFNULL(BarCode, '') <> '' LIMIT 100000");
+    }
+    if (barcodes.isEmpty()) {
+        state.SkipWithError("the set has no barcodes");
+        return;
+    }
+    constexpr int kSessions = kPosters + kReporters + kTills;
+    std::atomic<int> errors{0}, reports{0};
+    std::vector<std::vector<double>> posts(kPosters), scans(kTills);
+    std::vector<std::string> firstErrors(kSessions);
+    const auto fail = [&](int t, const std::string& what) {
+        ++errors;
+        if (firstErrors[t].empty())
+            firstErrors[t] = what;
+    };
+    // Waits out a gap drawn from the exponential law of the mean, from the time the last was due.
+    const auto nextDue = [](Clock::time_point due, std::mt19937& rng, double meanMs) {
+        return due + std::chrono::microseconds(qint64(std::exponential_distribution<double>(1.0 / meanMs)(rng) * 1000.0));
+    };
+    for (auto _ : state) {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kSessions; ++t) {
+            threads.emplace_back([&, t] {
+                std::unique_ptr<BillClient> c = tcpClient(server.port);
+                if (!c)
+                    return fail(t, "login failed");
+                std::mt19937 rng(quint32(20261 + t));
+                try {
+                    if (t < kPosters) {
+                        auto due = nextDue(Clock::now(), rng, kPostGapMs);
+                        for (int n = 0; due < end; ++n, due = nextDue(due, rng, kPostGapMs)) {
+                            std::this_thread::sleep_until(due);
+                            const PostResult r = c->sendBill(115, ids.customers[(t * 37 + n) % ids.customers.size()],
+                                                             ids.warehouses[t % ids.warehouses.size()], fiveLines(ids, t * 100000 + n), 50);
+                            posts[t].push_back(msSince(due));
+                            if (r.code != 0)
+                                fail(t, "post refused: " + std::to_string(r.code));
+                        }
+                    } else if (t < kPosters + kReporters) {
+                        for (int n = 0; Clock::now() < end; ++n) {
+                            const bool ok = n % 2 == 0 ? openStockStatus(*c, classes[(t + n) % classes.size()]) : openVirtualStock(*c);
+                            if (ok)
+                                ++reports;
+                            else
+                                fail(t, "report refused");
+                        }
+                    } else {
+                        std::vector<double>& mine = scans[t - kPosters - kReporters];
+                        auto due = nextDue(Clock::now(), rng, kScanGapMs);
+                        for (int n = 0; due < end; ++n, due = nextDue(due, rng, kScanGapMs)) {
+                            std::this_thread::sleep_until(due);
+                            const QString& code = barcodes[std::uniform_int_distribution<int>(0, int(barcodes.size()) - 1)(rng)];
+                            const qint64 found = c->call(1327, {kAdmin, kCompany, QStringLiteral("QX"), 1, QString(), code, 0}).last().toLongLong();
+                            mine.push_back(msSince(due));
+                            if (found != 1)
+                                fail(t, "scan found no goods: " + code.toStdString());
+                        }
+                    }
+                } catch (const std::exception& e) {
+                    fail(t, e.what());
+                }
+            });
         }
+        for (std::thread& th : threads)
+            th.join();
+    }
+    server.countMemory(state);
+    const auto merged = [](const std::vector<std::vector<double>>& parts) {
+        std::vector<double> all;
+        for (const auto& l : parts)
+            all.insert(all.end(), l.begin(), l.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<double> p = merged(posts), s = merged(scans);
+    state.counters["posts"] = double(p.size());
+    state.counters["posts/s"] = double(p.size()) / seconds;
+    state.counters["postP50ms"] = percentile(p, 0.50);
+    state.counters["postP99ms"] = percentile(p, 0.99);
+    state.counters["scans"] = double(s.size());
+    state.counters["scanP50ms"] = percentile(s, 0.50);
+    state.counters["scanP99ms"] = percentile(s, 0.99);
+    state.counters["reports/s"] = double(reports.load()) / seconds;
+    state.counters["errors"] = errors.load();
+    reportFirstError("BM_Workday50", firstErrors);
 }
 
 BENCHMARK(BM_PostSale5_Empty)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_PostSale5_1M)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_Concurrent50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Workday50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Backup1M)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
