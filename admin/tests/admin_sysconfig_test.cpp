@@ -134,15 +134,15 @@ TEST_F(SystemConfigDialog, TickedOptionsAreStoredReadBackAndSurviveANewLogin)
     EXPECT_FALSE(SysOption(9));
 }
 
-// The options that price a new bill line or give it a unit of its own stand under what they do,
-// so that they can be found.
-TEST_F(SystemConfigDialog, TheOptionsThatPriceANewLineOrGiveItsUnitSayWhatTheyDo)
+// The options that price a new bill line, give it a unit of its own or let a payment settle single
+// bills stand under what they do, so that they can be found.
+TEST_F(SystemConfigDialog, TheOptionsOfTheTradingBillsSayWhatTheyDo)
 {
     open();
     const struct {
         int option;
         const char* word;
-    } cases[] = {{1, "进价"}, {2, "售价"}, {8, "价格跟踪"}, {47, "折扣"}, {29, "双单位"}};
+    } cases[] = {{1, "进价"}, {2, "售价"}, {8, "价格跟踪"}, {47, "折扣"}, {29, "双单位"}, {136, "按单结算"}};
     for (const auto& c : cases) {
         auto [grid, row] = rowOf(c.option);
         ASSERT_TRUE(grid) << "option " << c.option << " is on no page";

@@ -366,6 +366,7 @@ const QList<Migration>& migrations()
         {99, QStringLiteral("sales_line_totals"), QString::fromUtf8(sqltext::s0099_sales_line_totals), QString::fromLatin1(kTabVersion)},
         {101, QStringLiteral("lookup_indexes"), QString::fromUtf8(sqltext::s0101_lookup_indexes), QString::fromLatin1(kTabVersion)},
         {103, QStringLiteral("line_option_names"), QString::fromUtf8(sqltext::s0103_line_option_names), QString::fromLatin1(kTabVersion)},
+        {105, QStringLiteral("settle_option_name"), QString::fromUtf8(sqltext::s0105_settle_option_name), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -201,6 +201,34 @@ TEST_F(MoneyWindow, ReceiptSettlesTheOpenSaleAndPosts)
     EXPECT_DOUBLE_EQ(journalBalance(), 0);
 }
 
+// A payment to the supplier lists its open purchase and 自动分配 settles it: the payment side of
+// the settlement of the receipt above.
+TEST_F(MoneyWindow, PaymentSettlesTheOpenPurchaseAndPosts)
+{
+    option(136);
+    ASSERT_GT(sale(QStringLiteral("30"), QStringLiteral("2")), 0); // bought first: 30 at 1
+    const qint64 bought = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 112 AND Draft = 2")).toLongLong();
+    TfrmBillMoneyExes* f = openMoney(172);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Number, 1), one(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = %1").arg(bought)).toString());
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("30"));
+    accountRow(*f, 1, kCash, QStringLiteral("20"));
+    f->tbAutoAssignClick();
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("20"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Rest, 1), QStringLiteral("10"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 payment = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toLongLong();
+    ASSERT_GT(payment, 0);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAADD WHERE GatheringBillID = %1 AND BillID = %2").arg(payment).arg(bought)).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(journalBalance(), 0);
+}
+
 TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
 {
     TfrmBillMoneyExes* f = openMoney(172);

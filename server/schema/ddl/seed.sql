@@ -356,7 +356,7 @@ INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(132, 0, 3, '
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(133, 0, 0, '系统选项133');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(134, 0, 3, '系统选项134');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(135, 0, 0, '系统选项135');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(136, 0, 3, '系统选项136');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(136, 0, 3, '收付款单据按单结算往来单据');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(137, 0, 3, '系统选项137');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(138, 0, 0, '系统选项138');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(139, 0, 3, '系统选项139');
