@@ -686,5 +686,56 @@ TEST_F(ChainMethods, EachShopReceivesItsOwnStaffWithoutTheirPasswords)
     EXPECT_EQ(staff(), QStringLiteral("00009 0000900001"));
 }
 
+// A head office's file read at a shop takes the stock, the member cards and the per-company
+// partner and account rows: the stock as the shop's opening stock while its books are not open
+// (the books then take it in with the opening), cards and rows new to the shop without any
+// balance. Once the books are open the stock is not taken and the file says so.
+TEST_F(ChainMethods, AFileBringsStockAsTheOpeningAndCardsWithoutBalances)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    exec(QStringLiteral("INSERT INTO AAAAACW (CardNo, HolderName, BalanceMoney, IntegralSumTo, MemberTypeID) VALUES ('VIP-7', '王先生', 100, 30, 1);"
+                        "INSERT INTO AAAAABW (ClientID, CompanyID, ReceiveSumTo, ReceiveLimit) VALUES ('0000200001', '00001', 50, 1000);"
+                        "INSERT INTO AAAAAAA (CompanyID, AccountID, SumTo, SumTo00) VALUES ('00001', '0000100001', 70, 20);"));
+    const QStringList tables{QStringLiteral("AAAAAEY"), QStringLiteral("AAAAACW"), QStringLiteral("AAAAABY"), QStringLiteral("AAAAABW"),
+                             QStringLiteral("AAAAAAA")};
+    const wire::Reply out = named(*admin, QStringLiteral("SrvExportShopPackage"),
+                                  {QString(), QStringLiteral("00001"), 1, tables, kShop, QString(), false, QStringLiteral("m"),
+                                   QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, QVariant(), QString(), 0});
+    ASSERT_EQ(out.args.last().toInt(), 0) << out.args.value(12).toString().toStdString();
+    const auto import = [&] {
+        return named(*shopAdmin, QStringLiteral("SrvImportShopPackage"), {QString(), QStringLiteral("00001"), 2, out.args.value(11).toByteArray(),
+                                                                          tables, false, QString(), QString(), QStringLiteral("m"), QString(), 0});
+    };
+    wire::Reply in = import();
+    ASSERT_EQ(in.args.last().toLongLong(), 0) << in.args.value(9).toString().toStdString();
+    struct Row {
+        const char* name;
+        QString sql, expected;
+    } rows[] = {
+        {"the stock is the shop's opening", QStringLiteral("SELECT group_concat(WareID || '|' || StockID || '|' || Quantity || '|' || SumTo) FROM AAAAAFB"),
+         QStringLiteral("0000100001|00001|4.0|32.0")},
+        {"no live stock without the opening", QStringLiteral("SELECT COUNT(*) FROM AAAAAEY"), QStringLiteral("0")},
+        {"the card without its money", QStringLiteral("SELECT HolderName || '|' || BalanceMoney || '|' || IntegralSumTo FROM AAAAACW WHERE CardNo = 'VIP-7'"),
+         QStringLiteral("王先生|0.0|0.0")},
+        {"the partner's row keeps its limit, not its balance",
+         QStringLiteral("SELECT ReceiveSumTo || '|' || ReceiveLimit FROM AAAAABW WHERE ClientID = '0000200001' AND CompanyID = '00001'"),
+         QStringLiteral("0.0|1000.0")},
+        {"the account's row without its figures",
+         QStringLiteral("SELECT SumTo || '|' || SumTo00 FROM AAAAAAA WHERE AccountID = '0000100001' AND CompanyID = '00001'"), QStringLiteral("0.0|0.0")},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(shopScalar(r.sql).toString(), r.expected) << r.name;
+
+    // The shop's own card money stays through the next file.
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("UPDATE AAAAACW SET BalanceMoney = 8 WHERE CardNo = 'VIP-7'")));
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'")));
+    in = import();
+    EXPECT_EQ(in.args.last().toLongLong(), -2);
+    EXPECT_EQ(in.args.value(9).toString(), QStringLiteral("AAAAAEY")) << "the stock is reported, not taken";
+    EXPECT_EQ(shopScalar(rows[0].sql).toString(), rows[0].expected);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) || '|' || MAX(BalanceMoney) FROM AAAAACW WHERE CardNo = 'VIP-7'")).toString(),
+              QStringLiteral("1|8.0"));
+}
+
 } // namespace
 
