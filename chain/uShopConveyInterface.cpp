@@ -324,12 +324,13 @@ bool TfrmShopConveyInterface::sbConnectSQLHomeClick(bool byClick)
 {
     QVariantList r;
     try {
-        r = CallServerByName(QStringLiteral("SrvTestHeadOffice"), {GetUserID(), GetCompanyID(), cbxHomeAccount->currentText().trimmed(),
-                                                                   edtHomeUser->text().trimmed(), edtHomePass->text(), QString(), 0});
+        r = CallServerByName(QStringLiteral("SrvTestHeadOffice"),
+                             {GetUserID(), GetCompanyID(), cbxHomeAccount->currentText().trimmed(), edtHomeUser->text().trimmed(),
+                              edtHomePass->text(), edtHomeServer->text().trimmed(), edtHomePort->text().trimmed(), QString(), 0});
     } catch (const std::exception& e) {
-        r = {QString(), QString(), QString(), QString(), QString(), QString::fromUtf8(e.what()), -2};
+        r = {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString::fromUtf8(e.what()), -2};
     }
-    if (r.value(6).toInt() == 0) {
+    if (r.value(8).toInt() == 0) {
         Connected = true;
         if (byClick) {
             QString answer;
@@ -338,7 +339,7 @@ bool TfrmShopConveyInterface::sbConnectSQLHomeClick(bool byClick)
         return true;
     }
     QString answer;
-    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r") + r.value(5).toString(),
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r") + r.value(7).toString(),
                     QStringLiteral("myok"), answer, QStringLiteral("warning"));
     return false;
 }
@@ -443,12 +444,13 @@ int TfrmShopConveyInterface::convey(int kind, QString* failed)
         r = CallServerByName(QStringLiteral("SrvShopConvey"),
                              {GetUserID(), GetCompanyID(), kind, cbxHomeAccount->currentText().trimmed(), edtHomeUser->text().trimmed(),
                               edtHomePass->text(), chosenTables(), DateFrom, DateTo, chkOnlyUnsent->isChecked() ? 1 : 0, ShopPartnerID,
-                              edtClientName->text().trimmed(), edtAppUUID->text().trimmed(), QString(), 0});
+                              edtClientName->text().trimmed(), edtAppUUID->text().trimmed(), edtHomeServer->text().trimmed(),
+                              edtHomePort->text().trimmed(), QString(), 0});
     } catch (const std::exception&) {
         return -9;
     }
-    *failed = r.value(13).toString();
-    return r.value(14).toInt();
+    *failed = r.value(15).toString();
+    return r.value(16).toInt();
 }
 
 void TfrmShopConveyInterface::bbYesClick()

@@ -13,6 +13,7 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
+#include "wire/Channel.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -763,19 +764,103 @@ QString headOfficeSet(Call& c, const QString& set, const QString& login, const Q
     return db->path();
 }
 
+// ---- a head office on another server ----------------------------------------------------------
+
+// The port nubo-server listens on when none is given.
+constexpr quint16 kHeadDefaultPort = 211;
+
+// The head office's server as the dialog names it: empty for this server ("本地计算机" or
+// blank), else the host and its port (blank, "0" and SQL Server's "1433" are nubo-server's own).
+struct HeadAddress {
+    QString host;
+    quint16 port = kHeadDefaultPort;
+    bool remote() const { return !host.isEmpty(); }
+};
+
+HeadAddress headAddress(const QString& host, const QString& port)
+{
+    HeadAddress a;
+    const QString h = host.trimmed();
+    if (h.isEmpty() || h == QStringLiteral("本地计算机"))
+        return a;
+    a.host = h;
+    bool ok = false;
+    const uint p = port.trimmed().toUInt(&ok);
+    if (ok && p > 0 && p < 65536 && p != 1433)
+        a.port = quint16(p);
+    return a;
+}
+
+wire::Reply callHead(wire::Channel& ch, const QString& name, const QVariantList& args)
+{
+    wire::Request q;
+    q.kind = wire::Request::Kind::CallByName;
+    q.name = name;
+    q.args = args;
+    return ch.call(std::move(q));
+}
+
+// A session of the head office's server, logged in to its set with the head office's login (its
+// throttle and lock are that server's): null with -2 and why when it does not answer.
+std::unique_ptr<wire::Channel> openHead(const HeadAddress& a, const QString& set, const QString& login, const QString& password, qint64* code,
+                                        QString* why)
+{
+    *code = -2;
+    auto ch = std::make_unique<wire::TcpChannel>();
+    QString error;
+    if (!ch->open(a.host, a.port, 5000, &error)) {
+        *why = QStringLiteral("不能连接总部服务器%1:%2").arg(a.host).arg(a.port);
+        return nullptr;
+    }
+    ch->setTimeoutMs(300000);
+    try {
+        const bool ok = callHead(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.value(1).toInt() == 0
+                        && callHead(*ch, QStringLiteral("ChangeDataBase"), {set, QString(), QString(), 0}).args.value(3).toInt() == 0
+                        && callHead(*ch, QStringLiteral("LoginOperator"), {login, password, 0}).args.value(2).toInt() == 0;
+        if (!ok) {
+            *why = QStringLiteral("用户%1登录失败").arg(login);
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        *why = QString::fromUtf8(e.what());
+        return nullptr;
+    }
+    *code = 0;
+    why->clear();
+    return ch;
+}
+
+// (SrvTestHeadOffice) user, company, head-office set, login, password, [server, port,] var
+// message, var result: as below; with a server other than this one, its login answers.
+void testRemoteHead(Call& c, const HeadAddress& a)
+{
+    qint64 code = 0;
+    QString why;
+    openHead(a, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
+    c.set(7, why);
+    c.setResult(code);
+}
+
 // (SrvTestHeadOffice) user, company, head-office set, login, password, var message, var result:
 // 0 when the set answers the login (also the set worked in, which the link then refuses). The
 // link's windows (receiving, sending) have their rights; either lets the link be tested.
 void testHeadOffice(Call& c)
 {
-    md::requireExactArgs(c, 7, "SrvTestHeadOffice");
+    if (c.count() != 9)
+        md::requireExactArgs(c, 7, "SrvTestHeadOffice");
     c.requireOwnUser(0);
     if (!md::holdsRight(c, 546, 1))
         md::requireRight(c, 545, 1);
+    if (c.count() == 9) {
+        if (const HeadAddress a = headAddress(c.text(5), c.text(6)); a.remote()) {
+            testRemoteHead(c, a);
+            return;
+        }
+    }
     qint64 code = 0;
     QString why;
     headOfficeSet(c, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
-    c.set(5, why);
+    c.set(c.count() - 2, why);
     c.setResult(code == -3 ? 0 : code);
 }
 
@@ -841,9 +926,71 @@ int receiveOperators(store::Db& db, const QString& shopName, const QString& uuid
 // office does not answer the login; -3 it is the set worked in; -1 a table or step that failed
 // (nothing of that step is kept); -4 no head-office partner in the operators' parameters; -5
 // the login lacks the head office's right.
+// Kinds 1 and 3 with the head office on another server, through its own methods under the head
+// office's login (its rights decide): its package for the shop read here, or the shop's package
+// read there; as shopConvey's result.
+int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& file, QString* failed, QString* why)
+{
+    qint64 code = 0;
+    const QString login = c.text(4).trimmed();
+    auto ch = openHead(a, c.text(3).trimmed(), login, c.text(5), &code, why);
+    if (!ch)
+        return int(code);
+    QString error;
+    try {
+        if (out.kind == 1) {
+            // The partners come along for the shop's warehouse class, read only when chosen.
+            QStringList tables = out.tables;
+            if (!tables.contains(QStringLiteral("AAAAABY")))
+                tables << QStringLiteral("AAAAABY");
+            const wire::Reply r = callHead(*ch, QStringLiteral("SrvExportShopPackage"),
+                                           {login, out.company, 1, tables, out.shop, QString(), false, QString(), out.from, out.to,
+                                            out.onlyUnsent ? 1 : 0, QVariant(), QString(), 0});
+            if (!r.error.isEmpty()) {
+                *why = r.error;
+                return -5;
+            }
+            if (r.args.value(13).toInt() < 0) {
+                *failed = r.args.value(12).toString();
+                return -1;
+            }
+            QFile f(file);
+            const QByteArray bytes = r.args.value(11).toByteArray();
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return -1;
+            f.close();
+            if (auto pkg = store::Db::open(file, &error))
+                out.stock = store::scalar(pkg->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
+                                          {out.shop})
+                                .toString();
+            out.kind = 2;
+            return readPackage(md::requireDb(c).path(), out, file, failed, c.session().peer());
+        }
+        if (writePackage(md::requireDb(c).path(), out, file, failed, &error) < 0)
+            return -1;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const wire::Reply r = callHead(*ch, QStringLiteral("SrvImportShopPackage"),
+                                       {login, out.company, 4, f.readAll(), out.tables, false, QString(), QString(), QString(), QString(), 0});
+        if (!r.error.isEmpty()) {
+            *why = r.error;
+            return -5;
+        }
+        *failed = r.args.value(9).toString();
+        return r.args.value(10).toInt() < 0 ? -1 : 0;
+    } catch (const std::exception& e) {
+        *why = QString::fromUtf8(e.what());
+        return -2;
+    }
+}
+
 void shopConvey(Call& c)
 {
-    md::requireExactArgs(c, 15, "SrvShopConvey");
+    // The head office's server and port (after the shop's UUID) are given by the dialog.
+    if (c.count() != 17)
+        md::requireExactArgs(c, 15, "SrvShopConvey");
+    const HeadAddress address = c.count() == 17 ? headAddress(c.text(13), c.text(14)) : HeadAddress();
     c.requireOwnUser(0);
     const qint64 kind = c.integer(2);
     if (kind < 1 || kind > 3)
@@ -852,12 +999,17 @@ void shopConvey(Call& c)
     // Operators and their rights are taken only by the administrator.
     if (kind == 2 && !c.isAdmin())
         throw MethodError("operators are received by the administrator");
+    if (address.remote() && kind == 2) {
+        c.refuse(-7, QStringLiteral("operators are received from a head office on this server"));
+        return;
+    }
     qint64 code = 0;
     QString why;
     // At the head office: reading its data for a shop is its export (531), taking a shop's
     // bills in is its import (530).
-    const QString head = headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why, kind == 3 ? 530 : 531);
-    if (head.isEmpty()) {
+    const QString head = address.remote() ? QString()
+                                          : headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why, kind == 3 ? 530 : 531);
+    if (head.isEmpty() && !address.remote()) {
         c.refuse(code, why);
         return;
     }
@@ -904,22 +1056,28 @@ void shopConvey(Call& c)
         for (const QString& t : always + QStringList{QStringLiteral("AAAAABM"), QStringLiteral("AAAAABF"), QStringLiteral("AAAACCZ")})
             if (!out.tables.contains(t, Qt::CaseInsensitive))
                 out.tables << t;
-        if (kind == 1) {
+        if (address.remote()) {
+            r = conveyRemote(c, address, out, file, &failed, &why);
+            if (r < 0 && !why.isEmpty())
+                c.setMessage(why);
+        } else if (kind == 1) {
             auto hq = store::Db::open(head, &error);
             out.stock = hq ? store::scalar(hq->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
                                            {shop})
                                  .toString()
                            : QString();
         }
-        PackageSpec in = out;
-        in.kind = kind == 1 ? 2 : 4;
-        r = writePackage(kind == 1 ? head : own, out, file, &failed, &error);
-        if (r == 0)
-            r = readPackage(kind == 1 ? own : head, in, file, &failed, c.session().peer());
+        if (!address.remote()) {
+            PackageSpec in = out;
+            in.kind = kind == 1 ? 2 : 4;
+            r = writePackage(kind == 1 ? head : own, out, file, &failed, &error);
+            if (r == 0)
+                r = readPackage(kind == 1 ? own : head, in, file, &failed, c.session().peer());
+        }
     }
-    if (r < 0 && !error.isEmpty())
-        logLine(QStringLiteral("%1: the convey of kind %2 failed: %3").arg(c.session().peer()).arg(kind).arg(error));
-    c.set(13, failed);
+    if (r < 0 && !(error.isEmpty() && why.isEmpty()))
+        logLine(QStringLiteral("%1: the convey of kind %2 failed: %3").arg(c.session().peer()).arg(kind).arg(error.isEmpty() ? why : error));
+    c.set(c.count() - 2, failed);
     c.setResult(r);
 }
 

@@ -4,6 +4,11 @@
 // once, whole or not at all.
 #include "MethodsFixture.h"
 
+#include "server/core/Server.h"
+
+#include <QHostAddress>
+#include <QTemporaryDir>
+
 namespace {
 
 const QString kShop = QStringLiteral("0000400001");
@@ -735,6 +740,78 @@ TEST_F(ChainMethods, AFileBringsStockAsTheOpeningAndCardsWithoutBalances)
     EXPECT_EQ(shopScalar(rows[0].sql).toString(), rows[0].expected);
     EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) || '|' || MAX(BalanceMoney) FROM AAAAACW WHERE CardNo = 'VIP-7'")).toString(),
               QStringLiteral("1|8.0"));
+}
+
+// The head office on another server: the shop's server logs in there with the head office's
+// login, over the same protocol as a workstation, and the head office's rights of that login
+// decide. Master data and the delivery come in, the shop's request goes out.
+TEST_F(ChainMethods, AShopReachesAHeadOfficeOnAnotherServer)
+{
+    QTemporaryDir hqDir;
+    server::Server hq(hqDir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(hq.ok());
+    QString err;
+    ASSERT_TRUE(hq.createAccountSet(QStringLiteral("zb"), QStringLiteral("总部"), &err)) << err.toStdString();
+    {
+        auto zb = store::Db::open(hqDir.filePath(QStringLiteral("data/zb.db")), &err);
+        ASSERT_TRUE(zb);
+        ASSERT_TRUE(zb->exec(QStringLiteral(
+            "UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+            "INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00003', '%2', '');"
+            "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, StockID, NodeSum) VALUES "
+            "('0000400001', '00000', 'MD1', '东门店', 4, '00002', 0);"
+            "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('0000100009', '00000', 'P9', '刹车片', 0);"
+            "INSERT INTO AAAAABG (BillType, Draft, ClientID, AllotFlag, ToShopID, Number, Date) VALUES (226, 1, '0000400001', 1, "
+            "'0000400001', 'PS-9', '2026-12-12');"
+            "INSERT INTO AAAAAAR (BillID, BillType, WareID, Quantity, Price, SumTo) VALUES ((SELECT MAX(BillID) FROM AAAAABG), 226, "
+            "'0000100009', 2, 6, 12);")
+                                 .arg(store::hashPassword(QStringLiteral("hq")), store::hashPassword(QStringLiteral("c3")))));
+    }
+    ASSERT_TRUE(hq.listen(QHostAddress::LocalHost, 0)) << hq.errorString().toStdString();
+    const QString port = QString::number(hq.serverPort());
+    exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '0000400001' WHERE SelfID = '00000'"));
+    storeOrder(221, kShop, {{kOil, 6}});
+    const auto convey = [&](int kind, const QString& login, const QString& password, const QStringList& tables) {
+        return named(*admin, QStringLiteral("SrvShopConvey"),
+                     {QString(), QStringLiteral("00001"), kind, QStringLiteral("zb"), login, password, tables, QStringLiteral("2026-12-01"),
+                      QStringLiteral("2026-12-31"), 1, kShop, QString(), QString(), QStringLiteral("127.0.0.1"), port, QString(), 0});
+    };
+    const QString test = [&] {
+        const wire::Reply r = named(*admin, QStringLiteral("SrvTestHeadOffice"),
+                                    {QString(), QString(), QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"),
+                                     QStringLiteral("127.0.0.1"), port, QString(), 0});
+        return r.args.value(8).toString();
+    }();
+    EXPECT_EQ(test, QStringLiteral("0")) << "the test connection logs in there";
+    struct Refusal {
+        const char* name;
+        QString login, password;
+        qint64 code;
+    } refusals[] = {{"a wrong password there", QStringLiteral("00000"), QStringLiteral("xx"), -2},
+                    {"a login without the head office's right", QStringLiteral("00003"), QStringLiteral("c3"), -5}};
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(convey(1, r.login, r.password, {QStringLiteral("AAAAAFT")}).args.last().toLongLong(), r.code) << r.name;
+        EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = '0000100009'")), 0) << r.name;
+    }
+    const wire::Reply in = convey(1, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAAFT")});
+    ASSERT_EQ(in.args.last().toLongLong(), 0) << in.args.value(15).toString().toStdString() << in.message.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '0000100009'")).toString(), QStringLiteral("刹车片"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(M.BillType || '|' || M.Number || '|' || L.Quantity || '|' || L.SumTo) FROM AAAAABG M "
+                                    "JOIN AAAAAAR L ON L.BillID = M.BillID WHERE M.BillType = 224"))
+                  .toString(),
+              QStringLiteral("224|PS-9|2.0|12.0"));
+
+    const wire::Reply out = convey(3, QStringLiteral("00000"), QStringLiteral("hq"), {});
+    ASSERT_EQ(out.args.last().toLongLong(), 0) << out.args.value(15).toString().toStdString() << out.message.toStdString();
+    auto zb = store::Db::open(hqDir.filePath(QStringLiteral("data/zb.db")), &err);
+    ASSERT_TRUE(zb);
+    EXPECT_EQ(store::scalar(zb->handle(), QStringLiteral("SELECT group_concat(M.BillType || '|' || M.ShopID || '|' || L.Quantity) FROM AAAAABM M "
+                                                         "JOIN AAAAABF L ON L.BillID = M.BillID AND L.ShopID = M.ShopID"))
+                  .toString(),
+              QStringLiteral("221|0000400001|6.0"));
+    EXPECT_EQ(convey(2, QStringLiteral("00000"), QStringLiteral("hq"), {}).args.last().toLongLong(), -7)
+        << "operators come only from a head office on this server";
+    hq.stop();
 }
 
 } // namespace
