@@ -147,6 +147,15 @@ double currentAverage(sqlite3* h, const LotKey& key)
     return q.real(1) / q.real(0);
 }
 
+double currentStock(sqlite3* h, const LotKey& key)
+{
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE CompanyID = ? AND WareID = ? AND StockID = ?"));
+    q.bindAll({key.company, key.ware, key.stock});
+    const double held = q.step() ? q.real(0) : 0;
+    q.reset();
+    return held;
+}
+
 double incomingValue(sqlite3* h, const LotKey& key, double stated, double q, double intoPrice, const Decimals& dec)
 {
     double c = stated;

@@ -51,6 +51,8 @@ std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, d
 double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const Decimals& dec);
 // Σ value ÷ Σ quantity of the goods in the warehouse, 0 at no stock.
 double currentAverage(sqlite3* h, const LotKey& key);
+// Σ quantity of the goods in the warehouse.
+double currentStock(sqlite3* h, const LotKey& key);
 // The value of q units coming in: `stated`, else at the warehouse's current average, else at the
 // purchase price; 0 when there is none.
 double incomingValue(sqlite3* h, const LotKey& key, double stated, double q, double intoPrice, const Decimals& dec);

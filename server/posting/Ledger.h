@@ -6,6 +6,7 @@
 #include "server/store/Db.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <vector>
 
@@ -58,9 +59,22 @@ public:
         QString oldAbolish = QStringLiteral("F");
     };
 
-    // Writes the journal rows, many to a statement, then moves the caches by their sums.
+    // Writes the journal rows, many to a statement, then moves the caches by their sums. Rows go
+    // only to leaves of the chart: the first account that is a class, deleted or missing stops
+    // the write (refusedAccount()) before anything is written.
     bool writeAll(const std::vector<Row>& rows, QString* err)
     {
+        for (const Row& r : rows) {
+            if (m_leaves.contains(r.account))
+                continue;
+            if (!leafExists(m_h, QStringLiteral("AAAAAAC"), r.account)) {
+                m_refused = r.account;
+                if (err)
+                    *err = QStringLiteral("account %1 is no leaf of the chart").arg(r.account);
+                return false;
+            }
+            m_leaves.insert(r.account);
+        }
         std::vector<QVariantList> values;
         values.reserve(rows.size());
         qint64 headBill = 0;
@@ -82,6 +96,26 @@ public:
             "INSERT INTO AAAAAAN(BillDetailID, BillID, BillType, Date, CompanyID, AccountID, ClientID, PersonID, StockID, "
             "WareID, Quantity, SumTo, Orientation, OldAbolish, BranchID) VALUES");
         return insertRows(m_h, head, 15, values, 32, err) && flush(err);
+    }
+
+    // The account a refused writeAll() named, empty when it failed otherwise.
+    const QString& refusedAccount() const { return m_refused; }
+
+    // What a post answers when writeAll() failed: the account that is no leaf, named with the
+    // bill, else a database failure.
+    Outcome failure(qint64 billId) const
+    {
+        if (m_refused.isEmpty())
+            return Outcome::fail(-2);
+        store::Stmt& b = cachedStmt(m_h, QStringLiteral("SELECT IFNULL(NULLIF(TRIM(Number), ''), BillID) FROM AAAAABG WHERE BillID = ?"));
+        b.bind(1, billId);
+        const QString bill = b.step() ? b.text(0) : QString::number(billId);
+        b.reset();
+        store::Stmt& a = cachedStmt(m_h, QStringLiteral("SELECT TRIM(IFNULL(CodeName, '') || ' ' || IFNULL(LongName, '')) FROM AAAAAAC WHERE SelfID = ?"));
+        a.bind(1, m_refused);
+        const QString account = a.step() ? a.text(0) : m_refused;
+        a.reset();
+        return Outcome::fail(-1099, {}, {}, QStringLiteral("单据[%1]的科目[%2]已经删除或分类，不能过账！").arg(bill, account.isEmpty() ? m_refused : account));
     }
 
     // Runs a kept statement; false (and the error) when it failed.
@@ -173,6 +207,8 @@ private:
     QString m_receive, m_payable, m_preReceive, m_prePayable;
     std::vector<Key> m_order;
     QHash<Key, double> m_pending;
+    QSet<QString> m_leaves;
+    QString m_refused;
 };
 
 } // namespace server::bills

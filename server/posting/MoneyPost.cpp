@@ -91,8 +91,7 @@ MoneyRule ruleOf(int t)
     else if (t == 194)
         r.payDir = 1; // the wages payable grows by what the expenses allocate
     if (t == 184) {
-        r.counter = Counter::Account;
-        r.counterRole = "ACCOUNT_EXPENSE_SUM_ID";
+        r.counter = Counter::Account; // the depreciation goes to the default expense item
     } else if (t == 185 || t == 186) {
         r.counter = Counter::Account;
         r.counterRole = "ACCOUNT_WAIT_EXPENSE_ID";
@@ -103,10 +102,6 @@ MoneyRule ruleOf(int t)
 } // namespace
 } // namespace moneypost
 
-bool isMoneyPostType(int t)
-{
-    return (t >= 171 && t <= 178) || t == 180 || (t >= 182 && t <= 194) || t == 196 || t == 197 || t == 228 || t == 229;
-}
 
 Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId)
 {
@@ -199,7 +194,7 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
                                                               : ledger.payable();
             break;
         case Counter::Account:
-            counter = systemAccount(h, QString::fromLatin1(rule.counterRole));
+            counter = rule.counterRole ? systemAccount(h, QString::fromLatin1(rule.counterRole)) : otherExpenseAccount(h);
             break;
         case Counter::None:
             if (cardBill)
@@ -216,7 +211,7 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
 
     QString err;
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(m.billId);
     for (const auto& [detailId, memo] : memos)
         if (!Ledger::run(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
             return Outcome::fail(-2);
@@ -232,7 +227,6 @@ Outcome postMoneyStaged(store::Db& db, const Stage& stage, const QString& userId
     return {};
 }
 
-bool isVoucherType(int t) { return t == 181; }
 
 // The voucher's lines come in their subjects' natural signs already (a debit on an asset or
 // expense, a credit on a liability, income or equity positive): each goes to its subject as it
@@ -298,7 +292,7 @@ Outcome postVoucherStaged(store::Db& db, const Stage& stage, const QString& user
         return Outcome::fail(-137);
     QString err;
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(m.billId);
     for (const auto& [detailId, memo] : memos)
         if (!Ledger::run(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
             return Outcome::fail(-2);

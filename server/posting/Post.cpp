@@ -51,7 +51,7 @@ bool preferentialNegated(int t)
 // Types whose payment lines pay money out.
 bool paysOut(int t)
 {
-    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227 || t == 156 || t == 163;
+    return t == 112 || t == 122 || t == 224 || t == 116 || t == 227 || t == 156 || t == 163 || t == 150;
 }
 
 bool exec(sqlite3* h, const QString& sql, const QVariantList& binds, QString* err = nullptr)
@@ -66,7 +66,8 @@ bool isTrue(const QString& flag)
 
 QString lineTableFor(int billType)
 {
-    if (isStockAdjustType(billType) || isServiceType(billType))
+    const PostFamily family = postFamily(billType);
+    if (isStockAdjustType(billType) || isServiceType(billType) || family == PostFamily::PriceTransfer || family == PostFamily::CostAdjust)
         return QStringLiteral("AAAAAAT");
     if (isProduceType(billType))
         return produceLineTable(billType);
@@ -292,14 +293,14 @@ struct Master {
     int billType = 0;
     int draft = 0;
     bool staged = false;
-    QString date, company, client, payee, person, stock, owner, abolish, oldAbolish;
+    QString date, company, client, payee, person, stock, owner, abolish, oldAbolish, stock2, ifCheck;
     int cwFlag = 0;
 };
 
 bool loadMaster(sqlite3* h, qint64 billId, Master* m)
 {
     store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT BillType, Draft, StageID IS NOT NULL, Date, CompanyID, ClientID, PayeeID, PersonID, "
-                                    "StockID, AuditingMan, Abolish, OldAbolish, cwFlag FROM AAAAABG WHERE BillID = ?"));
+                                    "StockID, AuditingMan, Abolish, OldAbolish, cwFlag, StockID2, IfCheck FROM AAAAABG WHERE BillID = ?"));
     q.bind(1, billId);
     if (!q.step())
         return false;
@@ -317,6 +318,8 @@ bool loadMaster(sqlite3* h, qint64 billId, Master* m)
     m->abolish = q.text(10);
     m->oldAbolish = q.text(11);
     m->cwFlag = int(q.integer(12));
+    m->stock2 = q.text(13);
+    m->ifCheck = q.text(14);
     return true;
 }
 
@@ -352,10 +355,18 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         return Outcome::fail(period);
 
     const int type = m.billType;
+    const PostFamily family = postFamily(type);
     const bool sales = partnerReceives(type);
     const QString partner = m.payee.isEmpty() ? m.client : m.payee;
-    if (partner.isEmpty() || !leafExists(h, QStringLiteral("AAAAABY"), partner))
+    // A transfer at a changed price and a cost adjustment are between the books and the stock:
+    // no partner takes part, each line balances against the difference account.
+    const bool partnerless = family == PostFamily::PriceTransfer || family == PostFamily::CostAdjust;
+    if ((!partnerless || !partner.isEmpty()) && (partner.isEmpty() || !leafExists(h, QStringLiteral("AAAAABY"), partner)))
         return Outcome::fail(-133, {}, partner);
+    if (family == PostFamily::PriceTransfer) {
+        if (m.stock2.isEmpty() || !leafExists(h, QStringLiteral("AAAAAEO"), m.stock2))
+            return Outcome::fail(-135, {}, {}, {}, m.stock2);
+    }
 
     const bool out = isOutType(type);
     const int dir = out ? -1 : 1;
@@ -380,8 +391,11 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
     // A consignment settlement, and lent or borrowed goods sold or bought, move only the partner's
     // stock: their lines name no warehouse.
     const bool movesHeldOnly = type == 152 || type == 156 || isLendConvertType(type);
-    if (const Outcome checked = checkStagedGoods(h, stage, !movesHeldOnly, true, &goodsCache); checked.code < 0)
+    // A value change may name no quantity: it then changes the value of all the stock there.
+    const bool valueOnly = family == PostFamily::CostAdjust || family == PostFamily::ExpenseAllocation;
+    if (const Outcome checked = checkStagedGoods(h, stage, !movesHeldOnly, !valueOnly, &goodsCache); checked.code < 0)
         return checked;
+    const QString accDifference = differenceAccount(h, m.ifCheck, accCost);
 
     if (const Outcome sn = postStagedSerials(h, stage, m.company, partner, m.person, m.date); sn.code < 0) return sn;
 
@@ -595,6 +609,62 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             continue;
         }
 
+        if (family == PostFamily::PriceTransfer) {
+            // Out of the sending warehouse at cost, into the line's at the value it states; the
+            // difference goes to the difference account, else the cost of sales.
+            if (stock == m.stock2)
+                return Outcome::fail(-1099, ware, {}, QStringLiteral("出入的仓库相同，请重新选择！"), stock);
+            LotKey from = key;
+            from.stock = m.stock2;
+            OutPlan plan;
+            if (planOut(h, from, mode, q, allowNegative && mode == 0, dec, &plan) == -1)
+                return Outcome::fail(-1, ware, {}, {}, m.stock2);
+            c = plan.cost;
+            if (plan.noBasis) {
+                c = g.intoPrice > kEps ? roundTo(q * g.intoPrice, dec.sum) : n;
+                plan.setCostOfNegative(c);
+            }
+            const double value = n > kEps ? n : c;
+            if (value < kEps && !zeroConfirmed)
+                return Outcome::fail(-5, ware, {}, {}, stock);
+            if (!stockWriter.apply(m.billId, l.detailId, type, m.date, from, plan.takes, -1, &err) ||
+                !stockWriter.apply(m.billId, l.detailId, type, m.date, key, planIn(h, key, mode, q, value), 1, &err))
+                return Outcome::fail(-2, ware, {}, {}, stock);
+            lineRows.push_back(postedLineRow(l, m.billId, type, m.company, 1, c, dec));
+            lineWares.push_back(ware);
+            addRow(l.detailId, accStock, -c, 0, {}, m.stock2, ware, -q);
+            addRow(l.detailId, accStock, value, 0, {}, stock, ware, q);
+            addRow(l.detailId, accDifference, -Ledger::sign(accDifference) * (value - c), 0, {}, stock, ware, 0);
+            continue;
+        }
+        if (valueOnly) {
+            // The lots the line's quantity would take (all the stock there when it names none)
+            // change value: to the stated value (138), or by the charge (150); no quantity moves.
+            const double held = currentStock(h, key);
+            const double base = q > kEps ? q : held;
+            OutPlan plan;
+            if (base <= kEps || planOut(h, key, mode, base, false, dec, &plan) == -1 || plan.noBasis)
+                return Outcome::fail(-1, ware, {}, {}, stock);
+            const double delta = roundTo(family == PostFamily::CostAdjust ? n - plan.cost : n, dec.sum);
+            std::vector<LotTake> changes;
+            double left = delta;
+            for (size_t i = 0; i < plan.takes.size(); ++i) {
+                const double share = i + 1 == plan.takes.size() ? left : roundTo(delta * plan.takes[i].qty / base, dec.sum);
+                left = roundTo(left - share, dec.sum);
+                changes.push_back({plan.takes[i].lotId, 0, share});
+            }
+            if (!stockWriter.apply(m.billId, l.detailId, type, m.date, key, changes, 1, &err))
+                return Outcome::fail(-2, ware, {}, {}, stock);
+            lineRows.push_back(postedLineRow(l, m.billId, type, m.company, delta < 0 ? -1 : 1, std::fabs(delta), dec));
+            lineWares.push_back(ware);
+            addRow(l.detailId, accStock, delta, 0, {}, stock, ware, 0);
+            if (family == PostFamily::CostAdjust)
+                addRow(l.detailId, accDifference, -Ledger::sign(accDifference) * delta, 0, {}, stock, ware, 0);
+            else
+                addRow(l.detailId, accTax, -t, 0, {}, stock, ware, 0);
+            continue;
+        }
+
         if (out) {
             if (const Outcome o = issue(); o.code < 0)
                 return o;
@@ -692,7 +762,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         rows.push_back(r);
     }
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(m.billId);
 
     if (const Outcome card = applyCardEffects(db, stage, userId); card.code < 0) return card;
     if (!exec(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
@@ -852,7 +922,7 @@ Outcome redReverse(store::Db& db, qint64 billId, const QString& userId)
         }
     }
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(billId);
     if (!exec(h, QStringLiteral("UPDATE AAAAAAN SET OldAbolish = 'T' WHERE BillID = ?"), {billId}))
         return Outcome::fail(-2);
     if (isServiceType(m.billType) && reverseServiceUse(h, billId) < 0)

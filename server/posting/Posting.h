@@ -131,6 +131,14 @@ bool option(sqlite3* db, int order); // AAAAAFQ.STATS == 1
 // The opening period is over (`INIOVER` 1): business bills post, opening balances stay as they are.
 bool booksOpen(sqlite3* db);
 QString systemAccount(sqlite3* db, const QString& role);
+// The expense and the gain item a bill books to where it names no account of its own (a stock
+// bill without a difference account, a production's charges, a depreciation): the leaves under
+// general expenses and other income, else those classes themselves, which the post then refuses.
+QString otherExpenseAccount(sqlite3* db);
+QString otherGainAccount(sqlite3* db);
+// The account a bill's difference subject (master position 15) names, else `fallback`: the
+// stock-check window sends the flag "1" there, which is no account.
+QString differenceAccount(sqlite3* db, const QString& ifCheck, const QString& fallback);
 // The first day a bill may be dated: the day after the last month close, else the books' start.
 QString monthStart(sqlite3* db);
 // Whether a bill of `date` may post: 0; -11 the books are not opened, -12 the date is before the
@@ -169,7 +177,29 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
 // Writes the red copy of a posted bill and the exact inverse of its effects.
 Outcome redReverse(store::Db& db, qint64 billId, const QString& userId);
 
-// Trade bill types this engine posts.
+// How a bill type posts through 1033 (Families.cpp holds the one table): the trade path with its
+// value and price changes, consignment and lent goods converted; the stock adjustments; the two
+// grids; the service bill; the money bills; the voucher. None: the type posts nothing there.
+enum class PostFamily {
+    None,
+    Trade,             // purchases, sales, distribution in and out, and their returns
+    PriceTransfer,     // 137, 223: out of the sending warehouse at cost, in at the stated value
+    CostAdjust,        // 138: the stock's value becomes the stated value, no quantity moves
+    ExpenseAllocation, // 150: a supplier's charge added to the stock's value
+    Consign,
+    LendConvert,
+    StockAdjust,
+    Produce,
+    Service,
+    Money,
+    Voucher,
+};
+PostFamily postFamily(int billType);
+// Every type of the table, in its order.
+std::vector<int> postedTypes();
+
+// Trade bill types this engine posts (the trade path: trade, price transfer, cost adjustment,
+// expense allocation, consignment, lent goods converted).
 bool isTradeType(int billType);
 
 // The first goods line of a trade bill whose amount, discounted amount, tax or tax-inclusive

@@ -15,10 +15,6 @@
 
 namespace server::bills {
 
-bool isProduceType(int t)
-{
-    return t == 135 || t == 119 || t == 120;
-}
 
 QString produceLineTable(int t)
 {
@@ -138,7 +134,7 @@ Outcome postProduceStaged(store::Db& db, const Stage& stage, const QString& user
     const QString accCost = systemAccount(h, QStringLiteral("ACCOUNT_SELL_COST_ID"));
     const QString accIncome = systemAccount(h, QStringLiteral("ACCOUNT_SELL_INCOME_ID"));
     const QString accPref = systemAccount(h, QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
-    const QString accExpense = systemAccount(h, QStringLiteral("ACCOUNT_EXPENSE_SUM_ID"));
+    const QString accExpense = otherExpenseAccount(h);
     Ledger ledger(h, dec);
     std::vector<Ledger::Row> rows;
     auto account = [&](qint64 detailId, const QString& acc, double amount, int orientation, const QString& stock,
@@ -273,7 +269,7 @@ Outcome postProduceStaged(store::Db& db, const Stage& stage, const QString& user
     double side = 0;
     for (const Ledger::Row& r : rows)
         side += Ledger::sign(r.account) * r.sumTo;
-    const QString counter = type == 119 ? ledger.payable() : type == 120 ? ledger.receive() : m.ifCheck.isEmpty() ? accExpense : m.ifCheck;
+    const QString counter = type == 119 ? ledger.payable() : type == 120 ? ledger.receive() : differenceAccount(h, m.ifCheck, accExpense);
     if (const double rest = roundTo(-side / Ledger::sign(counter), dec.sum); std::fabs(rest) > kEps)
         account(0, counter, rest, 0, m.stock, {}, 0);
 
@@ -281,7 +277,7 @@ Outcome postProduceStaged(store::Db& db, const Stage& stage, const QString& user
         written.code < 0)
         return written;
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(stage.billId);
     if (!Ledger::run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),
                      {userId, QDateTime::currentSecsSinceEpoch(), stage.billId}))
         return Outcome::fail(-2);

@@ -17,10 +17,6 @@
 
 namespace server::bills {
 
-bool isServiceType(int t)
-{
-    return t == 179;
-}
 
 namespace servicepost {
 namespace {
@@ -231,7 +227,7 @@ Outcome postServiceStaged(store::Db& db, const Stage& stage, const QString& user
         written.code < 0)
         return written;
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(m.billId);
     for (const auto& [detailId, memo] : memos)
         if (!runStmt(h, QStringLiteral("UPDATE AAAAAAN SET Memo = ? WHERE BillID = ? AND BillDetailID = ?"), {memo, m.billId, detailId}))
             return Outcome::fail(-2);

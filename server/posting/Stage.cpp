@@ -415,6 +415,26 @@ QString systemAccount(sqlite3* db, const QString& role)
     return scopedScalar(db, QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = ?"), {role}).toString();
 }
 
+QString otherExpenseAccount(sqlite3* db)
+{
+    const QString leaf = systemAccount(db, QStringLiteral("ACCOUNT_OTHER_EXPENSE_ID"));
+    return leaf.isEmpty() ? systemAccount(db, QStringLiteral("ACCOUNT_EXPENSE_SUM_ID")) : leaf;
+}
+
+QString differenceAccount(sqlite3* db, const QString& ifCheck, const QString& fallback)
+{
+    const QString id = ifCheck.trimmed();
+    if (id.isEmpty() || !scopedScalar(db, QStringLiteral("SELECT 1 FROM AAAAAAC WHERE SelfID = ?"), {id}).isValid())
+        return fallback;
+    return id;
+}
+
+QString otherGainAccount(sqlite3* db)
+{
+    const QString leaf = systemAccount(db, QStringLiteral("ACCOUNT_OTHER_GAIN_ID"));
+    return leaf.isEmpty() ? systemAccount(db, QStringLiteral("ACCOUNT_OTHER_INCOME_ID")) : leaf;
+}
+
 Decimals Decimals::read(sqlite3* db)
 {
     Decimals d;
@@ -432,24 +452,5 @@ bool holdsRight(const QString& userId, const QString& rights, int function, int 
     return pos >= 1 && pos <= rights.size() && rights[pos - 1] == QLatin1Char('1');
 }
 
-bool isTradeType(int t)
-{
-    switch (t) {
-    case 112: case 113: case 115: case 116: case 121: case 122: case 224: case 225: case 226: case 227:
-        return true;
-    default:
-        return isConsignType(t) || isLendConvertType(t);
-    }
-}
-
-bool isConsignType(int t)
-{
-    return (t >= 151 && t <= 157) && t != 154;
-}
-
-bool isLendConvertType(int t)
-{
-    return t == 163 || t == 166;
-}
 
 } // namespace server::bills

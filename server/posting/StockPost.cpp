@@ -27,16 +27,6 @@ bool oneOf(int t, std::initializer_list<int> types)
 }
 } // namespace
 
-bool isStockAdjustType(int t)
-{
-    return oneOf(t, {131, 132, 133, 134, 136, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 154, 158, 161, 162,
-                     164, 165, 167, 168, 169, 170, 195, 222, 231, 232});
-}
-
-bool isNeverReversedType(int t)
-{
-    return oneOf(t, {139, 140, 231, 232});
-}
 
 namespace stockpost {
 namespace {
@@ -246,8 +236,8 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
     const bool allowNegative = option(h, 83);
     const QString accStock = systemAccount(h, QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
     const QString accCost = systemAccount(h, QStringLiteral("ACCOUNT_SELL_COST_ID"));
-    const QString accOtherIncome = systemAccount(h, QStringLiteral("ACCOUNT_OTHER_INCOME_ID"));
-    const QString accExpense = systemAccount(h, QStringLiteral("ACCOUNT_EXPENSE_SUM_ID"));
+    const QString gainCounter = differenceAccount(h, m.ifCheck, otherGainAccount(h));
+    const QString lossCounter = differenceAccount(h, m.ifCheck, otherExpenseAccount(h));
     const QString accLent = systemAccount(h, QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"));
     const QString accBorrowed = systemAccount(h, QStringLiteral("ACCOUNT_BORROWIN_GOODS_ID"));
     const QString accEntrustOut = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"));
@@ -411,10 +401,10 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         // Account rows, natural signs.
         switch (type) {
         case 131: case 134: case 142: case 144: case 147: case 148:
-            balanced(l.detailId, m.ifCheck.isEmpty() ? accOtherIncome : m.ifCheck, c, stock, ware, q);
+            balanced(l.detailId, gainCounter, c, stock, ware, q);
             break;
         case 132: case 133: case 141: case 145: case 146: case 149:
-            balanced(l.detailId, m.ifCheck.isEmpty() ? accExpense : m.ifCheck, -c, stock, ware, -q);
+            balanced(l.detailId, lossCounter, -c, stock, ware, -q);
             break;
         case 164: case 165:
             balanced(l.detailId, accLent, type == 164 ? -c : c, stock, ware, type == 164 ? -q : q);
@@ -445,7 +435,7 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
         written.code < 0)
         return written;
     if (!ledger.writeAll(rows, &err))
-        return Outcome::fail(-2);
+        return ledger.failure(m.billId);
     if (const Outcome repair = applyRepairIssue(h, m.billId, type); repair.code < 0)
         return repair;
     if (!run(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL, AuditingMan = ?, SaveTimes = ? WHERE BillID = ?"),

@@ -367,6 +367,7 @@ const QList<Migration>& migrations()
         {101, QStringLiteral("lookup_indexes"), QString::fromUtf8(sqltext::s0101_lookup_indexes), QString::fromLatin1(kTabVersion)},
         {103, QStringLiteral("line_option_names"), QString::fromUtf8(sqltext::s0103_line_option_names), QString::fromLatin1(kTabVersion)},
         {105, QStringLiteral("settle_option_name"), QString::fromUtf8(sqltext::s0105_settle_option_name), QString::fromLatin1(kTabVersion)},
+        {106, QStringLiteral("default_item_accounts"), QString::fromUtf8(sqltext::s0106_default_item_accounts), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -128,7 +128,7 @@ TEST_F(StockWindowTest, LossTakesTheWarehouseCostPostsAndReopensPosted)
     view->tbAccount->trigger();
     ASSERT_EQ(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("科目"));
-    EXPECT_EQ(answers.texts()[0], QStringLiteral("库存商品：-32\n一般费用：32"));
+    EXPECT_EQ(answers.texts()[0], QStringLiteral("库存商品：-32\n其它费用：32"));
 }
 
 TEST_F(StockWindowTest, TransferMovesStockBetweenWarehousesAtCost)

@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "server/tsql/Execute.h"
 
@@ -524,7 +525,8 @@ qint64 saveDifferenceDraft(Call& c, int type, const QString& stock, const QStrin
     m[4] = number;
     m[6] = type;
     m[12] = stock;
-    m[14] = QStringLiteral("1");
+    // The difference account: a loss is an expense, a gain other income.
+    m[14] = type == 133 ? bills::otherExpenseAccount(c.handle()) : bills::otherGainAccount(c.handle());
     m[18] = c.userId();
     m[19] = 1;
     m[20] = QStringLiteral("F");

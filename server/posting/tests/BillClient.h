@@ -79,6 +79,8 @@ public:
     QString stock2;
     // The employee who handles every bill the master call sends (position 12).
     QString person;
+    // The difference (subject) account every master call sends (position 15).
+    QString subject;
 
     // The opening calls; the administrator has an empty password.
     bool login(const QString& who = kAdmin, const QString& password = QString())
@@ -112,6 +114,7 @@ public:
         a[11] = person;
         a[12] = stock;
         a[13] = stock2;
+        a[14] = subject;
         a[18] = kAdmin;
         a[19] = state;
         a[20] = QStringLiteral("F");

@@ -64,7 +64,8 @@ inline QString balanceFigures(store::Db& db, const QString& heldTable)
     QStringList parts;
     for (const char* sql :
          {"SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || '=' || ROUND(SUM(Quantity), 4) || '/' || "
-          "ROUND(SUM(SumTo), 2) AS k FROM AAAAAEY GROUP BY WareID, StockID ORDER BY 1)",
+          "ROUND(SUM(SumTo), 2) AS k FROM AAAAAEY GROUP BY WareID, StockID "
+          "HAVING ROUND(SUM(Quantity), 4) <> 0 OR ROUND(SUM(SumTo), 2) <> 0 ORDER BY 1)",
           "SELECT IFNULL(group_concat(k, ';'), '') FROM (SELECT WareID || '@' || StockID || ':' || ClientID || '=' || "
           "ROUND(SUM(Quantity), 4) || '/' || ROUND(SUM(SumTo), 2) AS k FROM %1 GROUP BY WareID, StockID, ClientID "
           "HAVING ROUND(SUM(Quantity), 4) <> 0 OR ROUND(SUM(SumTo), 2) <> 0 ORDER BY 1)",
@@ -115,6 +116,30 @@ inline void expectBillsBalance(store::Db& db)
         EXPECT_DOUBLE_EQ(cents(b.real(1)), 0.0) << "bill " << b.integer(0) << " does not balance";
         EXPECT_EQ(b.integer(2), 0) << "bill " << b.integer(0) << " has a journal row without an amount";
     }
+}
+
+// Every journal row names a leaf of the chart: an account that exists, is not deleted and has no
+// sub-accounts.
+inline void expectLeafAccounts(store::Db& db)
+{
+    store::Stmt s(db.handle(), QStringLiteral(
+        "SELECT DISTINCT n.AccountID FROM AAAAAAN n LEFT JOIN AAAAAAC a ON a.SelfID = n.AccountID "
+        "WHERE a.SelfID IS NULL OR IFNULL(a.NodeSum, 0) <> 0 OR IFNULL(a.deleted, 0) <> 0"));
+    while (s.step())
+        ADD_FAILURE() << "journal rows on " << s.text(0).toStdString() << ", which is no leaf of the chart";
+}
+
+// Everything a post may change, for comparing before and after a refusal: stock, held stock,
+// account and partner balances, the journal, cards and their logs, and the row counts.
+inline QString booksSnapshot(store::Db& db)
+{
+    QStringList parts{postedFigures(db, QStringLiteral("AAAAAED")), balanceFigures(db, QStringLiteral("AAAAAEK"))};
+    for (const char* sql : {"SELECT COUNT(*) || '/' || IFNULL(ROUND(SUM(SumTo), 2), 0) FROM AAAAAAN", "SELECT COUNT(*) FROM AAAAABG",
+                            "SELECT COUNT(*) FROM AAAAAEY", "SELECT COUNT(*) FROM AAAAADD", "SELECT COUNT(*) FROM AAAACDH",
+                            "SELECT COUNT(*) FROM AAAAABV", "SELECT COUNT(*) FROM AAAAAAR",
+                            "SELECT IFNULL(group_concat(CardID || '=' || ROUND(IFNULL(BalanceMoney, 0), 2), ';'), '') FROM AAAAACW"})
+        parts << store::scalar(db.handle(), QString::fromLatin1(sql)).toString();
+    return parts.join(u'|');
 }
 
 // Every cache equals the journal it is kept from, and every posted bill balances.

@@ -119,7 +119,7 @@ TEST_F(MoneyPosting, EveryTypePostsBalancedWithItsCounterAccount)
         {"staff repayment", 178, true, {{kCash, 15}}, {}, 0, false, {{kCash, 15}}, true, -15},
         {"fixed asset bought on credit", 182, true, {{kAsset, 300}}, {kCash, 100}, 0, false, {{kAsset, 300}, {kCash, -100}}, false, 200},
         {"fixed asset sold", 183, true, {{kAsset, 120}}, {kCash, 120}, 0, false, {{kAsset, -120}, {kCash, 120}}, true, 0},
-        {"depreciation", 184, false, {{kAsset, 10}}, {}, 0, false, {{kAsset, -10}, {QStringLiteral("0000400003"), 10}}, false, 0},
+        {"depreciation", 184, false, {{kAsset, 10}}, {}, 0, false, {{kAsset, -10}, {QStringLiteral("000040000300008"), 10}}, false, 0},
         {"prepaid expense paid", 185, false, {{kCash, 36}}, {}, 0, false, {{kCash, -36}, {kWaitExpense, 36}}, false, 0},
         {"prepaid expense spread", 186, false, {{kExpense, 3}}, {}, 0, false, {{kExpense, 3}, {kWaitExpense, -3}}, false, 0},
         {"receivable raised", 187, true, {{kIncome, 9}}, {}, 0, false, {{kIncome, 9}}, true, 9},

@@ -135,12 +135,12 @@ TEST_F(StockPosting, EachTypeMovesItsStockAtCostAndTheReversalRestoresIt)
         const char* counter; // account that balances the stock account, or null
         double counterBalance;
     } cases[] = {
-        {133, 0, Main, None, 4, 0, 6, 30, 0, 0, nullptr, 0, 0, "0000400003", 20},       // loss at cost to expenses
-        {134, 0, Main, None, 3, 18, 13, 68, 0, 0, nullptr, 0, 0, "0000300003", 18},     // gain at its stated value
-        {132, 1, Main, None, 2, 0, 8, 40, 0, 0, nullptr, 0, 0, "0000400003", 10},       // gift given
-        {131, 2, Main, None, 2, 12, 12, 62, 0, 0, nullptr, 0, 0, "0000300003", 12},     // gift received
-        {141, 0, Main, None, 5, 0, 5, 25, 0, 0, nullptr, 0, 0, "0000400003", 25},       // material issued
-        {149, 0, Main, None, 1, 0, 9, 45, 0, 0, nullptr, 0, 0, "0000400003", 5},        // consumable written off
+        {133, 0, Main, None, 4, 0, 6, 30, 0, 0, nullptr, 0, 0, "000040000300008", 20},       // loss at cost to expenses
+        {134, 0, Main, None, 3, 18, 13, 68, 0, 0, nullptr, 0, 0, "000030000300004", 18},     // gain at its stated value
+        {132, 1, Main, None, 2, 0, 8, 40, 0, 0, nullptr, 0, 0, "000040000300008", 10},       // gift given
+        {131, 2, Main, None, 2, 12, 12, 62, 0, 0, nullptr, 0, 0, "000030000300004", 12},     // gift received
+        {141, 0, Main, None, 5, 0, 5, 25, 0, 0, nullptr, 0, 0, "000040000300008", 25},       // material issued
+        {149, 0, Main, None, 1, 0, 9, 45, 0, 0, nullptr, 0, 0, "000040000300008", 5},        // consumable written off
         {136, 0, Second, Main, 4, 0, 6, 30, 4, 20, nullptr, 0, 0, nullptr, 0},          // transfer main -> second at cost
         {164, 1, Main, None, 3, 0, 7, 35, 0, 0, "9999999999", 3, 15, "0000100006", 15}, // lent out
         {161, 2, Main, None, 2, 14, 12, 64, 0, 0, "9999999998", 2, 14, "0000200002", 14}, // borrowed in

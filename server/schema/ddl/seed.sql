@@ -63,12 +63,14 @@ INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000030
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000300002', '00003', '0000300002', '维修收入');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000300003', '00003', '0000300003', '其它收入');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000030000300003', '0000300003', '000030000300003', '服务收入');
+INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000030000300004', '0000300003', '000030000300004', '其它收益');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('00004', '00000', '00004', '费用');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000400001', '00004', '0000400001', '销售成本');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000400003', '00004', '0000400003', '一般费用');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000040000300005', '0000400003', '000040000300005', '运费');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000040000300006', '0000400003', '000040000300006', '优惠');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000040000300007', '0000400003', '000040000300007', '会员卡抵扣');
+INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('000040000300008', '0000400003', '000040000300008', '其它费用');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('00005', '00000', '00005', '所有者权益');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000500001', '00005', '0000500001', '实收资本');
 INSERT INTO AAAAAAC("SelfID", "ParentID", "CodeName", "LongName") VALUES('0000500002', '00005', '0000500002', '利润');
@@ -112,6 +114,8 @@ INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_CONVEY_C
 INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_PREFERENTIAL_ID', '000040000300006', '优惠');
 INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_CARD_DEDUCTION_ID', '000040000300007', '会员卡抵扣');
 INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_GAIN_MARGIN_ID', '0000500002', '利润');
+INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_OTHER_EXPENSE_ID', '000040000300008', '其它费用');
+INSERT INTO AAAAAAF("LongName", "AccountID", "Explain") VALUES('ACCOUNT_OTHER_GAIN_ID', '000030000300004', '其它收益');
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(105, '105', '进货询价单', '"105"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(106, '106', '进货计划单', '"106"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
 INSERT INTO AAAAABQ("BillType", "SelfID", "LongName", "SNFormat") VALUES(107, '107', '销售报价单', '"107"' || char(13) || '-' || char(13) || 'yyyy' || char(13) || '-' || char(13) || 'mm' || char(13) || '-' || char(13) || 'dd' || char(13) || '-' || char(13) || '[0000]');
