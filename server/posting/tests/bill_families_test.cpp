@@ -223,7 +223,7 @@ TEST_F(BillFamilies, ValueAndPriceChangesPostByTheirRules)
         client->stock2 = c.intoSecond ? md.warehouse : QString();
         qint64 id = 0;
         const PostResult r = client->sendBill(c.type, c.partner ? md.supplier : QString(), c.intoSecond ? second : md.warehouse,
-                                              {{md.goods[c.goods], c.qty, cents(c.amount / c.qty), c.amount}}, 0, &id);
+                                              {{md.goods[c.goods], c.qty, std::round(c.amount / c.qty * 1e4) / 1e4, c.amount}}, 0, &id);
         client->stock2.clear();
         ASSERT_EQ(r.code, 0) << r.account.toStdString();
         for (const auto& [account, sum] : c.journal)
