@@ -14,6 +14,11 @@ int SrvSaveCheckRow(const TCheckRowValues& r)
                                         r.blockNumber, r.produceDate, r.overdueDate, QString(), QString(), r.amount, r.serials, 0}));
 }
 
+int SrvNewCheckSaveTag()
+{
+    return ResultCode(CallServerByName(QStringLiteral("SrvNewCheckSaveTag"), {GetUserID(), GetCompanyID(), 0}));
+}
+
 int SrvPurgeCheckRows(const QString& personId, const QString& stockId, int updateTag)
 {
     return ResultCode(CallServer(1039, {GetUserID(), GetCompanyID(), personId, stockId, updateTag, 0}));

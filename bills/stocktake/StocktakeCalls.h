@@ -21,6 +21,8 @@ struct TCheckRowValues {
 
 // 1013: negative on failure.
 int SrvSaveCheckRow(const TCheckRowValues& row);
+// SrvNewCheckSaveTag: the update tag of a new save, unique in the account set; 0 or less failed.
+int SrvNewCheckSaveTag();
 // 1039: "%" for all employees or warehouses; tag 0 discards all their rows.
 int SrvPurgeCheckRows(const QString& personId, const QString& stockId, int updateTag);
 // 1134: the employee's stored rows of the warehouse into `rows`.

@@ -24,7 +24,6 @@
 #include "forms/uSelectOneDate.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QDateTime>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -652,13 +651,16 @@ void TfrmQueryStockCheckedBill::RefreshMessage()
 
 bool TfrmQueryStockCheckedBill::SaveCheckSheet()
 {
-    // One tag for the whole save: its rows replace the stored ones only once all are written,
-    // and a refused row takes the rows of its save back, so the stored count stays as it was.
-    qint32 tag = static_cast<qint32>(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff);
-    if (tag == 0)
-        tag = 1;
+    // One tag for the whole save, the server's: its rows replace the stored ones only once all
+    // are written, and a refused row takes the rows of its save back (and no other save's), so
+    // the stored count stays as it was.
     const auto quoted = [](QString s) { return s.replace(QLatin1Char('\''), QLatin1String("''")); };
     try {
+        const int tag = ycb::stocktake::SrvNewCheckSaveTag();
+        if (tag <= 0) {
+            sheetMessage(QStringLiteral("错误"), QString::fromUtf8(kSaveFailed), QStringLiteral("stop"));
+            return false;
+        }
         for (int r = 1; GridTemp->RowCount() >= 2 && r < GridTemp->RowCount(); ++r) {
             if (!IsFilledRow(r))
                 continue;

@@ -1,10 +1,11 @@
-// Stock-taking: an employee's counted rows of a warehouse (1013 save, 1134 load, 1039 purge),
-// the stock lines a count is entered against (1135 one goods, 1150 the whole or the uncounted
-// stock) and the movements booked after a check date (the procedure AAAAAWF).
+// Stock-taking: an employee's counted rows of a warehouse (1013 save, 1134 load, 1039 purge, the
+// tag of a save from SrvNewCheckSaveTag), the stock lines a count is entered against (1135 one
+// goods, 1150 the whole or the uncounted stock) and the movements booked after a check date (the
+// procedure AAAAAWF).
 //
-// A save sends every row under one update tag and then purges the rows of other tags, so a
-// count is replaced as a whole: a row is updated in place only by a save of the same tag, and
-// the rows of two saves never mix.
+// A save sends every row under one update tag the server gave it and then purges the rows of
+// other tags, so a count is replaced as a whole: a row is updated in place only by a save of the
+// same tag, and the rows of two saves never mix.
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
@@ -204,6 +205,31 @@ void saveCheckRow(Call& c)
     if (!storeSerials(h, id, r.company, r.serials))
         throw MethodError("the counted serial numbers could not be stored");
     c.setResult(id);
+}
+
+// ---- the tag of a save ------------------------------------------------------------------------
+
+// The tags fit the rows' 32-bit column as the client sends them.
+constexpr qint64 kMaxSaveTag = 0x7fffffff;
+
+// (SrvNewCheckSaveTag) operator, company, var result: the update tag of a new save of a count
+// sheet, one that no earlier save was given and no stored row carries (rows of older clients
+// carry tags of their own making).
+void newCheckSaveTag(Call& c)
+{
+    requireArgs(c, 3);
+    c.requireOwnUser(0);
+    md::requireClientRight(c, kCheckRight, 1);
+    sqlite3* h = c.handle();
+    qint64 tag = store::scalar(h, QStringLiteral("SELECT LastTag FROM SRV_CheckSaveTag WHERE ID = 1")).toLongLong();
+    do
+        tag = tag >= kMaxSaveTag || tag < 0 ? 1 : tag + 1;
+    while (store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAEH WHERE UpdateTag = ? LIMIT 1"), {tag}).isValid());
+    if (!md::runQuiet(h, QStringLiteral("INSERT INTO SRV_CheckSaveTag(ID, LastTag) VALUES(1, ?) "
+                                        "ON CONFLICT(ID) DO UPDATE SET LastTag = excluded.LastTag"),
+                      {tag}))
+        throw MethodError("the tag of a save could not be kept");
+    c.setResult(tag);
 }
 
 // ---- 1039 purge -------------------------------------------------------------------------------
@@ -828,6 +854,7 @@ void registerStocktakeMethods()
     Registry& r = Registry::instance();
     r.add({1013, QStringLiteral("SrvSaveCheckRow"), Access::Operator, Tx::Write, stocktake::saveCheckRow});
     r.add({1039, QStringLiteral("SrvPurgeCheckRows"), Access::Operator, Tx::Write, stocktake::purgeCheckRows});
+    r.add({0, QStringLiteral("SrvNewCheckSaveTag"), Access::Operator, Tx::Write, stocktake::newCheckSaveTag});
     r.add({1134, QStringLiteral("SrvLoadCheckRows"), Access::Operator, Tx::None, stocktake::loadCheckRows});
     r.add({1135, QStringLiteral("SrvLoadCheckWare"), Access::Operator, Tx::None, stocktake::loadCheckWare});
     r.add({1150, QStringLiteral("SrvLoadCheckStockList"), Access::Operator, Tx::None, stocktake::loadCheckStockList});

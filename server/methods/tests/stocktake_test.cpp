@@ -167,6 +167,41 @@ TEST_F(Stocktake, ASaveUnderANewTagReplacesTheCountAndLeavesOtherCountersAlone)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAEH")), 0);
 }
 
+TEST_F(Stocktake, EachSaveGetsATagOfItsOwnThatNoStoredRowCarries)
+{
+    auto ch = login(kAdmin, QString());
+    auto other = login(kAdmin, QString());
+    const auto newTag = [this](wire::Channel& on) { return code(named(on, QStringLiteral("SrvNewCheckSaveTag"), {kAdmin, kCompany, 0})); };
+    // Rows an older client stored under tags of its own making: tags 1 and 3 are taken.
+    for (qint64 taken : {1, 3})
+        ASSERT_GT(save(*ch, {ware(0), 2, 10, 50, {}, kOther}, taken), 0);
+    QList<qint64> tags;
+    for (int i = 0; i < 4; ++i)
+        tags << newTag(i % 2 ? *other : *ch);
+    EXPECT_EQ(tags, (QList<qint64>{2, 4, 5, 6})) << "from both sessions, in turn, past the tags rows carry";
+
+    // Two saves one after the other: the first one stored, the second refused and taken back,
+    // which leaves the first one's rows.
+    const qint64 first = newTag(*ch), second = newTag(*ch);
+    ASSERT_NE(first, second);
+    ASSERT_GT(save(*ch, {ware(0), 8, 10, 50}, first), 0);
+    ASSERT_GT(save(*ch, {ware(1), 5, 4, 10}, first), 0);
+    EXPECT_EQ(purge(*ch, kCounter, md.warehouse, first), 0);
+    ASSERT_GT(save(*ch, {ware(0), 7, 10, 50}, second), 0);
+    EXPECT_LT(save(*ch, {ware(1), -1, 4, 10}, second), 0);
+    EXPECT_EQ(purge(*ch, kCounter, md.warehouse, -second), 1);
+    const QMap<QString, QVariantList> got = stored(*ch);
+    ASSERT_EQ(got.keys(), (QStringList{ware(0), ware(1)}));
+    EXPECT_DOUBLE_EQ(got.value(ware(0))[0].toDouble(), 8);
+
+    // Without the stock check right there is no tag.
+    store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    ins.bindAll({QStringLiteral("00001"), store::hashPassword(QStringLiteral("pw")), rightsText({{529, 1}})});
+    ins.step();
+    auto clerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
+    EXPECT_FALSE(named(*clerk, QStringLiteral("SrvNewCheckSaveTag"), {QStringLiteral("00001"), kCompany, 0}).error.isEmpty());
+}
+
 TEST_F(Stocktake, SerialsAreKeptWithTheirRowAndGoWithIt)
 {
     auto ch = login(kAdmin, QString());
