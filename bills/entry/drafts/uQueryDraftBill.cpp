@@ -31,6 +31,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <cmath>
@@ -826,6 +827,14 @@ TfrmQueryDraftBill* ShowDraftBills(int rightNo, int mode, const TFilterRecord& f
     w->SetupQueryGrid();
     w->HiddenBillTypes = {3, 117, 118};
     w->LoadClassTree(QStringLiteral("00000"), QLatin1Char('I'), QString());
+    // The tree stands on the type the list opens with: its first node would choose another type
+    // as soon as the tree's timer runs.
+    if (w->ChosenBillType != 0)
+        for (QTreeWidgetItemIterator it(w->TreeView); *it; ++it)
+            if (TfrmBaseQueryForm::TreeRecord(*it).IndexID == w->ChosenBillType && (*it)->childCount() == 0) {
+                w->TreeView->setCurrentItem(*it);
+                break;
+            }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     w->LoadData();
     w->Shown = true;

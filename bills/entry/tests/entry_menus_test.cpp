@@ -106,6 +106,14 @@ TEST_F(EntryMenusTest, DraftItemsOpenTheListInTheirModeAndType)
         ASSERT_EQ(open.size(), 1) << c.item;
         EXPECT_EQ(open[0]->Mode, c.mode) << c.item;
         EXPECT_EQ(open[0]->ChosenBillType, c.billType) << c.item;
+        if (c.billType != 0) {
+            // The tree shows the type, and its timer keeps it.
+            QTreeWidgetItem* node = open[0]->TreeView->currentItem();
+            ASSERT_TRUE(node) << c.item;
+            EXPECT_EQ(TfrmBaseQueryForm::TreeRecord(node).IndexID, c.billType) << c.item;
+            open[0]->DraftTreeTimer();
+            EXPECT_EQ(open[0]->ChosenBillType, c.billType) << c.item;
+        }
         closeLists();
     }
 }
