@@ -99,8 +99,10 @@ void TfrmBillStockChange::buildControls()
         ++r;
     };
     row({lblBillDate, edtBillDate, lblBillNumber, edtBillNumber});
-    row({Label_Supplier, Client_Edit, Label_Stock2, begin_stock_edit, LabelClient, Label_Person, person_edit,
-         Label_Branch, project_edit});
+    row({Label_Supplier, Client_Edit, Label_Stock2, begin_stock_edit, Label_Person, person_edit, Label_Branch,
+         project_edit});
+    // The shop distribution names its partner 配送门店 in the partner's own caption cell.
+    grid->addWidget(LabelClient, r - 1, 0);
     row({Label_Stock, stock_edit, Label_Summary, base_edit, Label_Memo, comment_edit});
     row({lbl_MemoOne, edt_MemoOne, lbl_MemoTwo, edt_MemoTwo});
     sbShowMemo = new QToolButton(top);

@@ -1,6 +1,8 @@
 // The stock adjustment window against an in-process server: the header of each type, rows that
 // take their cost from the warehouse, posting and drafts, the checks with their messages, the
 // batch list of a batch-costed goods.
+#include <QGridLayout>
+#include <QLabel>
 #include "StockFixture.h"
 
 #include "bills/trade/tests/MemoPick.h"
@@ -39,6 +41,24 @@ protected:
     }
 };
 
+// The text of the visible caption in the header cell left of `edit`.
+QString labelBefore(QWidget* edit)
+{
+    auto* grid = qobject_cast<QGridLayout*>(edit->parentWidget()->layout());
+    if (!grid)
+        return QString();
+    int row = 0, col = 0, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(edit), &row, &col, &rs, &cs);
+    for (int i = 0; i < grid->count(); ++i) {
+        int r = 0, k = 0;
+        grid->getItemPosition(i, &r, &k, &rs, &cs);
+        auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+        if (r == row && k == col - 1 && label && !label->isHidden())
+            return label->text();
+    }
+    return QString();
+}
+
 TEST_F(StockWindowTest, HeaderFollowsTheBillType)
 {
     const struct {
@@ -68,6 +88,12 @@ TEST_F(StockWindowTest, HeaderFollowsTheBillType)
         EXPECT_EQ(f->FHeaderLayout, c.layout);
         EXPECT_EQ(f->Label_Person->text(), QString::fromUtf8(c.personLabel));
         EXPECT_EQ(f->BillID, 0);
+        // Each field of the row stands beside its own caption.
+        if (c.partner)
+            EXPECT_EQ(labelBefore(f->Client_Edit), c.type == 222 ? QStringLiteral("配送门店") : f->Label_Supplier->text());
+        if (c.second)
+            EXPECT_EQ(labelBefore(f->begin_stock_edit), QStringLiteral("发货仓库"));
+        EXPECT_EQ(labelBefore(f->person_edit), QString::fromUtf8(c.personLabel));
     }
     // A tool lending bill starts on the tool stock kind.
     TfrmBillStockChange* tools = openStock(231);
