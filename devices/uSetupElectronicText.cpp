@@ -22,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <exception>
@@ -284,8 +285,32 @@ TfrmSetElectronicScaleWare::TfrmSetElectronicScaleWare(int scaleId, int scaleTyp
     LoadGoods();
 }
 
+namespace {
+// The weighing mode is one of the scale's two: weighed or counted.
+class WeighModeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->addItems({QStringLiteral("称重"), QStringLiteral("计件")});
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(std::max(0, box->findText(index.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+} // namespace
+
 void TfrmSetElectronicScaleWare::SetupGrid()
 {
+    MainGrid->setItemDelegateForColumn(gWeighMode, new WeighModeDelegate(MainGrid));
     MainGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("选择"), QStringLiteral("PLU编号"), QStringLiteral("商品代码"),
                                          QStringLiteral("商品名称"), QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("单价"),
                                          QStringLiteral("称重方式"), QStringLiteral("有效期"), QStringLiteral("门店号"), QStringLiteral("皮重"),

@@ -419,6 +419,17 @@ TEST_F(ScaleWindowsTest, ScaleListAndItsGoodsFromTheMenu)
             EXPECT_EQ(goods->MainGrid->item(0, 4)->text(), QStringLiteral("猪肉"));
             EXPECT_EQ(goods->MainGrid->item(0, 2)->text(), QStringLiteral("A01")) << "编号代替PLU";
             EXPECT_DOUBLE_EQ(goods->MainGrid->item(0, 7)->text().toDouble(), 25.5);
+            // 称重方式 is chosen from its two modes.
+            EXPECT_EQ(goods->MainGrid->item(0, 8)->text(), QStringLiteral("称重"));
+            goods->MainGrid->setCurrentCell(0, 8);
+            goods->MainGrid->editItem(goods->MainGrid->item(0, 8));
+            auto* mode = goods->MainGrid->findChild<QComboBox*>();
+            ASSERT_NE(mode, nullptr);
+            EXPECT_EQ(mode->count(), 2);
+            EXPECT_EQ(mode->itemText(1), QStringLiteral("计件"));
+            mode->setCurrentIndex(1);
+            goods->MainGrid->setCurrentCell(0, 9);
+            EXPECT_EQ(goods->MainGrid->item(0, 8)->text(), QStringLiteral("计件"));
             QTest::mouseClick(goods->bbSave, Qt::LeftButton);
             QTest::mouseClick(goods->bbExportTxt, Qt::LeftButton);
             QTest::mouseClick(goods->bbUpScale, Qt::LeftButton);

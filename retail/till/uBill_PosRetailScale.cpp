@@ -47,7 +47,8 @@ void TfrmBillPosRetail::tbElectronicScaleClick()
 
 bool TfrmBillPosRetail::ExportScaleGoods(QString& path)
 {
-    path = GetExePath() + QStringLiteral("Data/电子秤商品库.xls");
+    // The workbook is written as xlsx: its name says so.
+    path = GetExePath() + QStringLiteral("Data/电子秤商品库.xlsx");
     QDir().mkpath(QFileInfo(path).absolutePath());
     TClientDataSet data;
     AttachToServer(data);

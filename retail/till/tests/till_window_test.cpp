@@ -580,8 +580,13 @@ TEST_F(TillWindow, ScaleGoodsWorkbookAndScaleReading)
     option(49);
     ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
     f->tbCreateElecBarFile->trigger();
-    const QString path = GetExePath() + QStringLiteral("Data/电子秤商品库.xls");
+    const QString path = GetExePath() + QStringLiteral("Data/电子秤商品库.xlsx");
     ASSERT_EQ(answers.texts().size(), 2);
+    // An xlsx workbook is a zip archive: the name says the format it holds.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("PK"));
+    file.close();
     EXPECT_EQ(answers.texts()[1], QStringLiteral("文件产生成功，文件位置：") + QDir::toNativeSeparators(path));
     QList<QStringList> rows;
     ASSERT_TRUE(ReadXlsxSheet(path, QStringLiteral("Sheet1"), rows));
