@@ -385,7 +385,9 @@ std::unique_ptr<TPrintTable> PrintTableFromDataSet(TClientDataSet& data)
     for (int f = 0; f < data.FieldCount(); ++f) {
         const TField& field = data.Fields(f);
         const bool number = field.DataType() == wire::FieldType::Float || field.DataType() == wire::FieldType::Integer;
-        table->AddField(field.FieldName(), number ? TPrintFieldType::Float : TPrintFieldType::Text, number ? 0 : 100);
+        const bool picture = field.DataType() == wire::FieldType::Blob;
+        table->AddField(field.FieldName(), number ? TPrintFieldType::Float : picture ? TPrintFieldType::Picture : TPrintFieldType::Text,
+                        number || picture ? 0 : 100);
     }
     for (data.First(); !data.Eof(); data.Next()) {
         const int row = table->AppendRecord();
@@ -393,7 +395,11 @@ std::unique_ptr<TPrintTable> PrintTableFromDataSet(TClientDataSet& data)
             const TField& field = data.Fields(f);
             if (field.IsNull())
                 continue;
-            table->SetValue(row, f, table->Field(f).Type == TPrintFieldType::Float ? QVariant(field.AsFloat()) : QVariant(field.AsString()));
+            switch (table->Field(f).Type) {
+            case TPrintFieldType::Float: table->SetValue(row, f, field.AsFloat()); break;
+            case TPrintFieldType::Picture: table->SetValue(row, f, field.Value().toByteArray()); break;
+            default: table->SetValue(row, f, field.AsString()); break;
+            }
         }
     }
     return table;

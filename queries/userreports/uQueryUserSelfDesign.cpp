@@ -1,6 +1,9 @@
 #include "queries/userreports/uQueryUserSelfDesign.h"
 
+#include "bills/framework/BillPrintData.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/DesignMenu.h"
 #include "core/login/LoginContext.h"
@@ -38,6 +41,8 @@ const Filter kFilters[] = {
 
 } // namespace
 
+TfrmQueryUserSelfDesign::~TfrmQueryUserSelfDesign() = default;
+
 TfrmQueryUserSelfDesign::TfrmQueryUserSelfDesign(QWidget* parent) : TfrmBaseQueryForm(parent)
 {
     setObjectName(QStringLiteral("frmQueryUserSelfDesign"));
@@ -69,6 +74,13 @@ TfrmQueryUserSelfDesign::TfrmQueryUserSelfDesign(QWidget* parent) : TfrmBaseQuer
     query->setVisible(true);
     ToolItem(QStringLiteral("tbRefresh"))->setVisible(true);
     connect(query, &QAction::triggered, this, &TfrmQueryUserSelfDesign::tbQueryClick);
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
+        PrintPopupMenuBeforePrint(canPrint);
+        if (!canPrint)
+            return;
+        m_pictureData = ycb::bills::PrintTableFromDataSet(QueryDataSet);
+        PrintPopupMenu->PrintDataSets.push_back(TPrintDataSet{m_pictureData.get(), QStringLiteral("图片数据")});
+    };
 }
 
 QString TfrmQueryUserSelfDesign::FileName() const

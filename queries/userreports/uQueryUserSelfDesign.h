@@ -4,6 +4,10 @@
 // filter values the file's switches ask for, and whatever columns it returns.
 #include "forms/BaseQueryForm.h"
 
+#include <memory>
+
+class TPrintTable;
+
 class QLabel;
 
 class TfrmQueryUserSelfDesign : public TfrmBaseQueryForm {
@@ -35,8 +39,13 @@ public:
     void RefreshMessage() override;
     void tbQueryClick();
 
+    ~TfrmQueryUserSelfDesign() override;
+    // What the print gets beside the base's data sets: "图片数据", the report's rows.
+    const TPrintTable* PictureData() const { return m_pictureData.get(); }
+
 private:
     QList<QLabel*> m_captions;
+    std::unique_ptr<TPrintTable> m_pictureData;
 };
 
 // The one way in: the menu's report entries (and any other opener of a report file).

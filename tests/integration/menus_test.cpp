@@ -31,6 +31,8 @@
 #include "masterdata/select/uSelectBasic.h"
 #include "online/sms/uSetHttpSmsCenter.h"
 #include "queries/userreports/uFilterUserDesign.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
 #include "queries/userreports/uQueryUserSelfDesign.h"
 #include "retail/till/RetailTill.h"
 #include "server/core/Server.h"
@@ -1734,6 +1736,23 @@ TEST_F(MenusE2E, TheReportCentresUserReportsOpenWhatTheirFilesDefine)
         names << report->MainGrid->GetGridCell(2, r);
     EXPECT_TRUE(names.contains(QStringLiteral("新员工"))) << names.join('|').toStdString();
     EXPECT_EQ(report->MainGrid->RowCount(), 28);
+    // The print gets the report's rows as "图片数据" beside the date conditions.
+    bool canPrint = false;
+    report->PrintPopupMenu->OnBeforePrint(report->PrintPopupMenu, canPrint);
+    ASSERT_TRUE(canPrint);
+    QStringList sets;
+    const TPrintTable* rows = nullptr;
+    for (const TPrintDataSet& set : report->PrintPopupMenu->PrintDataSets) {
+        sets << set.Name;
+        if (set.Name == QStringLiteral("图片数据"))
+            rows = set.DataSet;
+    }
+    EXPECT_EQ(sets, (QStringList{QStringLiteral("日期条件"), QStringLiteral("图片数据")}));
+    ASSERT_TRUE(rows);
+    QStringList printed;
+    for (int r = 0; r < rows->RecordCount(); ++r)
+        printed << rows->Value(r, QStringLiteral("姓名")).toString();
+    EXPECT_EQ(printed, names);
     for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
         delete sub;
 
