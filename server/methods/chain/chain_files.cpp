@@ -692,6 +692,57 @@ void exportPackage(Call& c)
     c.setResult(0);
 }
 
+// (SrvExportShopOperators) user, company, shop name, shop UUID, var package bytes, var result:
+// for a shop's server that reaches this head office from another address, the employee classes
+// and the employees of the shop whose name and UUID match, the operators among them with their
+// rights but without any password, the master-data rights, parameters and options. -6 when no
+// employee below the shop range is here at all.
+void exportShopOperators(Call& c)
+{
+    md::requireExactArgs(c, 6, "SrvExportShopOperators");
+    c.requireOwnUser(0);
+    md::requireRight(c, rightOfKind(1), 1);
+    const QString shopName = c.text(2).trimmed(), uuid = c.text(3).trimmed();
+    if (shopName.isEmpty() || uuid.isEmpty()) {
+        c.refuse(-1, QStringLiteral("a shop receives its operators by its name and UUID"));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("operators.db"));
+    QString error;
+    auto db = attachPackage(md::requireDb(c).path(), file, &error);
+    if (!db)
+        throw MethodError("the package was not written");
+    const QString employees = QStringLiteral("SelfID <> '00000' AND substr(SelfID, 1, 5) < '90000'");
+    const QString shop = QStringLiteral("LongName = ?1 AND CAST(App_UUID AS TEXT) = ?2 AND IFNULL(App_UUID, '') <> ''");
+    const QStringList steps{
+        QStringLiteral("CREATE TABLE pkg.AAAAABY AS SELECT SelfID, LongName, App_UUID FROM main.AAAAABY WHERE %1").arg(shop),
+        QStringLiteral("CREATE TABLE pkg.AAAAADG AS SELECT * FROM main.AAAAADG WHERE %1 AND (IFNULL(NodeSum, 0) > 0 OR ClientID IN "
+                       "(SELECT SelfID FROM pkg.AAAAABY))")
+            .arg(employees),
+        QStringLiteral("CREATE TABLE pkg.AAAAACV AS SELECT * FROM main.AAAAACV WHERE PersonID IN (SELECT SelfID FROM pkg.AAAAADG)"),
+        QStringLiteral("UPDATE pkg.AAAAACV SET PassWord = ''"),
+        QStringLiteral("CREATE TABLE pkg.AAAAAAM AS SELECT * FROM main.AAAAAAM"),
+        QStringLiteral("CREATE TABLE pkg.AAAAAFH AS SELECT * FROM main.AAAAAFH"),
+        QStringLiteral("CREATE TABLE pkg.AAAAAFQ AS SELECT * FROM main.AAAAAFQ"),
+    };
+    for (const QString& step : steps)
+        if (!run(*db, step, step.contains(QLatin1String("?1")) ? QVariantList{shopName, uuid} : QVariantList{}, &error))
+            throw MethodError(QStringLiteral("the package was not written: %1").arg(error).toStdString());
+    const bool any = store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM main.AAAAADG WHERE %1 LIMIT 1").arg(employees)).isValid();
+    db->exec(QStringLiteral("DETACH DATABASE pkg"));
+    db.reset();
+    if (!any) {
+        c.setResult(-6);
+        return;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw MethodError("the package was not written");
+    c.set(4, f.readAll());
+    c.setResult(0);
+}
+
 // (SrvImportShopPackage) user, company, kind 2 or 4, package bytes, tables, shop filter on, shop
 // partner, shop warehouse, mode letter, var failed table, var result: as readPackage.
 void importPackage(Call& c)
@@ -985,6 +1036,32 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
     }
 }
 
+// The head office's package of the shop's staff, from its server at `a`, into `file`: as
+// shopConvey's result.
+int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, const QString& uuid, const QString& file, QString* why)
+{
+    qint64 code = 0;
+    const QString login = c.text(4).trimmed();
+    auto ch = openHead(a, c.text(3).trimmed(), login, c.text(5), &code, why);
+    if (!ch)
+        return int(code);
+    try {
+        const wire::Reply r = callHead(*ch, QStringLiteral("SrvExportShopOperators"), {login, c.text(1), shopName, uuid, QVariant(), 0});
+        if (!r.error.isEmpty()) {
+            *why = r.error;
+            return -5;
+        }
+        if (r.args.value(5).toInt() < 0)
+            return r.args.value(5).toInt() == -6 ? -6 : -1;
+        QFile f(file);
+        const QByteArray bytes = r.args.value(4).toByteArray();
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? 0 : -1;
+    } catch (const std::exception& e) {
+        *why = QString::fromUtf8(e.what());
+        return -2;
+    }
+}
+
 void shopConvey(Call& c)
 {
     // The head office's server and port (after the shop's UUID) are given by the dialog.
@@ -999,10 +1076,6 @@ void shopConvey(Call& c)
     // Operators and their rights are taken only by the administrator.
     if (kind == 2 && !c.isAdmin())
         throw MethodError("operators are received by the administrator");
-    if (address.remote() && kind == 2) {
-        c.refuse(-7, QStringLiteral("operators are received from a head office on this server"));
-        return;
-    }
     qint64 code = 0;
     QString why;
     // At the head office: reading its data for a shop is its export (531), taking a shop's
@@ -1024,8 +1097,15 @@ void shopConvey(Call& c)
             c.refuse(-1, QStringLiteral("a shop receives its operators by its name and UUID"));
             return;
         }
-        auto db = attachPackage(own, head, &error);
-        r = db ? receiveOperators(*db, shopName, uuid, &error) : -1;
+        // From another server the head office sends only this shop's staff, without passwords.
+        QString source = head;
+        if (address.remote()) {
+            r = remoteOperators(c, address, shopName, uuid, file, &why);
+            source = file;
+        }
+        auto db = r == 0 ? attachPackage(own, source, &error) : nullptr;
+        if (r == 0)
+            r = db ? receiveOperators(*db, shopName, uuid, &error) : -1;
         if (r == 0 && store::scalar(db->handle(), QStringLiteral("SELECT 1 FROM AAAAAFH WHERE SubName = 'CenterID' AND TRIM(IFNULL(SubValue, '')) <> ''"))
                           .toInt() != 1)
             r = -4;
@@ -1115,6 +1195,7 @@ void registerChainFileMethods()
     Registry& r = Registry::instance();
     r.add({0, QStringLiteral("SrvExportShopPackage"), Access::Operator, Tx::None, chainfiles::exportPackage});
     r.add({0, QStringLiteral("SrvImportShopPackage"), Access::Operator, Tx::None, chainfiles::importPackage});
+    r.add({0, QStringLiteral("SrvExportShopOperators"), Access::Operator, Tx::None, chainfiles::exportShopOperators});
     r.add({0, QStringLiteral("SrvTestHeadOffice"), Access::Operator, Tx::None, chainfiles::testHeadOffice});
     r.add({0, QStringLiteral("SrvShopConvey"), Access::Operator, Tx::None, chainfiles::shopConvey});
     r.add({1230, QStringLiteral("SrvGetServerDbSettings"), Access::Operator, Tx::None, chainfiles::serverDbSettings});

@@ -809,8 +809,27 @@ TEST_F(ChainMethods, AShopReachesAHeadOfficeOnAnotherServer)
                                                          "JOIN AAAAABF L ON L.BillID = M.BillID AND L.ShopID = M.ShopID"))
                   .toString(),
               QStringLiteral("221|0000400001|6.0"));
-    EXPECT_EQ(convey(2, QStringLiteral("00000"), QStringLiteral("hq"), {}).args.last().toLongLong(), -7)
-        << "operators come only from a head office on this server";
+
+    // Kind 2 from there: only this shop's staff leaves the head office, and no password.
+    ASSERT_TRUE(zb->exec(QStringLiteral(
+        "UPDATE AAAAABY SET App_UUID = 'u-a' WHERE SelfID = '0000400001';"
+        "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, isClient, NodeSum, App_UUID) VALUES "
+        "('0000400002', '00000', 'MD2', '西门店', 4, 0, 'u-b');"
+        "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('0000900001', '00000', 'EA', '东店员', '0000400001'), "
+        "('0000900002', '00000', 'EB', '西店员', '0000400002');"
+        "INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('0000900001', '%1', ''), ('0000900002', '%1', '');"
+        "INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '0000900009', '');")
+                             .arg(store::hashPassword(QStringLiteral("pw")))));
+    const auto operators = [&](const QString& uuid) {
+        return named(*admin, QStringLiteral("SrvShopConvey"),
+                     {QString(), QStringLiteral("00001"), 2, QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"), QStringList(),
+                      QString(), QString(), 0, QString(), QStringLiteral("东门店"), uuid, QStringLiteral("127.0.0.1"), port, QString(), 0});
+    };
+    const wire::Reply staff = operators(QStringLiteral("u-a"));
+    ASSERT_EQ(staff.args.last().toLongLong(), 0) << staff.message.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(PersonID || ':' || PassWord) FROM AAAAACV WHERE PersonID <> '00000'")).toString(),
+              QStringLiteral("0000900001:"));
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID = '0000900002'")), 0);
     hq.stop();
 }
 
