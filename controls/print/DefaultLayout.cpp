@@ -88,15 +88,16 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
 {
     TReport& R = *report_;
     const bool bill = mode_ == fmBill;
+    // The columns shown on screen print, one cell each in their order: a hidden column between
+    // them takes no cell (it shifted every cell after it, and the last ones fell off the line).
+    std::vector<int> visited;
+    for (int p = g.PrintFixCols; p < g.ColCount(); ++p)
+        if (g.Columns[size_t(p)].Width > 0 && !g.Columns[size_t(p)].IsSystemID)
+            visited.push_back(p);
     bool doubleHeader = false;
-    int positive = 0;
-    for (int p = 0; p < g.ColCount(); ++p) {
-        if (g.Columns[size_t(p)].Width > 0)
-            ++positive;
-        if (p >= g.PrintFixCols && g.Columns[size_t(p)].Caption.contains(QLatin1Char('|')))
-            doubleHeader = true;
-    }
-    const int cells = qMax(1, positive - g.PrintFixCols);
+    for (int p : visited)
+        doubleHeader = doubleHeader || g.Columns[size_t(p)].Caption.contains(QLatin1Char('|'));
+    const int cells = qMax(1, int(visited.size()));
     auto newLine = [&]() {
         const int l = R.AppendLine();
         R.SelectReportLine(l);
@@ -109,17 +110,12 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
     const int total = g.DrawFooter ? newLine() : -1;
     lastDataLine = data;
 
-    std::vector<int> visited;
-    for (int p = g.PrintFixCols; p < g.ColCount(); ++p)
-        if (g.Columns[size_t(p)].Width >= 0 && !g.Columns[size_t(p)].IsSystemID)
-            visited.push_back(p);
     const int lastVisited = visited.empty() ? -1 : visited.back();
 
     int cut = 1;
-    for (int p : visited) {
-        const int k = p - g.PrintFixCols;
-        if (k >= cells)
-            continue;
+    for (size_t i = 0; i < visited.size(); ++i) {
+        const int p = visited[i];
+        const int k = int(i);
         const TPrintGridColumn& col = g.Columns[size_t(p)];
         const QString upper = TrimBlanks(StripLineMarks(col.Upper));
         const QString lower = StripLineMarks(col.Lower);
@@ -192,16 +188,14 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
         size_t i = 0;
         while (i < visited.size()) {
             const int p = visited[i];
-            const int k = p - g.PrintFixCols;
+            const int k = int(i);
             const QString upper = TrimBlanks(StripLineMarks(g.Columns[size_t(p)].Upper));
-            if (upper.isEmpty() || k >= cells) {
+            if (upper.isEmpty()) {
                 ++i;
                 continue;
             }
             size_t j = i + 1;
-            while (j < visited.size() && visited[j] == visited[j - 1] + 1
-                   && visited[j] - g.PrintFixCols < cells
-                   && TrimBlanks(StripLineMarks(g.Columns[size_t(visited[j])].Upper)) == upper)
+            while (j < visited.size() && TrimBlanks(StripLineMarks(g.Columns[size_t(visited[j])].Upper)) == upper)
                 ++j;
             const int run = int(j - i);
             if (run > 1)

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -237,6 +239,22 @@ Bands bandsOf(const TReportLayout& L)
     return b;
 }
 
+// The table a line outside the detail band repeats over: the one table its fields name when that
+// table has more than one record (the rows of a window's other grids); empty for a line that
+// prints once.
+QString repeatedTable(const TReport& report, int line, const QString& detail)
+{
+    const TReportLine& l = report.Layout().Lines[size_t(line)];
+    for (const auto& c : l.Cells)
+        if (c.RowSpan > 1)
+            return {};
+    const QString table = firstTableNamed(report, line, line + 1);
+    if (table.isEmpty() || table.compare(detail, Qt::CaseInsensitive) == 0)
+        return {};
+    const TPrintTable* t = report.DataSet(table);
+    return t && t->RecordCount() > 1 ? table : QString();
+}
+
 int heightOf(const TReportLayout& L, const std::vector<int>& lines)
 {
     int h = 0;
@@ -282,6 +300,11 @@ public:
         const auto& L = report_.Layout();
         for (const auto& placed : page.Lines) {
             const TReportLine& line = L.Lines[size_t(placed.Line)];
+            // A record outside the detail band is one of the table its line repeats over.
+            QString table = detail_;
+            if (placed.Record >= 0)
+                if (const QString own = repeatedTable(report_, placed.Line, detail_); !own.isEmpty())
+                    table = own;
             const std::vector<int> widths = ReportCellWidths(line, placed.Width);
             int x = placed.X;
             for (size_t c = 0; c < line.Cells.size(); ++c) {
@@ -293,7 +316,7 @@ public:
                     int h = 0;
                     for (int k = 0; k < cell.RowSpan && placed.Line + k < int(L.Lines.size()); ++k)
                         h += L.Lines[size_t(placed.Line + k)].Height;
-                    paintCell(cell, QRect(x, placed.Y, w, h), number, placed.Record);
+                    paintCell(cell, QRect(x, placed.Y, w, h), number, placed.Record, table);
                 }
                 x += widths[c];
             }
@@ -312,11 +335,11 @@ private:
         return it->second;
     }
 
-    void paintCell(const TReportCell& cell, const QRect& r, int page, int record)
+    void paintCell(const TReportCell& cell, const QRect& r, int page, int record, const QString& table)
     {
         if (cell.Fill.isValid() && cell.Fill != Qt::white)
             p_.fillRect(r, cell.Fill);
-        const QByteArray picture = cellPicture(report_, cell.Text, detail_, record);
+        const QByteArray picture = cellPicture(report_, cell.Text, table, record);
         if (!picture.isEmpty()) {
             QImage img = QImage::fromData(picture);
             if (!img.isNull()) {
@@ -324,7 +347,7 @@ private:
                 p_.drawImage(QRect(r.center() - QPoint(s.width() / 2, s.height() / 2), s), img);
             }
         } else {
-            const QString text = EvaluateCellText(report_, cell.Text, page, pages_, detail_,
+            const QString text = EvaluateCellText(report_, cell.Text, page, pages_, table,
                                                   record, cell.Decimals);
             p_.setFont(font(cell));
             p_.setPen(Qt::black);
@@ -414,10 +437,116 @@ QString ReportDetailTable(const TReport& report)
     return named.isEmpty() ? L.DetailTable : named;
 }
 
-std::vector<TReportPage> PaginateReport(const TReport& report)
+namespace {
+
+// The widest text a cell shows, in pixels with its padding: over every record of the detail
+// table on a detail line, once elsewhere. Pictures and bar codes take what they are given.
+int cellNeed(const TReport& report, const TReportCell& cell, const QString& detail, int records)
+{
+    if (cell.Covered || cell.ColSpan != 1 || cell.Barcode || cell.Text.isEmpty())
+        return 0;
+    const QFontMetrics fm(cellFont(cell));
+    int widest = 0;
+    for (int r = records > 0 ? 0 : -1; r < qMax(records, 0); ++r) {
+        if (!cellPicture(report, cell.Text, detail, r).isEmpty())
+            return 0;
+        const QString text = EvaluateCellText(report, cell.Text, 1, 1, detail, r, cell.Decimals);
+        for (const QString& part : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, fm.horizontalAdvance(part));
+        if (records <= 0)
+            break;
+    }
+    return widest > 0 ? widest + 8 : 0;
+}
+
+} // namespace
+
+TReport FittedReport(const TReport& report, double* scale)
+{
+    TReport out = report;
+    if (scale)
+        *scale = 1;
+    TReportLayout& L = out.Layout();
+    if (L.Style != TReportStyle::List || L.Lines.empty())
+        return out;
+    const QString detail = ReportDetailTable(report);
+    const TPrintTable* table = report.DataSet(detail);
+    const int records = table ? table->RecordCount() : 0;
+    const Bands b = bandsOf(L);
+    const auto inDetail = [&](int l) { return std::find(b.detail.begin(), b.detail.end(), l) != b.detail.end(); };
+
+    // Consecutive lines of as many cells are columns of one table (a grid's captions, rows and
+    // totals): they share their columns' widths.
+    struct Group {
+        int first = 0, last = 0;
+        std::vector<int> base;
+        std::vector<bool> autos;
+        int need = 0;
+    };
+    std::vector<Group> groups;
+    for (int l = 0; l < int(L.Lines.size()); ++l) {
+        const TReportLine& line = L.Lines[size_t(l)];
+        const size_t n = line.Cells.size();
+        if (groups.empty() || n < 2 || L.Lines[size_t(groups.back().last)].Cells.size() != n || groups.back().last != l - 1)
+            groups.push_back({l, l, std::vector<int>(n, 0), std::vector<bool>(n, true), 0});
+        Group& g = groups.back();
+        g.last = l;
+        const QString repeated = inDetail(l) ? QString() : repeatedTable(report, l, detail);
+        const QString over = repeated.isEmpty() ? detail : repeated;
+        const int rows = inDetail(l) ? records : repeated.isEmpty() ? 0 : report.DataSet(repeated)->RecordCount();
+        for (size_t c = 0; c < n; ++c) {
+            const TReportCell& cell = line.Cells[c];
+            if (cell.Width > 0)
+                g.autos[c] = false;
+            g.base[c] = qMax(g.base[c], qMax(cell.Width, cellNeed(report, cell, over, rows)));
+        }
+    }
+    int widest = 0;
+    for (Group& g : groups) {
+        for (int w : g.base)
+            g.need += w;
+        widest = qMax(widest, g.need);
+    }
+    // Too wide for the page: turned to landscape, and shrunk when even that is too narrow.
+    Geometry geometry = geometryOf(L);
+    if (widest > geometry.pageW && !L.Landscape) {
+        L.Landscape = true;
+        geometry = geometryOf(L);
+    }
+    const double s = widest > geometry.pageW ? double(geometry.pageW) / widest : 1.0;
+    if (scale)
+        *scale = s;
+    const int room = int(geometry.pageW / s);
+    for (const Group& g : groups) {
+        // A line of cells that share the page keeps filling it: the room left goes to them.
+        int shared = 0;
+        for (bool a : g.autos)
+            shared += a ? 1 : 0;
+        const int spare = qMax(0, room - g.need);
+        std::vector<int> widths = g.base;
+        int given = 0, seen = 0;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (g.autos[c] && shared > 0) {
+                ++seen;
+                const int upto = spare * seen / shared;
+                widths[c] += upto - given;
+                given = upto;
+            }
+        for (int l = g.first; l <= g.last; ++l)
+            for (size_t c = 0; c < widths.size(); ++c)
+                L.Lines[size_t(l)].Cells[c].Width = qMax(1, widths[c]);
+    }
+    return out;
+}
+
+namespace {
+
+std::vector<TReportPage> paginate(const TReport& report, double scale)
 {
     const TReportLayout& L = report.Layout();
-    const Geometry g = geometryOf(L);
+    Geometry g = geometryOf(L);
+    g.pageW = int(g.pageW / scale);
+    g.pageH = int(g.pageH / scale);
     std::vector<TReportPage> pages;
     const TPrintTable* detailTable = report.DataSet(ReportDetailTable(report));
     const int records = detailTable ? detailTable->RecordCount() : 0;
@@ -483,13 +612,23 @@ std::vector<TReportPage> PaginateReport(const TReport& report)
         bodyOnPage = true;
     };
     startPage();
+    const QString detail = ReportDetailTable(report);
+    const auto placeOnce = [&](const std::vector<int>& block) {
+        const QString table = block.size() == 1 ? repeatedTable(report, block.front(), detail) : QString();
+        if (table.isEmpty()) {
+            place(block, -1);
+            return;
+        }
+        for (int r = 0; r < report.DataSet(table)->RecordCount(); ++r)
+            place(block, r);
+    };
     for (const auto& block : blocksOf(L, b.reportHead))
-        place(block, -1);
+        placeOnce(block);
     if (!b.detail.empty())
         for (int r = 0; r < records; ++r)
             place(b.detail, r);
     for (const auto& block : blocksOf(L, b.reportFoot))
-        place(block, -1);
+        placeOnce(block);
     // The last page gets its foot too.
     if (!b.foot.empty()) {
         int fy = g.pageH - footH;
@@ -501,14 +640,25 @@ std::vector<TReportPage> PaginateReport(const TReport& report)
     return pages;
 }
 
-int RenderReport(const TReport& report, QPagedPaintDevice& device)
+} // namespace
+
+std::vector<TReportPage> PaginateReport(const TReport& report)
 {
+    double scale = 1;
+    const TReport fitted = FittedReport(report, &scale);
+    return paginate(fitted, scale);
+}
+
+int RenderReport(const TReport& source, QPagedPaintDevice& device)
+{
+    double fit = 1;
+    const TReport report = FittedReport(source, &fit);
     applyPageLayout(report.Layout(), device);
-    const std::vector<TReportPage> pages = PaginateReport(report);
+    const std::vector<TReportPage> pages = paginate(report, fit);
     QPainter p;
     if (!p.begin(&device))
         return 0;
-    const double scale = device.logicalDpiX() / 96.0;
+    const double scale = device.logicalDpiX() / 96.0 * fit;
     Painter painter(report, p, int(pages.size()));
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
@@ -535,19 +685,21 @@ bool RenderReportToPdf(const TReport& report, const QString& fileName, QString* 
     return true;
 }
 
-QImage RenderReportPage(const TReport& report, int page, int dpi)
+QImage RenderReportPage(const TReport& source, int page, int dpi)
 {
+    double fit = 1;
+    const TReport report = FittedReport(source, &fit);
     const TReportLayout& L = report.Layout();
     const double pw = L.Landscape ? L.PageHeight : L.PageWidth;
     const double ph = L.Landscape ? L.PageWidth : L.PageHeight;
     QImage img(int(pw / 25.4 * dpi), int(ph / 25.4 * dpi), QImage::Format_RGB32);
     img.fill(Qt::white);
-    const std::vector<TReportPage> pages = PaginateReport(report);
+    const std::vector<TReportPage> pages = paginate(report, fit);
     if (page < 1 || page > int(pages.size()))
         return img;
     QPainter p(&img);
     p.translate(L.MarginLeft / 25.4 * dpi, L.MarginTop / 25.4 * dpi);
-    p.scale(dpi / 96.0, dpi / 96.0);
+    p.scale(dpi / 96.0 * fit, dpi / 96.0 * fit);
     Painter painter(report, p, int(pages.size()));
     painter.paintPage(pages[size_t(page - 1)], page);
     return img;

@@ -30,6 +30,11 @@ struct TPlacedLine {
 struct TReportPage {
     std::vector<TPlacedLine> Lines;
 };
+// Pagination, rendering and page images print the report fitted to its page, so that no value
+// is cut: columns as wide as their widest text, the room left shared by the cells that share the
+// page; a report too wide for a portrait page is turned to landscape, and one too wide for that
+// too is shrunk by `scale` (the pages are laid out in pixels divided by it).
+TReport FittedReport(const TReport& report, double* scale = nullptr);
 std::vector<TReportPage> PaginateReport(const TReport& report);
 // The table the detail band (list) or the label repeats over: the style's table, else the
 // first table a cell of the band names.

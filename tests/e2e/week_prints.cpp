@@ -92,6 +92,22 @@ void WeekPrints(NewcomerDriver& d)
     expectIn(reportText, {QStringLiteral("库存状况表"), QStringLiteral("机油滤清器"), QStringLiteral("刹车片"),
                           QStringLiteral("P01"), QStringLiteral("P02")},
              "the stock report's print");
+    // Every value the report's rows show is on the paper whole, none cut by a narrow column.
+    {
+        const QStringList words = reportText.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        TStringExGrid* g = report->MainGrid;
+        int values = 0;
+        for (int r = 1; r < g->RowCount(); ++r)
+            for (int c = 1; c < g->ColCount(); ++c) {
+                const QString v = g->Cells(c, r).trimmed();
+                if (v.isEmpty() || g->GetColWidths(c) <= 0 || v.contains(QLatin1Char(' ')))
+                    continue;
+                ++values;
+                EXPECT_TRUE(words.contains(v)) << "the stock report's print cut or lacks " << v.toStdString() << " (row " << r
+                                               << ", column " << c << ")";
+            }
+        EXPECT_GT(values, 4);
+    }
     report->parentWidget()->close();
     // The main window is the active one again after the preview, as on a desktop.
     d.main->activateWindow();

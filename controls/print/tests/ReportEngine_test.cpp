@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QFileDialog>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include "controls/print/Code128.h"
 #include "controls/print/Report.h"
@@ -321,5 +322,65 @@ TEST(ReportPdf, NoPrinterOffersAPdfFile)
             ASSERT_TRUE(QFile::exists(c.file));
             EXPECT_TRUE(pdfText(c.file).contains(QStringLiteral("合计：0.6")));
         }
+    }
+}
+
+// A report as wide as a window's grid of many columns: captions, three rows and the totals. Its
+// PDF holds every caption, value and total whole, as words of their own: the columns take the
+// width of their texts, the page turns to landscape and, where even that is too narrow, the page
+// is shrunk to fit.
+TEST(ReportPdf, AWideReportPrintsEveryValueWhole)
+{
+    TempHome home;
+    for (const int columns : {6, 32, 60}) {
+        TPrintTable t;
+        for (int c = 0; c < columns; ++c)
+            t.AddField(QStringLiteral("列%1").arg(c + 1), TPrintFieldType::Float);
+        QStringList expected;
+        for (int r = 0; r < 3; ++r) {
+            const int i = t.AppendRecord();
+            for (int c = 0; c < columns; ++c) {
+                const double v = 1000 * (r + 1) + 10.5 * c + 120;
+                t.SetValue(i, c, v);
+                expected << EvaluateCellText(TReport(), QString::number(v, 'f', 1), 1, 1);
+            }
+        }
+        TReport r;
+        r.AddDataSet(QStringLiteral("明细数据"), &t);
+        r.ClearLayout();
+        r.AppendLine();
+        r.Cell(0, 0).Text = QStringLiteral("宽报表");
+        for (int l = 1; l <= 3; ++l) {
+            r.AppendLine();
+            r.SelectReportLine(l);
+            r.SplitCells(columns);
+        }
+        for (int c = 0; c < columns; ++c) {
+            const QString field = QStringLiteral("列%1").arg(c + 1);
+            r.Cell(c, 1).Text = QStringLiteral("合计金额") + QString::number(c + 1);
+            r.Cell(c, 2).Text = QStringLiteral("=明细数据.") + field;
+            r.Cell(c, 2).Decimals = 1;
+            r.Cell(c, 3).Text = QStringLiteral("=sum(明细数据,明细数据.") + field + QLatin1Char(')');
+            r.Cell(c, 3).Decimals = 1;
+            expected << r.Cell(c, 1).Text
+                     << QString::number(6000 + 3 * (10.5 * c + 120), 'f', 1);
+        }
+        auto& L = r.Layout();
+        L.PageHead = 1;
+        L.Detail = 2;
+        L.ReportFoot = 3;
+        L.DetailTable = QStringLiteral("明细数据");
+        double scale = 0;
+        const TReport fitted = FittedReport(r, &scale);
+        EXPECT_EQ(fitted.Layout().Landscape, columns > 6) << columns;
+        EXPECT_EQ(scale < 1, columns > 6) << columns << " columns, scale " << scale;
+        const QString pdf = home.path(QStringLiteral("wide%1.pdf").arg(columns));
+        ASSERT_TRUE(RenderReportToPdf(r, pdf));
+        const QStringList words = pdfText(pdf, false).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList cut;
+        for (const QString& e : expected)
+            if (!words.contains(e))
+                cut << e;
+        EXPECT_TRUE(cut.isEmpty()) << columns << " columns, cut or missing: " << cut.mid(0, 8).join(u' ').toStdString();
     }
 }
