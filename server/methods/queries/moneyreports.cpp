@@ -706,6 +706,13 @@ public:
     BillMoney(const BillMoney&) = delete;
     BillMoney& operator=(const BillMoney&) = delete;
 
+    // The bill's money per account, nothing when it moved none.
+    const std::array<double, kAccounts>* of(qint64 bill) const
+    {
+        const auto it = m_sums.find(bill);
+        return it == m_sums.end() ? nullptr : &it->second;
+    }
+
 private:
     static void moneyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
@@ -728,9 +735,19 @@ QString cashAccount(sqlite3* h, int k)
     return account(h, roles[k][0], roles[k][1]);
 }
 
-// Per bill of the kind in the period: cash, bank, preferential and stored-value money (of
-// `money`, alive while the statement runs); the cashier is the operator who made the bill.
-Sql cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from, const QString& to)
+// The money columns of the bills `alias` (of a BillMoney alive while the statement runs).
+QString moneyColumns(const QString& alias)
+{
+    return QStringLiteral("ycb_bill_money(%1.BillID, 0) AS CashSumTo, ycb_bill_money(%1.BillID, 1) AS DepositSumTo, "
+                          "ycb_bill_money(%1.BillID, 2) AS PreferSumTo, "
+                          "CASE WHEN %1.CardID > 0 THEN -ycb_bill_money(%1.BillID, 3) ELSE 0.0 END AS BankCarSumTo")
+        .arg(alias);
+}
+
+// Per bill of the kind in the period: cash, bank, preferential and stored-value money (unless
+// `withMoney` is false); the cashier is the operator who made the bill.
+Sql cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from, const QString& to,
+              bool withMoney = true)
 {
     Where where;
     where.add(QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types), from, to);
@@ -743,12 +760,9 @@ Sql cashBills(const QString& types, int settle, const QString& cashier, const QS
                "SELECT M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
                "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
                "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
-               "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID, "
-               "ycb_bill_money(M.BillID, 0) AS CashSumTo, ycb_bill_money(M.BillID, 1) AS DepositSumTo, "
-               "ycb_bill_money(M.BillID, 2) AS PreferSumTo, "
-               "CASE WHEN M.CardID > 0 THEN -ycb_bill_money(M.BillID, 3) ELSE 0.0 END AS BankCarSumTo "
+               "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID%2 "
                "FROM %1 M WHERE ")
-                   .arg(QLatin1String(kPostedMasters)))
+                   .arg(QLatin1String(kPostedMasters), withMoney ? QStringLiteral(", ") + moneyColumns(QStringLiteral("M")) : QString()))
            + where;
 }
 
@@ -875,17 +889,22 @@ void cashCollectionDetail(Call& c)
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
-    const Sql bills = cashBills(types, 0, allowedCashier(c, c.text(3).trimmed()), c.text(1), from, to);
+    const QString cashier = allowedCashier(c, c.text(3).trimmed());
+    const Sql bills = cashBills(types, 0, cashier, c.text(1), from, to, firstRows == 0);
+    // The first rows' money is read after the order and the limit, for those rows alone.
+    const QString ordered = firstRows > 0 ? QStringLiteral("SELECT B.*, %2 FROM (SELECT * FROM (%1) ORDER BY Date, BillID LIMIT ?) B")
+                                                .arg(bills.text(), moneyColumns(QStringLiteral("B")))
+                                          : QStringLiteral("SELECT * FROM (%1) ORDER BY Date, BillID").arg(bills.text());
     const QString sql =
         QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
                        "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
                        "IFNULL(V.CardNo, '') AS CardNo, IFNULL(P.LongName, '') AS ClientName, IFNULL(S.LongName, X.Cashier) AS ShroffMan, "
                        "IFNULL(E.LongName, '') AS AuditingMan, IFNULL(W.LongName, '') AS Stock, X.Summary, X.Draft "
-                       "FROM (SELECT * FROM (%1) ORDER BY Date, BillID%2) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
+                       "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
                        "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
                        "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
                        "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0")
-            .arg(bills.text(), firstRows > 0 ? QStringLiteral(" LIMIT ?") : QString());
+            .arg(ordered);
     if (firstRows == 0)
         return c.setResult(prepareSql(c, md::kQueryProvider, sql, bills.values(), "cash collection detail") ? 0 : -1);
     // A first part: the first bills in order with their names; the whole list's count and sums
@@ -897,20 +916,32 @@ void cashCollectionDetail(Call& c)
         return refuse(c, md::kQueryProvider, -1);
     }
     if (p.encodedRows >= firstRows) {
+        // Each bill's money taken from the map here rather than through the function four times.
         const char* const summed[] = {"BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"};
-        store::Stmt total(h, QStringLiteral("SELECT COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
-                                            "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1)")
-                                 .arg(bills.text()));
+        double sums[std::size(summed)] = {};
+        qint64 count = 0;
+        store::Stmt total(h, QStringLiteral("SELECT BillID, BillTotal, CardID > 0 FROM (%1)").arg(bills.text()));
         total.bindAll(bills.values());
-        if (!total.step() || !total.error().isEmpty()) {
+        while (total.step()) {
+            ++count;
+            sums[0] += total.real(1);
+            if (const auto* m = money.of(total.integer(0))) {
+                const double card = total.integer(2) ? -(*m)[3] : 0.0;
+                const double split[] = {(*m)[0], (*m)[1], (*m)[2], card};
+                sums[1] += split[0] + split[1] + split[3];
+                for (int k = 0; k < 4; ++k)
+                    sums[2 + k] += split[k];
+            }
+        }
+        if (!total.done()) {
             logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), total.error()));
             return refuse(c, md::kQueryProvider, -1);
         }
-        p.wholeRows = total.integer(0);
+        p.wholeRows = count;
         p.wholeSums = QVariantList(p.fields.size());
         for (int i = 0; i < int(std::size(summed)); ++i)
             if (const int at = p.fieldIndex(QLatin1String(summed[i])); at >= 0)
-                p.wholeSums[at] = total.real(i + 1);
+                p.wholeSums[at] = sums[i];
     }
     c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
