@@ -86,10 +86,22 @@ bool addDialogAnswer(DialogAnswer answer);
 // filter dialogs' 确定), then the areas' answers; anything else is rejected.
 ScopedModalHook answerDialogs();
 
+// Whether the grid shows a row of data: a cell of a row below the headers that is not empty,
+// beside the fixed columns (the row numbers).
+inline bool showsData(const TStringExGrid& grid)
+{
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        for (int c = grid.FixedCols(); c < grid.ColCount(); ++c)
+            if (!grid.Cells(c, r).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
 // Opens the window `open` returns and paints it once, then closes it untimed; the counters say
 // how many grid rows it filled and how its time compares with the plain read, run untimed
 // before each opening so that a machine whose speed drifts during the run still gives a fair
-// ratio.
+// ratio. On the full set a window that shows no data fails: the set holds rows of every
+// feature a window reads, and an empty window measures nothing.
 template <typename Open>
 void runWindow(benchmark::State& state, Open open)
 {
@@ -99,6 +111,7 @@ void runWindow(benchmark::State& state, Open open)
         return;
     }
     int rows = 0;
+    bool shows = false;
     double windowMs = 0, scanMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,6 +131,7 @@ void runWindow(benchmark::State& state, Open open)
         // Closing is not part of the opening. The program's frame deletes a window closed in it,
         // which gives its memory to the next one; a window here has no frame.
         state.PauseTiming();
+        shows = showsData(*w->MainGrid);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete w.data();
@@ -127,6 +141,8 @@ void runWindow(benchmark::State& state, Open open)
     if (scanMs > 0)
         state.counters["xScan"] = windowMs / scanMs;
     state.counters["billLines"] = f.lines;
+    if (f.fullSet && !shows)
+        state.SkipWithError("the window shows no data on the full set");
 }
 
 } // namespace reportsbench
