@@ -571,17 +571,17 @@ void TfrmMainWindow::buildLayout()
     }
     m_quickBar = addToolBar(QStringLiteral("快捷工具栏"));
     m_quickBar->setObjectName(QStringLiteral("工具栏"));
-    buildToolbar(m_quickBar, quickToolbarItems());
+    buildToolbar(m_quickBar, quickToolbarItems(), quickToolbarOffers());
     addToolBarBreak();
     m_retailBar = addToolBar(QStringLiteral("零售工具栏"));
     m_retailBar->setObjectName(QStringLiteral("零售工具栏"));
     buildToolbar(m_retailBar, retailToolbarItems());
 }
 
-void TfrmMainWindow::buildToolbar(QToolBar* bar, const QStringList& names)
+void TfrmMainWindow::buildToolbar(QToolBar* bar, const QStringList& names, const QStringList& offers)
 {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SetBarCommands(bar, names);
+    SetBarCommands(bar, names + offers);
     connect(bar, &QToolBar::visibilityChanged, this, [this] { dxBarManagerBarVisibleChange(); });
     for (const QString& n : names) {
         if (n.isEmpty())

@@ -170,6 +170,8 @@ protected:
     // Toolbar item names in order; an empty name begins a group.
     virtual QStringList quickToolbarItems() const;
     virtual QStringList retailToolbarItems() const;
+    // Commands the quick toolbar offers in 自定义 without holding them at first.
+    virtual QStringList quickToolbarOffers() const { return {}; }
     bool event(QEvent* event) override;
     // A click on the status bar itself runs the app/offline switch.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -186,7 +188,7 @@ private:
     void finishItems();
     void buildLayout();
     void linkChildren(QMenu* menu, const QString& name, int level);
-    void buildToolbar(QToolBar* bar, const QStringList& names);
+    void buildToolbar(QToolBar* bar, const QStringList& names, const QStringList& offers = {});
     QAction* ensureItem(const shell::TMenuRow& row);
     bool commandBuilt(const shell::TMenuRow* row) const;
     bool hasVisibleLink(QMenu* menu);

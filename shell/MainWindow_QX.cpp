@@ -112,6 +112,16 @@ QStringList TfrmMainWindow_QX::quickToolbarItems() const
             QStringLiteral("menu_bz_43"), QStringLiteral("menu_bz_103"), QString(), QStringLiteral("menu_bz_44")};
 }
 
+// The menus of this window leave out 连锁配送 and its 数据传送接口: a shop takes its head
+// office's data and sends its own through these commands, put on the quick toolbar in 自定义
+// (the deployment mode decides which of them a shop or the head office sees).
+QStringList TfrmMainWindow_QX::quickToolbarOffers() const
+{
+    return {QStringLiteral("menu_bz_540"), QStringLiteral("menu_bz_208"), QStringLiteral("menu_bz_209"),
+            QStringLiteral("menu_bz_310"), QStringLiteral("menu_bz_320"), QStringLiteral("menu_bz_190"),
+            QStringLiteral("menu_bz_327"), QStringLiteral("menu_bz_149")};
+}
+
 QStringList TfrmMainWindow_QX::retailToolbarItems() const
 {
     return {QStringLiteral("menu_bz_299"), QStringLiteral("menu_bz_300"), QStringLiteral("menu_bz_711"),

@@ -19,4 +19,5 @@ protected:
     Layout layout() const override { return RepairLayout; }
     QStringList quickToolbarItems() const override;
     QStringList retailToolbarItems() const override;
+    QStringList quickToolbarOffers() const override;
 };

@@ -142,7 +142,8 @@ void TfrmMenuCustomize::showCommands()
                 all << n;
         for (const QString& n : all) {
             QAction* a = n == kBarSeparator ? nullptr : barCommandOf(m_window, n);
-            if (n != kBarSeparator && !a)
+            // A command the window hides (not for this operator or deployment mode) is not offered.
+            if (n != kBarSeparator && (!a || (!on.contains(n) && !a->isVisible())))
                 continue;
             auto* item = new QListWidgetItem(a ? a->text() : QStringLiteral("———"), lstCommands);
             item->setData(Qt::UserRole, n);

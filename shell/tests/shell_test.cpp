@@ -472,7 +472,11 @@ TEST_F(ShellFlow, AToolbarLayoutIsRememberedInWinMenuDat)
                     ASSERT_GT(dialog->lstCommands->count(), 2);
                     dialog->lstCommands->setCurrentRow(0);
                     dialog->btnDown->click();                               // the first command second
-                    QListWidgetItem* last = dialog->lstCommands->item(dialog->lstCommands->count() - 1);
+                    QListWidgetItem* last = nullptr; // the bar's last command
+                    for (int i = 0; i < dialog->lstCommands->count(); ++i)
+                        if (dialog->lstCommands->item(i)->checkState() == Qt::Checked)
+                            last = dialog->lstCommands->item(i);
+                    ASSERT_TRUE(last);
                     ASSERT_NE(last->data(Qt::UserRole).toString(), QStringLiteral("-"));
                     last->setCheckState(Qt::Unchecked); // a command off the bar
                 }
@@ -504,6 +508,69 @@ TEST_F(ShellFlow, AToolbarLayoutIsRememberedInWinMenuDat)
     window = std::make_unique<TfrmMainWindow_QX>();
     window->FormCreate();
     EXPECT_EQ(names(window->QuickToolBar()), before) << "not loaded while remembering is off";
+}
+
+// The window the program opens leaves the chain menus out; a shop puts its head-office commands
+// (receive, send, the exchange files) on the quick toolbar in 自定义, where the head office does
+// not see them.
+TEST_F(ShellFlow, AShopPutsItsHeadOfficeCommandsOnTheQuickToolbar)
+{
+    const QChar saved = AppInfo().DeployMode;
+    QStringList ran;
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopConvey"),
+                                       [&](TfrmMainWindow&, const QStringList& args) { ran << args.join(u','); });
+    const struct {
+        QChar mode;
+        bool offered;
+    } cases[] = {{QLatin1Char('m'), true}, {QLatin1Char('w'), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.mode).toStdString());
+        AppInfo().DeployMode = c.mode;
+        window = std::make_unique<TfrmMainWindow_QX>();
+        window->FormCreate();
+        QToolBar* bar = window->QuickToolBar();
+        ASSERT_TRUE(bar);
+        QStringList offered;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                box->CancelBtn->click();
+            } else if (auto* dialog = qobject_cast<TfrmMenuCustomize*>(&d)) {
+                dialog->lstBars->setCurrentRow(0);
+                for (int i = 0; i < dialog->lstCommands->count(); ++i) {
+                    QListWidgetItem* item = dialog->lstCommands->item(i);
+                    if (item->data(Qt::UserRole).toString() == QLatin1String("menu_bz_209")) {
+                        offered << item->text();
+                        item->setCheckState(Qt::Checked);
+                    }
+                }
+                dialog->btnClose->click();
+            }
+        });
+        std::unique_ptr<QMenu> menu(window->createPopupMenu());
+        QAction* item = menu->findChild<QAction*>(QStringLiteral("actCustomize"));
+        ASSERT_TRUE(item);
+        item->trigger();
+        QAction* send = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QLatin1String("menu_bz_209"))
+                send = a;
+        if (!c.offered) {
+            EXPECT_TRUE(offered.isEmpty());
+            EXPECT_FALSE(send);
+            continue;
+        }
+        EXPECT_EQ(offered, QStringList{QStringLiteral("发送门店数据到总公司")});
+        ASSERT_TRUE(send);
+        EXPECT_TRUE(send->isVisible());
+        EXPECT_TRUE(send->isEnabled());
+        const QString user = LoginContext().UserID;
+        LoginContext().UserID = QStringLiteral("00000");
+        send->trigger();
+        LoginContext().UserID = user;
+        EXPECT_EQ(ran, QStringList{QStringLiteral("3")}) << "发送门店数据到总公司 runs its command";
+    }
+    AppInfo().DeployMode = saved;
+    TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowShopConvey"), {});
 }
 
 // A member service on loopback: it answers each request with the next canned body and keeps
