@@ -430,7 +430,10 @@ QString rcvSingleStatement(const QString& mark, const QString& company, const QS
         "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID LEFT JOIN AAAAAEO s ON s.SelfID = M.StockID LEFT JOIN AAAAAAC a ON a.SelfID = L.AccountID "
         "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType ");
     QString where = QStringLiteral(" WHERE M.Draft = 2 AND M.StageID IS NULL AND substr(M.Date, 1, 10) BETWEEN ? AND ?");
-    QVariantList whereBinds{binds->takeFirst(), binds->takeFirst()};
+    // The period's two dates, taken in their order.
+    QVariantList whereBinds;
+    whereBinds << binds->takeFirst();
+    whereBinds << binds->takeFirst();
     if (!company.isEmpty()) {
         where += QStringLiteral(" AND M.CompanyID = ?");
         whereBinds << company;

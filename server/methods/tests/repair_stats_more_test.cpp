@@ -496,7 +496,9 @@ TEST_F(RepairAccountClassMethods, ThePayerClassesAddUpToTheAllClassTotal)
     EXPECT_DOUBLE_EQ(total(run(10070, rsmEmpty(10, false)), "CSumTo"), total(all, "CSumTo"));
     EXPECT_DOUBLE_EQ(total(run(10071, single), "WSumTo"), total(all, "WSumTo"));
     EXPECT_DOUBLE_EQ(total(run(10072, single), "PSumTo"), total(all, "PSumTo"));
-    EXPECT_DOUBLE_EQ(total(run(10073, single), "ISumTo") + total(run(10074, single), "ISumTo"), total(all, "ISumTo"));
+    const double own = total(run(10073, single), "ISumTo");
+    const double rework = total(run(10074, single), "ISumTo");
+    EXPECT_DOUBLE_EQ(own + rework, total(all, "ISumTo"));
     // Every order's four classes add up to its totals of each kind.
     for (const char* kind : {"Repair", "Part", "Material", "OutBuy", "Entrust", "Other"})
         for (int r = 0; r < all.rows.size(); ++r) {
