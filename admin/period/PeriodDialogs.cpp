@@ -233,6 +233,7 @@ void TfrmEditmonth_close::start_buttonClick()
     const QString reason = code == -23   ? QStringLiteral("结存日期小于已过账单据的日期！")
                            : code == -21 ? QStringLiteral("一年只能结存12次！")
                            : code == -20 ? QStringLiteral("数据库操作失败，请稍后重试！")
+                           : code == -24 ? QStringLiteral("本月还有零售单据没有做零售业务结存，请先结存！")
                                          : QString();
     periodui::ask(QStringLiteral("错误"), QStringLiteral("月结存时发现错误，不能继续进行。\r原因：") + reason);
 }

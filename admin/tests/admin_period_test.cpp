@@ -136,6 +136,16 @@ TEST_F(PeriodDialogs, AMonthCloseBeforeAPostedBillShowsTheServersReason)
     EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
 }
 
+TEST_F(PeriodDialogs, AMonthCloseWithAnUnsettledTillSaleSaysToSettleItFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(openBooks());
+    exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, BakBillID, Date) VALUES(117, 3, 0, '2026-12-18')"));
+    EXPECT_EQ(closeMonth(QDate(2026, 12, 18), {QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{kNotJanuary, kMonthConfirm,
+                           QStringLiteral("月结存时发现错误，不能继续进行。\r原因：本月还有零售单据没有做零售业务结存，请先结存！")}));
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+}
+
 TEST_F(PeriodDialogs, TheTwelfthMonthCloseLeadsIntoTheYearClose)
 {
     ASSERT_NO_FATAL_FAILURE(openBooks());

@@ -100,6 +100,12 @@ void monthClose(Call& c)
         return c.setResult(-23);
     if (anyRow(h, QStringLiteral("SELECT 1 FROM AAAAABG WHERE Draft = 2 AND substr(Date, 1, 10) > ? LIMIT 1"), {endText}))
         return c.setResult(-23);
+    // A till sale of the month not yet settled into a sales bill would stay out of stock for good:
+    // its settlement is dated in the month and the closed month takes no posting.
+    if (anyRow(h, QStringLiteral("SELECT 1 FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL AND IFNULL(BakBillID, 0) = 0 "
+                                 "AND BillType IN (117, 118) AND substr(Date, 1, 10) <= ? LIMIT 1"),
+               {endText}))
+        return c.setResult(-24);
     const QString column = QStringLiteral("SumTo%1").arg(period, 2, 10, QLatin1Char('0'));
     const bool ok =
         runQuiet(h, QStringLiteral("INSERT INTO SRV_MonthClose(FiscalYear, Period, MonthName, EndDate, NextStart, CompanyID, UserID) "

@@ -225,6 +225,22 @@ TEST_F(PeriodWork, MonthClosesCountToTwelveAndUndoOneAtATime)
     EXPECT_EQ(call(*admin, 1070, begin).args.value(2).toString(), monthEnd(11));
 }
 
+// A till sale of the month left unsettled keeps the month open until it is settled; one after
+// the month's end does not.
+TEST_F(PeriodWork, AMonthWithAnUnsettledTillSaleIsNotClosed)
+{
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(Qt::ISODate), next = today.addDays(1).toString(Qt::ISODate);
+    exec(QStringLiteral("INSERT INTO AAAAABK(BillType, Draft, BakBillID, Date) VALUES(117, 3, 0, '%1'), (118, 3, 0, '%2')")
+             .arg(day, today.addDays(2).toString(Qt::ISODate)));
+    EXPECT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("本月"), day, next, 0}), -24);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_MonthClose")).toInt(), 0);
+    exec(QStringLiteral("UPDATE AAAAABK SET BakBillID = 1 WHERE BillType = 117"));
+    EXPECT_EQ(run(1034, {kAdmin, kCompany, QStringLiteral("本月"), day, next, 0}), 0);
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("2"));
+}
+
 TEST_F(PeriodWork, AMonthCloseBeforeAPostedBillOrOutsideTheOpenBooksIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills()); // dated today
