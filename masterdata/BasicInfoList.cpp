@@ -8,6 +8,7 @@
 #include "core/util/NumberUtils.h"
 #include "forms/MessageForm.h"
 #include "core/login/AppInfo.h"
+#include "core/lookup/OutsideLibraries.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
@@ -92,6 +93,10 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     tbTaxExport = act(QStringLiteral("上传档案"), QKeySequence(), &TfrmBasicInfo::tbTaxExportClick);
     tbTaxExport->setVisible(m_kind == 'P'
                             && (AppInfo().IndustryCode == QLatin1String("QX") || AppInfo().IndustryCode == QLatin1String("QP")));
+    tbCompare = act(QStringLiteral("医保对码"), QKeySequence(), &TfrmBasicInfo::tbCompareClick);
+    tbCompare->setObjectName(QStringLiteral("tbCompare"));
+    tbCompare->setVisible(m_kind == 'P'
+                          && (AppInfo().IndustryCode == QLatin1String("YY") || AppInfo().IndustryCode == QLatin1String("YX")));
     tbCopy = ToolBar->addAction(QStringLiteral("复制"));
     tbCopy->setObjectName(QStringLiteral("tbCopy"));
     tbCopy->setToolTip(QStringLiteral("复制到往来单位中"));
@@ -931,6 +936,13 @@ void TfrmBasicInfo::tbSmallClick()
 {
     if (basicInfoGroupSms())
         basicInfoGroupSms()(MainGrid);
+}
+
+void TfrmBasicInfo::tbCompareClick()
+{
+    // The matching rewrites the goods' codes and names: the class is read again.
+    if (ycb::MatchInsuranceDrugCodes())
+        LoadAndFillClass(true);
 }
 
 void TfrmBasicInfo::tbTaxExportClick()

@@ -45,6 +45,7 @@ public:
     QAction* tbBatchDiscount; // 批量修改, goods only
     QAction* tbSmall;         // 群发: partners, CRM customers, employees, carriers
     QAction* tbTaxExport;     // 上传档案: goods in the auto-repair editions
+    QAction* tbCompare;       // 医保对码: goods in the pharmacy editions
     QAction* tbCopy;          // 复制 into the partners, CRM customers only
     QAction* tbDevolve;       // 转出 to another employee, CRM customers only
     QAction *tbBusiness, *tbApprobate, *tbAuthorize; // the partner's licences
@@ -75,6 +76,7 @@ public:
     void tbSaveClick();
     void tbListClick();
     void btnBatchCreateClick();
+    void tbCompareClick();
     // The batch change of the selected goods: class rows by SelfID, records by IndexID.
     void tbBatchDiscountClick();
     void tbSmallClick();

@@ -7,6 +7,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/login/AppInfo.h"
 #include "core/login/SysParams.h"
 #include "server/store/Password.h"
 #include "core/server/Calls.h"
@@ -18,6 +19,8 @@
 #include "tests/support/InProcessLogin.h"
 
 #include <QAction>
+#include <QDir>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -312,6 +315,57 @@ TEST_F(PartnerList, TheGoodsListMasksPricesByRightAndHidesTheExtendedOnes)
             EXPECT_EQ(w.MainGrid->GetColWidths(pos) < 1, hidden) << c;
         }
     }
+}
+
+// 医保对码 of the pharmacy editions' goods list matches the goods with the published drug
+// database and reads the class again; other editions do not offer it.
+TEST_F(PartnerList, TheGoodsListMatchesInsuranceDrugCodesInThePharmacyEditions)
+{
+    const QString saved = AppInfo().IndustryCode;
+    const auto restore = qScopeGuard([saved] { AppInfo().IndustryCode = saved; });
+    db->exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, PermitCode) "
+                            "VALUES('0000100001', '00000', 'Y1', '阿莫西林', 'H20000001')"));
+    for (const char* edition : {"QX", "YX"}) {
+        AppInfo().IndustryCode = QString::fromLatin1(edition);
+        TfrmBasicInfo w(308, 'P', QStringLiteral("00000"), 0);
+        ASSERT_TRUE(w.ShowBasicInfoData());
+        EXPECT_EQ(w.tbCompare->isVisible(), qstrcmp(edition, "YX") == 0) << edition;
+    }
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    TfrmBasicInfo w(308, 'P', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(w.ShowBasicInfoData());
+    ASSERT_TRUE(w.tbCompare->isVisible());
+    {
+        ScopedMessageAnswers answers;
+        w.tbCompare->trigger();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(QStringLiteral("初始化医保药品公布数据失败！"))) << answers.texts()[0].toStdString();
+    }
+    QDir(dir.path()).mkpath(QStringLiteral("DATA"));
+    QString err;
+    auto drugs = store::Db::open(dir.filePath(QStringLiteral("DATA/医保药品公布数据.db")), &err);
+    ASSERT_TRUE(drugs) << err.toStdString();
+    QStringList herbal;
+    for (const char* f : {"炮制方法", "功效分类", "药材科（族）来源", "药材种来源", "药用部位", "性味与归经", "功能与主治", "用法与用量",
+                          "医保支付政策", "标准名称"})
+        herbal << QStringLiteral("\"%1\" TEXT").arg(QString::fromUtf8(f));
+    ASSERT_TRUE(drugs->exec(QStringLiteral("CREATE TABLE DBVersion(Version TEXT); INSERT INTO DBVersion VALUES('2021-09-01');"
+                                           "CREATE TABLE 药品总表(批准文号 TEXT, 药品代码 TEXT, 注册名称 TEXT, 药品企业 TEXT, 药品本位码 TEXT, "
+                                           "实际规格 TEXT, 包装材质 TEXT, 最小制剂单位 TEXT, 医保药品名称 TEXT, 注册剂型 TEXT, 最小包装数量 REAL);"
+                                           "INSERT INTO 药品总表 VALUES('国药准字H20000001', 'XA01', '阿莫西林胶囊', '华北制药', '8690', "
+                                           "'0.25g', '铝塑', '粒', NULL, '胶囊剂', 24);"
+                                           "CREATE TABLE 中药饮片(中药饮片名称 TEXT, 中药饮片代码 TEXT, 药材名称 TEXT, %1);")
+                                .arg(herbal.join(QLatin1Char(','))),
+                            &err))
+        << err.toStdString();
+    drugs.reset();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        w.tbCompare->trigger();
+        EXPECT_TRUE(answers.texts().last().startsWith(QStringLiteral("医保药品批量对码完成"))) << answers.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(w.Cell(2, 1), QStringLiteral("阿莫西林胶囊"));
+    EXPECT_EQ(w.Cell(6, 1), QStringLiteral("XA01")) << "医保代码";
 }
 
 } // namespace
