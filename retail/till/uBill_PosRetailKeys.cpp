@@ -7,6 +7,7 @@
 #include "bills/framework/BillRelatedReports.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
+#include "forms/BaseForm.h"
 #include "forms/EditInputBox.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -171,8 +172,7 @@ void TfrmBillPosRetail::buildCommands(QBoxLayout* tools, QBoxLayout* root)
     tbShortCutView = item("tbShortCutView", QStringLiteral("零售快捷键一览"), [this] { ShowPosShortcutKeys(); });
     tbSetup = item("tbSetup", QStringLiteral("自定义列配置"), [this] { MainGrid->ShowColCustom(); });
     tbiShotDown = item("tbiShotDown", QStringLiteral("关机　　　　ALT+X"), [this] { tbiShotDownClick(); });
-    tbHelp = item("tbHelp", QStringLiteral("帮助"), [] {});
-    tbHelp->setEnabled(false);
+    tbHelp = item("tbHelp", QStringLiteral("帮助"), [this] { ShowWindowHelp(windowTitle()); });
     TBSubmenuItem1->setMenu(OtherMenu);
     tbLockWorkStation = button("tbLockWorkStation", QStringLiteral("锁屏(S)"));
     tbExit = button("tbExit", QStringLiteral("退出(Esc)"));

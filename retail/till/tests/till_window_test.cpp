@@ -19,6 +19,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/EditInputBox.h"
 #include "forms/FormsSetup.h"
+#include "forms/gridutil/HtmlHelp.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
@@ -63,6 +64,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -333,6 +335,38 @@ TEST_F(TillWindow, SaleAndReturnShowTheirOwnCaptions)
         EXPECT_EQ(f->stock_edit->text(), QStringLiteral("门店仓"));
         EXPECT_EQ(f->person_edit->text(), QStringLiteral("收银员"));
         EXPECT_FALSE(f->lblAuditingPic->isVisibleTo(f));
+    }
+}
+
+// 帮助 opens the help page of the till's caption.
+TEST_F(TillWindow, HelpOpensThePageOfTheTillsCaption)
+{
+    struct Help : ycb::THelpEngine {
+        QStringList* pages;
+        explicit Help(QStringList* p) : pages(p) {}
+        bool Load(bool& entryFound) override
+        {
+            entryFound = true;
+            return true;
+        }
+        int Call(QWidget*, const QString& address, int command, quintptr) override
+        {
+            if (command == ycb::HH_DISPLAY_TOPIC)
+                *pages << address.section(QStringLiteral("::/"), 1);
+            return 1;
+        }
+    };
+    QStringList pages;
+    ycb::SetHelpEngine(std::make_unique<Help>(&pages));
+    const auto restore = qScopeGuard([] { ycb::SetHelpEngine(nullptr); });
+    for (int type : {117, 118}) {
+        TfrmBillPosRetail* f = open(type);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->tbHelp->isEnabled());
+        pages.clear();
+        f->tbHelp->trigger();
+        EXPECT_EQ(pages, QStringList{f->windowTitle().section(QStringLiteral("【"), 0, 0) + QStringLiteral(".htm")}) << type;
+        EXPECT_TRUE(pages.value(0).startsWith(type == 117 ? QStringLiteral("零售单") : QStringLiteral("零售退货单"))) << type;
     }
 }
 
