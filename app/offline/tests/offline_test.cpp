@@ -1417,8 +1417,13 @@ TEST_F(OfflineUploadRows, ARepairOrderIsSavedAndTakenThroughItsStepsOnce)
     const wire::Reply wrong = upload(QStringLiteral("copy:Q6"), 251, 2, QStringLiteral("一个"));
     ASSERT_TRUE(wrong.error.isEmpty()) << wrong.error.toStdString();
     EXPECT_LT(wrong.args.value(10).toInt(), 0);
+    // Numbers the books cannot take are refused as the repair window's own lines are.
+    for (const double qty : {1e300, -5.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        const wire::Reply r = upload(QStringLiteral("copy:Q8"), 251, 2, qty);
+        EXPECT_TRUE(!r.error.isEmpty() || r.args.value(10).toInt() < 0) << qty;
+    }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType IN (251, 255)")).toInt(), int(std::size(cases)) + 1) << "and the claim's source";
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SRV_OfflineUpload WHERE OfflineKey IN ('copy:Q55', 'copy:Q6')")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SRV_OfflineUpload WHERE OfflineKey IN ('copy:Q55', 'copy:Q6', 'copy:Q8')")).toInt(), 0);
     EXPECT_DOUBLE_EQ(stock(), left);
 }
 

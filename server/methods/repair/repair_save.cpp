@@ -223,22 +223,30 @@ bool typedValue(const QVariant& in, QChar type, QVariant* out)
 // The columns' values from the call; false (the call refused) for a text where a number belongs
 // or a number the books cannot take: every figure of an order is finite, within range and none
 // below zero, and is rounded to its decimals. The message names `line` (when > 0) and the column.
+// One column's value by that rule, to `out`; the refusal's message when the books cannot take it.
+QString columnValue(const QVariant& raw, const SaveColumn& col, const bills::Decimals& dec, int line, QVariant* out)
+{
+    QVariant v;
+    if (!typedValue(raw, col.type, &v))
+        return numbers::refusal(line, col.column, QStringLiteral("不是有效的数值"));
+    if (col.type == QLatin1Char('r')) {
+        const numbers::Kind kind = numbers::kindOf(col.column);
+        if (const QString why = numbers::whyRefused(v, kind, numbers::Sign::NotNegative); !why.isEmpty())
+            return numbers::refusal(line, col.column, why);
+        v = numbers::rounded(v, kind, dec);
+    }
+    *out = v;
+    return {};
+}
+
 bool readColumns(Call& c, const QList<SaveColumn>& cols, QVariantMap* into, int line = 0)
 {
     const bills::Decimals dec = bills::Decimals::read(c.handle());
     for (const SaveColumn& col : cols) {
         QVariant v;
-        if (!typedValue(c.arg(col.pos), col.type, &v)) {
-            c.refuse(-1, numbers::refusal(line, col.column, QStringLiteral("不是有效的数值")));
+        if (const QString why = columnValue(c.arg(col.pos), col, dec, line, &v); !why.isEmpty()) {
+            c.refuse(-1, why);
             return false;
-        }
-        if (col.type == QLatin1Char('r')) {
-            const numbers::Kind kind = numbers::kindOf(col.column);
-            if (const QString why = numbers::whyRefused(v, kind, numbers::Sign::NotNegative); !why.isEmpty()) {
-                c.refuse(-1, numbers::refusal(line, col.column, why));
-                return false;
-            }
-            v = numbers::rounded(v, kind, dec);
         }
         into->insert(col.column, v);
     }
@@ -932,12 +940,16 @@ const QList<SaveColumn>* wholeLineColumns(int kind)
     return nullptr;
 }
 
-bool valuesByName(const QVariantMap& from, const QList<SaveColumn>& cols, QVariantMap* into)
+// The columns' values by name, checked as the savers' (readColumns); false (the call refused) else.
+bool valuesByName(Call& c, const QVariantMap& from, const QList<SaveColumn>& cols, QVariantMap* into, int line = 0)
 {
+    const bills::Decimals dec = bills::Decimals::read(c.handle());
     for (const SaveColumn& col : cols) {
         QVariant v;
-        if (!typedValue(from.value(col.column), col.type, &v))
+        if (const QString why = columnValue(from.value(col.column), col, dec, line, &v); !why.isEmpty()) {
+            c.refuse(-1, why);
             return false;
+        }
         into->insert(col.column, v);
     }
     return true;
@@ -954,16 +966,17 @@ qint64 stageWholeOrder(Call& c, int billType, const QVariantMap& bill, const QVa
     st.dbPath = db.path();
     st.billType = billType;
     st.hasOrder = true;
-    if (!valuesByName(bill, headerColumns(), &st.bill) || !validDateTime(st.bill.value(QStringLiteral("Date")).toString())
-        || !valuesByName(order, orderColumns(), &st.order) || !valuesByName(order, stateColumns(), &st.order))
+    if (!valuesByName(c, bill, headerColumns(), &st.bill) || !validDateTime(st.bill.value(QStringLiteral("Date")).toString())
+        || !valuesByName(c, order, orderColumns(), &st.order) || !valuesByName(c, order, stateColumns(), &st.order))
         return -1;
     st.bill.insert(QStringLiteral("AuditingMan"), c.userId());
     st.bill.insert(QStringLiteral("CompanyID"), c.text(1));
+    int lineNo = 0;
     for (const auto& [kind, values] : lines) {
         const QList<SaveColumn>* cols = wholeLineColumns(kind);
         StagedLine line;
         line.kind = kind;
-        if (!cols || !valuesByName(values, *cols, &line.values))
+        if (!cols || !valuesByName(c, values, *cols, &line.values, ++lineNo))
             return -1;
         st.lines.push_back(line);
     }
