@@ -980,6 +980,11 @@ QByteArray frame(QByteArray&& payload)
     return std::move(payload);
 }
 
+quint32 FrameReader::announced() const
+{
+    return m_buffer.size() - m_pos < 4 ? 0 : qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(m_buffer.constData() + m_pos));
+}
+
 FrameReader::Status FrameReader::next(QByteArray* payload)
 {
     if (m_buffer.size() - m_pos < 4)

@@ -75,6 +75,8 @@ public:
     // Takes the next whole frame's payload; Bad for a length of 0 or over the limit.
     Status next(QByteArray* payload);
     qsizetype buffered() const { return m_buffer.size() - m_pos; }
+    // The length the next frame announces; 0 until its length has arrived.
+    quint32 announced() const;
 
 private:
     QByteArray m_buffer;

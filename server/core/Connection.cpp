@@ -18,6 +18,15 @@ QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
     }
     m_reader.append(bytes);
     for (;;) {
+        // Refused on its length, before its bytes are taken.
+        if (m_session.loggedIn() && m_reader.announced() > m_maxFrameAfterLogin) {
+            logLine(QStringLiteral("%1: a frame of %2 bytes, over the limit of %3; connection closed")
+                        .arg(m_session.peer())
+                        .arg(m_reader.announced())
+                        .arg(m_maxFrameAfterLogin));
+            m_closed = true;
+            break;
+        }
         QByteArray payload;
         const auto status = m_reader.next(&payload);
         if (status == wire::FrameReader::Status::NeedMore)
@@ -27,6 +36,7 @@ QByteArray Connection::receive(const QByteArray& bytes, bool* closed)
             m_closed = true;
             break;
         }
+        ++m_framesTaken;
         wire::Request request;
         try {
             request = wire::Request::decode(payload);

@@ -17,9 +17,14 @@ public:
     bool isClosed() const { return m_closed; }
     // Bytes of a frame begun and not yet whole.
     qsizetype pendingBytes() const { return m_reader.buffered(); }
+    // The length the frame being received announces; 0 until it has arrived.
+    quint32 announcedFrame() const { return m_reader.announced(); }
+    // Frames taken whole so far.
+    quint64 framesTaken() const { return m_framesTaken; }
     // Before login a client sends only small calls: a longer unfinished frame closes the
-    // connection. After login the frame limit of the wire is the bound.
+    // connection. After login a frame announcing more than its limit does.
     void setMaxPendingBeforeLogin(qint64 bytes) { m_maxPendingBeforeLogin = bytes; }
+    void setMaxFrameAfterLogin(qint64 bytes) { m_maxFrameAfterLogin = bytes; }
     // A reply longer than this is not sent: an error reply tells the client why (tests shorten it).
     void setMaxReplyBytes(qint64 bytes)
     {
@@ -33,7 +38,9 @@ private:
     Session m_session;
     wire::FrameReader m_reader;
     bool m_closed = false;
+    quint64 m_framesTaken = 0;
     qint64 m_maxPendingBeforeLogin = Limits().maxPendingBeforeLogin;
+    qint64 m_maxFrameAfterLogin = Limits().maxFrameAfterLogin;
     qint64 m_maxReplyBytes = wire::kMaxFrameLength;
 };
 

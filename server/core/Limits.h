@@ -5,6 +5,9 @@
 
 namespace server {
 
+// See Limits::frameStallMs.
+constexpr qint64 kFrameProgressBytes = 64 * 1024;
+
 struct Limits {
     int maxConnections = 256;                  // TCP connections at once; the next is refused
     // Connections not logged in yet, of all addresses and of one address: a place for a new
@@ -13,8 +16,16 @@ struct Limits {
     int maxBeforeLoginPerAddress = 16;
     int loginIdleMs = 60 * 1000;               // a connection not logged in, without a request
     int idleMs = 30 * 60 * 1000;               // a logged-in connection without a request
-    int frameStallMs = 30 * 1000;              // a frame begun and no byte of it for this long
+    // A frame begun that brings neither its end nor another kFrameProgressBytes for this long.
+    int frameStallMs = 30 * 1000;
     qint64 maxPendingBeforeLogin = 2 << 20;    // bytes of an unfinished frame before login
+    // A frame after login: the largest call a workstation sends is a shop's package of master
+    // data and bills to import (门店基础资料导入), which stays well below this.
+    qint64 maxFrameAfterLogin = qint64(32) << 20;
+    // The bytes that frames being received may hold in all: a frame takes its length from this
+    // when its length arrives and gives it back when whole; one that finds too little left waits,
+    // unread, until others are done.
+    qint64 maxFramesInFlight = qint64(256) << 20;
     int statementMs = 30 * 1000;               // own running time of one SQL statement; 0: none
 };
 

@@ -38,6 +38,8 @@ public:
     // on its own thread. False when the port cannot be bound (errorString() says why).
     bool listen(const QHostAddress& address, quint16 port);
     quint16 serverPort() const; // 0 when not listening
+    // The bytes the frames being received over TCP hold now, and to `peak` the most at once.
+    qint64 framesInFlight(qint64* peak = nullptr) const;
     bool isListening() const;
     // Stops accepting, closes every TCP connection and waits for their threads.
     void stop();

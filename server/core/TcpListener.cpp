@@ -4,17 +4,24 @@
 #include "server/store/Db.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <fcntl.h>
 #include <future>
 #include <list>
+#include <malloc.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +40,8 @@ constexpr int kRefuseWaitMs = 2000;
 constexpr qsizetype kRefusePeekBytes = 64 * 1024;
 constexpr size_t kMaxRefusing = 64;
 constexpr qint64 kRefusalLogEveryMs = 10000;
+// A connection that received a frame at least this large hands the freed memory back when it ends.
+constexpr qint64 kTrimAfterFrameBytes = 4 << 20;
 
 // Whether the client closed its end or the connection broke, without reading anything.
 bool peerGone(int fd)
@@ -62,6 +71,9 @@ struct Worker {
     std::atomic<bool> done{false};
     std::atomic<qintptr> fd{-1};
     std::atomic<bool> anonymous{true}; // not logged in yet
+    std::atomic<bool> serving{false};  // a request of it is being served
+    bool evicted = false;              // closed to make room (guarded by the listener's mutex)
+    quint64 order = 0;                 // when it came, among the others
     QString address;                   // the peer's address, without its port
 };
 
@@ -85,9 +97,17 @@ struct TcpListener::Impl {
     std::atomic<bool> stopping{false};
     std::atomic<quint16> port{0};
     std::thread acceptThread;
-    QMutex mutex; // guards workers and limits
+    QMutex mutex; // guards workers, limits, the addresses that logged in and the order
     std::list<std::unique_ptr<Worker>> workers;
     Limits limits;
+    QSet<QString> loggedInAddresses;
+    quint64 nextOrder = 0;
+    // The bytes frames being received have taken from Limits::maxFramesInFlight, and the most
+    // they took at once.
+    std::mutex budgetMutex;
+    std::condition_variable budgetFreed;
+    qint64 framesInFlight = 0;
+    qint64 framesInFlightPeak = 0;
     // Used by the accept thread only.
     std::vector<Refused> refused;
     QElapsedTimer lastRefusalLog;
@@ -125,26 +145,97 @@ struct TcpListener::Impl {
         }
         int anonymous = 0, fromAddress = 0;
         for (const auto& w : workers)
-            if (!w->done && w->anonymous) {
+            if (waitsForLogin(*w)) {
                 ++anonymous;
                 fromAddress += w->address == address ? 1 : 0;
             }
         if (anonymous >= limits.maxBeforeLogin || fromAddress >= limits.maxBeforeLoginPerAddress) {
             const bool perAddress = fromAddress >= limits.maxBeforeLoginPerAddress;
-            const int max = perAddress ? limits.maxBeforeLoginPerAddress : limits.maxBeforeLogin;
-            lock.unlock();
-            refuse(int(fd), max, perAddress ? Over::BeforeLoginPerAddress : Over::BeforeLogin);
-            return;
+            if (!evictForNewcomer(address, perAddress)) {
+                const int max = perAddress ? limits.maxBeforeLoginPerAddress : limits.maxBeforeLogin;
+                lock.unlock();
+                refuse(int(fd), max, perAddress ? Over::BeforeLoginPerAddress : Over::BeforeLogin);
+                return;
+            }
         }
         auto w = std::make_unique<Worker>();
         Worker* wp = w.get();
         wp->fd = fd;
         wp->address = address;
+        wp->order = ++nextOrder;
         workers.push_back(std::move(w));
         wp->thread = std::thread([this, wp, fd, l = limits] {
             serve(wp, fd, l);
             wp->done = true;
         });
+    }
+
+    static bool waitsForLogin(const Worker& w) { return !w.done && w.anonymous && !w.evicted; }
+
+    // The places before login are shared: when they are full, the connection waiting longest
+    // without a request being served gives its place to the newcomer. Over the address's own
+    // share it is one of that address; else one of an address that never logged in before
+    // those of one that did, of the address that holds the most places first. Under the mutex.
+    bool evictForNewcomer(const QString& address, bool ofAddress)
+    {
+        QHash<QString, int> held;
+        for (const auto& w : workers)
+            if (waitsForLogin(*w))
+                ++held[w->address];
+        Worker* victim = nullptr;
+        const auto rank = [&](const Worker& w) {
+            return std::tuple(loggedInAddresses.contains(w.address) ? 1 : 0, -held.value(w.address), w.order);
+        };
+        for (const auto& w : workers) {
+            if (!waitsForLogin(*w) || w->serving || w->fd < 0 || (ofAddress && w->address != address))
+                continue;
+            if (!victim || rank(*w) < rank(*victim))
+                victim = w.get();
+        }
+        if (!victim)
+            return false;
+        victim->evicted = true;
+        ::shutdown(int(victim->fd.load()), SHUT_RDWR);
+        return true;
+    }
+
+    void noteLoggedIn(const QString& address)
+    {
+        // A bounded memory of the addresses: forgetting them all now and then only costs their rank.
+        constexpr qsizetype kMostAddresses = 4096;
+        QMutexLocker lock(&mutex);
+        if (loggedInAddresses.size() >= kMostAddresses)
+            loggedInAddresses.clear();
+        loggedInAddresses.insert(address);
+    }
+
+    // Takes `bytes` from the frames' budget; false when too little is left.
+    bool takeBudget(qint64 bytes, qint64 max)
+    {
+        std::lock_guard<std::mutex> lock(budgetMutex);
+        if (framesInFlight + bytes > max)
+            return false;
+        framesInFlight += bytes;
+        framesInFlightPeak = std::max(framesInFlightPeak, framesInFlight);
+        return true;
+    }
+
+    void giveBudget(qint64* bytes)
+    {
+        if (*bytes == 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(budgetMutex);
+            framesInFlight -= *bytes;
+        }
+        *bytes = 0;
+        budgetFreed.notify_all();
+    }
+
+    void waitForBudget(int ms)
+    {
+        std::unique_lock<std::mutex> lock(budgetMutex);
+        budgetFreed.wait_for(lock, std::chrono::milliseconds(ms));
     }
 
     enum class Over { Total, BeforeLogin, BeforeLoginPerAddress };
@@ -277,23 +368,59 @@ struct TcpListener::Impl {
         const QString peer = QStringLiteral("%1:%2").arg(socket.peerAddress().toString()).arg(socket.peerPort());
         Connection conn(store, tokens, peer);
         conn.setMaxPendingBeforeLogin(limits.maxPendingBeforeLogin);
+        conn.setMaxFrameAfterLogin(limits.maxFrameAfterLogin);
         // A statement of this connection stops when its client goes away or the server stops.
         store::setInterruptCheck([this, fd] { return stopping.load() || peerGone(int(fd)); });
         const int poll = pollMs(limits);
-        QElapsedTimer sinceRequest, sinceByte;
+        QElapsedTimer sinceRequest, sinceProgress;
         sinceRequest.start();
-        sinceByte.start();
+        sinceProgress.start();
+        qint64 budget = 0;        // taken for the frame being received
+        qsizetype progressAt = 0; // its bytes when sinceProgress last restarted
+        qint64 largestFrame = 0;
         while (!stopping) {
-            if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(poll)) {
+            // A frame whose length has come takes its bytes from the budget before any more of it
+            // is read; without them the connection waits, its client's bytes left in the socket.
+            bool held = false;
+            if (budget == 0 && conn.announcedFrame() > 0) {
+                const qint64 need = qint64(conn.announcedFrame()) + 4;
+                if (takeBudget(need, limits.maxFramesInFlight)) {
+                    budget = need;
+                    largestFrame = std::max(largestFrame, need);
+                } else {
+                    held = true;
+                    waitForBudget(poll);
+                    sinceProgress.restart(); // the wait is the server's, not the client's
+                    if (socket.state() != QAbstractSocket::ConnectedState || peerGone(int(fd)))
+                        break;
+                }
+            }
+            if (held) {
+                // nothing read: the budget is awaited
+            } else if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(poll)) {
                 if (socket.error() != QAbstractSocket::SocketTimeoutError
                     || socket.state() != QAbstractSocket::ConnectedState)
                     break; // the client went away
             } else {
-                sinceByte.restart();
+                const qsizetype pendingBefore = conn.pendingBytes();
+                const quint64 framesBefore = conn.framesTaken();
                 bool closed = false;
+                w->serving = true;
                 const QByteArray out = conn.receive(socket.read(kReadStep), &closed);
+                w->serving = false;
+                if (conn.framesTaken() != framesBefore)
+                    giveBudget(&budget);
+                // A frame's time runs from its start and restarts with each further step of it.
+                const qsizetype pending = conn.pendingBytes();
+                if (pending == 0 || pendingBefore == 0 || conn.framesTaken() != framesBefore
+                    || pending - progressAt >= kFrameProgressBytes) {
+                    sinceProgress.restart();
+                    progressAt = pending;
+                }
                 if (!out.isEmpty()) {
-                    w->anonymous = !conn.loggedIn();
+                    const bool wasAnonymous = w->anonymous.exchange(!conn.loggedIn());
+                    if (wasAnonymous && conn.loggedIn())
+                        noteLoggedIn(w->address);
                     if (!writeAll(socket, out))
                         break;
                     sinceRequest.restart();
@@ -301,12 +428,17 @@ struct TcpListener::Impl {
                 if (closed)
                     break;
             }
-            if (const QString why = overdue(conn, limits, sinceRequest, sinceByte); !why.isEmpty()) {
+            if (const QString why = overdue(conn, limits, sinceRequest, sinceProgress); !why.isEmpty()) {
                 logLine(QStringLiteral("%1: %2; connection closed").arg(peer, why));
                 break;
             }
         }
+        giveBudget(&budget);
         store::setInterruptCheck({});
+        // The large buffers of its frames go back to the system rather than stay with the
+        // process's allocator.
+        if (largestFrame >= kTrimAfterFrameBytes)
+            ::malloc_trim(0);
         // Under the lock, so that stop() never shuts down a descriptor number already reused.
         QMutexLocker lock(&mutex);
         w->fd = -1;
@@ -324,15 +456,16 @@ struct TcpListener::Impl {
     }
 
     // Why the connection is to be closed for its time, or nothing. The idle time runs from the
-    // last request served, so a frame that trickles in does not keep a connection for ever.
+    // last request served, and a frame's from its start or its last step of kFrameProgressBytes,
+    // so a frame that trickles in does not keep a connection for ever.
     static QString overdue(const Connection& conn, const Limits& l, const QElapsedTimer& sinceRequest,
-                           const QElapsedTimer& sinceByte)
+                           const QElapsedTimer& sinceProgress)
     {
         const bool in = conn.loggedIn();
         const int idle = in ? l.idleMs : l.loginIdleMs;
         if (idle > 0 && sinceRequest.elapsed() >= idle)
             return QStringLiteral("no request for %1 s%2").arg(idle / 1000.0).arg(in ? QString() : QStringLiteral(" before login"));
-        if (l.frameStallMs > 0 && conn.pendingBytes() > 0 && sinceByte.elapsed() >= l.frameStallMs)
+        if (l.frameStallMs > 0 && conn.pendingBytes() > 0 && sinceProgress.elapsed() >= l.frameStallMs)
             return QStringLiteral("a frame stalled for %1 s").arg(l.frameStallMs / 1000.0);
         return {};
     }
@@ -391,6 +524,10 @@ bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* err
         return false;
     }
     d->stopping = false;
+    // Large buffers (frames, their requests and replies) are mapped on their own and unmapped when
+    // freed: an allocator that kept them would hold the memory of every large frame after its end.
+    static const bool mapped = ::mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1;
+    (void)mapped;
     std::promise<QString> started;
     std::future<QString> result = started.get_future();
     d->acceptThread = std::thread([this, address, port, &started] {
@@ -420,6 +557,14 @@ bool TcpListener::listen(const QHostAddress& address, quint16 port, QString* err
     }
     logLine(QStringLiteral("listening on %1:%2").arg(address.toString()).arg(d->port.load()));
     return true;
+}
+
+qint64 TcpListener::framesInFlight(qint64* peak) const
+{
+    std::lock_guard<std::mutex> lock(d->budgetMutex);
+    if (peak)
+        *peak = d->framesInFlightPeak;
+    return d->framesInFlight;
 }
 
 quint16 TcpListener::port() const

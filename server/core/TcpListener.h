@@ -22,6 +22,9 @@ public:
     void setLimits(const Limits& limits);
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
+    // The bytes frames being received hold now (see Limits::maxFramesInFlight), and to `peak`
+    // the most they held at once.
+    qint64 framesInFlight(qint64* peak = nullptr) const;
     bool isListening() const;
     void stop();
 

@@ -72,6 +72,11 @@ std::unique_ptr<wire::Endpoint> Server::openInProcessSession()
     return std::make_unique<Connection>(d->store, &d->tokens, peer);
 }
 
+qint64 Server::framesInFlight(qint64* peak) const
+{
+    return d->listener.framesInFlight(peak);
+}
+
 void Server::setLimits(const Limits& limits)
 {
     d->listener.setLimits(limits);

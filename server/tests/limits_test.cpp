@@ -146,6 +146,47 @@ public:
     std::unique_ptr<server::Server> server;
 };
 
+// A socket from `source`, a loopback address of its own, to the fixture's server.
+std::unique_ptr<QTcpSocket> socketFrom(const LimitsFixture& f, const QString& source)
+{
+    auto s = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(s->bind(QHostAddress(source), 0)) << source.toStdString();
+    s->connectToHost(QHostAddress::LocalHost, f.port());
+    EXPECT_TRUE(s->waitForConnected(5000));
+    return s;
+}
+
+// A call over a raw socket: the reply, or an error text when the connection ends first.
+wire::Reply rawCall(QTcpSocket& s, const QString& name, const QVariantList& args, int ms = 10000)
+{
+    wire::Request q;
+    q.kind = wire::Request::Kind::CallByName;
+    q.name = name;
+    q.args = args;
+    s.write(wire::frame(q.encode()));
+    wire::FrameReader reader;
+    QElapsedTimer t;
+    t.start();
+    while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
+        if (s.bytesAvailable() == 0)
+            s.waitForReadyRead(int(std::max<qint64>(1, ms - t.elapsed())));
+        reader.append(s.readAll());
+        QByteArray payload;
+        if (reader.next(&payload) == wire::FrameReader::Status::Frame)
+            return wire::Reply::decode(payload);
+    }
+    wire::Reply gone;
+    gone.error = QStringLiteral("no reply");
+    return gone;
+}
+
+void rawLogin(QTcpSocket& s)
+{
+    EXPECT_EQ(resultOf(rawCall(s, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0})), 0);
+    EXPECT_EQ(resultOf(rawCall(s, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0})), 0);
+    EXPECT_EQ(resultOf(rawCall(s, QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QString(), 0})), 0);
+}
+
 TEST(ServerLimits, UnfinishedFramesAreCappedBeforeLoginAndClosedWhenTheyStall)
 {
     server::Limits limits;
@@ -247,40 +288,42 @@ TEST(ServerLimits, ConnectionsBeforeLoginHaveTheirOwnCapsInAllAndPerAddress)
 {
     const struct {
         int all, perAddress;
-        const char* refusal;
+        const char* what;
     } caps[] = {
-        {3, 10, "at most 3 connections may wait for their login"},
-        {10, 3, "at most 3 connections of one address may wait for their login"},
+        {3, 10, "the places of all addresses"},
+        {10, 3, "the places of one address"},
     };
     for (const auto& cap : caps) {
-        SCOPED_TRACE(cap.refusal);
+        SCOPED_TRACE(cap.what);
         server::Limits limits;
         limits.maxConnections = 20;
         limits.maxBeforeLogin = cap.all;
         limits.maxBeforeLoginPerAddress = cap.perAddress;
         LimitsFixture f(limits);
 
-        // Three idle anonymous connections fill the share; the next is refused with the reason,
-        // far below the limit of all connections.
-        std::vector<std::unique_ptr<wire::TcpChannel>> idle;
+        // Three idle anonymous connections fill the share, far below the limit of all
+        // connections; the next takes the place of the one waiting longest, which is closed.
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 3; ++i) {
-            idle.push_back(channel(f.port()));
-            EXPECT_TRUE(byName(*idle.back(), QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
+            idle.push_back(f.rawSocket());
+            EXPECT_TRUE(rawCall(*idle.back(), QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
         }
-        auto over = channel(f.port());
-        const wire::Reply r = byName(*over, QStringLiteral("TestConnState"), {});
-        EXPECT_TRUE(r.error.contains(QLatin1String(cap.refusal))) << r.error.toStdString();
+        auto next = f.rawSocket();
+        EXPECT_TRUE(rawCall(*next, QStringLiteral("TestConnState"), {}).error.isEmpty());
+        EXPECT_TRUE(closedWithin(*idle.front(), 10000));
+        for (size_t i = 1; i < idle.size(); ++i)
+            EXPECT_EQ(idle[i]->state(), QAbstractSocket::ConnectedState) << i;
 
         // A connection that logs in leaves the share: a workstation gets in and logs in too, and
         // the logged-in sessions go on while the share is full again.
-        login(*idle.front());
+        rawLogin(*idle[1]);
         auto workstation = channel(f.port());
         login(*workstation);
         auto another = channel(f.port());
         EXPECT_TRUE(byName(*another, QStringLiteral("TestConnState"), {}).error.isEmpty());
-        auto refused = channel(f.port());
-        EXPECT_FALSE(byName(*refused, QStringLiteral("TestConnState"), {}).error.isEmpty());
-        EXPECT_EQ(byName(*idle.front(), QStringLiteral("TestConnState"), {}).error, QString());
+        auto more = channel(f.port());
+        EXPECT_TRUE(byName(*more, QStringLiteral("TestConnState"), {}).error.isEmpty());
+        EXPECT_TRUE(rawCall(*idle[1], QStringLiteral("TestConnState"), {}).error.isEmpty());
         EXPECT_EQ(byName(*workstation, QStringLiteral("TestConnState"), {}).error, QString());
     }
 }
@@ -331,6 +374,179 @@ TEST(ServerLimits, AStatementStopsWhenItsClientGoesAway)
     EXPECT_EQ(prepareSql(*other, QStringLiteral("INSERT INTO TestRows(v) VALUES(7)")), 0);
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM TestRows")), 1);
+}
+
+// ---- Places before login, frames after it ------------------------------------------------------
+
+TEST(ServerLimits, AFewAddressesFillingThePlacesBeforeLoginLockNoWorkstationOut)
+{
+    server::Limits limits;
+    limits.maxConnections = 40;
+    limits.maxBeforeLogin = 6;
+    limits.maxBeforeLoginPerAddress = 3;
+    LimitsFixture f(limits);
+    // A workstation that logs in, and logs out again.
+    {
+        auto ws = socketFrom(f, QStringLiteral("127.0.0.1"));
+        rawLogin(*ws);
+    }
+    // Two addresses fill every place with idle connections, each served once.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (const char* a : {"127.0.0.2", "127.0.0.3"})
+        for (int i = 0; i < 3; ++i) {
+            idle.push_back(socketFrom(f, QLatin1String(a)));
+            EXPECT_TRUE(rawCall(*idle.back(), QStringLiteral("TestConnState"), {}).error.isEmpty()) << a << i;
+        }
+    const auto closedOnes = [&] {
+        int n = 0;
+        for (auto& s : idle) {
+            s->readAll();
+            n += s->state() != QAbstractSocket::ConnectedState ? 1 : 0;
+        }
+        return n;
+    };
+    // The workstation that logged in before, a new address, and the filling addresses coming
+    // again each get in; each time one idle connection gives its place.
+    const struct {
+        const char* what;
+        const char* source;
+    } comers[] = {
+        {"a workstation that logged in before", "127.0.0.1"},
+        {"a new address", "127.0.0.4"},
+        {"a filling address again", "127.0.0.2"},
+        {"the other filling address again", "127.0.0.3"},
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> in;
+    for (const auto& c : comers) {
+        SCOPED_TRACE(c.what);
+        in.push_back(socketFrom(f, QLatin1String(c.source)));
+        const wire::Reply r = rawCall(*in.back(), QStringLiteral("TestConnState"), {});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const int gave = int(in.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closedOnes() == gave; }, 10000)) << closedOnes();
+    }
+    // The workstation and the new address log in and go on; no comer lost its place.
+    for (int i : {0, 1}) {
+        rawLogin(*in[size_t(i)]);
+        EXPECT_TRUE(rawCall(*in[size_t(i)], QStringLiteral("TestConnState"), {}).error.isEmpty()) << i;
+    }
+    for (auto& s : in)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST(ServerLimits, ALoggedInConnectionDrippingAFrameIsClosedByTheFrameTimeout)
+{
+    server::Limits limits;
+    limits.frameStallMs = 300;
+    limits.idleMs = 600 * 1000;
+    LimitsFixture f(limits);
+    auto s = f.rawSocket();
+    rawLogin(*s);
+    s->write(lengthPrefix(1000));
+    // A byte at a time, each well within the frame timeout, until the server closes.
+    QElapsedTimer t;
+    t.start();
+    while (s->state() == QAbstractSocket::ConnectedState && t.elapsed() < 20000) {
+        s->write("x", 1);
+        s->waitForBytesWritten(1000);
+        closedWithin(*s, 100);
+    }
+    EXPECT_NE(s->state(), QAbstractSocket::ConnectedState) << "still open after " << t.elapsed() << " ms";
+    // A connection that goes on sending its frame is not closed.
+    auto ch = channel(f.port());
+    login(*ch);
+    EXPECT_TRUE(byName(*ch, QStringLiteral("TestConnState"), {QByteArray(4 << 20, 'y')}).error.isEmpty());
+}
+
+TEST(ServerLimits, FramesAfterLoginHaveALimitAndTheirMemoryInAllIsBounded)
+{
+    server::Limits limits;
+    limits.maxFrameAfterLogin = 3 << 20;
+    limits.maxFramesInFlight = 5 << 20;
+    LimitsFixture f(limits);
+    // A frame announcing more than the limit closes the connection before its bytes come.
+    {
+        auto s = f.rawSocket();
+        rawLogin(*s);
+        s->write(lengthPrefix((3 << 20) + 1));
+        EXPECT_TRUE(closedWithin(*s, 10000));
+    }
+    // Six frames of 2 MiB at once: at most two are held at a time, and each is served.
+    constexpr int kFrames = 6;
+    const QByteArray big(2 << 20, 'z');
+    std::vector<std::unique_ptr<QTcpSocket>> senders;
+    std::vector<wire::FrameReader> readers(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        senders.push_back(f.rawSocket());
+        rawLogin(*senders.back());
+        wire::Request q;
+        q.kind = wire::Request::Kind::CallByName;
+        q.name = QStringLiteral("TestConnState");
+        q.args = {big};
+        senders.back()->write(wire::frame(q.encode()));
+    }
+    int served = 0;
+    std::vector<bool> done(kFrames, false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < kFrames; ++i) {
+                QTcpSocket& s = *senders[size_t(i)];
+                s.waitForBytesWritten(0);
+                readers[size_t(i)].append(s.readAll());
+                QByteArray payload;
+                if (!done[size_t(i)] && readers[size_t(i)].next(&payload) == wire::FrameReader::Status::Frame) {
+                    done[size_t(i)] = true;
+                    served += wire::Reply::decode(payload).error.isEmpty() ? 1 : 0;
+                }
+            }
+            return std::count(done.begin(), done.end(), true) == kFrames;
+        },
+        60000));
+    EXPECT_EQ(served, kFrames);
+    qint64 peak = 0;
+    EXPECT_EQ(f.server->framesInFlight(&peak), 0);
+    EXPECT_GE(peak, 2 << 20);
+    EXPECT_LE(peak, limits.maxFramesInFlight);
+}
+
+// Memory the frames of many connections took goes back to the system once they end.
+TEST(ServerLimits, TheMemoryOfLargeFramesReturnsAfterTheirConnectionsClose)
+{
+    const auto residentKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return qint64(-1);
+    };
+    LimitsFixture f(server::Limits{});
+    // Each connection on a thread of its own, all at once.
+    const auto sendAll = [&](int connections, qsizetype bytes) {
+        std::vector<std::thread> threads;
+        std::atomic<int> ok{0};
+        for (int i = 0; i < connections; ++i)
+            threads.emplace_back([&ok, &f, bytes] {
+                auto ch = channel(f.port(), 60000);
+                login(*ch);
+                try {
+                    ok += byName(*ch, QStringLiteral("TestConnState"), {QByteArray(bytes, 'm')}).error.isEmpty() ? 1 : 0;
+                } catch (const wire::Error&) {
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        return ok.load();
+    };
+    ASSERT_EQ(sendAll(2, 1 << 20), 2); // the threads and caches of a first round
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.server->framesInFlight() == 0; }, 10000));
+    const qint64 before = residentKiB();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(sendAll(8, 12 << 20), 8);
+    // The connections' threads end after their clients go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return residentKiB() - before < 40 * 1024; }, 20000))
+        << "resident " << residentKiB() - before << " KiB above the start after 8 frames of 12 MiB";
 }
 
 // ---- nubo-server as a process -----------------------------------------------------------------
