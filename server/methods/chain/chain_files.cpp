@@ -306,7 +306,8 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
         if (!run(db, QStringLiteral("CREATE TABLE pkg.%1 AS SELECT * FROM main.%1 WHERE 0").arg(QLatin1String(t)), {}, error))
             return false;
     // Bills and orders with their lines tables: posted lines from every posted table, drafts'
-    // lines from the draft table, orders' from the order lines.
+    // lines from the draft table, orders' from the order lines. A shop's receipts of the head
+    // office's deliveries do not go back: the head office has the deliveries.
     const QString masters =
         kind == 1 ? QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
                                    "Draft FROM main.AAAAABG WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft IN (1, 2) AND StageID IS NULL "
@@ -314,7 +315,7 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
                                    "Memo, 0 FROM main.AAAAABJ WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft = 0 AND StageID IS NULL")
                   : QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
                                    "Draft FROM main.AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
-                                   "AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR BillID NOT IN (SELECT BillID FROM "
+                                   "AND BillType NOT IN (224, 225) AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR BillID NOT IN (SELECT BillID FROM "
                                    "main.SRV_ShopBillsSent)) UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, "
                                    "StockID2, SumTo, summary, Memo, 0 FROM main.AAAAABJ WHERE Draft = 0 AND StageID IS NULL "
                                    "AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR -BillID NOT IN (SELECT BillID FROM "

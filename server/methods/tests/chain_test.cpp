@@ -793,13 +793,27 @@ TEST_F(ChainMethods, AShopReachesAHeadOfficeOnAnotherServer)
         EXPECT_EQ(convey(1, r.login, r.password, {QStringLiteral("AAAAAFT")}).args.last().toLongLong(), r.code) << r.name;
         EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = '0000100009'")), 0) << r.name;
     }
+    exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '0000200001', '')"));
     const wire::Reply in = convey(1, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAAFT")});
     ASSERT_EQ(in.args.last().toLongLong(), 0) << in.args.value(15).toString().toStdString() << in.message.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '0000100009'")).toString(), QStringLiteral("刹车片"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(M.BillType || '|' || M.Number || '|' || L.Quantity || '|' || L.SumTo) FROM AAAAABG M "
-                                    "JOIN AAAAAAR L ON L.BillID = M.BillID WHERE M.BillType = 224"))
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(M.BillType || '|' || M.Number || '|' || M.ClientID || '|' || L.Quantity || '|' || L.SumTo) "
+                                    "FROM AAAAABG M JOIN AAAAAAR L ON L.BillID = M.BillID WHERE M.BillType = 224"))
                   .toString(),
-              QStringLiteral("224|PS-9|2.0|12.0"));
+              QStringLiteral("224|PS-9|0000200001|2.0|12.0"));
+    // The receipt posts as a draft posts, once the shop's books are open, and the shop then holds
+    // what the head office delivered.
+    ASSERT_EQ(code(call(*admin, 1035, {QString(), QStringLiteral("00001"), 2026, QStringLiteral("2026-01-01"), 1, 0})), 0);
+    const qint64 draft = countOf(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 224"));
+    const qint64 staged = call(*admin, 1021, {QString(), QStringLiteral("00001"), draft, -99, QString(), QString(), 0}).args.value(6).toLongLong();
+    ASSERT_GT(staged, 0);
+    const wire::Reply posted = call(*admin, 1033, {QString(), QStringLiteral("00001"), QStringLiteral("QX"), staged, 224, 1, 0, -9999, QString(),
+                                                    QString(), QString(), QString()});
+    ASSERT_EQ(posted.args.value(7).toLongLong(), 0) << posted.args.value(8).toString().toStdString() << posted.error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) || '|' || SUM(SumTo) || '|' || group_concat(DISTINCT StockID) FROM AAAAAEY "
+                                    "WHERE WareID = '0000100009'"))
+                  .toString(),
+              QStringLiteral("2.0|12.0|00002"));
 
     const wire::Reply out = convey(3, QStringLiteral("00000"), QStringLiteral("hq"), {});
     ASSERT_EQ(out.args.last().toLongLong(), 0) << out.args.value(15).toString().toStdString() << out.message.toStdString();
