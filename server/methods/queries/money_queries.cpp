@@ -243,13 +243,12 @@ struct MqRecord {
 // (their own IndexID, or below a chosen class) when a choice is made.
 std::vector<MqRecord> mqChosen(Call& c, const QString& table, const QSet<qint64>& ids, const QStringList& prefixes)
 {
-    QVariantList binds;
-    const QString visible = md::visibleCondition(c, table, &binds);
+    const store::Sql visible = md::visibleWhere(c, table);
     store::Stmt q(c.handle(), QStringLiteral("SELECT t.IndexID, t.SelfID, t.ParentID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, '') FROM %1 t "
                                              "WHERE IFNULL(t.NodeSum, 0) <= 0 AND IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' AND %2 "
                                              "ORDER BY t.SelfID")
-                                  .arg(table, visible));
-    q.bindAll(binds);
+                                  .arg(table, visible.text()));
+    q.bindAll(visible.values());
     std::vector<MqRecord> out;
     const bool any = !ids.isEmpty() || !prefixes.isEmpty();
     while (q.step()) {
@@ -638,14 +637,13 @@ void partnerDateSections(Call& c)
         while (q.step())
             limits.insert(q.text(0), std::max(limits.value(q.text(0)), q.real(1)));
     }
-    QVariantList binds;
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABY"));
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, t.ParentID, IFNULL(t.NodeSum, 0), IFNULL(t.AreaID, ''), IFNULL(t.CodeName, ''), "
                                     "IFNULL(t.LongName, ''), IFNULL(t.Telephone, ''), IFNULL(t.MovePhone, ''), IFNULL(t.Address, ''), "
                                     "IFNULL(t.InitReceiveSumTo, 0), IFNULL(t.InitPayableSumTo, 0) FROM AAAAABY t WHERE IFNULL(t.deleted, 0) = 0 "
                                     "AND t.SelfID <> '00000' AND %1 ORDER BY t.SelfID")
-                         .arg(visible));
-    q.bindAll(binds);
+                         .arg(visible.text()));
+    q.bindAll(visible.values());
     enum { kInitR = 9, kInitP, kBeforeR, kBeforeP, kBillR, kBillP, kLaterR, kLaterP, kNowR, kNowP, kNowPreR, kNowPreP, kLimit, kOver, kCols };
     std::vector<QVariantList> rows;
     std::vector<bool> isClass;
@@ -822,14 +820,13 @@ void partnerAnalysis(Call& c)
             limits.insert(q.text(0), {q.real(1), q.real(2)});
     }
     const int dec = bills::Decimals::read(h).sum;
-    QVariantList binds;
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABY"), &binds);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABY"));
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), IFNULL(t.ShortName, ''), "
                                     "IFNULL(t.BankACount, ''), IFNULL(t.Telephone, ''), IFNULL(t.Linkman, ''), IFNULL(t.Address, ''), "
                                     "IFNULL(t.Memo, '') FROM AAAAABY t WHERE IFNULL(t.NodeSum, 0) <= 0 AND IFNULL(t.deleted, 0) = 0 "
                                     "AND t.SelfID <> '00000' AND %1 ORDER BY t.SelfID")
-                         .arg(visible));
-    q.bindAll(binds);
+                         .arg(visible.text()));
+    q.bindAll(visible.values());
     wire::Packet p;
     static const char* const texts[] = {"SelfID", "CodeName", "LongName", "ShortName", "BankAcount", "Telephone", "Linkman", "Address", "Memo"};
     for (const char* t : texts)

@@ -129,7 +129,8 @@ void departmentSaleStat(Call& c)
     QVariantList b;
     const QString lines = salesStatLines(b, c.text(1), c.text(2), c.text(3));
     const QString sums = salesStatSums(seesCost, "costSumTo");
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAABS"), &b);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABS"));
+    b += visible.values();
     const QString sql =
         QStringLiteral("WITH S AS (SELECT %4 AS dep, L.Quantity AS q, "
                        "L.ReferQuantity AS rq, L.DiscountSumTo AS s, L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c "
@@ -138,7 +139,7 @@ void departmentSaleStat(Call& c)
                        "FROM AAAAABS t LEFT JOIN S ON S.dep = t.SelfID WHERE IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' "
                        "AND %3 GROUP BY t.SelfID ORDER BY t.CodeName, t.SelfID) "
                        "UNION ALL SELECT '000', '000', '其他', %2 FROM S WHERE S.dep = ''")
-            .arg(lines, sums, visible.isEmpty() ? QStringLiteral("1") : visible, QLatin1String(kSalesStatDepartment));
+            .arg(lines, sums, visible.text(), QLatin1String(kSalesStatDepartment));
     const int n = md::prepareRowsOrThrow(c, md::kQueryProvider2, db.handle(), sql, b);
     c.setResult(n);
 }

@@ -63,8 +63,9 @@ QString goodsLevelSql(Call& c, QVariantList& b, const QString& classId, bool lis
         w += QStringLiteral(" AND t.ParentID = ?");
         b << (cls.isEmpty() ? md::kRoot : cls);
     }
-    if (const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &b); !visible.isEmpty())
-        w += QStringLiteral(" AND ") + visible;
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAAFT"));
+    w += QStringLiteral(" AND ") + visible.text();
+    b += visible.values();
     return QStringLiteral("SELECT t.SelfID AS SelfID, t.IndexID AS IndexID, IFNULL(t.NodeSum, 0) AS NodeSum, IFNULL(t.CodeName, '') AS CodeName, "
                           "IFNULL(t.LongName, '') AS LongName, IFNULL(t.Standard, '') AS Standard, IFNULL(t.WareType, '') AS WareType, "
                           "IFNULL(t.ProducingArea, '') AS ProducingArea, IFNULL(t.UnitName0, '') AS UnitName, IFNULL(t.unit2, '') AS Unit2, "

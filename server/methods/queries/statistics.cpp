@@ -148,7 +148,9 @@ std::vector<StatRecord> statLevel(Call& c, sqlite3* h, const QString& table, con
         w += QStringLiteral(" AND t.ParentID = ?");
         b << (cls.isEmpty() ? md::kRoot : cls);
     }
-    w += QStringLiteral(" AND ") + md::visibleCondition(c, table, &b);
+    const store::Sql visible = md::visibleWhere(c, table);
+    w += QStringLiteral(" AND ") + visible.text();
+    b += visible.values();
     QString cols;
     for (const QString& e : extra)
         cols += QStringLiteral(", IFNULL(t.%1, '')").arg(e);
@@ -1174,16 +1176,15 @@ void supplierWareSale(Call& c)
     for (const auto& col : columns)
         fields.append({QLatin1String(col.name), col.type, col.type == FT::Text ? 200 : 0});
     store::PacketRows rows(fields);
-    QVariantList gb;
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &gb);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAAFT"));
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.NodeSum, 0), IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), "
                                     "IFNULL(t.Standard, ''), IFNULL(t.WareType, ''), IFNULL(t.ProducingArea, ''), IFNULL(t.UnitName0, ''), "
                                     "IFNULL(t.unit2, ''), t.unitRate1, t.DeductRate FROM AAAAAFT t "
                                     "WHERE t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0 AND IFNULL(t.NodeSum, 0) = 0 AND %1 ORDER BY t.IndexID")
-                         .arg(visible));
+                         .arg(visible.text()));
     if (!q.ok())
         statFail("SrvSupplierWareSale", q.error());
-    q.bindAll(gb);
+    q.bindAll(visible.values());
     sqlite3_stmt* s = q.handle();
     wire::CborOut& out = rows.cbor();
     // A text as Stmt::text reads it, then as the packet writes it.
