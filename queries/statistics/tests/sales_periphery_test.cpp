@@ -296,6 +296,37 @@ TEST_F(SalesPeripheryWindows, ServerRefusesWhatItMustNot)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM SRV_WatchedWare")).toInt(), 0);
 }
 
+// The unsalable goods' sums of one warehouse are those of its own lines and moves (read lines
+// first), the whole chain's those of every warehouse: the sales of the first warehouse, the
+// oil's transfer into the second.
+TEST_F(SalesPeripheryWindows, UnsaleStatOfAWarehouseSumsItsOwnLines)
+{
+    const auto sums = [&](const QString& stock) {
+        const QVariantList r = other->call(1099, {posttest::kAdmin, posttest::kCompany, 1, stock, QStringLiteral("E"), 0.0, today, today,
+                                                  QStringLiteral("U"), 0});
+        EXPECT_EQ(r.last().toInt(), 0) << stock.toStdString();
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = QStringLiteral("QueryProvider");
+        const wire::Reply p = other->channel().call(q);
+        QMap<QString, QPair<double, double>> out; // goods: sold, other receipts
+        if (p.packet)
+            for (const QVariantList& row : p.packet->rows)
+                out[row[p.packet->fieldIndex(QStringLiteral("SelfID"))].toString()] = {
+                    row[p.packet->fieldIndex(QStringLiteral("OUTSTOCKQUANTITY"))].toDouble(),
+                    row[p.packet->fieldIndex(QStringLiteral("OTHERSTOCKQUANTITY"))].toDouble()};
+        return out;
+    };
+    const auto all = sums(QStringLiteral("00000")), first = sums(md.warehouse), second = sums(stock2);
+    EXPECT_EQ(all.value(md.goods[0]).first, -4);
+    EXPECT_EQ(all.value(md.goods[1]).first, -3);
+    EXPECT_EQ(first.value(md.goods[0]).first, -4);
+    EXPECT_EQ(first.value(md.goods[1]).first, -3);
+    EXPECT_FALSE(second.contains(md.goods[0]));
+    EXPECT_EQ(second.value(oil).second, 2);
+    EXPECT_EQ(second.value(oil).first, 0);
+}
+
 // 进销存日统计表 from its menu: the day's purchases, sales with cost and profit and the stock per
 // goods; the filter list asks the server again; without the cost right the purchase amounts,
 // costs, profits and stock values read "...".

@@ -335,18 +335,22 @@ void unsaleStat(Call& c)
     // The sums per goods: purchases, purchases' reference quantity, sales, theirs, stock, its, other
     // receipts, theirs, and whether the goods moved.
     IdSums sum(db.handle(), 9);
+    // For one warehouse the sales lines are read first, in their bills' order, and only those of
+    // the warehouse look up their bill: a year's sales bills are several times the lines of one.
+    const QString salesLines = stock.isEmpty() ? QStringLiteral("AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID")
+                                               : QStringLiteral("AAAAABB L INDEXED BY ix_AAAAABB_BillSums CROSS JOIN AAAAABG M ON M.BillID = L.BillID");
     sum.add(QStringLiteral(
                 "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
                 "FROM SRV_StockMove J WHERE %2) "
                 "SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
-                "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
+                "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM %8 WHERE %1 GROUP BY L.WareID "
                 "UNION ALL SELECT ware, SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN q ELSE 0 END), "
                 "SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN r ELSE 0 END), 0, 0, "
                 "SUM(CASE WHEN d < %4 THEN q ELSE 0 END), SUM(CASE WHEN d < %4 THEN r ELSE 0 END), "
                 "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN q ELSE 0 END), "
                 "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
                 "1 FROM JM WHERE d < %5 GROUP BY ware")
-                .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes)),
+                .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), salesLines),
             b, false);
     const auto x = [](int term) { return QStringLiteral("ycb_id_sum(g.SelfID, %1)").arg(term); };
     const char b0 = basis.at(0).toLatin1();
