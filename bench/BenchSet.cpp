@@ -319,7 +319,8 @@ private:
         return a;
     }
 
-    // A repair order of a vehicle: header, order data, check-in state, repair items, committed.
+    // A repair order of a vehicle: header, order data, check-in state, repair items of the
+    // customer's account class, committed.
     qint64 repairOrder()
     {
         const int car = 1 + pick(o.vehicles);
@@ -340,20 +341,46 @@ private:
         const int items = between(2, 6);
         for (int i = 0; i < items; ++i) {
             const double price = between(20, 400);
-            batch.append({10012, repairArgs(61, {{2, 0}, {3, stage}, {4, 0}, {6, 1 + pick(40)}, {7, QStringLiteral("维修项目")}, {9, 5},
-                                                 {10, QStringLiteral("机修")}, {17, 1.0}, {18, price}, {19, price}, {20, 1.0}, {23, 1},
-                                                 {29, when}, {35, worker}})});
+            batch.append({10012, repairArgs(61, {{2, 0}, {3, stage}, {4, 0}, {6, 1 + pick(40)}, {7, QStringLiteral("维修项目")}, {9, 1},
+                                                 {10, QStringLiteral("机修")}, {17, 1.0}, {18, price}, {19, price}, {20, 1.0}, {21, price},
+                                                 {22, price}, {23, 1}, {29, when}, {35, worker}})});
         }
         batch.append({10018, repairArgs(10, {{2, stage}, {3, 0}, {4, 1}})});
         const QList<QVariantList> r = c.callBatch(batch);
         for (int i = 0; i + 1 < r.size(); ++i)
             if (r[i].last().toLongLong() < 0)
                 return r[i].last().toLongLong();
-        if (r.last().last().toLongLong() <= 0)
-            return r.last().last().toLongLong() - 1;
+        const qint64 order = r.last().last().toLongLong();
+        if (order <= 0)
+            return order - 1;
         lines += items;
         ++bills;
+        // Most orders go on the same day through completion, settlement, the cashier and release;
+        // the others are still in the workshop at the year's end.
+        if (pick(10) < 8)
+            return finishRepair(order, owner, worker);
         return 0;
+    }
+
+    // The order's due, settled onto its customer, paid in cash and the car released.
+    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker)
+    {
+        const auto step = [&](int disp, const QVariantList& args) { return c.call(disp, args).last().toLongLong(); };
+        const QString at = day + QStringLiteral(" %1:00:00");
+        if (const qint64 code = step(10019, {kAdmin, kCompany, order, at.arg(15), worker, worker, 1, 0}))
+            return code;
+        if (const qint64 code = step(10021, {kAdmin, kCompany, order, 0, QString(), 0, QString(), 100.0, 0.0, 0.0, 0.0, 0.0, worker, at.arg(16),
+                                             QStringLiteral("+"), QString(), QString(), 0}))
+            return code;
+        const double due = store::scalar(db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BillID = ? AND AccountID = ?"),
+                                         {order, receivable})
+                               .toDouble();
+        if (const qint64 code = step(10027, {kAdmin, kCompany, 0, order, 1, 0, QStringLiteral("C"), at.arg(17), kCash, owner, worker, due, 251, 9, 0}))
+            return code;
+        if (const qint64 code = step(10022, {kAdmin, kCompany, order, QString(), QStringLiteral("人民币"), due, worker, at.arg(17), QString(), owner,
+                                             QString(), QString(), QString(), due, 0, 0, 0.0, 0.0, QStringLiteral("+"), QString(), 0, 0, 0, 100, 0}))
+            return code;
+        return step(10023, {kAdmin, kCompany, order, 251, at.arg(18), 10000.0 + pick(90000), worker, QString(), QStringLiteral("好"), 0});
     }
 
     BillClient& c;
@@ -364,6 +391,7 @@ private:
 
 public:
     sqlite3* db = nullptr;
+    QString receivable; // the receivables' account, where a settlement puts the order's due
 };
 
 bool Year::run(QString* error)
@@ -539,6 +567,7 @@ bool generate(const QString& path, const Options& options, QString* error)
         }
         Year y(c, options);
         y.db = db->handle();
+        y.receivable = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
         try {
             if (const qint64 code = openBooks(c); code != 0) {
                 *error = QStringLiteral("opening the books refused: %1").arg(code);
