@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     const QCommandLineOption loginIdleOpt =
         secondsLimit("login-timeout", "Close a connection not logged in after SECONDS without a request", defaults.loginIdleMs);
     const QCommandLineOption stallOpt =
-        secondsLimit("frame-timeout", "Close a connection whose unfinished frame gets no byte for SECONDS", defaults.frameStallMs);
+        secondsLimit("frame-timeout", "Close a connection whose unfinished frame brings neither its end nor another 64 KiB for SECONDS", defaults.frameStallMs);
     const QCommandLineOption stmtOpt =
         secondsLimit("statement-timeout", "Stop an SQL statement that runs longer than SECONDS", defaults.statementMs);
     const server::LoginLimits loginDefaults;

@@ -383,7 +383,9 @@ struct TcpListener::Impl {
             // is read; without them the connection waits, its client's bytes left in the socket.
             bool held = false;
             if (budget == 0 && conn.announcedFrame() > 0) {
-                const qint64 need = qint64(conn.announcedFrame()) + 4;
+                // Before login no more than its cap of an unfinished frame is ever held.
+                const qint64 need = std::min(qint64(conn.announcedFrame()) + 4,
+                                             conn.loggedIn() ? limits.maxFrameAfterLogin + 4 : limits.maxPendingBeforeLogin + kReadStep);
                 if (takeBudget(need, limits.maxFramesInFlight)) {
                     budget = need;
                     largestFrame = std::max(largestFrame, need);
