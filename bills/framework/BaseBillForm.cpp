@@ -346,9 +346,10 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
         addAction(a); // shortcuts work while the focus is anywhere in the window
     addAction(tbHelp);
     addAction(tbSmall);
-    // 打开 has no command of its own: a click on it opens its menu.
-    if (auto* open = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(tbOpenBill)))
-        open->setPopupMode(QToolButton::InstantPopup);
+    // 打开 and 调单据 have no command of their own: a click on them opens their menu.
+    for (QAction* item : {tbOpenBill, tbInputBill})
+        if (auto* button = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(item)))
+            button->setPopupMode(QToolButton::InstantPopup);
 
     // ---- header
     pnlTop = new QFrame(this);
