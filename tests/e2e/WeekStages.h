@@ -32,6 +32,9 @@ void WeekService(NewcomerDriver& d);
 // Shelves, in a new set: positions switched on, a warehouse's shelf grid, a position on a cell,
 // goods found there, and the position graph showing them.
 void WeekShelves(NewcomerDriver& d);
+// Trading: a sales order issued in part through 调单据 with its quantity typed over, and a payment
+// that settles the supplier's purchase with 自动分配.
+void WeekTrading(NewcomerDriver& d);
 // Chain operation: a shop's request typed, analysed and delivered; the shop registered.
 void WeekChain(NewcomerDriver& d);
 // Chain settings: the shop's prices copied and edited, the delivery's transfer task forbidden

@@ -39,6 +39,7 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         if (::testing::Test::HasFatalFailure())
             return;
         stage("workshop", WeekRepair, d);
+        stage("trading", WeekTrading, d);
         stage("till", WeekTill, d);
         stage("member cards", WeekCards, d);
         stage("prints and exports", WeekPrints, d);

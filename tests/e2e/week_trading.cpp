@@ -1,0 +1,234 @@
+// A trading day: a sales order of brake pads typed and saved; the sales issue takes it through
+// 调单据 ▸ 销售订货单, the customer takes fewer than ordered, and the line's amount follows the
+// quantity typed over it into the post; the order keeps the rest open. Then the options of the
+// trading bills switched on in 系统配置 under their names: a payment to the supplier lists its
+// open purchase, 自动分配 settles part of it, and the payable falls by what was paid.
+#include "NewcomerDriver.h"
+#include "WeekStages.h"
+
+#include "admin/options/SystemConfig.h"
+#include "bills/money/uBillMoneyExes.h"
+#include "bills/order/uBill_OrderForm.h"
+#include "bills/source/uQueryCommBuyAndSals.h"
+#include "forms/BillMessageBox.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace newcomer {
+
+namespace {
+
+double number(NewcomerDriver& d, const QString& sql) { return readSet(d, sql).value(0).toDouble(); }
+
+// A dialog closed: keys go to the main window again, as on a desktop.
+void activateMain(NewcomerDriver& d)
+{
+    d.main->activateWindow();
+    QApplication::setActiveWindow(d.main);
+    QTest::qWaitFor([&d] { return QApplication::activeWindow() == d.main; }, 5000);
+    ASSERT_EQ(QApplication::activeWindow(), d.main);
+}
+
+// The bill window of `item`, of bill type `type`, active in the main window; null (a failure
+// recorded) when the item opened none.
+template <class Form>
+Form* openBill(NewcomerDriver& d, const char* item, int type)
+{
+    QApplication::setActiveWindow(d.main);
+    if (!QTest::qWaitForWindowActive(d.main))
+        ADD_FAILURE() << "the main window is not active";
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu(item)); }();
+    auto* f = d.lastWindow<Form>();
+    if (!f || f->BillType != type) {
+        ADD_FAILURE() << item << " opened no bill of type " << type;
+        return nullptr;
+    }
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+    return f;
+}
+
+QWidget* saveButton(TfrmBaseBillForm& f) { return f.TBToolbar1->widgetForAction(f.tbSave); }
+
+// The sales order: P02 ordered at its price, typed and saved.
+void typeTheOrder(NewcomerDriver& d, const QString& qty, const QString& price)
+{
+    auto* f = openBill<TfrmBillOrderForm>(d, "menu_qx_3305", 114);
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
+    d.keys(QStringLiteral("P02"));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
+    d.keys(qty);
+    d.key(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Price), 1));
+    d.keys(price);
+    d.key(Qt::Key_Tab);
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(saveButton(*f)));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT L.Quantity || '|' || L.Price FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
+                                        "WHERE M.BillType = 114")),
+              QStringList{QString::number(qty.toDouble(), 'f', 1) + u'|' + QString::number(price.toDouble(), 'f', 1)});
+    f->parentWidget()->close();
+}
+
+// 调单据 on the bill's toolbar, then the menu's entry of `caption`.
+void chooseSourceItem(TfrmBillSellBuy& f, const QString& caption)
+{
+    QWidget* button = f.TBToolbar1->widgetForAction(f.tbInputBill);
+    ASSERT_TRUE(button);
+    QTimer::singleShot(0, [caption] {
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (a->text() == caption && a->isVisible())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+    click(button);
+}
+
+// The sales issue of part of the order: the order's lines taken in, the quantity typed over.
+void issueFromTheOrder(NewcomerDriver& d, double ordered, double price, const QString& taken)
+{
+    const double stockBefore = number(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
+                                                        "WHERE G.CodeName = 'P02'"));
+    auto* f = openBill<TfrmBillSellBuy>(d, "menu_qx_3307", 115);
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+    QStringList listed;
+    d.scripts.push_back([&listed](QDialog& dialog) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&dialog);
+        ASSERT_TRUE(p) << dialog.metaObject()->className();
+        ASSERT_GE(p->ListedRows(), 1);
+        QTest::mouseClick(p->MainGrid->viewport(), Qt::LeftButton, {}, p->MainGrid->CellRect(1, 1).center());
+        click(p->ToolBar->widgetForAction(p->tbSelect));
+    });
+    d.scripts.push_back([&listed](QDialog& dialog) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&dialog);
+        ASSERT_TRUE(p) << dialog.metaObject()->className();
+        for (int r = 1; r <= p->ListedRows(); ++r)
+            listed << p->MainGrid->Cells(2, r) + u':' + p->MainGrid->Cells(7, r);
+        click(p->ToolBar->widgetForAction(p->tbAll));
+        click(p->ToolBar->widgetForAction(p->tbOpen));
+    });
+    ASSERT_NO_FATAL_FAILURE(chooseSourceItem(*f, QStringLiteral("销售订货单")));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("P02:") + QString::number(ordered)});
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Amount, 1).toDouble(), ordered * price);
+
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.clickBillCell(*f, sbcol::Qty, 1));
+    d.keys(taken);
+    d.key(Qt::Key_Tab);
+    const double qty = taken.toDouble();
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Amount, 1).toDouble(), qty * price) << "the amount follows the quantity typed over";
+    EXPECT_EQ(d.post(*f), QStringList());
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT ABS(L.Quantity) || '|' || ABS(L.SumTo) FROM AAAAABG M JOIN AAAAABB L ON L.BillID = M.BillID "
+                                        "WHERE M.BillType = 115 AND M.Draft = 2 AND L.SourceBillType = 114")),
+              QStringList{QString::number(qty, 'f', 1) + u'|' + QString::number(qty * price, 'f', 1)});
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
+                                              "WHERE G.CodeName = 'P02'")),
+                     stockBefore - qty);
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT L.ToQuantity FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
+                                              "WHERE M.BillType = 114")),
+                     qty);
+    f->parentWidget()->close();
+}
+
+// 系统配置: the option of `caption` ticked on its page, then 确定.
+void switchOn(NewcomerDriver& d, const QString& caption)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_90"));
+    TfrmSystemConfig* config = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfrmSystemConfig*>(w); c && c->isVisible())
+            config = c;
+    if (!config)
+        config = d.lastWindow<TfrmSystemConfig>();
+    ASSERT_TRUE(config);
+    for (QTableWidget* grid : config->OptionGrids)
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (!grid->item(r, 1) || grid->item(r, 1)->text() != caption)
+                continue;
+            config->ConBook->setCurrentIndex(config->ConBook->indexOf(grid->parentWidget()));
+            const QRect cell = grid->visualItemRect(grid->item(r, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            ASSERT_EQ(grid->item(r, 2) ? grid->item(r, 2)->text() : QString(), QStringLiteral("True")) << caption.toStdString();
+            click(config->OK_Button);
+            return;
+        }
+    ADD_FAILURE() << "no option " << caption.toStdString();
+    config->close();
+}
+
+// A payment of `paid` to the supplier: its open purchases listed, 自动分配 settles the oldest.
+void payTheSupplier(NewcomerDriver& d, const QString& paid)
+{
+    const double payable = number(d, QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE CodeName = 'S01'"));
+    ASSERT_GT(payable, paid.toDouble());
+    auto* f = openBill<TfrmBillMoneyExes>(d, "menu_bz_297", 172);
+    ASSERT_TRUE(f);
+    // The partner's open bills are asked for a period: the one offered is taken.
+    d.scripts.push_back([](QDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text().contains(QStringLiteral("确定"))) {
+                click(b);
+                return;
+            }
+        ADD_FAILURE() << "no 确定 on " << dialog.metaObject()->className();
+    });
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("S01")));
+    d.scripts.clear();
+    TStringExGrid* settle = f->JieSuanGrid;
+    double open = 0;
+    int rows = 0;
+    for (int r = 1; r < settle->RowCount() && !settle->GetGridCell(2, r).isEmpty(); ++r, ++rows)
+        open += settle->GetGridCell(9, r).toDouble();
+    ASSERT_GT(rows, 0) << "the supplier's open purchases are listed";
+    EXPECT_DOUBLE_EQ(open, payable);
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Code), 1));
+    d.keys(QStringLiteral("0000100003"));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Amount), 1));
+    d.keys(paid);
+    d.key(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(click(f->TBToolbar1->widgetForAction(f->tbAutoAssign)));
+    double settled = 0;
+    for (int r = 1; r <= rows; ++r)
+        settled += settle->GetGridCell(10, r).toDouble();
+    EXPECT_DOUBLE_EQ(settled, paid.toDouble());
+    const QStringList said = [&] {
+        const int before = int(d.messages.size());
+        [&] { ASSERT_NO_FATAL_FAILURE(click(saveButton(*f))); }();
+        return d.messages.mid(before);
+    }();
+    EXPECT_EQ(said, QStringList());
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE CodeName = 'S01'")), payable - paid.toDouble());
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT SUM(D.SumTo) FROM AAAAADD D JOIN AAAAABG M ON M.BillID = D.GatheringBillID "
+                                              "WHERE M.BillType = 172 AND M.Draft = 2")),
+                     paid.toDouble());
+    f->parentWidget()->close();
+}
+
+} // namespace
+
+void WeekTrading(NewcomerDriver& d)
+{
+    const double ordered = 5, price = 6.5;
+    ASSERT_NO_FATAL_FAILURE(typeTheOrder(d, QString::number(ordered), QString::number(price)));
+    ASSERT_NO_FATAL_FAILURE(issueFromTheOrder(d, ordered, price, QStringLiteral("3")));
+    ASSERT_NO_FATAL_FAILURE(switchOn(d, QStringLiteral("收付款单据按单结算往来单据")));
+    ASSERT_NO_FATAL_FAILURE(payTheSupplier(d, QStringLiteral("50")));
+}
+
+} // namespace newcomer
