@@ -19,8 +19,8 @@ struct Limits {
     // A frame begun that brings neither its end nor another kFrameProgressBytes for this long.
     int frameStallMs = 30 * 1000;
     qint64 maxPendingBeforeLogin = 2 << 20;    // bytes of an unfinished frame before login
-    // A frame after login: the largest call a workstation sends is a shop's package of master
-    // data and bills to import (门店基础资料导入), which stays well below this.
+    // A frame after login: room for the largest call a workstation sends, a shop's package of
+    // master data and bills to import (门店基础资料导入).
     qint64 maxFrameAfterLogin = qint64(32) << 20;
     // The bytes that frames being received may hold in all: a frame takes its length from this
     // when its length arrives and gives it back when whole; one that finds too little left waits,
