@@ -140,6 +140,7 @@
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
+#include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "queries/stock/uQuerySerialNo.h"
 #include "queries/stock/uQueryStockReplace.h"
@@ -380,6 +381,10 @@ void RegisterMenuTargets()
         double rate = 0, price = 0, retail = 0, cost = 0;
         QString barcode;
         return SelectWareUnit(115, wareId, QString(), unitNo, unitId, unitName, rate, price, retail, cost, barcode);
+    });
+    // 货位分布 of the selection dialog.
+    SetWareStockByPositionViewer([](const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId) {
+        ShowWareStockByPosition(stockId, goodsId, goodsName, QString(), QString(), companyId);
     });
     // ShowClientSpuerviseNumber(right, filter): the partners' drug-supervision numbers; the
     // supervision platform's certificate settings.

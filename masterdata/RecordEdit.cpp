@@ -56,6 +56,12 @@ TWareUnitPicker& unitPicker()
     return picker;
 }
 
+TWareStockByPositionViewer& positionViewer()
+{
+    static TWareStockByPositionViewer viewer;
+    return viewer;
+}
+
 } // namespace
 
 void SetSelectBasicRecordsHandler(TSelectBasicRecordsFunc handler)
@@ -83,6 +89,19 @@ void SetWareUnitPicker(TWareUnitPicker picker)
 bool PickWareUnit(const QString& wareId, QString& unitId, QString& unitName)
 {
     return unitPicker() && unitPicker()(wareId, unitId, unitName);
+}
+
+void SetWareStockByPositionViewer(TWareStockByPositionViewer viewer)
+{
+    positionViewer() = std::move(viewer);
+}
+
+bool ViewWareStockByPosition(const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId)
+{
+    if (!positionViewer())
+        return false;
+    positionViewer()(stockId, goodsId, goodsName, companyId);
+    return true;
 }
 
 void RegisterBasicInfoEditor(QChar kind, TBasicInfoEditor editor)

@@ -18,3 +18,10 @@ bool SelectBasicRecords(QChar kind, QChar mode, const QString& text, const QStri
 using TWareUnitPicker = std::function<bool(const QString& wareId, QString& unitId, QString& unitName)>;
 void SetWareUnitPicker(TWareUnitPicker picker);
 bool PickWareUnit(const QString& wareId, QString& unitId, QString& unitName);
+
+// The stock of one goods per position, a window of the stock queries: they install it.
+using TWareStockByPositionViewer =
+    std::function<void(const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId)>;
+void SetWareStockByPositionViewer(TWareStockByPositionViewer viewer);
+// False when no viewer is installed.
+bool ViewWareStockByPosition(const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId);

@@ -26,6 +26,7 @@
 #include "core/server/DataModule.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/RecordEdit.h"
+#include "masterdata/colorsize/uBillColorSizeInput.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "wire/Packet.h"
@@ -373,6 +374,12 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
     tbJob = bar->addAction(QStringLiteral("批次"));
     tbJob->setObjectName(QStringLiteral("tbJob"));
     tbJob->setVisible(false);
+    tbDistribution = bar->addAction(posName() + QStringLiteral("分布"));
+    tbDistribution->setObjectName(QStringLiteral("tbDistribution"));
+    tbDistribution->setVisible(false);
+    tbColorSize = bar->addAction(QStringLiteral("尺码"));
+    tbColorSize->setObjectName(QStringLiteral("tbColorSize"));
+    tbColorSize->setVisible(false);
     lay->addWidget(bar);
 
     pnlTitle = new QWidget(this);
@@ -452,6 +459,8 @@ TfrmSelectBasic::TfrmSelectBasic(QWidget* parent)
 
     connect(tbSelect, &QAction::triggered, this, [this] { tbSelectClick(); });
     connect(tbJob, &QAction::triggered, this, [this] { tbJobClick(); });
+    connect(tbDistribution, &QAction::triggered, this, [this] { tbDistributionClick(); });
+    connect(tbColorSize, &QAction::triggered, this, [this] { tbColorSizeClick(); });
     connect(tbAll, &QAction::triggered, this, [this] { tbAllClick(); });
     connect(tbChooes, &QAction::triggered, this, [this] { tbChooesClick(); });
     connect(tbAdd, &QAction::triggered, this, [this] { tbAddClick(); });
@@ -626,6 +635,12 @@ void TfrmSelectBasic::SetupColumns()
     // The reference stock is shown only where the account set keeps it (option 24).
     if (ShowStock && !SysOption(24))
         MainGrid->SetColWidths(6, 0);
+    // The goods' stock per position where positions are kept, per colour and size in the
+    // colour/size editions.
+    tbDistribution->setVisible(Kind == QLatin1Char('P') && FilterMode == 0
+                               && GetSysParam(QStringLiteral("UsePos"), QString()).trimmed() == QLatin1String("True"));
+    tbColorSize->setVisible(Kind == QLatin1Char('P')
+                            && (AppInfo().IndustryCode == QLatin1String("FZ") || AppInfo().IndustryCode == QLatin1String("MY")));
     if (tbJob) {
         const bool lots = Kind == QLatin1Char('K') && !LinkExtra.isEmpty();
         const bool positions = Kind == QLatin1Char('O') && UsePos && !LinkID.isEmpty();
@@ -1326,6 +1341,22 @@ void TfrmSelectBasic::tbEditClick()
     if (self.isEmpty())
         return;
     OpenBasicInfoFromBill(this, Kind, self, Kind == QLatin1Char('P') && (SelectFlags & 0x0400) ? 1 : FilterMode);
+}
+
+void TfrmSelectBasic::tbDistributionClick()
+{
+    const int row = MainGrid->Row();
+    const QString self = row > 0 ? linkCell(lSelfID, row) : QString();
+    if (!self.isEmpty())
+        ViewWareStockByPosition(StockID, self, MainGrid->GetGridCell(3, row), CompanyID);
+}
+
+void TfrmSelectBasic::tbColorSizeClick()
+{
+    const int row = MainGrid->Row();
+    std::shared_ptr<ycb::bills::ColorSizeMatrix> cells;
+    double total = 0;
+    InputColorSizeQuantity(QLatin1Char('W'), 3, row > 0 ? linkCell(lSelfID, row) : QString(), StockID, QString(), 0, cells, total);
 }
 
 void TfrmSelectBasic::UpdateClassButton(int row)

@@ -81,6 +81,8 @@ public:
     void FormClose();
     // Position pickers holding stock: all positions ("全部") or only those with the goods ("库存").
     void tbJobClick();
+    void tbDistributionClick();
+    void tbColorSizeClick();
     // Goods with stock figures, warehouses with the line's lots and positions with the goods'
     // stock are listed by the stock listing; every other kind by the class and text searches.
     bool UsesStockList() const;
@@ -136,6 +138,8 @@ public:
     QAction* tbChooes = nullptr;
     QAction* tbAdd = nullptr;
     QAction* tbJob = nullptr;
+    QAction* tbDistribution = nullptr; // 货位分布: the goods' stock per position
+    QAction* tbColorSize = nullptr;    // 尺码: the goods' stock per colour and size
     QAction* tbEdit = nullptr;
     QAction* tbClass = nullptr;
     QTreeWidget* TreeView = nullptr;

@@ -5,7 +5,9 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
 #include "forms/ModalHook.h"
+#include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
+#include "masterdata/SelectHooks.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -313,6 +316,62 @@ TEST_F(SelectStockTest, PositionPickListsThePositionsHoldingTheGoodsOrAllOfThem)
         EXPECT_EQ(listed, c.listed) << c.filterMode << c.toggle;
         EXPECT_EQ(caption, QString::fromUtf8(c.jobCaption)) << c.filterMode << c.toggle;
         EXPECT_EQ(batch, "B-7");
+    }
+}
+
+// 货位分布 shows where positions are kept and opens the goods' stock per position in the bill's
+// warehouse; 尺码 of the colour/size editions opens the goods' colour/size stock (mode 3).
+TEST_F(SelectStockTest, PositionAndColourSizeStockOfTheGoodsUnderTheCursor)
+{
+    QStringList viewed;
+    SetWareStockByPositionViewer([&viewed](const QString& stock, const QString& goods, const QString& name, const QString& company) {
+        viewed << QStringList{stock, goods, name, company}.join(QLatin1Char('|'));
+    });
+    const auto restore = qScopeGuard([] {
+        SetWareStockByPositionViewer({});
+        AppInfo().IndustryCode = QStringLiteral("QX");
+    });
+    struct Case {
+        const char* usePos;
+        const char* edition;
+        bool distribution, colourSize;
+    } cases[] = {{"False", "QX", false, false}, {"True", "QX", true, false}, {"True", "FZ", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        SetSysParamEntry(0, QStringLiteral("UsePos"), QString::fromLatin1(c.usePos));
+        AppInfo().IndustryCode = QString::fromLatin1(c.edition);
+        bool shown = false, sizeShown = false;
+        QString caption;
+        QStringList sizeDialogs;
+        viewed.clear();
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            shown = d.tbDistribution->isVisible();
+            sizeShown = d.tbColorSize->isVisible();
+            caption = d.tbDistribution->text();
+            enterOn(d, QStringLiteral("配件"));
+            const int r = rowOf(d, QStringLiteral("机油滤清器"));
+            ASSERT_GT(r, 0);
+            d.MainGrid->SetRow(r);
+            if (shown)
+                d.tbDistribution->trigger();
+            if (sizeShown) {
+                ScopedModalHook sizes([&sizeDialogs](QDialog& s) {
+                    sizeDialogs << QString::fromLatin1(s.metaObject()->className());
+                    s.reject();
+                });
+                d.tbColorSize->trigger();
+            }
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        TBaseArray picks;
+        SelectBasic('P', '0', QString(), QString(), md.warehouse, 115, 0x0027, picks, GetBillStockKind(115));
+        EXPECT_EQ(shown, c.distribution);
+        EXPECT_EQ(sizeShown, c.colourSize);
+        EXPECT_EQ(caption, QStringLiteral("货位分布"));
+        const QString expected = QStringList{md.warehouse, filter, QStringLiteral("机油滤清器"), LoginContext().CompanyID}.join(QLatin1Char('|'));
+        EXPECT_EQ(viewed, c.distribution ? QStringList{expected} : QStringList());
+        EXPECT_EQ(sizeDialogs, c.colourSize ? QStringList{QStringLiteral("TfrmBillColorSizeInput")} : QStringList());
     }
 }
 
