@@ -436,6 +436,12 @@ TfrmBaseBillForm::TfrmBaseBillForm(QWidget* parent)
         if (row > 0 && next > 0 && size_t(std::max(row, next)) < BillRows.size())
             std::swap(BillRows[size_t(row)], BillRows[size_t(next)]);
     };
+    // A cell still being typed in when a command runs (审核, 存草稿, 打印) counts as left: its row
+    // is worked out again, as when the cursor moves on.
+    MainGrid->OnEditCommitted = [this](QObject*) {
+        if (OpenMode != QLatin1Char('I') && LeaveEnteredCell(true, true))
+            CellText = Cell(CurCol, CurRow);
+    };
     client->addWidget(MainGrid, 1);
     MultiPayGrid = new TStringExGrid(pnlClient);
     MultiPayGrid->setObjectName(QStringLiteral("MultiPayGrid"));

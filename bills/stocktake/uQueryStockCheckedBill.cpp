@@ -292,6 +292,8 @@ TfrmQueryStockCheckedBill::TfrmQueryStockCheckedBill(QWidget* parent) : TfrmBase
         LeaveCell(from, fromRow);
         EnterCell(MainGrid->GridCol(col) ? MainGrid->GridCol(col)->ColIndex : col, row);
     };
+    // A count still in its cell when 保存, 生成草稿 or a print is chosen counts as typed.
+    MainGrid->OnEditCommitted = [this](QObject*) { LeaveCell(MainGrid->GetCurColIndex(), MainGrid->Row()); };
     MainGrid->OnDblClick = [this](QObject*) { ActivateCell(MainGrid->GetCurColIndex(), MainGrid->Row()); };
     MainGrid->OnButtonClick = [this](QObject*) { ActivateCell(MainGrid->GetCurColIndex(), MainGrid->Row()); };
     MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {

@@ -371,9 +371,12 @@ bool TfrmQueryStockCheckedBill::loadStockList(int kind)
             }
         }
         ok = CorrectToCheckDate(r, GridTemp->Cells(bBatch, r), kind == 1, true);
-        GridTemp->SetCells(bCounted, r, kind == 0 ? RoundByKindText(1, listNumber(QueryDataSet, "CheckedNumber")) : GridTemp->Cells(bBook, r));
+        // A goods nobody counted stands at its book quantity, as a converted uncounted line does:
+        // leaving it uncounted is no count of zero, and it makes no difference.
+        const bool counted = kind == 0 && !listField(QueryDataSet, "CheckedNumber").trimmed().isEmpty();
+        GridTemp->SetCells(bCounted, r, counted ? RoundByKindText(1, listNumber(QueryDataSet, "CheckedNumber")) : GridTemp->Cells(bBook, r));
         GridTemp->SetCells(bReferCounted, r,
-                           kind == 0 ? RoundByKindText(1, listNumber(QueryDataSet, "CheckedReferNumber")) : GridTemp->Cells(bReferBook, r));
+                           counted ? RoundByKindText(1, listNumber(QueryDataSet, "CheckedReferNumber")) : GridTemp->Cells(bReferBook, r));
         for (int s = 1; kind == 0 && s < WareJobGrid->RowCount(); ++s)
             if (!WareJobGrid->Cells(bWare, s).isEmpty() && WareJobGrid->Cells(bWare, s) == GridTemp->Cells(bWare, r) &&
                 WareJobGrid->Cells(bBatch, s) == GridTemp->Cells(bBatch, r) && WareJobGrid->Cells(bPosition, s) == GridTemp->Cells(bPosition, r)) {

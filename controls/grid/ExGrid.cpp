@@ -32,7 +32,51 @@ QString upperCaption(const QString& caption)
     const int bar = caption.indexOf(QLatin1Char('|'));
     return bar < 0 ? QString() : caption.left(bar);
 }
+
+QList<TCustomExGrid*>& liveGrids()
+{
+    static QList<TCustomExGrid*> grids;
+    return grids;
+}
+
+bool insideGrid(QObject* o)
+{
+    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+        if (qobject_cast<TCustomExGrid*>(w))
+            return true;
+    return false;
+}
+
+// A window's command (a click on a button, tool button or menu, or its shortcut) runs on what the
+// grids show: the text still in a cell editor, or typed and confirmed but not yet stored, is put
+// into its cell first, for every save, print and post alike.
+class TEditCommitFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const bool command = e->type() == QEvent::Shortcut ||
+                             (e->type() == QEvent::MouseButtonPress && !insideGrid(o));
+        if (command)
+            CommitGridEdits();
+        return false;
+    }
+};
 } // namespace
+
+void CommitGridEdits()
+{
+    const QList<TCustomExGrid*> grids = liveGrids();
+    for (TCustomExGrid* g : grids) {
+        QCoreApplication::sendPostedEvents(g, QEvent::User + kMsgUpdateText);
+        if (!liveGrids().contains(g))
+            continue;
+        if (g->EditorMode())
+            g->UpdateText();
+        if (g->OnEditCommitted && g->isVisible())
+            g->OnEditCommitted(g);
+    }
+}
 
 // ============================================================================ construction
 
@@ -74,10 +118,17 @@ TCustomExGrid::TCustomExGrid(QWidget* parent)
         c->SetDataWidth(6);
     }
     resize(colCount_ * defaultColWidth_, rowCount_ * defaultRowHeight_);
+    liveGrids().append(this);
+    static bool filtering = false;
+    if (!filtering && qApp) {
+        filtering = true;
+        qApp->installEventFilter(new TEditCommitFilter(qApp));
+    }
 }
 
 TCustomExGrid::~TCustomExGrid()
 {
+    liveGrids().removeAll(this);
     GridCols().OnItemChanged = nullptr;
 }
 

@@ -19,6 +19,10 @@ class TGridCol;
 class TGridCols;
 class TGridHeaderControl;
 class TInplaceEdit;
+
+// Puts the text of every open cell editor, and every edit confirmed but not yet stored, into its
+// cell. Runs by itself before any button, menu item or shortcut of a window does its work.
+void CommitGridEdits();
 class TMoneyStyle;
 
 class TCustomExGrid : public QAbstractScrollArea {
@@ -238,6 +242,9 @@ public:
 
     // --- events ----------------------------------------------------------------------------
     TNotifyEvent OnEdited;
+    // Before a window's command runs (CommitGridEdits): the window takes the current cell as
+    // entered, as when the cell is left.
+    TNotifyEvent OnEditCommitted;
     TNotifyEvent OnEditing;
     TNotifyEvent OnButtonClick;
     TNotifyEvent OnDrawHeader;

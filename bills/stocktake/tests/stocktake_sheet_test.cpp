@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTest>
+#include <QToolBar>
 
 using namespace stocktest;
 using namespace chk;
@@ -208,6 +210,53 @@ TEST_F(StocktakeSheetTest, CountsSavedReopenedAndTheirDraftsPostTheBookToTheCoun
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
     EXPECT_DOUBLE_EQ(stockOf(0, warehouse).value, 56);
     EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 23);
+    EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 5);
+}
+
+// The whole stock listed: a count typed into the cell's editor and 保存 clicked while the editor is
+// still open is saved as typed; a goods nobody counted stays at its book quantity, so the drafts
+// make no difference of it and its stock stays as it was.
+TEST_F(StocktakeSheetTest, ACountStillInItsEditorIsSavedAndAGoodsNobodyCountedKeepsItsStock)
+{
+    TfrmQueryStockCheckedBill* s = openSheet(0, 1, [](TfrmEditCheckOptions& o) { o.cbAll->setChecked(true); });
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->WholeStockShown);
+    s->show();
+    TStringExGrid* g = s->MainGrid;
+    const int row = rowOf(*s, goodsCode(0));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(cell(*s, goodsCode(1), vCounted), cell(*s, goodsCode(1), vBook)) << "not counted: no count of zero";
+    const QRect r = g->CellRect(g->GetColByColIndex(vCounted), row);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::keyClick(g, Qt::Key_7);
+    TInplaceEdit* editor = g->InplaceEditor();
+    ASSERT_TRUE(editor && g->EditorMode());
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    QWidget* save = nullptr;
+    for (QObject* o : s->tbSave->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != s && !qobject_cast<QMenu*>(w))
+            save = w;
+    ASSERT_TRUE(save);
+    {
+        ScopedMessageAnswers answers;
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(storedCount(0), 7);
+    EXPECT_DOUBLE_EQ(storedCount(1), 20);
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        s->tbDraft->trigger();
+        ASSERT_EQ(answers.texts().size(), 2);
+        EXPECT_EQ(answers.texts()[1], QStringLiteral("当前仓库的盘点数据成功生成草稿！共1张。"));
+    }
+    const int loss = one(QStringLiteral("SELECT IFNULL(MAX(BillID), 0) FROM AAAAABG WHERE BillType = 133 AND Draft = 1")).toInt();
+    ASSERT_GT(loss, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 134")).toInt(), 0);
+    ASSERT_NO_FATAL_FAILURE(postDraft(133, loss));
+    EXPECT_DOUBLE_EQ(stockOf(0, warehouse).qty, 7);
+    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 20);
     EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 5);
 }
 

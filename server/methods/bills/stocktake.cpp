@@ -382,13 +382,14 @@ void loadCheckStockList(Call& c)
     const QString sql = QStringLiteral(
                             "SELECT l.WareID AS SelfID, CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS Price, "
                             "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity, 0.0 AS ReferQuantity, l.SumTo, "
-                            "IFNULL(k.CheckedNumber, 0) AS CheckedNumber, IFNULL(k.CheckedReferNumber, 0) AS CheckedReferNumber, "
+                            "k.CheckedNumber AS CheckedNumber, k.CheckedReferNumber AS CheckedReferNumber, "
                             "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
                             "IFNULL(g.ProducingArea, '') AS ProducingArea, l.WareOrder, l.BlockNumber, IFNULL(g.CostingMode, 0) AS CostingMode, "
                             "l.ProduceDate, l.OverdueDate, IFNULL(g.StrictSerial, 0) AS StrictSerial, l.PositionID, "
                             "IFNULL(p.LongName, '') AS PositionName, %1 FROM (%2) l %3%4%5 ORDER BY g.CodeName, l.PositionID, l.WareOrder")
                             .arg(QLatin1String(kGoodsFields), stockLinesSql(byPosition), counted, QLatin1String(kGoodsJoins),
                                  kind == 1 ? QStringLiteral(" WHERE k.WareID IS NULL") : QString());
+    // A line nobody counted has no counted figures (NULL), which is not a count of zero.
     // The counted join binds first in the text, the stock lines inside the FROM before it.
     QVariantList ordered{stock, company};
     if (byPosition)
