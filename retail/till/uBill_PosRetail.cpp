@@ -294,7 +294,10 @@ void TfrmBillPosRetail::layoutGridColumns()
         MainGrid->SetupGridCols(count, QStringList(), captions, {}, visible, system, readOnly, fixed);
         for (int k = 1; k < kBillLogicalColumns; ++k)
             if (set.isSystem(k) && !set.isFixed(k)) {
-                m_present[size_t(k)] = 0;
+                // The discount and discounted price are kept unseen: a member card's discount
+                // prices the lines whatever columns the till shows.
+                if (k != 22 && k != 23)
+                    m_present[size_t(k)] = 0;
                 MainGrid->HideCol(MainGrid->GetColByColIndex(BillColumn(k)));
             }
     }

@@ -22,6 +22,8 @@ namespace {
 using namespace ycb::members;
 
 const QString kCard = QStringLiteral("V001");
+// The card type's 配件折扣 (percent) and the price the till asks for the goods sold with the card.
+constexpr double kCardDiscount = 95, kPrice = 30;
 
 void chooseTheMedium(NewcomerDriver& d)
 {
@@ -44,6 +46,7 @@ void addCardType(NewcomerDriver& d)
     d.scripts.push_back([](QDialog& dialog) {
         auto& e = static_cast<TfrmEditVIPCardType&>(dialog);
         fill(e.edtName, QStringLiteral("储值卡"));
+        fill(e.edtDiscount, QString::number(kCardDiscount));
         if (!e.chkIsSaveCard->isChecked())
             QTest::mouseClick(e.chkIsSaveCard, Qt::LeftButton, {}, QPoint(4, e.chkIsSaveCard->height() / 2));
         click(e.btnOK);
@@ -112,7 +115,8 @@ void payPartByCard(NewcomerDriver& d, TfrmBillPosRetail& f)
     });
     QTest::keyClick(&f, Qt::Key_F5);
     ASSERT_GT(f.StoredValuePayRow, 0);
-    EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.StoredValuePayRow).toDouble(), 30);
+    // The card type's discount prices the line: the card offers the discounted amount.
+    EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.StoredValuePayRow).toDouble(), kPrice * kCardDiscount / 100);
     // The till is the active window again once the card's boxes are gone.
     QApplication::setActiveWindow(&f);
     ASSERT_NO_FATAL_FAILURE(d.clickCell(*f.MultiPayGrid, 1, f.StoredValuePayRow));
@@ -122,7 +126,7 @@ void payPartByCard(NewcomerDriver& d, TfrmBillPosRetail& f)
     typeKeys(editor, QStringLiteral("0"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.StoredValuePayRow).toDouble(), 20);
-    EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.DefaultPayRow).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.DefaultPayRow).toDouble(), kPrice * kCardDiscount / 100 - 20);
 }
 
 // The card's row of 会员卡资料: its cells as shown.
@@ -158,7 +162,7 @@ void WeekCards(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(topUp(d));
     EXPECT_TRUE(cardRow(d).contains(QStringLiteral("150"))) << cardRow(d).join(u'|').toStdString();
 
-    TillSale sale{QStringLiteral("P02"), QStringLiteral("30"), QStringLiteral("10"), [&d](TfrmBillPosRetail& f) { payPartByCard(d, f); },
+    TillSale sale{QStringLiteral("P02"), QString::number(kPrice), QStringLiteral("10"), [&d](TfrmBillPosRetail& f) { payPartByCard(d, f); },
                   {}, 0};
     ASSERT_NO_FATAL_FAILURE(sellAtTheTill(d, "menu_qx_3601", sale));
     EXPECT_GT(sale.savedBill, 0);

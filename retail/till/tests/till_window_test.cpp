@@ -2334,6 +2334,28 @@ TEST_F(TillCards, ADiscountCardByF4SetsTheBuyerAndDiscountsEveryRow)
     EXPECT_EQ(f->ClientID, buyer);
 }
 
+// A till that shows no discount column (a new set): the card type's discount still prices the
+// lines, and the sale books the discounted amount.
+TEST_F(TillCards, WithoutTheDiscountColumnTheCardTypesDiscountStillPricesTheLines)
+{
+    SetSysOption(11, false);
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    {
+        auto dialogs = cardDialogs(QStringLiteral("D001"));
+        ScopedMessageAnswers none;
+        QTest::keyClick(f, Qt::Key_F4);
+        EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    }
+    scan(*f, QStringLiteral("01234"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblRealSumTo->text()), (2.5 + 7) * 0.9);
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(f->SavedBillID, 0);
+    EXPECT_DOUBLE_EQ(cash(), (2.5 + 7) * 0.9);
+}
+
 TEST_F(TillCards, AStoredValueCardByF5PaysWithItsPasswordAndTheCardIsCharged)
 {
     TfrmBillPosRetail* f = open(117);
