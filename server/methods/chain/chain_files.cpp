@@ -439,6 +439,9 @@ bool takeOpening(store::Db& db, const QString& table, const QString& where, QStr
     for (const QString& col : columnsIn(db, QStringLiteral("main"), target))
         if (col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) != 0 && inPackage.contains(col, Qt::CaseInsensitive))
             cols << md::quoteIdent(col);
+    if (target == QLatin1String("AAAAAFB")
+        && !run(db, QStringLiteral("DELETE FROM main.AAAAAFC WHERE IndexID IN (SELECT IndexID FROM main.AAAAAFB%1)").arg(narrowed), {}, error))
+        return false;
     if (!run(db, QStringLiteral("DELETE FROM main.%1%2").arg(target, narrowed), {}, error))
         return false;
     if (target == QLatin1String("AAAAAEX"))

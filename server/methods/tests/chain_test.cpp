@@ -711,8 +711,12 @@ TEST_F(ChainMethods, AFileBringsStockAsTheOpeningAndCardsWithoutBalances)
         return named(*shopAdmin, QStringLiteral("SrvImportShopPackage"), {QString(), QStringLiteral("00001"), 2, out.args.value(11).toByteArray(),
                                                                           tables, false, QString(), QString(), QStringLiteral("m"), QString(), 0});
     };
+    // The shop's earlier opening row goes with its colour/size cells.
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT INTO AAAAAFB (IndexID, WareID, StockID, Quantity) VALUES (500, '0000100002', '00001', 1);"
+                                             "INSERT INTO AAAAAFC (IndexID, ColorID, SizeID, Quantity) VALUES (500, 'R', 'L', 1);")));
     wire::Reply in = import();
     ASSERT_EQ(in.args.last().toLongLong(), 0) << in.args.value(9).toString().toStdString();
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFC")).toInt(), 0);
     struct Row {
         const char* name;
         QString sql, expected;
