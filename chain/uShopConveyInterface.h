@@ -2,8 +2,8 @@
 // TfrmShopConveyInterface: a shop's live link to the head office. Kind 1 receives the chosen
 // master data and the deliveries waiting for the shop, kind 2 the operators with their rights
 // and the system settings, kind 3 sends the shop's bills of a period, where the head office
-// loads them. The head office is an account set on the same server, reached with one of its
-// operators; the server moves the rows between the two sets.
+// loads them. The head office is an account set on the same server or on the head office's own
+// server, reached with one of its operators; the shop's server moves the rows between the sets.
 #include "forms/BaseForm.h"
 
 class QCheckBox;
