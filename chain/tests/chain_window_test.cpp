@@ -21,6 +21,7 @@
 #include "core/login/SysParams.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/store/Password.h"
+#include "server/core/Server.h"
 #include "chain/tests/ChainDialogScripts.h"
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/ScopedHome.h"
@@ -30,6 +31,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QHostAddress>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -695,6 +697,44 @@ TEST_F(ChainWindowTest, EachReceiveChoiceAloneChangesExactlyItsTables)
     offered.sort();
     tested.sort();
     EXPECT_EQ(offered, tested) << "every choice offered is one of the cases";
+}
+
+// The dialog's server and port name a head office on another server: the test connection and the
+// receive go there.
+TEST_F(ChainWindowTest, TheDialogReachesAHeadOfficeOnAnotherServer)
+{
+    QTemporaryDir hqDir;
+    server::Server hq(hqDir.path());
+    ASSERT_TRUE(hq.ok());
+    QString err;
+    ASSERT_TRUE(hq.createAccountSet(QStringLiteral("zb"), QStringLiteral("总部"), &err)) << err.toStdString();
+    {
+        auto zb = store::Db::open(hqDir.filePath(QStringLiteral("zb.db")), &err);
+        ASSERT_TRUE(zb) << err.toStdString();
+        ASSERT_TRUE(zb->exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                                            "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES "
+                                            "('0000100009', '00000', 'P9', '刹车片', 0);")
+                                 .arg(store::hashPassword(QStringLiteral("hq")))));
+    }
+    ASSERT_TRUE(hq.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '0000400001' WHERE SelfID = '00000'")));
+    TfrmShopConveyInterface d(1);
+    ASSERT_TRUE(d.LoadShopPartnerID());
+    d.edtHomeServer->setText(QStringLiteral("127.0.0.1"));
+    d.edtHomePort->setText(QString::number(hq.serverPort()));
+    d.edtHomeUser->setText(QStringLiteral("00000"));
+    d.cbxHomeAccount->setEditText(QStringLiteral("zb"));
+    d.edtHomePass->setText(QStringLiteral("xx"));
+    run([&d] { d.sbConnectSQLHome->click(); });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r用户00000登录失败")});
+    messages.clear();
+    d.edtHomePass->setText(QStringLiteral("hq"));
+    run([&d] { d.sbConnectSQLHome->click(); });
+    d.chkWare->setChecked(true);
+    run([&d] { d.bbYes->click(); });
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的数据成功！")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '0000100009'")).toString(), QStringLiteral("刹车片"));
+    hq.stop();
 }
 
 } // namespace
