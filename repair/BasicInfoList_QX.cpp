@@ -4,6 +4,9 @@
 
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/PrintMenu.h"
+#include "controls/print/PrintTypes.h"
+#include "core/login/LoginContext.h"
 #include "core/login/AppInfo.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"
@@ -275,6 +278,23 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     item(tbClient, "tbClient", "过户");
     item(tbTaxExport, "tbTaxExport", "上传档案");
     item(tbConversion, "tbConversion", "导入");
+    item(tbFind, "tbFind", "查找");
+    item(tbFiltrate, "tbFiltrate", "过滤");
+    item(tbSetup, "tbSetup", "列设置");
+    item(tbExport, "tbExport", "导出");
+    item(tbPrint, "tbPrint", "打印");
+    PrintPopupMenu = new TPrintPopupMenu(this);
+    PrintPopupMenu->setObjectName(QStringLiteral("PrintPopupMenu"));
+    PrintPopupMenu->SetFormMode(fmQuery);
+    PrintPopupMenu->OnBeforePrint = [this](QObject*, bool& canPrint) {
+        canPrint = CheckRight(m_module, 5, false);
+        TPrintIDInfo info;
+        info.OperatorName = GetUserName().left(25);
+        info.CanDesign = CheckRight(550, 1, false);
+        info.CanRestore = CheckRight(560, 1, false);
+        PrintPopupMenu->SetPrintIDInfo(info);
+    };
+    tbPrint->setMenu(PrintPopupMenu);
     cbxFiltrate = new QComboBox(ToolBar);
     cbxFiltrate->setObjectName(QStringLiteral("cbxFiltrate"));
     cbxFiltrate->addItems({QStringLiteral("未实施"), QStringLiteral("已实施"), QStringLiteral("已预约"), QStringLiteral("未预约"),
@@ -337,6 +357,18 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
     connect(tbLog, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("CF")); });
     connect(tbGraph, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("P")); });
     connect(tbDate, &QAction::triggered, this, [this] { SettleInsurance(QStringLiteral("PF")); });
+    // The list form's grid tools: find, filter, column set-up, export and print.
+    connect(tbFind, &QAction::triggered, this, [this] { MainGrid->ShowFindDialog(); });
+    connect(tbFiltrate, &QAction::triggered, this, [this] { MainGrid->FilterRows(false, QString()); });
+    connect(tbSetup, &QAction::triggered, this, [this] {
+        if (CheckRight(m_module, 7, true))
+            MainGrid->ShowColCustom();
+    });
+    connect(tbExport, &QAction::triggered, this, [this] {
+        if (CheckRight(m_module, 6, true))
+            MainGrid->ExportToExcel(QString(), QString());
+    });
+    connect(tbPrint, &QAction::triggered, this, [this] { PrintPopupMenu->PrintMenuClick(nullptr); });
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     connect(cbxFiltrate, &QComboBox::activated, this, [this] { cbxFiltrateChange(); });
     MainGrid->OnDblClick = [this](QObject*) {
@@ -355,8 +387,11 @@ TfrmBasicInfo_QX::TfrmBasicInfo_QX(int rightsModule, QChar kind, const QString& 
         a->setEnabled(!store && CheckRight(m_module, 3, false));
     tbOpen->setEnabled(!store && CheckRight(m_module, 2, false));
     tbConversion->setEnabled(!store);
+    tbPrint->setEnabled(CheckRight(m_module, 5, false));
     if (plans)
         cbxFiltrate->setCurrentIndex(0);
+    // Each kind keeps its own saved layout: the key is the window caption.
+    MainGrid->LoadColCustom(QString());
     resize(760, 480);
     FormCreate();
 }
@@ -446,9 +481,22 @@ QString TfrmBasicInfo_QX::Cell(const QString& field, int row) const
     return c < 0 ? QString() : MainGrid->GetGridCell(c + 1, row);
 }
 
+namespace {
+// A store keeps the head office's master data: adding or deleting there is refused with a word.
+bool refusedInStore()
+{
+    if (AppInfo().DeployMode != QLatin1Char('m'))
+        return false;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示"), QStringLiteral("门店版不能增加或修改基本资料！"), QStringLiteral("myok"), answer,
+                    QStringLiteral("info"));
+    return true;
+}
+} // namespace
+
 void TfrmBasicInfo_QX::tbAddClick()
 {
-    if (AppInfo().DeployMode == QLatin1Char('m') || !CheckRight(m_module, 2, true))
+    if (refusedInStore() || !CheckRight(m_module, 2, true))
         return;
     bool saved = false;
     for (;;) {
@@ -484,7 +532,7 @@ void TfrmBasicInfo_QX::tbEditClick()
 void TfrmBasicInfo_QX::tbDelClick()
 {
     const int row = MainGrid->Row();
-    if (row < 1 || row > RecordCount() || AppInfo().DeployMode == QLatin1Char('m') || !CheckRight(m_module, 3, true))
+    if (row < 1 || row > RecordCount() || refusedInStore() || !CheckRight(m_module, 3, true))
         return;
     BasicDataSet.SetRecNo(row);
     const TField* f = BasicDataSet.FindField(QStringLiteral("IndexID"));

@@ -15,6 +15,7 @@ class QToolBar;
 class TGridHelper;
 class TClientDataSet;
 class TStringExGrid;
+class TPrintPopupMenu;
 
 // Opens the edit dialog of the kind letter; false for a kind without one here.
 bool OpenBasicInfoEdit_QX(int recNo, int copyFlag, QChar kind, QChar mode, TClientDataSet* dataSet);
@@ -35,6 +36,9 @@ public:
 
     QToolBar* ToolBar;
     QAction *tbAdd, *tbEdit, *tbDel, *tbLast, *tbNext, *tbQuery, *tbOpen, *tbClient, *tbTaxExport, *tbConversion, *tbExit;
+    // The grid's tools: 查找, 过滤, 列设置, 导出, 打印.
+    QAction *tbFind, *tbFiltrate, *tbSetup, *tbExport, *tbPrint;
+    TPrintPopupMenu* PrintPopupMenu;
     // Insurance records: the client's and the insurer's settlement and their reversals.
     QAction *tbAnalyse, *tbLog, *tbGraph, *tbDate;
     // Maintenance plans: which of them are listed.

@@ -7,6 +7,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"
+#include "core/login/AppInfo.h"
 #include "masterdata/RecordEdit.h"
 #include "masterdata/goods/GoodsEdit.h"
 #include "repair/BasicInfoList_QX.h"
@@ -15,10 +16,12 @@
 #include "repair/MaintBatch_QX.h"
 #include "repair/tests/RepairClientFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QDate>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -364,6 +367,51 @@ TEST_F(RepairRecords, PlansForManyCarsAndThePlanFilter)
 
 // The columns by kind: names in place of codes, ticked boxes, the kind's code in the link grid
 // and at least 30 rows when a page is short.
+// The fault list in pages of the server's 200: 后一页 goes on after the last row shown, 前一页
+// back before the first; the grid's tools of the list form are there, and the layout key is the
+// kind's caption. A store is told why it may not add.
+TEST_F(RepairRecords, TheListPagesAndHasTheGridTools)
+{
+    QString err;
+    ASSERT_TRUE(db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                                        "INSERT INTO AAAACAR(CodeName, LongName) SELECT printf('Q%03d', i), '故障' || i FROM n"),
+                         &err))
+        << err.toStdString();
+    TfrmBasicInfo_QX* list = ShowBasicInfoList_QX(804, QLatin1Char('Q'), QStringLiteral("00000"), nullptr);
+    ASSERT_TRUE(list);
+    const auto page = [list] {
+        const int n = list->RecordCount();
+        return n == 0 ? QString() : QStringLiteral("%1..%2/%3").arg(list->Cell(QStringLiteral("CodeName"), 1),
+                                                                   list->Cell(QStringLiteral("CodeName"), n)).arg(n);
+    };
+    EXPECT_EQ(page(), QStringLiteral("Q001..Q200/200"));
+    const struct {
+        QAction* command;
+        const char* shown;
+    } steps[] = {{list->tbNext, "Q201..Q400/200"}, {list->tbNext, "Q401..Q450/50"}, {list->tbLast, "Q201..Q400/200"},
+                 {list->tbLast, "Q001..Q200/200"}};
+    for (const auto& s : steps) {
+        s.command->trigger();
+        EXPECT_EQ(page(), QString::fromUtf8(s.shown)) << s.command->text().toStdString();
+    }
+    for (QAction* tool : {list->tbFind, list->tbFiltrate, list->tbSetup, list->tbExport, list->tbPrint}) {
+        EXPECT_TRUE(tool->isVisible()) << tool->text().toStdString();
+        EXPECT_TRUE(tool->isEnabled()) << tool->text().toStdString();
+    }
+    EXPECT_TRUE(list->MainGrid->LayoutKey.startsWith(QStringLiteral("汽修基本信息-故障信息定义_"))) << list->MainGrid->LayoutKey.toStdString();
+    delete list;
+
+    const QChar mode = AppInfo().DeployMode;
+    AppInfo().DeployMode = QLatin1Char('m');
+    const auto restore = qScopeGuard([mode] { AppInfo().DeployMode = mode; });
+    TfrmBasicInfo_QX* store = ShowBasicInfoList_QX(804, QLatin1Char('Q'), QStringLiteral("00000"), nullptr);
+    ASSERT_TRUE(store);
+    ScopedMessageAnswers answers;
+    store->tbAddClick();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("门店版不能增加或修改基本资料！")});
+    delete store;
+}
+
 TEST_F(RepairRecords, ListColumnsShowTheirKindsValues)
 {
     repairseed::insertRow(*db, QStringLiteral("AAAACAI"),
