@@ -142,7 +142,7 @@ TEST_F(SystemConfigDialog, TheOptionsOfTheTradingBillsSayWhatTheyDo)
     const struct {
         int option;
         const char* word;
-    } cases[] = {{1, "进价"}, {2, "售价"}, {8, "价格跟踪"}, {47, "折扣"}, {29, "双单位"}, {136, "按单结算"}};
+    } cases[] = {{1, "进价"}, {2, "售价"}, {8, "价格跟踪"}, {47, "折扣"}, {29, "双单位"}, {136, "按单结算"}, {28, "限额"}};
     for (const auto& c : cases) {
         auto [grid, row] = rowOf(c.option);
         ASSERT_TRUE(grid) << "option " << c.option << " is on no page";

@@ -369,6 +369,7 @@ const QList<Migration>& migrations()
         {105, QStringLiteral("settle_option_name"), QString::fromUtf8(sqltext::s0105_settle_option_name), QString::fromLatin1(kTabVersion)},
         {106, QStringLiteral("default_item_accounts"), QString::fromUtf8(sqltext::s0106_default_item_accounts), QString::fromLatin1(kTabVersion)},
         {107, QStringLiteral("check_save_tags"), QString::fromUtf8(sqltext::s0107_check_save_tags), QString::fromLatin1(kTabVersion)},
+        {109, QStringLiteral("credit_option_name"), QString::fromUtf8(sqltext::s0109_credit_option_name), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -252,7 +252,7 @@ INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(24, 0, 1, '�
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(25, 0, 1, '单据明细行允许录入多图片(不推荐)');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(26, 0, 1, '系统选项26');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(27, 0, 1, '系统选项27');
-INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(28, 0, 1, '系统选项28');
+INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(28, 0, 1, '超过应收应付限额时允许过账');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(29, 0, 1, '启动双单位功能');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(30, 0, 0, '系统选项30');
 INSERT INTO AAAAAFQ("Order", "STATS", "NUMBER", "ShortName") VALUES(31, 0, 1, '系统选项31');
