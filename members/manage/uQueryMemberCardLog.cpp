@@ -1,4 +1,5 @@
 #include "members/manage/uQueryMemberCardLog.h"
+#include "controls/grid/GridCol.h"
 
 #include "members/cards/CardMoneyBills.h"
 
@@ -27,12 +28,13 @@ struct LogColumn {
     const char* caption;
     const char* field;
     bool currency;
+    bool balance = false; // a card's balance at one moment: the footer adds no balances
 };
 const LogColumn kCommonColumns[] = {{"会员卡号", "CardNo", false}, {"卡类型", "MemberTypeName", false}, {"会员姓名", "HolderName", false},
                                     {"客户", "ClientName", false},  {"操作员", "AuditingMan", false},   {"消费方式", nullptr, false},
                                     {"单号", "Number", false},      {"时间", "DateTimes", false}};
-const LogColumn kMoneyColumns[] = {{"充值科目", "AccountName", false}, {"发生额", "SaveSumTo", true},       {"上次余额", "LastSaveSumTo", true},
-                                   {"发生后余额", "NextSaveSumTo", true}, {"赠送金额", "LargessSumTo", true}, {"付款人", "PayerName", false},
+const LogColumn kMoneyColumns[] = {{"充值科目", "AccountName", false}, {"发生额", "SaveSumTo", true},       {"上次余额", "LastSaveSumTo", true, true},
+                                   {"发生后余额", "NextSaveSumTo", true, true}, {"赠送金额", "LargessSumTo", true}, {"付款人", "PayerName", false},
                                    {"付款人身份证", "PayerIdentity", false}, {"付款备注", "PayerMemo", false}};
 const LogColumn kPointsColumns[] = {{"本期积分", "IntegralSumTo", true}, {"处理方式", "ModalMemo", false}};
 
@@ -93,6 +95,10 @@ void TfrmQueryMemberCardLog::SetupQueryGrid()
     DefColCount = int(cols.size()) + 1;
     LinkColCount = 5;
     BuildGrid();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].balance)
+            if (TGridCol* c = MainGrid->GridCol(i + 1))
+                c->ColSumFooter = false;
     Columns[0].ColCaption = QStringLiteral("序号");
     MainGrid->LoadColCustom(QString());
 }

@@ -1,6 +1,7 @@
 // The card log through the in-process server: the stored-value and points logs of a period,
 // limited to one card when opened from the card list, filtered by kind; 单据 of a row without a
 // bill says so.
+#include "controls/grid/GridCol.h"
 #include "members/manage/uQueryMemberCardLog.h"
 #include "members/manage/uQueryVIPBaseInfo.h"
 
@@ -68,6 +69,10 @@ TEST_F(CardLog, StoredValueAndPointsLogsOfThePeriod)
     EXPECT_EQ(column(money, 6), (QStringList{QStringLiteral("【充值】"), QStringLiteral("【刷卡消费】"), QStringLiteral("【充值】")}));
     EXPECT_EQ(column(money, 9), (QStringList{QStringLiteral("现金"), QString(), QStringLiteral("现金")}));
     EXPECT_EQ(column(money, 10), (QStringList{"100", "-30", "50"}));
+    // The footer adds up what happened, not the balances before and after it.
+    EXPECT_TRUE(money->MainGrid->GridCol(10)->ColSumFooter);
+    for (int balance : {11, 12})
+        EXPECT_FALSE(money->MainGrid->GridCol(balance)->ColSumFooter) << balance;
     const struct {
         int index;
         QStringList cards;
