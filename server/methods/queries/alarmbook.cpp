@@ -6,6 +6,7 @@
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 
@@ -31,26 +32,26 @@ QString alarmDay(const QString& text)
 // alarm is about; `from` and `where` select the alarms with `binds`. Active alarms leave out
 // those cancelled or delayed; the list of delay records joins them with their reason and date.
 void prepareAlarms(Call& c, int kind, bool delayed, const QString& select, const QString& object, const QString& from,
-                   const QString& where, QVariantList binds, const QString& today, const QString& order)
+                   const QString& where, const QVariantList& binds, const QString& today, const QString& order)
 {
     store::Db& db = requireDb(c);
     const QString company = c.text(1);
-    QString sql;
+    const store::Sql condition(where, binds);
+    store::Sql sql;
     if (delayed) {
-        sql = QStringLiteral("SELECT %1, D.IndexID AS DelayID, D.DelayMode, D.DelayDate FROM %2 "
-                             "JOIN SRV_AlarmDelay D ON D.Kind = ? AND D.ObjectID = CAST(%3 AS TEXT) AND D.CompanyID = ? "
-                             "WHERE %4 ORDER BY %5")
-                  .arg(select, from, object, where, order);
-        binds.prepend(company);
-        binds.prepend(kind);
+        sql = store::Sql(QStringLiteral("SELECT %1, D.IndexID AS DelayID, D.DelayMode, D.DelayDate FROM %2 "
+                                        "JOIN SRV_AlarmDelay D ON D.Kind = ? AND D.ObjectID = CAST(%3 AS TEXT) AND D.CompanyID = ? WHERE ")
+                             .arg(select, from, object),
+                         kind, company)
+              + condition + QStringLiteral(" ORDER BY ") + order;
     } else {
-        sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND NOT EXISTS (SELECT 1 FROM SRV_AlarmDelay D WHERE D.Kind = ? "
-                             "AND D.ObjectID = CAST(%4 AS TEXT) AND D.CompanyID = ? AND (D.Mode = 1 OR D.DelayDate >= ?)) "
-                             "ORDER BY %5")
-                  .arg(select, from, where, object, order);
-        binds << kind << company << today;
+        sql = store::Sql(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(select, from)) + condition
+              + store::Sql(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM SRV_AlarmDelay D WHERE D.Kind = ? AND D.ObjectID = CAST(%1 AS TEXT) "
+                                          "AND D.CompanyID = ? AND (D.Mode = 1 OR D.DelayDate >= ?)) ORDER BY %2")
+                               .arg(object, order),
+                           kind, company, today);
     }
-    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql, binds, "alarm rows");
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql.text(), sql.values(), "alarm rows");
     c.setResult(n < 0 ? -1 : n);
 }
 
