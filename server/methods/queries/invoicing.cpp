@@ -32,9 +32,10 @@ QString journal(int orientation)
 // 1 user, 2 company, 3 partner ('' all), 4 first day, 5 last day, [6 first rows,] var result: one
 // row per posted, unreversed sales bill of the period on QueryProvider, in date order: Number,
 // Date, Summary, Memo, VchSumTo (the goods with tax as sold), InComeSumTo (carriage charged),
-// ExpenseSumTo, IgnoreSumTo (the discount), GatheringSumTo (paid on the bill plus the discount),
-// BalanceSumTo (what is still open), BillType, BillID. -1 for a malformed period. First rows
-// above 0 prepare those alone, with the whole list's rows and sums beside them.
+// ExpenseSumTo (the expense bills booked against it), IgnoreSumTo (the discount),
+// GatheringSumTo (paid on the bill plus the discount), BalanceSumTo (what is still open),
+// BillType, BillID. -1 for a malformed period. First rows above 0 prepare those alone, with the
+// whole list's rows and sums beside them.
 void saleBillSettleList(Call& c)
 {
     md::requireArgs(c, 6, "SrvSaleBillSettleList");
@@ -59,13 +60,19 @@ void saleBillSettleList(Call& c)
     }
     const QString vch = QStringLiteral("IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
                                        "AND IFNULL(L.WareID, '') <> ''), 0.0)");
-    const QString sql =
+    // The posted expense bills booked against a sales bill, summed per sales bill once: their
+    // expense lines, whatever part of them was paid.
+    const QString expenses = QStringLiteral(
+        "WITH X AS MATERIALIZED (SELECT E.BackBillID AS b, SUM(ABS(N.SumTo)) AS e FROM AAAAABG E JOIN AAAAAAN N ON N.BillID = E.BillID "
+        "AND N.Orientation = 1001 WHERE E.BillType IN (173, 174) AND E.Draft = 2 AND E.StageID IS NULL AND IFNULL(E.BackBillID, 0) > 0 "
+        "AND IFNULL(E.OldAbolish, 'F') NOT IN ('T', '1') GROUP BY E.BackBillID) ");
+    const QString sql = expenses +
         QStringLiteral("SELECT Number, Date, Summary, Memo, VchSumTo, InComeSumTo, ExpenseSumTo, IgnoreSumTo, GatheringSumTo, "
                        "VchSumTo + InComeSumTo - ExpenseSumTo - GatheringSumTo AS BalanceSumTo, BillType, BillID FROM ("
                        "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
-                       "IFNULL(M.Memo, '') AS Memo, %5 AS VchSumTo, %2 AS InComeSumTo, 0.0 AS ExpenseSumTo, %3 AS IgnoreSumTo, "
+                       "IFNULL(M.Memo, '') AS Memo, %5 AS VchSumTo, %2 AS InComeSumTo, IFNULL(MAX(X.e), 0.0) AS ExpenseSumTo, %3 AS IgnoreSumTo, "
                        "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M "
-                       "LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
+                       "LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
                        "ORDER BY Date, BillID")
             .arg(w, journal(1014), journal(1011), journal(1010), vch);
     // The day of the last of the first rows: the list is by day and bill, so those rows are
@@ -90,12 +97,13 @@ void saleBillSettleList(Call& c)
     // The whole list's count and sums in one pass over the bills (along the type and date index:
     // no order wanted here), each with its goods lines' sum and its money rows, which follow it.
     const QString byType = QString(w).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
-    store::Stmt whole(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType, %2, J.Orientation, J.SumTo FROM AAAAABG M LEFT JOIN AAAAAAN J "
-                                                  "ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
-                                       .arg(byType, vch));
+    store::Stmt whole(db.handle(), expenses + QStringLiteral("SELECT M.BillID, M.BillType, %2, J.Orientation, J.SumTo, IFNULL(X.e, 0.0) "
+                                                             "FROM AAAAABG M LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J "
+                                                             "ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
+                                                  .arg(byType, vch));
     whole.bindAll(b);
     qint64 bills = 0, lastBill = 0;
-    double goods = 0, income = 0, discount = 0, paid = 0, types = 0, ids = 0;
+    double goods = 0, income = 0, expense = 0, discount = 0, paid = 0, types = 0, ids = 0;
     while (whole.step()) {
         const qint64 bill = whole.integer(0);
         if (bills == 0 || bill != lastBill) {
@@ -104,6 +112,7 @@ void saleBillSettleList(Call& c)
             ids += double(bill);
             types += whole.real(1);
             goods += whole.real(2);
+            expense += whole.real(5);
         }
         const qint64 o = whole.integer(3); // 0 for a bill without money rows
         if (o == 1014 || o == 1011 || o == 1010)
@@ -113,7 +122,7 @@ void saleBillSettleList(Call& c)
         throw MethodError(whole.error().toStdString());
     paid += discount;
     p.wholeRows = bills;
-    p.wholeSums = {QVariant(), QVariant(), QVariant(), QVariant(), goods, income, 0.0, discount, paid, goods + income - paid, types, ids};
+    p.wholeSums = {QVariant(), QVariant(), QVariant(), QVariant(), goods, income, expense, discount, paid, goods + income - expense - paid, types, ids};
     c.prepare(md::kQueryProvider, std::move(p));
     c.setResult(0);
 }

@@ -116,6 +116,18 @@ public:
         return ch.call(q);
     }
 
+    // The first `limit` rows prepared on `provider`, as a window showing its first rows alone
+    // asks for them: with the whole list's count and sums beside them.
+    static wire::Reply pullFirstPart(wire::Channel& ch, int limit, const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Pull;
+        q.provider = provider;
+        q.part = 0;
+        q.limit = limit;
+        return ch.call(q);
+    }
+
     // The rows a call prepared on `provider`, as field maps; the call's result into `result`.
     static QList<QVariantMap> pulledRows(wire::Channel& ch, const wire::Reply& r, qint64* result = nullptr,
                                          const QString& provider = QStringLiteral("QueryProvider"))

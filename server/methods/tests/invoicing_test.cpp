@@ -87,6 +87,47 @@ TEST_F(Invoicing, ABillPaidInPartsSumsEveryPart)
     }
 }
 
+// The expense bills booked against a sales bill show beside it, posted ones only, and lower
+// what is open on it; the whole list's sums carry them too.
+TEST_F(Invoicing, ExpenseBillsBookedAgainstASalesBill)
+{
+    const QString expenseAccount = QStringLiteral("000040000300005");
+    const auto expenseBill = [&](int type, double amount, bool posted) {
+        QVariantList a = client->masterArgs(type, 3, type == 174 ? md.customer : QString(), QString(), amount);
+        a[5] = open; // the sales bill it belongs to
+        a[24] = 0;
+        a[29] = 0;
+        const qint64 id = client->call(1006, a).last().toLongLong();
+        EXPECT_GT(id, 0);
+        EXPECT_GE(client->saveMoneyLine(id, type, 1001, expenseAccount, QString(), amount), 0);
+        EXPECT_GE(client->saveMoneyLine(id, type, 1010, posttest::kCash, QString(), amount), 0);
+        if (posted)
+            EXPECT_EQ(client->post(id, type).code, 0);
+        return id;
+    };
+    expenseBill(174, 3, true);
+    expenseBill(173, 1.5, true);
+    expenseBill(174, 100, false);
+    ASSERT_EQ(client->reverse(expenseBill(173, 7, true)).code, 0);
+
+    const Rows r = withRows(*admin, call(*admin, 1301, {posttest::kAdmin, QString(), md.customer, today(), today(), 0}), QStringLiteral("QueryProvider"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].value("BillID").toLongLong(), open);
+    EXPECT_DOUBLE_EQ(r.rows[0].value("ExpenseSumTo").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(r.rows[0].value("BalanceSumTo").toDouble(), 32.0 - 4.5 - 12.0);
+    EXPECT_DOUBLE_EQ(r.rows[1].value("ExpenseSumTo").toDouble(), 0.0);
+
+    // The first row alone, with the whole list's sums beside it.
+    ASSERT_EQ(code(call(*admin, 1301, {posttest::kAdmin, QString(), md.customer, today(), today(), 1, 0})), 0);
+    const wire::Reply p = pullFirstPart(*admin, 1);
+    ASSERT_TRUE(p.packet);
+    ASSERT_EQ(p.packet->rows.size(), 1);
+    ASSERT_EQ(p.sums.size(), 12);
+    EXPECT_DOUBLE_EQ(p.sums[6].toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(p.sums[9].toDouble(), 32.0 + 10.0 - 4.5 - 12.0 - 10.0);
+}
+
 TEST_F(Invoicing, TickedBillsSummedPerGoodsUnderTheOperatorsKey)
 {
     for (qint64 b : {open, settled, open})

@@ -428,12 +428,7 @@ TEST_F(MoneyReports, CashiersSeeTheirCollectionsSplitAsTheirBillsAre)
     // The window's first part: the first bills of the whole list, in its order and with its
     // figures, and the whole list's count and sums beside them.
     ASSERT_EQ(code(call(*admin, 1317, {posttest::kAdmin, QString(), QStringLiteral("S"), posttest::kAdmin, from, to, 2, 0})), 0);
-    wire::Request head;
-    head.kind = wire::Request::Kind::Pull;
-    head.provider = QStringLiteral("QueryProvider");
-    head.part = 0;
-    head.limit = 2;
-    const wire::Reply first = admin->call(head);
+    const wire::Reply first = pullFirstPart(*admin, 2);
     ASSERT_TRUE(first.packet);
     const wire::Packet& part = *first.packet;
     ASSERT_EQ(part.rows.size(), 2);
