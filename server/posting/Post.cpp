@@ -89,6 +89,19 @@ bool settledByMoneyBills(sqlite3* h, qint64 billId)
     return any;
 }
 
+// Whether the goods ever came into the warehouse: a stock-journal row that brought some in (the
+// opening's included), or a lot that holds some.
+bool everReceived(sqlite3* h, const LotKey& key)
+{
+    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT 1 FROM SRV_StockMove WHERE WareID = ?1 AND StockID = ?2 AND CompanyID = ?3 "
+                                                  "AND StockKind = 0 AND Quantity > 0 UNION ALL SELECT 1 FROM AAAAAEY WHERE WareID = ?1 "
+                                                  "AND StockID = ?2 AND CompanyID = ?3 AND Quantity > 0 LIMIT 1"));
+    q.bindAll({key.ware, key.stock, key.company});
+    const bool any = q.step();
+    q.reset();
+    return any;
+}
+
 } // namespace
 
 const LineCols& lineCols()
@@ -666,6 +679,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         }
 
         if (out) {
+            // Goods go back to a supplier only from a warehouse they once came into, whatever
+            // negative stock allows.
+            if ((type == 113 || type == 225) && !everReceived(h, key))
+                return Outcome::fail(-55, ware, {}, {}, stock);
             if (const Outcome o = issue(); o.code < 0)
                 return o;
         } else {

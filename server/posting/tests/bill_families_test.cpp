@@ -177,6 +177,41 @@ TEST_F(BillFamilies, NoPostWritesAJournalRowOffTheLeavesOfTheChart)
     expectBooks();
 }
 
+// With negative stock allowed, a purchase return of goods that never came into its warehouse is
+// refused (-55, the goods named) and stores nothing; goods that came in once go back.
+TEST_F(BillFamilies, APurchaseReturnNeedsGoodsThatCameIntoItsWarehouse)
+{
+    db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 83"));
+    const QString second = secondWarehouse();
+    ASSERT_NO_FATAL_FAILURE(buy(0, 2, 5));
+    struct Case {
+        const char* name;
+        int type;
+        int goods;
+        bool fromSecond;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"goods never bought", 113, 2, false, -55},
+        {"goods bought into the other warehouse", 113, 0, true, -55},
+        {"a distribution return of goods never received", 225, 2, false, -55},
+        {"more than is left of goods that came in", 113, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = booksSnapshot(*db);
+        const PostResult r = client->sendBill(c.type, md.supplier, c.fromSecond ? second : md.warehouse, {{md.goods[c.goods], 3, 5, 15}});
+        EXPECT_EQ(r.code, c.code);
+        if (c.code < 0) {
+            EXPECT_EQ(r.goods, md.goods[c.goods]);
+            EXPECT_EQ(booksSnapshot(*db), before);
+        }
+    }
+    // 3 returned of the 2 bought: the whole value leaves with the first 2, the third at the last cost.
+    model.move(md.goods[0], md.warehouse, -3, -15);
+    expectBooks();
+}
+
 // The value and price changes of the trade window: a transfer at a changed price (137, 223) takes
 // the goods out of the sending warehouse at cost and in at the stated value, the difference to
 // the cost of sales; a cost adjustment (138) sets the value of the stock its quantity names; an
