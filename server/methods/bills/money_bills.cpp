@@ -141,6 +141,27 @@ bool openAmountOf(sqlite3* h, int direction, const QString& partner, const QStri
     return true;
 }
 
+// Whether one more link of `settled` keeps what money bill `billId` writes off (by bill and by
+// goods line together) within its own amount: its detail rows and its discount, as posted, or
+// as the draft holds them. Invoicing links ('I') move no money and have no such bound.
+bool withinBillAmount(sqlite3* h, qint64 billId, const QString& letter, double settled, int dec)
+{
+    if (letter != QLatin1String("M"))
+        return true;
+    const char* const amountSql =
+        "SELECT ABS(IFNULL(SUM(CASE WHEN Orientation = 1001 THEN SumTo END), 0)) + ABS(IFNULL(SUM(CASE WHEN Orientation = 1011 "
+        "THEN SumTo END), 0)) FROM %1 WHERE BillID = ?";
+    const bool posted = store::scalar(h, QStringLiteral("SELECT Draft = 2 FROM AAAAABG WHERE BillID = ?"), {billId}).toInt() == 1;
+    const double amount =
+        store::scalar(h, QString::fromLatin1(amountSql).arg(posted ? QStringLiteral("AAAAAAN") : QStringLiteral("AAAAAAR")), {billId}).toDouble();
+    const double already = store::scalar(h, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM (SELECT SumTo, GatheringBillID, InvMode FROM AAAAADD "
+                                                           "UNION ALL SELECT SumTo, GatheringBillID, InvMode FROM AAAACDH) "
+                                                           "WHERE GatheringBillID = ? AND InvMode = ?"),
+                                           {billId, letter})
+                               .toDouble();
+    return std::fabs(roundTo(already + settled, dec)) <= roundTo(amount, dec) + 0.5 * std::pow(10.0, -dec);
+}
+
 // ---- 1159: the partner's open bills
 
 // (user, company, partner, "", date from, date to, bill type, prepayment flag, kind, letter,
@@ -221,7 +242,8 @@ void loadBillSettlement(Call& c)
 // (user, company, letter, kind, partner, open-bill reference, bill id, settled, balance,
 // direction, memo, var result). A reference of 0 clears the bill's links. A row links the money
 // bill to one of the partner's open bills; more than the bill has open, or the other way
-// round, is refused with -1 and nothing of the call is kept.
+// round, or more than the money bill itself amounts to, is refused with -1 and nothing of the
+// call is kept.
 void saveSettlement(Call& c)
 {
     requireArgs(c, 12);
@@ -279,7 +301,7 @@ void saveSettlement(Call& c)
                                          {billId, reference, letter})
                                .toDouble();
     const double together = roundTo(already + settled, dec);
-    if (open >= 0 ? together > open + tolerance : together < open - tolerance) {
+    if ((open >= 0 ? together > open + tolerance : together < open - tolerance) || !withinBillAmount(h, billId, letter, settled, dec)) {
         c.setResult(-1);
         return;
     }
@@ -449,7 +471,7 @@ void saveGoodsSettlement(Call& c)
         return open >= 0 ? (total > open + tolerance || total < -tolerance) : (total < open - tolerance || total > tolerance);
     };
     if (beyond(roundTo(lineAmount - lineSettled, dec), settled) || beyond(roundTo(lineAmount, dec), roundTo(lineSettled + settled, dec)) ||
-        beyond(billOpen, roundTo(billAlready + settled, dec))) {
+        beyond(billOpen, roundTo(billAlready + settled, dec)) || !withinBillAmount(h, billId, letter, settled, dec)) {
         c.setResult(-1);
         return;
     }

@@ -421,6 +421,51 @@ protected:
     }
 };
 
+// What one money bill writes off, by bill and by goods line together, is at most its own amount
+// (its rows and its discount): beyond it the row is refused, nothing is kept, the bill stays open.
+TEST_F(GoodsSettlement, AMoneyBillWritesOffNoMoreThanItsAmount)
+{
+    qint64 small = 0, discounted = 0, draft = 0;
+    ASSERT_EQ(sendMoneyBill(171, md.customer, {{kCash, 1}}, {}, 0, false, &small).code, 0);
+    ASSERT_EQ(sendMoneyBill(171, md.customer, {{kCash, 1}}, {}, 0.5, false, &discounted).code, 0);
+    // A draft receipt of 2.00: its rows as the draft holds them.
+    draft = client->saveMaster(171, 1, md.customer, QString(), 2);
+    ASSERT_GT(draft, 0);
+    ASSERT_GE(client->saveMoneyLine(draft, 171, 1001, kCash, md.customer, 2, 1), 0);
+    struct Case {
+        const char* name;
+        qint64 money;
+        bool byGoods;
+        qint64 open;
+        double amount;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"1.00 received, 55.00 written off", small, false, sale, 55, -1},
+        {"1.00 received, a goods line of 50.00 written off", small, true, sale, 50, -1},
+        {"1.00 received, 1.00 written off", small, false, sale, 1, 0},
+        {"one cent more on the other sale", small, false, sale2, 0.01, -1},
+        {"1.00 received with 0.50 discount, 1.50 written off", discounted, false, sale2, 1.5, 0},
+        {"and one cent more by goods", discounted, true, sale, 0.01, -1},
+        {"a draft of 2.00, 2.01 written off", draft, false, sale2, 2.01, -1},
+        {"a draft of 2.00, 2.00 written off", draft, false, sale2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = booksSnapshot(*db);
+        const QMap<qint64, double> open = openBills();
+        const int kind = c.money == draft ? 1 : 2;
+        const qint64 code = c.byGoods ? settleLine(c.money, c.open, 1, c.amount) : settle(c.money, c.open, c.amount, 0, 1, kind);
+        EXPECT_EQ(code, c.code);
+        if (c.code < 0) {
+            EXPECT_EQ(booksSnapshot(*db), before);
+            EXPECT_EQ(openBills(), open);
+        }
+    }
+    // The draft's link counts once it posts; the posted ones took 1.00 and 1.50.
+    EXPECT_EQ(openBills(), (QMap<qint64, double>{{sale, 99}, {sale2, 38.5}}));
+}
+
 TEST_F(GoodsSettlement, ByGoodsStaysWithinTheLineAndItsBill)
 {
     const qint64 l1 = lineOf(sale), l2 = lineOf(sale2);
