@@ -407,16 +407,12 @@ bool balanceSheetAccount(const QString& id)
     return root == QLatin1String("00001") || root == QLatin1String("00002") || root == QLatin1String("00005");
 }
 
-// The year's profit account: the equity leaf "本年利润", else the first equity leaf.
+// The year's profit account: the account of the profit role (利润), when it is a leaf of the
+// chart; empty when the chart has none, and the close is refused.
 QString profitAccount(sqlite3* h)
 {
-    QString root = bills::systemAccount(h, QStringLiteral("ACCOUNT_ROOT_POWER_ID"));
-    if (root.isEmpty())
-        root = QStringLiteral("00005");
-    return store::scalar(h, QStringLiteral("SELECT SelfID FROM AAAAAAC WHERE substr(SelfID, 1, length(?1)) = ?1 AND NodeSum = 0 "
-                                           "AND IFNULL(deleted, 0) = 0 ORDER BY LongName <> '本年利润', SelfID LIMIT 1"),
-                         {root})
-        .toString();
+    const QString profit = bills::systemAccount(h, QStringLiteral("ACCOUNT_GAIN_MARGIN_ID"));
+    return !profit.isEmpty() && bills::leafExists(h, QStringLiteral("AAAAAAC"), profit) ? profit : QString();
 }
 
 // The income and expense leaves, as closing rows that bring each to 0 against the profit account
@@ -482,12 +478,22 @@ int closeIncomeIntoProfit(sqlite3* h, int* year)
     if (!bills::booksOpen(h))
         return -11;
     *year = paramInt(h, "FiscalYear", 0);
-    const QString profit = profitAccount(h);
-    if (*year < 1900 || profit.isEmpty())
+    if (*year < 1900)
         return -1;
+    const QString profit = profitAccount(h);
+    if (profit.isEmpty())
+        return -134;
     bills::Ledger ledger(h, bills::Decimals::read(h));
     QString err;
     return ledger.writeAll(closingRows(h, profit, QDate(*year, 12, 31).toString(Qt::ISODate)), &err) ? 0 : -1;
+}
+
+// A refused close: the result code, and what a missing profit account means.
+void refuseClose(Call& c, int code)
+{
+    if (code == -134)
+        c.setMessage(QStringLiteral("会计科目中没有利润科目（ACCOUNT_GAIN_MARGIN_ID），不能年结存！"));
+    c.setResult(code);
 }
 
 // (1215) user, company, clear-drafts flag, 1, var result. The year's end figures become the
@@ -498,7 +504,7 @@ void yearCloseCarryForward(Call& c)
     sqlite3* h = c.handle();
     int year = 0;
     if (const int refused = closeIncomeIntoProfit(h, &year))
-        return c.setResult(refused);
+        return refuseClose(c, refused);
     bool ok = true;
     for (const CarryTables& t : kCarryTables)
         ok = ok && carryStock(h, t);
@@ -525,7 +531,7 @@ void yearCloseMultiYear(Call& c)
     sqlite3* h = c.handle();
     int year = 0;
     if (const int refused = closeIncomeIntoProfit(h, &year))
-        return c.setResult(refused);
+        return refuseClose(c, refused);
     c.setResult(beginNewYear(h, year) ? 0 : -1);
 }
 

@@ -70,6 +70,7 @@ protected:
     }
 
     void runKilledChild(const char* work, int killAfter);
+    void expectResultCarriedToTheProfit(int disp, const QVariantList& args);
 
     // Rows hanging off the posted bills (lines, serials, attachment, memo grid, settlement link),
     // a draft with its line and attachment, and orders: one completed with its line, cell and
@@ -355,6 +356,43 @@ TEST_F(PeriodWork, MultiYearCloseKeepsTheBillsAndBalancesIncomeAgainstTheProfit)
                   .toInt(),
               0);
     posttest::expectInvariants(*db);
+}
+
+// Both year closes carry the year's result into the profit account (利润, by its role) to the
+// cent and leave paid-in capital alone; a chart without a profit account refuses them, and
+// nothing changes.
+void PeriodWork::expectResultCarriedToTheProfit(int disp, const QVariantList& args)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    // The sale: 74.00 income against 7 x 5.00 and 1 x 2.50 of cost.
+    const double result = 74 - 35 - 2.5;
+    EXPECT_DOUBLE_EQ(posttest::cents(scalar(QStringLiteral(
+                         "SELECT SUM(CASE WHEN substr(SelfID, 1, 5) IN ('00004', '00006') THEN -SumTo ELSE SumTo END) FROM AAAAAAC "
+                         "WHERE NodeSum = 0 AND substr(SelfID, 1, 5) IN ('00003', '00004', '00006')")).toDouble()),
+                     result);
+    for (const char* chart : {"DELETE FROM AAAAAAF WHERE LongName = 'ACCOUNT_GAIN_MARGIN_ID'",
+                              "INSERT INTO AAAAAAF(LongName, AccountID) VALUES('ACCOUNT_GAIN_MARGIN_ID', '00005')"}) {
+        exec(QString::fromLatin1(chart));
+        const QString before = posttest::booksSnapshot(*db) + param("FiscalYear");
+        const wire::Reply r = call(*admin, disp, args);
+        EXPECT_EQ(code(r), -134) << chart;
+        EXPECT_EQ(posttest::booksSnapshot(*db) + param("FiscalYear"), before);
+    }
+    exec(QStringLiteral("UPDATE AAAAAAF SET AccountID = '0000500002' WHERE LongName = 'ACCOUNT_GAIN_MARGIN_ID'"));
+    ASSERT_EQ(run(disp, args), 0);
+    EXPECT_DOUBLE_EQ(posttest::accountBalance(*db, QStringLiteral("0000500002")), result);
+    EXPECT_DOUBLE_EQ(posttest::accountBalance(*db, QStringLiteral("0000500001")), 0);
+    posttest::expectLeafAccounts(*db);
+}
+
+TEST_F(PeriodWork, CarryForwardBooksTheYearsResultIntoTheProfit)
+{
+    expectResultCarriedToTheProfit(1215, {kAdmin, kCompany, 1, 1, 0});
+}
+
+TEST_F(PeriodWork, MultiYearCloseBooksTheYearsResultIntoTheProfit)
+{
+    expectResultCarriedToTheProfit(1248, {kAdmin, kCompany, 0});
 }
 
 TEST_F(PeriodWork, RebuildReturnsToTheOpeningPeriodKeepingTheOpenings)
