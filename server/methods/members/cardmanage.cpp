@@ -518,13 +518,21 @@ void cardIssueStat(Call& c)
     const QString from = c.text(3).left(10), to = c.text(4).left(10);
     if (!QDate::fromString(from, Qt::ISODate).isValid() || !QDate::fromString(to, Qt::ISODate).isValid())
         return c.refuse(-1, QStringLiteral("a period of two dates expected"));
+    // One company's cards, or every company's for an empty one: a card is of the company that
+    // issued it, the company of its issue bill, else of the operator who issued it.
+    QString company = c.text(1).trimmed();
+    if (company == md::kRoot)
+        company.clear();
     const QString sql = QStringLiteral(
+        "WITH w AS (SELECT k.*, COALESCE((SELECT g.CompanyID FROM AAAAABV v JOIN AAAAABG g ON g.BillID = v.BillID "
+        "WHERE v.CardID = k.CardID AND v.Type = 2 AND IFNULL(v.BillID, 0) <> 0 ORDER BY v.IndexID LIMIT 1), "
+        "(SELECT e.CompanyID FROM AAAAADG e WHERE e.SelfID = k.OperatorID), '') AS IssueCompany FROM AAAAACW k) "
         "SELECT IFNULL(b.LongName, '') AS ClientName, IFNULL(b.Linkman, '') AS Linkman, IFNULL(b.Telephone, '') AS Telephone, "
         "IFNULL(b.Address, '') AS Address, COUNT(*) AS CarCount, IFNULL(w.CardMemberParValue, 0) AS CardMemberParValue, "
-        "SUM(IFNULL(w.LargessSumTo, 0)) AS LargessSumTo FROM AAAAACW w LEFT JOIN AAAAABY b ON b.SelfID = w.ClientID "
-        "WHERE substr(w.HandOutDate, 1, 10) BETWEEN ? AND ? GROUP BY w.ClientID, w.CardMemberParValue "
-        "ORDER BY ClientName, CardMemberParValue");
-    c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {from, to}, "SrvCardIssueStat") < 0 ? -1 : 0);
+        "SUM(IFNULL(w.LargessSumTo, 0)) AS LargessSumTo FROM w LEFT JOIN AAAAABY b ON b.SelfID = w.ClientID "
+        "WHERE substr(w.HandOutDate, 1, 10) BETWEEN ?1 AND ?2 AND (?3 = '' OR w.IssueCompany = ?3) "
+        "GROUP BY w.ClientID, w.CardMemberParValue ORDER BY ClientName, CardMemberParValue");
+    c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {from, to, company}, "SrvCardIssueStat") < 0 ? -1 : 0);
 }
 
 // 3051: user, company, 0, goods ID, card ID, change (signed), var result: adds the change to the

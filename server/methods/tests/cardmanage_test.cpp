@@ -411,6 +411,42 @@ TEST_F(CardManage, CardIssueStatNeedsItsRightAndAPeriod)
     EXPECT_EQ(code(stat(*issuer, QStringLiteral("00001"), QStringLiteral("2020-01-01"), QStringLiteral("2030-12-31"))), 0);
 }
 
+// 发卡统计表 counts the cards of the company asked for, all companies' for none: a card is of the
+// company of its issue bill, else of the company of the operator who issued it.
+TEST_F(CardManage, CardIssueStatCountsTheCompanyAskedFor)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "INSERT INTO AAAAACD(SelfID, ParentID, CodeName, LongName) VALUES('00002', '00000', '00002', '分公司');"
+        "INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, CompanyID) VALUES('00091', '00000', '91', '分公司营业员', '00002');"
+        "INSERT INTO AAAAABG(BillID, BillType, CompanyID, Draft, VipCardID) VALUES(9181, 171, '00001', 2, 81), "
+        "(9182, 171, '00002', 2, 82), (9183, 171, '00002', 2, 83);"
+        "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, ClientID, HandOutDate, CardMemberParValue, OperatorID) VALUES"
+        "(81, 1, 'S081', '00001', '%1', 100, '00091'), (82, 1, 'S082', '00001', '%1', 100, '00000'), "
+        "(83, 1, 'S083', '00001', '%1', 50, '00000'), (84, 1, 'S084', '00001', '%1', 50, '00091');"
+        "INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, BillID) VALUES(81, 2, 'S081', 100, 9181), (82, 2, 'S082', 100, 9182), "
+        "(83, 2, 'S083', 50, 9183);")
+                             .arg(today)));
+    const struct {
+        const char* company;
+        int cards;
+        double value; // Σ count × face value
+    } cases[] = {{"", 4, 300}, {"00000", 4, 300}, {"00001", 1, 100}, {"00002", 3, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.company);
+        const Rows r = rows(*admin, 1318, {kManageAdmin, QLatin1String(c.company), QString(), today, today, 0}, QStringLiteral("QueryProvider"));
+        ASSERT_EQ(r.code, 0) << r.error.toStdString();
+        int cards = 0;
+        double value = 0;
+        for (const QVariantMap& m : r.rows) {
+            cards += m.value(QStringLiteral("CarCount")).toInt();
+            value += m.value(QStringLiteral("CarCount")).toDouble() * m.value(QStringLiteral("CardMemberParValue")).toDouble();
+        }
+        EXPECT_EQ(cards, c.cards);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}
+
 } // namespace
 
 namespace {
