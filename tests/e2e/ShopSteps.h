@@ -1,16 +1,19 @@
 // Steps the shop's stages share: finding a list row by what it shows, ticking 零售可用 in a
 // record's dialog, choosing a row in a picker, logging in again as an operator through 更换账套,
-// and a sale typed into the till.
+// a sale typed into the till and the till's day settled.
 #pragma once
 
 #include "NewcomerDriver.h"
 
+#include "forms/DateRangeDialog.h"
 #include "forms/EditInputBox.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 #include "retail/till/uBill_PosRetail.h"
 #include "retail/till/uBill_RetailMoneyBox.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 
 namespace newcomer {
 
@@ -179,5 +182,27 @@ inline double reportedStock(NewcomerDriver& d, const QString& name)
     report->parentWidget()->close();
     return quantity;
 }
+
+// 零售业务结存 for today: the till's bills become a sales bill.
+inline void settleTheTill(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmSelectDateWindow&>(dialog).btnOK); });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_170"));
+    auto* settle = d.lastWindow<TfrmQueryRetailAfterMergeInvoice>();
+    ASSERT_TRUE(settle);
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        click(buttons->button(QDialogButtonBox::Ok));
+    });
+    QToolBar* bar = settle->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    click(bar->widgetForAction(settle->tbCommit));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_TRUE(d.messages.contains(QStringLiteral("结存成功，请到草稿或者经营历程中查看！"))) << d.messages.join(u'|').toStdString();
+    settle->parentWidget()->close();
+}
+
 
 } // namespace newcomer

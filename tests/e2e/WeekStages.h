@@ -35,6 +35,9 @@ void WeekShelves(NewcomerDriver& d);
 // Trading: a sales order issued in part through 调单据 with its quantity typed over, and a payment
 // that settles the supplier's purchase with 自动分配.
 void WeekTrading(NewcomerDriver& d);
+// The month's close at the end of the week: refused while the till's card sale is unsettled,
+// done once 零售业务结存 has taken it into a sales bill.
+void WeekMonthClose(NewcomerDriver& d);
 // Chain operation: a shop's request typed, analysed and delivered; the shop registered.
 void WeekChain(NewcomerDriver& d);
 // Chain settings: the shop's prices copied and edited, the delivery's transfer task forbidden

@@ -70,7 +70,10 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
             ASSERT_NO_FATAL_FAILURE(chooseByKeys(w.cbxUserList, QStringLiteral("系统管理员")));
             QTest::keyClick(w.edtPassword, Qt::Key_Return);
         },
-        [&d] { stage("after-sale service", WeekService, d); });
+        [&d] {
+            stage("after-sale service", WeekService, d);
+            stage("month close", WeekMonthClose, d);
+        });
 }
 
 } // namespace

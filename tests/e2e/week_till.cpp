@@ -77,27 +77,6 @@ void retailSetup(NewcomerDriver& d)
     // Cash and the advance receipts come usable at the till in a new set: nothing to tick.
 }
 
-// 零售业务结存 for today: the till's bills become a sales bill.
-void settleTheTill(NewcomerDriver& d)
-{
-    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmSelectDateWindow&>(dialog).btnOK); });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_170"));
-    auto* settle = d.lastWindow<TfrmQueryRetailAfterMergeInvoice>();
-    ASSERT_TRUE(settle);
-    d.scripts.push_back([](QDialog& dialog) {
-        auto* buttons = dialog.findChild<QDialogButtonBox*>();
-        ASSERT_TRUE(buttons);
-        click(buttons->button(QDialogButtonBox::Ok));
-    });
-    QToolBar* bar = settle->findChild<QToolBar*>();
-    ASSERT_TRUE(bar);
-    click(bar->widgetForAction(settle->tbCommit));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_TRUE(d.messages.contains(QStringLiteral("结存成功，请到草稿或者经营历程中查看！"))) << d.messages.join(u'|').toStdString();
-    settle->parentWidget()->close();
-}
-
 } // namespace
 
 void WeekTill(NewcomerDriver& d)

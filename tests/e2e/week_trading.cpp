@@ -1,12 +1,15 @@
-// A trading day: a sales order of brake pads typed and saved; the sales issue takes it through
+// A trading day, and the month's close at the end of the week.
+// The day: a sales order of brake pads typed and saved; the sales issue takes it through
 // 调单据 ▸ 销售订货单, the customer takes fewer than ordered, and the line's amount follows the
 // quantity typed over it into the post; the order keeps the rest open. Then the options of the
 // trading bills switched on in 系统配置 under their names: a payment to the supplier lists its
 // open purchase, 自动分配 settles part of it, and the payable falls by what was paid.
 #include "NewcomerDriver.h"
+#include "ShopSteps.h"
 #include "WeekStages.h"
 
 #include "admin/options/SystemConfig.h"
+#include "admin/period/PeriodDialogs.h"
 #include "bills/money/uBillMoneyExes.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
@@ -220,7 +223,50 @@ void payTheSupplier(NewcomerDriver& d, const QString& paid)
     f->parentWidget()->close();
 }
 
+// 系统月结存 for the month up to today: the questions answered OK, 月结存 clicked; the dialog is
+// left by 退出 when it stays open. The messages it gave.
+QStringList closeTheMonth(NewcomerDriver& d)
+{
+    const int before = int(d.messages.size());
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* close = qobject_cast<TfrmEditmonth_close*>(&dialog);
+        ASSERT_TRUE(close) << dialog.metaObject()->className();
+        click(close->start_button);
+        if (close->isVisible())
+            click(close->close_button);
+    });
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_67")); }();
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    return d.messages.mid(before);
+}
+
 } // namespace
+
+void WeekMonthClose(NewcomerDriver& d)
+{
+    // The week's card sale at the till is not settled yet: the close waits for it.
+    const double unsettled = number(d, QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE Draft = 3 AND IFNULL(BakBillID, 0) = 0"));
+    ASSERT_GT(unsettled, 0);
+    const double tillQty = number(d, QStringLiteral("SELECT SUM(L.Quantity) FROM AAAAABK K JOIN AAAAAAZ L ON L.BillID = K.BillID "
+                                                    "WHERE K.Draft = 3 AND IFNULL(K.BakBillID, 0) = 0 AND L.WareID = "
+                                                    "(SELECT SelfID FROM AAAAAFT WHERE CodeName = 'P02')"));
+    const double stock = number(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
+                                                  "WHERE G.CodeName = 'P02'"));
+    const QStringList refused = closeTheMonth(d);
+    EXPECT_TRUE(refused.contains(QStringLiteral("月结存时发现错误，不能继续进行。\r原因：本月还有零售单据没有做零售业务结存，请先结存！")))
+        << refused.join(u'|').toStdString();
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("1")});
+
+    ASSERT_NO_FATAL_FAILURE(settleTheTill(d));
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
+                                              "WHERE G.CodeName = 'P02'")),
+                     stock - tillQty)
+        << "the settled till sale takes its goods out of stock";
+    const QStringList closed = closeTheMonth(d);
+    EXPECT_TRUE(closed.contains(QStringLiteral("月结存已正确完成, 请确认退出!"))) << closed.join(u'|').toStdString();
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("2")});
+}
 
 void WeekTrading(NewcomerDriver& d)
 {
