@@ -63,8 +63,9 @@ const char* const kGoodsFields =
     "g.UnitName0, '') AS UnitName0, 1.0 AS UnitRate0, IFNULL(u1.UnitName, '') AS UnitName1, IFNULL(u1.UnitRate, 0) AS UnitRate1, "
     "IFNULL(u2.UnitName, '') AS UnitName2, IFNULL(u2.UnitRate, 0) AS UnitRate2, IFNULL(u3.UnitName, '') AS UnitName3, "
     "IFNULL(u3.UnitRate, 0) AS UnitRate3, IFNULL(g.OCodeName, '') AS oCodeName, IFNULL(g.TrueCode, '') AS TrueCode, "
-    "IFNULL(g.BrandName, '') AS FactoryName, IFNULL(g.CarType, '') AS CarTypeName, '' AS PartTypeName, "
-    "IFNULL(g.WareSourceCode, '') AS WareSourceCode, '' AS CurrencyCode, '' AS CurrencyCarType";
+    "IFNULL(g.BrandName, '') AS FactoryName, IFNULL(g.CarType, '') AS CarTypeName, IFNULL(g.PartTypeName, '') AS PartTypeName, "
+    "IFNULL(g.WareSourceCode, '') AS WareSourceCode, IFNULL(g.CurrencyCode, '') AS CurrencyCode, "
+    "IFNULL(g.CurrencyCarType, '') AS CurrencyCarType";
 
 const char* const kGoodsJoins =
     " JOIN AAAAAFT g ON g.SelfID = l.WareID"
@@ -379,6 +380,7 @@ void loadCheckStockList(Call& c)
         "SUM(CheckedNumber) AS CheckedNumber, SUM(CheckedReferNumber) AS CheckedReferNumber FROM AAAAAEH "
         "WHERE CompanyID = ? AND StockID = ? GROUP BY 1, 2, 3) k ON k.WareID = l.WareID AND k.PositionID = l.PositionID "
         "AND k.WareOrder = l.WareOrder");
+    // A lot keeps no reference quantity, so the book's reference quantity is nil here.
     const QString sql = QStringLiteral(
                             "SELECT l.WareID AS SelfID, CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS Price, "
                             "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity, 0.0 AS ReferQuantity, l.SumTo, "
@@ -630,7 +632,8 @@ void createProfitLossBills(Call& c)
                                          "AND IFNULL(CheckState, 0) = 0 AND IFNULL(Abolish, 'F') <> 'T' AND CompanyID = ? AND StockID = ? "
                                          "AND substr(\"Date\", 1, 10) <= ?")
                               .arg(kStocktakingBill);
-    // Counted and snapshot quantities per goods and position.
+    // Counted and snapshot quantities per goods and position: each side's rows carry nil for the
+    // other side's figures.
     const QString sql = QStringLiteral(
                             "SELECT k.WareID, k.PositionID, IFNULL(SUM(k.Counted), 0) - IFNULL(SUM(k.Snap), 0), "
                             "CASE WHEN ABS(SUM(k.Snap)) > 1e-9 THEN SUM(k.SnapSum) / SUM(k.Snap) WHEN MAX(k.Cost) > 0 THEN MAX(k.Cost) "

@@ -277,6 +277,13 @@ TEST_F(Stocktake, StockListsShowTheBookStockAndWhatIsCounted)
     EXPECT_DOUBLE_EQ(whole.value(ware(1))[3].toDouble(), 0);
     const QMap<QString, QVariantList> uncounted = rows(*ch, 1150, {kAdmin, kCompany, md.warehouse, QString(), 1, 0}, fields);
     EXPECT_EQ(uncounted.keys(), QStringList{ware(1)});
+    // The auto-parts goods columns come from the goods record.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET PartTypeName = '原厂件', CurrencyCode = 'TY-01', CurrencyCarType = '通用车型' "
+                                        "WHERE SelfID = '%1'").arg(ware(0))));
+    const QMap<QString, QVariantList> parts =
+        rows(*ch, 1150, {kAdmin, kCompany, md.warehouse, QString(), 0, 0},
+             {QStringLiteral("PartTypeName"), QStringLiteral("CurrencyCode"), QStringLiteral("CurrencyCarType")});
+    EXPECT_EQ(parts.value(ware(0)), (QVariantList{QStringLiteral("原厂件"), QStringLiteral("TY-01"), QStringLiteral("通用车型")}));
 
     // One goods: its stock line, or one line at zero for a goods the warehouse does not hold.
     const QStringList wareFields{QStringLiteral("库存量"), QStringLiteral("金额"), QStringLiteral("WareOrder")};
