@@ -689,7 +689,7 @@ void salePeriodAnalyse(Call& c)
     const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")
                                                      : QStringLiteral("x.k");
     // Each part summed by period on its own, the goods counts with the sales lines; only their
-    // few rows are then added up per period.
+    // few rows are then added up per period (each part's rows carry nil for the others' figures).
     const QString sql =
         QStringLiteral(
             "WITH s(k, tax, net, cost, bills, cls, wares) AS (%1), p(k, buy) AS (%2), n(k, sg, rc, bp, pm, fee, inc) AS (%3), "
@@ -820,7 +820,8 @@ void saleDistribute(Call& c)
 // adds the commissions at the employee's SaleBounty percentage of the profit, the sales and the
 // receipts. 'M' / 'N': the same values per sales bill that names deliverers (MemoOne, names
 // separated by ","), with BillID, BillType, Date, Number and the commissions at the bill
-// handler's rate. Costs, profits and their commissions stay 0 without the cost right.
+// handler's rate. Costs, profits and the profit commission stay 0 without the cost right; the
+// sales and receipt commissions show no cost and are sent.
 void businessResult(Call& c)
 {
     md::requireArgs(c, 7, "SrvBusinessResult");
@@ -896,7 +897,8 @@ void businessResult(Call& c)
             values += QStringLiteral(", ") +
                       (seesCost ? QStringLiteral("(%1 - %2) * %4 AS ProfitSumBounty, %1 * %4 AS SaleSumBounty, %3 * %4 AS HkSumBounty")
                                       .arg(net, costSum, hk, rate)
-                                : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"));
+                                : QStringLiteral("0.0 AS ProfitSumBounty, %1 * %3 AS SaleSumBounty, %2 * %3 AS HkSumBounty")
+                                      .arg(net, hk, rate));
         const QString sql = QStringLiteral("SELECT %1.IndexID AS IndexID, %2 FROM %3 %1 WHERE %1.NodeSum = 0 AND ycb_id_has(%1.SelfID) ORDER BY %1.IndexID")
                                 .arg(o, values, mode == QLatin1String("B") ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"));
         return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {}));
@@ -905,8 +907,7 @@ void businessResult(Call& c)
                                     "substr(M.Date, 1, 10) AS Date, IFNULL(M.Number, '') AS Number FROM x CROSS JOIN AAAAABG M ON M.BillID = x.k "
                                     "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE TRIM(IFNULL(M.MemoOne, '')) <> '' "
                                     "AND M.BillType IN (%3) GROUP BY M.BillID ORDER BY M.Date, M.BillID")
-                         .arg(sums, seesCost ? commissions : QStringLiteral("0.0 AS ProfitSumBounty, 0.0 AS SaleSumBounty, 0.0 AS HkSumBounty"),
-                              QLatin1String(salestatsmore::kSalesStatTypes));
+                         .arg(sums, commissions, QLatin1String(salestatsmore::kSalesStatTypes));
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
 }
 

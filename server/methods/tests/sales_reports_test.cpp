@@ -437,6 +437,20 @@ TEST_F(SalesReports, BusinessResultsPerPartnerEmployeeAndDeliverer)
     EXPECT_EQ(deliverers.rows[0].value(QStringLiteral("MemoOne")).toString(), u("李四,王五"));
     EXPECT_DOUBLE_EQ(deliverers.rows[0].value(QStringLiteral("Sell")).toDouble(), 27);
     EXPECT_GT(deliverers.rows[0].value(QStringLiteral("BillID")).toLongLong(), 0);
+
+    // Without the cost right: no cost, no profit commission, the other commissions as they are.
+    auto clerk = loginClerk({{433, 1}});
+    for (const char* mode : {"E", "M"}) {
+        const Result r = run(*clerk, QStringLiteral("SrvBusinessResult"), {u("00001"), QString(), u("00000"), firstDay(), today(), u(mode), 0});
+        ASSERT_GE(r.code, 1) << mode;
+        QVariantMap m = r.rows[0];
+        for (const QVariantMap& row : r.rows)
+            if (*mode == 'M' || row.value(QStringLiteral("IndexID")).toInt() == index)
+                m = row;
+        EXPECT_DOUBLE_EQ(m.value(QStringLiteral("xscb")).toDouble(), 0) << mode;
+        EXPECT_DOUBLE_EQ(m.value(QStringLiteral("ProfitSumBounty")).toDouble(), 0) << mode;
+        EXPECT_DOUBLE_EQ(m.value(QStringLiteral("SaleSumBounty")).toDouble(), 2.7) << mode;
+    }
 }
 
 // One goods: its stock over the warehouses, the sale prices before the purchase prices; one
