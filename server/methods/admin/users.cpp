@@ -280,6 +280,7 @@ void listUsers(Call& c)
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
     const int showRights = md::holdsRight(c, kRightUsers, 1) ? 1 : 0;
+    // A password never leaves the server: its column stays empty.
     const int n = md::prepareRows(
         c, md::kQueryProvider, db.handle(),
         QStringLiteral("SELECT U.PersonID, IFNULL(E.ShortName, '') AS ShortName, IFNULL(E.CodeName, '') AS CodeName, "

@@ -614,6 +614,7 @@ void selectStockList(Call& c)
         const QString key = positions ? QStringLiteral("PositionID") : QStringLiteral("StockID");
         binds = lotBinds;
         binds += lotBinds;
+        // A lot keeps no reference quantity.
         sql = QStringLiteral(
                   "WITH lots AS (SELECT l.%3 AS Place, l.Quantity, l.Price, l.BlockNumber, l.ProduceDate, l.WareOrder "
                   "FROM AAAAAEY l WHERE %2), "

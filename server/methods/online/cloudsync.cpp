@@ -328,6 +328,7 @@ QString mode(const RowsFilter& f)
     return f.colorSize ? QStringLiteral("2") : QStringLiteral("0");
 }
 
+// Every row below goes up as a new cloud record, so its optimistic_lock_version starts at 0.
 QString tradeLines(const QString& function, const QString& types, const QString& numberAlias, const RowsFilter& f,
                    const QString& extra)
 {

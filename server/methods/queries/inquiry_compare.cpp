@@ -97,6 +97,7 @@ void inquiryPriceCompare(Call& c)
         ids << QStringLiteral("?");
         gb << ware;
     }
+    // The quantity starts at nil: the window puts the chosen offer's quantity there.
     const QString goods = QStringLiteral(
         "SELECT '0' AS Checked, g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS WareName, "
         "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "

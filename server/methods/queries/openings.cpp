@@ -226,7 +226,8 @@ void prepareOpeningStock(Call& c)
     sql += searchWhere.text();
     binds += searchWhere.values();
     if (!list) {
-        // The subclasses of the level first, each with the sums of every goods below it.
+        // The subclasses of the level first, each with the sums of every goods below it (a class
+        // has no units, costing or price of its own).
         sql = lines
               + QStringLiteral("SELECT * FROM (SELECT %1, 1 AS NodeSum, '' AS UnitName0, 0.0 AS UnitRate0, '' AS UnitName1, "
                                "0.0 AS UnitRate1, '' AS UnitName2, 0.0 AS UnitRate2, '' AS UnitName3, 0.0 AS UnitRate3, "

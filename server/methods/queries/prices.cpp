@@ -308,7 +308,8 @@ void priceTrack(Call& c)
 }
 
 // The pairs 1204 prepares and 1031 adds: every goods at or below the chosen entry with every
-// one of its units (its base unit when it has none), for the partner, not tracked yet.
+// one of its units (its base unit when it has none), for the partner, not tracked yet: so with
+// no prices, quantities or dates of their own until the operator enters them.
 QString newTrackPairsSql()
 {
     return QStringLiteral(

@@ -217,7 +217,8 @@ void saleTransferAnalyse(Call& c)
 }
 
 // The purchases and the sales of `ware` (all goods for an empty one) in the period, per goods:
-// quantity and amount net of tax, sales negated to positive.
+// quantity and amount net of tax, sales negated to positive; each side's rows carry nil for the
+// other side's figures.
 QString buySellSums(QVariantList& b, const QString& company, const QString& begin, const QString& end)
 {
     const QString buy = postedLines(b, kPurchaseTypes, company, begin, end);
