@@ -339,8 +339,11 @@ void TfrmLogin::btnNextClick()
                 return;
             }
             int phoneFlag = 0;
-            QString operatorName;
-            SrvGetPhoneLogin(cloud ? edtTelePhone->text() : QString(), phoneFlag, dbName, operatorName);
+            QString operatorName, phoneDbName;
+            SrvGetPhoneLogin(cloud ? edtTelePhone->text() : QString(), phoneFlag, phoneDbName, operatorName);
+            // The number's set, when logins go by number; else the fixed set stays.
+            if (phoneFlag == 1)
+                dbName = phoneDbName;
             if (phoneFlag == 1 && dbName.isEmpty()) {
                 message(QStringLiteral("警告"), QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！"),
                         QStringLiteral("myok"), QStringLiteral("j"));

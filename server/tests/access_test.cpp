@@ -135,6 +135,40 @@ protected:
 
 // ---- Before login ------------------------------------------------------------------------------
 
+// Before login the wizard asks whether the server fixes the account set and whether it admits
+// logins by phone only: the answers are the server's settings (mobile-login.ini in its data folder).
+TEST_F(Access, TheMobileLoginSettingsOfTheServerAnswerBeforeLogin)
+{
+    auto ch = connect();
+    const auto fixed = [&] {
+        const wire::Reply r = byDisp(*ch, 3063, {0, QString()});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return r.args.value(0).toString() + QLatin1Char('|') + r.args.value(1).toString();
+    };
+    const auto phone = [&](const QString& number) {
+        const wire::Reply r = byDisp(*ch, 3068, {number, 0, QString(), QString()});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return QStringList{r.args.value(1).toString(), r.args.value(2).toString(), r.args.value(3).toString()}.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(fixed(), QStringLiteral("0|"));
+    EXPECT_EQ(phone(QStringLiteral("13800000001")), QStringLiteral("0||"));
+    const auto settings = [&](const QByteArray& text) {
+        QFile f(QDir(dataDir).filePath(QStringLiteral("mobile-login.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    settings("[FixedAccountSet]\nEnabled=1\nName=demo\n[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=demo,\xe5\xbc\xa0\xe4\xb8\x89\n"
+             "13800000002=gone,x\n");
+    EXPECT_EQ(fixed(), QStringLiteral("1|demo"));
+    EXPECT_EQ(phone(QStringLiteral("13800000001")), QStringLiteral("1|demo|张三"));
+    EXPECT_EQ(phone(QStringLiteral("13800000002")), QStringLiteral("1||x")) << "a set this server does not have";
+    for (const char* refused : {"13900000000", "", "Phones/13800000001", "../13800000001"})
+        EXPECT_EQ(phone(QString::fromLatin1(refused)).section(QLatin1Char('|'), 0, 1), QStringLiteral("1|")) << refused;
+    settings("[FixedAccountSet]\nEnabled=1\nName=nosuch\n");
+    EXPECT_EQ(fixed(), QStringLiteral("1|")) << "a setting naming no set of this server";
+    EXPECT_EQ(phone(QStringLiteral("13800000001")), QStringLiteral("0||"));
+}
+
 TEST_F(Access, BeforeLoginTheAccountSetListRunsNoClientSql)
 {
     auto ch = connect();

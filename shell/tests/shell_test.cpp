@@ -97,6 +97,14 @@ protected:
     }
 
     // The account set and, when given, further operators with their rights.
+    // The server's mobile login settings in its data folder.
+    void writeMobileLogin(const QByteArray& text)
+    {
+        QFile f(dataDir + QStringLiteral("/mobile-login.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
     void createSet(const QString& name, const QString& caption)
     {
         QString error;
@@ -289,6 +297,59 @@ TEST_F(ShellFlow, AFurtherAccountSetIsCreatedWithTheAdministratorPasswordOfAnExi
         w.btnCancel->click();
     }});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("SQL管理员密码不正确,创建账套失败!"), QStringLiteral("创建账套成功!")}));
+}
+
+// A server that fixes the account set sends the wizard from the server page straight to the
+// password page of that set; a setting naming no set of the server is told and keeps the page.
+TEST_F(ShellFlow, TheServersFixedAccountSetOpensWithoutTheSetPage)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    createSet(QStringLiteral("QXShop2"), QStringLiteral("二店"));
+    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[FixedAccountSet]\nEnabled=1\nName=QXShop2\n"));
+    int page = -1;
+    startUp({[&page](TfrmLogin& w) {
+        ASSERT_EQ(w.currentPage(), TfrmLogin::ServerPage);
+        w.btnNextClick();
+        page = w.currentPage();
+        if (w.nameMode())
+            w.sbModeChangeClick();
+        w.edtPersonID->setText(QStringLiteral("00000"));
+        w.edtPassword->setText(QString());
+        w.btnNextClick();
+    }});
+    EXPECT_EQ(page, TfrmLogin::PasswordPage) << shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(logins, 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXShop2"));
+}
+
+TEST_F(ShellFlow, AFixedAccountSetTheServerDoesNotHaveIsTold)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[FixedAccountSet]\nEnabled=1\nName=nosuch\n"));
+    int page = -1;
+    startUp({[&page](TfrmLogin& w) {
+        w.btnNextClick();
+        page = w.currentPage();
+        w.btnCancel->click();
+    }});
+    EXPECT_EQ(page, TfrmLogin::ServerPage);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("请先在服务端选择手机版使用帐套！")});
+}
+
+// A server that admits logins by phone number alone sends the workstation version to the cloud
+// version and keeps the server page.
+TEST_F(ShellFlow, APhoneOnlyServerSendsTheWorkstationToTheCloudVersion)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=QXMain,00000\n"));
+    int page = -1;
+    startUp({[&page](TfrmLogin& w) {
+        w.btnNextClick();
+        page = w.currentPage();
+        w.btnCancel->click();
+    }});
+    EXPECT_EQ(page, TfrmLogin::ServerPage);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！")});
 }
 
 // 演示账套 before anyone logs in: the server's demo folder is listed, and a demo set is restored

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace server {
 
@@ -132,19 +133,48 @@ void checkClientVersion(Call& c)
     c.setResult(match ? 0 : 1);
 }
 
-// 3063: var flag, var database name. This server never fixes the account set.
-void getFixedAccountSet(Call& c)
+// The mobile logins' settings of this server: "mobile-login.ini" in the data folder. Section
+// [FixedAccountSet] (Enabled=1, Name=the account set every client opens), section [PhoneLogin]
+// (Only=1 when logins go by phone number alone) and section [Phones] (number=account set,operator).
+QString mobileLoginFile(Call& c)
 {
-    c.set(0, 0);
-    c.set(1, QString());
+    return QDir(c.session().store().dataDir()).filePath(QStringLiteral("mobile-login.ini"));
 }
 
-// 3068: phone, var flag, var database name, var operator name. Logins by phone are not required.
+// An account set of the settings, empty when this server has none of that name.
+QString existingSet(Call& c, const QString& name)
+{
+    const QString set = name.trimmed();
+    return !set.isEmpty() && c.session().store().exists(set) ? set : QString();
+}
+
+// 3063: var flag, var database name. 1 and the set when the server fixes the account set; the
+// name is empty when the setting names no set of this server.
+void getFixedAccountSet(Call& c)
+{
+    const QSettings ini(mobileLoginFile(c), QSettings::IniFormat);
+    const bool fixed = ini.value(QStringLiteral("FixedAccountSet/Enabled")).toInt() == 1;
+    c.set(0, fixed ? 1 : 0);
+    c.set(1, fixed ? existingSet(c, ini.value(QStringLiteral("FixedAccountSet/Name")).toString()) : QString());
+}
+
+// 3068: phone, var flag, var database name, var operator name. 1 when logins go by phone only;
+// then the set and operator bound to the number, the set empty when the number is not admitted.
 void getPhoneLogin(Call& c)
 {
-    c.set(1, 0);
+    const QSettings ini(mobileLoginFile(c), QSettings::IniFormat);
+    const bool only = ini.value(QStringLiteral("PhoneLogin/Only")).toInt() == 1;
+    c.set(1, only ? 1 : 0);
     c.set(2, QString());
     c.set(3, QString());
+    // The number is a key of the settings: digits (and a leading +) only.
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9]{3,20}$"));
+    const QString phone = c.text(0).trimmed();
+    if (!only || !number.match(phone).hasMatch())
+        return;
+    const QStringList bound = ini.value(QStringLiteral("Phones/") + phone).toStringList().join(QLatin1Char(',')).split(QLatin1Char(','));
+    c.set(2, existingSet(c, bound.value(0)));
+    c.set(3, bound.value(1).trimmed());
 }
 
 // 3077: var result.
