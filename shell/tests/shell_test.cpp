@@ -322,34 +322,30 @@ TEST_F(ShellFlow, TheServersFixedAccountSetOpensWithoutTheSetPage)
     EXPECT_EQ(GetAccountDBName(), QStringLiteral("QXShop2"));
 }
 
-TEST_F(ShellFlow, AFixedAccountSetTheServerDoesNotHaveIsTold)
+// A fixed set the server does not have is told; a server that admits logins by phone number
+// alone sends the workstation version to the cloud version. Both keep the server page.
+TEST_F(ShellFlow, TheServersLoginSettingsThatStopTheWizardAreTold)
 {
     createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
-    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[FixedAccountSet]\nEnabled=1\nName=nosuch\n"));
-    int page = -1;
-    startUp({[&page](TfrmLogin& w) {
-        w.btnNextClick();
-        page = w.currentPage();
-        w.btnCancel->click();
-    }});
-    EXPECT_EQ(page, TfrmLogin::ServerPage);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("请先在服务端选择手机版使用帐套！")});
-}
-
-// A server that admits logins by phone number alone sends the workstation version to the cloud
-// version and keeps the server page.
-TEST_F(ShellFlow, APhoneOnlyServerSendsTheWorkstationToTheCloudVersion)
-{
-    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
-    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=QXMain,00000\n"));
-    int page = -1;
-    startUp({[&page](TfrmLogin& w) {
-        w.btnNextClick();
-        page = w.currentPage();
-        w.btnCancel->click();
-    }});
-    EXPECT_EQ(page, TfrmLogin::ServerPage);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！")});
+    const struct {
+        const char* settings;
+        const char* told;
+    } cases[] = {{"[FixedAccountSet]\nEnabled=1\nName=nosuch\n", "请先在服务端选择手机版使用帐套！"},
+                 {"[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=QXMain,00000\n", "服务器设置为只允许用手机号登录，请使用云版登录！"}};
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(writeMobileLogin(c.settings));
+        shown.clear();
+        int page = -1;
+        startUp({[&page](TfrmLogin& w) {
+            if (w.currentPage() != TfrmLogin::ServerPage)
+                w.btnPriorClick();
+            w.btnNextClick();
+            page = w.currentPage();
+            w.btnCancel->click();
+        }});
+        EXPECT_EQ(page, TfrmLogin::ServerPage) << c.told;
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.told)});
+    }
 }
 
 // 演示账套 before anyone logs in: the server's demo folder is listed, and a demo set is restored
