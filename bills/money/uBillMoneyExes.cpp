@@ -490,6 +490,15 @@ void TfrmBillMoneyExes::SetAbolishedLook(bool abolished)
     Abolished = abolished;
 }
 
+void TfrmBillMoneyExes::showPosted(bool posted)
+{
+    ycb::bills::money::ShowPostedState(*this, posted);
+    tbAccount->setVisible(posted);
+    tbAutoAssign->setEnabled(!posted);
+    JieSuanGrid->SetReadOnly(posted);
+    tbRecast->setEnabled(posted);
+}
+
 void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
 {
     TfrmBaseBillForm::InitBill(billType, billId, state);
@@ -498,15 +507,9 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
     if (!CheckRight(billType, 1, true))
         SaveAction = 3;
     const bool posted = state == QLatin1Char('D');
-    ycb::bills::money::ShowPostedState(*this, posted);
-    tbAccount->setVisible(posted);
-    const bool settleTools = HasSettlementGrid(billType);
-    tbAutoAssign->setVisible(settleTools);
-    tbAutoAssign->setEnabled(!posted);
-    JieSuanGrid->SetReadOnly(posted);
-    const bool recast = TypeSetup.settle;
-    tbRecast->setVisible(recast);
-    tbRecast->setEnabled(posted);
+    tbAutoAssign->setVisible(HasSettlementGrid(billType));
+    tbRecast->setVisible(TypeSetup.settle);
+    showPosted(posted);
     tbBalance->setVisible(false);
     if (lblVoucherNo)
         lblVoucherNo->hide();
@@ -549,6 +552,12 @@ void TfrmBillMoneyExes::InitBill(int billType, int billId, QChar state)
         loadStoredBill(billId);
         if (!Ready)
             return;
+        // A caller may open a posted bill under another letter (a view from a query): the stored
+        // bill says whether it is posted.
+        if (!posted && StoredPosted) {
+            BillState = QLatin1Char('D');
+            showPosted(true);
+        }
     } else {
         newBillDefaults();
         // A new salary payment starts from what the month's salary sheet holds.
@@ -606,6 +615,7 @@ void TfrmBillMoneyExes::loadStoredBill(int billId)
         const TField* f = master.FindField(QString::fromLatin1(name));
         return f ? int(f->AsInteger()) : 0;
     };
+    StoredPosted = i("Draft") == 2;
     ShowSavingOperator(s("AuditingMan"));
     edtBillNumber->setText(s("NUMBER"));
     edtBillDate->setText(s("DATE").left(10));

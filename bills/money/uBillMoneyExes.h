@@ -177,6 +177,10 @@ private:
     void buildCommands();
     void buildDetailGrid();
     void loadStoredBill(int billId);
+    // The commands, stamp and status label of a posted (or unposted) bill.
+    void showPosted(bool posted);
+    // The loaded bill is a posted one (its master row's Draft is 2).
+    bool StoredPosted = false;
     void newBillDefaults();
     void applyHeaderPick(QWidget* edit, const ycb::TBaseRecord& rec, bool partnerFollowUps);
     void partnerFollowUps();

@@ -185,6 +185,17 @@ TEST_F(MoneyWindow, ReceiptSettlesTheOpenSaleAndPosts)
     EXPECT_EQ(seen->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("60"));
     EXPECT_FALSE(seen->tbSave->isEnabled());
     EXPECT_TRUE(seen->tbRecast->isEnabled());
+    // However the caller names its state (a query's view passes 'I', the opener hands the
+    // window 'B'), the posted receipt reads as posted.
+    for (const QChar state : {QLatin1Char('D'), QLatin1Char('I'), QLatin1Char('B')}) {
+        TfrmBillMoneyExes* view = openMoney(171, int(receipt), state, QLatin1Char('I'));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->lblStatus->text(), QStringLiteral("已过账")) << QString(state).toStdString();
+        EXPECT_FALSE(view->lblAuditingPic->isHidden()) << QString(state).toStdString();
+        EXPECT_FALSE(view->tbSave->isEnabled()) << QString(state).toStdString();
+    }
+    // The window that posted it is ready for the next receipt, unposted.
+    EXPECT_EQ(f->lblStatus->text(), QStringLiteral("未过账"));
 
     // A second receipt can settle only the 40 left.
     TfrmBillMoneyExes* second = openMoney(171);
