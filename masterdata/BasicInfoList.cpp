@@ -190,6 +190,12 @@ TfrmBasicInfo::TfrmBasicInfo(int rightsModule, QChar kind, const QString& rootId
     };
     connect(TreeView, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { SelectClass(item->data(0, Qt::UserRole).toString()); });
+    // A click on a class of the tree lists that class, as choosing it with the keys does.
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QString selfId = item->data(0, Qt::UserRole).toString();
+        if (!selfId.isEmpty() && selfId != m_currentClass)
+            SelectClass(selfId);
+    });
     MainGrid->viewport()->installEventFilter(this);
     SetupBasicInfoKind();
     SetupBasicInfoToolbar();

@@ -147,6 +147,16 @@ TEST_F(PartnerList, AddClassifyEditMoveMergeAndDelete)
     w.tbClassClick();
     EXPECT_EQ(w.CurrentClass(), north);
     expectListMatchesServer(w);
+    // A click on 华东区 in the tree lists its partners.
+    {
+        QTreeWidgetItem* node = w.TreeView->findItems(QStringLiteral("华东区"), Qt::MatchRecursive).value(0);
+        ASSERT_TRUE(node);
+        w.TreeView->scrollToItem(node);
+        QTest::mouseClick(w.TreeView->viewport(), Qt::LeftButton, {}, w.TreeView->visualItemRect(node).center());
+        EXPECT_EQ(w.CurrentClass(), east);
+        EXPECT_GT(rowOf(w, QStringLiteral("上海乙")), 0);
+        expectListMatchesServer(w);
+    }
 
     // Cut 上海乙 from 华东区 and paste it into 华北区 through the tree.
     w.SelectClass(east);
