@@ -114,6 +114,29 @@ int planOut(sqlite3* h, const LotKey& key, int mode, double q, bool allowNegativ
     return 0;
 }
 
+bool planOutOfSourceLot(sqlite3* h, const LotKey& key, int mode, qint64 sourceDetailId, double q, const Decimals& dec, OutPlan* plan)
+{
+    if (mode == 0 || sourceDetailId <= 0)
+        return false;
+    store::Stmt& lot = cachedStmt(h, QStringLiteral("SELECT IndexID, Quantity, SumTo FROM AAAAAEY WHERE InBillDetailID = ? AND CompanyID = ? "
+                                                    "AND WareID = ? AND StockID = ? ORDER BY IndexID LIMIT 1"));
+    lot.bindAll({sourceDetailId, key.company, key.ware, key.stock});
+    if (!lot.step() || lot.real(1) < q - kEps) {
+        lot.reset();
+        return false;
+    }
+    LotTake t;
+    t.lotId = lot.integer(0);
+    t.qty = q;
+    t.sum = std::fabs(q - lot.real(1)) <= kEps ? lot.real(2) : roundTo(q * lot.real(2) / lot.real(1), dec.sum);
+    lot.reset();
+    plan->stockBefore = currentStock(h, key);
+    plan->takes = {t};
+    plan->cost = roundTo(t.sum, dec.sum);
+    plan->noBasis = false;
+    return true;
+}
+
 std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, double value)
 {
     LotTake t;

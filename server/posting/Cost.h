@@ -46,6 +46,10 @@ struct OutPlan {
 // Plans the issue of base quantity q: -1 when the stock is short and may not go negative, else 0.
 int planOut(sqlite3* h, const LotKey& key, int mode, double q, bool allowNegative, const Decimals& dec, OutPlan* plan);
 std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, double value);
+// A return naming the line that brought its goods in: the issue of q from the lot that line made,
+// at that lot's price, when the lot is still in the warehouse with q of the goods; false (and
+// the plan untouched) otherwise, and always for moving-average goods, whose lots are pooled.
+bool planOutOfSourceLot(sqlite3* h, const LotKey& key, int mode, qint64 sourceDetailId, double q, const Decimals& dec, OutPlan* plan);
 
 // The recorded cost of `qtyLine` units of a posted sales line, 0 when there is none.
 double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const Decimals& dec);

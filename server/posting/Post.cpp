@@ -520,9 +520,14 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
         double c = 0;
         std::vector<LotTake> takes;
         // An issue from own stock at its cost.
+        // A return to the supplier or the principal naming its receipt line leaves from that
+        // line's lot at its cost while the lot holds the goods.
+        const bool fromSource = type == 113 || type == 225 || type == 157;
         const auto issue = [&]() -> Outcome {
             OutPlan plan;
-            const int code = planOut(h, key, mode, q, allowNegative, dec, &plan);
+            const int code = fromSource && planOutOfSourceLot(h, key, mode, qint64(l.num(lc.sourceDetail)), q, dec, &plan)
+                                 ? 0
+                                 : planOut(h, key, mode, q, allowNegative, dec, &plan);
             if (code == -1)
                 return Outcome::fail(-1, ware, {}, {}, stock);
             c = plan.cost;

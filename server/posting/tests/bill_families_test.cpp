@@ -212,6 +212,43 @@ TEST_F(BillFamilies, APurchaseReturnNeedsGoodsThatCameIntoItsWarehouse)
     expectBooks();
 }
 
+// A return naming its receipt line leaves from that line's lot at its cost, not from the oldest
+// lot: the purchase return (113) of 4 bought at 3.60, the return of a principal's goods (157).
+TEST_F(BillFamilies, AReturnNamingItsReceiptLineTakesThatLinesLot)
+{
+    ASSERT_NO_FATAL_FAILURE(buy(1, 10, 2));
+    const auto lineOf = [this](qint64 bill, const char* table) {
+        return qint64(num(*db, QStringLiteral("SELECT BillDetailID FROM %1 WHERE BillID = ?").arg(QLatin1String(table)), {bill}));
+    };
+    qint64 bought = 0, consigned = 0, returned = 0, sentBack = 0;
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[1], 4, 3.6, 14.4}}, 0, &bought).code, 0);
+    model.move(md.goods[1], md.warehouse, 4, 14.4);
+    ASSERT_EQ(client->sendBill(113, md.supplier, md.warehouse, {{md.goods[1], 4, 3.6, 14.4, 0, 0, 0, lineOf(bought, "AAAAAAP")}}, 0,
+                               &returned)
+                  .code,
+              0);
+    model.move(md.goods[1], md.warehouse, -4, -14.4);
+    EXPECT_DOUBLE_EQ(journal(returned, kStockAccount), -14.4);
+    EXPECT_DOUBLE_EQ(journal(returned, kSalesCost), 0);
+    // A principal's 5 at 4.00 taken in, and sent back.
+    ASSERT_EQ(client->sendBill(155, md.customer, md.warehouse, {{md.goods[1], 5, 4, 20}}, 0, &consigned).code, 0);
+    model.move(md.goods[1], md.warehouse, 5, 20);
+    ASSERT_EQ(client->sendBill(157, md.customer, md.warehouse, {{md.goods[1], 5, 4, 20, 0, 0, 0, lineOf(consigned, "AAAAAAT")}}, 0,
+                               &sentBack)
+                  .code,
+              0);
+    model.move(md.goods[1], md.warehouse, -5, -20);
+    EXPECT_DOUBLE_EQ(journal(sentBack, kStockAccount), -20);
+    EXPECT_DOUBLE_EQ(journal(sentBack, kSalesCost), 0);
+    expectBooks();
+    // The first lot is whole.
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT group_concat(ROUND(Quantity, 4) || '/' || ROUND(SumTo, 2), ' ') FROM "
+                                                         "(SELECT * FROM AAAAAEY WHERE WareID = ? AND Quantity <> 0 ORDER BY WareOrder)"),
+                            {md.goods[1]})
+                  .toString(),
+              QStringLiteral("10.0/20.0"));
+}
+
 // The value and price changes of the trade window: a transfer at a changed price (137, 223) takes
 // the goods out of the sending warehouse at cost and in at the stated value, the difference to
 // the cost of sales; a cost adjustment (138) sets the value of the stock its quantity names; an
