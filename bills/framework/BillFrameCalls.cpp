@@ -70,6 +70,16 @@ int LastBillCounter(const QString& prefix, int billType)
     return ok ? counter : 0;
 }
 
+void SrvBillAuditCarry(int previousBillId, int newBillId)
+{
+    const QVariant scratch;
+    try {
+        CallServer(1067, {GetUserID(), GetCompanyID(), 5, previousBillId, newBillId, scratch, scratch, scratch, scratch, scratch,
+                          scratch, 0});
+    } catch (const ServerCallError&) {
+    }
+}
+
 int SrvFindBill(int billType, FindDirection direction, int billId, const QString& operatorFilter,
                 FindKind kind)
 {

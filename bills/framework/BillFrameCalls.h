@@ -24,6 +24,10 @@ int LastBillCounter(const QString& prefix, int billType);
 
 enum class FindDirection : int { Next = 0, Previous = 1, Exactly = 2 };
 enum class FindKind : int { Drafts = 1, Posted = 2 };
+// 1067 operation 5 with multi-level audit: the signatures of the bill the window held (0 when
+// none) carried to the bill just saved for posting. Its answer (or refusal) does not stop the post.
+void SrvBillAuditCarry(int previousBillId, int newBillId);
+
 // 1075: the neighbouring stored bill of the type, or 0. `billId` 0 (a new bill) is sent as
 // 99999999. `operatorFilter` is "00000" for every operator's bills, else the user's own ID.
 int SrvFindBill(int billType, FindDirection direction, int billId, const QString& operatorFilter,

@@ -33,16 +33,6 @@ TemplateSaveResult SrvProductionTemplateSave(const TemplateSaveArgs& a)
     return {ResultCode(reply), reply.value(10).toInt(), reply.value(11).toInt()};
 }
 
-void SrvBillAuditCarry(int previousBillId, int newBillId)
-{
-    const QVariant scratch;
-    try {
-        CallServer(1067, {GetUserID(), GetCompanyID(), 5, previousBillId, newBillId, scratch, scratch, scratch, scratch, scratch,
-                          scratch, 0});
-    } catch (const ServerCallError&) {
-    }
-}
-
 void SrvBillAuditDraft(int billType, int draftId)
 {
     try {

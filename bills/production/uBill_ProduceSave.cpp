@@ -12,6 +12,7 @@
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/NegativeStock.h"
 #include "bills/framework/BillWareLookup.h"
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/production/ProductionCalls.h"
 #include "bills/production/ProductionCosts.h"
 #include "bills/trade/SellBuyPayload.h"
@@ -426,7 +427,7 @@ bool TfrmBillProduce::PostBill()
             return false;
         }
         if (SysOption(40))
-            ycb::production::SrvBillAuditCarry(BillID, newId);
+            ycb::bills::frame::SrvBillAuditCarry(BillID, newId);
         if (!sendLines(newId, true))
             return false;
         if (BillState == QLatin1Char('D'))

@@ -4,6 +4,7 @@
 #include "core/server/Connection.h"
 #include "masterdata/cards/MemberCardData.h"
 
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/framework/NegativeStock.h"
 #include "bills/framework/PostErrors.h"
@@ -706,6 +707,9 @@ bool TfrmBillSellBuy::PostSellBuyBill()
             return false;
         }
         SaveBillExtras(newId);
+        // The draft's audit signatures go with it to the bill posted.
+        if (SysOption(40))
+            ycb::bills::frame::SrvBillAuditCarry(BillID, newId);
         if (!sendLines(newId, true))
             return false;
         // The card is charged before the post; a refused post gives the amount back.

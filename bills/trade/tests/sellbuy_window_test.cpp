@@ -602,6 +602,38 @@ TEST_F(SellBuyWindowTest, ClosingAChangedBillFollowsTheChosenAction)
     }
 }
 
+// With multi-level audit the post of a signed draft carries its signatures onto the posted
+// bill, which the server's audit check then finds complete.
+TEST_F(SellBuyWindowTest, PostingASignedDraftKeepsItsAuditSignatures)
+{
+    stock(0, 100, 800);
+    option(40);
+    db->exec(QStringLiteral("INSERT INTO AAAAAAL(BillType, Auditing) VALUES(115, 3)"));
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+    }
+    const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toInt();
+    ASSERT_GT(draft, 0);
+    // Levels 2 and 3 signed on the draft by their auditors.
+    db->exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan = '%1', AuditingMan2 = '%1', AuditingMan3 = '%1' WHERE BillID = %2")
+                 .arg(GetUserID())
+                 .arg(draft));
+    TfrmBillSellBuy* d = OpenSellBuyBill(115, draft, QLatin1Char('B'), QLatin1Char('E'));
+    ASSERT_TRUE(d);
+    windows << QPointer<TfrmBillSellBuy>(d);
+    ScopedMessageAnswers answers;
+    d->tbSave->trigger();
+    const int posted = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toInt();
+    ASSERT_GT(posted, 0) << answers.texts().join(u'|').toStdString();
+    EXPECT_NE(posted, draft);
+    EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan2 || '/' || AuditingMan3 FROM AAAAABG WHERE BillID = %1").arg(posted)).toString(),
+              GetUserID() + QLatin1Char('/') + GetUserID());
+}
+
 TEST_F(SellBuyWindowTest, ClosingAnUnchangedOrEmptyBillAsksNothing)
 {
     TfrmBillSellBuy* f = open(112);
