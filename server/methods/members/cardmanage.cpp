@@ -519,7 +519,8 @@ void cardIssueStat(Call& c)
     if (!QDate::fromString(from, Qt::ISODate).isValid() || !QDate::fromString(to, Qt::ISODate).isValid())
         return c.refuse(-1, QStringLiteral("a period of two dates expected"));
     // One company's cards, or every company's for an empty one: a card is of the company that
-    // issued it, the company of its issue bill, else of the operator who issued it.
+    // issued it, the company of its issue bill, else of the operator who issued it; a card of
+    // neither counts for every company.
     QString company = c.text(1).trimmed();
     if (company == md::kRoot)
         company.clear();
@@ -530,7 +531,7 @@ void cardIssueStat(Call& c)
         "SELECT IFNULL(b.LongName, '') AS ClientName, IFNULL(b.Linkman, '') AS Linkman, IFNULL(b.Telephone, '') AS Telephone, "
         "IFNULL(b.Address, '') AS Address, COUNT(*) AS CarCount, IFNULL(w.CardMemberParValue, 0) AS CardMemberParValue, "
         "SUM(IFNULL(w.LargessSumTo, 0)) AS LargessSumTo FROM w LEFT JOIN AAAAABY b ON b.SelfID = w.ClientID "
-        "WHERE substr(w.HandOutDate, 1, 10) BETWEEN ?1 AND ?2 AND (?3 = '' OR w.IssueCompany = ?3) "
+        "WHERE substr(w.HandOutDate, 1, 10) BETWEEN ?1 AND ?2 AND (?3 = '' OR w.IssueCompany IN (?3, '')) "
         "GROUP BY w.ClientID, w.CardMemberParValue ORDER BY ClientName, CardMemberParValue");
     c.setResult(md::prepareRows(c, md::kQueryProvider, db.handle(), sql, {from, to, company}, "SrvCardIssueStat") < 0 ? -1 : 0);
 }

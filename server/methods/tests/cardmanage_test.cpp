@@ -412,7 +412,8 @@ TEST_F(CardManage, CardIssueStatNeedsItsRightAndAPeriod)
 }
 
 // 发卡统计表 counts the cards of the company asked for, all companies' for none: a card is of the
-// company of its issue bill, else of the company of the operator who issued it.
+// company of its issue bill, else of the company of the operator who issued it; one of neither
+// counts for every company.
 TEST_F(CardManage, CardIssueStatCountsTheCompanyAskedFor)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -423,7 +424,7 @@ TEST_F(CardManage, CardIssueStatCountsTheCompanyAskedFor)
         "(9182, 171, '00002', 2, 82), (9183, 171, '00002', 2, 83);"
         "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, ClientID, HandOutDate, CardMemberParValue, OperatorID) VALUES"
         "(81, 1, 'S081', '00001', '%1', 100, '00091'), (82, 1, 'S082', '00001', '%1', 100, '00000'), "
-        "(83, 1, 'S083', '00001', '%1', 50, '00000'), (84, 1, 'S084', '00001', '%1', 50, '00091');"
+        "(83, 1, 'S083', '00001', '%1', 50, '00000'), (84, 1, 'S084', '00001', '%1', 50, '00091'), (85, 1, 'S085', '00001', '%1', 10, '');"
         "INSERT INTO AAAAABV(CardID, Type, CardNo, SaveSumTo, BillID) VALUES(81, 2, 'S081', 100, 9181), (82, 2, 'S082', 100, 9182), "
         "(83, 2, 'S083', 50, 9183);")
                              .arg(today)));
@@ -431,7 +432,7 @@ TEST_F(CardManage, CardIssueStatCountsTheCompanyAskedFor)
         const char* company;
         int cards;
         double value; // Σ count × face value
-    } cases[] = {{"", 4, 300}, {"00000", 4, 300}, {"00001", 1, 100}, {"00002", 3, 200}};
+    } cases[] = {{"", 5, 310}, {"00000", 5, 310}, {"00001", 2, 110}, {"00002", 4, 210}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.company);
         const Rows r = rows(*admin, 1318, {kManageAdmin, QLatin1String(c.company), QString(), today, today, 0}, QStringLiteral("QueryProvider"));
