@@ -41,6 +41,7 @@ namespace {
 const QString kLocalComputer = QStringLiteral("本地计算机");
 const QString kClientConfig = QStringLiteral("ClientConfig");
 const QString kServerLog = QStringLiteral("LoginServerLog");
+const QString kPhoneLog = QStringLiteral("LoginTelePhoneLog");
 const QString kFirstSetCaption = QStringLiteral("我的账套");
 const QString kFirstSetName = QStringLiteral("TovraQX0001");
 
@@ -50,6 +51,48 @@ QString message(const QString& caption, const QString& text, const QString& butt
     QString answer;
     ShowMessageForm(caption, text, buttons, answer, icon);
     return answer;
+}
+
+bool isCloud() { return AppInfo().CloudFlag == QLatin1Char('Y'); }
+
+// A history list kept in its own ini section: the count, then every entry by its index.
+void writeHistory(const QComboBox& box, const QString& section, const QString& key)
+{
+    WriteClientIni(key + QStringLiteral("Count"), QString::number(box.count()), section);
+    for (int i = 0; i < box.count(); ++i)
+        WriteClientIni(key + QStringLiteral("Name%1").arg(i), box.itemText(i), section);
+}
+
+void readHistory(QComboBox& box, const QString& section, const QString& key)
+{
+    const int count = ReadClientIni(key + QStringLiteral("Count"), QStringLiteral("0"), section).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QString s = ReadClientIni(key + QStringLiteral("Name%1").arg(i), QString(), section);
+        if (!s.isEmpty())
+            box.addItem(s);
+    }
+}
+
+void addHistory(QComboBox& box, const QString& text, const QString& section, const QString& key)
+{
+    if (text.isEmpty() || box.findText(text) >= 0)
+        return;
+    const QString typed = box.currentText();
+    box.addItem(text);
+    box.setEditText(typed);
+    writeHistory(box, section, key);
+}
+
+void clearHistory(QComboBox& box, const QString& question, const QString& section, const QString& key)
+{
+    if (message(QStringLiteral("提示"), question, QStringLiteral("myyesno")) != QLatin1String("myok"))
+        return;
+    WriteClientIni(key + QStringLiteral("Count"), QStringLiteral("0"), section);
+    for (int i = 0; i < box.count(); ++i)
+        WriteClientIni(key + QStringLiteral("Name%1").arg(i), QString(), section);
+    const QString text = box.currentText();
+    box.clear();
+    box.setEditText(text);
 }
 
 QLabel* pageTitle(const QString& text, QWidget* parent)
@@ -108,14 +151,22 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     pnlCloudLogin = new QWidget(server);
     pnlCloudLogin->setObjectName(QStringLiteral("pnlCloudLogin"));
     auto* cl = new QGridLayout(pnlCloudLogin);
-    edtTelePhone = new QLineEdit(pnlCloudLogin);
+    cbxTelePhone = new QComboBox(pnlCloudLogin);
+    cbxTelePhone->setObjectName(QStringLiteral("cbxTelePhone"));
+    cbxTelePhone->setEditable(true);
+    cbxTelePhone->setInsertPolicy(QComboBox::NoInsert);
+    edtTelePhone = cbxTelePhone->lineEdit();
     edtTelePhone->setObjectName(QStringLiteral("edtTelePhone"));
+    sbClearLoginPhone = new QToolButton(pnlCloudLogin);
+    sbClearLoginPhone->setObjectName(QStringLiteral("sbClearLoginPhone"));
+    sbClearLoginPhone->setText(QStringLiteral("清除"));
     edtTelePassword = new QLineEdit(pnlCloudLogin);
     edtTelePassword->setObjectName(QStringLiteral("edtTelePassword"));
     edtTelePassword->setEchoMode(QLineEdit::Password);
     edtTelePassword->setMaxLength(25);
     cl->addWidget(new QLabel(QStringLiteral("手机号"), pnlCloudLogin), 0, 0);
-    cl->addWidget(edtTelePhone, 0, 1, 1, 3);
+    cl->addWidget(cbxTelePhone, 0, 1, 1, 2);
+    cl->addWidget(sbClearLoginPhone, 0, 3);
     cl->addWidget(new QLabel(QStringLiteral("登录密码"), pnlCloudLogin), 1, 0);
     cl->addWidget(edtTelePassword, 1, 1, 1, 3);
     const auto link = [&](const char* name, const QString& text, int column) {
@@ -246,6 +297,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(btnDelete, &QPushButton::clicked, this, &TfrmLogin::btnDeleteClick);
     connect(sbModeChange, &QToolButton::clicked, this, &TfrmLogin::sbModeChangeClick);
     connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
+    connect(sbClearLoginPhone, &QToolButton::clicked, this, &TfrmLogin::ClearPhoneHistory);
     connect(sbLoginOffline, &QToolButton::clicked, this, &TfrmLogin::sbLoginOfflineClick);
     connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
     connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {
@@ -270,15 +322,13 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
 
     // Opening: the histories and the remembered server.
     DateTimePicker1->setEnabled(AppInfo().DeployMode != 'p');
-    const int count = ReadClientIni(QStringLiteral("LoginServerCount"), QStringLiteral("0"), kServerLog).toInt();
-    for (int i = 0; i < count; ++i) {
-        const QString s = ReadClientIni(QStringLiteral("LoginServerName%1").arg(i), QString(), kServerLog);
-        if (!s.isEmpty())
-            cbxServerName->addItem(s);
-    }
+    readHistory(*cbxServerName, kServerLog, QStringLiteral("LoginServer"));
+    readHistory(*cbxTelePhone, kPhoneLog, QStringLiteral("LoginTelePhone"));
     cbxServerName->setEditText(ReadClientIni(QStringLiteral("SERVERNAME"), kLocalComputer, kClientConfig));
-    const bool cloud = AppInfo().CloudFlag == QLatin1Char('Y');
+    const bool cloud = isCloud();
     pnlCloudLogin->setVisible(cloud);
+    sbClearLoginLog->setVisible(!cloud);
+    sbModeChange->setVisible(!cloud);
     pnlInfoServer->setVisible(!cloud);
     for (QPushButton* b : {btnCreate, btnDelete, sbCreateDemo})
         b->setVisible(!cloud);
@@ -345,12 +395,16 @@ void TfrmLogin::btnNextClick()
             if (phoneFlag == 1)
                 dbName = phoneDbName;
             if (phoneFlag == 1 && dbName.isEmpty()) {
-                message(QStringLiteral("警告"), QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！"),
+                message(QStringLiteral("警告"),
+                        cloud ? QStringLiteral("请录入正确的手机号或该手机号不允许登录！")
+                              : QStringLiteral("服务器设置为只允许用手机号登录，请使用云版登录！"),
                         QStringLiteral("myok"), QStringLiteral("j"));
                 return;
             }
             PostWindowMessage(DataModule1->MessageReceiver(), kMsgOnlineState, 1);
             AddServerHistory(serverText);
+            if (cloud)
+                AddPhoneHistory(edtTelePhone->text());
             showPage(AccountPage);
             if (fixedFlag == 1 || phoneFlag == 1) {
                 const int opened = OpenAccountSet(dbName, dbName);
@@ -388,6 +442,8 @@ void TfrmLogin::btnNextClick()
             edtPassword->setFocus();
             return;
         }
+        if (isCloud())
+            LoginContext().LoginPhone = edtTelePhone->text();
         accept();
     } catch (const ServerError& e) {
         showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
@@ -399,8 +455,9 @@ void TfrmLogin::showPasswordPage()
 {
     showPage(PasswordPage);
     // The mode read from the ini: the button is pressed once from the other mode.
-    const bool wantName =
-        ReadClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), kClientConfig) == QLatin1String("True");
+    // The cloud version logs in by name only.
+    const bool wantName = isCloud()
+        || ReadClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("True"), kClientConfig) == QLatin1String("True");
     cbxUserList->setVisible(!wantName);
     edtPersonID->setVisible(wantName);
     edtPersonName->setVisible(wantName);
@@ -460,6 +517,8 @@ bool TfrmLogin::OpenOfflineCopy(const QString& databaseName, const QString& offl
 void TfrmLogin::sbModeChangeClick()
 {
     const bool toCode = nameMode();
+    if (toCode && isCloud())
+        return;
     cbxUserList->setVisible(!toCode);
     edtPersonID->setVisible(toCode);
     edtPersonName->setVisible(toCode);
@@ -717,25 +776,24 @@ bool TfrmLogin::ReadServerDatingOption()
 
 void TfrmLogin::AddServerHistory(const QString& server)
 {
-    if (server.isEmpty() || cbxServerName->findText(server) >= 0)
-        return;
-    cbxServerName->addItem(server);
-    WriteClientIni(QStringLiteral("LoginServerCount"), QString::number(cbxServerName->count()), kServerLog);
-    for (int i = 0; i < cbxServerName->count(); ++i)
-        WriteClientIni(QStringLiteral("LoginServerName%1").arg(i), cbxServerName->itemText(i), kServerLog);
+    addHistory(*cbxServerName, server, kServerLog, QStringLiteral("LoginServer"));
 }
 
 void TfrmLogin::ClearServerHistory()
 {
-    if (message(QStringLiteral("提示"), QStringLiteral("你确定要清除所有登陆服务器名称记录吗？"), QStringLiteral("myyesno"))
-        != QLatin1String("myok"))
-        return;
-    WriteClientIni(QStringLiteral("LoginServerCount"), QStringLiteral("0"), kServerLog);
-    for (int i = 0; i < cbxServerName->count(); ++i)
-        WriteClientIni(QStringLiteral("LoginServerName%1").arg(i), QString(), kServerLog);
-    const QString text = cbxServerName->currentText();
-    cbxServerName->clear();
-    cbxServerName->setEditText(text);
+    clearHistory(*cbxServerName, QStringLiteral("你确定要清除所有登陆服务器名称记录吗？"), kServerLog,
+                 QStringLiteral("LoginServer"));
+}
+
+void TfrmLogin::AddPhoneHistory(const QString& phone)
+{
+    addHistory(*cbxTelePhone, phone, kPhoneLog, QStringLiteral("LoginTelePhone"));
+}
+
+void TfrmLogin::ClearPhoneHistory()
+{
+    clearHistory(*cbxTelePhone, QStringLiteral("你确定要清除所有登陆用户记录吗？"), kPhoneLog,
+                 QStringLiteral("LoginTelePhone"));
 }
 
 void TfrmLogin::btnCreateClick()

@@ -35,7 +35,9 @@ public:
     QWidget* pnlInfoServer;
     // Cloud mode: the member account and the member service's links.
     QWidget* pnlCloudLogin;
-    QLineEdit* edtTelePhone;
+    QComboBox* cbxTelePhone;  // the phone box with its history
+    QLineEdit* edtTelePhone;  // its text
+    QToolButton* sbClearLoginPhone;
     QLineEdit* edtTelePassword;
     QLabel* lblSignUp;
     QLabel* lblPasswordPage;
@@ -80,6 +82,8 @@ public:
     bool OpenOfflineCopy(const QString& databaseName, const QString& offlineName);
     void AddServerHistory(const QString& server);
     void ClearServerHistory();
+    void AddPhoneHistory(const QString& phone);
+    void ClearPhoneHistory();
     // Picks the operator whose code is typed (code mode); shows the name and job title.
     bool FindTypedCode();
 

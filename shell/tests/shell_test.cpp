@@ -758,6 +758,77 @@ TEST_F(ShellFlow, ThePhoneLoginAsksTheMemberServiceAndShowsItsRefusal)
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("会员服务器：")) && said[0].size() > 6) << said[0].toStdString();
 }
 
+// The cloud wizard: a number the server does not admit is told in the cloud's words; an admitted
+// one opens its set with its operator, by name only, and is kept in the phone history and the
+// login context; the history is cleared on yes.
+TEST_F(ShellFlow, TheCloudWizardLogsInTheServersOperatorOfTheNumberAndKeepsTheNumber)
+{
+    FakeMemberService service;
+    ASSERT_TRUE(service.listening);
+    WriteClientIni(QStringLiteral("MemberServer"), service.address() + QStringLiteral("/"), QStringLiteral("ClientConfig"));
+    service.replies = {R"({"result":"ok"})", R"({"result":"ok"})"};
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00001"), QStringLiteral("张三"), QStringLiteral("pw"), {});
+    ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=QXMain,张三\n"));
+    WriteClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("False"), QStringLiteral("ClientConfig"));
+    const QChar cloud = AppInfo().CloudFlag;
+    AppInfo().CloudFlag = QLatin1Char('Y');
+    const auto restore = qScopeGuard([cloud] { AppInfo().CloudFlag = cloud; });
+
+    QStringList refusedHistory;
+    startUp({[&](TfrmLogin& w) {
+        EXPECT_FALSE(w.sbClearLoginLog->isVisibleTo(&w));
+        EXPECT_TRUE(w.sbClearLoginPhone->isVisibleTo(&w));
+        w.edtTelePhone->setText(QStringLiteral("13800000002"));
+        w.edtTelePassword->setText(QStringLiteral("x"));
+        w.btnNextClick();
+        EXPECT_EQ(w.currentPage(), TfrmLogin::ServerPage);
+        for (int i = 0; i < w.cbxTelePhone->count(); ++i)
+            refusedHistory << w.cbxTelePhone->itemText(i);
+        w.edtTelePhone->setText(QStringLiteral("13800000001"));
+        w.btnNextClick();
+        ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage);
+        EXPECT_FALSE(w.sbModeChange->isVisibleTo(&w));
+        EXPECT_TRUE(w.nameMode()) << "name mode although the ini says code mode";
+        QTest::keyClick(&w, Qt::Key_F1);
+        EXPECT_TRUE(w.nameMode()) << "F1 keeps the name list";
+        EXPECT_EQ(w.cbxUserList->currentText(), QStringLiteral("张三"));
+        EXPECT_FALSE(w.cbxUserList->isEnabled());
+        w.edtPassword->setText(QStringLiteral("pw"));
+        w.btnNextClick();
+    }});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("请录入正确的手机号或该手机号不允许登录！")});
+    EXPECT_TRUE(refusedHistory.isEmpty()) << "a refused number is not kept";
+    ASSERT_EQ(logins, 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LoginContext().LoginPhone, QStringLiteral("13800000001"));
+    const QString log = QStringLiteral("LoginTelePhoneLog");
+    EXPECT_EQ(ReadClientIni(QStringLiteral("LoginTelePhoneCount"), QString(), log), QStringLiteral("1"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("LoginTelePhoneName0"), QString(), log), QStringLiteral("13800000001"));
+    window.reset();
+
+    // The next wizard offers the number; 清除 asks, and no keeps it.
+    for (const bool yes : {false, true}) {
+        QStringList said;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                said << box->Text();
+                (yes ? box->OkBtn : box->CancelBtn)->click();
+            }
+        });
+        TfrmLogin w;
+        ASSERT_EQ(w.cbxTelePhone->count(), 1);
+        EXPECT_EQ(w.cbxTelePhone->itemText(0), QStringLiteral("13800000001"));
+        w.sbClearLoginPhone->click();
+        EXPECT_EQ(said, QStringList{QStringLiteral("你确定要清除所有登陆用户记录吗？")});
+        EXPECT_EQ(w.cbxTelePhone->count(), yes ? 0 : 1);
+        EXPECT_EQ(ReadClientIni(QStringLiteral("LoginTelePhoneCount"), QString(), log), yes ? QStringLiteral("0") : QStringLiteral("1"));
+        if (yes)
+            break;
+    }
+    TfrmLogin after;
+    EXPECT_EQ(after.cbxTelePhone->count(), 0);
+}
+
 // 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the
 // code and signs up with the service's cookie; the phone and password go back to the wizard.
 TEST_F(ShellFlow, TheSignUpChecksItsFieldsAndHandsThePhoneBackToTheWizard)
