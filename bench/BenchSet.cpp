@@ -356,21 +356,24 @@ private:
         lines += items;
         ++bills;
         // Most orders go on the same day through completion, settlement, the cashier and release;
-        // the others are still in the workshop at the year's end.
-        if (pick(10) < 8)
-            return finishRepair(order, owner, worker);
-        return 0;
+        // of 20, 4 stay checked in, 2 completed, 2 settled and 1 paid but not released.
+        static const int kLastStep[20] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+        return finishRepair(order, owner, worker, kLastStep[pick(20)]);
     }
 
-    // The order's due, settled onto its customer, paid in cash and the car released.
-    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker)
+    // The order completed (steps 1 on), its due settled onto its customer (2), paid in cash (3)
+    // and the car released (4), up to step `last`.
+    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker, int last)
     {
         const auto step = [&](int disp, const QVariantList& args) { return c.call(disp, args).last().toLongLong(); };
         const QString at = day + QStringLiteral(" %1:00:00");
-        if (const qint64 code = step(10019, {kAdmin, kCompany, order, at.arg(15), worker, worker, 1, 0}))
+        if (last < 1)
+            return 0;
+        if (const qint64 code = step(10019, {kAdmin, kCompany, order, at.arg(15), worker, worker, 1, 0}); code != 0 || last < 2)
             return code;
         if (const qint64 code = step(10021, {kAdmin, kCompany, order, 0, QString(), 0, QString(), 100.0, 0.0, 0.0, 0.0, 0.0, worker, at.arg(16),
-                                             QStringLiteral("+"), QString(), QString(), 0}))
+                                             QStringLiteral("+"), QString(), QString(), 0});
+            code != 0 || last < 3)
             return code;
         const double due = store::scalar(db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BillID = ? AND AccountID = ?"),
                                          {order, receivable})
@@ -378,7 +381,8 @@ private:
         if (const qint64 code = step(10027, {kAdmin, kCompany, 0, order, 1, 0, QStringLiteral("C"), at.arg(17), kCash, owner, worker, due, 251, 9, 0}))
             return code;
         if (const qint64 code = step(10022, {kAdmin, kCompany, order, QString(), QStringLiteral("人民币"), due, worker, at.arg(17), QString(), owner,
-                                             QString(), QString(), QString(), due, 0, 0, 0.0, 0.0, QStringLiteral("+"), QString(), 0, 0, 0, 100, 0}))
+                                             QString(), QString(), QString(), due, 0, 0, 0.0, 0.0, QStringLiteral("+"), QString(), 0, 0, 0, 100, 0});
+            code != 0 || last < 4)
             return code;
         return step(10023, {kAdmin, kCompany, order, 251, at.arg(18), 10000.0 + pick(90000), worker, QString(), QStringLiteral("好"), 0});
     }
