@@ -337,7 +337,8 @@ void listStockBlocks(Call& c)
             "AND (?3 = '' OR b.PositionID = ?3) AND b.Quantity <> 0 ORDER BY b.IndexID");
         binds << partner;
     } else {
-        // The lot's supplier and purchase date are those of the bill that brought it in.
+        // The lot's supplier and purchase date are those of the bill that brought it in, its
+        // figures those of the line that did.
         const bool live = table == QLatin1String("AAAAAEY");
         sql = QStringLiteral(
                   "SELECT b.Quantity, CASE WHEN b.Quantity <> 0 THEN b.SumTo / b.Quantity ELSE b.Price END AS CalcPrice, b.SumTo, "
@@ -350,15 +351,20 @@ void listStockBlocks(Call& c)
                   "b.IndexID, b.StockID, b.PositionID, b.WareOrder, %1 AS SupplierID, "
                   "IFNULL(g.UsefulLifeDay, 0) AS UsefulLifeDay, IFNULL(p.LongName, '') AS SupplierName, %2 AS BuyInputDate, "
                   "IFNULL(g.ProducingArea, '') AS ProducingArea, IFNULL(g.Manufacture, '') AS Manufacture, "
-                  "0.0 AS FigureLength, 0.0 AS FigureWidth, 0.0 AS FigureHeight, '' AS FigureColor, 0 AS StopSaleFlag "
+                  "%6, 0 AS StopSaleFlag "
                   "FROM %3 b LEFT JOIN AAAAAFT g ON g.SelfID = b.WareID %4 "
                   "LEFT JOIN AAAAABY p ON p.SelfID = %1 "
                   "WHERE b.WareID = ?1 AND (?2 = '' OR b.StockID = ?2) AND (?3 = '' OR b.PositionID = ?3) "
                   "AND b.CompanyID LIKE ?4 AND b.Quantity %5 ORDER BY b.WareOrder, b.IndexID")
                   .arg(live ? QStringLiteral("IFNULL(m.ClientID, '')") : QStringLiteral("''"),
                        live ? QStringLiteral("IFNULL(SUBSTR(m.Date, 1, 10), '')") : QStringLiteral("''"), table,
-                       live ? QStringLiteral("LEFT JOIN AAAAABG m ON m.BillID = b.InBillID AND b.InBillID > 0") : QString(),
-                       live ? QStringLiteral("> 0") : QStringLiteral("<> 0"));
+                       live ? QStringLiteral("LEFT JOIN AAAAABG m ON m.BillID = b.InBillID AND b.InBillID > 0 "
+                                             "LEFT JOIN AAAACAX f ON f.BillDetailID = b.InBillDetailID AND b.InBillDetailID > 0")
+                            : QString(),
+                       live ? QStringLiteral("> 0") : QStringLiteral("<> 0"),
+                       live ? QStringLiteral("IFNULL(f.FigureLength, 0.0) AS FigureLength, IFNULL(f.FigureWidth, 0.0) AS FigureWidth, "
+                                             "IFNULL(f.FigureHeight, 0.0) AS FigureHeight, IFNULL(f.FigureColor, '') AS FigureColor")
+                            : QStringLiteral("0.0 AS FigureLength, 0.0 AS FigureWidth, 0.0 AS FigureHeight, '' AS FigureColor"));
     }
     md::prepareRowsOrThrow(c, kQueryProvider, c.handle(), sql, binds);
     c.setResult(0);
