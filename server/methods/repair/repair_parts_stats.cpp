@@ -142,7 +142,7 @@ void detailPartStat(Call& c)
 }
 
 // (10143) request dates: the parts requested for the live orders and not all taken; the
-// quantity shown is what is still wanting.
+// quantity shown is what is still wanting, not issued yet, so with no issue bill number.
 void notEnoughPartList(Call& c)
 {
     repairstat::beginRepairStat(c, 5, "SrvNotEnoughPartList", 938);
