@@ -458,7 +458,10 @@ void TfrmShopConveyInterface::bbYesClick()
     if (!Connected && !(rbSqlServer->isChecked() ? sbConnectSQLHomeClick(false) : sbConnHomeDataSourceClick(false)))
         return;
     const QString account = cbxHomeAccount->currentText().trimmed();
-    if (!account.isEmpty() && account.compare(GetAccountDBName(), Qt::CaseInsensitive) == 0) {
+    // A set of the same name on another server is another set.
+    const QString server = edtHomeServer->text().trimmed();
+    const bool here = server.isEmpty() || server == QStringLiteral("本地计算机");
+    if (here && !account.isEmpty() && account.compare(GetAccountDBName(), Qt::CaseInsensitive) == 0) {
         conveySay(QStringLiteral("提示"), QStringLiteral("提示，账套名称不能选择当前登陆账套！"));
         return;
     }
