@@ -327,15 +327,17 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
                      .arg(masters),
              kind == 1 ? QVariantList{shop} : QVariantList{shop, from, to, onlyUnsent ? 1 : 0}, error))
         return false;
+    // A posted bill's goods lines carry the sign of their stock movement; the exchange carries the
+    // quantities and amounts as the bill has them, and the receiving bill's type gives the direction.
     const QString lines = QStringLiteral(
         "INSERT INTO pkg.AAAAABF (BillID, BillDetailID, WareID, StockID, UnitID, UnitRate, Quantity, Price, SumTo, Memo, ShopID) "
-        "SELECT X.BillID, L.BillDetailID, L.WareID, L.StockID, L.UnitID, L.UnitRate, L.Quantity, L.Price, L.SumTo, L.Memo, X.ShopID "
+        "SELECT X.BillID, L.BillDetailID, L.WareID, L.StockID, L.UnitID, L.UnitRate, %4(L.Quantity), L.Price, %4(L.SumTo), L.Memo, X.ShopID "
         "FROM pkg.AAAAABM X JOIN main.%1 L ON L.BillID = %2 WHERE L.WareID <> '' AND %3");
     if (!run(db, lines.arg(QStringLiteral("SRV_BillAllLines"), QStringLiteral("X.BillID"),
-                           QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 2)")), {}, error)
+                           QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 2)"), QStringLiteral("ABS")), {}, error)
         || !run(db, lines.arg(QStringLiteral("AAAAAAR"), QStringLiteral("X.BillID"),
-                              QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 1)")), {}, error)
-        || !run(db, lines.arg(QStringLiteral("AAAAAAX"), QStringLiteral("-X.BillID"), QStringLiteral("X.BillID < 0")), {}, error))
+                              QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 1)"), QString()), {}, error)
+        || !run(db, lines.arg(QStringLiteral("AAAAAAX"), QStringLiteral("-X.BillID"), QStringLiteral("X.BillID < 0"), QString()), {}, error))
         return false;
     // The transfer tasks' list shows when each bill last left for its shop and how often.
     if (kind == 1
