@@ -1,10 +1,17 @@
-// Steps the shop's stages share: finding a list row by what it shows, ticking 零售可用 in a
-// record's dialog, choosing a row in a picker, logging in again as an operator through 更换账套,
-// a sale typed into the till and the till's day settled.
+// Steps the stages share: finding a list row by what it shows, ticking 零售可用 in a record's
+// dialog, choosing a row in a picker, making an employee an operator and logging in again as him
+// through 更换账套, 系统配置, 门店请货单 and 门店请货分析, a sale typed into the till and the till's
+// day settled.
 #pragma once
 
 #include "NewcomerDriver.h"
 
+#include "admin/options/SystemConfig.h"
+#include "admin/rights/UserLimitQuery.h"
+#include "admin/rights/UserMightLimit.h"
+#include "bills/order/uBill_OrderForm.h"
+#include "chain/uFilterSelectShopAsk.h"
+#include "chain/uQueryShopAskAnaly.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/EditInputBox.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -76,6 +83,93 @@ inline Script pick(NewcomerDriver& d, const QString& text)
         ASSERT_TRUE(bar);
         click(bar->widgetForAction(picker.tbSelect));
     };
+}
+
+// 用户权限设置: the employee `name` made an operator with every right and `password`.
+inline void makeOperator(NewcomerDriver& d, const QString& name, const QString& password)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_89"));
+    auto* users = d.lastWindow<TfrmUserLimitQuery>();
+    ASSERT_TRUE(users);
+    const auto button = [users](QAction* a) { return users->TBToolbar1->widgetForAction(a); };
+    d.scripts.push_back(pick(d, name));
+    click(button(users->ToolItem(QStringLiteral("tbAdd"))));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    int row = 0;
+    for (int r = 1; r < users->MainGrid->RowCount() && !row; ++r)
+        for (int c = 0; c < users->MainGrid->ColCount() && !row; ++c)
+            if (users->MainGrid->Cells(c, r).trimmed() == name)
+                row = r;
+    ASSERT_GT(row, 0) << "the operator is listed";
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*users->MainGrid, 3, row));
+    d.scripts.push_back([](QDialog& dialog) {
+        auto& rights = static_cast<TfrmUserMightLimit&>(dialog);
+        click(rights.bbAllSelect);
+        click(rights.OK_Button);
+    });
+    click(button(users->ToolItem(QStringLiteral("tbEdit"))));
+    d.scripts.push_back([password](QDialog& dialog) {
+        auto& pw = static_cast<TfrmUserPassWord&>(dialog);
+        fill(pw.edtPassword, password);
+        click(pw.btnOK);
+    });
+    click(button(users->tbPassword));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    users->parentWidget()->close();
+}
+
+// 系统配置 from its menu item; null when it did not open.
+inline TfrmSystemConfig* openSystemConfig(NewcomerDriver& d)
+{
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_90")); }();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfrmSystemConfig*>(w); c && c->isVisible())
+            return c;
+    return d.lastWindow<TfrmSystemConfig>();
+}
+
+// 门店请货分析 from its menu item, its conditions taken as they come; null when it did not open.
+inline TfrmQueryShopAskAnaly* openShopAskAnalysis(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* conditions = qobject_cast<TfrmFilterSelectShopAsk*>(&dialog);
+        ASSERT_TRUE(conditions) << dialog.metaObject()->className();
+        click(conditions->cmdEnsure);
+    });
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_545")); }();
+    EXPECT_TRUE(d.scripts.empty());
+    return d.lastWindow<TfrmQueryShopAskAnaly>();
+}
+
+// A shop's request typed into 门店请货单 (the header names the shop and has no warehouse): one
+// goods by its code and the quantity asked, saved, the bill closed.
+inline void typeShopRequest(NewcomerDriver& d, const QString& shop, const QString& goods, const QString& quantity)
+{
+    d.main->activateWindow();
+    QApplication::setActiveWindow(d.main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_449"));
+    auto* f = d.lastWindow<TfrmBillOrderForm>();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->BillType, 221);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+    EXPECT_TRUE(f->stock_edit->isHidden());
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, shop));
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
+    d.keys(goods);
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
+    d.keys(quantity);
+    d.key(Qt::Key_Tab);
+    QWidget* save = nullptr;
+    for (QObject* o : f->tbSave->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
+            save = w;
+    ASSERT_NO_FATAL_FAILURE(click(save));
+    f->parentWidget()->close();
 }
 
 // A combo box moved by the arrow keys to the entry `text`.

@@ -7,7 +7,6 @@
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
-#include "bills/order/uBill_OrderForm.h"
 #include "chain/uFilterSelectShopAsk.h"
 #include "chain/uQueryReadShopData.h"
 #include "chain/uQueryShopAskAnaly.h"
@@ -43,32 +42,10 @@ void addTheShop(NewcomerDriver& d)
 
 void typeTheRequest(NewcomerDriver& d)
 {
-    QApplication::setActiveWindow(d.main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.main));
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_449"));
-    auto* f = d.lastWindow<TfrmBillOrderForm>();
-    ASSERT_TRUE(f);
-    ASSERT_EQ(f->BillType, 221);
-    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
-    // A shop's request names the shop; the header has no warehouse.
-    EXPECT_TRUE(f->stock_edit->isHidden());
-    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("MD1")));
-    TStringExGrid* g = f->MainGrid;
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
-    d.keys(QStringLiteral("P01"));
-    d.key(Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
-    d.keys(QStringLiteral("10"));
-    d.key(Qt::Key_Tab);
-    QWidget* save = nullptr;
-    for (QObject* o : f->tbSave->associatedObjects())
-        if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
-            save = w;
-    ASSERT_NO_FATAL_FAILURE(click(save));
+    ASSERT_NO_FATAL_FAILURE(typeShopRequest(d, QStringLiteral("MD1"), QStringLiteral("P01"), QStringLiteral("10")));
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT M.BillType || '|' || L.Quantity FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
                                         "WHERE M.BillType = 221")),
               QStringList{QStringLiteral("221|10.0")});
-    f->parentWidget()->close();
 }
 
 } // namespace
@@ -80,15 +57,8 @@ void WeekChain(NewcomerDriver& d)
     const QString shopId = readSet(d, QStringLiteral("SELECT SelfID FROM AAAAABY WHERE CodeName = 'MD1'")).value(0);
     ASSERT_FALSE(shopId.isEmpty());
 
-    d.scripts.push_back([](QDialog& dialog) {
-        auto* conditions = qobject_cast<TfrmFilterSelectShopAsk*>(&dialog);
-        ASSERT_TRUE(conditions) << dialog.metaObject()->className();
-        click(conditions->cmdEnsure);
-    });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_545"));
-    auto* w = d.lastWindow<TfrmQueryShopAskAnaly>();
+    auto* w = openShopAskAnalysis(d);
     ASSERT_TRUE(w);
-    EXPECT_TRUE(d.scripts.empty());
     ASSERT_EQ(w->Cell(shopask::ShopName, 1), kShop);
     EXPECT_EQ(w->Cell(shopask::WareName, 1), QStringLiteral("机油滤清器"));
     // What the week left in stock goes against the request; the rest is to be delivered.

@@ -20,16 +20,6 @@ namespace newcomer {
 
 namespace {
 
-TfrmSystemConfig* openConfig(NewcomerDriver& d)
-{
-    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_90")); }();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<TfrmSystemConfig*>(w); c && c->isVisible())
-            return c;
-    if (auto* c = d.lastWindow<TfrmSystemConfig>())
-        return c;
-    return nullptr;
-}
 
 } // namespace
 
@@ -37,7 +27,7 @@ TfrmSystemConfig* openConfig(NewcomerDriver& d)
 // items the option brings stay hidden until the program starts again.
 void WeekServiceSwitchOn(NewcomerDriver& d)
 {
-    TfrmSystemConfig* config = openConfig(d);
+    TfrmSystemConfig* config = openSystemConfig(d);
     ASSERT_TRUE(config);
     QTableWidget* grid = config->OptionGrids[0];
     int row = -1;

@@ -5,8 +5,6 @@
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
-#include "admin/rights/UserLimitQuery.h"
-#include "admin/rights/UserMightLimit.h"
 #include "forms/DateRangeDialog.h"
 #include "retail/settlement/uQueryRetailAfterMergeInvoice.h"
 
@@ -35,35 +33,7 @@ void newOperator(NewcomerDriver& d)
     EXPECT_GT(rowWith(*staff, kCashier), 0);
     staff->parentWidget()->close();
 
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_89"));
-    auto* users = d.lastWindow<TfrmUserLimitQuery>();
-    ASSERT_TRUE(users);
-    d.scripts.push_back(pick(d, kCashier));
-    click(toolButton(*users, users->ToolItem(QStringLiteral("tbAdd"))));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    int row = 0;
-    for (int r = 1; r < users->MainGrid->RowCount() && !row; ++r)
-        for (int c = 0; c < users->MainGrid->ColCount() && !row; ++c)
-            if (users->MainGrid->Cells(c, r).trimmed() == kCashier)
-                row = r;
-    ASSERT_GT(row, 0) << "the operator is listed";
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*users->MainGrid, 3, row));
-    d.scripts.push_back([](QDialog& dialog) {
-        auto& rights = static_cast<TfrmUserMightLimit&>(dialog);
-        click(rights.bbAllSelect);
-        click(rights.OK_Button);
-    });
-    click(toolButton(*users, users->ToolItem(QStringLiteral("tbEdit"))));
-    d.scripts.push_back([](QDialog& dialog) {
-        auto& pw = static_cast<TfrmUserPassWord&>(dialog);
-        fill(pw.edtPassword, kCashierPassword);
-        click(pw.btnOK);
-    });
-    click(toolButton(*users, users->tbPassword));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    users->parentWidget()->close();
+    ASSERT_NO_FATAL_FAILURE(makeOperator(d, kCashier, kCashierPassword));
 }
 
 // What the till takes: a retail warehouse.

@@ -148,13 +148,7 @@ void issueFromTheOrder(NewcomerDriver& d, double ordered, double price, const QS
 // 系统配置: the option of `caption` ticked on its page, then 确定.
 void switchOn(NewcomerDriver& d, const QString& caption)
 {
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_90"));
-    TfrmSystemConfig* config = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* c = qobject_cast<TfrmSystemConfig*>(w); c && c->isVisible())
-            config = c;
-    if (!config)
-        config = d.lastWindow<TfrmSystemConfig>();
+    TfrmSystemConfig* config = openSystemConfig(d);
     ASSERT_TRUE(config);
     for (QTableWidget* grid : config->OptionGrids)
         for (int r = 0; r < grid->rowCount(); ++r) {

@@ -1,0 +1,299 @@
+// A head office and a franchise shop, each its own workstation folder and server. The head office
+// (after its first day) adds the shop, copies its prices to the shop and types the shop's delivery
+// price, types the shop's request, and 直配 in 门店请货分析 makes the delivery, posted from 草稿单据.
+// Its program closed, its folder's sets are served on a loopback port. The shop's program starts
+// on an empty folder: the shop adds itself as a partner, its manager belongs to it and logs in,
+// 接收总公司的基本信息 reaches the head office at that address and port and receives the goods,
+// prices and partners with the delivery, which is a shop receipt in the drafts and posts. The
+// shop's stock report shows what was delivered, at the price the head office typed.
+#include "NewcomerDriver.h"
+#include "ShopSteps.h"
+#include "WeekStages.h"
+
+#include "bills/entry/drafts/uQueryDraftBill.h"
+#include "chain/uQueryShopPriceManage.h"
+#include "chain/uShopConveyInterface.h"
+#include "server/core/Server.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHostAddress>
+#include <QToolButton>
+
+using namespace newcomer;
+
+namespace {
+
+const QString kShop = QStringLiteral("西门店");
+const QString kManager = QStringLiteral("李店长");
+const QString kManagerPassword = QStringLiteral("6666");
+const QString kDeliveryPrice = QStringLiteral("9.5");
+// The head office's first day buys 10 oil filters and sells 4.
+constexpr double kHeadOfficeStock = 10 - 4;
+constexpr double kRequested = 10;
+
+QWidget* toolButton(TfrmBaseQueryForm& w, const char* item)
+{
+    QAction* a = w.ToolItem(QLatin1String(item));
+    return a && a->isVisible() ? w.TBToolbar1->widgetForAction(a) : nullptr;
+}
+
+// A record dialog's picker field: its button clicked and the row showing `text` chosen.
+void pickInField(NewcomerDriver& d, QDialog& dialog, const char* field, const QString& text)
+{
+    auto* edit = child<QLineEdit>(dialog, field);
+    ASSERT_TRUE(edit) << field;
+    QToolButton* button = edit->findChild<QToolButton*>();
+    ASSERT_TRUE(button) << field;
+    d.scripts.push_front(pick(d, text));
+    click(button);
+    EXPECT_EQ(edit->text(), text) << field;
+}
+
+// A partner added in 往来单位 by its name, code and kind; `stock` is its warehouse when not empty.
+void addPartner(NewcomerDriver& d, const QString& name, const QString& code, const QString& kind, const QString& stock = QString())
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_470"));
+    TfrmBasicInfo* partners = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(partners);
+    d.scripts.push_back(d.saveRecord({{"LongNameEdit", name}, {"CodeNameEdit", code}}, [&d, kind, stock](QDialog& dialog) {
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(child<QComboBox>(dialog, "cbxUnitType"), kind));
+        if (!stock.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(pickInField(d, dialog, "StockEdit", stock));
+    }));
+    if (partners->FilledRows() > 0)
+        d.scripts.push_back(d.cancel());
+    d.clickTool(*partners, partners->tbAdd);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_GT(rowWith(*partners, name), 0);
+    partners->parentWidget()->close();
+}
+
+// 系统配置's 总部单位 chosen by its button.
+void chooseTheHeadOffice(NewcomerDriver& d, const QString& name)
+{
+    TfrmSystemConfig* config = openSystemConfig(d);
+    ASSERT_TRUE(config);
+    for (int i = 0; i < config->ConBook->count(); ++i)
+        if (config->ConBook->widget(i)->isAncestorOf(config->edtCenter))
+            config->ConBook->setCurrentIndex(i);
+    ASSERT_TRUE(config->edtCenter->isVisible());
+    QPushButton* button = nullptr;
+    const QRect field = config->edtCenter->geometry();
+    for (QPushButton* b : config->edtCenter->parentWidget()->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("…") && b->geometry().top() < field.bottom() && b->geometry().bottom() > field.top())
+            button = b;
+    ASSERT_TRUE(button);
+    d.scripts.push_back(pick(d, name));
+    click(button);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_EQ(config->edtCenter->text(), name);
+    click(config->OK_Button);
+}
+
+// 门店物价管理: every goods' prices copied to the shop, the oil filter's delivery price typed.
+void shopPrices(NewcomerDriver& d)
+{
+    d.scripts.push_back(pick(d, kShop));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_3C0A"));
+    TfrmQueryShopPriceManage* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (w = d.lastWindow<TfrmQueryShopPriceManage>()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->BName_Label->text() == kShop; }));
+    ASSERT_NO_FATAL_FAILURE(click(toolButton(*w, "tbCopy")));
+    int row = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            if (w->MainGrid->GetGridCell(2, r) == QStringLiteral("机油滤清器"))
+                row = r;
+        return row > 0;
+    }));
+    d.scripts.push_back([](QDialog& dialog) {
+        ASSERT_EQ(dialog.windowTitle(), QStringLiteral("售价编辑"));
+        fill(child<QLineEdit>(dialog, "edtAllotPrice"), kDeliveryPrice);
+        click(child<QPushButton>(dialog, "btnOK"));
+    });
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*w->MainGrid, w->MainGrid->GetColByColIndex(2), row, true));
+    EXPECT_TRUE(d.scripts.empty());
+    EXPECT_EQ(w->MainGrid->GetGridCell(16, row), kDeliveryPrice);
+    w->parentWidget()->close();
+}
+
+// 门店请货分析 and its 直配: the quantity it delivers, as the analysis shows it.
+double deliverTheRequest(NewcomerDriver& d)
+{
+    double delivered = -1;
+    [&] {
+        auto* w = openShopAskAnalysis(d);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->Cell(shopask::ShopName, 1), kShop);
+        delivered = w->Cell(shopask::Allot, 1).toDouble();
+        const int before = int(d.messages.size());
+        ASSERT_NO_FATAL_FAILURE(click(toolButton(*w, "tbJob")));
+        EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("生成成功，请到草稿或经营历程中查看！")});
+        w->parentWidget()->close();
+    }();
+    return delivered;
+}
+
+// 草稿单据: the one draft listed posted by 批量过账 (its questions answered OK: the draft goes).
+void postTheDraft(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_24"));
+    TfrmQueryDraftBill* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = d.lastWindow<TfrmQueryDraftBill>()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->MainGrid->GetGridCell(1, 1).trimmed().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list->MainGrid, 1, 1));
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(toolButton(*list, "tbJob")));
+    EXPECT_EQ(d.messages.mid(before).value(d.messages.size() - before - 1), QStringLiteral("批量过账成功,请再检查一下相关数据！"))
+        << d.messages.mid(before).join(u'|').toStdString();
+    list->parentWidget()->close();
+}
+
+// The shop's manager: an employee belonging to the shop, made an operator with every right.
+void theManager(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_12"));
+    TfrmBasicInfo* staff = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(staff);
+    d.scripts.push_back(d.saveRecord({{"EditFull", kManager}, {"EditCode", QStringLiteral("E01")}},
+                                     [&d](QDialog& dialog) { ASSERT_NO_FATAL_FAILURE(pickInField(d, dialog, "EditClient", kShop)); }));
+    d.clickTool(*staff, staff->tbAdd);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_GT(rowWith(*staff, kManager), 0);
+    staff->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(makeOperator(d, kManager, kManagerPassword));
+}
+
+// 接收总公司的基本信息 from the head office at `port` on this machine: the connection tested,
+// every choice but the opening stock (the shop's books are open) ticked, then received.
+void receive(NewcomerDriver& d, quint16 port)
+{
+    QStringList offered;
+    d.scripts.push_back([&d, port, &offered](QDialog& dialog) {
+        auto* f = qobject_cast<TfrmShopConveyInterface*>(&dialog);
+        ASSERT_TRUE(f) << dialog.metaObject()->className();
+        retype(f->edtHomeServer, QStringLiteral("127.0.0.1"));
+        retype(f->edtHomePort, QString::number(port));
+        retype(f->edtHomeUser, QStringLiteral("00000"));
+        ASSERT_TRUE(f->cbxHomeAccount->lineEdit());
+        retype(f->cbxHomeAccount->lineEdit(), QStringLiteral("trialdb"));
+        retype(f->edtHomePass, QString());
+        click(f->sbConnectSQLHome);
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (!box->isVisible() || box == f->cbxAll || box == f->chkOnlyUnsent)
+                continue;
+            offered << box->text();
+            if (box->isChecked() != (box != f->chkOpening))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        }
+        click(f->bbYes);
+        click(f->bbCancel);
+    });
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_208"));
+    EXPECT_TRUE(d.scripts.empty());
+    EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的数据成功！")}))
+        << offered.join(u' ').toStdString();
+}
+
+// The manager's 所属门店 changed in 职员资料 to the shop the head office knows, as received.
+void theManagerBelongsToTheReceivedShop(NewcomerDriver& d)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_12"));
+    TfrmBasicInfo* staff = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(staff);
+    const int row = rowWith(*staff, kManager);
+    ASSERT_GT(row, 0);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*staff->MainGrid, 2, row));
+    d.scripts.push_back(d.saveRecord({}, [&d](QDialog& dialog) {
+        fill(child<QLineEdit>(dialog, "EditClient"), QString());
+        ASSERT_NO_FATAL_FAILURE(pickInField(d, dialog, "EditClient", kShop));
+    }));
+    d.clickTool(*staff, staff->tbEdit);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    staff->parentWidget()->close();
+}
+
+void openTheBooks(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmEditInitOver&>(dialog).bbOpen); });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_164"));
+    EXPECT_TRUE(d.messages.contains(QStringLiteral("系统期初建账已经结束，可以开始过账了！"))) << d.messages.join(u'|').toStdString();
+}
+
+TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServer)
+{
+    NewcomerDriver hq;
+    double delivered = -1;
+    RunFromEmptyFolder(hq, [&] {
+        hq.day();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // The head office as a partner of its own set, supplying from its warehouse.
+        ASSERT_NO_FATAL_FAILURE(addPartner(hq, QStringLiteral("总部"), QStringLiteral("ZB"), QStringLiteral("自营店"), QStringLiteral("主仓库")));
+        ASSERT_NO_FATAL_FAILURE(chooseTheHeadOffice(hq, QStringLiteral("总部")));
+        ASSERT_NO_FATAL_FAILURE(addPartner(hq, kShop, QStringLiteral("MD2"), QStringLiteral("加盟店")));
+        ASSERT_NO_FATAL_FAILURE(typeShopRequest(hq, QStringLiteral("MD2"), QStringLiteral("P01"), QString::number(kRequested)));
+        ASSERT_NO_FATAL_FAILURE(shopPrices(hq));
+        delivered = deliverTheRequest(hq);
+        ASSERT_GT(delivered, 0);
+        ASSERT_NO_FATAL_FAILURE(postTheDraft(hq));
+        EXPECT_EQ(reportedStock(hq, QStringLiteral("机油滤清器")), kHeadOfficeStock - delivered);
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    // The head office's folder served on its own server, as nubo-server serves it.
+    server::Server head(QDir(hq.home.path()).filePath(QStringLiteral("data")));
+    ASSERT_TRUE(head.ok()) << head.errorString().toStdString();
+    ASSERT_TRUE(head.listen(QHostAddress::LocalHost, 0)) << head.errorString().toStdString();
+    const quint16 port = head.serverPort();
+
+    NewcomerDriver shop;
+    RunFromEmptyFolder(shop, [&] {
+        shop.main = shop.mainWindow();
+        ASSERT_TRUE(shop.main);
+        // The shop's own record of itself, until the head office's comes.
+        ASSERT_NO_FATAL_FAILURE(addPartner(shop, kShop, QStringLiteral("MD2"), QStringLiteral("加盟店")));
+        ASSERT_NO_FATAL_FAILURE(theManager(shop));
+        ASSERT_NO_FATAL_FAILURE(openTheBooks(shop));
+        ASSERT_NO_FATAL_FAILURE(loginAs(shop, kManager, kManagerPassword));
+        ASSERT_NO_FATAL_FAILURE(receive(shop, port));
+        // The first receive brings the head office's records of itself and of the shop: the shop
+        // takes them for its head office and for its manager's shop, and receives again.
+        ASSERT_NO_FATAL_FAILURE(chooseTheHeadOffice(shop, QStringLiteral("总部")));
+        ASSERT_NO_FATAL_FAILURE(theManagerBelongsToTheReceivedShop(shop));
+        ASSERT_NO_FATAL_FAILURE(receive(shop, port));
+        ASSERT_NO_FATAL_FAILURE(postTheDraft(shop));
+        EXPECT_EQ(reportedStock(shop, QStringLiteral("机油滤清器")), delivered);
+        EXPECT_EQ(reportedStock(shop, QStringLiteral("刹车片")), 0);
+        // The head office's supplier and customer are the shop's partners too.
+        ASSERT_NO_FATAL_FAILURE(shop.menu("menu_bz_470"));
+        TfrmBasicInfo* partners = shop.lastWindow<TfrmBasicInfo>();
+        ASSERT_TRUE(partners);
+        for (const QString& name : {QStringLiteral("恒通配件"), QStringLiteral("张先生"), QStringLiteral("总部"), kShop})
+            EXPECT_GT(rowWith(*partners, name), 0) << name.toStdString();
+        partners->parentWidget()->close();
+    });
+    head.stop();
+    // What the head office delivered and what the shop took in: the same quantity at the price the
+    // head office typed for the shop.
+    const double amount = delivered * kDeliveryPrice.toDouble();
+    const auto oil = [](NewcomerDriver& d, int type) {
+        return readSet(d, QStringLiteral("SELECT SUM(ABS(L.Quantity)) || '|' || SUM(ABS(L.SumTo)) FROM AAAAABG M JOIN SRV_BillAllLines L ON L.BillID = M.BillID "
+                                         "JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE M.BillType = %1 AND M.Draft = 2 AND G.CodeName = 'P01'")
+                              .arg(type));
+    };
+    const QString expected = QString::number(delivered, 'f', 1) + u'|' + QString::number(amount, 'f', 1);
+    EXPECT_EQ(oil(hq, 226), QStringList{expected});
+    EXPECT_EQ(oil(shop, 224), QStringList{expected});
+    // The shop's delivery price as the head office typed it.
+    EXPECT_EQ(readSet(shop, QStringLiteral("SELECT P.AllotPrice FROM AAAAAGB P JOIN AAAAAFT G ON G.SelfID = P.WareID WHERE G.CodeName = 'P01'")),
+              QStringList{QString::number(kDeliveryPrice.toDouble(), 'f', 1)});
+}
+
+} // namespace
