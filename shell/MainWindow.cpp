@@ -42,6 +42,7 @@
 #include "shell/ShellCalls.h"
 #include "shell/uLogin.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMap>
 #include <QCloseEvent>
@@ -105,10 +106,16 @@ protected:
     {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (QAction* command = activeWindowsCommand(key)) {
+            QAction* command = activeWindowsCommand(key);
+            QAbstractButton* button = command ? nullptr : activeWindowsButton(key);
+            if (command || button) {
                 event->accept();
-                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-                    command->trigger();
+                if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                    if (command)
+                        command->trigger();
+                    else
+                        button->click();
+                }
                 return true;
             }
         }
@@ -124,12 +131,11 @@ private:
     {
         if (!m_area || (!(key->modifiers() & Qt::AltModifier) && key->keyCombination() != QKeyCombination(Qt::Key_F1)))
             return nullptr;
-        const QMdiSubWindow* sub = m_area->activeSubWindow();
-        const QWidget* focus = QApplication::focusWidget();
-        if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
+        const QWidget* window = focusedWindow();
+        if (!window)
             return nullptr;
         const QKeySequence pressed(key->keyCombination());
-        const QList<QAction*> commands = sub->widget()->findChildren<QAction*>();
+        const QList<QAction*> commands = window->findChildren<QAction*>();
         // F1 asks the window's 帮助 even where the brand hides its button.
         if (!(key->modifiers() & Qt::AltModifier)) {
             for (QAction* a : commands)
@@ -147,6 +153,32 @@ private:
                 && (a->objectName() == QLatin1String("tbExit") || a->text().section(QLatin1Char('\t'), 0, 0) == QStringLiteral("退出")))
                 return a;
         return nullptr;
+    }
+
+    // The active window's shown, enabled button whose caption's letter Alt and the key name
+    // (退出(&X) of a dialog-like window), where no command of it holds the key.
+    QAbstractButton* activeWindowsButton(const QKeyEvent* key) const
+    {
+        if (!m_area || key->modifiers() != Qt::AltModifier)
+            return nullptr;
+        const QWidget* window = focusedWindow();
+        if (!window)
+            return nullptr;
+        const QKeySequence pressed(key->keyCombination());
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->isEnabled() && b->isVisibleTo(window) && QKeySequence::mnemonic(b->text()) == pressed)
+                return b;
+        return nullptr;
+    }
+
+    // The active window's widget while it holds the keyboard focus.
+    QWidget* focusedWindow() const
+    {
+        const QMdiSubWindow* sub = m_area->activeSubWindow();
+        const QWidget* focus = QApplication::focusWidget();
+        if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
+            return nullptr;
+        return sub->widget();
     }
 
     QPointer<QMdiArea> m_area;

@@ -1319,8 +1319,9 @@ TEST_F(ShellFlow, AWindowOpenedWhileTheKeyboardWasAwayComesToTheFront)
 }
 
 // Alt+X in a window of the frame leaves it by its 退出, as in the bills, where the window's own
-// commands do not take the key (the lists name 退出 by Ctrl+X or by no key); an enabled command
-// of the window that holds Alt+X (剪切) keeps it; the menu bar's 汽修管理(X) never opens over it.
+// commands do not take the key (the lists name 退出 by Ctrl+X or by no key, a dialog-like window
+// has its button 退出(&X)); an enabled command of the window that holds Alt+X (剪切) keeps it; the
+// menu bar's 汽修管理(X) never opens over it, wherever in the window the focus is.
 TEST_F(ShellFlow, AltXLeavesAListByItsExitUnlessOneOfItsCommandsTakesTheKey)
 {
     startUp({[](TfrmLogin& w) { loginBy(0, {QStringLiteral("00000"), QString()})(w); }});
@@ -1328,35 +1329,47 @@ TEST_F(ShellFlow, AltXLeavesAListByItsExitUnlessOneOfItsCommandsTakesTheKey)
     window->show();
     struct Case {
         const char* what;
-        const char* exitKey;  // 退出's own key
+        const char* exitKey;  // 退出's own key; nullptr: 退出 is a button 退出(&X)
         bool cutHoldsAltX;    // an enabled 剪切 of Alt+X
+        bool focusOnWindow;   // the focus on the window itself, not on a field
         bool leaves;
     } cases[] = {
-        {"a list whose 退出 has no key", "", false, true},
-        {"a list whose 退出 is Ctrl+X", "Ctrl+X", false, true},
-        {"a list whose 剪切 holds Alt+X", "", true, false},
+        {"a list whose 退出 has no key", "", false, false, true},
+        {"a list whose 退出 is Ctrl+X", "Ctrl+X", false, false, true},
+        {"a list whose 剪切 holds Alt+X", "", true, false, false},
+        {"a window whose 退出 is the button 退出(&X)", nullptr, false, false, true},
+        {"the button 退出(&X), the focus on the window", nullptr, false, true, true},
+        {"a list with the focus on the window", "", false, true, true},
     };
     for (const Case& c : cases) {
         auto* form = new QWidget;
+        form->setFocusPolicy(Qt::StrongFocus);
         auto* edit = new QLineEdit(form);
         auto* bar = new QToolBar(form);
         QAction* cut = bar->addAction(QStringLiteral("剪切"));
         cut->setShortcut(QKeySequence(QStringLiteral("Alt+X")));
         cut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         cut->setEnabled(c.cutHoldsAltX);
-        QAction* exit = bar->addAction(QStringLiteral("退出"));
-        exit->setShortcut(QKeySequence(QString::fromLatin1(c.exitKey)));
+        if (c.exitKey) {
+            QAction* exit = bar->addAction(QStringLiteral("退出"));
+            exit->setShortcut(QKeySequence(QString::fromLatin1(c.exitKey)));
+            QObject::connect(exit, &QAction::triggered, form, &QWidget::close);
+        } else {
+            auto* exit = new QPushButton(QStringLiteral("退出(&X)"), form);
+            exit->move(0, 60);
+            QObject::connect(exit, &QPushButton::clicked, form, &QWidget::close);
+        }
         int cuts = 0;
         QObject::connect(cut, &QAction::triggered, [&cuts] { ++cuts; });
-        QObject::connect(exit, &QAction::triggered, form, &QWidget::close);
         form->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> alive(form);
         QMdiSubWindow* sub = window->MdiArea()->addSubWindow(form);
         sub->show();
         window->MdiArea()->setActiveSubWindow(sub);
         QApplication::setActiveWindow(window.get());
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier);
+        QWidget* focus = c.focusOnWindow ? static_cast<QWidget*>(form) : edit;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
         EXPECT_EQ(alive.isNull() || !alive->isVisible(), c.leaves) << c.what;
         EXPECT_EQ(cuts, c.cutHoldsAltX ? 1 : 0) << c.what;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": the menu stays shut";
