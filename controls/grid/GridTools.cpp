@@ -7,6 +7,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "core/util/IniFile.h"
 
+#include <QMdiSubWindow>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -147,7 +148,12 @@ void CreateGridHeaderMenu(TStringExGrid* grid)
 
 QString TStringExGrid::ParentFormCaption() const
 {
-    return parentWidget() ? window()->windowTitle() : QString();
+    // A report inside the program's frame is the frame's child, not a window of its own: its
+    // caption is that of the widget the frame's sub-window holds.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget()))
+            return w->windowTitle();
+    return QString();
 }
 
 void TStringExGrid::HeaderMenuClick(QObject* item)

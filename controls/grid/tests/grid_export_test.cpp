@@ -3,6 +3,9 @@
 #include "controls/grid/GridExport.h"
 #include "core/util/XlsxSheet.h"
 
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -106,6 +109,27 @@ protected:
         grid->HideCol(2);
     }
 };
+
+// A report window inside the program's frame names its file, not the frame's title.
+TEST_F(GridExport, AReportInTheFrameIsExportedUnderItsOwnCaption)
+{
+    QMainWindow frame;
+    frame.setWindowTitle(QStringLiteral("驿车宝汽修管理系统"));
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    QMdiSubWindow* sub = area->addSubWindow(form.release());
+    sub->show();
+    const struct {
+        const char* suffix;
+        QString (*run)(TStringExGrid&);
+    } exports[] = {{".xlsx", [](TStringExGrid& g) { return g.ExportToExcel(); }},
+                   {".docx", [](TStringExGrid& g) { return g.ExportToWord(); }}};
+    for (const auto& e : exports) {
+        const QString path = e.run(*grid);
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/Export/销售单【新增】") + QLatin1String(e.suffix))) << path.toStdString();
+    }
+    delete sub;
+}
 
 TEST_F(GridExport, WorkbookKeepsTypesCaptionsAndVisibleColumns)
 {
