@@ -85,8 +85,7 @@ void lookupWare(Call& c)
     c.clearPrepared(kQueryProvider);
     const int mode = int(c.integer(3));
     const QString id = c.text(4).trimmed(), code = c.text(5).trimmed();
-    QVariantList binds;
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &binds);
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAAFT"));
     auto prepareWare = [&](const QString& wareId, const ColorSizeCode* cs = nullptr) {
         QVariantList b;
         QString sql = kWareRow;
@@ -95,10 +94,9 @@ void lookupWare(Call& c)
                         QStringLiteral("SELECT ? AS ColorID, ? AS SizeID, ? AS S_ColOrder, ? AS C_ColOrder, t.SelfID, "));
             b << cs->color << cs->size << cs->sizeOrder << cs->colorOrder;
         }
-        b << wareId;
-        b.append(binds);
-        return md::prepareRows(c, kQueryProvider, db.handle(), sql + QStringLiteral("t.SelfID = ? AND ") + visible, b,
-                               "SrvLookupWare");
+        const store::Sql statement =
+            store::Sql(sql, b) + store::Sql(QStringLiteral("t.SelfID = ? AND "), wareId) + visible;
+        return md::prepareRows(c, kQueryProvider, db.handle(), statement.text(), statement.values(), "SrvLookupWare");
     };
     const QString industry = c.text(2).trimmed().toUpper();
     const bool apparel = industry == QLatin1String("FZ") || industry == QLatin1String("MY");

@@ -51,10 +51,9 @@ void printQueryBasicInfo(Call& c)
         return c.setResult(-1);
     const QString firstUnitName = QString::fromLatin1(kFirstUnit).arg(QStringLiteral("u.UnitName"));
     const QString firstUnitRate = QString::fromLatin1(kFirstUnit).arg(QStringLiteral("u.UnitRate"));
-    QVariantList binds{indexIdArray(c.text(3))};
-    const QString visible = md::visibleCondition(c, QStringLiteral("AAAAAFT"), &binds);
-    prepareRows(c,
-                QStringLiteral(
+    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAAFT"));
+    const store::Sql statement =
+        store::Sql(QStringLiteral(
                     "SELECT t.IndexID, t.SelfID, t.LongName, t.ShortName, t.CodeName, t.EnglishName, t.Standard, "
                     "t.WareType, t.TrueCode, t.BarCode, t.ProducingArea, t.BrandName, t.Levels, "
                     "IFNULL((SELECT k.LongName FROM AAAAAFT k WHERE length(t.SelfID) > 5 AND k.SelfID = substr(t.SelfID, 1, 5)), '') AS ClassName1, "
@@ -67,9 +66,11 @@ void printQueryBasicInfo(Call& c)
                     "t.MemberPrice1, t.MemberPrice2, t.MemberPrice3, "
                     "t.CustomField1, t.CustomField2, t.CustomField3, t.CustomField4, t.CustomField5, "
                     "t.CustomField6, t.CustomField7, t.CustomField8, t.CustomField9, t.CustomField10 "
-                    "FROM AAAAAFT t WHERE t.IndexID IN (SELECT value FROM json_each(?)) AND %3 ORDER BY t.IndexID")
-                    .arg(firstUnitName, firstUnitRate, visible),
-                binds, true, "print goods lookup");
+                    "FROM AAAAAFT t WHERE t.IndexID IN (SELECT value FROM json_each(?)) AND ")
+                       .arg(firstUnitName, firstUnitRate),
+                   indexIdArray(c.text(3)))
+        + visible + QStringLiteral(" ORDER BY t.IndexID");
+    prepareRows(c, statement.text(), statement.values(), true, "print goods lookup");
 }
 
 // One partner ("B") or employee ("E") record of `selfId`, with the names of its area or department.
@@ -83,21 +84,20 @@ void singleRecord(Call& c, const QString& kind, const QString& selfId)
             "SELECT t.CodeName, t.LongName, t.ShortName, t.Linkman, t.Telephone, t.MovePhone, t.Faxes, t.Postalcode, "
             "IFNULL((SELECT r.LongName FROM AAAAAAJ r WHERE r.SelfID = t.AreaID AND t.AreaID <> ''), t.AreaName) AS AreaName, "
             "t.TaxNumber, t.EMail, t.HTTP, t.BankACount, t.Address, t.Memo, t.ReceiveSumTo, t.PayableSumTo "
-            "FROM AAAAABY t WHERE t.SelfID = ? AND %1");
+            "FROM AAAAABY t WHERE t.SelfID = ? AND ");
     } else if (kind == QLatin1String("E")) {
         table = QStringLiteral("AAAAADG");
         sql = QStringLiteral(
             "SELECT t.LongName, t.CodeName, CAST(t.Sex AS TEXT) AS Sex, t.Learning, t.WorkDate, t.Birthday, "
             "IFNULL((SELECT r.LongName FROM AAAAABS r WHERE r.SelfID = t.BranchID AND t.BranchID <> ''), t.BranchName) AS BranchName, "
             "t.SaleBounty, t.Telephone, t.MovePhone, t.EMail, t.IdentityNumber, t.Address, t.Memo "
-            "FROM AAAAADG t WHERE t.SelfID = ? AND %1");
+            "FROM AAAAADG t WHERE t.SelfID = ? AND ");
     } else {
         c.clearPrepared(kBasicProvider);
         return c.setResult(-1);
     }
-    QVariantList binds{selfId};
-    const QString visible = md::visibleCondition(c, table, &binds);
-    prepareRows(c, sql.arg(visible), binds, false, "print record lookup");
+    const store::Sql statement = store::Sql(sql, selfId) + md::visibleWhere(c, table);
+    prepareRows(c, statement.text(), statement.values(), false, "print record lookup");
 }
 
 // "00000"; empty text; kind; SelfID; var result.

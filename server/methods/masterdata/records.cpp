@@ -34,7 +34,7 @@ using md::recordAllowed;
 using md::requireArgs;
 using md::requireDb;
 using md::requireRecordRight;
-using md::visibleCondition;
+using md::visibleWhere;
 using md::value;
 
 // Only names of the schema's master tables ever reach SQL text.
@@ -868,24 +868,21 @@ void listClass(Call& c)
     const QString table = requireKindTable(c.text(2));
     const QString cls = c.text(3).trimmed();
     const QString owner = c.text(4).trimmed();
-    QVariantList binds;
-    QStringList where{QStringLiteral("t.SelfID <> '00000'"), QStringLiteral("IFNULL(t.deleted, 0) = 0")};
-    if (cls.isEmpty()) {
-        where.append(QStringLiteral("t.NodeSum = 0"));
-    } else {
-        where.append(QStringLiteral("t.ParentID = ?"));
-        binds.append(cls);
-    }
+    store::Where where;
+    where.add(QStringLiteral("t.SelfID <> '00000'")).add(QStringLiteral("IFNULL(t.deleted, 0) = 0"));
+    if (cls.isEmpty())
+        where.add(QStringLiteral("t.NodeSum = 0"));
+    else
+        where.add(QStringLiteral("t.ParentID = ?"), cls);
     // Memos are private to their writer.
-    if (table == QLatin1String("AAAAADA") && !owner.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("PersonID"))) {
-        where.append(QStringLiteral("t.PersonID = ?"));
-        binds.append(owner);
-    }
-    where.append(visibleCondition(c, table, &binds));
+    if (table == QLatin1String("AAAAADA") && !owner.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("PersonID")))
+        where.add(QStringLiteral("t.PersonID = ?"), owner);
+    where.add(visibleWhere(c, table));
+    const store::Sql cond = where.sql();
     prepareRows(c, db,
                 QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.OrderNo, t.SelfID")
-                    .arg(selectList(db, table, false, listColumns(table)), table, where.join(QStringLiteral(" AND "))),
-                binds);
+                    .arg(selectList(db, table, false, listColumns(table)), table, cond.text()),
+                cond.values());
 }
 
 // 1087: user, company, kind letter, any field, code, full name, barcode, standard, model,
@@ -896,24 +893,26 @@ void searchRecords(Call& c)
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
     const QString table = requireKindTable(c.text(2));
-    QVariantList binds;
-    QStringList where{QStringLiteral("t.SelfID <> '00000'"), QStringLiteral("IFNULL(t.deleted, 0) = 0"),
-                      QStringLiteral("t.NodeSum = 0")};
+    store::Where where;
+    where.add(QStringLiteral("t.SelfID <> '00000'")).add(QStringLiteral("IFNULL(t.deleted, 0) = 0")).add(QStringLiteral("t.NodeSum = 0"));
     auto like = [&](const QString& text, const QStringList& columns) {
         const QString s = text.trimmed();
         if (s.isEmpty())
             return;
-        QStringList any;
+        QString pattern = s;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        const QString contains = QLatin1Char('%') + pattern + QLatin1Char('%');
+        store::Where any = store::Where::any();
         for (const QString& col : columns)
-            if (md::hasColumnCached(db, table, col)) {
-                any.append(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoteIdent(col)));
-                QString pattern = s;
-                pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                    .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                    .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-                binds.append(QLatin1Char('%') + pattern + QLatin1Char('%'));
-            }
-        where.append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+            if (md::hasColumnCached(db, table, col))
+                any.add(QStringLiteral("t.%1 LIKE ? ESCAPE '\\'").arg(quoteIdent(col)), contains);
+        // No column to search in: nothing matches.
+        if (any.isEmpty())
+            where.add(QStringLiteral("0"));
+        else
+            where.add(any);
     };
     like(c.text(3), {"CodeName", "LongName", "ShortName", "Bopomofo", "Telephone", "MovePhone", "Address",
                      "Linkman", "Memo", "BARCODE", "STANDARD", "WareType"});
@@ -923,16 +922,15 @@ void searchRecords(Call& c)
     like(c.text(7), {"STANDARD"});
     like(c.text(8), {"WareType"});
     const QString supplier = c.text(9).trimmed();
-    if (!supplier.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("ClientID"))) {
-        where.append(QStringLiteral("t.ClientID = ?"));
-        binds.append(supplier);
-    }
+    if (!supplier.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("ClientID")))
+        where.add(QStringLiteral("t.ClientID = ?"), supplier);
     like(c.text(10), {"Memo"});
-    where.append(visibleCondition(c, table, &binds));
+    where.add(visibleWhere(c, table));
+    const store::Sql cond = where.sql();
     prepareRows(c, db,
                 QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.SelfID")
-                    .arg(selectList(db, table, false, listColumns(table)), table, where.join(QStringLiteral(" AND "))),
-                binds);
+                    .arg(selectList(db, table, false, listColumns(table)), table, cond.text()),
+                cond.values());
 }
 
 // 1086: user, company, kind letter, SelfID, var path, var result. The path of the record's
@@ -959,14 +957,16 @@ void classPath(Call& c)
 void prepareOneRecord(Call& c, const QString& table, const QString& selfId, const QString& extraColumns = QString())
 {
     store::Db& db = requireDb(c);
-    QVariantList binds{selfId};
-    const QString cond = visibleCondition(c, table, &binds);
+    const store::Sql cond = store::Where().add(QStringLiteral("t.SelfID = ?"), selfId)
+                                .add(QStringLiteral("IFNULL(t.deleted, 0) = 0"))
+                                .add(visibleWhere(c, table))
+                                .sql();
     wire::Packet packet;
     QString error;
     if (!store::queryPacket(db.handle(),
-                            QStringLiteral("SELECT %1%4 FROM %2 t WHERE t.SelfID = ? AND IFNULL(t.deleted, 0) = 0 AND %3")
-                                .arg(selectList(db, table, true), table, cond, extraColumns),
-                            binds, &packet, &error)
+                            QStringLiteral("SELECT %1%4 FROM %2 t WHERE %3")
+                                .arg(selectList(db, table, true), table, cond.text(), extraColumns),
+                            cond.values(), &packet, &error)
         || packet.rows.isEmpty()) {
         c.clearPrepared(kBasicProvider);
         return c.setResult(-1);
