@@ -524,13 +524,6 @@ store::Sql visibleWhere(Call& c, const QString& table, const QString& row)
                       c.userId(), table);
 }
 
-QString visibleCondition(Call& c, const QString& table, QVariantList* binds)
-{
-    const store::Sql visible = visibleWhere(c, table);
-    binds->append(visible.values());
-    return visible.text();
-}
-
 const QList<PriceColumnRight>& goodsPriceColumns()
 {
     // Sale prices are the price right's (521), purchase prices and costs the cost right's (529).

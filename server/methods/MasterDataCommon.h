@@ -228,8 +228,6 @@ void requireRecordRight(Call& c, store::Db& db, const QString& table, const QStr
 // A condition on the rows `row` of `table` that the operator may see: no refusing query right on
 // the record, its classes or the root.
 store::Sql visibleWhere(Call& c, const QString& table, const QString& row = QStringLiteral("t"));
-// The same on rows `t`, its binds appended.
-QString visibleCondition(Call& c, const QString& table, QVariantList* binds);
 
 // Which right (kind 1, "see") a goods price or cost column needs, by the column's name: the one
 // table every method that sends goods prices applies. 0 for a column no right guards.

@@ -20,7 +20,6 @@ using md::columnsOf;
 using md::kBasicProvider;
 using md::requireDb;
 using md::requireExactArgs;
-using md::visibleCondition;
 
 // The list calls take an optional row limit ahead of their result: the dialog asks for its first
 // screen alone and for the rest once that is shown. 0, or a call without it, lists every row.
@@ -34,13 +33,12 @@ qint64 rowLimit(Call& c, int plainCount, const char* method)
     return std::max<qint64>(0, c.integer(plainCount - 1));
 }
 
-// The LIMIT clause of a row limit, its value bound last.
-QString limitClause(qint64 limit, QVariantList* binds)
+// The LIMIT clause of a row limit with its value.
+store::Sql limitClause(qint64 limit)
 {
     if (limit <= 0)
-        return QString();
-    binds->append(limit);
-    return QStringLiteral(" LIMIT ?");
+        return store::Sql();
+    return store::Sql(QStringLiteral(" LIMIT ?"), limit);
 }
 
 const QHash<QString, QString>& selectableTables()
@@ -136,21 +134,22 @@ void requireSelectUser(Call& c, const QString& table)
     c.requireOwnUser(0);
 }
 
-QStringList liveConditions(const QStringList& cols)
+store::Where liveConditions(const QStringList& cols)
 {
-    QStringList where{QStringLiteral("t.SelfID <> '00000'")};
+    store::Where where;
+    where.add(QStringLiteral("t.SelfID <> '00000'"));
     if (has(cols, QStringLiteral("deleted")))
-        where.append(QStringLiteral("IFNULL(t.deleted, 0) = 0"));
+        where.add(QStringLiteral("IFNULL(t.deleted, 0) = 0"));
     if (has(cols, QStringLiteral("isStop")))
-        where.append(QStringLiteral("IFNULL(t.isStop, 0) = 0"));
+        where.add(QStringLiteral("IFNULL(t.isStop, 0) = 0"));
     return where;
 }
 
-// The test that a column contains a typed text literally, its bind appended. LIKE folds ASCII
+// The test that a column contains a typed text literally, with its value. LIKE folds ASCII
 // letters only, so a text without letters or wildcards (a Chinese name, a number) is found exactly
 // as instr finds it, and instr costs far less on every row of a large scan. The escape clause is
 // left out when the text holds no wildcard, for the same reason.
-QString containsTest(const QString& column, const QString& text, QVariantList* binds)
+store::Sql containsTest(const QString& column, const QString& text)
 {
     bool letters = false;
     bool wild = false;
@@ -159,20 +158,18 @@ QString containsTest(const QString& column, const QString& text, QVariantList* b
         letters = letters || (u < 128 && ch.isLetter());
         wild = wild || u == u'%' || u == u'_' || u == u'\\';
     }
-    if (!letters && !wild) {
-        binds->append(text);
-        return QStringLiteral("instr(") + column + QStringLiteral(", ?) > 0");
-    }
+    if (!letters && !wild)
+        return store::Sql(QStringLiteral("instr(") + column + QStringLiteral(", ?) > 0"), text);
     QString p = text;
     p.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    binds->append(QLatin1Char('%') + p + QLatin1Char('%'));
-    return column + (wild ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
+    return store::Sql(column + (wild ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")),
+                      QLatin1Char('%') + p + QLatin1Char('%'));
 }
 
 // Rows of `sql` on the basic provider; `found` decides the result code of a good read.
-int prepareSelection(Call& c, store::Db& db, const QString& sql, const QVariantList& binds)
+int prepareSelection(Call& c, store::Db& db, const store::Sql& sql)
 {
-    return md::prepareRows(c, kBasicProvider, db.handle(), sql, binds, "selection read");
+    return md::prepareRows(c, kBasicProvider, db.handle(), sql.text(), sql.values(), "selection read");
 }
 
 QString orderBy(const QStringList& cols)
@@ -183,8 +180,8 @@ QString orderBy(const QStringList& cols)
 // The seven filter slots from argument `first` on: each filled slot narrows the records to those
 // whose slot columns contain its text (the quick search, slot 0: code, name, barcode or the
 // pinyin initials kept with the record).
-void slotConditions(Call& c, const QString& table, const QStringList& cols, int first, QStringList* where,
-                    QVariantList* binds, const QList<int>& skip = {})
+void slotConditions(Call& c, const QString& table, const QStringList& cols, int first, store::Where* where,
+                    const QList<int>& skip = {})
 {
     auto like = [&](int slot, const QStringList& columns) {
         if (skip.contains(slot))
@@ -192,12 +189,15 @@ void slotConditions(Call& c, const QString& table, const QStringList& cols, int 
         const QString s = c.text(first + slot).trimmed();
         if (s.isEmpty())
             return;
-        QStringList any;
+        store::Where any = store::Where::any();
         for (const QString& col : columns)
-            if (has(cols, col)) {
-                any.append(containsTest(QStringLiteral("t.") + quoted(col), s, binds));
-            }
-        where->append(any.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+            if (has(cols, col))
+                any.add(containsTest(QStringLiteral("t.") + quoted(col), s));
+        // A slot with no column of its own in the table finds nothing.
+        if (any.isEmpty())
+            where->add(QStringLiteral("0"));
+        else
+            where->add(any);
     };
     like(0, {"CodeName", "LongName", "BarCode", "Bopomofo", "ShortName", "MovePhone", "Telephone"});
     like(1, {"CodeName"});
@@ -270,17 +270,15 @@ void searchSerials(Call& c, store::Db& db, qint64 limit)
 {
     const QString goods = QStringLiteral("AAAAAFT");
     const QStringList cols = columnsOf(db, goods);
-    QVariantList binds;
-    QStringList where = liveConditions(cols);
+    store::Where where = liveConditions(cols);
     auto like = [&](int slot, const QStringList& columns) {
         const QString text = c.text(2 + slot).trimmed();
         if (text.isEmpty())
             return;
-        QStringList any;
-        for (const QString& col : columns) {
-            any.append(containsTest(col, text, &binds));
-        }
-        where.append(QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        store::Where any = store::Where::any();
+        for (const QString& col : columns)
+            any.add(containsTest(col, text));
+        where.add(any);
     };
     like(0, {"t.CodeName", "t.LongName", "t.BarCode", "t.Bopomofo", "s.SerialNo"});
     like(1, {"t.CodeName", "s.SerialNo"});
@@ -289,22 +287,17 @@ void searchSerials(Call& c, store::Db& db, qint64 limit)
     like(4, {"s.SerialNo"});
     like(5, {"s.Memo"});
     const QString stock = c.text(11).trimmed();
-    if (!stock.isEmpty()) {
-        where.append(QStringLiteral("s.StockID = ?"));
-        binds.append(stock);
-    }
+    if (!stock.isEmpty())
+        where.add(QStringLiteral("s.StockID = ?"), stock);
     const QString company = c.text(1).trimmed();
-    if (!company.isEmpty()) {
-        where.append(QStringLiteral("(s.CompanyID = ? OR s.CompanyID = '')"));
-        binds.append(company);
-    }
-    where.append(visibleCondition(c, goods, &binds));
-    QString sql = QStringLiteral("SELECT %1, s.SerialNo AS SerialNo, s.Memo AS SerialMemo, s.StockID AS SerialStockID "
-                                 "FROM AAAAAEW s JOIN AAAAAFT t ON t.SelfID = s.WareID WHERE %2 "
-                                 "ORDER BY t.CodeName, s.SerialNo")
-                      .arg(selectList(cols, goods), where.join(QStringLiteral(" AND ")));
-    sql += limitClause(limit, &binds);
-    const int n = prepareSelection(c, db, sql, binds);
+    if (!company.isEmpty())
+        where.add(QStringLiteral("(s.CompanyID = ? OR s.CompanyID = '')"), company);
+    where.add(md::visibleWhere(c, goods));
+    const store::Sql sql = QStringLiteral("SELECT %1, s.SerialNo AS SerialNo, s.Memo AS SerialMemo, s.StockID AS SerialStockID "
+                                          "FROM AAAAAEW s JOIN AAAAAFT t ON t.SelfID = s.WareID WHERE ")
+                               .arg(selectList(cols, goods))
+                           + where.sql() + QStringLiteral(" ORDER BY t.CodeName, s.SerialNo") + limitClause(limit);
+    const int n = prepareSelection(c, db, sql);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -324,26 +317,24 @@ void colourSizeList(Call& c, store::Db& db, bool colours, const QString& table, 
         c.clearPrepared(kBasicProvider);
         return c.setResult(-101);
     }
-    QVariantList binds{goods, goods};
-    QString stockCond;
     const QString stock = c.text(5).trimmed();
-    if (!stock.isEmpty()) {
-        stockCond = QStringLiteral(" AND l.StockID = ?");
-        binds.append(stock);
-    }
-    binds.append(goods);
-    QStringList where = liveConditions(cols);
-    where.append(visibleCondition(c, table, &binds));
-    const QString sql = QStringLiteral(
+    const store::Sql stockCond = stock.isEmpty() ? store::Sql() : store::Sql(QStringLiteral(" AND l.StockID = ?"), stock);
+    store::Where where = liveConditions(cols);
+    where.add(QStringLiteral("own.WareID = ?"), goods);
+    where.add(md::visibleWhere(c, table));
+    // The text's `?` run: the axis' goods, the cells' goods, the warehouse, then the conditions.
+    const QString head = QStringLiteral(
         "WITH axis AS (SELECT o.%4 AS Other, ROW_NUMBER() OVER (ORDER BY o.ColOrder, o.IndexID) AS Ord "
         "FROM %2 o WHERE o.WareID = ?), "
         "cells AS (SELECT f.ColorID, f.SizeID, SUM(f.Quantity) AS Quantity FROM AAAAAFA f JOIN AAAAAEY l ON l.IndexID = f.IndexID "
         "WHERE l.WareID = ?%6 GROUP BY f.ColorID, f.SizeID) "
         "SELECT %5, axis.Ord AS %3, IFNULL((SELECT Quantity FROM cells WHERE cells.%7 = t.SelfID AND cells.%4 = axis.Other), 0) AS Quantity "
         "FROM %1 own JOIN %8 t ON t.SelfID = own.%7 LEFT JOIN axis ON 1 = 1 "
-        "WHERE own.WareID = ? AND %9 ORDER BY own.ColOrder, own.IndexID, axis.Ord")
-        .arg(own, other, order, otherKey, selectList(cols, table), stockCond, ownKey, table, where.join(QStringLiteral(" AND ")));
-    const int n = prepareSelection(c, db, sql, binds);
+        "WHERE ")
+        .arg(own, other, order, otherKey, selectList(cols, table), stockCond.text(), ownKey, table);
+    const store::Sql sql = store::Sql(head, QVariantList{goods, goods} + stockCond.values()) + where.sql()
+                           + QStringLiteral(" ORDER BY own.ColOrder, own.IndexID, axis.Ord");
+    const int n = prepareSelection(c, db, sql);
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -388,17 +379,12 @@ void selectClassList(Call& c)
     QString parent = c.text(3).trimmed();
     if (parent.isEmpty())
         parent = QStringLiteral("00000");
-    QVariantList binds = listBinds(c, table);
-    binds.append(parent);
-    QStringList where = liveConditions(cols);
-    where.append(QStringLiteral("t.ParentID = ?"));
-    where.append(partnerCondition(table, c.integer(4)));
-    where.append(visibleCondition(c, table, &binds));
-    const int n = prepareSelection(c, db,
-                              QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
-                                                                                 where.join(QStringLiteral(" AND ")))
-                                  + orderBy(cols),
-                              binds);
+    store::Where where = liveConditions(cols);
+    where.add(QStringLiteral("t.ParentID = ?"), parent);
+    where.add(partnerCondition(table, c.integer(4)));
+    where.add(md::visibleWhere(c, table));
+    const store::Sql head(QStringLiteral("SELECT %1 FROM %2 t WHERE ").arg(selectList(cols, table), table), listBinds(c, table));
+    const int n = prepareSelection(c, db, head + where.sql() + orderBy(cols));
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -418,17 +404,14 @@ void selectSearch(Call& c)
         return searchSerials(c, db, limit);
     requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
-    QVariantList binds = listBinds(c, table);
-    QStringList where = liveConditions(cols);
+    store::Where where = liveConditions(cols);
     if (has(cols, QStringLiteral("NodeSum")))
-        where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
-    slotConditions(c, table, cols, 2, &where, &binds);
-    where.append(partnerCondition(table, c.integer(10)));
-    where.append(visibleCondition(c, table, &binds));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table, where.join(QStringLiteral(" AND ")))
-                  + orderBy(cols);
-    sql += limitClause(limit, &binds);
-    const int n = prepareSelection(c, db, sql, binds);
+        where.add(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+    slotConditions(c, table, cols, 2, &where);
+    where.add(partnerCondition(table, c.integer(10)));
+    where.add(md::visibleWhere(c, table));
+    const store::Sql head(QStringLiteral("SELECT %1 FROM %2 t WHERE ").arg(selectList(cols, table), table), listBinds(c, table));
+    const int n = prepareSelection(c, db, head + where.sql() + orderBy(cols) + limitClause(limit));
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -478,16 +461,15 @@ StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QS
 // The sum of `column` over the stock rows of a goods, or of every goods below a class (the
 // SelfIDs of a class's goods begin with its own, so the index on WareID serves a range). It is
 // worked out for the listed rows only, never for the whole catalogue.
-QString stockSum(const StockSource& src, const QString& column, QVariantList* binds)
+store::Sql stockSum(const StockSource& src, const QString& column)
 {
     if (column == QLatin1String("ReferQuantity") && !src.refer)
-        return QStringLiteral("0.0");
-    *binds += src.binds;
-    *binds += src.binds;
-    return QStringLiteral("CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s "
+        return store::Sql(QStringLiteral("0.0"));
+    return store::Sql(QStringLiteral("CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s "
                           "WHERE s.WareID > t.SelfID AND s.WareID < t.SelfID || '~'%3) "
                           "ELSE (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s WHERE s.WareID = t.SelfID%3) END")
-        .arg(src.table, column, src.conditions);
+                          .arg(src.table, column, src.conditions),
+                      src.binds + src.binds);
 }
 
 // A quantity in the goods' largest auxiliary unit and the rest in the base unit ("2箱3个").
@@ -527,35 +509,29 @@ void finishUnitQuantity(wire::Packet& p)
 }
 
 // Leaves under `parent` (any depth) when searching, the members of the class `parent` otherwise.
-void placeCondition(const QString& parent, bool searching, QStringList* where, QVariantList* binds)
+void placeCondition(const QString& parent, bool searching, store::Where* where)
 {
     if (!searching) {
-        where->append(QStringLiteral("t.ParentID = ?"));
-        binds->append(parent.isEmpty() ? QStringLiteral("00000") : parent);
+        where->add(QStringLiteral("t.ParentID = ?"), parent.isEmpty() ? QStringLiteral("00000") : parent);
         return;
     }
-    where->append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
-    if (!parent.isEmpty() && parent != QLatin1String("00000")) {
-        where->append(QStringLiteral("substr(t.SelfID, 1, length(?)) = ?"));
-        *binds << parent << parent;
-    }
+    where->add(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+    if (!parent.isEmpty() && parent != QLatin1String("00000"))
+        where->add(QStringLiteral("substr(t.SelfID, 1, length(?)) = ?"), parent, parent);
 }
 
 // The lot condition of a line's stock batch: a lot number names its arrival order, any other
 // text its batch number; empty or 0 takes every lot.
-QString lotCondition(const QString& batch, QVariantList* binds)
+store::Sql lotCondition(const QString& batch)
 {
     const QString b = batch.trimmed();
     if (b.isEmpty() || b == QLatin1String("0"))
-        return QString();
+        return store::Sql();
     bool isNumber = false;
     const qint64 order = b.toLongLong(&isNumber);
-    if (isNumber && order > 0) {
-        binds->append(order);
-        return QStringLiteral(" AND l.WareOrder = ?");
-    }
-    binds->append(b);
-    return QStringLiteral(" AND l.BlockNumber = ?");
+    if (isNumber && order > 0)
+        return store::Sql(QStringLiteral(" AND l.WareOrder = ?"), order);
+    return store::Sql(QStringLiteral(" AND l.BlockNumber = ?"), b);
 }
 
 // 1129: user, company, kind 'P'/'K'/'O', parent class, StockID, LinkExtra2 (K/O), filter slots
@@ -577,43 +553,40 @@ void selectStockList(Call& c)
         throw MethodError((QStringLiteral("SrvSelectStockList serves goods, warehouses and positions, not %1").arg(kind)).toStdString());
     requireSelectUser(c, table);
     const QStringList cols = columnsOf(db, table);
+    // The select list's values (stock sums, lots) run ahead of the conditions'.
     QVariantList binds;
-    QStringList where = liveConditions(cols);
+    store::Where where = liveConditions(cols);
     QString sql;
     if (kind == QLatin1String("P")) {
         const StockSource src = stockSource(c, filterMode, stockId, linkId);
-        const QString quantity = stockSum(src, QStringLiteral("Quantity"), &binds);
-        const QString refer = stockSum(src, QStringLiteral("ReferQuantity"), &binds);
+        const store::Sql quantity = stockSum(src, QStringLiteral("Quantity"));
+        const store::Sql refer = stockSum(src, QStringLiteral("ReferQuantity"));
+        binds = quantity.values() + refer.values();
         sql = QStringLiteral(
                   "SELECT %1, %2 AS Quantity, %3 AS ReferQuantity, '' AS UnitQuantity, "
                   "(SELECT u.UnitName FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxUnit, "
                   "(SELECT u.UnitRate FROM AAAAADK u WHERE u.WareID = t.SelfID AND u.UnitRate > 1 ORDER BY u.UnitRate DESC LIMIT 1) AS SRV_AuxRate "
                   "FROM AAAAAFT t WHERE ")
-                  .arg(selectList(cols, table), quantity, refer);
-        placeCondition(parent, searching, &where, &binds);
-        slotConditions(c, table, cols, 6, &where, &binds);
+                  .arg(selectList(cols, table), quantity.text(), refer.text());
+        placeCondition(parent, searching, &where);
+        slotConditions(c, table, cols, 6, &where);
         if (c.integer(17) == 1 && has(cols, QStringLiteral("SpecialPrice")))
-            where.append(QStringLiteral("IFNULL(t.SpecialPrice, 0) = 0"));
+            where.add(QStringLiteral("IFNULL(t.SpecialPrice, 0) = 0"));
     } else {
         // The lots of the line's goods: in each warehouse (K) or on each position of the line's
         // warehouse (O); the batch of the line narrows them.
         const bool positions = kind == QLatin1String("O");
-        QVariantList lotBinds{linkId};
-        QString lotWhere = QStringLiteral("l.WareID = ? AND l.Quantity <> 0");
+        store::Sql lotWhere(QStringLiteral("l.WareID = ? AND l.Quantity <> 0"), linkId);
         const QString company = c.text(1).trimmed();
-        if (!company.isEmpty()) {
-            lotWhere += QStringLiteral(" AND l.CompanyID = ?");
-            lotBinds.append(company);
-        }
-        if (positions && !stockId.isEmpty()) {
-            lotWhere += QStringLiteral(" AND l.StockID = ?");
-            lotBinds.append(stockId);
-        }
+        if (!company.isEmpty())
+            lotWhere += store::Sql(QStringLiteral(" AND l.CompanyID = ?"), company);
+        if (positions && !stockId.isEmpty())
+            lotWhere += store::Sql(QStringLiteral(" AND l.StockID = ?"), stockId);
         const QString batch = !c.text(5).trimmed().isEmpty() ? c.text(5) : c.text(11);
-        lotWhere += lotCondition(batch, &lotBinds);
+        lotWhere += lotCondition(batch);
         const QString key = positions ? QStringLiteral("PositionID") : QStringLiteral("StockID");
-        binds = lotBinds;
-        binds += lotBinds;
+        // The lots' conditions stand twice in the text: in the lots and in their sums.
+        binds = lotWhere.values() + lotWhere.values();
         // A lot keeps no reference quantity.
         sql = QStringLiteral(
                   "WITH lots AS (SELECT l.%3 AS Place, l.Quantity, l.Price, l.BlockNumber, l.ProduceDate, l.WareOrder "
@@ -625,22 +598,22 @@ void selectStockList(Call& c)
                   "IFNULL(lots.Price, 0) AS Price, IFNULL(lots.BlockNumber, '') AS BlockNumber, lots.ProduceDate AS ProduceDate, "
                   "IFNULL(lots.WareOrder, 0) AS WareNumber, 0.0 AS ReferQuantity "
                   "FROM %4 t LEFT JOIN lots ON lots.Place = t.SelfID AND IFNULL(t.NodeSum, 0) = 0 WHERE ")
-                  .arg(selectList(cols, table), lotWhere, key, table);
-        placeCondition(parent, searching, &where, &binds);
-        slotConditions(c, table, cols, 6, &where, &binds, {5});
+                  .arg(selectList(cols, table), lotWhere.text(), key, table);
+        placeCondition(parent, searching, &where);
+        slotConditions(c, table, cols, 6, &where, {5});
         // Positions holding none of the goods are left out unless every position is asked for.
         if (positions && filterMode != 1)
-            where.append(QStringLiteral("(IFNULL(t.NodeSum, 0) > 0 OR lots.Quantity IS NOT NULL)"));
+            where.add(QStringLiteral("(IFNULL(t.NodeSum, 0) > 0 OR lots.Quantity IS NOT NULL)"));
     }
-    where.append(visibleCondition(c, table, &binds));
-    sql += where.join(QStringLiteral(" AND "));
-    sql += has(cols, QStringLiteral("OrderNo")) ? QStringLiteral(" ORDER BY t.OrderNo, t.SelfID") : QStringLiteral(" ORDER BY t.SelfID");
+    where.add(md::visibleWhere(c, table));
+    store::Sql statement = store::Sql(sql, binds) + where.sql();
+    statement += has(cols, QStringLiteral("OrderNo")) ? QStringLiteral(" ORDER BY t.OrderNo, t.SelfID") : QStringLiteral(" ORDER BY t.SelfID");
     if (kind != QLatin1String("P"))
-        sql += QStringLiteral(", lots.WareOrder");
-    sql += limitClause(limit, &binds);
+        statement += QStringLiteral(", lots.WareOrder");
+    statement += limitClause(limit);
     wire::Packet packet;
     QString error;
-    if (!store::queryPacket(db.handle(), sql, binds, &packet, &error)) {
+    if (!store::queryPacket(db.handle(), statement.text(), statement.values(), &packet, &error)) {
         logLine(QStringLiteral("%1: stock selection failed: %2").arg(c.session().peer(), error));
         c.clearPrepared(kBasicProvider);
         return c.setResult(-1);
@@ -671,35 +644,34 @@ void findBasicByCode(Call& c)
     if (text.isEmpty())
         return c.setResult(0);
     const QStringList cols = columnsOf(db, table);
-    QVariantList binds = listBinds(c, table);
-    QStringList where = liveConditions(cols);
+    store::Where where = liveConditions(cols);
     if (has(cols, QStringLiteral("NodeSum")))
-        where.append(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
-    QStringList match;
+        where.add(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+    store::Where match = store::Where::any();
     if (mode == QLatin1String("9")) {
-        match.append(QStringLiteral("t.SelfID = ?"));
-        binds.append(text);
+        match.add(QStringLiteral("t.SelfID = ?"), text);
     } else {
         for (const char* col : {"CodeName", "BarCode", "MovePhone"})
             if (has(cols, QLatin1String(col))) {
                 // The goods' barcodes are indexed trimmed; the text is, so the exact test keeps
                 // a barcode stored with blanks around it unmatched.
                 const bool trimmed = table == QLatin1String("AAAAAFT") && qstrcmp(col, "BarCode") == 0;
-                match.append(trimmed ? QStringLiteral("(TRIM(t.BarCode) = ? AND t.BarCode = ?)")
-                                     : QStringLiteral("t.%1 = ?").arg(quoted(QLatin1String(col))));
-                binds.append(text);
                 if (trimmed)
-                    binds.append(text);
+                    match.add(QStringLiteral("(TRIM(t.BarCode) = ? AND t.BarCode = ?)"), text, text);
+                else
+                    match.add(QStringLiteral("t.%1 = ?").arg(quoted(QLatin1String(col))), text);
             }
     }
-    where.append(QLatin1Char('(') + match.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
-    where.append(partnerCondition(table, c.integer(5)));
-    where.append(visibleCondition(c, table, &binds));
+    // A table without any of the columns matches nothing.
+    if (match.isEmpty())
+        where.add(QStringLiteral("0"));
+    else
+        where.add(match);
+    where.add(partnerCondition(table, c.integer(5)));
+    where.add(md::visibleWhere(c, table));
+    const store::Sql head(QStringLiteral("SELECT %1 FROM %2 t WHERE ").arg(selectList(cols, table), table), listBinds(c, table));
     // Two rows are enough to tell one from several.
-    const int n = prepareSelection(c, db,
-                              QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY t.SelfID LIMIT 2")
-                                  .arg(selectList(cols, table), table, where.join(QStringLiteral(" AND "))),
-                              binds);
+    const int n = prepareSelection(c, db, head + where.sql() + QStringLiteral(" ORDER BY t.SelfID LIMIT 2"));
     if (n == 0 && table == QLatin1String("AAAAAFT") && mode != QLatin1String("9")) {
         // A goods named by one of its serial numbers, else by one of its stock batch numbers.
         const QString stock = c.text(6).trimmed();
@@ -723,14 +695,11 @@ void findBasicByCode(Call& c)
                 wares.append(s.text(0));
             if (wares.size() != 1)
                 continue;
-            QVariantList gb{wares.first()};
-            QStringList gw = liveConditions(cols);
-            gw.append(QStringLiteral("t.SelfID = ?"));
-            gw.append(visibleCondition(c, table, &gb));
+            store::Where gw = liveConditions(cols);
+            gw.add(QStringLiteral("t.SelfID = ?"), wares.first());
+            gw.add(md::visibleWhere(c, table));
             if (prepareSelection(c, db,
-                            QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(selectList(cols, table), table,
-                                                                               gw.join(QStringLiteral(" AND "))),
-                            gb)
+                                 QStringLiteral("SELECT %1 FROM %2 t WHERE ").arg(selectList(cols, table), table) + gw.sql())
                 == 1)
                 return c.setResult(via.code);
         }
