@@ -420,8 +420,7 @@ void selectSearch(Call& c)
 // consignment stocks the stock journal, whose rows carry the pseudo warehouse or the stock kind.
 struct StockSource {
     QString table;      // rows with WareID and Quantity
-    QString conditions; // on those rows, with ? binds
-    QVariantList binds;
+    store::Sql conditions; // " AND ..." on those rows, with their values
     bool refer = false; // the rows keep a reference quantity
 };
 
@@ -429,12 +428,10 @@ StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QS
 {
     const QString company = c.text(1).trimmed();
     StockSource s;
-    QStringList where;
     auto narrow = [&](const char* cond, const QString& v) {
         if (v.isEmpty())
             return;
-        where.append(QLatin1String(cond));
-        s.binds.append(v);
+        s.conditions += store::Sql(QStringLiteral(" AND ") + QLatin1String(cond), v);
     };
     if (stockKind == 0) {
         s.table = QStringLiteral("AAAAAEY");
@@ -448,13 +445,11 @@ StockSource stockSource(Call& c, int stockKind, const QString& stockId, const QS
         static const QHash<int, QString> pseudo{{1, "9999999998"}, {2, "9999999999"}, {7, "9999999996"}, {8, "9999999997"}};
         s.table = QStringLiteral("SRV_StockMove");
         s.refer = true;
-        where.append(QStringLiteral("(s.StockKind = ? OR s.StockID = ?)"));
-        s.binds << stockKind << pseudo.value(stockKind, QStringLiteral("-"));
+        s.conditions += store::Sql(QStringLiteral(" AND (s.StockKind = ? OR s.StockID = ?)"), stockKind,
+                                   pseudo.value(stockKind, QStringLiteral("-")));
         narrow("s.CompanyID = ?", company);
         narrow("s.ClientID = ?", partner);
     }
-    for (const QString& w : where)
-        s.conditions += QStringLiteral(" AND ") + w;
     return s;
 }
 
@@ -468,8 +463,8 @@ store::Sql stockSum(const StockSource& src, const QString& column)
     return store::Sql(QStringLiteral("CASE WHEN IFNULL(t.NodeSum, 0) > 0 THEN (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s "
                           "WHERE s.WareID > t.SelfID AND s.WareID < t.SelfID || '~'%3) "
                           "ELSE (SELECT IFNULL(SUM(s.%2), 0) FROM %1 s WHERE s.WareID = t.SelfID%3) END")
-                          .arg(src.table, column, src.conditions),
-                      src.binds + src.binds);
+                          .arg(src.table, column, src.conditions.text()),
+                      src.conditions.values() + src.conditions.values());
 }
 
 // A quantity in the goods' largest auxiliary unit and the rest in the base unit ("2箱3个").
