@@ -177,7 +177,13 @@ void ClearServerRefusal()
 QString WithServerRefusal(const QString& text)
 {
     const QString why = TakeServerRefusal();
-    return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+    if (why.isEmpty())
+        return text;
+    // The server said why it refused the input: trying again changes nothing.
+    QString failed = text;
+    for (const QString& retry : {QStringLiteral("，请稍候重试！"), QStringLiteral("，请稍后重试！"), QStringLiteral("，请重试！")})
+        failed.replace(retry, QStringLiteral("！"));
+    return failed + QLatin1Char('\n') + why;
 }
 
 wire::Reply TSocketConnection::Send(wire::Request request)

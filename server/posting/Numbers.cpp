@@ -131,9 +131,30 @@ QVariant rounded(const QVariant& value, Kind kind, const bills::Decimals& dec)
     return bills::roundTo(value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble() : value.toDouble(), decimals);
 }
 
+// A line column as the bill windows caption it; other names are already the user's words.
+static QString fieldCaption(const QString& field)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("Quantity"), QStringLiteral("数量")},          {QStringLiteral("ReferQuantity"), QStringLiteral("辅助数量")},
+        {QStringLiteral("ReferUnitRate"), QStringLiteral("辅助换算率")}, {QStringLiteral("UnitRate"), QStringLiteral("换算率")},
+        {QStringLiteral("Discount"), QStringLiteral("折扣")},          {QStringLiteral("DiscountPrice"), QStringLiteral("折后单价")},
+        {QStringLiteral("CostPrice"), QStringLiteral("成本价")},       {QStringLiteral("Price"), QStringLiteral("单价")},
+        {QStringLiteral("TaxPrice"), QStringLiteral("含税单价")},      {QStringLiteral("RetailPrice"), QStringLiteral("零售价")},
+        {QStringLiteral("TicketPrice"), QStringLiteral("开票单价")},   {QStringLiteral("Tax"), QStringLiteral("税率")},
+        {QStringLiteral("SumTo"), QStringLiteral("金额")},             {QStringLiteral("DiscountSumTo"), QStringLiteral("折后金额")},
+        {QStringLiteral("TaxAtion"), QStringLiteral("税额")},          {QStringLiteral("TaxSumTo"), QStringLiteral("价税合计")},
+        {QStringLiteral("CostSumTo"), QStringLiteral("成本金额")},     {QStringLiteral("InvoiceSumTo"), QStringLiteral("开票金额")},
+        {QStringLiteral("TicketQuantity"), QStringLiteral("开票数量")}, {QStringLiteral("TicketSumTo"), QStringLiteral("开票金额")},
+        {QStringLiteral("WXCouponTotal"), QStringLiteral("优惠券金额")}, {QStringLiteral("FigureLength"), QStringLiteral("长")},
+        {QStringLiteral("FigureWidth"), QStringLiteral("宽")},         {QStringLiteral("FigureHeight"), QStringLiteral("高")},
+    };
+    return captions.value(field, field);
+}
+
 QString refusal(int line, const QString& field, const QString& why)
 {
-    return line > 0 ? QStringLiteral("第%1行 %2：%3").arg(line).arg(field, why) : QStringLiteral("%1：%2").arg(field, why);
+    const QString name = fieldCaption(field);
+    return line > 0 ? QStringLiteral("第%1行 %2：%3").arg(line).arg(name, why) : QStringLiteral("%1：%2").arg(name, why);
 }
 
 QString checkBillLine(int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec)

@@ -181,26 +181,26 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
         Send send;
         bool signed_; // a negative value is a real one here (money rows, openings answer -3 for it)
     } families[] = {
-        {"sale quantity", "Quantity", [&](const QVariant& v) { return goodsLine(115, md.customer, 11, v); }, false},
-        {"sale price", "Price", [&](const QVariant& v) { return goodsLine(115, md.customer, 20, v); }, false},
-        {"sale amount", "SumTo", [&](const QVariant& v) { return goodsLine(115, md.customer, 21, v); }, false},
-        {"sales return quantity", "Quantity", [&](const QVariant& v) { return goodsLine(116, md.customer, 11, v); }, false},
-        {"purchase amount", "SumTo", [&](const QVariant& v) { return goodsLine(112, md.supplier, 21, v); }, false},
-        {"purchase tax", "TaxAtion", [&](const QVariant& v) { return goodsLine(112, md.supplier, 27, v); }, false},
-        {"stock loss quantity", "Quantity", [&](const QVariant& v) { return goodsLine(132, QString(), 11, v); }, false},
-        {"stock gain cost", "CostPrice", [&](const QVariant& v) { return goodsLine(131, QString(), 17, v); }, false},
-        {"transfer quantity", "Quantity", [&](const QVariant& v) { return goodsLine(136, QString(), 11, v); }, false},
-        {"production quantity", "Quantity", [&](const QVariant& v) { return goodsLine(135, QString(), 11, v); }, false},
-        {"receipt amount", "SumTo", [&](const QVariant& v) { return moneyLine(171, v); }, true},
-        {"payment amount", "SumTo", [&](const QVariant& v) { return moneyLine(174, v); }, true},
-        {"till quantity", "Quantity", [&](const QVariant& v) { return tillLine(11, v); }, false},
-        {"till amount", "SumTo", [&](const QVariant& v) { return tillLine(21, v); }, false},
-        {"card top-up", "SumTo", [&](const QVariant& v) { return cardLine(171, v, QVariant()); }, false},
-        {"card top-up gift", "SumTo", [&](const QVariant& v) { return cardLine(171, 100.0, v); }, false},
-        {"card withdrawal", "SumTo", [&](const QVariant& v) { return cardLine(172, v, QVariant()); }, false},
+        {"sale quantity", "数量", [&](const QVariant& v) { return goodsLine(115, md.customer, 11, v); }, false},
+        {"sale price", "单价", [&](const QVariant& v) { return goodsLine(115, md.customer, 20, v); }, false},
+        {"sale amount", "金额", [&](const QVariant& v) { return goodsLine(115, md.customer, 21, v); }, false},
+        {"sales return quantity", "数量", [&](const QVariant& v) { return goodsLine(116, md.customer, 11, v); }, false},
+        {"purchase amount", "金额", [&](const QVariant& v) { return goodsLine(112, md.supplier, 21, v); }, false},
+        {"purchase tax", "税额", [&](const QVariant& v) { return goodsLine(112, md.supplier, 27, v); }, false},
+        {"stock loss quantity", "数量", [&](const QVariant& v) { return goodsLine(132, QString(), 11, v); }, false},
+        {"stock gain cost", "成本价", [&](const QVariant& v) { return goodsLine(131, QString(), 17, v); }, false},
+        {"transfer quantity", "数量", [&](const QVariant& v) { return goodsLine(136, QString(), 11, v); }, false},
+        {"production quantity", "数量", [&](const QVariant& v) { return goodsLine(135, QString(), 11, v); }, false},
+        {"receipt amount", "金额", [&](const QVariant& v) { return moneyLine(171, v); }, true},
+        {"payment amount", "金额", [&](const QVariant& v) { return moneyLine(174, v); }, true},
+        {"till quantity", "数量", [&](const QVariant& v) { return tillLine(11, v); }, false},
+        {"till amount", "金额", [&](const QVariant& v) { return tillLine(21, v); }, false},
+        {"card top-up", "金额", [&](const QVariant& v) { return cardLine(171, v, QVariant()); }, false},
+        {"card top-up gift", "金额", [&](const QVariant& v) { return cardLine(171, 100.0, v); }, false},
+        {"card withdrawal", "金额", [&](const QVariant& v) { return cardLine(172, v, QVariant()); }, false},
         {"points added", "Points", [&](const QVariant& v) { return points(13, v); }, false},
         {"points set", "Points", [&](const QVariant& v) { return points(10, v); }, false},
-        {"bill total", "SumTo",
+        {"bill total", "金额",
          [&](const QVariant& v) {
              const QVariantList m = client->masterArgs(115, 3, md.customer, md.warehouse, v);
              return send(1006, m);
@@ -224,7 +224,7 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
             SCOPED_TRACE(std::string(f.what) + " of " + h.what);
             const Refusal r = f.send(h.value);
             EXPECT_EQ(r.code, -1);
-            EXPECT_TRUE(r.message.contains(QLatin1String(f.field))) << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(QString::fromUtf8(f.field))) << r.message.toStdString();
             EXPECT_EQ(books().toStdString(), before.toStdString());
         }
     }
@@ -232,7 +232,7 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
     for (int type : {171, 172}) {
         const Refusal nothing = cardLine(type, 0.0, 0.0);
         EXPECT_EQ(nothing.code, -1) << type;
-        EXPECT_TRUE(nothing.message.contains(QLatin1String("SumTo"))) << nothing.message.toStdString();
+        EXPECT_TRUE(nothing.message.contains(QStringLiteral("金额："))) << nothing.message.toStdString();
     }
     EXPECT_EQ(points(13, 0.0).code, -1);
     EXPECT_EQ(points(14, 0.0).code, -1);
@@ -248,14 +248,14 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
     // The books open again for their openings: those refuse the same numbers.
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'")));
     const QString opening = books();
-    for (const auto& [at, field] : {std::pair{11, "Quantity"}, std::pair{13, "Price"}, std::pair{14, "SumTo"}}) {
+    for (const auto& [at, field] : {std::pair{11, "数量"}, std::pair{13, "单价"}, std::pair{14, "金额"}}) {
         for (const auto& h : hostile) {
             if (h.negative)
                 continue; // the opening's own rule: -3
             SCOPED_TRACE(std::string("opening ") + field + " of " + h.what);
             const Refusal r = openingLine(at, h.value);
             EXPECT_EQ(r.code, -1);
-            EXPECT_TRUE(r.message.contains(QLatin1String(field))) << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(QString::fromUtf8(field))) << r.message.toStdString();
             EXPECT_EQ(books().toStdString(), opening.toStdString());
         }
     }
@@ -264,12 +264,12 @@ TEST_F(HostileNumbers, EveryPostingFamilyRefusesNumbersNoBillCanHoldAndLeavesThe
     EXPECT_GT(openingLine(11, 4.0).code, 0) << "a real opening line still goes in";
 }
 
-// The message names the line and the field: the second line of a sale, its quantity.
+// The message names the line and the field in the user's words: the second line of a sale, its quantity.
 TEST_F(HostileNumbers, TheMessageNamesTheLineAndTheField)
 {
     const Refusal r = goodsLine(115, md.customer, 11, -5.0);
     EXPECT_EQ(r.code, -1);
-    EXPECT_TRUE(r.message.startsWith(QStringLiteral("第2行 Quantity"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("第2行 数量："))) << r.message.toStdString();
     const Refusal p = points(13, kNaN);
     EXPECT_TRUE(p.message.startsWith(QStringLiteral("Points"))) << p.message.toStdString();
 }

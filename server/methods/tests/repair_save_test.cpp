@@ -273,10 +273,10 @@ TEST_F(RepairSaveMethods, NumbersNoOrderCanHoldRefuseTheRowAndTheStage)
         QVariant value;
         const char* field;
     } cases[] = {
-        {"quantity NaN", 17, nan, "Quantity"},       {"quantity -inf", 17, -inf, "Quantity"},
-        {"quantity -1e18", 17, -1e18, "Quantity"},   {"quantity below zero", 17, -5.0, "Quantity"},
-        {"price +inf", 18, inf, "Price"},            {"price 1e300", 18, 1e300, "Price"},
-        {"amount below zero", 19, -20.0, "SumTo"},   {"amount 1e18", 19, 1e18, "SumTo"},
+        {"quantity NaN", 17, nan, "数量"},       {"quantity -inf", 17, -inf, "数量"},
+        {"quantity -1e18", 17, -1e18, "数量"},   {"quantity below zero", 17, -5.0, "数量"},
+        {"price +inf", 18, inf, "单价"},         {"price 1e300", 18, 1e300, "单价"},
+        {"amount below zero", 19, -20.0, "金额"}, {"amount 1e18", 19, 1e18, "金额"},
     };
     for (const auto& c : cases) {
         stage = stageOrder(*admin, QStringLiteral("CHANGED"));
@@ -284,7 +284,7 @@ TEST_F(RepairSaveMethods, NumbersNoOrderCanHoldRefuseTheRowAndTheStage)
         bad[c.at] = c.value;
         const wire::Reply r = call(*admin, 10012, bad);
         EXPECT_EQ(code(r), -1) << c.what;
-        EXPECT_TRUE(r.message.startsWith(QStringLiteral("第1行 %1").arg(QLatin1String(c.field)))) << c.what << ": "
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("第1行 %1：").arg(QString::fromUtf8(c.field)))) << c.what << ": "
                                                                                                  << r.message.toStdString();
         EXPECT_LT(commit(*admin, stage, id), 0) << c.what;
         EXPECT_EQ(stored(), before) << c.what;
