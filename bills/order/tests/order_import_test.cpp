@@ -74,27 +74,9 @@ protected:
     // the bill numbers, and "code:open quantity" of each line.
     QStringList importLines(TfrmBillSellBuy& f, int tag, QStringList* bills)
     {
-        QStringList lines;
-        ScopedModalHook picker([&](QDialog& d) {
-            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-            if (!p)
-                return;
-            if (p->Mode == QLatin1String("SELECT_BILL")) {
-                for (int r = 1; r <= p->ListedRows(); ++r)
-                    *bills << p->MainGrid->Cells(1, r);
-                if (p->ListedRows() == 0)
-                    p->tbExitClick();
-                else
-                    p->tbSelectClick();
-            } else {
-                for (int r = 1; r <= p->ListedRows(); ++r)
-                    lines << p->MainGrid->Cells(2, r) + QLatin1Char(':') + p->MainGrid->Cells(7, r);
-                p->tbAllClick();
-                p->tbOpenClick();
-            }
-        });
-        runItem(f, tag);
-        return lines;
+        PickerSeen seen = importThrough(f, tag);
+        *bills << seen.bills;
+        return seen.lines;
     }
 
     // The whole-bill import of `tag`: the order picker's row of `number` chosen, or nothing when
