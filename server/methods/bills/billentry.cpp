@@ -338,7 +338,8 @@ void listStockBlocks(Call& c)
         binds << partner;
     } else {
         // The lot's supplier and purchase date are those of the bill that brought it in, its
-        // figures those of the line that did.
+        // figures those of the line that did; the opening and tool lots came in by no line, so
+        // they have none. No lot is ever stopped from sale: the books keep no stop flag for one.
         const bool live = table == QLatin1String("AAAAAEY");
         sql = QStringLiteral(
                   "SELECT b.Quantity, CASE WHEN b.Quantity <> 0 THEN b.SumTo / b.Quantity ELSE b.Price END AS CalcPrice, b.SumTo, "
