@@ -802,7 +802,7 @@ void TfrmBillPosRetail::tbSaveClick()
         return;
     }
     Saving = true;
-    const double due = ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text());
+    const double due = CashDue();
     if (ParseFloat(money_edit->text()) < due - 0.00001)
         money_edit->setText(RoundByKindText(3, due));
     UpdateReceivedAndChange();

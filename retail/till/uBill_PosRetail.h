@@ -74,6 +74,10 @@ public:
     int FindPayRowByAccount(const QString& accountId) const;
     double SumPayGrid() const;
     double FillDefaultPayRow(bool write);
+    // The cash still due: the money handed over pays it, the other rows are paid apart.
+    double CashDue();
+    // Another row's amount changed: the default row and 收款 take what is left for cash.
+    void PayRowsChanged();
     void MultiPayGridSetEditText(int row);
     // A paid online row keeps its amount; the card row takes one only with a card on the bill.
     void MultiPayGridSelectCell(int row);

@@ -330,7 +330,7 @@ void TfrmBillPosRetail::ClearMemberCardOnTill()
     // A card that no longer pays leaves nothing in its pay row, and the goods open again.
     if (paidByCard && StoredValuePayRow > 0) {
         MultiPayGrid->SetCells(1, StoredValuePayRow, QString());
-        FillDefaultPayRow(true);
+        PayRowsChanged();
         LockGoodsAfterPayment();
     }
 }
@@ -464,7 +464,7 @@ bool TfrmBillPosRetail::CheckStoredValuePayment()
         tillcard::say(QStringLiteral("提示信息"), QStringLiteral("超过储值卡的余额和透支额度！"));
         MultiPayGrid->SetCells(1, StoredValuePayRow, QStringLiteral("0"));
         StoredValueCard = false;
-        FillDefaultPayRow(true);
+        PayRowsChanged();
         LockGoodsAfterPayment();
     }
     return true;

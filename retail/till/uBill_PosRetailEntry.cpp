@@ -90,7 +90,7 @@ bool TfrmBillPosRetail::eventFilter(QObject* watched, QEvent* event)
         } else if (box == edt_DefDiscount) {
             WholeBillDiscountEnter();
         } else if (box == edtRasureChiao) {
-            money_edit->setText(RoundByKindText(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text())));
+            money_edit->setText(RoundByKindText(3, CashDue()));
             UpdateReceivedAndChange();
             money_edit->setFocus();
         } else if (box == money_edit) {
@@ -724,7 +724,7 @@ void TfrmBillPosRetail::RecalcRetailTotals()
     }
     const double rasure = ParseFloat(edtRasureChiao->text());
     const ycb::retail::TillChange c = ycb::retail::ComputeChange(t.realAmount, rasure, t.realAmount - rasure);
-    money_edit->setText(RoundByKindText(3, c.due));
+    money_edit->setText(RoundByKindText(3, CashDue()));
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));
     FillDefaultPayRow(true);
@@ -734,10 +734,13 @@ void TfrmBillPosRetail::RecalcRetailTotals()
 
 void TfrmBillPosRetail::UpdateReceivedAndChange()
 {
-    const double received = ParseFloat(money_edit->text());
-    if (received == 0)
+    const double handed = ParseFloat(money_edit->text());
+    if (handed == 0)
         return;
-    const ycb::retail::TillChange c = ycb::retail::ComputeChange(ParseFloat(lblRealSumTo->text()), ParseFloat(edtRasureChiao->text()), received);
+    const double realTotal = ParseFloat(lblRealSumTo->text());
+    const double rasure = ParseFloat(edtRasureChiao->text());
+    const double paidApart = realTotal - rasure - CashDue();
+    const ycb::retail::TillChange c = ycb::retail::ComputeChange(realTotal, rasure, handed + paidApart);
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));
     if (Live && PosLineDisplay)
@@ -759,7 +762,7 @@ void TfrmBillPosRetail::RasureBoxExit()
         }
         return;
     }
-    money_edit->setText(RoundByKindText(3, ParseFloat(lblRealSumTo->text()) - rasure));
+    money_edit->setText(RoundByKindText(3, CashDue()));
     UpdateReceivedAndChange();
 }
 

@@ -171,7 +171,23 @@ double TfrmBillPosRetail::FillDefaultPayRow(bool write)
 void TfrmBillPosRetail::MultiPayGridSetEditText(int row)
 {
     if (row != DefaultPayRow)
-        FillDefaultPayRow(true);
+        PayRowsChanged();
+}
+
+double TfrmBillPosRetail::CashDue()
+{
+    if (EditMode == QLatin1Char('I'))
+        return RoundByKind(3, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()));
+    return RoundByKind(3, FillDefaultPayRow(false));
+}
+
+void TfrmBillPosRetail::PayRowsChanged()
+{
+    FillDefaultPayRow(true);
+    if (EditMode == QLatin1Char('I'))
+        return;
+    money_edit->setText(RoundByKindText(3, CashDue()));
+    UpdateReceivedAndChange();
 }
 
 void TfrmBillPosRetail::MultiPayGridSelectCell(int row)
@@ -235,7 +251,7 @@ void TfrmBillPosRetail::AutoFillStoredValuePayment(const QString& cardNo)
         amount = StoredValueCard ? RoundByKindText(3, AvailableStoredValue) : QString();
     }
     MultiPayGrid->SetCells(1, StoredValuePayRow, amount);
-    FillDefaultPayRow(true);
+    PayRowsChanged();
 }
 
 void TfrmBillPosRetail::tbCashBoxClick()
@@ -585,7 +601,7 @@ void TfrmBillPosRetail::setOnlineRow(int row, double amount)
 {
     if (row > 0)
         MultiPayGrid->SetCells(1, row, RoundByKindText(3, amount));
-    FillDefaultPayRow(true);
+    PayRowsChanged();
 }
 
 void TfrmBillPosRetail::takeNextBillNumber()

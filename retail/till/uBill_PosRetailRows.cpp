@@ -194,7 +194,7 @@ void TfrmBillPosRetail::ClearBillOrDeleteRow(bool newBill)
     if (!tillrows::ask(QStringLiteral("本条商品将被删除，请确认删除！")))
         return;
     deleteGoodsRow(row);
-    money_edit->setText(RoundByKindText(3, RoundToDigits(1, ParseFloat(lblRealSumTo->text()) - ParseFloat(edtRasureChiao->text()))));
+    money_edit->setText(RoundByKindText(3, RoundToDigits(1, CashDue())));
     afterRowChange();
 }
 
@@ -417,7 +417,7 @@ void TfrmBillPosRetail::ApplyTimePromotionGifts()
     double off = 0;
     if (ycb::promotions::GetTimePromotionAmountOff(StockID, ClientID, promoted, off)) {
         edtRasureChiao->setText(RoundByKindText(3, off));
-        money_edit->setText(RoundByKindText(3, ParseFloat(lblRealSumTo->text()) - off));
+        money_edit->setText(RoundByKindText(3, CashDue()));
         UpdateReceivedAndChange();
         FillDefaultPayRow(true);
     }

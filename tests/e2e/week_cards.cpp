@@ -166,6 +166,8 @@ void WeekCards(NewcomerDriver& d)
                   {}, 0};
     ASSERT_NO_FATAL_FAILURE(sellAtTheTill(d, "menu_qx_3601", sale));
     EXPECT_GT(sale.savedBill, 0);
+    // The 10 handed over pays the cash part only: the card paid 20 of it apart.
+    EXPECT_DOUBLE_EQ(sale.change.toDouble(), 10 - (kPrice * kCardDiscount / 100 - 20)) << sale.change.toStdString();
     const QStringList row = cardRow(d);
     EXPECT_TRUE(row.contains(QStringLiteral("130"))) << row.join(u'|').toStdString();
 }

@@ -1355,6 +1355,25 @@ TEST_F(TillWindow, ThePayGridSplitsTheBillOverItsAccounts)
     ShowChangeDuePrompt(118, QString(), QStringLiteral("3"), QStringLiteral("0"));
     EXPECT_EQ(prompts.last(), QStringLiteral("实　付：|付　款：3|找　零：0"));
 
+    // Split over two accounts, the money handed over pays the cash part: 收款 asks for it, and
+    // 10 handed for it gives back 10 − (5 − 2), not 10 − 5.
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001"));
+    typePay(*f, bank, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->money_edit->text()), 3);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 0);
+    f->money_edit->setFocus();
+    f->money_edit->selectAll();
+    QTest::keyClicks(f->money_edit, QStringLiteral("10"));
+    f->UpdateReceivedAndChange();
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 7);
+    const double cashBefore = cash();
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, id);
+    EXPECT_EQ(prompts.last(), QStringLiteral("实　收：5|收　款：10|找　零：7"));
+    EXPECT_DOUBLE_EQ(cash() - cashBefore, 3);
+
     // With option 120 the cash row stays as typed.
     option(120);
     scan(*f, QStringLiteral("P001"));
