@@ -370,6 +370,7 @@ const QList<Migration>& migrations()
         {106, QStringLiteral("default_item_accounts"), QString::fromUtf8(sqltext::s0106_default_item_accounts), QString::fromLatin1(kTabVersion)},
         {107, QStringLiteral("check_save_tags"), QString::fromUtf8(sqltext::s0107_check_save_tags), QString::fromLatin1(kTabVersion)},
         {109, QStringLiteral("credit_option_name"), QString::fromUtf8(sqltext::s0109_credit_option_name), QString::fromLatin1(kTabVersion)},
+        {114, QStringLiteral("receiving_date"), QString::fromUtf8(sqltext::s0114_receiving_date), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -50,7 +50,7 @@ const QString kJournalSelect = QStringLiteral(
     "IFNULL(f.LongName, '') AS fLongName, IFNULL(SUBSTR(g.ToDate, 1, 10), '') AS ToDate, %1 AS Class, "
     "IFNULL(g.OrderOver, 0) AS OrderOver, IFNULL(g.UserOver, 0) AS UserOver, IFNULL(g.InvoiceType, '') AS InvoiceType, "
     "IFNULL(g.InvoiceNo, '') AS InvoiceNo, IFNULL(g.InvoiceSumTo, 0) AS InvoiceSumTo, "
-    "IFNULL(SUBSTR(g.InvoiceDate, 1, 10), '') AS InvoiceDate, '' AS ReceivingDate, IFNULL(g.IsUpload, 0) AS IsUpLoad, "
+    "IFNULL(SUBSTR(g.InvoiceDate, 1, 10), '') AS InvoiceDate, IFNULL(g.ReceivingDate, '') AS ReceivingDate, IFNULL(g.IsUpload, 0) AS IsUpLoad, "
     "IFNULL(g.SaveTimes, 0) AS SaveTimes, IFNULL(g.summary, '') AS summary, IFNULL(g.Memo, '') AS Memo, "
     "IFNULL(g.MemoTwo, '') AS MemoTwo, IFNULL(s1.LongName, '') AS StockName1, IFNULL(s2.LongName, '') AS StockName2, "
     "IFNULL(e.LongName, '') AS PersonName, IFNULL(d.LongName, '') AS BranchName, IFNULL(g.PersonID, '') AS PersonID, "
@@ -256,12 +256,14 @@ void editBillMaster(Call& c)
         return;
     }
     const QString date = c.text(11).trimmed();
+    const QString received = c.text(12).trimmed();
     const bool ok = md::runQuiet(h,
                                  QStringLiteral("UPDATE AAAAABG SET PersonID = ?, BranchID = ?, Number = ?, summary = ?, InvoiceType = ?, "
-                                                "InvoiceNo = ?, InvoiceSumTo = ?, InvoiceDate = ?, FreightID = ?, ShopBgState = ? "
+                                                "InvoiceNo = ?, InvoiceSumTo = ?, InvoiceDate = ?, ReceivingDate = ?, FreightID = ?, ShopBgState = ? "
                                                 "WHERE BillID = ?"),
                                  {c.text(3), c.text(4), c.text(5), c.text(6), c.text(8), c.text(9), c.real(10),
-                                  date.isEmpty() ? QVariant() : QVariant(date), c.text(13), c.integer(14), billId});
+                                  date.isEmpty() ? QVariant() : QVariant(date), received.isEmpty() ? QVariant() : QVariant(received),
+                                  c.text(13), c.integer(14), billId});
     c.setResult(ok ? 0 : -1);
 }
 

@@ -143,24 +143,42 @@ void wareBarcodeList(Call& c)
         return c.setResult(-1);
     const QString chosen = c.text(4).trimmed();
     const QString under = chosen.isEmpty() || chosen == md::kRoot ? QString() : chosen;
-    const QString where = QStringLiteral(" WHERE g.NodeSum = 0 AND g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (? = '' OR g.SelfID LIKE ? || '%')");
+    const QString where = QStringLiteral(" WHERE g.NodeSum = 0 AND g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0 AND (?1 = '' OR g.SelfID LIKE ?1 || '%')");
     const bool printing = c.text(3).trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
     QString sql;
-    QVariantList binds;
+    QVariantList binds{under};
     if (printing) {
-        sql = QStringLiteral("SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.CostingMode, g.BarCodeMode, "
-                             "g.prepPrice1 AS PrepPrice1, g.prepPrice2 AS PrepPrice2, g.prepPrice3 AS PrepPrice3, g.PriceRetail, "
-                             "'' AS ColorName, '' AS SizeName, g.BarCode AS CSBarcode, g.SelfID FROM AAAAAFT g")
-            + where + QStringLiteral(" ORDER BY g.CodeName");
+        const QString goods = QStringLiteral("SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.CostingMode, g.BarCodeMode, "
+                                             "g.prepPrice1 AS PrepPrice1, g.prepPrice2 AS PrepPrice2, g.prepPrice3 AS PrepPrice3, g.PriceRetail, ");
+        // Grid modes 2-4 print one label per colour and size of a goods that has both, with the
+        // colour/size barcode the till reads back (the goods' barcode and the two codes in the
+        // goods' barcode order); mode 1 and goods without colours or sizes print the goods' own.
+        const bool colourSize = c.integer(2) >= 2 && c.integer(2) <= 4;
+        sql = goods + QStringLiteral("'' AS ColorName, '' AS SizeName, g.BarCode AS CSBarcode, g.SelfID, g.CodeName AS k, 0 AS o1, 0 AS o2 FROM AAAAAFT g")
+            + where;
+        if (colourSize) {
+            sql += QStringLiteral(" AND NOT (EXISTS (SELECT 1 FROM AAAACIA WHERE WareID = g.SelfID) AND EXISTS (SELECT 1 FROM AAAACHZ WHERE WareID = g.SelfID))"
+                                  " UNION ALL ")
+                + goods
+                + QStringLiteral("cc.LongName, zz.LongName, CASE IFNULL(g.BarCodeMode, 0) WHEN 0 THEN g.BarCode || cc.CodeName || zz.CodeName "
+                                 "WHEN 1 THEN g.BarCode || zz.CodeName || cc.CodeName ELSE g.BarCode END, g.SelfID, g.CodeName, c.ColOrder, z.ColOrder "
+                                 "FROM AAAAAFT g JOIN AAAACIA c ON c.WareID = g.SelfID JOIN AAAAACC cc ON cc.SelfID = c.ColorID "
+                                 "JOIN AAAACHZ z ON z.WareID = g.SelfID JOIN AAAAAEC zz ON zz.SelfID = z.SizeID")
+                + where;
+        }
+        sql = QStringLiteral("SELECT CodeName, LongName, Standard, WareType, ProducingArea, CostingMode, BarCodeMode, PrepPrice1, PrepPrice2, "
+                             "PrepPrice3, PriceRetail, ColorName, SizeName, CSBarcode, SelfID FROM (")
+            + sql + QStringLiteral(") ORDER BY k, o1, o2");
     } else {
+        // The goods record keeps no tare: it is set per scale in the scale's own goods list, so
+        // the download starts without one. 称重方式 follows the goods' weighed mark.
         sql = QStringLiteral("SELECT CASE WHEN g.IsWeighWare = 1 THEN '1' ELSE '0' END AS Choose, g.IndexID, g.CodeName, g.Standard, "
                              "IFNULL(g.WeighPluID, '') AS WeighPluID, g.LongName, g.WareType, g.UnitName0, g.PriceRetail, "
-                             "'称重' AS WeighMode, g.UsefulLifeDay, ? AS NetworkID, '' AS TareWeight, g.BarCode, '' AS Memo, g.SelfID "
-                             "FROM AAAAAFT g")
+                             "CASE WHEN g.IsWeighWare = 1 THEN '称重' ELSE '计件' END AS WeighMode, g.UsefulLifeDay, ?2 AS NetworkID, "
+                             "'' AS TareWeight, g.BarCode, IFNULL(g.Memo, '') AS Memo, g.SelfID FROM AAAAAFT g")
             + where + QStringLiteral(" ORDER BY g.CodeName");
         binds << md::value(db, QStringLiteral("SELECT IFNULL(SubValue, '') FROM AAAAAFH WHERE SubName = 'NetworkID' COLLATE NOCASE")).toString();
     }
-    binds << under << under;
     c.setResult(md::prepareRows(c, md::kQueryProvider2, db.handle(), sql, binds, "SrvWareBarcodeList") < 0 ? -1 : 0);
 }
 

@@ -107,7 +107,7 @@ void repairItemCountStat(Call& c)
 
 // (10203) insurer, assessment dates: per insurer the cars and claims assessed, the amounts
 // assessed for this workshop's orders and for repairs elsewhere, their averages and what of it
-// is settled.
+// is settled; 备注 is the insurer's own memo.
 void lossAssessmentStat(Call& c)
 {
     repairstat::beginRepairStat(c, 6, "SrvLossAssessmentStat", 974);
@@ -116,13 +116,13 @@ void lossAssessmentStat(Call& c)
     w.text("Y.PClientID", c.text(2));
     w.range("Y.InsureReceiverDate", c.text(3), c.text(4));
     repairstat::prepareRepairStat(c,
-              QStringLiteral("WITH A AS (SELECT IFNULL(Y.PClientID, '') AS InsureID, IFNULL(PC.LongName, '') AS InsureName, "
+              QStringLiteral("WITH A AS (SELECT IFNULL(Y.PClientID, '') AS InsureID, IFNULL(PC.LongName, '') AS InsureName, IFNULL(PC.Memo, '') AS InsureMemo, "
                              "CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(Y.ShouldSumTo, 0) AS ShouldSumTo, "
                              "CASE WHEN SB.BillID IS NOT NULL THEN 1 ELSE 0 END AS Inside, "
                              "CASE WHEN IFNULL(Y.CheckOutDate, '') <> '' THEN 1 ELSE 0 END AS Settled") +
                   QLatin1String(kRiClaimFrom) + riLive("B") + w.sql +
                   QStringLiteral(
-                      "), G AS (SELECT InsureID, MAX(InsureName) AS InsureName, COUNT(DISTINCT CarID) AS CarCount, COUNT(*) AS BillCount, "
+                      "), G AS (SELECT InsureID, MAX(InsureName) AS InsureName, MAX(InsureMemo) AS Memo, COUNT(DISTINCT CarID) AS CarCount, COUNT(*) AS BillCount, "
                       "SUM(ShouldSumTo) AS ShouldSumTo, SUM(CASE WHEN Inside = 1 THEN ShouldSumTo ELSE 0 END) AS InsideShouldSumTo, "
                       "SUM(CASE WHEN Inside = 0 THEN ShouldSumTo ELSE 0 END) AS OuterShouldSumTo, "
                       "SUM(CASE WHEN Settled = 1 THEN ShouldSumTo ELSE 0 END) AS CheckShouldSumTo FROM A GROUP BY InsureID) "
@@ -130,7 +130,7 @@ void lossAssessmentStat(Call& c)
                       "ROUND(InsideShouldSumTo, 2) AS InsideShouldSumTo, ROUND(OuterShouldSumTo, 2) AS OuterShouldSumTo, "
                       "ROUND(ShouldSumTo / BillCount, 2) AS BillAvgSumto, "
                       "ROUND(CASE WHEN CarCount > 0 THEN ShouldSumTo / CarCount ELSE 0 END, 2) AS CarAvgSumto, "
-                      "ROUND(CheckShouldSumTo, 2) AS CheckShouldSumTo, '' AS Memo FROM G ORDER BY InsureName, InsureID"),
+                      "ROUND(CheckShouldSumTo, 2) AS CheckShouldSumTo, Memo FROM G ORDER BY InsureName, InsureID"),
               w.binds);
 }
 

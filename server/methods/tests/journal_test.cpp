@@ -33,7 +33,8 @@ protected:
     // 1114 with the posted state; the rows as (BillID, BillType, OldAbolish, Abolish, Class).
     QList<QVariantList> list(BillClient& who, const QString& user, const QString& red = QStringLiteral("All"),
                              int billType = 0, const QString& number = QString(), const QString& op = kAdmin,
-                             qint64* code = nullptr, const QString& account = QString(), const QString& ware = QString())
+                             qint64* code = nullptr, const QString& account = QString(), const QString& ware = QString(),
+                             const QList<const char*>& fields = {"BillID", "BillType", "OldAbolish", "Abolish", "Class"})
     {
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         QVariantList a{user,     kCompany, QString(), account, today,     today,     QString(), QString(),
@@ -51,7 +52,7 @@ protected:
             return rows;
         for (const QVariantList& row : p.rows) {
             QVariantList out;
-            for (const char* f : {"BillID", "BillType", "OldAbolish", "Abolish", "Class"})
+            for (const char* f : fields)
                 out << row.value(p.fieldIndex(QString::fromLatin1(f)));
             rows << out;
         }
@@ -366,6 +367,20 @@ TEST_F(Journal, HeaderEditNeedsRight526AndAPostedBill)
     EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT summary || '|' || InvoiceNo || '|' || Number FROM AAAAABG WHERE BillID = ?"), {buyId}).toString(),
               QStringLiteral("改后摘要|FP-9|NO-1"));
     EXPECT_EQ(client->call(1036, args(999999, kAdmin, QStringLiteral("x"))).last().toLongLong(), -1);
+
+    // The shipping layout's receive time is kept and shown in the journal's 收货日期 column.
+    QVariantList shipping = args(buyId, kAdmin, QStringLiteral("改后摘要"));
+    shipping[11] = QStringLiteral("2026-01-02 08:30:00");
+    shipping[12] = QStringLiteral("2026-01-05 16:45:10");
+    EXPECT_EQ(client->call(1036, shipping).last().toLongLong(), 0);
+    const QList<QVariantList> rows =
+        list(*client, kAdmin, QStringLiteral("All"), 0, QString(), kAdmin, nullptr, QString(), QString(), {"BillID", "InvoiceDate", "ReceivingDate"});
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first(), (QVariantList{buyId, QStringLiteral("2026-01-02"), QStringLiteral("2026-01-05 16:45:10")}));
+    shipping[12] = QString();
+    EXPECT_EQ(client->call(1036, shipping).last().toLongLong(), 0);
+    EXPECT_EQ(list(*client, kAdmin, QStringLiteral("All"), 0, QString(), kAdmin, nullptr, QString(), QString(), {"ReceivingDate"}).first().first(),
+              QString());
     EXPECT_EQ(client->call(1036, args(buyId, kAdmin, QString(300, QLatin1Char('x')))).last().toLongLong(), -2);
 
     auto c = clerk({{112, 1}});

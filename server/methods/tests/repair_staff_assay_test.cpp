@@ -405,6 +405,9 @@ TEST_F(RepairStaffAssayMethods, TheInsuranceStatisticsReadTheAgencyRecordsAndThe
     EXPECT_EQ(column(run(10200, settledFrom), "RecordNo"), QStringList{QStringLiteral("DA-1")});
 
     // A second insurance claim for a repair elsewhere, not settled.
+    store::Stmt memo(db->handle(), QStringLiteral("UPDATE AAAAABY SET Memo = ? WHERE SelfID = ?"));
+    memo.bindAll({saText("月结，联系人李"), insurer});
+    memo.step();
     claim(254, "BX-9", 0, 3, {{"PClientID", insurer}, {"ShouldSumTo", 100.0}, {"InsureReceiverDate", saDay(2)}});
     store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABYW SET CarID = '%1' WHERE STBillID = (SELECT BillID FROM AAAAABG WHERE Number = 'BX-9')").arg(carB)).step();
     p = run(10203, {QString(), QString(), QString()});
@@ -416,6 +419,7 @@ TEST_F(RepairStaffAssayMethods, TheInsuranceStatisticsReadTheAgencyRecordsAndThe
     EXPECT_DOUBLE_EQ(number(p, 0, "OuterShouldSumTo"), 100.0);
     EXPECT_DOUBLE_EQ(number(p, 0, "BillAvgSumto"), 300.0);
     EXPECT_DOUBLE_EQ(number(p, 0, "CheckShouldSumTo"), 500.0);
+    EXPECT_EQ(cell(p, 0, "Memo"), saText("月结，联系人李"));
     EXPECT_EQ(column(run(10203, {QString(), saDay(3), QString()}), "BillCount"), QStringList{QStringLiteral("1")});
     EXPECT_TRUE(run(10203, {maker, QString(), QString()}).rows.isEmpty());
 

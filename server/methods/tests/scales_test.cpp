@@ -150,4 +150,44 @@ TEST_F(ScaleMethods, BarcodeListsTheGoodsUnderTheChosenClassByMode)
     EXPECT_EQ(list("P", "0000100002").rows.size(), 1) << "one goods chosen";
 }
 
+TEST_F(ScaleMethods, BarcodeListsCarryTheGoodsMemoWeighModeAndColourSizeLabels)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral(
+        "UPDATE AAAAAFT SET Memo = '配料：猪肉' WHERE SelfID = '0000100001';"
+        "UPDATE AAAAAFT SET BarCode = '69003', BarCodeMode = 1 WHERE SelfID = '00002';"
+        "INSERT INTO AAAAACC(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'R', '红'), ('00002', '00000', 'B', '蓝');"
+        "INSERT INTO AAAAAEC(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'S', '小号'), ('00002', '00000', 'M', '中号');"
+        "INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('00002', '00002', 2), ('00002', '00001', 1);"
+        "INSERT INTO AAAACHZ(WareID, SizeID, ColOrder) VALUES('00002', '00001', 1), ('00002', '00002', 2);"
+        // A colour without sizes is no colour/size goods: its own label.
+        "INSERT INTO AAAACIA(WareID, ColorID, ColOrder) VALUES('0000100002', '00001', 1);")));
+    const auto list = [&](int gridMode, const char* mode) {
+        return withRows(*admin, call(*admin, 30014, {kScaleAdmin, QString(), gridMode, QLatin1String(mode), QString(), 0}),
+                        QStringLiteral("QueryProvider2"));
+    };
+    const auto download = list(1, "E");
+    ASSERT_EQ(download.code, 0) << download.error.toStdString();
+    QStringList modes, memos;
+    for (const auto& row : download.rows) {
+        modes << row.value(QStringLiteral("WeighMode")).toString();
+        memos << row.value(QStringLiteral("Memo")).toString();
+    }
+    EXPECT_EQ(modes, (QStringList{QStringLiteral("称重"), QStringLiteral("计件"), QStringLiteral("计件")})) << "猪肉 is weighed";
+    EXPECT_EQ(memos, (QStringList{QStringLiteral("配料：猪肉"), QString(), QString()}));
+
+    const auto labels = [](const auto& p) {
+        QStringList out;
+        for (const auto& row : p.rows)
+            out << row.value(QStringLiteral("CodeName")).toString() + u'|' + row.value(QStringLiteral("ColorName")).toString() + u'|'
+                       + row.value(QStringLiteral("SizeName")).toString() + u'|' + row.value(QStringLiteral("CSBarcode")).toString();
+        return out;
+    };
+    EXPECT_EQ(labels(list(1, "P")), (QStringList{QStringLiteral("A01|||2100001"), QStringLiteral("A02|||6900002"), QStringLiteral("B01|||69003")}))
+        << "mode 1 prints the goods' own barcodes";
+    // 毛巾's barcode order is size then colour; colours and sizes in their column order.
+    EXPECT_EQ(labels(list(2, "P")),
+              (QStringList{QStringLiteral("A01|||2100001"), QStringLiteral("A02|||6900002"), QStringLiteral("B01|红|小号|69003SR"),
+                           QStringLiteral("B01|红|中号|69003MR"), QStringLiteral("B01|蓝|小号|69003SB"), QStringLiteral("B01|蓝|中号|69003MB")}));
+}
+
 } // namespace
