@@ -83,7 +83,13 @@ const QString kConsignFlows = QStringLiteral(
     "AND (?3 = '%' OR ClientID = ?3) "
     "UNION ALL SELECT m.WareID, m.ClientID, m.BillType, substr(m.Date, 1, 10), m.Quantity, IFNULL(m.ReferQuantity, 0), ")
     + kMoveAmount + QStringLiteral(", m.SumTo FROM SRV_StockMove m ") + kMoveLines + QStringLiteral(
-    "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3))");
+    "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3) "
+    // A price adjustment of the consigned goods (154 out, 158 in) moves no stock: its lines change
+    // what the partner's goods settle at, so they count in the amounts, not in the quantities or costs.
+    "UNION ALL SELECT t.WareID, b.ClientID, b.BillType, substr(b.Date, 1, 10), 0, 0, IFNULL(t.SumTo, 0), 0 "
+    "FROM AAAAABG b JOIN AAAAAAT t ON t.BillID = b.BillID WHERE b.Draft = 2 "
+    "AND b.BillType = CASE ?1 WHEN '9999900002' THEN 154 WHEN '9999900003' THEN 158 ELSE -1 END "
+    "AND b.CompanyID LIKE ?2 AND (?3 = '%' OR b.ClientID = ?3))");
 
 const QString kGoodsUnit = QStringLiteral(
     "COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '')");
@@ -127,12 +133,14 @@ void consignmentPartners(Call& c)
 {
     const qint64 kind = c.integer(2);
     const bool costs = requireConsignCaller(c, 4, "SrvConsignmentPartners", kind);
-    // Delivered: 151 / 155; settled: 152 / 156; returned: 153 / 157 (their red copies too).
+    // Delivered: 151 / 155; settled: 152 / 156; returned: 153 / 157; adjusted: 154 / 158 (their
+    // red copies too).
     const QString sums = QStringLiteral(
         "SUM(CASE WHEN f.BillType = 0 THEN f.a ELSE 0 END) AS InitTaxSumTo, "
         "SUM(CASE WHEN f.BillType IN (151, 155) THEN f.a ELSE 0 END) AS SendTaxSumTo, "
         "-SUM(CASE WHEN f.BillType IN (152, 156) THEN f.a ELSE 0 END) AS CheckSumTo, "
-        "-SUM(CASE WHEN f.BillType IN (153, 157) THEN f.a ELSE 0 END) AS QuitSumTo, 0 AS AdjustSumTo, "
+        "-SUM(CASE WHEN f.BillType IN (153, 157) THEN f.a ELSE 0 END) AS QuitSumTo, "
+        "SUM(CASE WHEN f.BillType IN (154, 158) THEN f.a ELSE 0 END) AS AdjustSumTo, "
         "SUM(f.a) AS NotCheckOutSumTo, "
         "CASE WHEN ?4 THEN SUM(CASE WHEN f.BillType = 0 THEN f.s ELSE 0 END) ELSE 0 END AS InitCostSumTo, "
         "CASE WHEN ?4 THEN SUM(CASE WHEN f.BillType IN (151, 155) THEN f.s ELSE 0 END) ELSE 0 END AS SendCostSumTo, "
@@ -272,7 +280,11 @@ void consignmentSettleStat(Call& c)
         "IFNULL(CostSumTo, 0) AS s, '' AS PersonID FROM AAAAAEM WHERE StockID = ?1 AND CompanyID LIKE ?2 AND (?3 = '%' OR ClientID = ?3) "
         "UNION ALL SELECT m.WareID, m.ClientID, m.BillType, substr(m.Date, 1, 10), m.Quantity, ") + kMoveAmount + QStringLiteral(
         ", m.SumTo, IFNULL(b.PersonID, '') FROM SRV_StockMove m LEFT JOIN AAAAABG b ON b.BillID = m.BillID ") + kMoveLines + QStringLiteral(
-        "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3))");
+        "WHERE m.StockKind = 3 AND m.StockID = ?1 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3) "
+    "UNION ALL SELECT t.WareID, b.ClientID, b.BillType, substr(b.Date, 1, 10), 0, IFNULL(t.SumTo, 0), 0, IFNULL(b.PersonID, '') "
+    "FROM AAAAABG b JOIN AAAAAAT t ON t.BillID = b.BillID WHERE b.Draft = 2 "
+    "AND b.BillType = CASE ?1 WHEN '9999900002' THEN 154 WHEN '9999900003' THEN 158 ELSE -1 END "
+    "AND b.CompanyID LIKE ?2 AND (?3 = '%' OR b.ClientID = ?3))");
     const QString sql = QStringLiteral("WITH ") + flows + QStringLiteral(
         ", moved AS (SELECT f.WareID, %1 FROM flows f WHERE f.Date <= ?6 AND (?7 = '%' OR f.PersonID = ?7) GROUP BY f.WareID) "
         "SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.NodeSum, g.ParentID, length(g.SelfID) / 5 AS NodeIndex, "

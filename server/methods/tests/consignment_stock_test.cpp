@@ -134,14 +134,15 @@ TEST_F(ConsignmentStockMethods, PartnerFiguresAddUpAndFollowARedCopy)
                             "VALUES('%1', '%2', '%3', '%4', 2, 8, 8, 12);"
                             "INSERT INTO AAAAAEK(WareID, ClientID, CompanyID, StockID, Quantity, SumTo) VALUES('%1', '%2', '%3', '%4', 2, 8)")
                 .arg(md.goods[0], md.customer, kCompany, kConsignOut));
-    const auto check = [&](double quit, double quitCost) {
+    const auto check = [&](double quit, double quitCost, double adjust = 0) {
         const QVariantMap p = rowOf(partners(*ch, 1), QStringLiteral("SelfID"), md.customer);
         ASSERT_FALSE(p.isEmpty());
         EXPECT_DOUBLE_EQ(num(p, "InitTaxSumTo"), 12);
         EXPECT_DOUBLE_EQ(num(p, "SendTaxSumTo"), 100);
         EXPECT_DOUBLE_EQ(num(p, "CheckSumTo"), 10);
         EXPECT_DOUBLE_EQ(num(p, "QuitSumTo"), quit);
-        EXPECT_DOUBLE_EQ(num(p, "NotCheckOutSumTo"), 12 + 100 - 10 - quit);
+        EXPECT_DOUBLE_EQ(num(p, "AdjustSumTo"), adjust);
+        EXPECT_DOUBLE_EQ(num(p, "NotCheckOutSumTo"), 12 + 100 - 10 - quit + adjust);
         EXPECT_DOUBLE_EQ(num(p, "InitCostSumTo"), 8);
         EXPECT_DOUBLE_EQ(num(p, "SendCostSumTo"), 35);
         EXPECT_DOUBLE_EQ(num(p, "CheckOutCostSumTo"), 5);
@@ -151,6 +152,13 @@ TEST_F(ConsignmentStockMethods, PartnerFiguresAddUpAndFollowARedCopy)
     };
     ASSERT_NO_FATAL_FAILURE(check(10, 5));
     ASSERT_EQ(client->reverse(returnBill).code, 0);
+    ASSERT_NO_FATAL_FAILURE(check(0, 0));
+    // A price change of the consigned goods raises what they settle at, not their cost; its red
+    // copy takes it back.
+    qint64 adjustBill = 0;
+    ASSERT_EQ(client->sendBill(154, md.customer, QString(), {{md.goods[0], 0, 0, 6}}, 0, &adjustBill).code, 0);
+    ASSERT_NO_FATAL_FAILURE(check(0, 0, 6));
+    ASSERT_EQ(client->reverse(adjustBill).code, 0);
     ASSERT_NO_FATAL_FAILURE(check(0, 0));
     // The supplier is a partner of kind 5 only.
     EXPECT_TRUE(rowOf(partners(*ch, 1), QStringLiteral("SelfID"), md.supplier).isEmpty());
