@@ -72,7 +72,8 @@ QVariantList BuildMasterValues(const SellBuyHeader& h, bool post)
     auto set = [&](int pos, const QVariant& v) { a[pos - 1] = v; };
     set(1, h.userId);
     set(2, h.companyId);
-    set(3, !post && h.billState == QLatin1Char('B') ? h.billId : 0);
+    // A post names the draft it comes from: the draft's transfer marks go with it.
+    set(3, h.billState == QLatin1Char('B') ? h.billId : 0);
     set(4, h.date);
     set(5, h.number);
     set(6, 0);

@@ -13,7 +13,7 @@ struct BillRow;
 struct SellBuyHeader {
     QString userId, companyId;
     int billType = 0;
-    int billId = 0;    // the draft the save replaces when unposted
+    int billId = 0;    // the draft the save replaces, or a post comes from
     QChar billState = QLatin1Char('B');
     QString date, number, summary, memo;
     QString clientId, payeeId, personId, stockId, stockId2, ifcheck;

@@ -83,8 +83,21 @@ qint64 insertMaster(store::Db& db, const QStringList& cols, const QVariantList& 
     return billId;
 }
 
+// The transfer marks of the draft `draftId` of the same type and company, when it has them.
+void carryTransferMarks(sqlite3* db, qint64 draftId, int billType, const QString& company, QStringList& cols, QVariantList& vals)
+{
+    store::Stmt q(db, QStringLiteral("SELECT AllotFlag, ToShopID FROM AAAAABG WHERE BillID = ? AND BillType = ? AND IFNULL(CompanyID, '') = ? "
+                                     "AND Draft = 1 AND StageID IS NULL AND IFNULL(AllotFlag, 0) <> 0"));
+    q.bindAll({draftId, billType, company});
+    if (!q.step())
+        return;
+    cols << QStringLiteral("\"AllotFlag\"") << QStringLiteral("\"ToShopID\"");
+    vals << q.value(0) << q.value(1);
+}
+
 // (1006) 60 values: see the master positions above; position 3 the draft to replace or 0,
 // position 20 the state (1 draft, 3 to be posted, 2 a card's money bill); the result is the bill ID.
+// A bill to be posted may name at position 3 the draft it is posted from.
 void saveBillMaster(Call& c)
 {
     if (c.count() < 60)
@@ -131,6 +144,10 @@ void saveBillMaster(Call& c)
 
     qint64 billId = 0;
     if (state == 3) {
+        // A bill posted from a draft (position 3) stays the transfer task the draft was: the head
+        // office's deliveries made for a shop reach the shop once posted.
+        if (replaceId > 0)
+            carryTransferMarks(db.handle(), replaceId, billType, c.text(1), cols, vals);
         // A bill to be posted: its master goes in with the writes of the other workstations.
         const store::GroupWrite written = store::writeInGroup(db, [&](store::Db& writer) {
             StatementScope scope(writer);

@@ -344,4 +344,44 @@ TEST_F(BillFamilies, EveryTypeTheBillWindowsPostReachesItsRule)
     }
 }
 
+// A delivery made for a shop is a transfer task (its draft's AllotFlag and ToShopID): posted
+// from its own window, which saves a new bill naming the draft, the posted bill is that task
+// still; a bill naming no draft, or a draft of another type, takes no marks.
+TEST_F(BillFamilies, ADeliveryPostedFromItsDraftStaysTheShopsTransferTask)
+{
+    ASSERT_NO_FATAL_FAILURE(buy(0, 10, 4));
+    const GoodsLine line{md.goods[0], 2, 4, 8};
+    const auto draftOf = [&](int type) {
+        const qint64 id = client->saveMaster(type, 1, md.customer, md.warehouse, 8);
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(client->saveGoodsLine(id, type, md.customer, md.warehouse, line, nullptr, 1), 0);
+        EXPECT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET AllotFlag = 1, ToShopID = '%1' WHERE BillID = %2").arg(md.customer).arg(id)));
+        return id;
+    };
+    const qint64 delivery = draftOf(226), other = draftOf(223);
+    const struct {
+        const char* name;
+        qint64 draft;
+        QString marks;
+    } cases[] = {
+        {"posted from its draft", delivery, QStringLiteral("1|") + md.customer},
+        {"posted from no draft", 0, QStringLiteral("0|")},
+        {"naming a draft of another type", other, QStringLiteral("0|")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = client->saveMaster(226, 3, md.customer, md.warehouse, 8, c.draft);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(client->saveGoodsLine(id, 226, md.customer, md.warehouse, line), 0);
+        ASSERT_EQ(client->post(id, 226).code, 0);
+        model.move(md.goods[0], md.warehouse, -2, -8);
+        EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT IFNULL(AllotFlag, 0) || '|' || IFNULL(ToShopID, '') FROM AAAAABG "
+                                                             "WHERE BillID = ? AND Draft = 2"),
+                                {id})
+                      .toString(),
+                  c.marks);
+    }
+    expectBooks();
+}
+
 } // namespace
