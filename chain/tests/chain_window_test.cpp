@@ -326,6 +326,30 @@ TEST_F(ChainWindowTest, DirectDeliveriesGoPerShopWithTheShopPrice)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 2);
 }
 
+// Deliveries leave the head office's warehouse: without a head-office partner, or with one that
+// has no warehouse (or a class of them), nothing is made and the message says what is missing.
+TEST_F(ChainWindowTest, DirectDeliveriesNeedTheHeadOfficeWarehouse)
+{
+    const struct {
+        QString centre, centreStock, message;
+    } cases[] = {
+        {QString(), QStringLiteral("00001"), QStringLiteral("请在系统设置里设置总部默认单位！")},
+        {QStringLiteral("0000900001"), QString(), QStringLiteral("总部单位没有设置仓库，请在往来单位里设置总部单位的仓库！")},
+    };
+    for (const auto& c : cases) {
+        setParam(QStringLiteral("CenterID"), c.centre);
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABY SET StockID = '%1' WHERE SelfID = '0000900001'").arg(c.centreStock)));
+        TfrmQueryShopAskAnaly* w = open(565);
+        ASSERT_TRUE(w);
+        w->cbxFilter->setCurrentIndex(0);
+        w->cbxFilterChange();
+        messages.clear();
+        click(*w, "tbJob");
+        EXPECT_EQ(messages.value(0), c.message) << c.centre.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0) << c.centre.toStdString();
+    }
+}
+
 TEST_F(ChainWindowTest, PurchaseAndAssistedOrdersNeedAnOperatorAndGroupBySupplier)
 {
     TfrmQueryShopAskAnaly* w = open(565);
