@@ -5,11 +5,13 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/chain/ChainBills.h"
+#include "server/posting/Numbers.h"
+#include "server/posting/Posting.h"
 #include "server/store/Db.h"
 
 #include <QDateTime>
 
-#include <cmath>
+#include <vector>
 
 namespace server {
 namespace chain {
@@ -191,14 +193,32 @@ bool isOrderType(int t)
     return t == 105 || t == 106 || t == 107 || t == 111 || t == 114 || t == 220 || t == 221;
 }
 
-bool finite(double v) { return std::isfinite(v) && std::fabs(v) < 1e12; }
-
 struct ShopBill {
     qint64 shopBillId = 0;
     int type = 0;
     QString number, date, client, person, stock, stock2, shop, summary, memo;
     QString lineStock; // the warehouse of every line, where the lines' own do not apply
 };
+
+// The numbers of a shop bill's line as the books take them (base-unit quantity and price, the
+// amount), checked and rounded by the one check of every bill.
+bills::Line lineNumbers(const QString& ware, double rate, double qty, double price, double amount)
+{
+    bills::Line l;
+    l.values = QVariantList(bills::lineColumns().size());
+    const auto put = [&l](const char* column, const QVariant& v) { l.values[bills::lineColumnIndex(QLatin1String(column))] = v; };
+    put("WareID", ware);
+    put("Orientation", 1001);
+    put("UnitRate", rate);
+    put("Quantity", qty * rate);
+    put("Price", price / rate);
+    put("Discount", 1);
+    for (const char* column : {"DiscountPrice", "TaxPrice"})
+        put(column, price);
+    for (const char* column : {"SumTo", "DiscountSumTo", "TaxSumTo"})
+        put(column, amount);
+    return l;
+}
 
 // One waiting bill into a head-office draft (or a stored order for the order types), with its
 // lines; false, with `why`, for a bill whose values the books cannot take.
@@ -210,29 +230,30 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
         double rate, qty, price, amount;
     };
     QList<LineIn> lines;
+    std::vector<bills::Line> numbers;
     {
-        store::Stmt q(h, QStringLiteral("SELECT WareID, StockID, UnitID, IFNULL(UnitRate, 1), Quantity, Price, SumTo, Memo FROM AAAAABF "
+        store::Stmt q(h, QStringLiteral("SELECT WareID, StockID, UnitID, IFNULL(NULLIF(UnitRate, 0), 1), Quantity, Price, SumTo, Memo FROM AAAAABF "
                                         "WHERE BillID = ? AND ShopID = ? ORDER BY BillDetailID, IndexID"));
         q.bind(1, b.shopBillId);
         q.bind(2, b.shop);
         while (q.step()) {
             LineIn l{q.text(0), q.text(1), q.text(2), q.text(7), q.real(3), q.real(4), q.real(5), q.real(6)};
-            if (l.rate == 0)
-                l.rate = 1;
-            if (!finite(l.qty) || !finite(l.price) || !finite(l.amount) || !finite(l.rate) || l.rate < 0) {
-                *why = QStringLiteral("a line of shop bill %1 carries a number out of range").arg(b.shopBillId);
-                return false;
-            }
             if (!store::scalar(h, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND IFNULL(NodeSum, 0) = 0"), {l.ware}).isValid()) {
                 *why = QStringLiteral("shop bill %1 names goods %2 the head office does not have").arg(b.shopBillId).arg(l.ware);
                 return false;
             }
+            numbers.push_back(lineNumbers(l.ware, l.rate, l.qty, l.price, l.amount));
             lines << l;
         }
     }
+    const bills::Decimals dec = bills::Decimals::read(h);
+    if (const QString refused = numbers::checkBill(b.type, false, numbers, dec); !refused.isEmpty()) {
+        *why = QStringLiteral("shop bill %1: %2").arg(b.shopBillId).arg(refused);
+        return false;
+    }
     double total = 0;
-    for (const LineIn& l : lines)
-        total += l.amount;
+    for (const bills::Line& n : numbers)
+        total += n.num(QStringLiteral("SumTo"));
     const bool order = isOrderType(b.type);
     const QString master = order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
     const QString lineTable = order ? QStringLiteral("AAAAAAX") : QStringLiteral("AAAAAAR");
@@ -254,11 +275,15 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
                                        "TaxPrice, SumTo, DiscountSumTo, TaxSumTo, Orientation, LineState, WareNumber, Memo) "
                                        "VALUES (?, ?, ?, ?, '0000100001', ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 1001, ?, -9999, ?)")
                            .arg(lineTable));
-    for (const LineIn& l : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineIn& l = lines[i];
+        // The numbers as the check rounded them; the unit quantity at the quantities' decimals.
+        const bills::Line& n = numbers[size_t(i)];
         const QString stock = !b.lineStock.isEmpty() ? b.lineStock : l.stock.isEmpty() ? b.stock : l.stock;
-        line.bindAll({billId, b.type, b.date, company, b.client, b.person, stock, b.stock2, l.ware,
-                      l.unit, l.rate, l.qty * l.rate, l.qty, l.price / l.rate, l.price, l.price, l.price, l.amount, l.amount, l.amount,
-                      order ? 7 : 1, l.memo});
+        const QVariant price = n.get(QStringLiteral("DiscountPrice")), amount = n.get(QStringLiteral("SumTo"));
+        line.bindAll({billId, b.type, b.date, company, b.client, b.person, stock, b.stock2, l.ware, l.unit, l.rate,
+                      n.get(QStringLiteral("Quantity")), bills::roundTo(l.qty, dec.qty), n.get(QStringLiteral("Price")), price, price, price,
+                      amount, amount, amount, order ? 7 : 1, l.memo});
         line.step();
         if (!line.error().isEmpty()) {
             *why = line.error();

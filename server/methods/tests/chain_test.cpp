@@ -357,14 +357,22 @@ TEST_F(ChainMethods, ShopBillsLoadOnceWholeOrNotAtAll)
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")) + countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), before);
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM SRV_ShopBillsTaken")), 2);
 
+    // Every number is checked as a bill's: finite, within the books' bounds, of a sign the bill allows.
     struct BadNumber {
         const char* name;
-        const char* qty;
-    } bad[] = {{"an endless quantity", "9e999"}, {"a quantity beyond any stock", "1e13"}};
+        const char* column;
+        const char* value;
+    } bad[] = {{"an endless quantity", "Quantity", "9e999"},
+               {"a quantity beyond any stock", "Quantity", "1e13"},
+               {"a quantity over the books' bound", "Quantity", "2e9"},
+               {"a negative quantity on a purchase", "Quantity", "-3"},
+               {"a negative price", "Price", "-10"},
+               {"an amount over the books' bound", "SumTo", "5e9"},
+               {"a negative unit rate", "UnitRate", "-2"}};
     for (const BadNumber& b : bad) {
         exec(QStringLiteral("DELETE FROM AAAAABM WHERE BillID IN (83, 84); DELETE FROM AAAAABF WHERE BillID IN (83, 84)"));
         inTransit(85, 112, kShop, {{kOil, 1}});
-        exec(QStringLiteral("UPDATE AAAAABF SET Quantity = %1 WHERE BillID = 85").arg(QLatin1String(b.qty)));
+        exec(QStringLiteral("UPDATE AAAAABF SET %1 = %2 WHERE BillID = 85").arg(QLatin1String(b.column), QLatin1String(b.value)));
         EXPECT_EQ(load(kShop), -1) << b.name;
         exec(QStringLiteral("DELETE FROM AAAAABM WHERE BillID = 85; DELETE FROM AAAAABF WHERE BillID = 85"));
     }
