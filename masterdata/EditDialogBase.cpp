@@ -3,6 +3,7 @@
 #include "controls/edit/ExEdit.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
+#include "core/server/Connection.h"
 #include "core/util/TextUtils.h"
 
 #include <QGridLayout>
@@ -118,6 +119,11 @@ bool TfrmMasterEditDialog::ReportSaveResult(int code, const QHash<int, QString>&
 {
     if (code >= 0)
         return true;
+    // The server named the value it refused: that, not the generic text, says what to mend.
+    if (const QString why = TakeServerRefusal(); !why.isEmpty()) {
+        Warn(QStringLiteral("提示信息"), QStringLiteral("保存失败！\n") + why);
+        return false;
+    }
     if (messages.contains(code))
         Warn(QStringLiteral("提示信息"), messages.value(code));
     return false;

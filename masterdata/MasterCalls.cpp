@@ -2,6 +2,7 @@
 
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
+#include "core/server/Connection.h"
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/util/TextUtils.h"
@@ -96,6 +97,7 @@ int SrvSaveBasicRecord(int dispId, const QVariantList& args, QString& newId)
 {
     QVariantList all = args;
     all << QString() << 0;
+    ClearServerRefusal();
     const QVariantList r = CallServer(dispId, all);
     newId = r.value(r.size() - 2).toString();
     return ResultCode(r);

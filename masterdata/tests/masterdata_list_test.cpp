@@ -200,6 +200,7 @@ TEST_F(PartnerList, RefusedSavesKeepTheDialogOpenWithTheServersMessage)
     ScopedMessageAnswers answers;
     struct Case {
         QString name, code, receivable, payable, message;
+        QString credit = QStringLiteral("0");
     };
     const QList<Case> cases{
         {QStringLiteral("往来单位"), QStringLiteral("X1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("全名不能为往来单位!")},
@@ -207,21 +208,28 @@ TEST_F(PartnerList, RefusedSavesKeepTheDialogOpenWithTheServersMessage)
         {QStringLiteral("乙"), QStringLiteral("A1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("编号不能为空或相同或全名不能相同！")},
         {QStringLiteral("丙"), QStringLiteral("X2"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("[应收款]和[应付款]不能同时为非零值！")},
         {QStringLiteral("丁"), QStringLiteral("X3"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("[应收款]和[应付款]不能为负数！")},
+        // The server refuses a number the record cannot hold and names the box it was typed into.
+        {QStringLiteral("戊"), QStringLiteral("X4"), QStringLiteral("0"), QStringLiteral("0"),
+         QStringLiteral("保存失败！\n应收款上限：超出允许的范围（绝对值不超过99999999.9999）"), QStringLiteral("12345678901234")},
     };
     for (const Case& c : cases) {
         bool stayedOpen = false;
+        QString creditLeft;
         scripts.push_back([&](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("LongNameEdit"))->setText(c.name);
             d.findChild<QLineEdit*>(QStringLiteral("CodeNameEdit"))->setText(c.code);
             d.findChild<QLineEdit*>(QStringLiteral("ArSumToEdit"))->setText(c.receivable);
             d.findChild<QLineEdit*>(QStringLiteral("ApSumToEdit"))->setText(c.payable);
+            d.findChild<QLineEdit*>(QStringLiteral("Editcredit"))->setText(c.credit);
             d.findChild<QPushButton*>(QStringLiteral("Ok_Button"))->click();
             stayedOpen = d.isVisible();
+            creditLeft = d.findChild<QLineEdit*>(QStringLiteral("Editcredit"))->text();
             d.reject();
         });
         w.SelectRow(1);
         w.tbAddClick();
         EXPECT_TRUE(stayedOpen) << c.message.toStdString();
+        EXPECT_EQ(creditLeft, c.credit);
         EXPECT_EQ(answers.texts().value(answers.texts().size() - 1), c.message);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID <> '00000'")).toInt(), 1);

@@ -19,6 +19,7 @@ struct FieldSpec {
     const char* column;
     FieldType type;
     int maxLength;     // texts only; 0 = no limit
+    const char* caption = nullptr; // numbers: the dialog's caption, which a refusal names
 };
 
 // What one save method writes: the code and name positions are checked for -4, the rest go in

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QMutex>
 #include <cmath>
+#include <limits>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -226,6 +227,25 @@ bool validDateText(const QString& s)
     return re.match(s).hasMatch() && QDate::fromString(s, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
+constexpr double kLargestRecordNumber = 99999999.9999;
+
+bool isNumberText(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && !std::isnan(d);
+}
+
+// A number the record cannot hold: -1, and the field named as the dialog captions it, with the
+// limit when the number is too large.
+qint64 refuseNumber(Call& c, const FieldSpec& f, bool tooLarge, const QString& limit)
+{
+    if (f.caption)
+        c.setMessage(QString::fromUtf8(f.caption)
+                     + (tooLarge ? QStringLiteral("：超出允许的范围（绝对值不超过%1）").arg(limit) : QStringLiteral("：不是有效的数值")));
+    return -1;
+}
+
 // Reads the values of a save call; -1 on an over-long or malformed value, -4 on a blank name.
 qint64 readValues(Call& c, const SaveSpec& spec, QVariantMap* values)
 {
@@ -246,8 +266,8 @@ qint64 readValues(Call& c, const SaveSpec& spec, QVariantMap* values)
         case FieldType::Real: {
             bool ok = true;
             const double d = v.isNull() || v.toString().trimmed().isEmpty() ? 0.0 : v.toDouble(&ok);
-            if (!ok || std::isnan(d) || std::fabs(d) > 99999999.9999)
-                return -1;
+            if (!ok || !std::isfinite(d) || std::fabs(d) > kLargestRecordNumber)
+                return refuseNumber(c, f, ok && !std::isnan(d), QStringLiteral("99999999.9999"));
             values->insert(col, d);
             break;
         }
@@ -255,7 +275,7 @@ qint64 readValues(Call& c, const SaveSpec& spec, QVariantMap* values)
             bool ok = true;
             const qint64 n = v.isNull() || v.toString().trimmed().isEmpty() ? 0 : v.toLongLong(&ok);
             if (!ok)
-                return -1;
+                return refuseNumber(c, f, isNumberText(v), QString::number(std::numeric_limits<qint64>::max()));
             values->insert(col, n);
             break;
         }
@@ -424,17 +444,19 @@ void savePartner(Call& c)
                    {12, "Postalcode", T::Text, 50},          {13, "Linkman", T::Text, 50},
                    {14, "TaxNumber", T::Text, 50},           {15, "BankACount", T::Text, 100},
                    {16, "QQNumber", T::Text, 50},            {17, "EMail", T::Text, 50},
-                   {18, "HTTP", T::Text, 50},                {19, "InitReceiveSumTo", T::Real, 0},
-                   {20, "InitPayableSumTo", T::Real, 0},     {21, "InitPreReceiveSumTo", T::Real, 0},
-                   {22, "InitPrePayableSumTo", T::Real, 0},  {23, "Memo", T::Text, 256},
+                   {18, "HTTP", T::Text, 50},                {19, "InitReceiveSumTo", T::Real, 0, "期初应收账款"},
+                   {20, "InitPayableSumTo", T::Real, 0, "期初应付账款"},
+                   {21, "InitPreReceiveSumTo", T::Real, 0, "期初预收账款"},
+                   {22, "InitPrePayableSumTo", T::Real, 0, "期初预付账款"},
+                   {23, "Memo", T::Text, 256},
                    {24, "Bopomofo", T::Text, 30},            {25, "isClient", T::Int, 0},
                    {26, "StockID", T::Text, 25},             {27, "AreaID", T::Text, 25},
                    {28, "ServiceID", T::Text, 25},           {29, "Faxes", T::Text, 50},
-                   {30, "ReceiveLimit", T::Real, 0},         {31, "RowNo", T::Text, 20},
-                   {32, "ReceiveTimeLimit", T::Int, 0},      {33, "ChangeDay", T::Int, 0},
-                   {34, "ChangeRate", T::Real, 0},           {35, "ApplyPriceMode", T::Int, 0},
+                   {30, "ReceiveLimit", T::Real, 0, "应收款上限"}, {31, "RowNo", T::Text, 20},
+                   {32, "ReceiveTimeLimit", T::Int, 0, "收款期限"}, {33, "ChangeDay", T::Int, 0, "换货期限"},
+                   {34, "ChangeRate", T::Real, 0, "换货比率"}, {35, "ApplyPriceMode", T::Int, 0},
                    {36, "LevyDeductMode", T::Int, 0},        {37, "SelBalanceMode", T::Int, 0},
-                   {38, "BillTaxRate", T::Real, 0},          {39, "PositionID", T::Text, 25},
+                   {38, "BillTaxRate", T::Real, 0, "进销税率"}, {39, "PositionID", T::Text, 25},
                    {40, "EmployeeID", T::Text, 25},          {41, "FirstCheck", T::Bool, 0},
                    {42, "IdentityNumber", T::Text, 50},      {43, "FromCorpID", T::Text, 50},
                    {44, "ManageTypes", T::Text, 10},         {45, "SaleScope", T::Text, 1000},
@@ -446,12 +468,12 @@ void savePartner(Call& c)
     static const QSet<qint64> types{0, 1, 2, 3, 4, 5, 6};
     if (!types.contains(values.value(QStringLiteral("isClient")).toLongLong()))
         return finishSave(c, {-1, {}});
-    static const char* const nonNegative[] = {"InitReceiveSumTo", "InitPayableSumTo", "InitPreReceiveSumTo",
-                                              "InitPrePayableSumTo", "ReceiveLimit", "ReceiveTimeLimit",
-                                              "ChangeDay", "ChangeRate", "BillTaxRate"};
-    for (const char* col : nonNegative)
-        if (values.value(QLatin1String(col)).toDouble() < 0)
+    // Every number of a partner (balances, limits, days, rates) is 0 or more.
+    for (const md::FieldSpec& f : spec.fields)
+        if (f.caption && values.value(QLatin1String(f.column)).toDouble() < 0) {
+            c.setMessage(QString::fromUtf8(f.caption) + QStringLiteral("：不能为负数"));
             return finishSave(c, {-1, {}});
+        }
     store::Db& db = requireDb(c);
     auto openingCheck = [&db](const QVariantMap& v, const QString& self) -> qint64 {
         // After the opening is finished the opening balances are the ledger's: they may not change.
