@@ -96,6 +96,27 @@ store::Sql ledgerPairLines(const QString& plus, const QString& minus, bool negat
                       QVariantList{plus, plus, minus} + lines.binds);
 }
 
+// The receivable or payable pair's lines split into increase (A) and decrease (B), with the
+// discount (C, the bills' preferential lines) and the carriage (D) of the bills that move the
+// pair: (BillID, [Line,] A, B, C, D). Those two kinds of line name no partner, so they are taken
+// by their bill.
+store::Sql ledgerPartnerTerms(const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines, bool withLine = false)
+{
+    const QString line = withLine ? QStringLiteral("p.Line, ") : QString();
+    store::Sql s(QStringLiteral("(SELECT %1p.BillID, CASE WHEN p.Amt > 0 THEN p.Amt ELSE 0 END AS A, "
+                                "CASE WHEN p.Amt < 0 THEN p.Amt ELSE 0 END AS B, 0.0 AS C, 0.0 AS D FROM ")
+                     .arg(line),
+                 QVariantList{});
+    s += ledgerPairLines(plus, minus, negate, lines, withLine);
+    s += QStringLiteral(" p UNION ALL SELECT %1L.BillID, 0.0, 0.0, CASE WHEN L.Orientation = 1011 THEN %2L.SumTo ELSE 0 END, "
+                        "CASE WHEN L.Orientation = 1014 THEN %2L.SumTo ELSE 0 END FROM AAAAAAN L "
+                        "WHERE L.Orientation IN (1011, 1014) AND L.BillID IN (SELECT q.BillID FROM ")
+             .arg(withLine ? QStringLiteral("L.IndexID AS Line, ") : QString(), negate ? QStringLiteral("-") : QString());
+    s += ledgerPairLines(plus, minus, negate, lines);
+    s += QStringLiteral(" q))");
+    return s;
+}
+
 // The own stock moves of a goods (or class), a warehouse (or class), a position and a company.
 void ledgerStockObject(LedgerWhere* w, const QString& company, const QString& goods, const QString& stock, const QString& position)
 {
@@ -1210,7 +1231,7 @@ private:
 // text or blob, an integer overflow, a library whose SUM compensates) leaves it to the grouped query.
 namespace billsums {
 
-constexpr int kTerms = 2;
+constexpr int kTerms = 4;
 using Sums = std::unordered_map<qint64, std::array<SqlSum, kTerms>>;
 
 // ycb_ledger_has(bill): whether the bill has lines; ycb_ledger_sum(bill, term): their sum.
@@ -1396,32 +1417,28 @@ void detailLedger(Call& c)
         lines.company(c.text(1));
         ledgerObject(&lines, "ClientID", partner);
         const bool negate = payables || account == acc.prePayable;
-        const store::Sql pair = ledgerPairLines(advances ? acc.preReceive : acc.receive, advances ? acc.prePayable : acc.payable, negate,
-                                                lines);
+        const QString plus = advances ? acc.preReceive : acc.receive;
+        const QString minus = advances ? acc.prePayable : acc.payable;
+        const store::Sql lineSet = advances ? ledgerPairLines(plus, minus, negate, lines) : ledgerPartnerTerms(plus, minus, negate, lines);
         const QString columns = advances ? QStringLiteral("SUM(x.Amt) AS SumTo")
-                                         : QStringLiteral("SUM(CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END) AS SumToA, "
-                                                          "SUM(CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END) AS SumToB, "
-                                                          "0.0 AS SumToC, 0.0 AS SumToD");
+                                         : QStringLiteral("SUM(x.A) AS SumToA, SUM(x.B) AS SumToB, SUM(x.C) AS SumToC, SUM(x.D) AS SumToD");
         sql = QString::fromLatin1(kLedgerHead) +
               QStringLiteral(", p.LongName AS BLongName, %1 FROM %2 x JOIN AAAAABG M ON M.BillID = x.BillID "
                              "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %3 GROUP BY M.BillID")
-                  .arg(columns, pair.text(), bill.sql);
-        w.binds = pair.values() + bill.binds;
+                  .arg(columns, lineSet.text(), bill.sql);
+        w.binds = lineSet.values() + bill.binds;
         // The same columns with the sums of one pass over the journal.
-        const store::Sql pairLines = ledgerPairLines(advances ? acc.preReceive : acc.receive, advances ? acc.prePayable : acc.payable,
-                                                     negate, lines, true);
+        const store::Sql lineRows = advances ? ledgerPairLines(plus, minus, negate, lines, true) : ledgerPartnerTerms(plus, minus, negate, lines, true);
         sums.lines = QStringLiteral("SELECT x.BillID, %1 FROM %2 x ORDER BY x.Line")
-                         .arg(advances ? QStringLiteral("x.Amt")
-                                       : QStringLiteral("CASE WHEN x.Amt > 0 THEN x.Amt ELSE 0 END, CASE WHEN x.Amt < 0 THEN x.Amt ELSE 0 END"),
-                              pairLines.text());
-        sums.lineBinds = pairLines.values();
-        sums.terms = advances ? 1 : 2;
+                         .arg(advances ? QStringLiteral("x.Amt") : QStringLiteral("x.A, x.B, x.C, x.D"), lineRows.text());
+        sums.lineBinds = lineRows.values();
+        sums.terms = advances ? 1 : 4;
         sums.bills = QString::fromLatin1(kLedgerHead) +
                      QStringLiteral(", p.LongName AS BLongName, %1 FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
                                     "WHERE %2 AND ycb_ledger_has(M.BillID)")
                          .arg(advances ? QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumTo")
                                        : QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumToA, ycb_ledger_sum(M.BillID, 1) AS SumToB, "
-                                                        "0.0 AS SumToC, 0.0 AS SumToD"),
+                                                        "ycb_ledger_sum(M.BillID, 2) AS SumToC, ycb_ledger_sum(M.BillID, 3) AS SumToD"),
                               bill.sql);
         sums.billBinds = bill.binds;
         break;

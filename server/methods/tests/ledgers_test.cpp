@@ -248,6 +248,40 @@ TEST_F(Ledgers, ReceivablesShowTheSaleAndItsPaymentOnOneLineAndTheRightBalances)
     EXPECT_NEAR(r.args.value(12).toDouble(), -80, 1e-6);
 }
 
+// A sale with a discount and carriage: the receivable moves by what the customer owes, and the
+// line shows the discount and the carriage beside it.
+TEST_F(Ledgers, AReceivableLineCarriesTheBillsDiscountAndCarriage)
+{
+    ASSERT_NO_FATAL_FAILURE(postBills());
+    const qint64 id = client->saveMaster(115, 3, md.customer, md.warehouse, 90, 0, day(4, 10));
+    ASSERT_GT(id, 0);
+    ASSERT_GE(client->saveGoodsLine(id, 115, md.customer, md.warehouse, GoodsLine{md.goods[0], 1, 90, 90}), 0);
+    ASSERT_GE(client->saveMoneyLine(id, 115, 1011, QStringLiteral("000040000300006"), md.customer, 6), 0);
+    ASSERT_GE(client->saveMoneyLine(id, 115, 1014, QStringLiteral("000040000300005"), md.customer, 4), 0);
+    ASSERT_EQ(client->post(id, 115).code, 0);
+    auto admin = login(posttest::kAdmin, QString());
+    const double before = balance(*admin, QStringLiteral("Client"), receive, md.customer, day(4, 9), 0);
+    const double after = balance(*admin, QStringLiteral("Client"), receive, md.customer, day(4, 10), 0);
+    const Lines apr = ledger(*admin, QStringLiteral("B"), receive, md.customer, day(4, 1), day(4, 30));
+    ASSERT_EQ(apr.rows.size(), 1);
+    const QVariantMap& r = apr.rows[0];
+    EXPECT_NEAR(r.value(QStringLiteral("SumToA")).toDouble() + r.value(QStringLiteral("SumToB")).toDouble(), after - before, 1e-9);
+    EXPECT_DOUBLE_EQ(std::fabs(r.value(QStringLiteral("SumToC")).toDouble()), 6);
+    EXPECT_DOUBLE_EQ(std::fabs(r.value(QStringLiteral("SumToD")).toDouble()), 4);
+    // Over the whole year most bills are in the period, so the lines are summed in one pass: the
+    // same figures.
+    const Lines year = ledger(*admin, QStringLiteral("B"), receive, md.customer, day(1, 1), day(12, 31));
+    QVariantMap inYear;
+    for (const QVariantMap& row : year.rows)
+        if (row.value(QStringLiteral("BillID")).toLongLong() == id)
+            inYear = row;
+    for (const char* f : {"SumToA", "SumToB", "SumToC", "SumToD"})
+        EXPECT_DOUBLE_EQ(inYear.value(QLatin1String(f)).toDouble(), r.value(QLatin1String(f)).toDouble()) << f;
+    // The supplier's ledger does not take the customer's discount.
+    for (const QVariantMap& row : ledger(*admin, QStringLiteral("B"), receive, md.supplier, day(1, 1), day(12, 31)).rows)
+        EXPECT_DOUBLE_EQ(row.value(QStringLiteral("SumToC")).toDouble(), 0);
+}
+
 TEST_F(Ledgers, BadRequestsAreRefusedWithoutLines)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
