@@ -1,5 +1,6 @@
 #include "forms/ModalHook.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
@@ -41,6 +42,9 @@ ScopedModalHook::~ScopedModalHook() { SetModalHook(std::move(m_previous)); }
 int AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消(&C)"));
     const int result = ExecModal(box);
     // A click names its button; a box ended by done() carries the button as its result.
     QAbstractButton* clicked = box.clickedButton();

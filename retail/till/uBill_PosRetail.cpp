@@ -768,23 +768,17 @@ void TfrmBillPosRetail::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// 是 saves, 忽略 closes without saving, 否 or Esc leave the bill as it was.
+// 是 saves, 否 closes without saving, 取消 or Esc leave the bill as it was.
 void TfrmBillPosRetail::askToSaveOnClose(QCloseEvent* event)
 {
-    QString answer;
-    ShowMessageForm(QStringLiteral("单据处理"), QStringLiteral("是否保存录入的数据？按 ESC 取消。"), QStringLiteral("myyesnoignore"), answer,
-                    QStringLiteral("question"));
-    if (answer == QLatin1String("myok")) {
+    switch (AskYesNoCancel(this, QStringLiteral("单据处理"), QStringLiteral("是否保存录入的数据？按 ESC 取消。"))) {
+    case 1: {
         const int r = SaveRetailBill();
-        if (r == -1 || r == 0) {
-            event->ignore();
-            return;
-        }
-        event->accept();
-    } else if (answer == QLatin1String("myignore")) {
-        event->accept();
-    } else {
-        event->ignore();
+        event->setAccepted(r != -1 && r != 0);
+        break;
+    }
+    case 2: event->accept(); break;
+    default: event->ignore(); break;
     }
 }
 

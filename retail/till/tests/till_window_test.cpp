@@ -944,11 +944,16 @@ TEST_F(TillWindow, ALoadedBillToSaveAgainClosesAndAsks)
     f->tbSaveClick();
     const qint64 id = f->SavedBillID;
     ASSERT_GT(id, 0);
-    ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+    QStringList asked;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* m = qobject_cast<QMessageBox*>(&d))
+            asked << m->text();
+        d.reject();
+    });
     TfrmBillPosRetail* again = open(117, int(id), QLatin1Char('D'), QLatin1Char('T'));
     EXPECT_EQ(again->EditMode, QLatin1Char('T'));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.shown().size() == 1; }, 20000));
-    EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, 20000));
+    EXPECT_EQ(asked[0], QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
 }
 
 TEST_F(TillWindow, AStoredBillThatIsGoneIsReported)
@@ -961,24 +966,43 @@ TEST_F(TillWindow, AStoredBillThatIsGoneIsReported)
     EXPECT_EQ(answers.shown()[0].text, QStringLiteral("这张单据不存在,可能已经被其他用户删除！"));
 }
 
+// Each button of the close question does what it says: 是 saves, 否 closes without saving,
+// 取消 and Esc leave the bill on the till.
 TEST_F(TillWindow, ClosingWithGoodsAsksToSave)
 {
     struct Case {
-        const char* answer;
+        QMessageBox::StandardButton button; // clicked, or none for Esc
+        const char* caption;
         bool closes;
         qint64 bills;
     };
-    const Case cases[] = {{"mycancel", false, 0}, {"myignore", true, 0}, {"myok", true, 1}};
+    const Case cases[] = {{QMessageBox::Cancel, "取消(&C)", false, 0}, {QMessageBox::NoButton, "", false, 0},
+                          {QMessageBox::No, "否(&N)", true, 0}, {QMessageBox::Yes, "是(&Y)", true, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.caption);
         db->exec(QStringLiteral("DELETE FROM AAAAAAZ; DELETE FROM AAAAABK; DELETE FROM AAAAAAN"));
         TfrmBillPosRetail* f = open(117);
         scan(*f, QStringLiteral("P001"));
-        ScopedMessageAnswers answers({QString::fromLatin1(c.answer)});
+        QStringList asked;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* m = qobject_cast<QMessageBox*>(&d);
+            ASSERT_TRUE(m) << d.metaObject()->className();
+            asked << m->windowTitle() + u'|' + m->text();
+            if (c.button == QMessageBox::NoButton) {
+                QTest::keyClick(m, Qt::Key_Escape);
+                return;
+            }
+            QAbstractButton* b = m->button(c.button);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
         EXPECT_EQ(f->close(), c.closes);
-        ASSERT_GE(answers.shown().size(), 1);
-        EXPECT_EQ(answers.shown()[0].text, QStringLiteral("是否保存录入的数据？按 ESC 取消。"));
+        ASSERT_GE(asked.size(), 1);
+        EXPECT_EQ(asked[0], QStringLiteral("单据处理|是否保存录入的数据？按 ESC 取消。"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), c.bills);
+        if (!c.closes)
+            EXPECT_EQ(f->Rows[1].SelfID, water) << "the bill stays on the till";
     }
 }
 
