@@ -12,6 +12,7 @@
 #include "core/server/ClientDataSet.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
+#include "queries/statistics/ChartAxis.h"
 #include "queries/statistics/SalesReportsCommon.h"
 #include "queries/statistics/uFilterInPriceSelect.h"
 #include "queries/stock/StockReportCommon.h"
@@ -46,27 +47,23 @@ void TPriceWaveChart::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRect all = rect().adjusted(10, 10, -10, -10);
     p.drawText(all, Qt::AlignHCenter | Qt::AlignTop, Title);
-    const QRect area = all.adjusted(70, 30, -10, -30);
-    if (Points.isEmpty() || area.width() < 10 || area.height() < 10)
+    if (Points.isEmpty())
         return;
     double lo = Points.first().value, hi = lo;
     for (const Point& pt : Points) {
         lo = std::min(lo, pt.value);
         hi = std::max(hi, pt.value);
     }
-    if (hi - lo < 1e-9) {
-        lo -= 1;
-        hi += 1;
-    }
-    p.drawLine(area.bottomLeft(), area.topLeft());
+    const QRect area = all.adjusted(ChartAxisLabelWidth(p, lo, hi), 30, -10, -30);
+    if (area.width() < 10 || area.height() < 10)
+        return;
+    const TChartAxis axis = ChartAxis(lo, hi, area);
+    axis.Draw(p);
     p.drawLine(area.bottomLeft(), area.bottomRight());
-    for (double v : {lo, hi})
-        p.drawText(QRect(all.left(), area.bottom() - int((v - lo) / (hi - lo) * area.height()) - 8, 65, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   FormatFloat(QStringLiteral("#,##0.####"), v));
     const double step = Points.size() > 1 ? double(area.width()) / (Points.size() - 1) : 0;
     QPainterPath line;
     for (int i = 0; i < Points.size(); ++i) {
-        const QPointF at(area.left() + step * i, area.bottom() - (Points[i].value - lo) / (hi - lo) * area.height());
+        const QPointF at(area.left() + step * i, axis.Y(Points[i].value));
         i == 0 ? line.moveTo(at) : line.lineTo(at);
         p.setPen(Points[i].color.isValid() ? Points[i].color : SeriesColor);
         p.drawText(QRectF(at.x() - 40, area.bottom() + 4, 80, 18), Qt::AlignHCenter, Points[i].label);

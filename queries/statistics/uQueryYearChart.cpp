@@ -3,7 +3,9 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/ModalHook.h"
 #include "core/util/NumberUtils.h"
+#include "queries/statistics/ChartAxis.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
@@ -27,20 +29,28 @@ public:
         p.fillRect(area, Qt::white);
         p.drawText(QRect(area.left(), area.top(), area.width(), 24), Qt::AlignCenter, m_owner->ChartTitle);
         const QList<double>& v = m_owner->Values;
-        double top = 0;
-        for (double x : v)
-            top = std::max(top, std::fabs(x));
-        const QRect plot = area.adjusted(8, 28, -8, -24);
-        const int base = plot.top() + plot.height() / 2;
+        double low = 0, high = 0;
+        for (double x : v) {
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        // The value marks stand over the bars (under the negative ones): room for a line of text.
+        const int line = QFontMetrics(p.font()).height();
+        const QRect plot = area.adjusted(8 + ChartAxisLabelWidth(p, low, high), 28 + line, -8, -24 - line);
+        const TChartAxis axis = ChartAxis(low, high, plot);
+        axis.Draw(p);
+        const int base = int(std::lround(axis.Y(0)));
         p.drawLine(plot.left(), base, plot.right(), base);
         if (v.isEmpty())
             return;
         const double w = double(plot.width()) / v.size();
         for (int i = 0; i < v.size(); ++i) {
-            const int h = top > 0 ? int(std::fabs(v[i]) / top * (plot.height() / 2 - 4)) : 0;
-            const QRect bar(int(plot.left() + i * w + 3), v[i] >= 0 ? base - h : base, int(w - 6), h);
+            const int top = int(std::lround(axis.Y(v[i])));
+            const QRect bar(int(plot.left() + i * w + 3), std::min(top, base), int(w - 6), std::abs(top - base));
             p.fillRect(bar, v[i] >= 0 ? m_owner->BarColor : QColor(255, 0, 0));
-            p.drawText(QRect(int(plot.left() + i * w), plot.bottom() + 2, int(w), 20), Qt::AlignCenter, m_owner->Labels.value(i));
+            const QRect mark(int(plot.left() + i * w), v[i] >= 0 ? bar.top() - line : bar.bottom() + 1, int(w), line);
+            p.drawText(mark, Qt::AlignCenter, FormatFloat(QStringLiteral("#,##0.####"), v[i]));
+            p.drawText(QRect(int(plot.left() + i * w), area.bottom() - 22, int(w), 20), Qt::AlignCenter, m_owner->Labels.value(i));
         }
     }
 
