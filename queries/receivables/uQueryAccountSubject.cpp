@@ -183,8 +183,17 @@ void TfrmQueryAccountSubject::setRangeCaption()
 void TfrmQueryAccountSubject::setHeaderLabels()
 {
     edtFiscalYear->setText(FiscalYear + QStringLiteral("年"));
-    edtPeriod->setText(StartPeriod == EndPeriod ? QString::number(StartPeriod) + QStringLiteral("月")
-                                                : QStringLiteral("%1-%2月").arg(StartPeriod).arg(EndPeriod));
+    // A period is numbered from the books' first month: the label names its calendar month.
+    const auto month = [this](int period) {
+        QString start, end;
+        int p = period;
+        if (!GetPeriodDates(FiscalYear.toInt(), p, start, end) || p != period)
+            return period;
+        const QDate first = QDate::fromString(start, Qt::ISODate);
+        return first.isValid() ? first.month() : period;
+    };
+    const int from = month(StartPeriod), to = month(EndPeriod);
+    edtPeriod->setText(StartPeriod == EndPeriod ? QString::number(from) + QStringLiteral("月") : QStringLiteral("%1-%2月").arg(from).arg(to));
     edt_BillDate->setText(WorkLogState().LoginDateText);
     edtOperatorName->setText(GetUserName());
 }

@@ -329,6 +329,32 @@ TEST_F(Statements, MonthChoicePeriodDatesAndMonthlyBooks)
     books->close();
 }
 
+// Books opened on 1 December: their first accounting period is December, and 现金银行统计 and the
+// profit report say so, not "1月".
+TEST_F(Statements, APeriodIsLabelledByItsCalendarMonth)
+{
+    md = posttest::seedAccountSet(*db, 1);
+    store::Stmt reopen(db->handle(), QStringLiteral("UPDATE AAAAAFH SET SubValue = '0' WHERE SubName = 'INIOVER'"));
+    reopen.step();
+    bills = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
+    ASSERT_TRUE(bills->login());
+    const int opened = year - 1;
+    ASSERT_EQ(bills->call(1035, {QStringLiteral("00000"), QStringLiteral("00001"), opened, QDate(opened, 12, 1).toString(Qt::ISODate), 1, 0})
+                  .last()
+                  .toInt(),
+              0);
+    SetSysParamEntry(0, QStringLiteral("INIOVER"), QStringLiteral("1"));
+    SetSysParamEntry(1, QStringLiteral("FiscalYear"), QString::number(opened));
+    SetSysParamEntry(2, QStringLiteral("Period"), QStringLiteral("1"));
+    for (const auto& [right, letter] : {std::pair{425, QChar('C')}, {436, QChar('S')}}) {
+        QPointer<TfrmQueryAccountSubject> w = ShowAccountSubjectReport(right, letter);
+        ASSERT_TRUE(w) << letter.toLatin1();
+        EXPECT_EQ(w->edtPeriod->text(), QStringLiteral("12月")) << letter.toLatin1();
+        EXPECT_EQ(w->edtFiscalYear->text(), QStringLiteral("%1年").arg(opened));
+        w->close();
+    }
+}
+
 } // namespace
 
 namespace {

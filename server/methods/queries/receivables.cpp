@@ -720,7 +720,8 @@ wire::Packet rcvPeriodPacket(const QStringList& names, const QList<QVariantList>
 }
 
 // (user, company, fiscal year, period, start, end, operation 'S', var result): the twelve periods'
-// dates on QueryProvider; the number of periods.
+// dates on QueryProvider, as the statements read them (the first begins with the books); the
+// month not yet closed shows up to the end of its calendar month. The number of periods.
 void accountPeriods(Call& c)
 {
     md::requireArgs(c, 8, "SrvAccountPeriods");
@@ -734,7 +735,11 @@ void accountPeriods(Call& c)
     QList<QVariantList> rows;
     for (int p = 1; p <= 12; ++p) {
         QString s, e;
-        rcvPeriodDates(year, p, &s, &e);
+        rcvAccountingPeriodDates(c.handle(), year, p, &s, &e);
+        if (e == QLatin1String("9999-12-31")) {
+            const QDate first = QDate::fromString(s, Qt::ISODate);
+            e = QDate(first.year(), first.month(), 1).addMonths(1).addDays(-1).toString(Qt::ISODate);
+        }
         rows << QVariantList{p, s, e};
     }
     c.prepare(md::kQueryProvider, rcvPeriodPacket({QStringLiteral("PERIOD"), QStringLiteral("StartDate"), QStringLiteral("EndDate")}, rows));
