@@ -13,6 +13,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
 #include <sqlite3.h>
@@ -32,6 +33,8 @@ using posttest::kCash;
 using posttest::kCompany;
 
 const QString kGenSet = QStringLiteral("demo"); // the name BillClient logs in to
+constexpr int kOwnCustomerClass = 5; // the chain's own customer account class, beside the four a set brings
+constexpr int kPlusItems = 10;       // additional charges of the repair desk
 
 QDate yearStart() { return QDate(QDate::currentDate().year(), 1, 1); }
 
@@ -91,7 +94,21 @@ QString masterDataSql(const Options& o)
                "INSERT INTO AAAAACW(CardID, MemberTypeID, CardNo, CardState, ClientID, BalanceMoney) "
                "SELECT i, 1, printf('V%06d', i), 0, printf('%05d%05d', ({PARTNERS} / 5 + i) / {PERPARTNERCLASS} + 1, ({PARTNERS} / 5 + i) % {PERPARTNERCLASS} + 1), 0 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
-               "INSERT INTO AAAACAI(CodeName, LongName) SELECT 'J' || i, '维修项目' || i FROM n;")
+               "INSERT INTO AAAACAI(CodeName, LongName) SELECT 'J' || i, '维修项目' || i FROM n;"
+               "INSERT INTO AAAABXD(IndexID, CodeName, LongName, AccountCode) VALUES({OWNCLASS}, 'KH', '客户账', 'C');"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {PLUSITEMS}) "
+               "INSERT INTO AAAACAE(IndexID, CodeName, LongName, CostPrice, Price, Unit, deleted) "
+               "SELECT i, 'F' || i, '附加费' || i, 5 * i, 10 * i, '次', 0 FROM n;"
+               // Stock limits on one goods in eight: the parts assays find some beyond them.
+               "UPDATE AAAAAFT SET WarningDown = CASE WHEN IndexID % 16 = 0 THEN 1000 ELSE 0 END, "
+               "WarningUP = CASE WHEN IndexID % 16 = 8 THEN 1 ELSE 0 END WHERE NodeSum = 0;"
+               // The cars' insurance runs a year from a day of the last year, with an insurer of
+               // the suppliers; they run 1,000 to 3,000 km a month.
+               "UPDATE AAAABZI SET InsureID = printf('%05d%05d', (IndexID % ({PARTNERS} / 5)) / {PERPARTNERCLASS} + 1, "
+               "(IndexID % ({PARTNERS} / 5)) % {PERPARTNERCLASS} + 1), InsureNo = printf('BD%08d', IndexID), "
+               "InsureBDate = date('now', 'start of year', '-1 year', '+' || (IndexID % 365) || ' days'), "
+               "InsureEDate = date('now', 'start of year', '+' || (IndexID % 365) || ' days'), "
+               "MileagePerMonth = 1000 + IndexID % 2001 WHERE SelfID <> '00000';")
         .replace(QStringLiteral("{WAREHOUSES}"), QString::number(o.warehouses))
         .replace(QStringLiteral("{GOODSCLASSES}"), QString::number(o.goodsClasses))
         .replace(QStringLiteral("{PERCLASS}"), QString::number(o.goodsPerClass))
@@ -101,7 +118,9 @@ QString masterDataSql(const Options& o)
         .replace(QStringLiteral("{PARTNERS}"), QString::number(partners))
         .replace(QStringLiteral("{EMPLOYEES}"), QString::number(o.employees))
         .replace(QStringLiteral("{VEHICLES}"), QString::number(o.vehicles))
-        .replace(QStringLiteral("{CARDS}"), QString::number(o.cards));
+        .replace(QStringLiteral("{CARDS}"), QString::number(o.cards))
+        .replace(QStringLiteral("{OWNCLASS}"), QString::number(kOwnCustomerClass))
+        .replace(QStringLiteral("{PLUSITEMS}"), QString::number(kPlusItems));
 }
 
 QString treeId(int index, int perClass) { return QStringLiteral("%1%2").arg(index / perClass + 1, 5, 10, QLatin1Char('0')).arg(index % perClass + 1, 5, 10, QLatin1Char('0')); }
@@ -183,7 +202,7 @@ private:
     }
 
     // A trade bill of goods lines `g` with `p`, paid in cash (`share` of its amount) when `pays`.
-    qint64 trade(int type, const QString& p, const QList<GoodsLine>& g, bool pays, double share)
+    qint64 trade(int type, const QString& p, const QList<GoodsLine>& g, bool pays, double share, const QString& stock)
     {
         double total = 0;
         for (const GoodsLine& l : g)
@@ -191,7 +210,7 @@ private:
         QList<QVariantList> pay;
         if (pays)
             pay.append(money(type, 1010, kCash, p, std::round(total * share * 100) / 100));
-        return send(type, p, warehouse(), g, pay);
+        return send(type, p, stock, g, pay);
     }
 
     qint64 sale(int type)
@@ -199,14 +218,35 @@ private:
         const QString p = customer();
         const QList<GoodsLine> g = goodsLines(type == 115 ? between(1, 6) : between(1, 2), false);
         const bool pays = type == 115 && pick(3) > 0;
-        return trade(type, p, g, pays, pays && pick(2) == 0 ? 0.5 : 1.0);
+        const double share = pays && pick(2) == 0 ? 0.5 : 1.0;
+        return trade(type, p, g, pays, share, warehouse());
     }
 
+    // A receipt (112) into a warehouse, or a return (113) of goods a receipt once brought into
+    // the same warehouse: goods go back only from where they came in.
     qint64 purchase(int type)
     {
-        const QString p = supplier();
-        const QList<GoodsLine> g = goodsLines(type == 112 ? between(3, 12) : between(1, 3), true);
-        return trade(type, p, g, type == 112 && pick(2) > 0, 1.0);
+        const QString p = supplier(), stock = warehouse();
+        QList<GoodsLine> g = goodsLines(type == 112 ? between(3, 12) : between(1, 3), true);
+        Received& came = received[stock];
+        if (type == 113) {
+            if (came.goods.isEmpty())
+                return purchase(112);
+            for (GoodsLine& l : g) {
+                l.ware = came.goods.at(pick(int(came.goods.size())));
+                l.price = buyPrice(l.ware);
+                l.amount = l.qty * l.price;
+                l.costPrice = l.price;
+            }
+        }
+        const qint64 code = trade(type, p, g, type == 112 && pick(2) > 0, 1.0, stock);
+        if (code == 0 && type == 112)
+            for (const GoodsLine& l : g)
+                if (!came.seen.contains(l.ware)) {
+                    came.seen.insert(l.ware);
+                    came.goods.append(l.ware);
+                }
+        return code;
     }
 
     qint64 transfer()
@@ -319,8 +359,30 @@ private:
         return a;
     }
 
+    // Who pays a repair order's charges: the customer (7 of 10, one item in ten on the chain's own
+    // customer class), the own fleet (1 in 10, a quarter of it rework), the maker's warranty or an
+    // insurer (1 in 10 each).
+    struct Payer {
+        int accountType;
+        QString iClient, wClient, pClient;
+        bool rework;
+    };
+    Payer payer(const QString& owner)
+    {
+        const int k = pick(10);
+        if (k == 7)
+            return {2, owner, QString(), QString(), pick(4) == 0};
+        if (k == 8)
+            return {3, QString(), supplier(), QString(), false};
+        if (k == 9)
+            return {4, QString(), QString(), supplier(), false};
+        return {1, QString(), QString(), QString(), false};
+    }
+
     // A repair order of a vehicle: header, order data, check-in state, repair items of the
-    // customer's account class, committed.
+    // payer's account class (a car wash among them on one order in eight), on one in five an
+    // additional charge, on half of them parts issued from a warehouse, on one in ten a part
+    // requested and still wanting; committed. The order then goes as far as its workshop takes it.
     qint64 repairOrder()
     {
         const int car = 1 + pick(o.vehicles);
@@ -328,6 +390,10 @@ private:
         const qint64 carIndex = store::scalar(db, QStringLiteral("SELECT IndexID FROM AAAABZI WHERE SelfID = ?"), {flatId(car)}).toLongLong();
         const QString when = day + QStringLiteral(" 09:00:00");
         const QString worker = employee();
+        const Payer p = payer(owner);
+        // Of 20 orders 4 stay checked in, 2 completed, 2 settled and 1 paid but not released.
+        static const int kLastStep[20] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+        const int last = kLastStep[pick(20)];
         const qint64 stage = c.call(10051, repairArgs(21, {{2, when}, {3, QStringLiteral("WX%1").arg(++repairs, 7, 10, QLatin1Char('0'))},
                                                            {4, 251}, {7, owner}, {8, worker}, {9, 12}}))
                                  .last()
@@ -336,14 +402,46 @@ private:
             return stage;
         QList<std::pair<int, QVariantList>> batch;
         batch.append({10010, repairArgs(60, {{2, stage}, {3, when}, {5, 2}, {6, carIndex}, {7, QStringLiteral("在修")}, {13, owner},
-                                             {15, 10000 + pick(90000)}, {19, QStringLiteral("保养")}, {37, owner}})});
+                                             {14, p.iClient}, {15, 10000 + pick(90000)}, {19, QStringLiteral("保养")}, {26, p.wClient},
+                                             {37, p.pClient.isEmpty() ? owner : p.pClient}})});
         batch.append({10207, repairArgs(7, {{2, stage}, {3, between(10, 90)}, {5, QStringLiteral("正常")}})});
         const int items = between(2, 6);
+        const bool wash = pick(8) == 0;
         for (int i = 0; i < items; ++i) {
             const double price = between(20, 400);
-            batch.append({10012, repairArgs(61, {{2, 0}, {3, stage}, {4, 0}, {6, 1 + pick(40)}, {7, QStringLiteral("维修项目")}, {9, 1},
-                                                 {10, QStringLiteral("机修")}, {17, 1.0}, {18, price}, {19, price}, {20, 1.0}, {21, price},
-                                                 {22, price}, {23, 1}, {29, when}, {35, worker}})});
+            const int type = p.accountType == 1 && pick(10) == 0 ? kOwnCustomerClass : p.accountType;
+            const bool washing = wash && i == 0;
+            // Planned to be done by 17:00; one completed item in five is late.
+            const QString done = last >= 1 ? day + (pick(5) == 0 ? QStringLiteral(" 18:00:00") : QStringLiteral(" 15:00:00")) : QString();
+            batch.append({10012, repairArgs(61, {{2, 0}, {3, stage}, {4, 0}, {6, 1 + pick(40)},
+                                                 {7, washing ? QStringLiteral("洗车") : QStringLiteral("维修项目")}, {9, type},
+                                                 {10, washing ? QStringLiteral("洗车") : QStringLiteral("机修")}, {17, 1.0}, {18, price},
+                                                 {19, price}, {20, 1.0}, {21, price}, {22, price}, {23, 1},
+                                                 {27, p.rework ? QStringLiteral("T") : QString()}, {29, when},
+                                                 {30, day + QStringLiteral(" 17:00:00")}, {31, done}, {35, worker}})});
+        }
+        if (pick(5) == 0) {
+            const int plus = 1 + pick(kPlusItems);
+            const double price = 10 * plus;
+            batch.append({10014, repairArgs(21, {{2, 0}, {3, stage}, {4, 0}, {6, plus}, {7, p.accountType}, {8, 1.0}, {9, price / 2},
+                                                 {10, price / 2}, {11, 1.0}, {12, price}, {13, price}, {14, worker}, {16, QStringLiteral("次")}})});
+        }
+        if (pick(2) == 0) {
+            const int parts = between(1, 3);
+            const QString stock = warehouse();
+            for (int i = 0; i < parts; ++i) {
+                const QString g = goods();
+                const double q = between(1, 4), price = retailPrice(g);
+                batch.append({10029, repairArgs(32, {{2, 0}, {3, stage}, {4, 0}, {6, 0}, {8, g}, {10, p.accountType}, {13, q},
+                                                     {14, price}, {15, q * price}, {16, 1.0}, {17, price}, {18, q * price}, {19, stock},
+                                                     {21, 0}, {25, buyPrice(g)}, {28, 1.0}})});
+            }
+        }
+        if (pick(10) == 0) {
+            const QString g = goods();
+            batch.append({10013, repairArgs(33, {{2, 0}, {3, stage}, {4, 0}, {7, g}, {9, p.accountType}, {10, worker}, {11, day},
+                                                 {12, 2.0}, {17, 0.0}, {21, 1.0}, {22, retailPrice(g)}, {23, retailPrice(g)},
+                                                 {24, 2 * retailPrice(g)}, {25, 2 * retailPrice(g)}, {29, 1.0}})});
         }
         batch.append({10018, repairArgs(10, {{2, stage}, {3, 0}, {4, 1}})});
         const QList<QVariantList> r = c.callBatch(batch);
@@ -353,17 +451,15 @@ private:
         const qint64 order = r.last().last().toLongLong();
         if (order <= 0)
             return order - 1;
-        lines += items;
+        lines += r.size() - 3;
         ++bills;
-        // Most orders go on the same day through completion, settlement, the cashier and release;
-        // of 20, 4 stay checked in, 2 completed, 2 settled and 1 paid but not released.
-        static const int kLastStep[20] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
-        return finishRepair(order, owner, worker, kLastStep[pick(20)]);
+        return finishRepair(order, owner, worker, last, p.accountType == 4 ? 0.0 : 100.0);
     }
 
-    // The order completed (steps 1 on), its due settled onto its customer (2), paid in cash (3)
-    // and the car released (4), up to step `last`.
-    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker, int last)
+    // The order completed (steps 1 on), its dues settled onto their payers (2; `share` % of the
+    // insurance account is the customer's), the customer's due paid in cash (3) and the car
+    // released (4), up to step `last`.
+    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker, int last, double share)
     {
         const auto step = [&](int disp, const QVariantList& args) { return c.call(disp, args).last().toLongLong(); };
         const QString at = day + QStringLiteral(" %1:00:00");
@@ -371,19 +467,25 @@ private:
             return 0;
         if (const qint64 code = step(10019, {kAdmin, kCompany, order, at.arg(15), worker, worker, 1, 0}); code != 0 || last < 2)
             return code;
-        if (const qint64 code = step(10021, {kAdmin, kCompany, order, 0, QString(), 0, QString(), 100.0, 0.0, 0.0, 0.0, 0.0, worker, at.arg(16),
-                                             QStringLiteral("+"), QString(), QString(), 0});
+        if (const qint64 code = step(10021, {kAdmin, kCompany, order, 0, QString(), 0, QString(), share, 0.0, 0.0, 0.0, 0.0, worker,
+                                             at.arg(16), QStringLiteral("+"), QString(), QString(), 0});
             code != 0 || last < 3)
             return code;
-        const double due = store::scalar(db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BillID = ? AND AccountID = ?"),
-                                         {order, receivable})
+        const double due = store::scalar(db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BillID = ? AND AccountID = ? "
+                                                            "AND ClientID = ?"),
+                                         {order, receivable, owner})
                                .toDouble();
-        if (const qint64 code = step(10027, {kAdmin, kCompany, 0, order, 1, 0, QStringLiteral("C"), at.arg(17), kCash, owner, worker, due, 251, 9, 0}))
-            return code;
-        if (const qint64 code = step(10022, {kAdmin, kCompany, order, QString(), QStringLiteral("人民币"), due, worker, at.arg(17), QString(), owner,
-                                             QString(), QString(), QString(), due, 0, 0, 0.0, 0.0, QStringLiteral("+"), QString(), 0, 0, 0, 100, 0});
-            code != 0 || last < 4)
-            return code;
+        // An order the customer owes nothing of goes out settled.
+        if (due >= 0.005) {
+            if (const qint64 code = step(10027, {kAdmin, kCompany, 0, order, 1, 0, QStringLiteral("C"), at.arg(17), kCash, owner, worker, due, 251, 9, 0}))
+                return code;
+            if (const qint64 code = step(10022, {kAdmin, kCompany, order, QString(), QStringLiteral("人民币"), due, worker, at.arg(17), QString(), owner,
+                                                 QString(), QString(), QString(), due, 0, 0, 0.0, 0.0, QStringLiteral("+"), QString(), 0, 0, 0, 100, 0});
+                code != 0 || last < 4)
+                return code;
+        } else if (last < 4) {
+            return 0;
+        }
         return step(10023, {kAdmin, kCompany, order, 251, at.arg(18), 10000.0 + pick(90000), worker, QString(), QStringLiteral("好"), 0});
     }
 
@@ -392,6 +494,11 @@ private:
     std::mt19937 rng;
     QString day, retailPartner;
     qint64 repairs = 0;
+    struct Received {
+        QStringList goods;
+        QSet<QString> seen;
+    };
+    QHash<QString, Received> received; // per warehouse, the goods receipts brought in
 
 public:
     sqlite3* db = nullptr;

@@ -35,8 +35,9 @@ constexpr int kRepairBenchLinesPerOrder = 10;
 
 QDate repairBenchDay(int order) { return QDate::currentDate().addDays(-(order % 100)); }
 
-// The last order written: car 100's newest visit of many.
+// The last order written: car 100's newest visit of many (on the full set, the newest order of a car seen before).
 qint64 repairBenchLastOrder = 0;
+int repairBenchCar = 100; // the car of the car history: on the full set, that order's
 
 // The orders and their lines, written once straight into the set.
 bool repairOrdersReady()
@@ -45,10 +46,20 @@ bool repairOrdersReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
-        if (f.fullSet)
-            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
+        // The full set's newest order of a car that came before.
+        if (f.fullSet) {
+            repairBenchLastOrder = db ? store::scalar(db->handle(), QStringLiteral("SELECT MAX(STBillID) FROM AAAABYW WHERE CarID IN "
+                                                                                   "(SELECT CarID FROM AAAABYW GROUP BY CarID HAVING COUNT(*) > 1)"))
+                                            .toLongLong()
+                                      : 0;
+            repairBenchCar = db ? store::scalar(db->handle(), QStringLiteral("SELECT CAST(CarID AS INTEGER) FROM AAAABYW WHERE STBillID = ?"),
+                                                {repairBenchLastOrder})
+                                      .toInt()
+                                : 0;
+            return repairBenchLastOrder > 0;
+        }
         if (!db || !db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
                                             "VALUES ('B0001', '00000', 'E1', '接车员1', 0, 1);"),
                              &error))
@@ -179,7 +190,7 @@ YCB_REPORT_BENCHMARK(BM_RepairItemHistory100k);
 // A car's repair history: its 100 orders.
 static void BM_RepairCarHistory100k(benchmark::State& state)
 {
-    runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowCarRepairHistory(904, 100)); });
+    runRepairWindow(state, [] { return static_cast<TfrmBaseQueryForm*>(ShowCarRepairHistory(904, repairBenchCar)); });
 }
 YCB_REPORT_BENCHMARK(BM_RepairCarHistory100k);
 
