@@ -35,6 +35,7 @@ using posttest::kCompany;
 const QString kGenSet = QStringLiteral("demo"); // the name BillClient logs in to
 constexpr int kOwnCustomerClass = 5; // the chain's own customer account class, beside the four a set brings
 constexpr int kPlusItems = 10;       // additional charges of the repair desk
+constexpr int kSerialClass = 50;     // the goods class sold by serial number
 
 QDate yearStart() { return QDate(QDate::currentDate().year(), 1, 1); }
 
@@ -167,31 +168,90 @@ private:
     }
 
     // Master, its lines and the post in two round trips; the post's code.
+    // The goods lines' serial texts (serial, CR, memo, CR for each), by line; `send` takes them.
+    QStringList lineSerials;
+
+    // Master, its lines and the post in two round trips; the post's code. A draft (`post`
+    // false) is stored as the window saves one, and not posted.
     qint64 send(int type, const QString& partner, const QString& stock, const QList<GoodsLine>& goodsLines,
-                const QList<QVariantList>& moreLines = {}, const QString& stock2 = QString(), double total = 0)
+                const QList<QVariantList>& moreLines = {}, const QString& stock2 = QString(), double total = 0, bool post = true)
     {
+        const QStringList serials = std::exchange(lineSerials, {});
         for (const GoodsLine& g : goodsLines)
             total += g.amount + g.tax;
         c.stock2 = stock2;
         c.person = employee();
-        const qint64 id = c.call(1006, c.masterArgs(type, 3, partner, stock, total, 0, day)).last().toLongLong();
+        const int state = post ? 3 : 1;
+        const qint64 id = c.call(1006, c.masterArgs(type, state, partner, stock, total, 0, day)).last().toLongLong();
         if (id <= 0)
             return id;
         QList<std::pair<int, QVariantList>> batch;
-        for (const GoodsLine& g : goodsLines)
-            batch.append({1007, c.goodsLineArgs(id, type, partner, stock, g)});
+        for (int i = 0; i < goodsLines.size(); ++i) {
+            QVariantList a = c.goodsLineArgs(id, type, partner, stock, goodsLines[i], state);
+            if (i < serials.size() && !serials[i].isEmpty())
+                a[35] = serials[i];
+            batch.append({1007, a});
+        }
         for (QVariantList l : moreLines) {
             l[2] = id;
             batch.append({1007, l});
         }
-        batch.append({1033, {kAdmin, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(), QString(), QString()}});
+        if (post)
+            batch.append({1033, {kAdmin, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(), QString(), QString()}});
         const QList<QVariantList> r = c.callBatch(batch);
-        for (int i = 0; i + 1 < r.size(); ++i)
+        for (int i = 0; i + (post ? 1 : 0) < r.size(); ++i)
             if (r[i].value(71).toLongLong() < 0)
                 return r[i].value(71).toLongLong();
+        if (!post)
+            return 0;
         lines += goodsLines.size() + moreLines.size();
         ++bills;
         return r.last().value(7).toLongLong();
+    }
+
+    // The goods of one class carry serial numbers: each unit received gets one, a sale takes
+    // the warehouse's oldest ones (a line of more units than the warehouse holds serials of sells
+    // what it holds).
+    bool serialGoods(const QString& g) const { return g.left(5) == flatId(kSerialClass); }
+    QString serialKey(const QString& stock, const QString& g) const { return stock + u'|' + g; }
+    static QString serialText(const QStringList& serials)
+    {
+        QString t;
+        for (const QString& s : serials)
+            t += s + QStringLiteral("\r\r");
+        return t;
+    }
+    void newSerials(const QList<GoodsLine>& g)
+    {
+        for (const GoodsLine& l : g) {
+            QStringList s;
+            if (serialGoods(l.ware))
+                for (int i = 0; i < int(l.qty); ++i)
+                    s << QStringLiteral("SN%1").arg(++serialCount, 9, 10, QLatin1Char('0'));
+            lineSerials << serialText(s);
+        }
+    }
+    QList<QStringList> takeSerials(const QString& stock, QList<GoodsLine>& g)
+    {
+        QList<QStringList> taken;
+        QHash<QString, int> used;
+        for (GoodsLine& l : g) {
+            QStringList s;
+            if (serialGoods(l.ware)) {
+                const QStringList& live = liveSerials[serialKey(stock, l.ware)];
+                int& from = used[l.ware];
+                const int n = std::min(int(l.qty), int(live.size()) - from);
+                if (n > 0) {
+                    s = live.mid(from, n);
+                    from += n;
+                    l.qty = n;
+                    l.amount = l.qty * l.price;
+                }
+            }
+            taken << s;
+            lineSerials << serialText(s);
+        }
+        return taken;
     }
 
     QVariantList money(int type, int orientation, const QString& account, const QString& partner, double amount)
@@ -216,10 +276,27 @@ private:
     qint64 sale(int type)
     {
         const QString p = customer();
-        const QList<GoodsLine> g = goodsLines(type == 115 ? between(1, 6) : between(1, 2), false);
+        QList<GoodsLine> g = goodsLines(type == 115 ? between(1, 6) : between(1, 2), false);
         const bool pays = type == 115 && pick(3) > 0;
         const double share = pays && pick(2) == 0 ? 0.5 : 1.0;
-        return trade(type, p, g, pays, share, warehouse());
+        const QString stock = warehouse();
+        const QList<QStringList> sold = type == 115 ? takeSerials(stock, g) : QList<QStringList>{};
+        const qint64 code = trade(type, p, g, pays, share, stock);
+        if (code == 0)
+            for (int i = 0; i < sold.size(); ++i)
+                if (!sold[i].isEmpty()) {
+                    QStringList& live = liveSerials[serialKey(stock, g[i].ware)];
+                    for (const QString& s : sold[i])
+                        live.removeOne(s);
+                }
+        return code;
+    }
+
+    // A sales bill the shop keeps as a draft for its prices to be set: the last two days'.
+    qint64 saleDraft()
+    {
+        const QString p = customer();
+        return send(115, p, warehouse(), goodsLines(between(1, 6), false), {}, QString(), 0, false);
     }
 
     // A receipt (112) into a warehouse, or a return (113) of goods a receipt once brought into
@@ -239,13 +316,20 @@ private:
                 l.costPrice = l.price;
             }
         }
+        if (type == 112)
+            newSerials(g);
+        const QStringList serials = lineSerials;
         const qint64 code = trade(type, p, g, type == 112 && pick(2) > 0, 1.0, stock);
         if (code == 0 && type == 112)
-            for (const GoodsLine& l : g)
+            for (int i = 0; i < g.size(); ++i) {
+                const GoodsLine& l = g[i];
                 if (!came.seen.contains(l.ware)) {
                     came.seen.insert(l.ware);
                     came.goods.append(l.ware);
                 }
+                if (!serials[i].isEmpty())
+                    liveSerials[serialKey(stock, l.ware)] << serials[i].split(QStringLiteral("\r\r"), Qt::SkipEmptyParts);
+            }
         return code;
     }
 
@@ -499,6 +583,8 @@ private:
         QSet<QString> seen;
     };
     QHash<QString, Received> received; // per warehouse, the goods receipts brought in
+    QHash<QString, QStringList> liveSerials; // per warehouse and goods, the serials in stock
+    qint64 serialCount = 0;
 
 public:
     sqlite3* db = nullptr;
@@ -508,6 +594,18 @@ public:
 bool Year::run(QString* error)
 {
     retailPartner = customer();
+    // Quantity limits of the tills and of the sales bills on one goods in 200, for every customer.
+    const int goodsCount = o.goodsClasses * o.goodsPerClass;
+    for (int i = 0; i < goodsCount; i += 200)
+        for (int kind : {0, 1})
+            if (const qint64 code = c.call(30044, {kAdmin, kCompany, QStringLiteral("W"), kind, treeId(i, o.goodsPerClass), QString(), 50.0,
+                                                   500.0, 0, 0.0, 0.0, 0, 0})
+                                        .last()
+                                        .toLongLong();
+                code != 0) {
+                *error = QStringLiteral("sale limit refused: %1").arg(code);
+                return false;
+            }
     const QDate first = yearStart(), last = QDate::currentDate();
     const int days = int(first.daysTo(last)) + 1;
     // The mix of a shop: weights of bills, not of lines.
@@ -552,6 +650,12 @@ bool Year::run(QString* error)
                 return false;
             }
         }
+        if (d >= days - 2)
+            for (int i = 0; i < 20; ++i)
+                if (const qint64 code = saleDraft(); code != 0) {
+                    *error = QStringLiteral("draft on %1 refused: %2").arg(day).arg(code);
+                    return false;
+                }
         if (tillToday) {
             if (const qint64 code = settleTill(); code != 0) {
                 *error = QStringLiteral("till settlement on %1 refused: %2").arg(day).arg(code);

@@ -22,6 +22,8 @@ using namespace reportsbench;
 namespace {
 
 const QString kRcvBenchPartner = QStringLiteral("0007700002");
+// The partner of the statements: on the full set its busiest customer.
+QString rcvPartner() { return fixture().fullSet ? fixture().busyCustomer : kRcvBenchPartner; }
 
 bool receivablesReady()
 {
@@ -95,14 +97,14 @@ YCB_REPORT_BENCHMARK(BM_ReceivablesQuery100k);
 // 往来单位对账 of the partner of one warehouse's purchase: 10,000 lines with their balances.
 static void BM_CollateStatement100k(benchmark::State& state)
 {
-    runReceivables(state, [] { return ShowComeAndGoClientCollate(437, kRcvBenchPartner, QString(), QString()); });
+    runReceivables(state, [] { return ShowComeAndGoClientCollate(437, rcvPartner(), QString(), QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_CollateStatement100k);
 
 // 未开票单据 of the same partner: every line still to invoice, sorted by partner, date and bill.
 static void BM_NotInvoiced100k(benchmark::State& state)
 {
-    runReceivables(state, [] { return ShowNoMakeInvoice(kRcvBenchPartner, QString()); });
+    runReceivables(state, [] { return ShowNoMakeInvoice(rcvPartner(), QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_NotInvoiced100k);
 

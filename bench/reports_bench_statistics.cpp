@@ -20,6 +20,7 @@ using namespace reportsbench;
 namespace {
 
 const QString kStatBenchSupplier = QStringLiteral("00077");
+QString statSupplier = kStatBenchSupplier; // on the full set, the supplier of the most receipts
 
 // The bill-type picker confirmed as it comes.
 const bool statisticsAnswers = addDialogAnswer([](QDialog& d) {
@@ -38,10 +39,15 @@ bool statSupplierReady()
         Fixture& f = fixture();
         if (!f.ready())
             return false;
-        if (f.fullSet)
-            return true;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
+        if (f.fullSet) {
+            statSupplier = db ? store::scalar(db->handle(), QStringLiteral("SELECT ClientID FROM AAAAABG WHERE BillType = 112 "
+                                                                           "GROUP BY ClientID ORDER BY COUNT(*) DESC LIMIT 1"))
+                                    .toString()
+                              : QString();
+            return !statSupplier.isEmpty();
+        }
         const bool ok = db && db->exec(QStringLiteral("BEGIN; INSERT OR IGNORE INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
                                                       "VALUES ('%1', '00000', 'S77', '供应商77', 0, 1); "
                                                       "UPDATE AAAAABG SET ClientID = '%1' WHERE BillType = 112; COMMIT;")
@@ -87,7 +93,7 @@ static void BM_SupplierWareSale100k(benchmark::State& state)
         state.SkipWithError("supplier not ready");
         return;
     }
-    runWindow(state, [] { return ShowSupplierWareSaleStat(431, kStatBenchSupplier, QString()); });
+    runWindow(state, [] { return ShowSupplierWareSaleStat(431, statSupplier, QString()); });
 }
 YCB_REPORT_BENCHMARK(BM_SupplierWareSale100k);
 
