@@ -54,6 +54,40 @@ QString message(const QString& caption, const QString& text, const QString& butt
 }
 
 bool isCloud() { return AppInfo().CloudFlag == QLatin1Char('Y'); }
+bool isCashier() { return AppInfo().DeployMode == QLatin1Char('s'); }
+
+// The cloud mode's settings (client ini, section ClientConfig): the demo login, the support
+// contact of the guide and its chat page.
+QString cloudSetting(const char* key, const QString& def)
+{
+    return ReadClientIni(QString::fromLatin1(key), def, kClientConfig).trimmed();
+}
+
+// The demo number of the edition's trade; empty for a trade without one (the phone is kept).
+QString demoPhone()
+{
+    if (isCashier())
+        return cloudSetting("CloudCashierDemoPhone", QStringLiteral("13900000100"));
+    static const struct {
+        const char* trade;
+        const char* phone;
+    } kDemoPhones[] = {{"BZ", "13900000101"}, {"CM", "13900000102"}, {"FZ", "13900000103"}, {"CW", "13900000104"},
+                       {"QX", "13900000105"}, {"IT", "13900000106"}, {"YY", "13900000107"}, {"YX", "13900000108"}};
+    for (const auto& d : kDemoPhones)
+        if (AppInfo().IndustryCode == QLatin1String(d.trade))
+            return ReadClientIni(QStringLiteral("CloudDemoPhone") + AppInfo().IndustryCode, QString::fromLatin1(d.phone),
+                                 kClientConfig)
+                .trimmed();
+    return {};
+}
+
+QString supportContact() { return cloudSetting("CloudSupportQQ", QStringLiteral("800012345")); }
+
+QString supportPage()
+{
+    return cloudSetting("CloudSupportPage", QStringLiteral("http://wpa.qq.com/msgrd?v=3&uin=%1&site=qq&menu=yes")
+                                                .arg(supportContact()));
+}
 
 // A history list kept in its own ini section: the count, then every entry by its index.
 void writeHistory(const QComboBox& box, const QString& section, const QString& key)
@@ -71,6 +105,17 @@ void readHistory(QComboBox& box, const QString& section, const QString& key)
         if (!s.isEmpty())
             box.addItem(s);
     }
+}
+
+// The cloud servers offered for picking (the cashier mode has its own list), kept like a history;
+// a missing list is the delivered one.
+void readCloudServers(QComboBox& box)
+{
+    const QString section = isCashier() ? QStringLiteral("CloudCashierServerList") : QStringLiteral("CloudServerList");
+    if (ReadClientIni(QStringLiteral("CloudServerCount"), QString(), section).isEmpty())
+        box.addItem(isCashier() ? QStringLiteral("syun.tovra.com") : QStringLiteral("yun.tovra.com"));
+    else
+        readHistory(box, section, QStringLiteral("CloudServer"));
 }
 
 void addHistory(QComboBox& box, const QString& text, const QString& section, const QString& key)
@@ -178,7 +223,22 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     lblSignUp = link("lblSignUp", QStringLiteral("新用户注册"), 1);
     lblPasswordPage = link("lblPasswordPage", QStringLiteral("密码管理"), 2);
     lblUserCenter = link("lblUserCenter", QStringLiteral("用户中心"), 3);
+    sbDemoUser = new QToolButton(pnlCloudLogin);
+    sbDemoUser->setObjectName(QStringLiteral("sbDemoUser"));
+    sbDemoUser->setText(QStringLiteral("演示登陆"));
+    cl->addWidget(sbDemoUser, 2, 0);
     sl->addWidget(pnlCloudLogin, 3, 0, 1, 4);
+    pnlYunServer = new QWidget(server);
+    pnlYunServer->setObjectName(QStringLiteral("pnlYunServer"));
+    auto* yl = new QVBoxLayout(pnlYunServer);
+    yl->addWidget(new QLabel(QStringLiteral("新手导航："), pnlYunServer));
+    for (const QString& line : {QStringLiteral("步骤1，注册账户：点击下方'新用户注册';"),
+                                QStringLiteral("步骤2，开通账户和使用详情联系QQ:") + supportContact()}) {
+        auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(line.toHtmlEscaped()), pnlYunServer);
+        connect(l, &QLabel::linkActivated, this, [] { QDesktopServices::openUrl(QUrl(supportPage())); });
+        yl->addWidget(l);
+    }
+    sl->addWidget(pnlYunServer, 2, 0, 1, 4);
     sl->setColumnStretch(1, 1);
     sl->setRowStretch(4, 1);
     Login_Notebook->addWidget(server);
@@ -299,6 +359,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(sbClearLoginLog, &QToolButton::clicked, this, &TfrmLogin::ClearServerHistory);
     connect(sbClearLoginPhone, &QToolButton::clicked, this, &TfrmLogin::ClearPhoneHistory);
     connect(sbLoginOffline, &QToolButton::clicked, this, &TfrmLogin::sbLoginOfflineClick);
+    connect(sbDemoUser, &QToolButton::clicked, this, &TfrmLogin::sbDemoUserClick);
     connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
     connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {
         QWidget* to = QApplication::focusWidget();
@@ -322,11 +383,19 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
 
     // Opening: the histories and the remembered server.
     DateTimePicker1->setEnabled(AppInfo().DeployMode != 'p');
-    readHistory(*cbxServerName, kServerLog, QStringLiteral("LoginServer"));
-    readHistory(*cbxTelePhone, kPhoneLog, QStringLiteral("LoginTelePhone"));
-    cbxServerName->setEditText(ReadClientIni(QStringLiteral("SERVERNAME"), kLocalComputer, kClientConfig));
     const bool cloud = isCloud();
+    readHistory(*cbxTelePhone, kPhoneLog, QStringLiteral("LoginTelePhone"));
+    if (cloud) {
+        // Cloud servers are picked, not typed.
+        readCloudServers(*cbxServerName);
+        cbxServerName->lineEdit()->setReadOnly(true);
+        cbxServerName->setEditText(ReadClientIni(QStringLiteral("YSERVERNAME"), cbxServerName->itemText(0), kClientConfig));
+    } else {
+        readHistory(*cbxServerName, kServerLog, QStringLiteral("LoginServer"));
+        cbxServerName->setEditText(ReadClientIni(QStringLiteral("SERVERNAME"), kLocalComputer, kClientConfig));
+    }
     pnlCloudLogin->setVisible(cloud);
+    pnlYunServer->setVisible(cloud);
     sbClearLoginLog->setVisible(!cloud);
     sbModeChange->setVisible(!cloud);
     pnlInfoServer->setVisible(!cloud);
@@ -371,7 +440,7 @@ void TfrmLogin::btnNextClick()
         if (currentPage() == ServerPage) {
             lblErrMsg->hide();
             const bool cloud = AppInfo().CloudFlag == QLatin1Char('Y');
-            if (cloud && !(AppInfo().DeployMode == QLatin1Char('s')
+            if (cloud && !(isCashier()
                                ? cloudmember::CloudCashierLogin(edtTelePhone->text(), edtTelePassword->text(), 7)
                                : cloudmember::CloudPhoneLogin(edtTelePhone->text(), edtTelePassword->text())))
                 return;
@@ -402,9 +471,11 @@ void TfrmLogin::btnNextClick()
                 return;
             }
             PostWindowMessage(DataModule1->MessageReceiver(), kMsgOnlineState, 1);
-            AddServerHistory(serverText);
+            // The cloud's servers are its list; the history is the network version's.
             if (cloud)
                 AddPhoneHistory(edtTelePhone->text());
+            else
+                AddServerHistory(serverText);
             showPage(AccountPage);
             if (fixedFlag == 1 || phoneFlag == 1) {
                 const int opened = OpenAccountSet(dbName, dbName);
@@ -514,6 +585,16 @@ bool TfrmLogin::OpenOfflineCopy(const QString& databaseName, const QString& offl
     return false;
 }
 
+void TfrmLogin::sbDemoUserClick()
+{
+    if (!isCashier())
+        cbxServerName->setEditText(cloudSetting("CloudDemoServer", QStringLiteral("demo.tovra.com")));
+    const QString phone = demoPhone();
+    if (!phone.isEmpty())
+        edtTelePhone->setText(phone);
+    edtTelePassword->setText(cloudSetting("CloudDemoPassword", QStringLiteral("888888")));
+}
+
 void TfrmLogin::sbModeChangeClick()
 {
     const bool toCode = nameMode();
@@ -547,7 +628,7 @@ bool TfrmLogin::ConnectServer(const QString& serverText)
         return false;
     }
     QApplication::restoreOverrideCursor();
-    WriteClientIni(QStringLiteral("SERVERNAME"), serverText, kClientConfig);
+    WriteClientIni(isCloud() ? QStringLiteral("YSERVERNAME") : QStringLiteral("SERVERNAME"), serverText, kClientConfig);
     WriteClientIni(QStringLiteral("LoginTelePhone"), edtTelePhone->text().trimmed(), kClientConfig);
     if (!dm.ComConnect.Connected()) {
         message(QStringLiteral("错误"), failure, QStringLiteral("myok"), QStringLiteral("stop"));

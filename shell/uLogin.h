@@ -42,6 +42,8 @@ public:
     QLabel* lblSignUp;
     QLabel* lblPasswordPage;
     QLabel* lblUserCenter;
+    QToolButton* sbDemoUser;
+    QWidget* pnlYunServer; // the guide for a new cloud customer
     // Account-set page.
     QTableWidget* MainGrid;
     QPushButton* btnCreate;
@@ -67,6 +69,8 @@ public:
     void btnNextClick();
     void btnPriorClick();
     void sbModeChangeClick();
+    // 演示登陆: the demo server, number and password of the settings; nothing is sent yet.
+    void sbDemoUserClick();
     bool nameMode() const;
 
     bool ConnectServer(const QString& serverText);

@@ -27,11 +27,13 @@
 #include "bills/trade/SellBuyBills.h"
 #include "bills/trade/uBill_SellBuy.h"
 #include "app/offline/OfflineWork.h"
+#include "tests/support/UrlSink.h"
 #include "wire/Channel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QScopeGuard>
@@ -771,6 +773,8 @@ TEST_F(ShellFlow, TheCloudWizardLogsInTheServersOperatorOfTheNumberAndKeepsTheNu
     addOperator(QStringLiteral("QXMain"), QStringLiteral("00001"), QStringLiteral("张三"), QStringLiteral("pw"), {});
     ASSERT_NO_FATAL_FAILURE(writeMobileLogin("[PhoneLogin]\nOnly=1\n[Phones]\n13800000001=QXMain,张三\n"));
     WriteClientIni(QStringLiteral("LoginUserMode"), QStringLiteral("False"), QStringLiteral("ClientConfig"));
+    // The cloud server picked last time (the server of this process).
+    WriteClientIni(QStringLiteral("YSERVERNAME"), QStringLiteral("本地计算机"), QStringLiteral("ClientConfig"));
     const QChar cloud = AppInfo().CloudFlag;
     AppInfo().CloudFlag = QLatin1Char('Y');
     const auto restore = qScopeGuard([cloud] { AppInfo().CloudFlag = cloud; });
@@ -827,6 +831,154 @@ TEST_F(ShellFlow, TheCloudWizardLogsInTheServersOperatorOfTheNumberAndKeepsTheNu
     }
     TfrmLogin after;
     EXPECT_EQ(after.cbxTelePhone->count(), 0);
+}
+
+// The cloud server page: the servers are picked from the cloud's list (the cashier's own in
+// mode 's'), the guide names the support contact and opens its chat page, and 演示登陆 fills in
+// the demo of the settings without sending anything; next then signs in with it and the server
+// picked is remembered as the cloud's.
+TEST_F(ShellFlow, TheCloudServerPageOffersTheCloudsServersTheGuideAndTheDemoLogin)
+{
+    FakeMemberService service;
+    ASSERT_TRUE(service.listening);
+    const QString config = QStringLiteral("ClientConfig");
+    WriteClientIni(QStringLiteral("MemberServer"), service.address(), config);
+    WriteClientIni(QStringLiteral("SERVERNAME"), QStringLiteral("lan-server"), config);
+    WriteClientIni(QStringLiteral("CloudDemoServer"), QStringLiteral("本地计算机"), config);
+    WriteClientIni(QStringLiteral("CloudDemoPhoneQX"), QStringLiteral("13900000555"), config);
+    WriteClientIni(QStringLiteral("CloudCashierDemoPhone"), QStringLiteral("13900000666"), config);
+    WriteClientIni(QStringLiteral("CloudDemoPassword"), QStringLiteral("246810"), config);
+    WriteClientIni(QStringLiteral("CloudSupportQQ"), QStringLiteral("12345678"), config);
+    WriteClientIni(QStringLiteral("CloudSupportPage"), QStringLiteral("http://support.test/chat"), config);
+    const auto list = [](const QString& section, const QStringList& servers) {
+        WriteClientIni(QStringLiteral("CloudServerCount"), QString::number(servers.size()), section);
+        for (int i = 0; i < servers.size(); ++i)
+            WriteClientIni(QStringLiteral("CloudServerName%1").arg(i), servers[i], section);
+    };
+    list(QStringLiteral("CloudServerList"), {QStringLiteral("yun1.test"), QStringLiteral("yun2.test")});
+    list(QStringLiteral("CloudCashierServerList"), {QStringLiteral("cash1.test")});
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    const QChar cloud = AppInfo().CloudFlag, mode = AppInfo().DeployMode;
+    const QString trade = AppInfo().IndustryCode;
+    const auto restore = qScopeGuard([=] {
+        AppInfo().CloudFlag = cloud;
+        AppInfo().DeployMode = mode;
+        AppInfo().IndustryCode = trade;
+    });
+    UrlSink urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+    QStringList said;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            said << box->Text();
+            box->OkBtn->click();
+        }
+    });
+    const auto items = [](const QComboBox& box) {
+        QStringList out;
+        for (int i = 0; i < box.count(); ++i)
+            out << box.itemText(i);
+        return out;
+    };
+
+    // Outside the cloud: the network version's history box, typed into; no guide, no demo.
+    AppInfo().CloudFlag = QLatin1Char('N');
+    {
+        TfrmLogin w;
+        EXPECT_EQ(w.cbxServerName->currentText(), QStringLiteral("lan-server"));
+        EXPECT_FALSE(w.pnlYunServer->isVisibleTo(&w));
+        EXPECT_FALSE(w.sbDemoUser->isVisibleTo(&w));
+        QTest::keyClicks(w.cbxServerName, QStringLiteral("x"));
+        EXPECT_EQ(w.cbxServerName->currentText(), QStringLiteral("lan-serverx"));
+    }
+
+    const struct {
+        const char* what;
+        QChar mode;
+        const char* trade;
+        QStringList servers;
+        QString server, phone; // after 演示登陆
+    } cases[] = {
+        {"workstation", QLatin1Char('w'), "QX", {QStringLiteral("yun1.test"), QStringLiteral("yun2.test")},
+         QStringLiteral("本地计算机"), QStringLiteral("13900000555")},
+        {"cashier", QLatin1Char('s'), "QX", {QStringLiteral("cash1.test")}, QStringLiteral("cash1.test"),
+         QStringLiteral("13900000666")},
+        {"trade without a demo number", QLatin1Char('w'), "SC", {QStringLiteral("yun1.test"), QStringLiteral("yun2.test")},
+         QStringLiteral("本地计算机"), QStringLiteral("13800000009")},
+    };
+    AppInfo().CloudFlag = QLatin1Char('Y');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppInfo().DeployMode = c.mode;
+        AppInfo().IndustryCode = QString::fromLatin1(c.trade);
+        TfrmLogin w;
+        EXPECT_EQ(items(*w.cbxServerName), c.servers);
+        EXPECT_EQ(w.cbxServerName->currentText(), c.servers.first()) << "the first of the list";
+        QTest::keyClicks(w.cbxServerName, QStringLiteral("typed"));
+        EXPECT_EQ(w.cbxServerName->currentText(), c.servers.first()) << "typing is ignored";
+        if (c.servers.size() > 1) {
+            w.cbxServerName->setCurrentIndex(1);
+            EXPECT_EQ(w.cbxServerName->currentText(), c.servers[1]) << "picking is not";
+        }
+        ASSERT_TRUE(w.pnlYunServer->isVisibleTo(&w));
+        QStringList guide;
+        for (QLabel* l : w.pnlYunServer->findChildren<QLabel*>())
+            guide << l->text();
+        EXPECT_EQ(guide.size(), 3);
+        EXPECT_EQ(guide.value(0), QStringLiteral("新手导航："));
+        EXPECT_TRUE(guide.value(1).contains(QStringLiteral("步骤1，注册账户：点击下方'新用户注册';"))) << guide.value(1).toStdString();
+        EXPECT_TRUE(guide.value(2).contains(QStringLiteral("步骤2，开通账户和使用详情联系QQ:12345678"))) << guide.value(2).toStdString();
+        urls.opened.clear();
+        for (QLabel* l : w.pnlYunServer->findChildren<QLabel*>().mid(1))
+            emit l->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(urls.opened, (QList<QUrl>{QUrl(QStringLiteral("http://support.test/chat")),
+                                            QUrl(QStringLiteral("http://support.test/chat"))}));
+
+        service.requests.clear();
+        w.cbxServerName->setCurrentIndex(0);
+        w.edtTelePhone->setText(QStringLiteral("13800000009"));
+        ASSERT_TRUE(w.sbDemoUser->isVisibleTo(&w));
+        w.sbDemoUser->click();
+        EXPECT_EQ(w.cbxServerName->currentText(), c.server);
+        EXPECT_EQ(w.edtTelePhone->text(), c.phone);
+        EXPECT_EQ(w.edtTelePassword->text(), QStringLiteral("246810"));
+        EXPECT_TRUE(service.requests.isEmpty()) << "nothing is sent before next";
+    }
+
+    // Next with the demo signs in with the member service and connects to the demo server, which
+    // the next wizard offers again; the network version's server stays as it was.
+    AppInfo().DeployMode = QLatin1Char('w');
+    AppInfo().IndustryCode = QStringLiteral("QX");
+    service.replies = {R"({"result":"ok"})"};
+    service.requests.clear();
+    {
+        TfrmLogin w;
+        w.sbDemoUser->click();
+        w.btnNextClick();
+        EXPECT_EQ(w.currentPage(), TfrmLogin::AccountPage) << w.lblErrMsg->text().toStdString();
+        ASSERT_EQ(service.requests.size(), 1);
+        const auto form = formOf(service.requests[0].body);
+        EXPECT_EQ(form.value(QStringLiteral("phone")), QStringLiteral("13900000555"));
+        EXPECT_EQ(form.value(QStringLiteral("password")), QStringLiteral("246810"));
+    }
+    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ReadClientIni(QStringLiteral("YSERVERNAME"), QString(), config), QStringLiteral("本地计算机"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("SERVERNAME"), QString(), config), QStringLiteral("lan-server"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("LoginServerCount"), QStringLiteral("0"), QStringLiteral("LoginServerLog")),
+              QStringLiteral("0"))
+        << "the cloud's servers stay out of the network version's history";
+    {
+        TfrmLogin w;
+        EXPECT_EQ(w.cbxServerName->currentText(), QStringLiteral("本地计算机"));
+    }
+
+    // An empty list leaves the box empty.
+    WriteClientIni(QStringLiteral("YSERVERNAME"), QString(), config);
+    list(QStringLiteral("CloudServerList"), {});
+    TfrmLogin w;
+    EXPECT_EQ(w.cbxServerName->count(), 0);
+    EXPECT_EQ(w.cbxServerName->currentText(), QString());
 }
 
 // 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the

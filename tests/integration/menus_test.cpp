@@ -52,6 +52,7 @@
 #include <QTextBrowser>
 #include "tests/integration/UnbuiltMenuItems.h"
 #include "tests/support/SheetFile.h"
+#include "tests/support/UrlSink.h"
 
 #include "wire/Channel.h"
 
@@ -117,15 +118,6 @@ struct FakeHelp : ycb::THelpEngine {
         *pages << address.section(QStringLiteral("::/"), 1);
         return *answer;
     }
-};
-
-// Receives the web addresses the program opens.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 // What one click did.
@@ -1498,7 +1490,6 @@ TEST_F(MenusE2E, TheNavigationPageRunsTheItemOfALinksCaption)
 
 } // namespace
 
-#include "menus_test.moc"
 
 // 短信平台设置: the administrator enters the gateway's account and password and saves; the
 // parameters are the server's, the password among its secrets and never shown again.
