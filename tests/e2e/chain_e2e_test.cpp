@@ -38,61 +38,6 @@ QWidget* toolButton(TfrmBaseQueryForm& w, const char* item)
     return a && a->isVisible() ? w.TBToolbar1->widgetForAction(a) : nullptr;
 }
 
-// A record dialog's picker field: its button clicked and the row showing `text` chosen.
-void pickInField(NewcomerDriver& d, QDialog& dialog, const char* field, const QString& text)
-{
-    auto* edit = child<QLineEdit>(dialog, field);
-    ASSERT_TRUE(edit) << field;
-    QToolButton* button = edit->findChild<QToolButton*>();
-    ASSERT_TRUE(button) << field;
-    d.scripts.push_front(pick(d, text));
-    click(button);
-    EXPECT_EQ(edit->text(), text) << field;
-}
-
-// A partner added in 往来单位 by its name, code and kind; `stock` is its warehouse when not empty.
-void addPartner(NewcomerDriver& d, const QString& name, const QString& code, const QString& kind, const QString& stock = QString())
-{
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_470"));
-    TfrmBasicInfo* partners = d.lastWindow<TfrmBasicInfo>();
-    ASSERT_TRUE(partners);
-    d.scripts.push_back(d.saveRecord({{"LongNameEdit", name}, {"CodeNameEdit", code}}, [&d, kind, stock](QDialog& dialog) {
-        ASSERT_NO_FATAL_FAILURE(chooseByKeys(child<QComboBox>(dialog, "cbxUnitType"), kind));
-        if (!stock.isEmpty())
-            ASSERT_NO_FATAL_FAILURE(pickInField(d, dialog, "StockEdit", stock));
-    }));
-    if (partners->FilledRows() > 0)
-        d.scripts.push_back(d.cancel());
-    d.clickTool(*partners, partners->tbAdd);
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_GT(rowWith(*partners, name), 0);
-    partners->parentWidget()->close();
-}
-
-// 系统配置's 总部单位 chosen by its button.
-void chooseTheHeadOffice(NewcomerDriver& d, const QString& name)
-{
-    TfrmSystemConfig* config = openSystemConfig(d);
-    ASSERT_TRUE(config);
-    for (int i = 0; i < config->ConBook->count(); ++i)
-        if (config->ConBook->widget(i)->isAncestorOf(config->edtCenter))
-            config->ConBook->setCurrentIndex(i);
-    ASSERT_TRUE(config->edtCenter->isVisible());
-    QPushButton* button = nullptr;
-    const QRect field = config->edtCenter->geometry();
-    for (QPushButton* b : config->edtCenter->parentWidget()->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text() == QStringLiteral("…") && b->geometry().top() < field.bottom() && b->geometry().bottom() > field.top())
-            button = b;
-    ASSERT_TRUE(button);
-    d.scripts.push_back(pick(d, name));
-    click(button);
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_EQ(config->edtCenter->text(), name);
-    click(config->OK_Button);
-}
-
 // 门店物价管理: every goods' prices copied to the shop, the oil filter's delivery price typed.
 void shopPrices(NewcomerDriver& d)
 {

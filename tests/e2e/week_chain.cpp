@@ -53,6 +53,10 @@ void typeTheRequest(NewcomerDriver& d)
 void WeekChain(NewcomerDriver& d)
 {
     ASSERT_NO_FATAL_FAILURE(addTheShop(d));
+    // Deliveries leave the head office's warehouse: the head office is a partner with its
+    // warehouse, chosen as 总部单位 in 系统配置.
+    ASSERT_NO_FATAL_FAILURE(addPartner(d, QStringLiteral("总部"), QStringLiteral("ZB"), QStringLiteral("自营店"), QStringLiteral("主仓库")));
+    ASSERT_NO_FATAL_FAILURE(chooseTheHeadOffice(d, QStringLiteral("总部")));
     ASSERT_NO_FATAL_FAILURE(typeTheRequest(d));
     const QString shopId = readSet(d, QStringLiteral("SELECT SelfID FROM AAAAABY WHERE CodeName = 'MD1'")).value(0);
     ASSERT_FALSE(shopId.isEmpty());
