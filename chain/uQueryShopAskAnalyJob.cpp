@@ -94,14 +94,6 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
                                + QuotedSql(centre))
         && ParseInt(SQLDataSet.FieldByName(QStringLiteral("NodeSum")).AsString()) == 0)
         centreStock = SQLDataSet.FieldByName(QStringLiteral("StockID")).AsString();
-    // A delivery goes out of the head office's warehouse (a self-operated shop's as its
-    // out-warehouse): without one it could never be posted.
-    if (gen == Gen::Direct && centreStock.trimmed().isEmpty()) {
-        jobSay(QStringLiteral("提示信息"),
-               centre.isEmpty() ? QStringLiteral("请在系统设置里设置总部默认单位！") : QStringLiteral("总部单位没有设置仓库，请在往来单位里设置总部单位的仓库！"),
-               QStringLiteral("info"));
-        return;
-    }
 
     TStringExGrid* link = MainGrid->LinkGrid();
     if (!link)
@@ -156,6 +148,14 @@ void TfrmQueryShopAskAnaly::tbJobClick(QAction* item)
                 stock = SQLDataSet.FieldByName(QStringLiteral("StockID")).AsString();
                 outStock = centreStock;
             }
+        }
+        // A delivery to a franchise shop goes out of the head office's warehouse: without one it
+        // could never be posted.
+        if (billType == 226 && stock.trimmed().isEmpty()) {
+            jobSay(QStringLiteral("提示信息"),
+                   centre.isEmpty() ? QStringLiteral("请在系统设置里设置总部默认单位！") : QStringLiteral("总部单位没有设置仓库，请在往来单位里设置总部单位的仓库！"),
+                   QStringLiteral("info"));
+            return;
         }
         const QString partner = gen == Gen::Direct ? shop : supplier;
         const QString headerShop = order ? shop : GetShopID();

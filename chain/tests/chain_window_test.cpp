@@ -326,8 +326,8 @@ TEST_F(ChainWindowTest, DirectDeliveriesGoPerShopWithTheShopPrice)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 2);
 }
 
-// Deliveries leave the head office's warehouse: without a head-office partner, or with one that
-// has no warehouse (or a class of them), nothing is made and the message says what is missing.
+// A franchise shop's delivery leaves the head office's warehouse: without a head-office partner,
+// or with one that has no warehouse, none is made and the message says what is missing.
 TEST_F(ChainWindowTest, DirectDeliveriesNeedTheHeadOfficeWarehouse)
 {
     const struct {
@@ -346,7 +346,7 @@ TEST_F(ChainWindowTest, DirectDeliveriesNeedTheHeadOfficeWarehouse)
         messages.clear();
         click(*w, "tbJob");
         EXPECT_EQ(messages.value(0), c.message) << c.centre.toStdString();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0) << c.centre.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 226")), 0) << c.centre.toStdString();
     }
 }
 
