@@ -371,6 +371,7 @@ const QList<Migration>& migrations()
         {107, QStringLiteral("check_save_tags"), QString::fromUtf8(sqltext::s0107_check_save_tags), QString::fromLatin1(kTabVersion)},
         {109, QStringLiteral("credit_option_name"), QString::fromUtf8(sqltext::s0109_credit_option_name), QString::fromLatin1(kTabVersion)},
         {114, QStringLiteral("receiving_date"), QString::fromUtf8(sqltext::s0114_receiving_date), QString::fromLatin1(kTabVersion)},
+        {115, QStringLiteral("shop_received"), QString::fromUtf8(sqltext::s0115_shop_received), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -68,6 +68,10 @@ qint64 insertTreeRow(store::Db& db, const QString& table, const QString& parentI
 // stay right. Returns the new SelfID, empty on failure.
 QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId,
                     const QString& newParentId, QString* error = nullptr);
+// The record (and what lies under it) takes `newId`, a free SelfID under the same parent, and
+// every reference follows it as in a move. Returns the new SelfID, empty on failure.
+QString renumberTreeRow(store::Db& db, const QString& table, const QString& selfId, const QString& newId,
+                        QString* error = nullptr);
 // Deletes a record that has no live children (soft: marks it deleted) and keeps the parent's
 // NodeSum. The root cannot be deleted.
 bool deleteTreeRow(store::Db& db, const QString& table, const QString& selfId, bool soft,

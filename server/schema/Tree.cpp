@@ -193,6 +193,11 @@ qint64 insertTreeRow(store::Db& db, const QString& table, const QString& parentI
     return indexId;
 }
 
+namespace {
+bool renumber(store::Db& db, const QString& table, const QString& selfId, const QString& newId, const QString& newParentId,
+              QString* error);
+} // namespace
+
 QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, const QString& newParentId,
                     QString* error)
 {
@@ -215,8 +220,38 @@ QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, 
     if (!scope.ok())
         return {};
     const QString newId = nextChildSelfID(db, table, newParentId, error);
-    if (newId.isEmpty())
+    if (newId.isEmpty() || !renumber(db, table, selfId, newId, newParentId, error))
         return {};
+    if (!recountNode(db, table, oldParent, error) || !recountNode(db, table, newParentId, error)
+        || !scope.commit(error))
+        return {};
+    return newId;
+}
+
+QString renumberTreeRow(store::Db& db, const QString& table, const QString& selfId, const QString& newId, QString* error)
+{
+    if (!checkTable(table, error))
+        return {};
+    const QString parent = newId.size() > kSegment ? newId.left(newId.size() - kSegment) : kRoot;
+    const QString oldParent =
+        store::scalar(db.handle(), QStringLiteral("SELECT ParentID FROM %1 WHERE SelfID = ?").arg(table), {selfId}).toString();
+    if (selfId == kRoot || !exists(db, table, selfId) || exists(db, table, newId) || newId.size() % kSegment != 0 || parent != oldParent) {
+        fail(error, QStringLiteral("record %1 cannot become %2").arg(selfId, newId));
+        return {};
+    }
+    detail::Scope scope(db, error);
+    if (!scope.ok() || !renumber(db, table, selfId, newId, parent, error) || !scope.commit(error))
+        return {};
+    return newId;
+}
+
+namespace {
+
+// The record `selfId` and what lies under it become `newId` under `newParentId`, with every
+// reference to them.
+bool renumber(store::Db& db, const QString& table, const QString& selfId, const QString& newId, const QString& newParentId,
+              QString* error)
+{
     const int oldLen = int(selfId.size());
     const int deepest = store::scalar(db.handle(),
                                       QStringLiteral("SELECT MAX(length(SelfID)) FROM %1 WHERE substr(SelfID, 1, %2) = ?")
@@ -225,7 +260,7 @@ QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, 
                             .toInt();
     if (deepest - oldLen + newId.size() > kMaxLength) {
         fail(error, QStringLiteral("the moved class would be too deep"));
-        return {};
+        return false;
     }
     // Every expression of an UPDATE reads the old row, so ParentID and NodeIndex see the old SelfID.
     if (!run(db,
@@ -235,7 +270,7 @@ QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, 
                             "WHERE substr(SelfID, 1, %3) = ?2")
                  .arg(table).arg(oldLen + 1).arg(oldLen),
              {newId, selfId, newParentId}, error))
-        return {};
+        return false;
     // Whatever refers to the moved records follows them.
     QStringList tables;
     {
@@ -257,7 +292,7 @@ QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, 
                                     "AND (length(%2) - %4) % 5 = 0")
                          .arg(quoteIdent(t), quoteIdent(c)).arg(oldLen + 1).arg(oldLen),
                      {newId, selfId}, error))
-                return {};
+                return false;
         }
     }
     if (!run(db,
@@ -265,18 +300,17 @@ QString moveTreeRow(store::Db& db, const QString& table, const QString& selfId, 
                             "AND substr(SelfID, 1, %2) = ?2")
                  .arg(oldLen + 1).arg(oldLen),
              {newId, selfId, table}, error))
-        return {};
+        return false;
     if (!run(db,
              QStringLiteral("UPDATE %1 SET ParentIndexID = IFNULL((SELECT p.IndexID FROM %1 p WHERE p.SelfID = "
                             "%1.ParentID), 0) WHERE substr(SelfID, 1, %2) = ?")
                  .arg(table).arg(newId.size()),
              {newId}, error))
-        return {};
-    if (!recountNode(db, table, oldParent, error) || !recountNode(db, table, newParentId, error)
-        || !scope.commit(error))
-        return {};
-    return newId;
+        return false;
+    return true;
 }
+
+} // namespace
 
 bool deleteTreeRow(store::Db& db, const QString& table, const QString& selfId, bool soft, QString* error)
 {

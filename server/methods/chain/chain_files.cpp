@@ -10,6 +10,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/chain/ChainBills.h"
 #include "server/posting/Posting.h"
+#include "server/schema/Schema.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/store/Store.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace server {
@@ -467,6 +469,66 @@ bool takeOpening(store::Db& db, const QString& table, const QString& where, QStr
     return rows.error().isEmpty();
 }
 
+// The shop's own records that a receive would lose: rows in the head office's range that no
+// receive brought (made at the shop before it first received, or numbered by the shop as the
+// head office later numbered one of its own). With `all`, every such row the receive does not
+// bring as the same record (it replaces the whole range); otherwise those that a row of
+// `incoming` with another name would replace. A row of the same name is that record itself, as
+// the rows every new set has. Each moves, with whatever refers to it, to the shop's range under
+// its parent (from 90001 on), which the head office never gives out. The logged-in operator's
+// own employee record cannot move under him: it stays, and goes to `kept` so that the row of
+// its ID is not taken.
+bool keepShopRecords(store::Db& db, const QString& table, const QString& incoming, const QVariantList& binds, bool all, const QString& user,
+                     QStringList* kept, QString* error)
+{
+    const bool named = columnsIn(db, QStringLiteral("main"), table).contains(QStringLiteral("LongName"), Qt::CaseInsensitive)
+                       && columnsIn(db, QStringLiteral("pkg"), table).contains(QStringLiteral("LongName"), Qt::CaseInsensitive);
+    const QString same = named ? QStringLiteral(" AND IFNULL(P.LongName, '') = IFNULL(M.LongName, '')") : QString();
+    const QString other = named ? QStringLiteral(" AND IFNULL(P.LongName, '') <> IFNULL(M.LongName, '')") : QStringLiteral(" AND 0");
+    QStringList own;
+    {
+        store::Stmt st(db.handle(), QStringLiteral("SELECT M.SelfID FROM main.%1 M WHERE substr(M.SelfID, 1, 5) < '90000' AND M.SelfID <> '00000' "
+                                                   "AND NOT EXISTS (SELECT 1 FROM main.SRV_ShopReceived R WHERE R.TableName = %2 AND R.SelfID = M.SelfID) "
+                                                   "AND %3 EXISTS (SELECT 1 FROM (SELECT * FROM pkg.%1 WHERE %4) P WHERE P.SelfID = M.SelfID%5) "
+                                                   "ORDER BY length(M.SelfID), M.SelfID")
+                                        .arg(table, q(table), all ? QStringLiteral("NOT") : QString(), incoming, all ? same : other));
+        st.bindAll(binds);
+        while (st.step())
+            own << st.text(0);
+        if (!st.error().isEmpty()) {
+            *error = st.error();
+            return false;
+        }
+    }
+    for (const QString& id : own) {
+        // A record under one moved already moved with it.
+        if (!store::scalar(db.handle(), QStringLiteral("SELECT 1 FROM main.%1 WHERE SelfID = ?").arg(table), {id}).isValid())
+            continue;
+        if (table == QLatin1String("AAAAADG") && id == user) {
+            *kept << id;
+            continue;
+        }
+        const QString parent = id.left(id.size() - 5);
+        const int top = store::scalar(db.handle(), QStringLiteral("SELECT MAX(CAST(substr(SelfID, ?2 + 1, 5) AS INTEGER)) FROM (SELECT SelfID FROM main.%1 "
+                                                                  "UNION ALL SELECT SelfID FROM pkg.%1) WHERE length(SelfID) >= ?2 + 5 AND "
+                                                                  "substr(SelfID, 1, ?2) = ?1 AND substr(SelfID, ?2 + 1, 5) >= '90001'")
+                                                       .arg(table),
+                                        {parent, parent.size()})
+                            .toInt();
+        const QString to = parent + QString::number(std::max(top + 1, 90001));
+        if (top >= 99999 || schema::renumberTreeRow(db, table, id, to, error).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The head office's records just received, so that a later receive knows them from the shop's.
+bool noteReceived(store::Db& db, const QString& table, const QString& rows, const QVariantList& binds, QString* error)
+{
+    return run(db, QStringLiteral("INSERT OR IGNORE INTO main.SRV_ShopReceived (TableName, SelfID) SELECT %1, SelfID FROM %2").arg(q(table), rows),
+               binds, error);
+}
+
 // One table of the package into the account set, without a transaction of its own.
 bool readTable(store::Db& db, const TableRule& rule, const PackageSpec& spec, QString* error)
 {
@@ -511,13 +573,22 @@ bool readTable(store::Db& db, const TableRule& rule, const PackageSpec& spec, QS
         // (from "90000" on) and the roots every set has (the administrator's employee record
         // among them) are never touched.
         const QString range = QStringLiteral("substr(SelfID, 1, 5) < '90000' AND SelfID <> '00000'");
+        QString taken = andWhere;
+        if (spec.kind == 2) {
+            QStringList kept;
+            if (!keepShopRecords(db, table, range + andWhere, {}, false, spec.user, &kept, error))
+                return false;
+            for (const QString& id : kept)
+                taken += QStringLiteral(" AND SelfID <> %1").arg(q(id));
+        }
         return (sets.isEmpty()
                 || run(db, QStringLiteral("UPDATE main.%1 SET %2 FROM (SELECT * FROM pkg.%1 WHERE %3%4) p WHERE p.SelfID = main.%1.SelfID")
-                               .arg(table, sets.join(u','), range, andWhere),
+                               .arg(table, sets.join(u','), range, taken),
                        {}, error))
                && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %5 FROM pkg.%1 WHERE %3%4 AND SelfID NOT IN (SELECT SelfID FROM main.%1)")
-                              .arg(table, plain.join(u','), range, andWhere, picked.join(u',')),
-                      {}, error);
+                              .arg(table, plain.join(u','), range, taken, picked.join(u',')),
+                      {}, error)
+               && (spec.kind != 2 || noteReceived(db, table, QStringLiteral("pkg.%1 WHERE %2%3").arg(table, range, taken), {}, error));
     }
     case Take::ByWare: {
         const QString range = QStringLiteral("substr(WareID, 1, 5) < '90000'");
@@ -968,9 +1039,19 @@ int receiveOperators(store::Db& db, const QString& shopName, const QString& uuid
     store::Transaction tx(db);
     if (!tx.active())
         return -1;
+    // The range is replaced whole: the shop's own employees in it move out of it first.
+    QStringList kept;
+    if (!keepShopRecords(db, QStringLiteral("AAAAADG"),
+                         QStringLiteral("SelfID <> '00000' AND %1 AND (IFNULL(NodeSum, 0) > 0 OR ClientID IN (SELECT SelfID FROM pkg.AAAAABY "
+                                        "WHERE LongName = ?1 AND CAST(App_UUID AS TEXT) = ?2))")
+                             .arg(employee),
+                         {shopName, uuid}, true, QString(), &kept, error))
+        return -1;
     for (const QString& step : steps)
         if (!run(db, step, step.contains(QLatin1String("?1")) ? QVariantList{shopName, uuid} : QVariantList{}, error))
             return -1;
+    if (!noteReceived(db, QStringLiteral("AAAAADG"), QStringLiteral("main.AAAAADG WHERE SelfID <> '00000' AND %1").arg(employee), {}, error))
+        return -1;
     if (!store::scalar(db.handle(), QStringLiteral("SELECT 1 FROM main.AAAAADG WHERE SelfID <> '00000' AND %1 LIMIT 1").arg(employee)).isValid())
         return -6;
     return tx.commit(error) ? 0 : -1;

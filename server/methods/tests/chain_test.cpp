@@ -389,9 +389,11 @@ TEST_F(ChainMethods, PackagesCarryShopBillsAndMasterDataBothWays)
     const QString head = accountSet;
     store::Db* shopDb = shopSet.get();
     wire::Channel* shop = shopAdmin.get();
+    // The shop holds the head office's oil under its old name, as an earlier receive brought it.
     ASSERT_TRUE(shopDb->exec(QStringLiteral(
         "INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('0000100001', '00000', 'P1', '机油(旧名)', 0), "
         "('9000100001', '00000', 'S1', '门店自建', 0);"
+        "INSERT INTO SRV_ShopReceived (TableName, SelfID) VALUES ('AAAAAFT', '0000100001');"
         "INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID, StockID) VALUES (221, 0, 'QH-1', '2026-12-10', '00001', "
         "'0000400001', '00002');"
         "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
@@ -555,6 +557,60 @@ TEST_F(ChainMethods, ShopConveysThroughTheHeadOfficeSet)
     EXPECT_FALSE(conveyAs(*shopClerk, 2, head, QStringLiteral("00000"), QStringLiteral("hq"), {}, QStringLiteral("东门店"), QStringLiteral("u-a"))
                      .error.isEmpty())
         << "operators come to the administrator only";
+}
+
+// Records the shop made in the head office's range before it first received (or numbered as
+// the head office later numbered its own) are never written over: a receive moves them to the
+// shop's range with what refers to them. A row of the same name is the same record, and one an
+// earlier receive brought follows the head office.
+TEST_F(ChainMethods, TheShopsOwnRecordsSurviveEveryReceive)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00001', '00000', 'H1', '恒通汽配', 0), "
+                        "('00002', '00000', 'H2', '同名单位', 0);"
+                        "UPDATE AAAAABY SET App_UUID = 'u-a' WHERE SelfID = '0000400001';"
+                        "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('00003', '00000', 'E3', '张三', '0000400001');"
+                        "INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '00001', '');")
+             .arg(store::hashPassword(QStringLiteral("hq"))));
+    ASSERT_TRUE(shopSet->exec(QStringLiteral(
+        "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('00001', '00000', 'S1', '本店', 0), "
+        "('00002', '00000', 'H2', '同名单位', 0);"
+        "INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, ClientID) VALUES ('00003', '00000', 'E3', '店长', '00001');"
+        "INSERT INTO AAAAACV (PersonID, PassWord, \"Limit\") VALUES ('00003', 'kept', '');"
+        "INSERT INTO AAAAABG (BillType, Draft, ClientID, Number) VALUES (112, 1, '00001', 'JH-1');")));
+    const auto partners = [&] {
+        return shopScalar(QStringLiteral("SELECT group_concat(SelfID || ':' || LongName, ' ') FROM (SELECT * FROM AAAAABY "
+                                         "WHERE length(SelfID) = 5 AND SelfID <> '00000' ORDER BY SelfID)"))
+            .toString();
+    };
+    const wire::Reply first = conveyAs(*shopAdmin, 1, head, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAABY")});
+    ASSERT_EQ(first.args.last().toLongLong(), 0) << first.args.value(13).toString().toStdString() << first.message.toStdString();
+    EXPECT_EQ(partners(), QStringLiteral("00001:恒通汽配 00002:同名单位 90001:本店"));
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT ClientID FROM AAAAABG WHERE Number = 'JH-1'")).toString(), QStringLiteral("90001"))
+        << "the shop's bill follows its partner";
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT ClientID FROM AAAAADG WHERE SelfID = '00003'")).toString(), QStringLiteral("90001"));
+
+    exec(QStringLiteral("UPDATE AAAAABY SET LongName = '改名单位' WHERE SelfID = '00002'"));
+    ASSERT_EQ(conveyAs(*shopAdmin, 1, head, QStringLiteral("00000"), QStringLiteral("hq"), {QStringLiteral("AAAAABY")}).args.last().toLongLong(), 0);
+    EXPECT_EQ(partners(), QStringLiteral("00001:恒通汽配 00002:改名单位 90001:本店")) << "a received record follows the head office";
+
+    // The operators' receive replaces the whole range: the shop's manager moves out of it with
+    // his login, the head office's employee of the same ID comes in.
+    const wire::Reply staff =
+        conveyAs(*shopAdmin, 2, head, QStringLiteral("00000"), QStringLiteral("hq"), {}, QStringLiteral("东门店"), QStringLiteral("u-a"));
+    ASSERT_EQ(staff.args.last().toLongLong(), 0) << staff.message.toStdString();
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT group_concat(SelfID || ':' || LongName, ' ') FROM (SELECT * FROM AAAAADG WHERE SelfID <> '00000' "
+                                        "ORDER BY SelfID)"))
+                  .toString(),
+              QStringLiteral("00003:张三 90001:店长"));
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT PassWord FROM AAAAACV WHERE PersonID = '90001'")).toString(), QStringLiteral("kept"));
+    ASSERT_EQ(conveyAs(*shopAdmin, 2, head, QStringLiteral("00000"), QStringLiteral("hq"), {}, QStringLiteral("东门店"), QStringLiteral("u-a"))
+                  .args.last()
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID <> '00000'")).toInt(), 2) << "a second receive moves nothing";
 }
 
 // What a link may write: no record arrives with a balance the shop's own bills did not book, no
