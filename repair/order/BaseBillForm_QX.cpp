@@ -399,6 +399,8 @@ TStringExGrid* TfrmBaseBillForm_QX::AddDetailPage(int gridKind, const QString& c
     l->setContentsMargins(0, 0, 0, 0);
     auto* grid = new TStringExGrid(page);
     grid->setObjectName(QStringLiteral("Grid%1").arg(gridKind));
+    // The hint names the grid's rows in a print ("明细数据_维修项目").
+    grid->setToolTip(QStringLiteral("明细数据_") + caption);
     grid->PositionTag = gridKind;
     l->addWidget(grid);
     PageDetail->addTab(page, caption);

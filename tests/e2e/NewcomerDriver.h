@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -326,6 +327,15 @@ public:
     QStringList messages;
     QStringList pdfs; // the prints, saved as PDF files
 };
+
+// The text of a printed PDF (pdftotext), words apart by blanks and line ends.
+inline QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Runs the program from an empty workstation folder: the wizard creates the set and logs in, then
 // `work` runs from the message loop once the main window has finished its start-up.

@@ -20,14 +20,6 @@ namespace newcomer {
 
 namespace {
 
-QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // 打印预览 chosen from the window's print menu by keys; the preview prints itself into `pdf`
 // and closes. The preview's title, empty when none came.
 QString previewToPdf(NewcomerDriver& d, TPrintPopupMenu* menu, const QString& pdf)

@@ -33,6 +33,9 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -330,6 +333,42 @@ void insuranceVisitsAndTransfer(NewcomerDriver& d, const QString& plate)
     cars->parentWidget()->close();
 }
 
+// 打印 of the cashed order, whichever page is in front: the PDF holds its item and both parts
+// issued to it at their prices, and every value its item and parts grids show, each whole.
+void printOrder(NewcomerDriver& d, TfrmBill_QX_Repair& order, double labour, double partPrice, double issuedPrice)
+{
+    const int before = int(d.pdfs.size());
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(clickTool(order, order.tbPrint));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return int(d.pdfs.size()) > before && QFile::exists(d.pdfs.last()); }, 20000))
+        << "no PDF came: " << d.messages.join(u'|').toStdString();
+    const QString text = pdfText(d.pdfs.last());
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto hasNumber = [&words](double v) {
+        return std::any_of(words.begin(), words.end(), [v](const QString& w) {
+            bool ok = false;
+            const double n = w.toDouble(&ok);
+            return ok && std::abs(n - v) < 1e-9;
+        });
+    };
+    for (const QString& w : {QStringLiteral("J01"), QStringLiteral("换机油"), QStringLiteral("P01"), QStringLiteral("机油滤清器")})
+        EXPECT_TRUE(words.contains(w)) << "the order's print lacks " << w.toStdString() << ":\n" << text.toStdString();
+    for (double v : {labour, partPrice, issuedPrice})
+        EXPECT_TRUE(hasNumber(v)) << "the order's print lacks " << v << ":\n" << text.toStdString();
+    int values = 0;
+    for (TStringExGrid* g : {order.Grid(rgRepairItems), order.Grid(rgIssuedParts)})
+        for (int r = 1; r < g->RowCount() && !g->GetGridCell(1, r).isEmpty(); ++r)
+            for (int c = 1; c < g->ColCount(); ++c) {
+                const QString v = g->Cells(c, r).trimmed();
+                if (v.isEmpty() || g->GetColWidths(c) <= 0 || v.contains(QLatin1Char(' ')))
+                    continue;
+                ++values;
+                EXPECT_TRUE(words.contains(v)) << "the order's print cut or lacks " << v.toStdString() << " (" << g->objectName().toStdString()
+                                               << " row " << r << ", column " << c << ")";
+            }
+    EXPECT_GT(values, 8);
+}
+
 } // namespace
 
 void WeekRepair(NewcomerDriver& d)
@@ -488,6 +527,7 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbPay));
     EXPECT_EQ(order->GetBillStatus(), 7) << d.messages.join(u'|').toStdString();
     d.scripts.clear();
+    ASSERT_NO_FATAL_FAILURE(printOrder(d, *order, hours * hourPrice, partPrice, neededPrice));
     // The order's window goes once closed; its number stays for the journal below.
     const qint64 billId = order->BillID;
     order->parentWidget()->close();
