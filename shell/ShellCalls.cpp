@@ -28,6 +28,15 @@ void SrvGetPhoneLogin(const QString& phone, int& flag, QString& databaseName, QS
     operatorName = out.value(3).toString();
 }
 
+int SrvLoadPharmacyInfo(const QString& personId, TPharmacyInfo& info)
+{
+    const QVariantList out =
+        CallServerByName(QStringLiteral("SrvLoadPharmacyInfo"), {personId, QString(), QString(), QString(), QString(), 0, 0});
+    info = {out.value(1).toString(), out.value(2).toString(), out.value(3).toString(), out.value(4).toString(),
+            out.value(5).toInt() != 0};
+    return ResultCode(out);
+}
+
 int SrvSwitchDatabase(const QString& databaseName, const QString& version, QString& sessionId)
 {
     const QVariantList out = CallServer(1207, {databaseName, version, sessionId, 0});

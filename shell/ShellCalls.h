@@ -19,6 +19,13 @@ int SrvSwitchDatabase(const QString& databaseName, const QString& version, QStri
 int SrvPrepareQuerySQL(const QString& text, TClientDataSet& dataSet);
 // 1105: the operators of the open account set, pulled from QueryProvider into `dataSet`.
 int SrvLoadOperators(TClientDataSet& dataSet);
+// SrvLoadPharmacyInfo: the pharmacy panel's figures of an operator of the open set, before login;
+// the set's two certification parameters come in every case, the pharmacist's only with 0.
+struct TPharmacyInfo {
+    QString isoCode, isoName, doctorNumber, name;
+    bool impleDoctor = false;
+};
+int SrvLoadPharmacyInfo(const QString& personId, TPharmacyInfo& info);
 // The login context's operator from the current row of those operators.
 void SetLoginOperatorFromRow(TClientDataSet& rows);
 // 3396 / 1208: the creation of an account set.

@@ -315,7 +315,25 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateTimePicker1->setCalendarPopup(true);
     pl->addWidget(DateTimePicker1, 4, 1);
-    pl->setRowStretch(5, 1);
+    pnlMedISO = new QWidget(password);
+    pnlMedISO->setObjectName(QStringLiteral("pnlMedISO"));
+    auto* ml = new QGridLayout(pnlMedISO);
+    ml->setContentsMargins(0, 0, 0, 0);
+    const auto figure = [&](const char* name, const QString& caption, int row, int column) {
+        ml->addWidget(new QLabel(caption, pnlMedISO), row, column);
+        auto* l = new QLabel(QStringLiteral("___"), pnlMedISO);
+        l->setObjectName(QString::fromLatin1(name));
+        ml->addWidget(l, row, column + 1);
+        return l;
+    };
+    lblMedISOCode = figure("lblMedISOCode", QStringLiteral("贯标编号"), 0, 0);
+    lblMedISOName = figure("lblMedISOName", QStringLiteral("贯标名称"), 0, 2);
+    lblDoctorNumber = figure("lblDoctorNumber", QStringLiteral("药师编号"), 1, 0);
+    lblDoctorName = figure("lblDoctorName", QStringLiteral("药师名称"), 1, 2);
+    lblIsDoctor = figure("lblIsDoctor", QStringLiteral("是否药师"), 2, 0);
+    pnlMedISO->setVisible(AppInfo().IndustryCode == QLatin1String("YY"));
+    pl->addWidget(pnlMedISO, 5, 0, 1, 3);
+    pl->setRowStretch(6, 1);
     Login_Notebook->addWidget(password);
 
     lblErrMsg = new QLabel(this);
@@ -779,6 +797,31 @@ void TfrmLogin::applyUserSelection(int position)
         return;
     m_query->SetRecNo(position + 1);
     lblJobTitle->setText(FieldText(*m_query, "JobTitle"));
+    if (AppInfo().IndustryCode == QLatin1String("YY"))
+        ShowPharmacyInfo(FieldText(*m_query, "PersonID"));
+}
+
+void TfrmLogin::ShowPharmacyInfo(const QString& personId)
+{
+    // Before login the server answers this panel's figures alone, and a pharmacist's only for an
+    // operator of the open set.
+    TPharmacyInfo info;
+    int code = -1;
+    try {
+        code = SrvLoadPharmacyInfo(personId, info);
+    } catch (const ServerError& e) {
+        qWarning("login: pharmacy figures: %s", e.what());
+        return;
+    }
+    lblMedISOCode->setText(info.isoCode);
+    lblMedISOName->setText(info.isoName);
+    if (code != 0)
+        return;
+    lblDoctorNumber->setText(info.doctorNumber);
+    lblDoctorName->setText(info.name);
+    lblIsDoctor->setText(info.doctorNumber.isEmpty() ? QStringLiteral("营业员")
+                         : info.impleDoctor          ? QStringLiteral("是药师")
+                                                     : QStringLiteral("是医师"));
 }
 
 bool TfrmLogin::FindTypedCode()

@@ -58,6 +58,13 @@ public:
     QLineEdit* edtPassword;
     QDateEdit* DateTimePicker1;
     QToolButton* sbModeChange;
+    // The pharmacy edition's panel: the set's certification and the operator as pharmacist.
+    QWidget* pnlMedISO;
+    QLabel* lblMedISOCode;
+    QLabel* lblMedISOName;
+    QLabel* lblDoctorNumber;
+    QLabel* lblDoctorName;
+    QLabel* lblIsDoctor;
     // Below the pages.
     QStackedWidget* Login_Notebook;
     QLabel* lblErrMsg;
@@ -80,6 +87,8 @@ public:
     bool LoadOperators(const QString& operatorName);
     bool CheckOperatorPassword(int position);
     bool ReadServerDatingOption();
+    // Fills the pharmacy panel for an operator (trade YY).
+    void ShowPharmacyInfo(const QString& personId);
     // 离线: the password page of the offline copy named at the last online login.
     void sbLoginOfflineClick();
     // The local offline server on the copy, no operator logged in there yet.

@@ -48,6 +48,8 @@ bool servedBeforeLogin(const MethodInfo& m)
     static const QStringList named{QStringLiteral("TestConnState"), QStringLiteral("ConnectDb"),
                                    QStringLiteral("ChangeDataBase"), QStringLiteral("GetDataBase"),
                                    QStringLiteral("LoginOperator"),
+                                   // the operator page's pharmacy panel: an operator's pharmacist figures
+                                   QStringLiteral("SrvLoadPharmacyInfo"),
                                    // the demo sets: listed, and restored by a proven administrator
                                    QStringLiteral("SrvListDemoSets"), QStringLiteral("SrvRestoreDemoSet")};
     switch (m.disp) {

@@ -169,6 +169,44 @@ TEST_F(Access, TheMobileLoginSettingsOfTheServerAnswerBeforeLogin)
     EXPECT_EQ(phone(QStringLiteral("13800000001")), QStringLiteral("0||"));
 }
 
+// Before login the operator page's pharmacy panel gets the set's certification parameters and
+// the pharmacist figures of an operator of the open set, and nothing of anybody else.
+TEST_F(Access, BeforeLoginThePharmacyPanelReadsOnlyAnOperatorsPharmacistFigures)
+{
+    auto ch = connect();
+    const auto panel = [&](const QString& person) {
+        const wire::Reply r = byName(*ch, QStringLiteral("SrvLoadPharmacyInfo"), {person, QString(), QString(), QString(), QString(), 0, 0});
+        if (!r.error.isEmpty())
+            return QStringLiteral("error");
+        QStringList out;
+        for (int i = 1; i < 7; ++i)
+            out << r.args.value(i).toString();
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(panel(kClerk), QStringLiteral("error")) << "no account set open";
+    exec(kSet, QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MedISOCode', 'GSP-01'), ('MedISOName', '仁心药房')"), {});
+    exec(kSet, QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, DoctorNumber, IsImpleDoctor, Memo) "
+                              "VALUES(?, '00000', 'C1', '李药师', 'Y01', 1, 'not for the panel'), "
+                              "('00009', '00000', 'C9', '库管', 'Y09', 1, '')"),
+         {kClerk});
+    ASSERT_EQ(changeDataBase(*ch, kSet), 0);
+    const struct {
+        QString person;
+        const char* panel;
+    } cases[] = {
+        {kClerk, "GSP-01|仁心药房|Y01|李药师|1|0"},
+        {QStringLiteral(" 00001 "), "GSP-01|仁心药房|Y01|李药师|1|0"},
+        {QStringLiteral("00009"), "GSP-01|仁心药房|||0|-1"}, // an employee who is no operator
+        {QStringLiteral("' OR 1=1 --"), "GSP-01|仁心药房|||0|-1"},
+        {QString(), "GSP-01|仁心药房|||0|-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(panel(c.person), QString::fromUtf8(c.panel)) << c.person.toStdString();
+    // The same call does not reach another set's operators while this one is open.
+    exec(kOther, QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES('00007', '', '')"), {});
+    EXPECT_TRUE(panel(QStringLiteral("00007")).endsWith(QStringLiteral("|-1")));
+}
+
 TEST_F(Access, BeforeLoginTheAccountSetListRunsNoClientSql)
 {
     auto ch = connect();
@@ -223,7 +261,7 @@ TEST_F(Access, BeforeLoginOnlyTheOpeningCallsAndTheLoginWizardsAreServed)
     const QSet<QString> named{QStringLiteral("testconnstate"), QStringLiteral("connectdb"),
                               QStringLiteral("changedatabase"), QStringLiteral("getdatabase"),
                               QStringLiteral("loginoperator"), QStringLiteral("srvlistdemosets"),
-                              QStringLiteral("srvrestoredemoset")};
+                              QStringLiteral("srvrestoredemoset"), QStringLiteral("srvloadpharmacyinfo")};
     const QSet<int> numbered{1055, 1105, 1108, 1207, 1208, 1216, 1224, 1244, 3063, 3068, 3396};
     auto ch = connect();
     ASSERT_EQ(changeDataBase(*ch, kSet), 0); // an open account set is not a login

@@ -981,6 +981,58 @@ TEST_F(ShellFlow, TheCloudServerPageOffersTheCloudsServersTheGuideAndTheDemoLogi
     EXPECT_EQ(w.cbxServerName->currentText(), QString());
 }
 
+// The pharmacy edition's operator page shows the set's certification and, for the operator
+// picked, whether he is a pharmacist, a physician or a clerk; the other trades have no panel.
+TEST_F(ShellFlow, ThePharmacyPanelShowsThePickedOperatorAsPharmacist)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00001"), QStringLiteral("张药师"), QStringLiteral("a"), {});
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00002"), QStringLiteral("李医师"), QStringLiteral("b"), {});
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00003"), QStringLiteral("王店员"), QStringLiteral("c"), {});
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAADG SET DoctorNumber = 'Y01', IsImpleDoctor = 1 WHERE SelfID = '00001'"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAADG SET DoctorNumber = 'D02', IsImpleDoctor = 0 WHERE SelfID = '00002'"));
+    execOnSet(QStringLiteral("QXMain"), QStringLiteral("UPDATE AAAAADG SET IsImpleDoctor = 1 WHERE SelfID = '00003'"));
+    execOnSet(QStringLiteral("QXMain"),
+              QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('MedISOCode', 'GSP-2026-01'), ('MedISOName', '仁心大药房')"));
+    const QString trade = AppInfo().IndustryCode;
+    const auto restore = qScopeGuard([trade] { AppInfo().IndustryCode = trade; });
+    {
+        TfrmLogin w;
+        EXPECT_TRUE(w.pnlMedISO->isHidden()) << "auto-repair edition";
+    }
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    TfrmLogin w;
+    ASSERT_FALSE(w.pnlMedISO->isHidden());
+    const auto panel = [&w] {
+        return QStringList{w.lblMedISOCode->text(), w.lblMedISOName->text(), w.lblDoctorNumber->text(),
+                           w.lblDoctorName->text(), w.lblIsDoctor->text()}
+            .join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(panel(), QStringLiteral("___|___|___|___|___"));
+    // This server serves the auto-repair edition: the pharmacy trade is taken once connected.
+    AppInfo().IndustryCode = trade;
+    w.btnNextClick();
+    ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+    AppInfo().IndustryCode = QStringLiteral("YY");
+    w.MainGrid->setCurrentCell(0, 1);
+    w.btnNextClick();
+    ASSERT_EQ(w.currentPage(), TfrmLogin::PasswordPage);
+    const struct {
+        const char* name;
+        const char* panel;
+    } cases[] = {
+        {"张药师", "GSP-2026-01|仁心大药房|Y01|张药师|是药师"},
+        {"李医师", "GSP-2026-01|仁心大药房|D02|李医师|是医师"},
+        {"王店员", "GSP-2026-01|仁心大药房||王店员|营业员"},
+    };
+    for (const auto& c : cases) {
+        const int i = w.cbxUserList->findText(QString::fromUtf8(c.name));
+        ASSERT_GE(i, 0) << c.name;
+        w.cbxUserList->setCurrentIndex(i);
+        EXPECT_EQ(panel(), QString::fromUtf8(c.panel)) << c.name;
+    }
+}
+
 // 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the
 // code and signs up with the service's cookie; the phone and password go back to the wizard.
 TEST_F(ShellFlow, TheSignUpChecksItsFieldsAndHandsThePhoneBackToTheWizard)

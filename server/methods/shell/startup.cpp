@@ -67,6 +67,37 @@ void loadOperators(Call& c)
     c.setResult(0);
 }
 
+// SrvLoadPharmacyInfo (by name): person ID, var 贯标编号, var 贯标名称, var 药师编号, var name, var
+// 执业药师 flag, var result. What the pharmacy panel of the operator page shows while an operator
+// is picked, before anyone logs in: the set's two certification parameters, and the pharmacist
+// figures of an operator of the open set only (-1 for anyone else, whose figures stay here).
+void loadPharmacyInfo(Call& c)
+{
+    md::requireArgs(c, 7, "SrvLoadPharmacyInfo");
+    store::Db& db = requireDb(c);
+    const auto param = [&](const char* name) {
+        return store::scalar(db.handle(), QStringLiteral("SELECT IFNULL(SubValue, '') FROM AAAAAFH WHERE SubName = ? COLLATE NOCASE"),
+                             {QLatin1String(name)})
+            .toString();
+    };
+    c.set(1, param("MedISOCode"));
+    c.set(2, param("MedISOName"));
+    store::Stmt q(db.handle(), QStringLiteral("SELECT IFNULL(d.DoctorNumber, ''), IFNULL(d.LongName, ''), IFNULL(d.IsImpleDoctor, 0) "
+                                              "FROM AAAAACV c LEFT JOIN AAAAADG d ON d.SelfID = c.PersonID "
+                                              "WHERE c.PersonID = ? AND IFNULL(d.deleted, 0) = 0"));
+    q.bind(1, c.text(0).trimmed());
+    if (!q.step()) {
+        c.set(3, QString());
+        c.set(4, QString());
+        c.set(5, 0);
+        return c.setResult(-1);
+    }
+    c.set(3, q.text(0));
+    c.set(4, q.text(1));
+    c.set(5, q.integer(2) != 0 ? 1 : 0);
+    c.setResult(0);
+}
+
 // 1207: database name ("Master" leaves the account set), client version, var session
 // identifier, var result.
 void switchDatabase(Call& c)
@@ -366,6 +397,7 @@ void registerShellMethods()
 {
     Registry& r = Registry::instance();
     r.add({1105, QStringLiteral("SrvLoadOperators"), Access::Anonymous, Tx::None, loadOperators});
+    r.add({0, QStringLiteral("SrvLoadPharmacyInfo"), Access::Anonymous, Tx::None, loadPharmacyInfo});
     r.add({1207, QStringLiteral("SrvSwitchDatabase"), Access::Anonymous, Tx::None, switchDatabase});
     r.add({1108, QStringLiteral("SrvPrepareQuerySQL"), Access::Anonymous, Tx::None, prepareQuerySql});
     r.add({1224, QStringLiteral("SrvCheckClientVersion"), Access::Anonymous, Tx::None, checkClientVersion});
