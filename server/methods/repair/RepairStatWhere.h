@@ -6,6 +6,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,9 +32,9 @@ inline void beginRepairStat(Call& c, int args, const char* method, int right)
 }
 
 // Prepares the rows on QueryProvider and answers 0: a statistics succeeds with no rows too.
-inline void prepareRepairStat(Call& c, const QString& sql, const QVariantList& binds)
+inline void prepareRepairStat(Call& c, const store::Sql& sql)
 {
-    md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), sql, binds);
+    md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -47,62 +48,55 @@ inline void refuseRepairStat(Call& c, qint64 code = kRepairStatBadValue)
 // The history of every car in its live orders that pass `orderCondition` (" AND ..." or empty):
 // the common table expressions O (the orders, newest first per car) and H (per car: Qty visits,
 // Amount, FirstIn and LastIn days, the last visit's LastMileage and LastNumber).
-inline QString carHistoryCtes(const QString& orderCondition)
+inline store::Sql carHistoryCtes(const store::Sql& orderCondition)
 {
-    return QStringLiteral(
-               "O AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(B.SumTo, 0) AS SumTo, %1 AS InDay, "
-               "IFNULL(Y.InMileage, 0) AS InMileage, IFNULL(B.Number, '') AS Number, ROW_NUMBER() OVER "
-               "(PARTITION BY CAST(Y.CarID AS INTEGER) ORDER BY %1 DESC, B.BillID DESC) AS Rn "
-               "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE %2 %3), "
-               "H AS (SELECT CarID, COUNT(*) AS Qty, SUM(SumTo) AS Amount, MIN(InDay) AS FirstIn, MAX(InDay) AS LastIn, "
-               "MAX(CASE WHEN Rn = 1 THEN InMileage END) AS LastMileage, MAX(CASE WHEN Rn = 1 THEN Number END) AS LastNumber "
-               "FROM O GROUP BY CarID)")
-        .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive), orderCondition);
+    return QStringLiteral("O AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IFNULL(B.SumTo, 0) AS SumTo, %1 AS InDay, "
+                          "IFNULL(Y.InMileage, 0) AS InMileage, IFNULL(B.Number, '') AS Number, ROW_NUMBER() OVER "
+                          "(PARTITION BY CAST(Y.CarID AS INTEGER) ORDER BY %1 DESC, B.BillID DESC) AS Rn "
+                          "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE %2 ")
+               .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive)) +
+           orderCondition +
+           QStringLiteral("), H AS (SELECT CarID, COUNT(*) AS Qty, SUM(SumTo) AS Amount, MIN(InDay) AS FirstIn, MAX(InDay) AS LastIn, "
+                          "MAX(CASE WHEN Rn = 1 THEN InMileage END) AS LastMileage, MAX(CASE WHEN Rn = 1 THEN Number END) AS LastNumber "
+                          "FROM O GROUP BY CarID)");
 }
 
 // Per payment account (the leaf cash, bank and advance-receipt accounts, as the client lists them
 // for its columns): the amount the cashier took on the order B, under the account's name, as
-// columns ", ... AS name" whose account ids go into `binds` in their order.
-inline QString paymentAccountSums(sqlite3* h, QVariantList* binds)
+// columns ", ... AS name" with their account ids.
+inline store::Sql paymentAccountSums(sqlite3* h)
 {
-    QStringList roots;
-    QVariantList rootBinds;
+    store::Where roots = store::Where::any();
     for (const char* role : {"ACCOUNT_CASH_MONEY_ID", "ACCOUNT_CASH_BANK_ID", "ACCOUNT_PREPARE_RECEIVE_ID"}) {
         const QString id = bills::systemAccount(h, QLatin1String(role));
-        if (!id.isEmpty()) {
-            roots << QStringLiteral("substr(SelfID, 1, length(?)) = ?");
-            rootBinds << id << id;
-        }
+        if (!id.isEmpty())
+            roots.add(QStringLiteral("substr(SelfID, 1, length(?)) = ?"), id, id);
     }
     if (roots.isEmpty())
-        return QString();
+        return {};
     store::Stmt q(h, QStringLiteral("SELECT SelfID, LongName FROM AAAAAAC WHERE (%1) AND IFNULL(NodeSum, 0) = 0 "
                                     "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID")
-                         .arg(roots.join(QStringLiteral(" OR "))));
-    q.bindAll(rootBinds);
-    QString columns;
+                         .arg(roots.text()));
+    q.bindAll(roots.values());
+    store::Sql columns;
     QStringList names;
     while (q.step()) {
         const QString name = q.text(1);
         if (name.isEmpty() || names.contains(name, Qt::CaseInsensitive))
             continue;
         names << name;
-        columns += QStringLiteral(", IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND "
-                                  "P.AccountID = ? AND P.Orientation = 9 AND IFNULL(P.OldAbolish, 'F') = 'F'), 0) AS ") +
-                   md::quoteIdent(name);
-        *binds << q.text(0);
+        columns += store::Sql(QStringLiteral(", IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND "
+                                             "P.AccountID = ? AND P.Orientation = 9 AND IFNULL(P.OldAbolish, 'F') = 'F'), 0) AS ") +
+                                  md::quoteIdent(name),
+                              q.text(0));
     }
     return columns;
 }
 
+// Conditions as " AND ..." each, every one with its values.
 struct RepairWhere {
-    QString sql;
-    QVariantList binds;
-    void add(const QString& cond, const QVariantList& values = {})
-    {
-        sql += QStringLiteral(" AND ") + cond;
-        binds += values;
-    }
+    store::Sql sql;
+    void add(const QString& cond, const QVariantList& values = {}) { sql += store::Sql(QStringLiteral(" AND ") + cond, values); }
     void text(const char* expr, const QString& value)
     {
         if (!value.trimmed().isEmpty())

@@ -78,7 +78,7 @@ void itemOnScheduleAssay(Call& c)
     w.company(c.text(1));
     w.range(day, c.text(4), c.text(5));
     const QString group = raGroup(way, day);
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral(
             "WITH I AS (SELECT %1 AS ItemName, IFNULL(R.CodeName, '') AS ItemCode, "
             "CASE WHEN IFNULL(L.PlanOverDate, '') <> '' AND L.OverDate <= L.PlanOverDate THEN 1 ELSE 0 END AS OnTime")
@@ -88,7 +88,7 @@ void itemOnScheduleAssay(Call& c)
             "), G AS (SELECT ItemName, MAX(ItemCode) AS ItemCode, COUNT(*) AS Total, SUM(OnTime) AS OnTime FROM I GROUP BY ItemName) "
             "SELECT ItemCode, ItemName, Total AS CarCounter, Total AS ItemCounter, OnTime AS CarCounterOnSchedule, ") +
         raPercent("OnTime", "Total") + QStringLiteral(" AS PercentOnSchedule FROM G ORDER BY ItemName");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10147) kind (1 on the day it came in, 0 by the promised time), way, compare field, from,
@@ -109,14 +109,14 @@ void deliveryAssay(Call& c)
     const QString from = byItems ? QLatin1String(kRaItemFrom)
                                  : QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                                                   "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ");
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH O AS (SELECT DISTINCT %1 AS ItemName, B.BillID AS BillID, CASE WHEN %2 THEN 1 ELSE 0 END AS OnTime")
             .arg(raGroup(way, day), inTime) +
         from + QLatin1String(kRepairLive) + QLatin1String(kRaOrders) + QStringLiteral(" AND IFNULL(Y.OutDate, '') <> ''") + w.sql +
         QStringLiteral("), G AS (SELECT ItemName, COUNT(*) AS Total, SUM(OnTime) AS OnTime FROM O GROUP BY ItemName) "
                        "SELECT ItemName, Total AS CarCounter, OnTime AS CarCounterOnSchedule, ") +
         raPercent("OnTime", "Total") + QStringLiteral(" AS PercentOnSchedule FROM G ORDER BY ItemName");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10145) way, from, to (the in-days): the items of the orders and those marked as reworked.
@@ -129,7 +129,7 @@ void reworkBeforeOutAssay(Call& c)
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(3), c.text(4));
     static const char* const names[] = {"ItemDate", "ItemDate", "RepairName", "CarTypeName", "GroupAName", "Work1AName"};
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH I AS (SELECT %1 AS GroupName, IFNULL(R.CodeName, '') AS RepairCode, CASE WHEN %2 THEN 1 ELSE 0 END AS Rework")
             .arg(raGroup(way, QLatin1String(kRepairInDay)), QString::fromUtf8(kRaReworkItem)) +
         QLatin1String(kRaItemFrom) + QLatin1String(kRepairLive) + QLatin1String(kRaOrders) + w.sql +
@@ -138,7 +138,7 @@ void reworkBeforeOutAssay(Call& c)
                        "Rework AS ReRepairItemCounter, ")
             .arg(QLatin1String(names[way])) +
         raPercent("Rework", "Total") + QStringLiteral(" AS ReRepairPercent FROM G ORDER BY GroupName");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10146) from, to (the in-days), car type, way, merge (1: a car's orders of one day count
@@ -168,14 +168,14 @@ void reworkAfterOutAssay(Call& c)
     const QString from = byItems ? QLatin1String(kRaItemFrom)
                                  : QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                                                   "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ");
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH O AS (SELECT %1 AS Statistic, %2 AS OrderKey, MAX(CASE WHEN %3 THEN 1 ELSE 0 END) AS Rework")
             .arg(raGroup(way, QLatin1String(kRepairInDay)), key, rework) +
         from + QLatin1String(kRepairLive) + QLatin1String(kRaOrders) + w.sql +
         QStringLiteral(" GROUP BY 1, 2), G AS (SELECT Statistic, COUNT(*) AS Total, SUM(Rework) AS Rework FROM O GROUP BY Statistic) "
                        "SELECT Statistic, Total AS InCount, Rework AS ITypeCount, ") +
         raPercent("Rework", "Total") + QStringLiteral(" AS SecRepairRate FROM G ORDER BY Statistic");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 void registerMethods()

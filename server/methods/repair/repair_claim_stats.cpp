@@ -51,8 +51,8 @@ void claimBillList(Call& c)
     w.text("Y.InsurePersonID", c.text(15));
     // The claim's payer: the insurer of an insurance claim, the claim payer of a warranty claim.
     const char* payer = type == 254 ? "Y.PClientID" : "Y.WClientID";
-    const QString sql =
-        QStringLiteral(
+    const store::Sql sql =
+        store::Sql(QStringLiteral(
             "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(Y.BillStep, 0) AS BillStep, IFNULL(B.Number, '') AS BXNumber, "
             "IFNULL(SB.Number, '') AS WXNumber, IFNULL(CAR.LongName, '') AS QCLongName, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
             "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.WarnNo, '') AS WarnNO, IFNULL(Y.ConfirmSumTo, 0) AS ConfirmSumTo, "
@@ -66,9 +66,10 @@ void claimBillList(Call& c)
             "LEFT JOIN AAAAABY PC ON PC.SelfID = %1 LEFT JOIN AAAAABY IP ON IP.SelfID = Y.InsurePersonID "
             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID WHERE B.BillType = ? AND B.StageID IS NULL "
             "AND IFNULL(B.Abolish, 'F') <> 'T' AND IFNULL(B.OldAbolish, 'F') <> 'T'")
-            .arg(QLatin1String(payer)) +
+                .arg(QLatin1String(payer)),
+            type) +
         w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID");
-    repairstat::prepareRepairStat(c, sql, QVariantList{type} + w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10178) kind, in-dates, completion dates, maker, car: the live repair orders with an amount
@@ -86,7 +87,7 @@ void ordersWithoutClaimList(Call& c)
     w.text("CAR.FactoryName", c.text(7));
     w.id("Y.CarID", c.integer(8));
     const char* amount = type == 254 ? "IFNULL(Y.PSumTo, 0)" : "IFNULL(Y.WSumTo, 0)";
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral(
             "SELECT B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, %1 AS InDate, "
             "IFNULL(Y.OutDate, '') AS OutDate, IFNULL(CAR.LongName, '') AS QCLongName, IFNULL(CAR.VINNumber, '') AS VINNumber, "
@@ -96,10 +97,12 @@ void ordersWithoutClaimList(Call& c)
             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID WHERE B.BillType IN (251, 255) AND ")
             .arg(QLatin1String(kRepairInDay), QLatin1String(amount)) +
         QLatin1String(kRepairLive) + QStringLiteral(" AND %1 > 0").arg(QLatin1String(amount)) +
-        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AAAAABG CB JOIN AAAABYW CY ON CY.STBillID = CB.BillID WHERE CB.BillType = ? "
-                       "AND CY.RepairBillID = B.BillID AND IFNULL(CB.Abolish, 'F') <> 'T' AND IFNULL(CB.OldAbolish, 'F') <> 'T')") +
+        store::Sql(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AAAAABG CB JOIN AAAABYW CY ON CY.STBillID = CB.BillID "
+                                  "WHERE CB.BillType = ? AND CY.RepairBillID = B.BillID AND IFNULL(CB.Abolish, 'F') <> 'T' "
+                                  "AND IFNULL(CB.OldAbolish, 'F') <> 'T')"),
+                   type) +
         w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
-    repairstat::prepareRepairStat(c, sql, QVariantList{type} + w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 void registerMethods()

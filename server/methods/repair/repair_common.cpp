@@ -3,6 +3,7 @@
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QHash>
 #include <QSet>
@@ -200,21 +201,20 @@ class RepairFilterReader {
 public:
     RepairFilterReader(store::Db& db, QChar kind, const QString& text) : m_db(db), m_kind(kind), m_text(text) {}
 
-    bool read(QString* sql, QVariantList* binds)
+    bool read(store::Sql* filter)
     {
         next();
-        QString out;
+        store::Sql out;
         while (m_tok.kind != FilterToken::End) {
             if (!isWord("AND"))
                 return false;
             next();
-            QString cond;
+            store::Sql cond;
             if (!condition(&cond))
                 return false;
             out += QStringLiteral(" AND ") + cond;
         }
-        *sql = out;
-        binds->append(m_binds);
+        *filter = out;
         return true;
     }
 
@@ -224,9 +224,9 @@ private:
         return m_tok.kind == FilterToken::Word && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
-    bool condition(QString* out)
+    bool condition(store::Sql* out)
     {
-        QString left;
+        store::Sql left;
         if (!primary(&left))
             return false;
         while (isWord("AND") || isWord("OR")) {
@@ -235,7 +235,7 @@ private:
                 break;
             const QString op = m_tok.text.toUpper();
             next();
-            QString right;
+            store::Sql right;
             if (!primary(&right))
                 return false;
             left += QLatin1Char(' ') + op + QLatin1Char(' ') + right;
@@ -244,17 +244,17 @@ private:
         return true;
     }
 
-    bool primary(QString* out)
+    bool primary(store::Sql* out)
     {
         if (m_tok.kind == FilterToken::Open) {
             next();
             ++m_depth;
-            QString inner;
+            store::Sql inner;
             if (!condition(&inner) || m_tok.kind != FilterToken::Close)
                 return false;
             --m_depth;
             next();
-            *out = QLatin1Char('(') + inner + QLatin1Char(')');
+            *out = QStringLiteral("(") + inner + QStringLiteral(")");
             return true;
         }
         QString col;
@@ -269,16 +269,16 @@ private:
             return false;
         }
         next();
+        QVariant value;
         if (m_tok.kind == FilterToken::Text) {
-            m_binds << m_tok.text;
+            value = m_tok.text;
         } else if (m_tok.kind == FilterToken::Number && op != QLatin1String("LIKE")) {
-            m_binds << (m_tok.text.contains(QLatin1Char('.')) ? QVariant(m_tok.text.toDouble())
-                                                                : QVariant(m_tok.text.toLongLong()));
+            value = m_tok.text.contains(QLatin1Char('.')) ? QVariant(m_tok.text.toDouble()) : QVariant(m_tok.text.toLongLong());
         } else {
             return false;
         }
         next();
-        *out = col + QLatin1Char(' ') + op + QStringLiteral(" ?");
+        *out = store::Sql(col + QLatin1Char(' ') + op + QStringLiteral(" ?"), QVariantList{value});
         return true;
     }
 
@@ -398,19 +398,18 @@ private:
     qsizetype m_pos = 0;
     int m_depth = 0;
     FilterToken m_tok;
-    QVariantList m_binds;
 };
 
 } // namespace
 
-bool parseFilter(store::Db& db, QChar kind, const QString& text, QString* sql, QVariantList* binds)
+bool parseFilter(store::Db& db, QChar kind, const QString& text, store::Sql* filter)
 {
     if (text.trimmed().isEmpty()) {
-        sql->clear();
+        *filter = {};
         return true;
     }
     RepairFilterReader reader(db, kind, text);
-    return reader.read(sql, binds);
+    return reader.read(filter);
 }
 
 } // namespace server::repairsrv

@@ -2,6 +2,8 @@
 // What the auto-repair master-data handlers share: the table and right of each kind letter, the
 // positional argument specs their saves read, and the reading of the filter texts the client's
 // pickers send (parsed into bound conditions, never pasted into SQL).
+#include "server/store/Sql.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -59,9 +61,9 @@ void requireSaveRight(Call& c, int right, qint64 id);
 
 // The filter text of the pickers and lists: conditions each beginning with AND, over the
 // columns `alias.column` (alias A the kind's table, C the car owner) with =, <>, <, >, <=, >= or
-// LIKE against a quoted text or a number, grouped with brackets and OR. Returns the SQL with
-// '?' for every value (appended to `binds`); false for anything else.
-bool parseFilter(store::Db& db, QChar kind, const QString& text, QString* sql, QVariantList* binds);
+// LIKE against a quoted text or a number, grouped with brackets and OR. Gives the SQL with its
+// values; false for anything else.
+bool parseFilter(store::Db& db, QChar kind, const QString& text, store::Sql* filter);
 
 } // namespace repairsrv
 } // namespace server

@@ -45,14 +45,16 @@ const char* const kReReleased = "IFNULL(Y.BillStep, 0) = 9";
 const char* const kReInWorkshop = "IFNULL(Y.BillStep, 0) BETWEEN 2 AND 8";
 
 // The live orders at `steps` under `w`, the columns `columns`, in the order `order`.
-void reOrders(Call& c, const QString& columns, const char* steps, const ReWhere& w, const char* order,
-              const QVariantList& columnBinds = {})
+void reOrders(Call& c, const store::Sql& columns, const char* steps, const ReWhere& w, const char* order)
 {
     repairstat::prepareRepairStat(c,
                                   QStringLiteral("SELECT ") + columns + QLatin1String(kReOrderFrom) + QLatin1String(kRepairLive) +
                                       QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY ") +
-                                      QLatin1String(order) + QStringLiteral(", B.BillID"),
-                                  columnBinds + w.binds);
+                                      QLatin1String(order) + QStringLiteral(", B.BillID"));
+}
+void reOrders(Call& c, const QString& columns, const char* steps, const ReWhere& w, const char* order)
+{
+    reOrders(c, store::Sql(columns, QVariantList{}), steps, w, order);
 }
 
 // One charge kind over the four payers.
@@ -97,8 +99,7 @@ void maintainReceivableList(Call& c)
     w.company(c.text(1));
     w.range("Y.AccountDate", c.text(2), c.text(3));
     w.range(kRepairInDay, c.text(4), c.text(5));
-    QVariantList accountBinds;
-    const QString accounts = repairstat::paymentAccountSums(md::requireDb(c).handle(), &accountBinds);
+    const store::Sql accounts = repairstat::paymentAccountSums(md::requireDb(c).handle());
     reOrders(c,
              QStringLiteral("B.BillType AS BillType, B.BillID AS BillID, %1 AS InDate, IFNULL(Y.AccountDate, '') AS AccountDate, "
                             "IFNULL(B.Number, '') AS Number, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
@@ -107,7 +108,7 @@ void maintainReceivableList(Call& c)
                             "IFNULL(Y.CBillPaySumTo, 0) AS CBillPaySumTo")
                      .arg(QLatin1String(kRepairInDay)) +
                  accounts,
-             kReSettled, w, "InDate", accountBinds);
+             kReSettled, w, "InDate");
 }
 
 // (10137) completion dates: the completed orders with the car, the work done (each item after its
@@ -152,12 +153,13 @@ void gbCarTypeStat(Call& c)
     QStringList counts;
     for (const char* m : {"kw1", "kw2", "ka", "kc", "ky", "Others"})
         counts << QStringLiteral("SUM(Market = '%1') AS %1").arg(QLatin1String(m));
-    repairstat::prepareRepairStat(c,
-                                  QStringLiteral("SELECT CarTypeName, ") + counts.join(QStringLiteral(", ")) +
-                                      QStringLiteral(", COUNT(*) AS Total FROM (SELECT IFNULL(CAR.CarTypeName, '') AS CarTypeName, ") +
-                                      market + QStringLiteral(" AS Market FROM AAAABZI CAR WHERE ") + QLatin1String(kReCars) +
-                                      QStringLiteral(") GROUP BY CarTypeName ORDER BY CarTypeName"),
-                                  {});
+    repairstat::prepareRepairStat(c, store::Sql(QStringLiteral("SELECT CarTypeName, ") + counts.join(QStringLiteral(", ")) +
+                                                    QStringLiteral(", COUNT(*) AS Total FROM (SELECT IFNULL(CAR.CarTypeName, '') AS "
+                                                                   "CarTypeName, ") +
+                                                    market + QStringLiteral(" AS Market FROM AAAABZI CAR WHERE ") +
+                                                    QLatin1String(kReCars) +
+                                                    QStringLiteral(") GROUP BY CarTypeName ORDER BY CarTypeName"),
+                                                QVariantList{}));
 }
 
 // (10139) this month's figures of the cars received: those left from before the month, those that
@@ -172,7 +174,7 @@ void gbTotalStat(Call& c)
     // The repair type's kind: 1 first maintenance, 3 maintenance, 2 general repair, 4 other.
     const QString kind = QStringLiteral("CASE WHEN Y.RepairType LIKE '%首保%' THEN 1 WHEN Y.RepairType LIKE '%保养%' THEN 3 "
                                         "WHEN Y.RepairType LIKE '%一般%' THEN 2 ELSE 4 END");
-    const QString orders =
+    const store::Sql orders =
         QStringLiteral("SELECT CAST(Y.CarID AS INTEGER) AS CarID, substr(%1, 1, 7) AS InMonth, substr(IFNULL(Y.OutDate, ''), 1, 7) AS "
                        "OutMonth, %2 AS Delivered, %3 AS Kind FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE ")
             .arg(QLatin1String(kRepairInDay), QLatin1String(kReReleased), kind) +
@@ -193,11 +195,9 @@ void gbTotalStat(Call& c)
         cols << cars(cond) + QStringLiteral(" AS CMo%1Car").arg(QLatin1String(k[0]))
              << visits(cond) + QStringLiteral(" AS CMo%1Count").arg(QLatin1String(k[0]));
     }
-    QVariantList binds{month};
-    binds += w.binds;
-    repairstat::prepareRepairStat(c, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + orders +
-                                         QLatin1Char(')'),
-                                  binds);
+    // The columns read the month as ?1, the orders' conditions follow it.
+    repairstat::prepareRepairStat(c, store::Sql(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ("), month) +
+                                         orders + QStringLiteral(")"));
 }
 
 // The order columns of the maker's daily reports.
@@ -396,7 +396,7 @@ void statCiw(Call& c)
     const bool costs = md::holdsRight(c, 529, 1);
     // Part 0 the item lines' sums per order (has, job, all jobs, work, all work, item, all items),
     // 1 the parts' and 2 the additional items' (has, sale, all sales, cost, all costs), 3 the orders.
-    store::Stmt q(h, QStringLiteral("WITH O AS (SELECT B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LongName, "
+    const store::Sql sql = QStringLiteral("WITH O AS (SELECT B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LongName, "
                                     "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(Y.CheckOutDate, '') AS CheckOutDate FROM AAAAABG B "
                                     "JOIN AAAABYW Y ON Y.STBillID = B.BillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ") +
                          QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kReSettled) + w.sql + QStringLiteral("), IL AS (") +
@@ -408,8 +408,9 @@ void statCiw(Call& c)
                          reLineSums("AAAABYG", classes, {{"Sale", "IFNULL(L.DiscountSumTo, IFNULL(L.SumTo, 0))"}, {"Cost", "IFNULL(L.CostSumTo, 0)"}}) +
                          QStringLiteral(") SELECT 0, *, NULL, NULL, NULL, NULL FROM IL UNION ALL SELECT 1, *, NULL, NULL, NULL, NULL, NULL, NULL FROM PL "
                                         "UNION ALL SELECT 2, *, NULL, NULL, NULL, NULL, NULL, NULL FROM XL UNION ALL "
-                                        "SELECT 3, BillID, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Number, LongName, VINNumber, CheckOutDate FROM O"));
-    q.bindAll(w.binds);
+                                        "SELECT 3, BillID, NULL, NULL, NULL, NULL, NULL, NULL, NULL, Number, LongName, VINNumber, CheckOutDate FROM O");
+    store::Stmt q(h, sql.text());
+    q.bindAll(sql.values());
     struct Order {
         qint64 id = 0;
         QByteArray texts[4]; // number, plate, VIN, settlement

@@ -65,7 +65,7 @@ QString cardItemsSql(const QString& where)
 void memberFreeUsageStat(Call& c)
 {
     beginRepairStat(c, 4, "SrvMemberFreeUsageStat", 822);
-    prepareRepairStat(c, cardItemsSql(QString()), {});
+    prepareRepairStat(c, store::Sql(cardItemsSql(QString()), QVariantList{}));
 }
 
 // ---- 10192 SrvMemberFreeUsageDetail -----------------------------------------------------------
@@ -99,9 +99,9 @@ void memberFreeUsageDetail(Call& c)
                        "U.BillID AS BillID FROM U JOIN AAAAACW M ON M.CardID = U.CardID "
                        "LEFT JOIN AAAAACZ T ON T.MemberTypeID = M.MemberTypeID LEFT JOIN AAAACAI R ON R.IndexID = U.RepairID "
                        "LEFT JOIN AAAABYW Y ON Y.STBillID = U.BillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                       "WHERE 1 = 1%2 ORDER BY U.UseDay, U.BillID")
-            .arg(QLatin1String(kFreeUses), w.sql),
-        w.binds);
+                       "WHERE 1 = 1")
+                .arg(QLatin1String(kFreeUses)) +
+            w.sql + QStringLiteral(" ORDER BY U.UseDay, U.BillID"));
 }
 
 // ---- 10208 SrvMemberCardFreeItems -------------------------------------------------------------

@@ -67,8 +67,7 @@ void agencyInsuranceList(Call& c)
                   "LEFT JOIN AAAAABY C ON C.SelfID = CAR.ClientID LEFT JOIN AAAAABY P ON P.SelfID = Z.InsurePersonID "
                   "LEFT JOIN AAAAABY S ON S.SelfID = Z.InsureID LEFT JOIN AAAAADG E ON E.SelfID = Z.ServicerID WHERE 1 = 1")
                       .arg(fields.join(QStringLiteral(", "))) +
-                  w.sql + QStringLiteral(" ORDER BY Z.SignDate, Z.IndexID"),
-              w.binds);
+                  w.sql + QStringLiteral(" ORDER BY Z.SignDate, Z.IndexID"));
 }
 
 // (10201) item type (0 the repair orders' items, 1 those of insurance claims, 2 of warranty
@@ -101,8 +100,7 @@ void repairItemCountStat(Call& c)
                                  "MAX(IFNULL(R.CodeName, '')) AS CodeName, SUM(G.Lines) AS RepairCount, "
                                  "ROUND(SUM(G.Quantity), 2) AS Quantity, ROUND(SUM(G.Amount), 2) AS DiscountSumTo "
                                  "FROM G LEFT JOIN AAAACAI R ON R.IndexID = G.RepairID GROUP BY 1 ORDER BY RepairCount DESC, LongName")
-                      .arg(free ? QString() : QStringLiteral(", L.RepairName")),
-              w.binds);
+                      .arg(free ? QString() : QStringLiteral(", L.RepairName")));
 }
 
 // (10203) insurer, assessment dates: per insurer the cars and claims assessed, the amounts
@@ -130,8 +128,7 @@ void lossAssessmentStat(Call& c)
                       "ROUND(InsideShouldSumTo, 2) AS InsideShouldSumTo, ROUND(OuterShouldSumTo, 2) AS OuterShouldSumTo, "
                       "ROUND(ShouldSumTo / BillCount, 2) AS BillAvgSumto, "
                       "ROUND(CASE WHEN CarCount > 0 THEN ShouldSumTo / CarCount ELSE 0 END, 2) AS CarAvgSumto, "
-                      "ROUND(CheckShouldSumTo, 2) AS CheckShouldSumTo, Memo FROM G ORDER BY InsureName, InsureID"),
-              w.binds);
+                      "ROUND(CheckShouldSumTo, 2) AS CheckShouldSumTo, Memo FROM G ORDER BY InsureName, InsureID"));
 }
 
 // (10204) from, to (the accident days, else the claims' dates), partner (the car's owner), car:
@@ -150,8 +147,7 @@ void accidentCountStat(Call& c)
                              "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                              "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
                              "WHERE B.BillType = 254 AND ") +
-                  riLive("B") + w.sql + QStringLiteral(" GROUP BY CAST(Y.CarID AS INTEGER) ORDER BY PCount DESC, CarName"),
-              w.binds);
+                  riLive("B") + w.sql + QStringLiteral(" GROUP BY CAST(Y.CarID AS INTEGER) ORDER BY PCount DESC, CarName"));
 }
 
 // (10205) assessment dates, settlement dates, claim state: the insurance claims with their
@@ -197,8 +193,7 @@ void claimCloseList(Call& c)
                                  "LEFT JOIN AAAAADG IR ON IR.SelfID = Y.InsureReceiverID "
                                  "LEFT JOIN AAAAABG SB ON SB.BillID = Y.RepairBillID AND SB.BillType IN (251, 255) "
                                  "LEFT JOIN AAAABYW SY ON SY.STBillID = SB.BillID WHERE B.BillType = 254 AND ") +
-                  riLive("B") + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
-              w.binds);
+                  riLive("B") + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
 }
 
 void registerMethods()

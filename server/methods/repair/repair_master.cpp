@@ -135,9 +135,8 @@ void repairRecords(Call& c)
     if (!md::holdsRight(c, rightOfKind(kind), 1))
         md::requireRight(c, kRightRepairOrder, 1);
     store::Db& db = md::requireDb(c);
-    QString filter;
-    QVariantList binds;
-    if (!parseFilter(db, kind, c.text(5), &filter, &binds))
+    store::Sql filter;
+    if (!parseFilter(db, kind, c.text(5), &filter))
         throw MethodError("SrvRepairRecords: the filter is not a list of conditions on the kind's columns");
 
     QString from = QStringLiteral("%1 A").arg(table);
@@ -145,42 +144,31 @@ void repairRecords(Call& c)
         from += QStringLiteral(" LEFT JOIN AAAAABY C ON C.SelfID = A.ClientID");
     else if (const QString view = repairRecordView(db, kind); !view.isEmpty())
         from = QStringLiteral("(%1) A").arg(view);
-    QString where = kind == QLatin1Char('5') ? QStringLiteral("A.BillType BETWEEN 251 AND 255") : QStringLiteral("1 = 1");
+    store::Where where;
+    if (kind == QLatin1Char('5'))
+        where.add(QStringLiteral("A.BillType BETWEEN 251 AND 255"));
     if (md::hasColumnCached(db, table, QStringLiteral("SelfID")))
-        where += QStringLiteral(" AND A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0");
+        where.add(QStringLiteral("A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0"));
     if (md::hasColumnCached(db, table, QStringLiteral("deleted")))
-        where += QStringLiteral(" AND IFNULL(A.deleted, 0) = 0");
+        where.add(QStringLiteral("IFNULL(A.deleted, 0) = 0"));
     const qint64 anchor = c.integer(3);
-    QVariantList all;
     QString order = QStringLiteral("A.IndexID");
     QString limit = QStringLiteral(" LIMIT %1").arg(kRepairPageSize);
     switch (c.integer(4)) {
     case 0:
-        where += QStringLiteral(" AND A.IndexID < ?");
-        all << anchor;
+        where.add(QStringLiteral("A.IndexID < ?"), anchor);
         order = QStringLiteral("A.IndexID DESC");
         break;
-    case 1:
-        where += QStringLiteral(" AND A.IndexID >= ?");
-        all << anchor;
-        break;
-    case 2:
-        where += QStringLiteral(" AND A.IndexID > ?");
-        all << anchor;
-        break;
-    case 3:
-        where += QStringLiteral(" AND A.IndexID = ?");
-        all << anchor;
-        break;
-    default:
-        limit.clear();
-        break;
+    case 1: where.add(QStringLiteral("A.IndexID >= ?"), anchor); break;
+    case 2: where.add(QStringLiteral("A.IndexID > ?"), anchor); break;
+    case 3: where.add(QStringLiteral("A.IndexID = ?"), anchor); break;
+    default: limit.clear(); break;
     }
-    all << binds;
-    QString sql = QStringLiteral("SELECT A.* FROM %1 WHERE %2%3 ORDER BY %4%5").arg(from, where, filter, order, limit);
+    store::Sql sql = QStringLiteral("SELECT A.* FROM %1 WHERE ").arg(from) + where.sql() + filter +
+                     QStringLiteral(" ORDER BY %1%2").arg(order, limit);
     if (order.endsWith(QLatin1String("DESC")))
-        sql = QStringLiteral("SELECT * FROM (%1) ORDER BY IndexID").arg(sql);
-    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, all, "SrvRepairRecords");
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") ORDER BY IndexID");
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql.text(), sql.values(), "SrvRepairRecords");
     c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
 }
 
@@ -562,10 +550,9 @@ void searchRepairRecords(Call& c)
         from += QStringLiteral(" LEFT JOIN AAAAABY C ON C.SelfID = A.ClientID");
     else if (const QString view = repairRecordView(db, kind); !view.isEmpty())
         from = QStringLiteral("(%1) A").arg(view);
-    QString where = QStringLiteral("1 = 1");
+    store::Where where;
     if (md::hasColumnCached(db, table, QStringLiteral("deleted")))
-        where += QStringLiteral(" AND IFNULL(A.deleted, 0) = 0");
-    QVariantList binds;
+        where.add(QStringLiteral("IFNULL(A.deleted, 0) = 0"));
     const struct {
         int pos;
         const char* column;
@@ -581,16 +568,15 @@ void searchRepairRecords(Call& c)
             c.setResult(kNothingFound);
             return;
         }
-        where += QStringLiteral(" AND IFNULL(A.%1, '') LIKE ? ESCAPE '\\'").arg(QLatin1String(t.column));
         QString pattern = v;
         pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        binds << QStringLiteral("%") + pattern + QStringLiteral("%");
+        where.add(QStringLiteral("IFNULL(A.%1, '') LIKE ? ESCAPE '\\'").arg(QLatin1String(t.column)),
+                  QStringLiteral("%") + pattern + QStringLiteral("%"));
     }
-    const QString sql = QStringLiteral("SELECT A.* FROM %1 WHERE %2 ORDER BY A.IndexID LIMIT %3")
-                            .arg(from, where)
-                            .arg(kRepairPageSize);
-    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, binds, "SrvSearchRepairRecords");
+    const store::Sql sql = QStringLiteral("SELECT A.* FROM %1 WHERE ").arg(from) + where.sql() +
+                           QStringLiteral(" ORDER BY A.IndexID LIMIT %1").arg(kRepairPageSize);
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql.text(), sql.values(), "SrvSearchRepairRecords");
     c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
 }
 

@@ -89,10 +89,12 @@ void detailPartList(Call& c)
     w.text("Y.RepairStep", c.text(21));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
     store::NestedQuery q;
-    q.heads = QStringLiteral("SELECT L.BillDetailID, %1 AS OutDate ").arg(QLatin1String(kRpOutDay)) + QLatin1String(kRpIssuedFrom) +
-              QLatin1String(kRpIssuedWhere) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
-              QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
-    q.headBinds = w.binds;
+    const store::Sql heads = QStringLiteral("SELECT L.BillDetailID, %1 AS OutDate ").arg(QLatin1String(kRpOutDay)) +
+                             QLatin1String(kRpIssuedFrom) + QLatin1String(kRpIssuedWhere) + QLatin1String(kRepairLive) +
+                             QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
+                             QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
+    q.heads = heads.text();
+    q.headBinds = heads.values();
     q.lines =
         QStringLiteral(
             "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(G.CodeName, '') AS WareCode, IFNULL(G.LongName, '') AS WareName, "
@@ -130,7 +132,7 @@ void detailPartStat(Call& c)
     const RpWhere w = issuedConditions(c, 3);
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
     const QString key = mode == 0 ? QStringLiteral("IFNULL(G.WareType, '')") : QStringLiteral("IFNULL(G.CodeName, '')");
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("SELECT %1 AS StatType, %2 AS WareName, ROUND(SUM(IFNULL(L.Quantity, 0)), 4) AS StatCount, "
                        "%3 AS CostSumTo, ROUND(SUM(IFNULL(L.DiscountSumTo, 0)), 2) AS SumTo, %4 AS Profit ")
             .arg(key, mode == 0 ? QStringLiteral("''") : QStringLiteral("MAX(IFNULL(G.LongName, ''))"),
@@ -138,7 +140,7 @@ void detailPartStat(Call& c)
                  rpCost(costs, QStringLiteral("ROUND(SUM(IFNULL(L.DiscountSumTo, 0) - IFNULL(L.CostSumTo, 0)), 2)"))) +
         QLatin1String(kRpIssuedFrom) + QLatin1String(kRpIssuedWhere) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
         QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key);
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10143) request dates: the parts requested for the live orders and not all taken; the
@@ -152,7 +154,7 @@ void notEnoughPartList(Call& c)
     w.range(day, c.text(2), c.text(3));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
     const QString want = QStringLiteral("(IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0))");
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral(
             "SELECT IFNULL(G.CodeName, '') AS WareCode, IFNULL(G.LongName, '') AS WareName, IFNULL(PS.LongName, '') AS AreaName, "
             "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(B.Number, '') AS RepairNumber, '' AS OutNumber, "
@@ -171,7 +173,7 @@ void notEnoughPartList(Call& c)
                  rpCost(costs, QStringLiteral("ROUND(%1 * IFNULL(L.CostPrice, 0), 2)").arg(want)), QLatin1String(kRepairInDay), day) +
         QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
         QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10165 short, 10164 over) code, model, class, with lent goods (1): the parts whose stock in
@@ -194,8 +196,8 @@ void partAssay(Call& c, bool shortage)
     const QString beyond = shortage ? QStringLiteral("S.Quantity < T.Lim") : QStringLiteral("S.Quantity > T.Lim");
     const QString percent = shortage ? QStringLiteral("(T.Lim - S.Quantity) * 100.0 / T.Lim")
                                      : QStringLiteral("(S.Quantity - T.Lim) * 100.0 / T.Lim");
-    const QString sql =
-        QStringLiteral(
+    const store::Sql sql =
+        store::Sql(QStringLiteral(
             "WITH T AS (SELECT G.SelfID, COALESCE(NULLIF((SELECT A.%1 FROM AAAAAFE A WHERE A.WareId = G.SelfID AND A.StockID = '' "
             "LIMIT 1), 0), IFNULL(G.%1, 0)) AS Lim FROM AAAAAFT G WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' "
             "AND IFNULL(G.deleted, 0) = 0), "
@@ -212,9 +214,10 @@ void partAssay(Call& c, bool shortage)
             "LEFT JOIN AAAAAFT GC ON GC.SelfID = G.ParentID AND GC.SelfID <> '00000' WHERE %6")
             .arg(limit, QLatin1String(bills::kLentStock), rpCost(costs, QStringLiteral("ROUND(S.SumTo, 2)")),
                  rpCost(costs, QStringLiteral("CASE WHEN S.Quantity <> 0 THEN ROUND(S.SumTo / S.Quantity, 4) ELSE 0 END")), percent,
-                 beyond) +
+                 beyond),
+                   company, withLent ? 1 : 0) +
         w.sql + QStringLiteral(" ORDER BY G.CodeName, G.SelfID");
-    repairstat::prepareRepairStat(c, sql, QVariantList{company, withLent ? 1 : 0} + w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 void partAssayWant(Call& c) { partAssay(c, true); }
@@ -229,7 +232,7 @@ void partStatSellDay(Call& c)
     w.company(c.text(1));
     w.range(QLatin1String(kRpOutDay), c.text(2), c.text(3));
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH D AS (SELECT %1 AS OutDate, COUNT(DISTINCT B.BillID) AS OutCount, SUM(IFNULL(L.DiscountSumTo, 0)) AS Sale, "
                        "SUM(IFNULL(L.CostSumTo, 0)) AS Cost ")
             .arg(QLatin1String(kRpOutDay)) +
@@ -238,7 +241,7 @@ void partStatSellDay(Call& c)
                        "%3 AS GainRate FROM D ORDER BY OutDate")
             .arg(rpCost(costs, QStringLiteral("ROUND(Cost, 2)")), rpCost(costs, QStringLiteral("ROUND(Sale - Cost, 2)")),
                  rpCost(costs, QStringLiteral("CASE WHEN Sale <> 0 THEN ROUND((Sale - Cost) * 100.0 / Sale, 2) ELSE 0 END")));
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // The stock journal's bill types by the column of the in/out report they count in: into the

@@ -36,9 +36,9 @@ void rpBegin(Call& c, int args, const char* method, int right)
 }
 
 // Prepares the rows and answers 0: the lists succeed with no rows too.
-void rpPrepare(Call& c, const QString& sql, const QVariantList& binds)
+void rpPrepare(Call& c, const store::Sql& sql)
 {
-    md::prepareRowsOrThrow(c, kRpProvider, md::requireDb(c).handle(), sql, binds);
+    md::prepareRowsOrThrow(c, kRpProvider, md::requireDb(c).handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -81,8 +81,7 @@ void rpOrderList(Call& c, const char* steps, const RpWhere& w, const QString& ex
 {
     rpPrepare(c,
               QStringLiteral("SELECT ") + rpOrderColumns() + extraColumns + QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) +
-                  QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay)),
-              w.binds);
+                  QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay)));
 }
 
 // The steps: 1 and 2 in the workshop, 3 completed, 5 settled, 7 cashed, 9 released.
@@ -123,9 +122,8 @@ void checkOverNotSettledList(Call& c)
 // conditions on the order and its car, `lines` those on the line.
 void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, const RpWhere& lines)
 {
-    store::NestedQuery q;
-    q.heads = QStringLiteral(
-                  "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
+    const store::Sql heads =
+        QStringLiteral("SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
                   "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
                   "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.FactoryName, '') AS FactoryName, "
                   "IFNULL(AD.LongName, '') AS AuditingMan, %1 AS InDate, "
@@ -135,10 +133,12 @@ void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, con
                   .arg(QLatin1String(kRepairInDay)) +
               QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
               QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
-    q.headBinds = orders.binds;
+    store::NestedQuery q;
+    q.heads = heads.text();
+    q.headBinds = heads.values();
     // ?1 the order, ?2 its planned end. An order's id is positive: saying so lets the lines be read
     // from the workshop index, which holds only such lines.
-    q.lines = QStringLiteral(
+    const store::Sql lineSql = QStringLiteral(
                   "SELECT L.RepairID AS ItemCode, L.RepairName AS ItemName, L.RepairName AS RepairName, "
                   "L.AccountTypeID AS AccountCode, L.AccountTypeID AS CWICodeName, L.Quantity AS Quantity, "
                   "L.Price AS Price, L.Discount AS Discount, L.SumTo AS SumTo, L.UseQuantity AS UseQuantity, L.RepairStep AS RepairStep, "
@@ -148,15 +148,17 @@ void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, con
                   "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
                   .arg(QString::fromUtf8(kRpAddedItem)) +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    q.lines = lineSql.text();
+    q.lineBinds = lineSql.values();
     // The line's own columns are read as they are, a null written as its IFNULL gives it.
     q.lineNullAs = {0, 'e', 'e', 0, 0, '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 0, 'e', 0, 'e', 'e', 'e'};
-    q.lineBinds = lines.binds;
     q.linesFromHead = {1, 12};
     // Past the first rows the items are counted in one statement, not order by order.
-    q.count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") + QLatin1String(kRpOrderFrom) +
-              QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
-              QStringLiteral(") AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") + lines.sql;
-    q.countBinds = orders.binds + lines.binds;
+    const store::Sql count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") +
+                             QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) +
+                             orders.sql + QStringLiteral(") AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") + lines.sql;
+    q.count = count.text();
+    q.countBinds = count.values();
     // The item's code and the account class's by the line's ids.
     sqlite3* h = md::requireDb(c).handle();
     const auto classes = store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName");
@@ -259,8 +261,7 @@ void checkOutPlusItemList(Call& c)
                       .arg(QLatin1String(kRepairInDay), costs ? QStringLiteral("IFNULL(L.CostPrice, 0)") : QStringLiteral("NULL"),
                            costs ? QStringLiteral("IFNULL(L.CostSumTo, 0)") : QStringLiteral("NULL")) +
                   QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpSettled) + w.sql +
-                  QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID, L.BillDetailID"),
-              w.binds);
+                  QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID, L.BillDetailID"));
 }
 
 // The four payers' charges of one kind added up.
@@ -300,15 +301,13 @@ void inFactoryCountList(Call& c)
     RpWhere w;
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
-    QVariantList binds{c.text(2), c.text(3)};
-    binds += w.binds;
     rpPrepare(c,
-              QStringLiteral("SELECT ? AS BeginDate, ? AS EndDate, IFNULL(MAX(M.LongName), '') AS ClientName, "
-                             "IFNULL(MAX(CAR.VINNumber), '') AS VINNumber, IFNULL(MAX(CAR.LongName), '') AS LicensePlate, "
-                             "IFNULL(MAX(CAR.CarTypeName), '') AS CarTypeName, COUNT(*) AS InCount") +
+              store::Sql(QStringLiteral("SELECT ? AS BeginDate, ? AS EndDate, IFNULL(MAX(M.LongName), '') AS ClientName, "
+                                        "IFNULL(MAX(CAR.VINNumber), '') AS VINNumber, IFNULL(MAX(CAR.LongName), '') AS LicensePlate, "
+                                        "IFNULL(MAX(CAR.CarTypeName), '') AS CarTypeName, COUNT(*) AS InCount"),
+                         c.text(2), c.text(3)) +
                   QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND CAST(Y.CarID AS INTEGER) > 0") + w.sql +
-                  QStringLiteral(" GROUP BY CAST(Y.CarID AS INTEGER) ORDER BY InCount DESC, LicensePlate"),
-              binds);
+                  QStringLiteral(" GROUP BY CAST(Y.CarID AS INTEGER) ORDER BY InCount DESC, LicensePlate"));
 }
 
 // (10132) from, to: per car type the orders taken in, the orders cashed and the customer's
@@ -321,14 +320,15 @@ void weekTakingStat(Call& c)
     cashed.range("Y.AccountDate", c.text(2), c.text(3));
     company.company(c.text(1));
     // Each order once with whether it came in and whether it was cashed in the period.
-    const QString orders =
-        QStringLiteral("SELECT IFNULL(CAR.CarTypeName, '') AS LongName, CASE WHEN 1 = 1%1 THEN 1 ELSE 0 END AS IsIn, "
-                       "CASE WHEN IFNULL(Y.BillStep, 0) >= 7 AND IFNULL(Y.AccountDate, '') <> ''%2 THEN 1 ELSE 0 END AS IsCashed, "
+    const store::Sql orders =
+        QStringLiteral("SELECT IFNULL(CAR.CarTypeName, '') AS LongName, CASE WHEN 1 = 1") + in.sql +
+        QStringLiteral(" THEN 1 ELSE 0 END AS IsIn, CASE WHEN IFNULL(Y.BillStep, 0) >= 7 AND IFNULL(Y.AccountDate, '') <> ''") +
+        cashed.sql +
+        QStringLiteral(" THEN 1 ELSE 0 END AS IsCashed, "
                        "IFNULL(Y.CRepairSumTo, 0) AS CRepair, IFNULL(Y.CPartSumTo, 0) AS CPart, (IFNULL(Y.CMaterialSumTo, 0) + "
                        "IFNULL(Y.COutBuySumTo, 0) + IFNULL(Y.CEntrustSumTo, 0) + IFNULL(Y.COtherSumTo, 0)) AS CAdd, "
                        "IFNULL(Y.IncSumTo, 0) AS Inc, IFNULL(Y.CPayPSumTo, 0) AS CPayP, IFNULL(Y.ManageSumTo, 0) AS Manage, "
-                       "IFNULL(Y.DeductionSumTo, 0) AS Deduction")
-            .arg(in.sql, cashed.sql) +
+                       "IFNULL(Y.DeductionSumTo, 0) AS Deduction") +
         QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + company.sql;
     rpPrepare(c,
               QStringLiteral("SELECT LongName, SUM(IsIn) AS InCount, SUM(IsCashed) AS AccCount, "
@@ -337,8 +337,7 @@ void weekTakingStat(Call& c)
                              "ROUND(SUM(IsCashed * CPayP), 2) AS CPayPSumTo, ROUND(SUM(IsCashed * Deduction), 2) AS DeductionSumTo, "
                              "ROUND(SUM(IsCashed * (CRepair + CPart + CAdd + Inc + CPayP + Manage - Deduction)), 2) AS Total "
                              "FROM (") +
-                  orders + QStringLiteral(") GROUP BY LongName HAVING SUM(IsIn) > 0 OR SUM(IsCashed) > 0 ORDER BY LongName"),
-              in.binds + cashed.binds + company.binds);
+                  orders + QStringLiteral(") GROUP BY LongName HAVING SUM(IsIn) > 0 OR SUM(IsCashed) > 0 ORDER BY LongName"));
 }
 
 // (10133) VIN, owner, car, latest and earliest end of cover, start of cover from and to: the cars
@@ -368,8 +367,7 @@ void addInsureCarList(Call& c)
                   "FROM AAAABZI CAR LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAAABY INS ON INS.SelfID = CAR.InsureID "
                   "WHERE ") +
                   QLatin1String(kRpCars) + QStringLiteral(" AND IFNULL(CAR.InsureEDate, '') <> ''") + w.sql +
-                  QStringLiteral(" ORDER BY CAR.InsureEDate, CAR.LongName"),
-              w.binds);
+                  QStringLiteral(" ORDER BY CAR.InsureEDate, CAR.LongName"));
 }
 
 // ---- maintenance plans
@@ -384,9 +382,9 @@ QString rpPlanFrom()
            QLatin1String(kRpCars);
 }
 
-QString rpPlanWith(const RpWhere& company)
+store::Sql rpPlanWith(const RpWhere& company)
 {
-    return QStringLiteral("WITH ") + repairstat::carHistoryCtes(company.sql) + QLatin1Char(' ');
+    return QStringLiteral("WITH ") + repairstat::carHistoryCtes(company.sql) + QStringLiteral(" ");
 }
 
 // Not yet carried out: no order took the plan and no day is recorded.
@@ -407,7 +405,6 @@ void maintainItemList(Call& c, bool openOnly)
     w.like("COALESCE(NULLIF(R.CodeName, ''), P.rCodeName)", c.text(8));
     if (openOnly)
         w.add(QLatin1String(kRpPlanOpen));
-    QVariantList binds = company.binds + w.binds;
     rpPrepare(c,
               rpPlanWith(company) +
                   QStringLiteral(
@@ -422,8 +419,7 @@ void maintainItemList(Call& c, bool openOnly)
                       "IFNULL(P.PlanMileage, 0) AS PlanMileage, IFNULL(P.Quantity, 0) AS Quantity, IFNULL(P.SumTo, 0) AS SumTo, "
                       "substr(IFNULL(P.ApplyDate, ''), 1, 10) AS ApplyDate, IFNULL(R.WorkTypeName, '') AS WorkTypeName, "
                       "IFNULL(P.ApplyMileage, 0) AS ApplyMileage") +
-                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"),
-              binds);
+                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
 }
 
 void maintainItems(Call& c) { maintainItemList(c, false); }
@@ -448,7 +444,6 @@ void reminderCarList(Call& c)
         w.add(QStringLiteral("substr(IFNULL(P.PlanDate, ''), 1, 10) <= date('now', 'localtime', ?)"),
               {QStringLiteral("+%1 days").arg(days)});
     w.text("CAR.LongName", c.text(4));
-    QVariantList binds = company.binds + w.binds;
     rpPrepare(c,
               rpPlanWith(company) +
                   QStringLiteral(
@@ -468,8 +463,7 @@ void reminderCarList(Call& c)
                       "AND IFNULL(IL.OldAbolish, 'F') <> 'T' AND %2), ''), 1, 10) AS LastDate, "
                       "IFNULL(H.LastMileage, 0) AS LastMileage")
                       .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive)) +
-                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"),
-              binds);
+                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
 }
 
 // ---- lost clients
@@ -501,7 +495,7 @@ void lostClientList(Call& c)
         w.like("V.frttype", c.text(8));
     }
     // The mobility level by the days away: within a quarter, half a year, a year, or longer.
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH ") + repairstat::carHistoryCtes(company.sql) +
         QStringLiteral(
             ", V AS (SELECT IFNULL(M.LongName, '') AS ClientName, IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
@@ -519,7 +513,7 @@ void lostClientList(Call& c)
             "WHEN V.NotInFactDays <= 180 THEN '一般' WHEN V.NotInFactDays <= 365 THEN '预警' ELSE '流失' END AS frttype FROM V) V "
             "WHERE 1 = 1") +
         w.sql + QStringLiteral(" ORDER BY V.NotInFactDays IS NULL, V.NotInFactDays DESC, V.ClientName, V.LicensePlate");
-    rpPrepare(c, sql, company.binds + w.binds);
+    rpPrepare(c, sql);
 }
 
 // ---- return visits
@@ -562,14 +556,13 @@ void backVisitList(Call& c)
     w.text("V.PersonID", c.text(16));
     w.range("Y.OutDate", c.text(17), c.text(18));
     store::Db& db = md::requireDb(c);
-    const int rows = md::prepareRowsOrThrow(
-        c, kRpProvider, db.handle(),
+    const store::Sql sql =
         QStringLiteral("SELECT ") + rpOrderColumns() +
-            QStringLiteral(", Y.IndexID AS IndexID, IFNULL(Y.OutDate, '') AS OutDate, substr(IFNULL(Y.OutDate, ''), 1, 10) AS "
-                           "PlanBackVisitDate, IFNULL(Y.InMileage, 0) AS InMileage") +
-            QLatin1String(kRpVisitFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND IFNULL(Y.BillStep, 0) = 9") + w.sql +
-            QStringLiteral(" ORDER BY Y.OutDate, B.BillID"),
-        w.binds);
+        QStringLiteral(", Y.IndexID AS IndexID, IFNULL(Y.OutDate, '') AS OutDate, substr(IFNULL(Y.OutDate, ''), 1, 10) AS "
+                       "PlanBackVisitDate, IFNULL(Y.InMileage, 0) AS InMileage") +
+        QLatin1String(kRpVisitFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND IFNULL(Y.BillStep, 0) = 9") + w.sql +
+        QStringLiteral(" ORDER BY Y.OutDate, B.BillID");
+    const int rows = md::prepareRowsOrThrow(c, kRpProvider, db.handle(), sql.text(), sql.values());
     c.setResult(rows > 0 ? 0 : kRpNoOrder);
 }
 

@@ -136,10 +136,10 @@ void rqBegin(Call& c, int args, const char* method, int right)
 }
 
 // Prepares the rows and answers 0: these lists succeed with no rows too.
-void rqPrepare(Call& c, const QString& sql, const QVariantList& binds)
+void rqPrepare(Call& c, const store::Sql& sql)
 {
     store::Db& db = md::requireDb(c);
-    md::prepareRowsOrThrow(c, kRqProvider, db.handle(), sql, binds);
+    md::prepareRowsOrThrow(c, kRqProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -155,8 +155,7 @@ void listRepairBillsByStep(Call& c)
     w.add(QStringLiteral("IFNULL(Y.BillStep, 0) = ?"), {c.integer(3)});
     w.company(c.text(1));
     rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") +
-                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
-              w.binds);
+                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
 }
 
 // The workshop items' columns in the order they are sent: from the order (written once per order
@@ -497,8 +496,7 @@ struct RqOrders {
 // What method 10130 reads: the orders, then each order's lines, and how the packet's columns
 // come from them.
 struct RqItemsPlan {
-    QString orderSql, lineSql;
-    QVariantList orderBinds, lineBinds;
+    store::Sql orderSql, lineSql;
     QList<wire::Field> fields;
     std::vector<int> kinds;
     // Runs of order columns and of line columns, in the packet's order.
@@ -523,7 +521,7 @@ bool rqStep(store::Stmt& st)
 class RqLineReader {
 public:
     RqLineReader(sqlite3* h, const RqItemsPlan& plan)
-        : m_plan(plan), m_lines(h, plan.lineSql),
+        : m_plan(plan), m_lines(h, plan.lineSql.text()),
           m_repairItems(h, "SELECT LongName FROM AAAACAI WHERE IndexID = ?"),
           m_accountClasses(h, "SELECT CodeName FROM AAAABXD WHERE IndexID = ?"),
           m_faults(h, "SELECT LongName FROM AAAACAR WHERE IndexID = ?")
@@ -540,8 +538,9 @@ public:
     {
         m_lines.reset();
         sqlite3_bind_int64(m_lines.handle(), 1, id);
-        for (int k = 0; k < m_plan.lineBinds.size(); ++k)
-            m_lines.bind(k + 2, m_plan.lineBinds[k]);
+        const QVariantList& values = m_plan.lineSql.values();
+        for (int k = 0; k < values.size(); ++k)
+            m_lines.bind(k + 2, values[k]);
     }
     bool next() { return rqStep(m_lines); }
     void finish() { m_lines.reset(); }
@@ -724,10 +723,10 @@ bool rqItemsInParts(Call& c, const RqItemsPlan& plan, RqItemPacket& packet, qint
     const md::SpareReads reads(c, parts);
     if (!reads.ok())
         return false;
-    store::Stmt orderStmt(reads.handle(0), plan.orderSql);
+    store::Stmt orderStmt(reads.handle(0), plan.orderSql.text());
     if (!orderStmt.ok())
         throw MethodError(orderStmt.error().toStdString());
-    orderStmt.bindAll(plan.orderBinds);
+    orderStmt.bindAll(plan.orderSql.values());
     const RqOrders orders = rqReadOrders(orderStmt);
     if (orders.ids.size() < size_t(g_rqOrdersInParts.load())) {
         RqLineReader lines(reads.handle(0), plan);
@@ -799,13 +798,11 @@ void queryRepairItems(Call& c)
                                    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID "
                                    "LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID WHERE B.BillID > 0 AND ") +
                     QLatin1String(kRqLiveByDate) + orders.sql + QStringLiteral(" ORDER BY B.Date, B.BillID");
-    plan.orderBinds = orders.binds;
     // The order's lines, with the repair item's id after the listed columns. An order's id is
     // positive: saying so lets the lines' covering index, which holds only such lines, be read.
     plan.lineSql = QStringLiteral("SELECT ") + lineCols.join(QStringLiteral(", ")) +
                    QStringLiteral(", L.RepairID FROM AAAABXQ L WHERE L.BillID = ? AND L.BillID > 0") + lines.sql +
                    QStringLiteral(" ORDER BY L.BillDetailID");
-    plan.lineBinds = lines.binds;
     // The ids are the bill row's own columns, declared integers.
     plan.kinds.assign(size_t(plan.fields.size()), 0);
     plan.kinds[0] = plan.kinds[1] = SQLITE_INTEGER;
@@ -823,10 +820,10 @@ void queryRepairItems(Call& c)
     auto packet = std::make_unique<RqItemPacket>(plan.fields, plan.kinds);
     if (!rqItemsInParts(c, plan, *packet, lineBound)) {
         packet = std::make_unique<RqItemPacket>(plan.fields, plan.kinds);
-        store::Stmt orderStmt(db.handle(), plan.orderSql);
+        store::Stmt orderStmt(db.handle(), plan.orderSql.text());
         if (!orderStmt.ok())
             throw MethodError(orderStmt.error().toStdString());
-        orderStmt.bindAll(plan.orderBinds);
+        orderStmt.bindAll(plan.orderSql.values());
         // The first order holds the read open, so every line read below sees the books as it does.
         RqLineReader lineReader(db.handle(), plan);
         RqStmtOrders all(orderStmt);
@@ -854,7 +851,7 @@ void repairItemHistory(Call& c)
         "FROM O JOIN AAAABXQ L ON L.BillID = O.BillID LEFT JOIN AAAACAI R ON R.IndexID = L.RepairID "
         "LEFT JOIN AAAABXD AC ON AC.IndexID = L.AccountTypeID ORDER BY O.Date DESC, O.BillID DESC, L.BillDetailID")
                             .arg(QLatin1String(kRqLive));
-    rqPrepare(c, sql, {billId, billId, visits});
+    rqPrepare(c, store::Sql(sql, billId, billId, visits));
 }
 
 // ---- cars in and out of the workshop
@@ -882,8 +879,7 @@ void outFactoryCarList(Call& c)
     RqWhere w;
     rqOutFactoryWhere(c, 2, &w);
     rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") +
-                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY Y.OutDate, B.BillID"),
-              w.binds);
+                     QLatin1String(kRqLive) + w.sql + QStringLiteral(" ORDER BY Y.OutDate, B.BillID"));
 }
 
 // (10197) mode (0 by day, 1 by month), then the list's conditions: released cars per period.
@@ -898,8 +894,7 @@ void outFactoryCarStat(Call& c)
                              "substr(IFNULL(Y.OutDate, ''), 1, %1) AS StatType, COUNT(*) AS StatCount")
                       .arg(len) +
                   QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
-                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-              w.binds);
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // The overview's conditions: in-date, [cashier date], maker, clerk, number, VIN, owner, car,
@@ -938,11 +933,9 @@ void inFactoryCarList(Call& c)
     store::Db& db = md::requireDb(c);
     RqWhere w;
     rqInFactoryWhere(c, 2, true, &w);
-    QVariantList accountBinds;
-    const QString accounts = repairstat::paymentAccountSums(db.handle(), &accountBinds);
+    const store::Sql accounts = repairstat::paymentAccountSums(db.handle());
     rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + accounts + QLatin1String(kRqOrderFrom) +
-                     QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"),
-              accountBinds + w.binds);
+                     QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
 }
 
 // (10080) the overview's conditions without the cashier dates, then the mode: orders per plate
@@ -965,8 +958,7 @@ void inFactoryCarStat(Call& c)
     rqPrepare(c,
               QStringLiteral("SELECT %1 AS StatType, COUNT(*) AS StatCount, SUM(IFNULL(B.SumTo, 0)) AS SumTo").arg(group) +
                   QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
-                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-              w.binds);
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // ---- period statistics
@@ -1001,8 +993,7 @@ void rqCountStat(Call& c, const QString& day, int way, const RqWhere& w, bool me
               QStringLiteral("WITH S AS (SELECT %1 AS Statistic, %2 AS OutCount").arg(group, unit) + QLatin1String(kRqOrderFrom) +
                   QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1) SELECT Statistic, OutCount, ROUND(OutCount * 100.0 / "
-                                 "(SELECT SUM(OutCount) FROM S), 2) AS OutCountPercent FROM S ORDER BY Statistic"),
-              w.binds);
+                                 "(SELECT SUM(OutCount) FROM S), 2) AS OutCountPercent FROM S ORDER BY Statistic"));
 }
 
 // (10160) user, company, from, to, account class, way: released orders per group.
@@ -1073,8 +1064,7 @@ void performanceStat(Call& c)
                   QStringLiteral(" GROUP BY 1) SELECT S.*, ROUND(CheckOutCount * 100.0 / (SELECT SUM(CheckOutCount) FROM S), 2) "
                                  "AS CheckOutCountPercent, CASE WHEN (SELECT SUM(SumTo) FROM S) = 0 THEN 0 ELSE "
                                  "ROUND(SumTo * 100.0 / (SELECT SUM(SumTo) FROM S), 2) END AS AmountPercent FROM S "
-                                 "ORDER BY Statistic"),
-              w.binds);
+                                 "ORDER BY Statistic"));
 }
 
 // The repair-item lines of settled orders grouped by work type, group or main worker.
@@ -1100,8 +1090,7 @@ void manHourStat(Call& c)
                   QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1) SELECT S.*, ROUND(CheckOutCount * 100.0 / (SELECT SUM(CheckOutCount) FROM S), 2) "
                                  "AS CheckOutCountPercent, CASE WHEN (SELECT SUM(SumTo) FROM S) = 0 THEN 0 ELSE "
-                                 "ROUND(SumTo * 100.0 / (SELECT SUM(SumTo) FROM S), 2) END AS SumToPercent FROM S ORDER BY Statistic"),
-              w.binds);
+                                 "ROUND(SumTo * 100.0 / (SELECT SUM(SumTo) FROM S), 2) END AS SumToPercent FROM S ORDER BY Statistic"));
 }
 
 // (10198) user, company, way, query type (0 repair items, 1 member free items), from, to: the
@@ -1129,8 +1118,7 @@ void itemStat(Call& c)
                   QStringLiteral(" GROUP BY 1, 2) SELECT S.*, CASE WHEN (SELECT SUM(Quantity) FROM S) = 0 THEN 0 ELSE "
                                  "ROUND(Quantity * 100.0 / (SELECT SUM(Quantity) FROM S), 2) END AS QuantityRate, "
                                  "CASE WHEN (SELECT SUM(DiscountSumTo) FROM S) = 0 THEN 0 ELSE ROUND(DiscountSumTo * 100.0 / "
-                                 "(SELECT SUM(DiscountSumTo) FROM S), 2) END AS DiscountSumToRate FROM S ORDER BY 1, 2"),
-              w.binds);
+                                 "(SELECT SUM(DiscountSumTo) FROM S), 2) END AS DiscountSumToRate FROM S ORDER BY 1, 2"));
 }
 
 // (10149, 10153, 10156) user, company, from, to, account class: the settled charges per day,
@@ -1142,8 +1130,7 @@ void chargeStat(Call& c, int len)
     rqPrepare(c,
               QStringLiteral("SELECT substr(Y.CheckOutDate, 1, %1) AS CheckOutDate, COUNT(*) AS CheckOutCount, %2").arg(len).arg(rqChargeColumns(cls)) +
                   QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
-                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-              w.binds);
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // (10151, 10154, 10157) the profit per day, month or year: the charges less the cost of the
@@ -1170,8 +1157,7 @@ void profitStat(Call& c, int len)
                   QStringLiteral(" GROUP BY 1) SELECT CheckOutDate, CheckOutCount, TimesAmount, PartsAmount, MaterielAmount, "
                                  "OutBuyAmount, EntrusAmount, OtherAmount, CIncAmount, ManageAmount, Deductin, Amount, PlusCost, "
                                  "PlusSum - PlusCost AS PlusGain, PartsCost, PartsAmount - PartsCost AS PartsGain, "
-                                 "Amount - PlusCost - PartsCost AS TotalGain FROM S ORDER BY 1"),
-              w.binds);
+                                 "Amount - PlusCost - PartsCost AS TotalGain FROM S ORDER BY 1"));
 }
 
 // (10150) the payments per day: the cash the cashier took and the total of the class.
@@ -1182,14 +1168,14 @@ void paymentStat(Call& c)
     store::Db& db = md::requireDb(c);
     const QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID"));
     rqPrepare(c,
-              QStringLiteral("SELECT substr(Y.CheckOutDate, 1, 10) AS CheckOutDate, COUNT(*) AS CheckOutCount, "
-                             "SUM(IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND P.Orientation = 9 AND "
-                             "IFNULL(P.OldAbolish, 'F') = 'F' AND ? <> '' AND substr(P.AccountID, 1, length(?)) = ?), 0)) AS Cash, "
-                             "SUM(%1) AS Amount")
-                      .arg(rqClassTotal(cls)) +
+              store::Sql(QStringLiteral("SELECT substr(Y.CheckOutDate, 1, 10) AS CheckOutDate, COUNT(*) AS CheckOutCount, "
+                                        "SUM(IFNULL((SELECT SUM(P.SumTo) FROM AAAABXI P WHERE P.BillID = B.BillID AND P.Orientation = 9 AND "
+                                        "IFNULL(P.OldAbolish, 'F') = 'F' AND ? <> '' AND substr(P.AccountID, 1, length(?)) = ?), 0)) AS Cash, "
+                                        "SUM(%1) AS Amount")
+                             .arg(rqClassTotal(cls)),
+                         cash, cash, cash) +
                   QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
-                  QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-              QVariantList{cash, cash, cash} + w.binds);
+                  QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // (10193) user, company, "M" or "D", account letter, from, to: per month or day of the in-date,
@@ -1232,7 +1218,7 @@ void settlementStat(Call& c)
     // O: the orders of the period once, each with its charges and no more of its wide rows; D
     // and I: their settled and taken-in counts per day, from which each period's busiest day is
     // read.
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH O AS MATERIALIZED (SELECT %1 AS InDay, (IFNULL(Y.BillStep, 0) >= 5 AND "
                        "IFNULL(Y.CheckOutDate, '') <> '') AS Settled, substr(IFNULL(Y.CheckOutDate, ''), 1, 10) AS OutDay, %2")
             .arg(kRqInDay, charged.join(QStringLiteral(", "))) +
@@ -1252,7 +1238,7 @@ void settlementStat(Call& c)
                        "ROUND(CheckOutNum * 100.0 / AllNum, 2) AS CheckOutRate, %3 FROM P ORDER BY InDate")
             .arg(len)
             .arg(inner.join(QStringLiteral(", ")), outer.join(QStringLiteral(", ")));
-    rqPrepare(c, sql, w.binds);
+    rqPrepare(c, sql);
 }
 
 // The period statistics with their rights: user, company, from, to, account class, var result.

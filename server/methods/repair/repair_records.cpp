@@ -5,6 +5,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/repair/repair_common.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 #include <cmath>
@@ -270,16 +271,16 @@ double monthMileage(double kept, const QDate& sale, double onSale, const QDate& 
 QList<CarBase> planCars(store::Db& db, qint64 car)
 {
     QList<CarBase> cars;
-    QString sql = QStringLiteral("SELECT IndexID, IFNULL(MonthMileage, 0), SaleDate, IFNULL(MileageOnSale, 0), LastInDate, "
-                                 "IFNULL(LastInMileage, 0) FROM AAAABZI WHERE SelfID <> '00000' AND "
-                                 "IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0");
-    QVariantList binds;
-    if (car != 0) {
-        sql += QStringLiteral(" AND IndexID = ?");
-        binds << car;
-    }
-    store::Stmt q(db.handle(), sql + QStringLiteral(" ORDER BY IndexID"));
-    q.bindAll(binds);
+    store::Where where;
+    where.add(QStringLiteral("SelfID <> '00000' AND IFNULL(NodeSum, 0) = 0 AND IFNULL(deleted, 0) = 0"));
+    if (car != 0)
+        where.add(QStringLiteral("IndexID = ?"), car);
+    const store::Sql sql = store::Sql(QStringLiteral("SELECT IndexID, IFNULL(MonthMileage, 0), SaleDate, IFNULL(MileageOnSale, 0), "
+                                                     "LastInDate, IFNULL(LastInMileage, 0) FROM AAAABZI WHERE "),
+                                      QVariantList{}) +
+                           where + QStringLiteral(" ORDER BY IndexID");
+    store::Stmt q(db.handle(), sql.text());
+    q.bindAll(sql.values());
     const auto day = [](const QVariant& v) { return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")); };
     while (q.step()) {
         CarBase b;

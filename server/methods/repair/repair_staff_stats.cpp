@@ -25,7 +25,7 @@ const char* const kRsOrders = "B.BillType IN (251, 255)";
 // share is the worker's allotted quantity of the line's total; a line allotted no quantity is
 // shared equally. `orderSteps` narrows the orders (an SQL condition on Y), `lines` the lines.
 // The lines are read once, those without a worker left out at once.
-QString rsWorkerShares(const char* orderSteps, const RsWhere& w, const char* lines = "1 = 1")
+store::Sql rsWorkerShares(const char* orderSteps, const RsWhere& w, const char* lines = "1 = 1")
 {
     QStringList anyWorker, workers;
     for (int n = 1; n <= 4; ++n) {
@@ -77,8 +77,7 @@ void repairOperationStat(Call& c)
                       " SELECT IFNULL(E.CodeName, '') AS CodeName, IFNULL(E.LongName, '') AS PersonName, S.PersonID AS PersonID, "
                       "COUNT(DISTINCT S.DetailID) AS RepairCount, ROUND(SUM(S.Share), 2) AS Quotient FROM S "
                       "LEFT JOIN AAAAADG E ON E.SelfID = S.PersonID WHERE 1 = 1") +
-                  person.sql + QStringLiteral(" GROUP BY S.PersonID ORDER BY E.CodeName, S.PersonID"),
-              w.binds + person.binds);
+                  person.sql + QStringLiteral(" GROUP BY S.PersonID ORDER BY E.CodeName, S.PersonID"));
 }
 
 // (10194) mode ('S' per employee, 'D' per order of one employee), repair item, work group,
@@ -108,7 +107,7 @@ void allotQuantityStat(Call& c)
     if (detail)
         who.add(QStringLiteral("S.PersonID = ?"), {person});
     const QString keys = detail ? QStringLiteral("S.PersonID, S.BillID") : QStringLiteral("S.PersonID");
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral("WITH ") + rsWorkerShares(kRsSettled, w) +
         QStringLiteral(
             ", P AS (SELECT RepairDetailID AS DetailID, SUM(IFNULL(DiscountSumTo, 0) - IFNULL(CostSumTo, 0)) AS Profit "
@@ -134,7 +133,7 @@ void allotQuantityStat(Call& c)
             "ROUND(CASE WHEN SUM(T.SumTo2) OVER () <> 0 THEN T.SumTo2 * 100.0 / SUM(T.SumTo2) OVER () ELSE 0 END, 2) AS SumToPer2 "
             "FROM T ORDER BY ") +
         (detail ? QStringLiteral("T.Date, T.BillID") : QStringLiteral("T.PersonCode, T.PersonID"));
-    repairstat::prepareRepairStat(c, sql, w.binds + who.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 // (10195) in-dates, cashing dates, car, car type, reception clerk, broker: each live order with
@@ -160,7 +159,7 @@ void eachBillGainStat(Call& c)
         return QLatin1Char('(') + parts.join(QStringLiteral(" + ")) + QLatin1Char(')');
     };
     const auto cost = [costs](const QString& expr) { return costs ? expr : QStringLiteral("NULL"); };
-    const QString sql =
+    const store::Sql sql =
         QStringLiteral(
             "WITH PC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYC WHERE IFNULL(OldAbolish, 'F') <> 'T' "
             "GROUP BY BillID), XC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYG "
@@ -185,7 +184,7 @@ void eachBillGainStat(Call& c)
             .arg(cost(QStringLiteral("ROUND(PartsCost, 2)")), cost(QStringLiteral("ROUND(PartSumTo - PartsCost, 2)")),
                  cost(QStringLiteral("ROUND(PlusCost, 2)")), cost(QStringLiteral("ROUND(AppendSumTo - PlusCost, 2)")),
                  cost(QStringLiteral("ROUND(SumTo - PartsCost - PlusCost, 2)")));
-    repairstat::prepareRepairStat(c, sql, w.binds);
+    repairstat::prepareRepairStat(c, sql);
 }
 
 void registerMethods()

@@ -32,10 +32,10 @@ void rsmBegin(Call& c, int args, const char* method, int right)
 }
 
 // Prepares the rows and answers 0: these lists succeed with no rows too.
-void rsmPrepare(Call& c, const QString& sql, const QVariantList& binds)
+void rsmPrepare(Call& c, const store::Sql& sql)
 {
     store::Db& db = md::requireDb(c);
-    md::prepareRowsOrThrow(c, kRsmProvider, db.handle(), sql, binds);
+    md::prepareRowsOrThrow(c, kRsmProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -51,7 +51,7 @@ void rsmRefuseMode(Call& c)
 // The vehicles with their owner and the history of their live orders in the login company: the
 // count, the money, the first and last visit and the last visit's mileage and number. A car
 // without orders keeps what its record says of its visits. The tree's root is no vehicle.
-QString rsmClientVehicles(const QString& companySql)
+store::Sql rsmClientVehicles(const store::Sql& companySql)
 {
     return QStringLiteral("WITH ") + repairstat::carHistoryCtes(companySql) + QStringLiteral(", "
                "V AS (SELECT CAR.IndexID AS CarID, IFNULL(M.CodeName, '') AS CodeName, IFNULL(M.LongName, '') AS ClientName, "
@@ -100,11 +100,10 @@ void rsmClientWhere(const Call& c, int at, RsmWhere* w)
 }
 
 // The order history's company condition goes inside O, ahead of the ranking's own.
-QString rsmClientSql(const Call& c, const QString& select, const RsmWhere& w, QVariantList* binds)
+store::Sql rsmClientSql(const Call& c, const QString& select, const RsmWhere& w)
 {
     RsmWhere company;
     company.company(c.text(1));
-    *binds = company.binds + w.binds;
     return rsmClientVehicles(company.sql) + select + QStringLiteral(" FROM V WHERE 1 = 1") + w.sql;
 }
 
@@ -114,10 +113,9 @@ void clientDataList(Call& c)
     rsmBegin(c, 20, "SrvClientDataList", kRsmRightClientRanking);
     RsmWhere w;
     rsmClientWhere(c, 2, &w);
-    QVariantList binds;
-    const QString sql = rsmClientSql(c, QStringLiteral("SELECT V.*"), w, &binds) +
-                        QStringLiteral(" ORDER BY V.HisRepairSumTo DESC, V.HisRepairQty DESC, V.ClientName, V.LicensePlate");
-    rsmPrepare(c, sql, binds);
+    const store::Sql sql = rsmClientSql(c, QStringLiteral("SELECT V.*"), w) +
+                           QStringLiteral(" ORDER BY V.HisRepairSumTo DESC, V.HisRepairQty DESC, V.ClientName, V.LicensePlate");
+    rsmPrepare(c, sql);
 }
 
 // (10102) mode (0 client, 1 area, 2 car type, 3 maker, 4 vehicle), then the ranking's conditions.
@@ -134,15 +132,14 @@ void clientDataStat(Call& c)
     rsmClientWhere(c, 3, &w);
     // The vehicle statistics name the owner and the car type of their plate.
     const QString extra = mode == 4 ? QStringLiteral(", MAX(V.ClientName) AS ClientName, MAX(V.CarTypeName) AS CarTypeName") : QString();
-    QVariantList binds;
-    const QString sql =
+    const store::Sql sql =
         rsmClientSql(c,
                      QStringLiteral("SELECT %1 AS StatType, COUNT(*) AS StatCount, SUM(V.HisRepairQty) AS HisRepairQty, "
                                     "ROUND(SUM(V.HisRepairSumTo), 2) AS HisRepairSumTo%2")
                          .arg(QLatin1String(groups[mode]), extra),
-                     w, &binds) +
+                     w) +
         QStringLiteral(" GROUP BY 1 ORDER BY 4 DESC, 1");
-    rsmPrepare(c, sql, binds);
+    rsmPrepare(c, sql);
 }
 
 // ---- settled repair items
@@ -192,8 +189,7 @@ void balanceItemList(Call& c)
     rsmBegin(c, 18, "SrvBalanceItemList", kRsmRightBalanceItems);
     RsmWhere orders, lines;
     rsmItemWhere(c, 2, true, &orders, &lines);
-    store::NestedQuery q;
-    q.heads = QStringLiteral(
+    const store::Sql heads = QStringLiteral(
                   "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
                   "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LongName, '') AS LicensePlate, "
                   "IFNULL(CAR.VINNumber, '') AS VINNumber, %1 AS InDate, IFNULL(Y.CheckOutDate, '') AS OverDate, "
@@ -203,21 +199,24 @@ void balanceItemList(Call& c)
                   .arg(QLatin1String(kRepairInDay)) +
               QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql +
               QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
-    q.headBinds = orders.binds;
     // An order's id is positive: saying so lets the lines be read from the workshop index.
-    q.lines = QStringLiteral(
+    const store::Sql lineSql = QStringLiteral(
                   "SELECT L.RepairName AS RepairName, L.AccountTypeID AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
                   "L.DiscountPrice AS DiscountPrice, L.DiscountSumTo AS DiscountSumTo, L.UseQuantity AS UseQuantity, "
                   "L.PlanQuantity AS PlanQuantity, L.TroubleReason AS TroubleReason, L.GroupAName AS GroupAName, L.Work1ANAME AS WorkMan1, "
                   "L.WorkTypeName AS WorkTypeName, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
                   "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
               lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+    store::NestedQuery q;
+    q.heads = heads.text();
+    q.headBinds = heads.values();
+    q.lines = lineSql.text();
+    q.lineBinds = lineSql.values();
     sqlite3* h = md::requireDb(c).handle();
     // The account class's code by the line's class id.
     q.lineNames = {{1, store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName")}};
     // The line's own columns are read as they are, a null written as its IFNULL gives it.
     q.lineNullAs = {'e', 0, '0', '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 'e'};
-    q.lineBinds = lines.binds;
     q.linesFromHead = {1};
     // The packet's columns in the list's order: the order's, the line's, the order's again.
     q.layout = {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5, -6, -7, -8, 6, 7, -9, 8, 9, -10, -11, -12, 10, 11, 12, -13, -14, -15};
@@ -239,14 +238,12 @@ void balanceItemStat(Call& c)
     RsmWhere w, lines;
     rsmItemWhere(c, 3, false, &w, &lines);
     w.sql += lines.sql;
-    w.binds += lines.binds;
     rsmPrepare(c,
                QStringLiteral("SELECT IFNULL(%1, '') AS StatType, ROUND(SUM(IFNULL(L.SumTo, 0)), 2) AS SumTo, "
                               "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.PlanQuantity, 0)) AS PlanQuantity, "
                               "COUNT(*) AS StatCount")
                        .arg(QLatin1String(groups[mode])) +
-                   QLatin1String(kRsmItemFrom) + QLatin1String(kRepairLive) + w.sql + QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-               w.binds);
+                   QLatin1String(kRsmItemFrom) + QLatin1String(kRepairLive) + w.sql + QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // ---- settled orders by payer class
@@ -430,9 +427,10 @@ void rsmSettledList(Call& c, RsmFamily family, std::initializer_list<RsmCond> co
     store::NestedQuery q;
     QStringList heads, sums;
     rsmSettledColumns(family, &q, &heads, &sums);
-    q.heads = QStringLiteral("SELECT ") + heads.join(QStringLiteral(", ")) + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) +
-              w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
-    q.headBinds = w.binds;
+    const store::Sql headSql = QStringLiteral("SELECT ") + heads.join(QStringLiteral(", ")) + QLatin1String(kRsmSettledFrom) +
+                               QLatin1String(kRepairLive) + w.sql + QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
+    q.heads = headSql.text();
+    q.headBinds = headSql.values();
     sqlite3* h = md::requireDb(c).handle();
     const QString payer = rsmLinePayer(h);
     q.lines = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -460,8 +458,7 @@ void rsmSettledStat(Call& c, RsmFamily family, int way, int at, std::initializer
                               "COUNT(*) AS FinanceCount, ")
                        .arg(group) +
                    rsmSettledSums() + QLatin1String(kRsmSettledFrom) + QLatin1String(kRepairLive) + w.sql +
-                   QStringLiteral(" GROUP BY 1 ORDER BY 1"),
-               w.binds);
+                   QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
 // Rights of the windows that call each family's methods.

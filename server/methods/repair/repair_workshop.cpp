@@ -11,6 +11,7 @@
 #include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -21,21 +22,15 @@ namespace repairworkshop {
 
 // Typed texts are searched as parts; ids and the fixed words compare whole.
 struct ListFilter {
-    QStringList where;
-    QVariantList binds;
-    void equal(const QString& expr, const QVariant& value)
-    {
-        where << expr + QStringLiteral(" = ?");
-        binds << value;
-    }
+    store::Where where;
+    void equal(const QString& expr, const QVariant& value) { where.add(expr + QStringLiteral(" = ?"), value); }
     void contains(const QString& expr, const QString& text)
     {
-        where << expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
         QString escaped = text;
         escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
             .replace(QLatin1Char('%'), QLatin1String("\\%"))
             .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        binds << QLatin1Char('%') + escaped + QLatin1Char('%');
+        where.add(expr + QStringLiteral(" LIKE ? ESCAPE '\\'"), QLatin1Char('%') + escaped + QLatin1Char('%'));
     }
 };
 
@@ -69,9 +64,10 @@ void listRepairBills(Call& c)
         throw MethodError("SrvListRepairBills: no repair bill type");
     md::requireBillRight(c, billType, 1);
     ListFilter f;
-    f.where << QStringLiteral("B.BillType = ?") << QStringLiteral("B.StageID IS NULL")
-            << QStringLiteral("IFNULL(B.OldAbolish, 'F') <> 'T'") << QStringLiteral("IFNULL(B.Abolish, 'F') <> 'T'");
-    f.binds << billType;
+    f.where.add(QStringLiteral("B.BillType = ?"), billType)
+        .add(QStringLiteral("B.StageID IS NULL"))
+        .add(QStringLiteral("IFNULL(B.OldAbolish, 'F') <> 'T'"))
+        .add(QStringLiteral("IFNULL(B.Abolish, 'F') <> 'T'"));
     const auto given = [&](int i) { return c.text(i).trimmed(); };
     if (c.integer(3) != 0)
         f.equal(QStringLiteral("CAST(Y.CarID AS INTEGER)"), c.integer(3));
@@ -79,14 +75,10 @@ void listRepairBills(Call& c)
         f.equal(QStringLiteral("B.ClientID"), given(4));
     if (!given(5).isEmpty())
         f.equal(QStringLiteral("B.PersonID"), given(5));
-    if (!given(6).isEmpty()) {
-        f.where << QStringLiteral("substr(B.Date, 1, 10) >= ?");
-        f.binds << given(6).left(10);
-    }
-    if (!given(7).isEmpty()) {
-        f.where << QStringLiteral("substr(B.Date, 1, 10) <= ?");
-        f.binds << given(7).left(10);
-    }
+    if (!given(6).isEmpty())
+        f.where.add(QStringLiteral("substr(B.Date, 1, 10) >= ?"), given(6).left(10));
+    if (!given(7).isEmpty())
+        f.where.add(QStringLiteral("substr(B.Date, 1, 10) <= ?"), given(7).left(10));
     if (!given(8).isEmpty())
         f.contains(QStringLiteral("CAR.VINNumber"), given(8));
     if (!given(9).isEmpty())
@@ -103,9 +95,9 @@ void listRepairBills(Call& c)
         f.equal(QStringLiteral("Y.ServiceType"), given(14));
     if (!given(15).isEmpty())
         f.equal(QStringLiteral("Y.RepairType"), given(15));
-    const QString sql = repairorder::masterViewSql(db, f.where.join(QStringLiteral(" AND ")), listColumns()) +
-                        QStringLiteral(" ORDER BY B.Date DESC, B.BillID DESC");
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, f.binds);
+    const store::Sql where = f.where;
+    const QString sql = repairorder::masterViewSql(db, where.text(), listColumns()) + QStringLiteral(" ORDER BY B.Date DESC, B.BillID DESC");
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, where.values());
     c.setResult(n > 0 ? 0 : -2);
 }
 
