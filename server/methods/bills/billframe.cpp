@@ -8,6 +8,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <sqlite3.h>
 
@@ -357,23 +358,19 @@ void findBillNav(Call& c)
     const bool order = isOrderType(type);
     const QString table = order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
     const int draft = order ? (kind == 1 ? 1 : 0) : (kind == 1 ? 1 : 2);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE BillType = ? AND Draft = ? AND StageID IS NULL")
-                      .arg(direction == 0 ? QStringLiteral("MIN(BillID)") : direction == 1 ? QStringLiteral("MAX(BillID)")
-                                                                                           : QStringLiteral("BillID"),
-                           table);
-    QVariantList binds{type, draft};
-    sql += direction == 0 ? QStringLiteral(" AND BillID > ?") : direction == 1 ? QStringLiteral(" AND BillID < ?")
-                                                                             : QStringLiteral(" AND BillID = ?");
-    binds << (order && from < 0 ? -from : from);
-    if (!everyone) {
-        sql += QStringLiteral(" AND AuditingMan = ?");
-        binds << filter;
-    }
-    if (!company.isEmpty()) {
-        sql += QStringLiteral(" AND CompanyID = ?");
-        binds << company;
-    }
-    const QVariant found = store::scalar(c.handle(), sql, binds);
+    store::Sql sql(QStringLiteral("SELECT %1 FROM %2 WHERE BillType = ? AND Draft = ? AND StageID IS NULL")
+                       .arg(direction == 0 ? QStringLiteral("MIN(BillID)") : direction == 1 ? QStringLiteral("MAX(BillID)")
+                                                                                            : QStringLiteral("BillID"),
+                            table),
+                   type, draft);
+    sql += store::Sql(direction == 0 ? QStringLiteral(" AND BillID > ?") : direction == 1 ? QStringLiteral(" AND BillID < ?")
+                                                                                        : QStringLiteral(" AND BillID = ?"),
+                      order && from < 0 ? -from : from);
+    if (!everyone)
+        sql += store::Sql(QStringLiteral(" AND AuditingMan = ?"), filter);
+    if (!company.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND CompanyID = ?"), company);
+    const QVariant found = store::scalar(c.handle(), sql.text(), sql.values());
     c.set(7, found.isNull() || !found.isValid() ? 0 : found.toLongLong());
     c.set(8, 0);
 }

@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,9 +18,9 @@ namespace server {
 namespace {
 
 // The rows of a picker list on QueryProvider2; the result -2 when there are none.
-void prepareListRows(Call& c, const QString& sql, const QVariantList& binds)
+void prepareListRows(Call& c, const store::Sql& sql)
 {
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider2, c.handle(), sql, binds) == 0 ? -2 : 0);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider2, c.handle(), sql.text(), sql.values()) == 0 ? -2 : 0);
 }
 
 enum class SourceFamily { Order, Posted, Stock, Service };
@@ -66,13 +67,12 @@ QString typeList(const QList<int>& types)
 
 // An empty company or the root lists the bills of every company; any other one those whose
 // company ID begins with it.
-QString companyCondition(const QString& column, const QString& company, QVariantList& binds)
+store::Sql companyCondition(const QString& column, const QString& company)
 {
     const QString c = company.trimmed();
     if (c.isEmpty() || c == QLatin1String("00000"))
-        return QString();
-    binds << c << c;
-    return QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column);
+        return {};
+    return store::Sql(QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column), c, c);
 }
 
 
@@ -114,11 +114,10 @@ void sourceBillList(Call& c)
     const bool order = k->family == SourceFamily::Order;
     const bool stockKind = k->family == SourceFamily::Stock;
 
-    QVariantList binds;
     const QString master = order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG");
     // Partner, payee, employee and warehouse must exist on a consignment or borrowing bill.
     const QString join = stockKind ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
         "SELECT d.BillID, d.BillType, d.Number, d.Date, %1 AS ToDate, d.ClientID, IFNULL(c.LongName, '') AS szClientName, "
         "d.PayeeID, IFNULL(y.LongName, '') AS szPayeeName, d.PersonID, IFNULL(e.LongName, '') AS szPersonName, "
         "d.StockID, IFNULL(k.CodeName, '') AS kCode, IFNULL(k.LongName, '') AS szStockName, "
@@ -131,8 +130,9 @@ void sourceBillList(Call& c)
         "LEFT JOIN AAAAACL f ON f.SelfID = d.FreightID "
         "WHERE d.OldAbolish = 'F' AND d.StageID IS NULL AND d.Draft = %4 AND d.BillType IN (%5)")
                       .arg(order ? QStringLiteral("d.ToDate") : QStringLiteral("''"), master, join,
-                           order ? QStringLiteral("0") : QStringLiteral("2"), typeList(k->types), extraColumns(order));
-    sql += companyCondition(QStringLiteral("d.CompanyID"), c.text(1), binds);
+                           order ? QStringLiteral("0") : QStringLiteral("2"), typeList(k->types), extraColumns(order)),
+                   QVariantList{});
+    sql += companyCondition(QStringLiteral("d.CompanyID"), c.text(1));
     if (order) {
         sql += QStringLiteral(" AND NOT (d.IsMobileBill = 100 AND d.MoneySpareOver = 101)");
         if (openOnly)
@@ -148,29 +148,24 @@ void sourceBillList(Call& c)
     }
     if (!from.isEmpty() && !to.isEmpty()) {
         const QString dateCol = order ? QStringLiteral("d.ToDate") : QStringLiteral("d.Date");
-        sql += QStringLiteral(" AND substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(dateCol);
-        binds << from.left(10) << to.left(10);
+        sql += store::Sql(QStringLiteral(" AND substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(dateCol), from.left(10), to.left(10));
     }
     // One header filter: the partner, else the employee, else the warehouse.
-    if (!partner.isEmpty()) {
-        sql += QStringLiteral(" AND d.ClientID = ?");
-        binds << partner;
-    } else if (!employee.isEmpty() && employee != QLatin1String("00000")) {
-        sql += QStringLiteral(" AND d.PersonID = ?");
-        binds << employee;
-    } else if (!warehouse.isEmpty()) {
-        sql += QStringLiteral(" AND d.StockID = ?");
-        binds << warehouse;
-    }
+    if (!partner.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND d.ClientID = ?"), partner);
+    else if (!employee.isEmpty() && employee != QLatin1String("00000"))
+        sql += store::Sql(QStringLiteral(" AND d.PersonID = ?"), employee);
+    else if (!warehouse.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND d.StockID = ?"), warehouse);
     if (!wareName.isEmpty() && k->family != SourceFamily::Service) {
-        sql += QStringLiteral(" AND d.BillID IN (SELECT D.BillID FROM %1 D JOIN AAAAAFT W ON D.WareID = W.SelfID "
-                              "WHERE instr(W.LongName, ?) > 0)")
-                   .arg(order ? QStringLiteral("AAAAAAX") : QStringLiteral("AAAACAX"));
-        binds << wareName;
+        sql += store::Sql(QStringLiteral(" AND d.BillID IN (SELECT D.BillID FROM %1 D JOIN AAAAAFT W ON D.WareID = W.SelfID "
+                                         "WHERE instr(W.LongName, ?) > 0)")
+                              .arg(order ? QStringLiteral("AAAAAAX") : QStringLiteral("AAAACAX")),
+                          wareName);
     }
     sql += QStringLiteral(" ORDER BY d.Date, d.BillID");
 
-    prepareListRows(c, sql, binds);
+    prepareListRows(c, sql);
 }
 
 // SrvSourceBillLines: user, company, source kind, bill IDs (comma-separated), all lines (1) or
@@ -200,8 +195,7 @@ void sourceBillLines(Call& c)
     const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
     const QString cost = costs ? QStringLiteral("d.CostPrice") : QStringLiteral("0");
 
-    QVariantList binds;
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
         "SELECT p.SelfID, p.CodeName, p.LongName, p.Standard, p.WareType, IFNULL(o.LongName, '') AS PositionName, "
         "IFNULL(u.LongName, '') AS UnitName, %1 AS Quantity, d.Price, d.Discount, d.DiscountPrice, d.TaxPrice, "
         "%2 AS CostPrice, d.RetailPrice, d.Tax, ROUND(%1 * d.TaxPrice, 6) AS TaxSumTo, d.StockID, d.BillID, m.BillType, "
@@ -214,13 +208,14 @@ void sourceBillLines(Call& c)
         "LEFT JOIN AAAAAFN u ON u.SelfID = d.UnitID JOIN %4 m ON m.BillID = d.BillID AND m.StageID IS NULL "
         "WHERE d.ExpandDetail = 0 AND IFNULL(d.WareID, '') <> '' AND d.BillID IN (%5)")
                       .arg(QString::fromLatin1(kOpenQuantity), cost, QString::fromLatin1(k->lineTable),
-                           order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG"), ids.join(u','));
+                           order ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG"), ids.join(u',')),
+                   QVariantList{});
     if (!showAll)
         sql += QStringLiteral(" AND %1 > 0").arg(QString::fromLatin1(kOpenQuantity));
-    sql += companyCondition(QStringLiteral("m.CompanyID"), c.text(1), binds);
+    sql += companyCondition(QStringLiteral("m.CompanyID"), c.text(1));
     sql += QStringLiteral(" ORDER BY d.BillDetailID");
 
-    prepareListRows(c, sql, binds);
+    prepareListRows(c, sql);
 }
 
 // 1085 SrvLoadSourceBill: user, company, bill id, 0, var result. One stored order (else posted
@@ -287,42 +282,34 @@ void orderBillList(Call& c)
     const QString from = c.text(6).trimmed(), to = c.text(7).trimmed();
     const QString user = c.userId();
 
-    QVariantList binds;
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
         "SELECT O.BillID, O.BillType, O.CompanyID, O.ClientID, O.PersonID, O.AuditingMan, O.Date, O.Number, O.ToDate, "
         "O.OrderOver, O.UserOver, O.Memo, IFNULL(E.LongName, '') AS EName, IFNULL(B.LongName, '') AS BName "
         "FROM AAAAABJ O LEFT JOIN %1 E ON O.PersonID = E.SelfID INNER JOIN %2 B ON O.ClientID = B.SelfID "
         "WHERE O.OldAbolish = 'F' AND O.StageID IS NULL AND O.Draft = 0 AND O.BillType = ?")
                       .arg(schema::tableFunctionSql(QStringLiteral("AAAAAND"), user),
-                           schema::tableFunctionSql(QStringLiteral("AAAAAMR"), user));
-    binds << billType;
-    sql += companyCondition(QStringLiteral("O.CompanyID"), c.text(1), binds);
-    if (!from.isEmpty() && !to.isEmpty()) {
-        sql += QStringLiteral(" AND substr(O.ToDate, 1, 10) BETWEEN ? AND ?");
-        binds << from.left(10) << to.left(10);
-    }
-    if (!md::rightsTextGrants(user, c.rights(), 544, 1)) {
-        sql += QStringLiteral(" AND (O.AuditingMan = ? OR O.PersonID = ?)");
-        binds << user << user;
-    }
+                           schema::tableFunctionSql(QStringLiteral("AAAAAMR"), user)),
+                   billType);
+    sql += companyCondition(QStringLiteral("O.CompanyID"), c.text(1));
+    if (!from.isEmpty() && !to.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND substr(O.ToDate, 1, 10) BETWEEN ? AND ?"), from.left(10), to.left(10));
+    if (!md::rightsTextGrants(user, c.rights(), 544, 1))
+        sql += store::Sql(QStringLiteral(" AND (O.AuditingMan = ? OR O.PersonID = ?)"), user, user);
     if (openOnly)
         sql += QStringLiteral(" AND O.OrderOver = 0 AND O.UserOver = 0");
-    if (!partner.isEmpty()) {
-        sql += QStringLiteral(" AND O.ClientID = ?");
-        binds << partner;
-    }
+    if (!partner.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND O.ClientID = ?"), partner);
     // Distribution plans and shop requests go to partners of the kinds the calling bill serves.
     if (billType == 220 || billType == 221) {
         if (partnerKind == 3) {
             sql += QStringLiteral(" AND B.IsClient IN (4, 5)");
         } else {
-            sql += QStringLiteral(" AND B.IsClient = ?");
-            binds << partnerKind;
+            sql += store::Sql(QStringLiteral(" AND B.IsClient = ?"), partnerKind);
         }
     }
     sql += QStringLiteral(" ORDER BY O.Date, O.BillID");
 
-    prepareListRows(c, sql, binds);
+    prepareListRows(c, sql);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 
 #include <QDir>
@@ -67,18 +68,25 @@ const QString kJournalSelect = QStringLiteral(
 
 bool isReversedMark(const QString& v) { return v == QLatin1String("T") || v == QLatin1String("1"); }
 
+// A select of the journal's (its class and table filled in) whose WHERE is `where`.
+store::Sql journalSelect(const QString& select, const QString& cls, const QString& table, const store::Sql& where)
+{
+    return store::Sql(select.arg(cls, table, QString()), QVariantList{}) + where;
+}
+
 void queryPostedBills(Call& c)
 {
     const QString user = c.requireOwnUser(0);
-    QString where;
-    QVariantList binds;
+    // Each condition as " AND ..." with its values.
+    store::Sql where;
     auto text = [&](int i, const QString& cond, int uses = 1) {
         const QString v = c.text(i).trimmed();
         if (v.isEmpty())
             return;
+        QVariantList values;
         for (int k = 0; k < uses; ++k)
-            binds << v;
-        where += QStringLiteral(" AND ") + cond;
+            values << v;
+        where += store::Sql(QStringLiteral(" AND ") + cond, values);
     };
     const QString company = c.text(1).trimmed();
     if (!company.isEmpty() && company != md::kRoot)
@@ -94,10 +102,8 @@ void queryPostedBills(Call& c)
     text(12, QStringLiteral("g.MemoOne LIKE '%' || ? || '%'"));
     text(14, QStringLiteral("g.InvoiceType = ?"));
     text(15, QStringLiteral("g.Number LIKE '%' || ? || '%'"));
-    if (const qint64 type = c.integer(17); type > 0) {
-        binds << type;
-        where += QStringLiteral(" AND g.BillType = ?");
-    }
+    if (const qint64 type = c.integer(17); type > 0)
+        where += store::Sql(QStringLiteral(" AND g.BillType = ?"), type);
     const QString red = c.text(19).trimmed().toLower();
     if (red == QLatin1String("red"))
         where += QStringLiteral(" AND (IFNULL(g.OldAbolish, 'F') IN ('T', '1') OR IFNULL(g.Abolish, 'F') IN ('T', '1'))");
@@ -107,35 +113,32 @@ void queryPostedBills(Call& c)
     QString op = c.text(20).trimmed();
     if (op.isEmpty() || (op == md::kAdmin && user != md::kAdmin && !bills::holdsRight(user, c.rights(), 558, 1)))
         op = user;
-    if (op != md::kAdmin) {
-        binds << op;
-        where += QStringLiteral(" AND g.AuditingMan = ?");
-    }
+    if (op != md::kAdmin)
+        where += store::Sql(QStringLiteral(" AND g.AuditingMan = ?"), op);
     // The goods condition reads the lines of the bill's own kind: posted lines keep the tables
     // of their side, not the draft lines'.
-    QString posted = where, orders = where;
+    store::Sql posted = QStringLiteral("g.Draft = 2 AND g.StageID IS NULL") + where;
+    store::Sql orders = QStringLiteral("g.Draft IN (0, 8) AND g.StageID IS NULL") + where;
     if (const QString ware = c.text(9).trimmed(); !ware.isEmpty()) {
-        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM (SELECT BillID, WareID FROM AAAAABB UNION ALL SELECT BillID, "
-                                 "WareID FROM AAAAAAP UNION ALL SELECT BillID, WareID FROM AAAAAAT) l WHERE l.BillID = "
-                                 "g.BillID AND l.WareID = ?)");
-        orders += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAX l WHERE l.BillID = g.BillID AND l.WareID = ?)");
-        binds << ware;
+        posted += store::Sql(QStringLiteral(" AND EXISTS (SELECT 1 FROM (SELECT BillID, WareID FROM AAAAABB UNION ALL SELECT BillID, "
+                                            "WareID FROM AAAAAAP UNION ALL SELECT BillID, WareID FROM AAAAAAT) l WHERE l.BillID = "
+                                            "g.BillID AND l.WareID = ?)"),
+                             ware);
+        orders += store::Sql(QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAX l WHERE l.BillID = g.BillID AND l.WareID = ?)"), ware);
     }
-    QVariantList postedBinds = binds, orderBinds = binds;
     // An account condition: the bills with a money line on it; orders carry none.
     if (const QString account = c.text(3).trimmed(); !account.isEmpty()) {
-        posted += QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAN n WHERE n.BillID = g.BillID AND n.AccountID LIKE ? || '%')");
-        postedBinds << account;
+        posted += store::Sql(QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAAAAN n WHERE n.BillID = g.BillID AND n.AccountID LIKE ? || '%')"),
+                             account);
         orders += QStringLiteral(" AND 0");
     }
-    posted.prepend(QStringLiteral("g.Draft = 2 AND g.StageID IS NULL"));
-    orders.prepend(QStringLiteral("g.Draft IN (0, 8) AND g.StageID IS NULL"));
     // A posted bill and an order of the same day and ID come in one order, whichever list is read.
     const QString order = QStringLiteral(" ORDER BY Date, BillID, Class");
     if (c.count() < 25) {
-        const QString sql = kJournalSelect.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) + QStringLiteral(" UNION ALL ")
-                            + kJournalSelect.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order;
-        const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, postedBinds + orderBinds);
+        const store::Sql sql = journalSelect(kJournalSelect, QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) +
+                               QStringLiteral(" UNION ALL ") +
+                               journalSelect(kJournalSelect, QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order;
+        const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values());
         return c.setResult(n > 0 ? 0 : -2);
     }
     // Asked for its first rows (three more arguments before the result: how many, var the rows of
@@ -148,9 +151,10 @@ void queryPostedBills(Call& c)
     const QString marks = QStringLiteral(
         "SELECT g.BillID, g.BillType, SUBSTR(g.Date, 1, 10) AS Date, %1 AS Class, "
         "CASE WHEN IFNULL(g.OldAbolish, 'F') IN ('T', '1') THEN 1 ELSE 0 END, IFNULL(g.SumTo, 0) FROM %2 g WHERE %3");
-    store::Stmt all(c.handle(), marks.arg(QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) + QStringLiteral(" UNION ALL ")
-                                    + marks.arg(QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order);
-    all.bindAll(postedBinds + orderBinds);
+    const store::Sql allMarks = journalSelect(marks, QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) + QStringLiteral(" UNION ALL ") +
+                                journalSelect(marks, QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order;
+    store::Stmt all(c.handle(), allMarks.text());
+    all.bindAll(allMarks.values());
     QByteArray rows;
     qint64 listed = 0;
     // The bills of the first rows, per list, as the marks come in the journal's order.
@@ -417,19 +421,23 @@ void commitDraft(Call& c)
     c.setResult(0);
 }
 
-// The bill IDs of a list "id,id,..." as bound marks; false when an item is not a number.
-bool billIdMarks(const QString& list, QStringList* marks, QVariantList* binds)
+// The bill IDs of a list "id,id,..." as bound marks "?,?" (NULL for none) with their values;
+// false when an item is not a number.
+bool billIdMarks(const QString& list, store::Sql* marks)
 {
+    QStringList marked;
+    QVariantList ids;
     for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const qint64 id = part.trimmed().toLongLong(&ok);
         if (!ok)
             return false;
-        *marks << QStringLiteral("?");
-        *binds << id;
+        marked << QStringLiteral("?");
+        ids << id;
     }
-    if (marks->isEmpty())
-        *marks << QStringLiteral("NULL");
+    if (marked.isEmpty())
+        marked << QStringLiteral("NULL");
+    *marks = store::Sql(marked.join(u','), ids);
     return true;
 }
 
@@ -457,24 +465,19 @@ void chosenBillsSaleStat(Call& c)
     const QString user = c.requireOwnUser(0);
     md::requireBillRight(c, 431, 1);
     const bool drafts = c.text(3).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-    QStringList marks;
-    QVariantList binds;
-    if (!billIdMarks(c.text(4), &marks, &binds)) {
+    store::Sql marks;
+    if (!billIdMarks(c.text(4), &marks)) {
         c.setResult(-1);
         return;
     }
-    QString where = QStringLiteral("l.BillID IN (%1) AND l.Posted = %2 AND l.WareID <> '' AND l.BillType IN (115, 116, 121, 226, 227)")
-                        .arg(marks.join(u','))
-                        .arg(drafts ? 0 : 1);
-    if (const QString company = c.text(1).trimmed(); !company.isEmpty() && company != md::kRoot) {
-        where += QStringLiteral(" AND l.BillID IN (SELECT BillID FROM AAAAABG WHERE CompanyID = ?)");
-        binds << company;
-    }
+    store::Where where;
+    where.add(QStringLiteral("l.BillID IN (") + marks + QStringLiteral(")"));
+    where.add(QStringLiteral("l.Posted = %1 AND l.WareID <> '' AND l.BillType IN (115, 116, 121, 226, 227)").arg(drafts ? 0 : 1));
+    if (const QString company = c.text(1).trimmed(); !company.isEmpty() && company != md::kRoot)
+        where.add(QStringLiteral("l.BillID IN (SELECT BillID FROM AAAAABG WHERE CompanyID = ?)"), company);
     // Another operator's drafts are counted with right 558 only, as the draft list shows them.
-    if (drafts && user != md::kAdmin && !bills::holdsRight(user, c.rights(), 558, 1)) {
-        where += QStringLiteral(" AND l.BillID IN (SELECT BillID FROM AAAAABG WHERE AuditingMan = ?)");
-        binds << user;
-    }
+    if (drafts && user != md::kAdmin && !bills::holdsRight(user, c.rights(), 558, 1))
+        where.add(QStringLiteral("l.BillID IN (SELECT BillID FROM AAAAABG WHERE AuditingMan = ?)"), user);
     // Posted lines carry the stock direction (a sale out is negative); a draft return reads back.
     const QString sign = drafts ? QStringLiteral("(CASE WHEN l.BillType IN (116, 227) THEN -1 ELSE 1 END)") : QStringLiteral("-1");
     const QString sql = QStringLiteral(
@@ -496,8 +499,9 @@ void chosenBillsSaleStat(Call& c)
         "LEFT JOIN AAAAADK u1 ON u1.WareID = s.WareID AND u1.UnitRowNumber = 1 "
         "LEFT JOIN AAAAADK u2 ON u2.WareID = s.WareID AND u2.UnitRowNumber = 2 "
         "LEFT JOIN AAAAADK u3 ON u3.WareID = s.WareID AND u3.UnitRowNumber = 3 ORDER BY RecNo")
-                            .arg(kBillGoodsLines, sign, where);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds);
+                            .arg(kBillGoodsLines, sign, where.text());
+    // The goods lines' statement binds nothing: the conditions' values are the only ones.
+    md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, where.values());
     c.setResult(0);
 }
 
@@ -655,19 +659,16 @@ void transferPeriodToAccounting(Call& c)
     const int type = int(c.integer(2));
     const QString first = c.text(3).trimmed().left(10), last = c.text(4).trimmed().left(10);
     const QString company = c.text(1).trimmed();
-    QString sql = QStringLiteral("SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(cwFlag, 0) = 0 "
-                                 "AND substr(Date, 1, 10) BETWEEN ? AND ?");
-    QVariantList binds{first, last};
-    if (type > 0) {
-        sql += QStringLiteral(" AND BillType = ?");
-        binds << type;
-    }
-    if (!company.isEmpty() && company != md::kRoot) {
-        sql += QStringLiteral(" AND CompanyID = ?");
-        binds << company;
-    }
-    store::Stmt q(c.db()->handle(), sql + QStringLiteral(" ORDER BY Date, BillID"));
-    q.bindAll(binds);
+    store::Sql sql(QStringLiteral("SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(cwFlag, 0) = 0 "
+                                  "AND substr(Date, 1, 10) BETWEEN ? AND ?"),
+                   first, last);
+    if (type > 0)
+        sql += store::Sql(QStringLiteral(" AND BillType = ?"), type);
+    if (!company.isEmpty() && company != md::kRoot)
+        sql += store::Sql(QStringLiteral(" AND CompanyID = ?"), company);
+    sql += QStringLiteral(" ORDER BY Date, BillID");
+    store::Stmt q(c.db()->handle(), sql.text());
+    q.bindAll(sql.values());
     QList<qint64> bills;
     while (q.step())
         bills << q.integer(0);

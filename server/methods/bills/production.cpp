@@ -4,6 +4,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QSet>
 #include <QStringList>
@@ -122,21 +123,19 @@ TemplateCall readTemplateCall(Call& c)
 int readTemplates(Call& c, const TemplateCall& t)
 {
     const qint64 only = t.number.toString().trimmed().toLongLong();
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
         "SELECT t.ID, t.Name AS PLongName, t.WareID AS WareId, IFNULL(g.LongName, '') AS LongName, t.StockID AS StockId, "
         "IFNULL(s.LongName, '') AS SLongName, t.StockID2 AS StockId2, IFNULL(s2.LongName, '') AS S2LongName, t.MakeQuantity, "
         "IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.Standard, '') AS STANDARD, "
         "COALESCE((SELECT LongName FROM AAAAAFN WHERE SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS UNIT, "
         "IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea "
         "FROM SRV_ProdTemplate t LEFT JOIN AAAAAFT g ON g.SelfID = t.WareID LEFT JOIN AAAAAEO s ON s.SelfID = t.StockID "
-        "LEFT JOIN AAAAAEO s2 ON s2.SelfID = t.StockID2 WHERE t.CompanyID = ?");
-    QVariantList binds{t.company};
-    if (only > 0) {
-        sql += QStringLiteral(" AND t.ID = ?");
-        binds << only;
-    }
+        "LEFT JOIN AAAAAEO s2 ON s2.SelfID = t.StockID2 WHERE t.CompanyID = ?"),
+                   t.company);
+    if (only > 0)
+        sql += store::Sql(QStringLiteral(" AND t.ID = ?"), only);
     sql += QStringLiteral(" ORDER BY t.ID");
-    return md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds);
+    return md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values());
 }
 
 int readTemplateRows(Call& c, const TemplateCall& t)
@@ -314,19 +313,20 @@ void saveProductionTemplate(Call& c)
     // Rows that keep their ID are rewritten in place, the template's other rows dropped; an ID
     // sent twice is written once, its second row added.
     QSet<qint64> kept;
-    QVariantList keptBinds{saved};
+    QVariantList keptIds;
     for (const QVariant& v : rows) {
         const qint64 rowId = v.toList().value(0).toLongLong();
         if (mode == QLatin1String("W") && rowId > 0 && !kept.contains(rowId)) {
             kept.insert(rowId);
-            keptBinds << rowId;
+            keptIds << rowId;
         }
     }
     if (code == 0 && mode == QLatin1String("W")) {
-        QString sql = QStringLiteral("DELETE FROM SRV_ProdTemplateRow WHERE TemplateID = ?");
-        if (!kept.isEmpty())
-            sql += QStringLiteral(" AND ID NOT IN (%1)").arg(QStringList(kept.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        if (!md::runQuiet(h, sql, keptBinds))
+        store::Sql sql(QStringLiteral("DELETE FROM SRV_ProdTemplateRow WHERE TemplateID = ?"), saved);
+        if (!keptIds.isEmpty())
+            sql += store::Sql(QStringLiteral(" AND ID NOT IN (%1)").arg(QStringList(keptIds.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                              keptIds);
+        if (!md::runQuiet(h, sql.text(), sql.values()))
             code = -2;
     }
     QSet<qint64> written;

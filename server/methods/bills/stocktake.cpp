@@ -11,6 +11,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/tsql/Execute.h"
 
 #include <QDate>
@@ -76,10 +77,10 @@ const char* const kGoodsJoins =
 
 // The book stock of a warehouse as counted lines: one line per goods and position for goods
 // costed at the weighted average (their lots are one stock), one per lot (batch) for the
-// others. Binds: warehouse, company, then the position when `byPosition`.
-QString stockLinesSql(bool byPosition)
+// others; all positions when `position` is empty.
+store::Sql stockLinesSql(const QString& stock, const QString& company, const QString& position = QString())
 {
-    return QStringLiteral(
+    store::Sql sql(QStringLiteral(
                "SELECT e.WareID, IFNULL(e.PositionID, '') AS PositionID, "
                "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN 0 ELSE e.WareOrder END AS WareOrder, "
                "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN '' ELSE IFNULL(e.BlockNumber, '') END AS BlockNumber, "
@@ -87,9 +88,11 @@ QString stockLinesSql(bool byPosition)
                "CASE WHEN IFNULL(g0.CostingMode, 0) = 0 THEN '' ELSE IFNULL(substr(e.OverdueDate, 1, 10), '') END AS OverdueDate, "
                "ROUND(SUM(e.Quantity), 6) AS Quantity, ROUND(SUM(e.SumTo), 2) AS SumTo "
                "FROM AAAAAEY e JOIN AAAAAFT g0 ON g0.SelfID = e.WareID "
-               "WHERE e.StockID = ? AND e.CompanyID = ?%1 "
-               "GROUP BY 1, 2, 3, 4, 5, 6 HAVING MAX(IFNULL(g0.CostingMode, 0)) = 0 OR ABS(SUM(e.Quantity)) > 1e-9")
-        .arg(byPosition ? QStringLiteral(" AND e.PositionID = ?") : QString());
+               "WHERE e.StockID = ? AND e.CompanyID = ?"),
+                   stock, company);
+    if (!position.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND e.PositionID = ?"), position);
+    return sql + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6 HAVING MAX(IFNULL(g0.CostingMode, 0)) = 0 OR ABS(SUM(e.Quantity)) > 1e-9");
 }
 
 // ---- 1013 one counted row ---------------------------------------------------------------------
@@ -246,30 +249,25 @@ void purgeCheckRows(Call& c)
     const QString person = c.text(2).trimmed();
     const QString stock = c.text(3).trimmed();
     const qint64 tag = c.integer(4);
-    QString where = QStringLiteral("CompanyID = ?");
-    QVariantList binds{company};
-    if (person != QLatin1String("%")) {
-        where += QStringLiteral(" AND PersonID = ?");
-        binds << person;
-    }
-    if (stock != QLatin1String("%")) {
-        where += QStringLiteral(" AND StockID = ?");
-        binds << stock;
-    }
+    store::Where rows;
+    rows.add(QStringLiteral("CompanyID = ?"), company);
+    if (person != QLatin1String("%"))
+        rows.add(QStringLiteral("PersonID = ?"), person);
+    if (stock != QLatin1String("%"))
+        rows.add(QStringLiteral("StockID = ?"), stock);
     // A negative tag takes back the rows of a save that did not finish: those carrying it.
-    if (tag > 0) {
-        where += QStringLiteral(" AND UpdateTag <> ?");
-        binds << tag;
-    } else if (tag < 0) {
-        where += QStringLiteral(" AND UpdateTag = ?");
-        binds << -tag;
-    }
+    if (tag > 0)
+        rows.add(QStringLiteral("UpdateTag <> ?"), tag);
+    else if (tag < 0)
+        rows.add(QStringLiteral("UpdateTag = ?"), -tag);
+    const store::Sql where = rows;
     sqlite3* h = c.handle();
-    const QString ids = QStringLiteral("SELECT IndexID FROM AAAAAEH WHERE ") + where;
-    const qint64 n = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAEH WHERE ") + where, binds).toLongLong();
-    if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEJ WHERE CheckedID IN (%1)").arg(ids), binds) ||
-        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEI WHERE IndexID IN (%1)").arg(ids), binds) ||
-        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEH WHERE ") + where, binds))
+    const QString ids = QStringLiteral("SELECT IndexID FROM AAAAAEH WHERE ") + where.text();
+    const QVariantList& values = where.values();
+    const qint64 n = store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAEH WHERE ") + where.text(), values).toLongLong();
+    if (!md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEJ WHERE CheckedID IN (%1)").arg(ids), values) ||
+        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEI WHERE IndexID IN (%1)").arg(ids), values) ||
+        !md::runQuiet(h, QStringLiteral("DELETE FROM AAAAAEH WHERE ") + where.text(), values))
         throw MethodError("the counted rows could not be discarded");
     c.setResult(n);
 }
@@ -287,7 +285,7 @@ void loadCheckRows(Call& c)
     const QString person = c.text(3).trimmed();
     const QString stock = c.text(4).trimmed();
     const QString position = c.text(5).trimmed();
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
                       "SELECT l.WareID AS SelfID, l.StockID AS \"仓库编号\", "
                       "CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS \"单价\", "
                       "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity AS \"库存量\", l.ReferQuantity AS \"参考库存量\", "
@@ -299,14 +297,12 @@ void loadCheckRows(Call& c)
                       "l.OverdueDate AS \"保质日期\", IFNULL(g.StrictSerial, 0) AS StrictSerial, l.PositionID AS \"货位编号\", "
                       "IFNULL(p.LongName, '') AS \"货位名称\", %1 FROM AAAAAEH l%2 "
                       "WHERE l.CompanyID = ? AND l.PersonID = ? AND l.StockID = ?")
-                      .arg(QLatin1String(kGoodsFields), QLatin1String(kGoodsJoins));
-    QVariantList binds{company, person, stock};
-    if (!allPositions(position)) {
-        sql += QStringLiteral(" AND l.PositionID = ?");
-        binds << position;
-    }
+                      .arg(QLatin1String(kGoodsFields), QLatin1String(kGoodsJoins)),
+                   company, person, stock);
+    if (!allPositions(position))
+        sql += store::Sql(QStringLiteral(" AND l.PositionID = ?"), position);
     sql += QStringLiteral(" ORDER BY l.IndexID");
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values()));
 }
 
 // ---- 1135 and 1150 stock lines ----------------------------------------------------------------
@@ -329,32 +325,28 @@ void loadCheckWare(Call& c)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList binds{stock, company};
     const bool byPosition = !allPositions(position);
-    if (byPosition)
-        binds << position;
-    QString filter = QStringLiteral("WareID = ?");
-    binds << ware;
-    if (batch > 0) {
-        filter += QStringLiteral(" AND WareOrder = ?");
-        binds << batch;
-    }
+    store::Where filter;
+    filter.add(QStringLiteral("WareID = ?"), ware);
+    if (batch > 0)
+        filter.add(QStringLiteral("WareOrder = ?"), batch);
+    const store::Sql held = QStringLiteral("SELECT * FROM (") + stockLinesSql(stock, company, byPosition ? position : QString()) +
+                            QStringLiteral(") WHERE ") + filter.sql();
     // The zero line stands in only when the warehouse holds none of the goods.
-    const QString lines = QStringLiteral("SELECT * FROM (%1) WHERE %2 UNION ALL SELECT ?, ?, ?, '', '', '', 0, 0 "
-                                         "WHERE NOT EXISTS (SELECT 1 FROM (%1) WHERE %2)")
-                              .arg(stockLinesSql(byPosition), filter);
-    QVariantList all = binds;
-    all << ware << (byPosition ? position : QString()) << (batch > 0 ? batch : 0);
-    all << binds;
-    const QString sql = QStringLiteral(
+    const store::Sql lines = held +
+                             store::Sql(QStringLiteral(" UNION ALL SELECT ?, ?, ?, '', '', '', 0, 0 WHERE NOT EXISTS ("), ware,
+                                        byPosition ? position : QString(), batch > 0 ? batch : 0) +
+                             held + QStringLiteral(")");
+    const store::Sql sql = QStringLiteral(
                             "SELECT l.WareID AS SelfID, l.WareOrder, l.BlockNumber, l.PositionID, IFNULL(p.LongName, '') AS PositionName, "
                             "l.ProduceDate, l.OverdueDate, IFNULL(g.PriceRetail, 0) AS \"零售价\", l.Quantity AS \"库存量\", "
                             "0.0 AS \"参考库存量\", l.SumTo AS \"金额\", IFNULL(g.Standard, '') AS \"规格\", "
                             "IFNULL(g.WareType, '') AS \"型号\", IFNULL(g.ProducingArea, '') AS ProducingArea, "
                             "IFNULL(g.CostingMode, 0) AS CostingMode, IFNULL(g.StrictSerial, 0) AS StrictSerial, %1 "
-                            "FROM (%2) l%3 ORDER BY l.PositionID, l.WareOrder")
-                            .arg(QLatin1String(kGoodsFields), lines, QLatin1String(kGoodsJoins));
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, all));
+                            "FROM (")
+                                .arg(QLatin1String(kGoodsFields)) +
+                            lines + QStringLiteral(") l%1 ORDER BY l.PositionID, l.WareOrder").arg(QLatin1String(kGoodsJoins));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql.text(), sql.values()));
 }
 
 // (1150) operator, company, warehouse, position, list kind (0 the whole stock, 1 the goods no
@@ -375,29 +367,27 @@ void loadCheckStockList(Call& c)
         return c.setResult(-1);
     }
     const bool byPosition = !allPositions(position);
-    const QString counted = QStringLiteral(
+    const store::Sql counted(QStringLiteral(
         "LEFT JOIN (SELECT WareID, IFNULL(PositionID, '') AS PositionID, IFNULL(WareOrder, 0) AS WareOrder, "
         "SUM(CheckedNumber) AS CheckedNumber, SUM(CheckedReferNumber) AS CheckedReferNumber FROM AAAAAEH "
         "WHERE CompanyID = ? AND StockID = ? GROUP BY 1, 2, 3) k ON k.WareID = l.WareID AND k.PositionID = l.PositionID "
-        "AND k.WareOrder = l.WareOrder");
+        "AND k.WareOrder = l.WareOrder"),
+                             company, stock);
     // A lot keeps no reference quantity, so the book's reference quantity is nil here.
-    const QString sql = QStringLiteral(
+    // A line nobody counted has no counted figures (NULL), which is not a count of zero.
+    const store::Sql sql = QStringLiteral(
                             "SELECT l.WareID AS SelfID, CASE WHEN ABS(l.Quantity) > 1e-9 THEN ROUND(l.SumTo / l.Quantity, 6) ELSE 0 END AS Price, "
                             "IFNULL(g.PriceRetail, 0) AS PriceRetail, l.Quantity, 0.0 AS ReferQuantity, l.SumTo, "
                             "k.CheckedNumber AS CheckedNumber, k.CheckedReferNumber AS CheckedReferNumber, "
                             "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, "
                             "IFNULL(g.ProducingArea, '') AS ProducingArea, l.WareOrder, l.BlockNumber, IFNULL(g.CostingMode, 0) AS CostingMode, "
                             "l.ProduceDate, l.OverdueDate, IFNULL(g.StrictSerial, 0) AS StrictSerial, l.PositionID, "
-                            "IFNULL(p.LongName, '') AS PositionName, %1 FROM (%2) l %3%4%5 ORDER BY g.CodeName, l.PositionID, l.WareOrder")
-                            .arg(QLatin1String(kGoodsFields), stockLinesSql(byPosition), counted, QLatin1String(kGoodsJoins),
-                                 kind == 1 ? QStringLiteral(" WHERE k.WareID IS NULL") : QString());
-    // A line nobody counted has no counted figures (NULL), which is not a count of zero.
-    // The counted join binds first in the text, the stock lines inside the FROM before it.
-    QVariantList ordered{stock, company};
-    if (byPosition)
-        ordered << position;
-    ordered << company << stock;
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql, ordered));
+                            "IFNULL(p.LongName, '') AS PositionName, %1 FROM (")
+                                .arg(QLatin1String(kGoodsFields)) +
+                            stockLinesSql(stock, company, byPosition ? position : QString()) + QStringLiteral(") l ") + counted +
+                            QStringLiteral("%1%2 ORDER BY g.CodeName, l.PositionID, l.WareOrder")
+                                .arg(QLatin1String(kGoodsJoins), kind == 1 ? QStringLiteral(" WHERE k.WareID IS NULL") : QString());
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql.text(), sql.values()));
 }
 
 // AAAAAWF operator, company, warehouse, goods, batch number, check date: what was booked into
@@ -415,18 +405,16 @@ tsql::ExecResult movementsAfter(store::Db& db, const QVariantList& args, const t
     const QString ware = args[3].toString();
     const qint64 batch = args[4].toLongLong();
     const QString date = args[5].toString().trimmed().left(10);
-    QString sql = QStringLiteral("SELECT IFNULL(SUM(m.Quantity), 0) AS Quantity, IFNULL(SUM(m.ReferQuantity), 0) AS ReferQuantity, "
-                                 "IFNULL(ROUND(SUM(m.SumTo), 2), 0) AS SumTo FROM SRV_StockMove m "
-                                 "WHERE m.StockKind = 0 AND m.CompanyID = ? AND m.StockID = ? AND m.WareID = ? "
-                                 "AND substr(m.\"Date\", 1, 10) > ?");
+    store::Sql sql(QStringLiteral("SELECT IFNULL(SUM(m.Quantity), 0) AS Quantity, IFNULL(SUM(m.ReferQuantity), 0) AS ReferQuantity, "
+                                  "IFNULL(ROUND(SUM(m.SumTo), 2), 0) AS SumTo FROM SRV_StockMove m "
+                                  "WHERE m.StockKind = 0 AND m.CompanyID = ? AND m.StockID = ? AND m.WareID = ? "
+                                  "AND substr(m.\"Date\", 1, 10) > ?"),
+                   company, stock, ware, date);
+    if (batch > 0)
+        sql += store::Sql(QStringLiteral(" AND m.LotID IN (SELECT IndexID FROM AAAAAEY WHERE WareID = ? AND WareOrder = ?)"), ware, batch);
     // Nothing booked after the date is no row: the caller's figures stand as they are.
-    QVariantList binds{company, stock, ware, date};
-    if (batch > 0) {
-        sql += QStringLiteral(" AND m.LotID IN (SELECT IndexID FROM AAAAAEY WHERE WareID = ? AND WareOrder = ?)");
-        binds << ware << batch;
-    }
     sql += QStringLiteral(" HAVING COUNT(*) > 0");
-    if (!store::queryPacket(db.handle(), sql, binds, &r.rows, &r.error))
+    if (!store::queryPacket(db.handle(), sql.text(), sql.values(), &r.rows, &r.error))
         return r;
     r.code = r.rows.rows.isEmpty() ? -2 : 0;
     r.hasRows = true;
@@ -469,10 +457,12 @@ void stockCheckPrepare(Call& c)
     if (op == QLatin1String("A")) {
         if (!isDateOrEmpty(date) || date.isEmpty())
             return c.setResult(-1);
-        const QString sql = QStringLiteral("INSERT INTO SRV_CheckSnapshot(CompanyID, StockID, SnapDate, WareID, PositionID, WareOrder, Quantity, SumTo) "
-                                           "SELECT ?, ?, ?, l.WareID, l.PositionID, l.WareOrder, l.Quantity, l.SumTo FROM (%1) l")
-                                .arg(stockLinesSql(false));
-        if (!md::runQuiet(h, sql, {company, stock, date, stock, company}))
+        const store::Sql sql =
+            store::Sql(QStringLiteral("INSERT INTO SRV_CheckSnapshot(CompanyID, StockID, SnapDate, WareID, PositionID, WareOrder, Quantity, "
+                                      "SumTo) SELECT ?, ?, ?, l.WareID, l.PositionID, l.WareOrder, l.Quantity, l.SumTo FROM ("),
+                       company, stock, date) +
+            stockLinesSql(stock, company) + QStringLiteral(") l");
+        if (!md::runQuiet(h, sql.text(), sql.values()))
             return c.setResult(-1);
         // A warehouse without stock still has its snapshot: everything counted there is found.
         md::runQuiet(h, QStringLiteral("INSERT INTO SRV_CheckSnapshot(CompanyID, StockID, SnapDate) SELECT ?, ?, ? "
@@ -495,7 +485,7 @@ void loadStockCheckBills(Call& c)
     const QString end = c.text(3).trimmed().left(10);
     const QString stock = c.text(4).trimmed();
     const QString filter = c.text(6).trimmed();
-    QString sql = QStringLiteral(
+    store::Sql sql(QStringLiteral(
         "SELECT m.Number, IFNULL(k.LongName, '') AS kLongName, IFNULL(d.LongName, '') AS mLongName, substr(m.\"Date\", 1, 10) AS \"Date\", "
         "IFNULL(substr(m.ToDate, 1, 10), '') AS TODATE, IFNULL(e.LongName, '') AS eLongName, "
         "CASE WHEN IFNULL(m.CheckState, 0) = 0 THEN '未处理' ELSE '已处理' END AS CheckState, IFNULL(m.summary, '') AS SUMMARY, "
@@ -503,23 +493,17 @@ void loadStockCheckBills(Call& c)
         "IFNULL(m.SpillBillTag, 0) AS SpillBillTag FROM AAAAABJ m LEFT JOIN AAAAAEO k ON k.SelfID = m.StockID "
         "LEFT JOIN AAAAABS d ON d.SelfID = m.BranchID AND m.BranchID <> '' LEFT JOIN AAAAADG e ON e.SelfID = m.PersonID AND m.PersonID <> '' "
         "WHERE m.BillType = ? AND m.Draft = 0 AND m.StageID IS NULL AND IFNULL(m.Abolish, 'F') <> 'T' AND IFNULL(m.CheckState, 0) = ? "
-        "AND substr(m.\"Date\", 1, 10) BETWEEN ? AND ?");
-    QVariantList binds{kStocktakingBill, mode == 1 ? 1 : 0, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
-                       end.isEmpty() ? QStringLiteral("9999-12-31") : end};
-    if (!company.isEmpty() && company != md::kRoot) {
-        sql += QStringLiteral(" AND m.CompanyID = ?");
-        binds << company;
-    }
-    if (!stock.isEmpty()) {
-        sql += QStringLiteral(" AND m.StockID = ?");
-        binds << stock;
-    }
-    if (filter != md::kAdmin) {
-        sql += QStringLiteral(" AND m.AuditingMan = ?");
-        binds << user;
-    }
+        "AND substr(m.\"Date\", 1, 10) BETWEEN ? AND ?"),
+                   kStocktakingBill, mode == 1 ? 1 : 0, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
+                   end.isEmpty() ? QStringLiteral("9999-12-31") : end);
+    if (!company.isEmpty() && company != md::kRoot)
+        sql += store::Sql(QStringLiteral(" AND m.CompanyID = ?"), company);
+    if (!stock.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND m.StockID = ?"), stock);
+    if (filter != md::kAdmin)
+        sql += store::Sql(QStringLiteral(" AND m.AuditingMan = ?"), user);
     sql += QStringLiteral(" ORDER BY m.\"Date\", m.BillID");
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, binds));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values()));
 }
 
 struct CheckDifference {

@@ -8,6 +8,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 #include <cmath>
@@ -289,21 +290,17 @@ double soldSince(sqlite3* h, int kind, const QString& ware, const QString& clien
         lines = QStringLiteral("AAAAAAT");
         types = QStringLiteral("222, 223");
     }
-    QString sql = QStringLiteral("SELECT IFNULL(SUM(ABS(l.Quantity) * (CASE WHEN l.UnitRate = 0 THEN 1 ELSE l.UnitRate END)), 0) "
-                                 "FROM %1 m JOIN %2 l ON l.BillID = m.BillID WHERE %3 AND m.StageID IS NULL "
-                                 "AND IFNULL(m.OldAbolish, 'F') NOT IN ('T', '1') AND m.BillType IN (%4) "
-                                 "AND l.WareID = ? AND substr(m.Date, 1, 10) >= ?")
-                      .arg(master, lines, state, types);
-    QVariantList binds{ware, since};
-    if (!client.isEmpty()) {
-        sql += QStringLiteral(" AND m.ClientID = ?");
-        binds << client;
-    }
-    if (!certificate.isEmpty()) {
-        sql += QStringLiteral(" AND TRIM(l.MemoField2) = ?");
-        binds << certificate;
-    }
-    return store::scalar(h, sql, binds).toDouble();
+    store::Sql sql(QStringLiteral("SELECT IFNULL(SUM(ABS(l.Quantity) * (CASE WHEN l.UnitRate = 0 THEN 1 ELSE l.UnitRate END)), 0) "
+                                  "FROM %1 m JOIN %2 l ON l.BillID = m.BillID WHERE %3 AND m.StageID IS NULL "
+                                  "AND IFNULL(m.OldAbolish, 'F') NOT IN ('T', '1') AND m.BillType IN (%4) "
+                                  "AND l.WareID = ? AND substr(m.Date, 1, 10) >= ?")
+                       .arg(master, lines, state, types),
+                   ware, since);
+    if (!client.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND m.ClientID = ?"), client);
+    if (!certificate.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND TRIM(l.MemoField2) = ?"), certificate);
+    return store::scalar(h, sql.text(), sql.values()).toDouble();
 }
 
 // ---- 30044 the settings ------------------------------------------------------------------------
