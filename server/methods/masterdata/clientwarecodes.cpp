@@ -5,6 +5,7 @@
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 namespace server {
 namespace {
@@ -34,25 +35,27 @@ bool isPartner(store::Db& db, const QString& id)
 void listCodes(Call& c, store::Db& db, bool wholeList)
 {
     const QString partner = partnerArg(c);
-    QVariantList binds{partner == QLatin1String("%") ? QString() : partner};
-    QString where = QStringLiteral("G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0");
+    store::Where where;
+    where.add(QStringLiteral("G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0"));
     if (wholeList) {
-        where += QStringLiteral(" AND IFNULL(G.NodeSum, 0) = 0");
+        where.add(QStringLiteral("IFNULL(G.NodeSum, 0) = 0"));
     } else {
         const QString parent = c.text(3).trimmed();
-        where += QStringLiteral(" AND G.ParentID = ?");
-        binds << (parent.isEmpty() ? md::kRoot : parent);
+        where.add(QStringLiteral("G.ParentID = ?"), parent.isEmpty() ? md::kRoot : parent);
     }
-    const QString sql = QStringLiteral(
+    // The partner is ?1 of the select list; the conditions' values follow it.
+    const store::Sql sql = store::Sql(QStringLiteral(
                             "SELECT G.SelfID, G.ParentID, G.NodeIndex, IFNULL(G.NodeSum, 0) AS NodeSum, G.CodeName, "
                             "IFNULL((SELECT V.CodeName FROM AAAAAFV V WHERE V.MultiMode = 1 AND V.ClientID = ?1 AND "
                             "V.WareID = G.SelfID AND TRIM(V.CodeName) <> '' ORDER BY V.IndexID DESC LIMIT 1), '') AS CodeName1, "
                             "G.LongName, G.Standard, G.WareType, "
                             "COALESCE(NULLIF(G.UnitName0, ''), (SELECT U.LongName FROM AAAAAFN U WHERE U.SelfID = G.UnitID), '') "
-                            "AS Unit1, G.ProducingArea FROM AAAAAFT G WHERE %1 ORDER BY %2")
-                            .arg(where, wholeList ? QStringLiteral("G.CodeName, G.SelfID")
-                                                  : QStringLiteral("IFNULL(G.NodeSum, 0) > 0 DESC, G.NodeIndex, G.SelfID"));
-    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql, binds, "client goods codes");
+                            "AS Unit1, G.ProducingArea FROM AAAAAFT G WHERE "),
+                                      partner == QLatin1String("%") ? QString() : partner) +
+                           where.sql() +
+                           QStringLiteral(" ORDER BY %1").arg(wholeList ? QStringLiteral("G.CodeName, G.SelfID")
+                                                                         : QStringLiteral("IFNULL(G.NodeSum, 0) > 0 DESC, G.NodeIndex, G.SelfID"));
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql.text(), sql.values(), "client goods codes");
     c.setResult(n < 0 ? -1 : 0);
 }
 

@@ -13,6 +13,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 
 #include <QDir>
@@ -188,29 +189,28 @@ void batchChangeWares(Call& c)
         return c.setResult(0);
 
     // The chosen records: by class prefix, or by IndexID.
-    QStringList where;
-    QVariantList whereBinds;
-    for (const QString& cls : classes) {
-        where.append(QStringLiteral("substr(SelfID, 1, %1) = ?").arg(cls.size()));
-        whereBinds.append(cls);
-    }
+    store::Where any = store::Where::any();
+    for (const QString& cls : classes)
+        any.add(QStringLiteral("substr(SelfID, 1, %1) = ?").arg(cls.size()), cls);
     if (!ids.isEmpty()) {
         QStringList marks;
         for (int i = 0; i < ids.size(); ++i)
             marks.append(QStringLiteral("?"));
-        where.append(QStringLiteral("IndexID IN (%1)").arg(marks.join(QLatin1Char(','))));
-        whereBinds.append(ids);
+        any.add(QStringLiteral("IndexID IN (%1)").arg(marks.join(QLatin1Char(','))), ids);
     }
-    const QString chosen = QStringLiteral("SelfID <> '00000' AND IFNULL(deleted, 0) = 0 AND (%1)")
-                               .arg(where.join(QStringLiteral(" OR ")));
-    store::Stmt pick(db.handle(), QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE ") + chosen);
-    pick.bindAll(whereBinds);
+    store::Where chosenWhere;
+    chosenWhere.add(QStringLiteral("SelfID <> '00000' AND IFNULL(deleted, 0) = 0")).add(any);
+    const store::Sql chosen = chosenWhere;
+    const store::Sql picked = QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE ") + chosen;
+    store::Stmt pick(db.handle(), picked.text());
+    pick.bindAll(picked.values());
     while (pick.step())
         md::requireRecordRight(c, db, kGoodsTable, pick.text(0), 2);
 
     QString error;
-    if (!md::run("goods", db, QStringLiteral("UPDATE AAAAAFT SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), chosen),
-                 binds + whereBinds, &error))
+    // The assignments' values in their order, then the chosen records'.
+    const store::Sql update = store::Sql(QStringLiteral("UPDATE AAAAAFT SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))), binds) + chosen;
+    if (!md::run("goods", db, update.text(), update.values(), &error))
         return c.setResult(-1);
     c.setResult(db.changes());
 }

@@ -8,6 +8,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 
@@ -148,36 +149,30 @@ void listMemos(Call& c)
     md::requireArgs(c, 8, "SrvListMemos");
     md::requireDb(c);
     const QString user = c.requireOwnUser(0);
-    QStringList where{QStringLiteral("SelfID <> '00000'"), QStringLiteral("IFNULL(deleted, 0) = 0"),
-                      QStringLiteral("IFNULL(NodeSum, 0) = 0"),
-                      QStringLiteral("(IFNULL(Private, 0) = 0 OR IFNULL(PersonID, '') = ?)")};
-    QVariantList binds{user};
-    if (const QString client = c.text(2).trimmed(); !client.isEmpty()) {
-        where << QStringLiteral("ClientID = ?");
-        binds << client;
-    }
-    if (const QString ware = c.text(3).trimmed(); !ware.isEmpty()) {
-        where << QStringLiteral("WareID = ?");
-        binds << ware;
-    }
-    if (const QString text = c.text(4).trimmed(); !text.isEmpty()) {
-        where << QStringLiteral("instr(Content, ?) > 0");
-        binds << text;
-    }
+    store::Where where;
+    where.add(QStringLiteral("SelfID <> '00000'"))
+        .add(QStringLiteral("IFNULL(deleted, 0) = 0"))
+        .add(QStringLiteral("IFNULL(NodeSum, 0) = 0"))
+        .add(QStringLiteral("(IFNULL(Private, 0) = 0 OR IFNULL(PersonID, '') = ?)"), user);
+    if (const QString client = c.text(2).trimmed(); !client.isEmpty())
+        where.add(QStringLiteral("ClientID = ?"), client);
+    if (const QString ware = c.text(3).trimmed(); !ware.isEmpty())
+        where.add(QStringLiteral("WareID = ?"), ware);
+    if (const QString text = c.text(4).trimmed(); !text.isEmpty())
+        where.add(QStringLiteral("instr(Content, ?) > 0"), text);
     if (c.integer(5) != 1)
-        where << QStringLiteral("IFNULL(Execute, 0) = 0");
-    if (c.integer(6) == 1) {
-        where << QStringLiteral("IFNULL(Execute, 0) = 0") << QStringLiteral("substr(IFNULL(MemoDate, ''), 1, 10) <= ?");
-        binds << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    }
+        where.add(QStringLiteral("IFNULL(Execute, 0) = 0"));
+    if (c.integer(6) == 1)
+        where.add(QStringLiteral("IFNULL(Execute, 0) = 0"))
+            .add(QStringLiteral("substr(IFNULL(MemoDate, ''), 1, 10) <= ?"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     const QString sql =
         QStringLiteral("SELECT substr(IFNULL(InputDate, ''), 1, 10) AS InputDate, substr(IFNULL(MemoDate, ''), 1, 10) AS MemoDate, "
                        "IFNULL(ClientName, '') AS ClientName, IFNULL(WareName, '') AS WareName, IFNULL(Content, '') AS Content, "
                        "IFNULL(Private, 0) AS Private, IFNULL(Execute, 0) AS Execute, IFNULL(PersonName, '') AS PersonName, "
                        "SelfID, IFNULL(ClientID, '') AS ClientID, IFNULL(WareID, '') AS WareID FROM AAAAADA WHERE %1 "
                        "ORDER BY MemoDate, InputDate, SelfID")
-            .arg(where.join(QStringLiteral(" AND ")));
-    const int rows = md::prepareRows(c, kQueryProvider, c.handle(), sql, binds, "memo list");
+            .arg(where.text());
+    const int rows = md::prepareRows(c, kQueryProvider, c.handle(), sql, where.values(), "memo list");
     c.setResult(rows < 0 ? -1 : rows);
 }
 
