@@ -32,8 +32,8 @@ void WeekService(NewcomerDriver& d);
 // Shelves, in a new set: positions switched on, a warehouse's shelf grid, a position on a cell,
 // goods found there, and the position graph showing them.
 void WeekShelves(NewcomerDriver& d);
-// Trading: a sales order issued in part through 调单据 with its quantity typed over, and a payment
-// that settles the supplier's purchase with 自动分配.
+// Trading: a sales order issued in part through 调单据 with its quantity typed over, a payment
+// that settles the supplier's purchase with 自动分配, and an order in boxes sold in fewer boxes.
 void WeekTrading(NewcomerDriver& d);
 // The month's close at the end of the week: refused while the till's card sale is unsettled,
 // done once 零售业务结存 has taken it into a sales bill.

@@ -3,7 +3,9 @@
 // 调单据 ▸ 销售订货单, the customer takes fewer than ordered, and the line's amount follows the
 // quantity typed over it into the post; the order keeps the rest open. Then the options of the
 // trading bills switched on in 系统配置 under their names: a payment to the supplier lists its
-// open purchase, 自动分配 settles part of it, and the payable falls by what was paid.
+// open purchase, 自动分配 settles part of it, and the payable falls by what was paid. Then double
+// units: a goods of 个 with a box of 12, ordered in boxes, the order taken with fewer boxes, the
+// stock report showing the rest in boxes and pieces.
 #include "NewcomerDriver.h"
 #include "ShopSteps.h"
 #include "WeekStages.h"
@@ -11,6 +13,7 @@
 #include "admin/options/SystemConfig.h"
 #include "admin/period/PeriodDialogs.h"
 #include "bills/money/uBillMoneyExes.h"
+#include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "forms/BillMessageBox.h"
@@ -52,31 +55,6 @@ Form* openBill(NewcomerDriver& d, const char* item, int type)
 }
 
 QWidget* saveButton(TfrmBaseBillForm& f) { return f.TBToolbar1->widgetForAction(f.tbSave); }
-
-// The sales order: P02 ordered at its price, typed and saved.
-void typeTheOrder(NewcomerDriver& d, const QString& qty, const QString& price)
-{
-    auto* f = openBill<TfrmBillOrderForm>(d, "menu_qx_3305", 114);
-    ASSERT_TRUE(f);
-    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
-    TStringExGrid* g = f->MainGrid;
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
-    d.keys(QStringLiteral("P02"));
-    d.key(Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
-    d.keys(qty);
-    d.key(Qt::Key_Tab);
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Price), 1));
-    d.keys(price);
-    d.key(Qt::Key_Tab);
-    const int before = int(d.messages.size());
-    ASSERT_NO_FATAL_FAILURE(click(saveButton(*f)));
-    EXPECT_EQ(d.messages.mid(before), QStringList());
-    EXPECT_EQ(readSet(d, QStringLiteral("SELECT L.Quantity || '|' || L.Price FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
-                                        "WHERE M.BillType = 114")),
-              QStringList{QString::number(qty.toDouble(), 'f', 1) + u'|' + QString::number(price.toDouble(), 'f', 1)});
-    f->parentWidget()->close();
-}
 
 // 调单据 on the bill's toolbar, then the menu's entry of `caption`.
 void chooseSourceItem(TfrmBillSellBuy& f, const QString& caption)
@@ -217,6 +195,180 @@ void payTheSupplier(NewcomerDriver& d, const QString& paid)
     f->parentWidget()->close();
 }
 
+// 商品资料 ▸ 增加: a goods counted in 个 with a second unit 箱 of `rate`, typed into its units grid
+// (each new unit name is saved when asked).
+void addBoxedGoods(NewcomerDriver& d, const QString& name, const QString& code, const QString& rate)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_0100"));
+    TfrmBasicInfo* goods = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(goods);
+    d.scripts.push_back(d.saveRecord({{"LongNameEdit", name}, {"CodeNameEdit", code}}, [rate, &d](QDialog& dialog) {
+        auto* g = dialog.findChild<TStringExGrid*>(QStringLiteral("WarePriceGrid"));
+        ASSERT_TRUE(g);
+        const struct {
+            int col, row;
+            QString text;
+        } cells[] = {{1, 2, QStringLiteral("箱")}, {3, 2, rate}, {1, 1, QStringLiteral("个")}};
+        // The record dialog does not take the activation here: keys go to its focus directly.
+        for (const auto& c : cells) {
+            ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(c.col), c.row));
+            QApplication::processEvents();
+            typeKeys(dialog.focusWidget(), c.text);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(4), 1));
+        EXPECT_EQ(g->GetGridCell(g->GetColByColIndex(1), 1), QStringLiteral("个"));
+        EXPECT_EQ(g->GetGridCell(g->GetColByColIndex(1), 2), QStringLiteral("箱"));
+        EXPECT_DOUBLE_EQ(g->GetGridCell(g->GetColByColIndex(3), 2).toDouble(), rate.toDouble());
+    }));
+    d.scripts.push_back(d.cancel());
+    d.clickTool(*goods, goods->tbAdd);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_GT(rowWith(*goods, name), 0);
+    goods->parentWidget()->close();
+}
+
+// The unit picker of a line's 单位 cell: the row of `unit` chosen.
+Script chooseUnit(const QString& unit)
+{
+    return [unit](QDialog& dialog) {
+        auto* picker = qobject_cast<TfrmSelectPrePrice*>(&dialog);
+        ASSERT_TRUE(picker) << dialog.metaObject()->className();
+        int row = 0;
+        for (int r = 1; r < picker->MainGrid->RowCount() && !row; ++r)
+            if (picker->MainGrid->GetGridCell(1, r).trimmed() == unit)
+                row = r;
+        ASSERT_GT(row, 0) << unit.toStdString();
+        QTest::mouseClick(picker->MainGrid->viewport(), Qt::LeftButton, {}, picker->MainGrid->CellRect(1, row).center());
+        click(picker->Btn_OK);
+    };
+}
+
+// A sales order of `code` typed and saved: `qty` at `price`, in `unit` when one is named (its 单位
+// cell double-clicked and the unit chosen in the picker).
+void saveOrder(NewcomerDriver& d, const QString& code, const QString& qty, const QString& price, const QString& unit = {})
+{
+    auto* f = openBill<TfrmBillOrderForm>(d, "menu_qx_3305", 114);
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Code), 1));
+    d.keys(code);
+    d.key(Qt::Key_Return);
+    if (!unit.isEmpty()) {
+        d.scripts.push_back(chooseUnit(unit));
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Unit), 1, true));
+        EXPECT_TRUE(d.scripts.empty()) << "the 单位 cell opens the unit picker";
+        d.scripts.clear();
+        EXPECT_EQ(f->Cell(ordcol::Unit, 1), unit);
+        ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    }
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Qty), 1));
+    d.keys(qty);
+    d.key(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(ordcol::Price), 1));
+    d.keys(price);
+    d.key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(f->Cell(ordcol::Amount, 1).toDouble(), qty.toDouble() * price.toDouble());
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(saveButton(*f)));
+    EXPECT_EQ(d.messages.mid(before), QStringList());
+    f->parentWidget()->close();
+}
+
+// The sales order: P02 ordered at its price, typed and saved.
+void typeTheOrder(NewcomerDriver& d, const QString& qty, const QString& price)
+{
+    ASSERT_NO_FATAL_FAILURE(saveOrder(d, QStringLiteral("P02"), qty, price));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT L.Quantity || '|' || L.Price FROM AAAAABJ M JOIN AAAAAAX L ON L.BillID = M.BillID "
+                                        "WHERE M.BillType = 114")),
+              QStringList{QString::number(qty.toDouble(), 'f', 1) + u'|' + QString::number(price.toDouble(), 'f', 1)});
+}
+
+// The stock status report's row of a goods: its quantity in base units and as the units spell it.
+std::pair<double, QString> reportedUnits(NewcomerDriver& d, const QString& name)
+{
+    std::pair<double, QString> out{-1, QString()};
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_50")); }();
+    TfrmQueryStockWare* report = d.lastWindow<TfrmQueryStockWare>();
+    if (!report)
+        return out;
+    for (const TStockStatusRow& r : StockStatusRows(*report))
+        if (!r.IsClass && r.Cell(swName) == name)
+            out = {r.Quantity(), r.Cell(swMixedQty)};
+    report->parentWidget()->close();
+    return out;
+}
+
+// A quantity of pieces as boxes of `rate` and the pieces left over, as the stock report spells it.
+QString inBoxes(double pieces, int rate)
+{
+    const int whole = int(pieces);
+    const int boxes = whole / rate, rest = whole % rate;
+    if (boxes == 0)
+        return QString::number(rest) + QStringLiteral("个");
+    return QString::number(boxes) + QStringLiteral("箱") + (rest ? QString::number(rest) + QStringLiteral("个") : QString());
+}
+
+// Double units switched on; a goods of 个 with a box of 12; 65 pieces bought; an order of 3 boxes
+// at 72 taken as 2 boxes in the sales issue: amount 144, 24 pieces out, the stock shown in boxes
+// and pieces.
+void sellInBoxes(NewcomerDriver& d)
+{
+    const int rate = 12;
+    const double bought = 65, boxPrice = 72, ordered = 3, taken = 2;
+    const QString name = QStringLiteral("火花塞"), code = QStringLiteral("P03");
+    ASSERT_NO_FATAL_FAILURE(switchOn(d, QStringLiteral("启动双单位功能")));
+    ASSERT_NO_FATAL_FAILURE(addBoxedGoods(d, name, code, QString::number(rate)));
+    TfrmBillSellBuy* purchase = d.typeBill("menu_qx_3201", 112, QStringLiteral("S01"), {{code, QString::number(bought), QStringLiteral("5")}});
+    ASSERT_TRUE(purchase);
+    EXPECT_EQ(d.post(*purchase), QStringList());
+    purchase->parentWidget()->close();
+    EXPECT_EQ(reportedUnits(d, name), std::make_pair(bought, inBoxes(bought, rate)));
+
+    ASSERT_NO_FATAL_FAILURE(saveOrder(d, code, QString::number(ordered), QString::number(boxPrice), QStringLiteral("箱")));
+    auto* f = openBill<TfrmBillSellBuy>(d, "menu_qx_3307", 115);
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&dialog);
+        ASSERT_TRUE(p) << dialog.metaObject()->className();
+        ASSERT_GE(p->ListedRows(), 1);
+        // The order of boxes is the last one listed.
+        QTest::mouseClick(p->MainGrid->viewport(), Qt::LeftButton, {}, p->MainGrid->CellRect(1, p->ListedRows()).center());
+        click(p->ToolBar->widgetForAction(p->tbSelect));
+    });
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&dialog);
+        ASSERT_TRUE(p) << dialog.metaObject()->className();
+        click(p->ToolBar->widgetForAction(p->tbAll));
+        click(p->ToolBar->widgetForAction(p->tbOpen));
+    });
+    ASSERT_NO_FATAL_FAILURE(chooseSourceItem(*f, QStringLiteral("销售订货单")));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_EQ(f->Cell(sbcol::Unit, 1), QStringLiteral("箱"));
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Qty, 1).toDouble(), ordered);
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Price, 1).toDouble(), boxPrice);
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Amount, 1).toDouble(), ordered * boxPrice);
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.clickBillCell(*f, sbcol::Qty, 1));
+    d.keys(QString::number(taken));
+    d.key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Amount, 1).toDouble(), taken * boxPrice);
+    EXPECT_EQ(d.post(*f), QStringList());
+    f->parentWidget()->close();
+    // What the customer owes for it, and the stock in pieces and in boxes and pieces.
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT ABS(L.Quantity) || '|' || ABS(L.SumTo) FROM AAAAABG M JOIN AAAAABB L ON L.BillID = M.BillID "
+                                        "WHERE M.BillType = 115 AND M.Draft = 2 AND L.SourceBillType = 114 AND L.UnitRate = %1").arg(rate)),
+              QStringList{QString::number(taken, 'f', 1) + u'|' + QString::number(taken * boxPrice, 'f', 1)});
+    const double left = bought - taken * rate;
+    EXPECT_EQ(reportedUnits(d, name), std::make_pair(left, inBoxes(left, rate)));
+}
+
 // 系统月结存 for the month up to today: the questions answered OK, 月结存 clicked; the dialog is
 // left by 退出 when it stays open. The messages it gave.
 QStringList closeTheMonth(NewcomerDriver& d)
@@ -269,6 +421,7 @@ void WeekTrading(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(issueFromTheOrder(d, ordered, price, QStringLiteral("3")));
     ASSERT_NO_FATAL_FAILURE(switchOn(d, QStringLiteral("收付款单据按单结算往来单据")));
     ASSERT_NO_FATAL_FAILURE(payTheSupplier(d, QStringLiteral("50")));
+    ASSERT_NO_FATAL_FAILURE(sellInBoxes(d));
 }
 
 } // namespace newcomer
