@@ -372,6 +372,7 @@ const QList<Migration>& migrations()
         {109, QStringLiteral("credit_option_name"), QString::fromUtf8(sqltext::s0109_credit_option_name), QString::fromLatin1(kTabVersion)},
         {114, QStringLiteral("receiving_date"), QString::fromUtf8(sqltext::s0114_receiving_date), QString::fromLatin1(kTabVersion)},
         {115, QStringLiteral("shop_received"), QString::fromUtf8(sqltext::s0115_shop_received), QString::fromLatin1(kTabVersion)},
+        {116, QStringLiteral("repair_exchange"), QString::fromUtf8(sqltext::s0116_repair_exchange), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

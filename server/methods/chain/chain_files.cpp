@@ -135,6 +135,18 @@ const TableRule kTables[] = {
     {"AAAAABM", Take::Exchange},
     {"AAAAABF", Take::Exchange},
     {"AAAACCZ", Take::Exchange},
+    {"AAAACFS", Take::Exchange},
+    {"AAAABZA", Take::Exchange},
+    {"AAAABXT", Take::Exchange},
+    {"AAAABYR", Take::Exchange},
+    {"AAAABYB", Take::Exchange},
+    {"AAAABYV", Take::Exchange},
+    {"AAAABYJ", Take::Exchange},
+    {"AAAABYN", Take::Exchange},
+    {"AAAABXP", Take::Exchange},
+    {"AAAABXX", Take::Exchange},
+    {"AAAABYF", Take::Exchange},
+    {"AAAABXL", Take::Exchange},
 };
 
 const TableRule* ruleOf(const QString& table)
@@ -288,7 +300,30 @@ bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QStr
     return true;
 }
 
-const char* const kExchangeTables[] = {"AAAAABM", "AAAAABF", "AAAACCZ"};
+const char* const kExchangeTables[] = {"AAAAABM", "AAAAABF", "AAAACCZ", "AAAACFS", "AAAABZA", "AAAABXT", "AAAABYR", "AAAABYB",
+                                       "AAAABYV", "AAAABYJ", "AAAABYN", "AAAABXP", "AAAABXX", "AAAABYF", "AAAABXL"};
+
+// A shop's repair orders travel in their own exchange tables, one for each table of the order:
+// its extension row, its line tables and the serials kept by order (under BillID there).
+struct RepairExchange {
+    const char* exchange;
+    const char* source;
+    const char* key; // the source's column that names the order
+};
+const RepairExchange kRepairExchange[] = {
+    {"AAAABYV", "AAAABYW", "STBillID"}, {"AAAABXL", "AAAABXM", "BillID"}, {"AAAABXP", "AAAABXQ", "BillID"},
+    {"AAAABXT", "AAAABXU", "BillID"},   {"AAAABXX", "AAAABXY", "BillID"}, {"AAAABYB", "AAAABYC", "BillID"},
+    {"AAAABYF", "AAAABYG", "BillID"},   {"AAAABYJ", "AAAABYK", "BillID"}, {"AAAABYN", "AAAABYO", "BillID"},
+    {"AAAABYR", "AAAABYS", "BillID"},   {"AAAABZA", "AAAABZB", "IndexID"},
+};
+
+bool isRepairExchange(const QString& table)
+{
+    for (const RepairExchange& r : kRepairExchange)
+        if (table.compare(QLatin1String(r.exchange), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 bool isExchange(const QString& table)
 {
@@ -341,6 +376,34 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
                               QStringLiteral("X.BillID IN (SELECT BillID FROM main.AAAAABG WHERE Draft = 1)"), QString()), {}, error)
         || !run(db, lines.arg(QStringLiteral("AAAAAAX"), QStringLiteral("-X.BillID"), QStringLiteral("X.BillID < 0"), QString()), {}, error))
         return false;
+    // The serials of the lines: a posted bill's, a draft's.
+    if (!run(db, QStringLiteral("INSERT INTO pkg.AAAACFS (ShopID, BillID, BillDetailID, SerialNo, Memo) SELECT X.ShopID, X.BillID, S.LineNumber, "
+                                "S.SerialNo, S.Memo FROM pkg.AAAAABM X JOIN main.AAAAABN S ON S.BillID = X.BillID WHERE X.BillID IN "
+                                "(SELECT BillID FROM main.AAAAABG WHERE Draft = 2) UNION ALL SELECT X.ShopID, X.BillID, S.LineNumber, S.SerialNo, "
+                                "S.Memo FROM pkg.AAAAABM X JOIN main.AAAAABP S ON S.BillID = X.BillID WHERE X.BillID IN "
+                                "(SELECT BillID FROM main.AAAAABG WHERE Draft = 1)"),
+             {}, error))
+        return false;
+    if (kind == 3)
+        for (const RepairExchange& r : kRepairExchange) {
+            const QString exchange = QLatin1String(r.exchange), source = QLatin1String(r.source), key = QLatin1String(r.key);
+            const QStringList into = columnsIn(db, QStringLiteral("main"), exchange);
+            QStringList cols, picked;
+            for (const QString& col : columnsIn(db, QStringLiteral("main"), source)) {
+                // The order's key where the exchange table numbers its own rows.
+                const bool orderKey = col == key && key == QLatin1String("IndexID");
+                if ((col.compare(QLatin1String("IndexID"), Qt::CaseInsensitive) == 0 && !orderKey)
+                    || (!orderKey && !into.contains(col, Qt::CaseInsensitive)))
+                    continue;
+                cols << (orderKey ? QStringLiteral("BillID") : md::quoteIdent(col));
+                picked << md::quoteIdent(col);
+            }
+            if (!run(db, QStringLiteral("INSERT INTO pkg.%1 (%2, ShopID) SELECT %3, ?1 FROM main.%4 WHERE %5 IN "
+                                        "(SELECT BillID FROM pkg.AAAAABM WHERE BillType BETWEEN 251 AND 255)")
+                             .arg(exchange, cols.join(u','), picked.join(u','), source, key),
+                     {shop}, error))
+                return false;
+        }
     // The transfer tasks' list shows when each bill last left for its shop and how often.
     if (kind == 1
         && !run(db, QStringLiteral("INSERT INTO main.SRV_BillTransfers (BillID, IsOrder, LastTransDate, TransCount) "
@@ -1220,7 +1283,12 @@ void shopConvey(Call& c)
         const QStringList always = kind == 1 ? QStringList{QStringLiteral("AAAAACL"), QStringLiteral("AAAAADA"), QStringLiteral("AAAAAFF"),
                                                            QStringLiteral("AAAAAFQ")}
                                              : QStringList();
-        for (const QString& t : always + QStringList{QStringLiteral("AAAAABM"), QStringLiteral("AAAAABF"), QStringLiteral("AAAACCZ")})
+        // The bills in transit; a shop sends its repair orders along.
+        QStringList transit;
+        for (const char* t : kExchangeTables)
+            if (kind == 3 || !isRepairExchange(QLatin1String(t)))
+                transit << QLatin1String(t);
+        for (const QString& t : always + transit)
             if (!out.tables.contains(t, Qt::CaseInsensitive))
                 out.tables << t;
         if (address.remote()) {

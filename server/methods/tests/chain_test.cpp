@@ -613,6 +613,52 @@ TEST_F(ChainMethods, TheShopsOwnRecordsSurviveEveryReceive)
     EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID <> '00000'")).toInt(), 2) << "a second receive moves nothing";
 }
 
+// A shop's send takes its repair orders of the period to the head office's exchange tables with
+// every row of each order (its extension row, each line table, its serials), and the serials of
+// its bills' lines; what other shops sent waits on beside them.
+TEST_F(ChainMethods, AShopSendsItsRepairOrdersWithAllTheirRows)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "INSERT INTO AAAABXP (ShopID, BillID, Memo) VALUES ('%2', 9, '别店');")
+             .arg(store::hashPassword(QStringLiteral("hq")), kShop2));
+    const struct {
+        const char *exchange, *source, *key;
+    } tables[] = {{"AAAABXL", "AAAABXM", "BillID"}, {"AAAABXP", "AAAABXQ", "BillID"}, {"AAAABXT", "AAAABXU", "BillID"},
+                  {"AAAABXX", "AAAABXY", "BillID"}, {"AAAABYB", "AAAABYC", "BillID"}, {"AAAABYF", "AAAABYG", "BillID"},
+                  {"AAAABYJ", "AAAABYK", "BillID"}, {"AAAABYN", "AAAABYO", "BillID"}};
+    // Order 501 of the period, order 503 before it, a sale 502 with a serial on its line 7.
+    QString sql = QStringLiteral(
+        "INSERT INTO AAAAABG (BillID, BillType, Draft, Date, Number, ClientID) VALUES (501, 251, 2, '2026-12-12', 'WX-1', '0000200001'), "
+        "(503, 251, 2, '2026-11-02', 'WX-0', '0000200001'), (502, 115, 2, '2026-12-13', 'XS-1', '0000200001');"
+        "INSERT INTO AAAABYW (STBillID, CarID) VALUES (501, '京A1'), (503, '京A0');"
+        "INSERT INTO AAAABYS (BillID) VALUES (501);"
+        "INSERT INTO AAAABZB (IndexID, SerialNo, Memo, ID) VALUES (501, 'SN-P', '配件', 1);"
+        "INSERT INTO AAAAABN (BillID, LineNumber, SerialNo, Memo) VALUES (502, 7, 'SN-1', '');");
+    for (const auto& t : tables)
+        sql += QStringLiteral("INSERT INTO %1 (BillID, Memo) VALUES (501, '%1'), (503, 'old');").arg(QLatin1String(t.source));
+    ASSERT_TRUE(shopSet->exec(sql));
+
+    const wire::Reply sent = conveyAs(*shopAdmin, 3, head, QStringLiteral("00000"), QStringLiteral("hq"), {});
+    ASSERT_EQ(sent.args.last().toLongLong(), 0) << sent.args.value(13).toString().toStdString() << sent.message.toStdString();
+    const auto rows = [&](const QString& table, const QString& what) {
+        return scalar(QStringLiteral("SELECT group_concat(%2, ' ') FROM (SELECT * FROM %1 ORDER BY ShopID, IndexID)").arg(table, what)).toString();
+    };
+    const QString shop = kShop + u'|';
+    for (const auto& t : tables)
+        EXPECT_EQ(rows(QLatin1String(t.exchange), QStringLiteral("ShopID || '|' || BillID || '|' || Memo")),
+                  shop + QStringLiteral("501|") + QLatin1String(t.source)
+                      + (QLatin1String(t.exchange) == QLatin1String("AAAABXP") ? QStringLiteral(" ") + kShop2 + QStringLiteral("|9|别店") : QString()))
+            << t.exchange;
+    EXPECT_EQ(rows(QStringLiteral("AAAABYV"), QStringLiteral("ShopID || '|' || STBillID || '|' || CarID")), shop + QStringLiteral("501|京A1"));
+    EXPECT_EQ(rows(QStringLiteral("AAAABYR"), QStringLiteral("ShopID || '|' || BillID")), shop + QStringLiteral("501"));
+    EXPECT_EQ(rows(QStringLiteral("AAAABZA"), QStringLiteral("ShopID || '|' || BillID || '|' || SerialNo || '|' || Memo")),
+              shop + QStringLiteral("501|SN-P|配件"));
+    EXPECT_EQ(rows(QStringLiteral("AAAACFS"), QStringLiteral("ShopID || '|' || BillID || '|' || BillDetailID || '|' || SerialNo")),
+              shop + QStringLiteral("502|7|SN-1"));
+}
+
 // What a link may write: no record arrives with a balance the shop's own bills did not book, no
 // number a bill would refuse is taken, and the head office's rights of the login decide what
 // the link may read or write there.
