@@ -113,7 +113,7 @@ const QList<int>& StockChangeBillTypes()
 bool IsCostedStockRowType(int t)
 {
     return oneOf(t, {131, 132, 133, 134, 136, 141, 142, 144, 145, 146, 147, 148, 149, 161, 164, 167, 168, 169, 170,
-                     243, 244, 247, 248, 251, 252});
+                     222, 243, 244, 247, 248, 251, 252});
 }
 
 bool SendsRetailPrice(int t)

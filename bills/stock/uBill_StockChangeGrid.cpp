@@ -246,7 +246,8 @@ void TfrmBillStockChange::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRow
             ycb::ClearGridColumn(*MainGrid, stcol::Amount, 1);
             return;
         }
-        const double cost = serverCost(row, BillType == 136 ? StockID2 : StockID, -qty);
+        // The transfers give out of the sending warehouse.
+        const double cost = serverCost(row, BillType == 136 || BillType == 222 ? StockID2 : StockID, -qty);
         SetCell(stcol::Price, row, RoundByKindText(dkPrice, cost));
         SetCell(stcol::Amount, row, RoundByKindText(dkAmount, qty * cost));
         if (r.CostingMode == 3) {

@@ -157,27 +157,41 @@ TEST_F(StockWindowTest, LossTakesTheWarehouseCostPostsAndReopensPosted)
     EXPECT_EQ(answers.texts()[0], QStringLiteral("库存商品：-32\n其它费用：32"));
 }
 
+// A same-price transfer and a distribution to an own shop move stock at the sending warehouse's
+// cost, and their rows show that cost as price and amount, also once posted.
 TEST_F(StockWindowTest, TransferMovesStockBetweenWarehousesAtCost)
 {
     ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
-    TfrmBillStockChange* f = openStock(136);
-    pick(f->begin_stock_edit, QStringLiteral("K01"));
-    {
-        // The receiving warehouse may not be the sending one.
-        ScopedMessageAnswers answers;
-        pick(f->stock_edit, QStringLiteral("K01"));
-        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("同价调拨单发货仓库和收货仓库不能相同,请重新选择！")});
-        EXPECT_TRUE(f->StockID.isEmpty());
+    // The opening stock: 20 at 3.5 in K01.
+    struct Case {
+        int type;
+        double sent, leftInFirst, inSecond;
+    };
+    for (const Case& c : {Case{136, 5, 15, 5}, Case{222, 4, 11, 9}}) {
+        SCOPED_TRACE(c.type);
+        TfrmBillStockChange* f = openStock(c.type);
+        pick(f->begin_stock_edit, QStringLiteral("K01"));
+        if (c.type == 136) {
+            // The receiving warehouse may not be the sending one.
+            ScopedMessageAnswers answers;
+            pick(f->stock_edit, QStringLiteral("K01"));
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("同价调拨单发货仓库和收货仓库不能相同,请重新选择！")});
+            EXPECT_TRUE(f->StockID.isEmpty());
+        }
+        pick(f->stock_edit, QStringLiteral("K02"));
+        ASSERT_EQ(f->StockID, second);
+        stockRow(*f, 1, goodsCode(1), QString::number(c.sent));
+        EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 3.5);
+        EXPECT_DOUBLE_EQ(f->Cell(stcol::Amount, 1).toDouble(), c.sent * 3.5);
+        EXPECT_EQ(post(*f), QStringList());
+        EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, c.leftInFirst);
+        EXPECT_DOUBLE_EQ(stockOf(1, warehouse).value, c.leftInFirst * 3.5);
+        EXPECT_DOUBLE_EQ(stockOf(1, second).qty, c.inSecond);
+        EXPECT_DOUBLE_EQ(stockOf(1, second).value, c.inSecond * 3.5);
+        TfrmBillStockChange* view = openStock(c.type, lastPosted(c.type), QLatin1Char('D'), QLatin1Char('I'));
+        ASSERT_TRUE(view);
+        EXPECT_DOUBLE_EQ(view->Cell(stcol::Amount, 1).toDouble(), c.sent * 3.5);
     }
-    pick(f->stock_edit, QStringLiteral("K02"));
-    ASSERT_EQ(f->StockID, second);
-    stockRow(*f, 1, goodsCode(1), QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(f->Cell(stcol::Price, 1).toDouble(), 3.5);
-    EXPECT_EQ(post(*f), QStringList());
-    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).qty, 15);
-    EXPECT_DOUBLE_EQ(stockOf(1, warehouse).value, 52.5);
-    EXPECT_DOUBLE_EQ(stockOf(1, second).qty, 5);
-    EXPECT_DOUBLE_EQ(stockOf(1, second).value, 17.5);
 }
 
 // Each refusal shows the one message and stores nothing.
