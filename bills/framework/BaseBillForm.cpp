@@ -645,6 +645,22 @@ void TfrmBaseBillForm::SetupLabelPopups() {}
 
 bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
 {
+    // A number the books cannot take is named as the grid captions it, before the bill goes out:
+    // the server sees the bill's total first, which a quantity typed too large makes too large.
+    for (int r = 1; r < MainGrid->RowCount() && size_t(r) < BillRows.size(); ++r) {
+        if (!RowHasWare(r))
+            continue;
+        const ycb::bills::BillRow& b = BillRows[size_t(r)];
+        const std::pair<double, const char*> numbers[] = {{b.Quantity, "数量"},        {b.Price, "单价"},
+                                                          {b.SumTo, "金额"},           {b.DiscountPrice, "折后单价"},
+                                                          {b.DiscountSumTo, "折后金额"}, {b.TaxPrice, "含税单价"},
+                                                          {b.TaxAtion, "税额"},         {b.TaxSumTo, "价税合计"}};
+        for (const auto& [value, caption] : numbers)
+            if (const QString why = TooLargeForTheBooks(value); !why.isEmpty()) {
+                tell(QStringLiteral("提示信息"), QStringLiteral("第%1行 %2：").arg(r).arg(QString::fromUtf8(caption)) + why);
+                return true;
+            }
+    }
     const bool sale = ycb::bills::IsSaleBillType(BillType);
     auto lookUp = [this] {
         const QString cardNo = edtCardNO->text().trimmed();

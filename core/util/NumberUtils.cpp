@@ -462,6 +462,13 @@ int GetIntPart(double value)
 
 int MaxInteger(int a, int b) { return a > b ? a : b; }
 
+QString TooLargeForTheBooks(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) <= kLargestBookNumber)
+        return {};
+    return QStringLiteral("超出允许的范围（绝对值不超过%1）").arg(QString::number(kLargestBookNumber, 'f', 0));
+}
+
 double MinNonZero(double a, double b)
 {
     if (b == 0)

@@ -15,6 +15,13 @@ enum DecimalKind : int {
     dkConversionRate = 6,
 };
 
+// The largest quantity, price or amount (absolute) the server takes into the books; it refuses
+// any beyond with the same words as TooLargeForTheBooks.
+inline constexpr double kLargestBookNumber = 999999999.9999;
+// Empty when `value` is a finite number within kLargestBookNumber, else why not, as the server
+// says it: "超出允许的范围（绝对值不超过1000000000）".
+QString TooLargeForTheBooks(double value);
+
 // Process-wide decimals of kinds 1..5 (4, 4, 2, 2, 2 at start). A count outside 0..8 or a kind
 // outside 1..5 is ignored.
 void SetKindDecimals(int kind, int decimals);

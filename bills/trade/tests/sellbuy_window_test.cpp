@@ -244,10 +244,14 @@ const Refusal& refusal(int i)
              t.row(f, 0, "150", "1");
          },
          "第 1 行录入错误,销售数量大于虚拟库存数量!", false},
-        // The server refuses what no retry mends, naming the field and its bound.
+        // A number the books cannot take is refused naming the field typed and its bound, not the
+        // total it makes too large.
         {"a 20-digit quantity",
          [](SellBuyWindowTest& t, TfrmBillSellBuy& f) { t.row(f, 0, "12345678901234567890", "1"); },
-         "过账失败！\n金额：超出允许的范围（绝对值不超过1000000000）", false},
+         "第1行 数量：超出允许的范围（绝对值不超过1000000000）", false},
+        {"a 20-digit price",
+         [](SellBuyWindowTest& t, TfrmBillSellBuy& f) { t.row(f, 0, "1", "12345678901234567890"); },
+         "第1行 单价：超出允许的范围（绝对值不超过1000000000）", false},
     };
     return cases[i];
 }
@@ -289,7 +293,7 @@ TEST_P(SellBuyRefusalTest, SaleIsRefusedWithItsMessageAndNothingIsStored)
     EXPECT_EQ(f->OpenMode, QLatin1Char('E')) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SellBuyRefusalTest, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Cases, SellBuyRefusalTest, ::testing::Range(0, 7));
 
 TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId)
 {
