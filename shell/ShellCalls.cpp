@@ -37,6 +37,11 @@ int SrvLoadPharmacyInfo(const QString& personId, TPharmacyInfo& info)
     return ResultCode(out);
 }
 
+int SrvFinanceLink(int operation, const QString& text)
+{
+    return ResultCode(CallServerByName(QStringLiteral("SrvFinanceLink"), {operation, text, 0}));
+}
+
 int SrvSwitchDatabase(const QString& databaseName, const QString& version, QString& sessionId)
 {
     const QVariantList out = CallServer(1207, {databaseName, version, sessionId, 0});

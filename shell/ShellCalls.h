@@ -26,6 +26,10 @@ struct TPharmacyInfo {
     bool impleDoctor = false;
 };
 int SrvLoadPharmacyInfo(const QString& personId, TPharmacyInfo& info);
+// SrvFinanceLink: the finance edition's link of an account set to the accounting package, one
+// step per operation (1 the trade's list kept, 2 the open set has the voucher tables, 3 the
+// package lists it already (1), 4 hand it to the package's list).
+int SrvFinanceLink(int operation, const QString& text);
 // The login context's operator from the current row of those operators.
 void SetLoginOperatorFromRow(TClientDataSet& rows);
 // 3396 / 1208: the creation of an account set.

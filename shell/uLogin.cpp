@@ -13,6 +13,7 @@
 #include "core/server/WindowMessage.h"
 #include "core/util/TextUtils.h"
 #include "shell/ShellCalls.h"
+#include "admin/DataBaseUpdate.h"
 #include "shell/uCloudMember.h"
 #include "shell/uCreateDataBase.h"
 #include "shell/uDeleteDataBase.h"
@@ -139,6 +140,18 @@ void clearHistory(QComboBox& box, const QString& question, const QString& sectio
     box.clear();
     box.setEditText(text);
 }
+
+// The trades whose account sets the finance edition links, in the box's order, with their products.
+struct LinkTrade {
+    const char* trade;
+    const char* product;
+};
+constexpr LinkTrade kLinkTrades[] = {{"BZ", "拓瓦商业管理"}, {"FZ", "拓瓦服装管理"}, {"YY", "拓瓦医药管理"},
+                                     {"CY", "拓瓦餐饮管理"}, {"SP", "拓瓦食品管理"}, {"QP", "拓瓦汽配管理"},
+                                     {"QX", "拓瓦汽修管理"}, {"CL", "拓瓦茶楼管理"}, {"IT", "拓瓦数码管理"},
+                                     {"YX", "拓瓦医械管理"}};
+
+bool isFinance() { return AppInfo().IndustryCode == QLatin1String("CW"); }
 
 QLabel* pageTitle(const QString& text, QWidget* parent)
 {
@@ -271,6 +284,13 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     ab->addWidget(btnDelete);
     ab->addWidget(sbCreateDemo);
     ab->addStretch();
+    cbxAccountLink = new QComboBox(account);
+    cbxAccountLink->setObjectName(QStringLiteral("cbxAccountLink"));
+    cbxAccountLink->addItem(QString());
+    for (const LinkTrade& t : kLinkTrades)
+        cbxAccountLink->addItem(QString::fromUtf8(t.product) + QStringLiteral("接口"), QString::fromLatin1(t.trade));
+    cbxAccountLink->setVisible(isFinance());
+    ab->addWidget(cbxAccountLink);
     al->addLayout(ab);
     Login_Notebook->addWidget(account);
 
@@ -378,6 +398,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent), m_query(std::make_uniqu
     connect(sbClearLoginPhone, &QToolButton::clicked, this, &TfrmLogin::ClearPhoneHistory);
     connect(sbLoginOffline, &QToolButton::clicked, this, &TfrmLogin::sbLoginOfflineClick);
     connect(sbDemoUser, &QToolButton::clicked, this, &TfrmLogin::sbDemoUserClick);
+    connect(cbxAccountLink, &QComboBox::activated, this, [this] { cbxAccountLinkChange(); });
     connect(cbxUserList, &QComboBox::currentIndexChanged, this, [this](int i) { applyUserSelection(i); });
     connect(edtPersonID, &QLineEdit::editingFinished, this, [this] {
         QWidget* to = QApplication::focusWidget();
@@ -680,7 +701,9 @@ bool TfrmLogin::LoadAccountSets(bool visible, const QString& shortcut)
     MainGrid->setRowCount(7);
     QString sessionId = DataModule1->LoginTag;
     SrvSwitchDatabase(QStringLiteral("Master"), AppInfo().ProgramVersion, sessionId);
-    const int code = SrvPrepareQuerySQL(GetAccountSetTable() + QStringLiteral(" Where 1=1 ") + conditions
+    const QString trade = isFinance() ? cbxAccountLink->currentData().toString() : QString();
+    const QString table = trade.isEmpty() ? GetAccountSetTable() : Brand().BrandPrefix + QStringLiteral("DataBase") + trade;
+    const int code = SrvPrepareQuerySQL(table + QStringLiteral(" Where 1=1 ") + conditions
                                             + QStringLiteral(" Order By [ID]"),
                                         *m_query);
     if (code < 0 || !m_query->Active()) {
@@ -723,7 +746,59 @@ int TfrmLogin::OpenSelectedAccountSet()
         return -1;
     const QString name = MainGrid->item(row, 2) ? MainGrid->item(row, 2)->text() : QString();
     const QString caption = MainGrid->item(row, 1) ? MainGrid->item(row, 1)->text() : QString();
-    return OpenAccountSet(name, caption);
+    const int opened = OpenAccountSet(name, caption);
+    if (opened != 0 || !isFinance() || cbxAccountLink->currentData().toString().isEmpty())
+        return opened;
+    return linkOpenedSet();
+}
+
+void TfrmLogin::cbxAccountLinkChange()
+{
+    const QString trade = cbxAccountLink->currentData().toString();
+    if (!trade.isEmpty()) {
+        int installed = -1;
+        try {
+            installed = SrvFinanceLink(1, trade);
+        } catch (const ServerError& e) {
+            qWarning("login: finance link: %s", e.what());
+        }
+        if (installed != 0) {
+            message(QStringLiteral("错误"),
+                    QStringLiteral("你没有安装") + cbxAccountLink->currentText() + QStringLiteral("产品，不能选择该财务接口！"),
+                    QStringLiteral("myok"), QStringLiteral("stop"));
+            cbxAccountLink->setCurrentIndex(0);
+            return;
+        }
+    }
+    LoadAccountSets(true, QString());
+}
+
+int TfrmLogin::linkOpenedSet()
+{
+    if (message(QStringLiteral("提示"),
+                QStringLiteral("你选择的非澄鉴账的账套，必须升级才能使用本澄鉴账，\r请确定你是否想使用财务内部接口来登陆该账套吗？"),
+                QStringLiteral("myokcancel"), QStringLiteral("info"))
+        != QLatin1String("myok"))
+        return 0;
+    const QString name = GetAccountDBName();
+    try {
+        if (SrvFinanceLink(2, name) == 0) {
+            const int listed = SrvFinanceLink(3, name);
+            if (listed == 1) {
+                message(QStringLiteral("错误"), QStringLiteral("该账套已经使用财务接口升级过，请在财务账套中选择相同名称的账套！"),
+                        QStringLiteral("myok"), QStringLiteral("stop"));
+                return -1;
+            }
+            if (listed != 0)
+                return -2;
+        } else if (!ShowDataBaseUpdate(5)) {
+            return -2;
+        }
+        return SrvFinanceLink(4, name) == 0 ? 0 : -2;
+    } catch (const ServerError& e) {
+        qWarning("login: finance link: %s", e.what());
+        return -2;
+    }
 }
 
 int TfrmLogin::OpenAccountSet(const QString& databaseName, const QString& caption)

@@ -49,6 +49,7 @@ public:
     QPushButton* btnCreate;
     QPushButton* btnDelete;
     QPushButton* sbCreateDemo;
+    QComboBox* cbxAccountLink; // the finance edition's link to another trade's account sets
     // Password page.
     QLabel* Label3;
     QComboBox* cbxUserList;
@@ -84,6 +85,8 @@ public:
     bool LoadAccountSets(bool visible, const QString& shortcut);
     int OpenSelectedAccountSet();
     int OpenAccountSet(const QString& databaseName, const QString& caption);
+    // Choosing a finance-link entry: the trade's sets when its product is installed here.
+    void cbxAccountLinkChange();
     bool LoadOperators(const QString& operatorName);
     bool CheckOperatorPassword(int position);
     bool ReadServerDatingOption();
@@ -116,6 +119,8 @@ private:
     void btnDeleteClick();
     // 演示账套: a demo set of the server restored as a new account set, then the list again.
     void sbCreateDemoClick();
+    // The set just opened under a finance-link entry, joined to the accounting package: 0, -1, -2.
+    int linkOpenedSet();
 
     std::unique_ptr<TClientDataSet> m_query; // account sets, then operators (QueryProvider)
     bool m_hadAccountSets = false;

@@ -50,6 +50,8 @@ bool servedBeforeLogin(const MethodInfo& m)
                                    QStringLiteral("LoginOperator"),
                                    // the operator page's pharmacy panel: an operator's pharmacist figures
                                    QStringLiteral("SrvLoadPharmacyInfo"),
+                                   // the finance edition's link of an account set to the accounting package
+                                   QStringLiteral("SrvFinanceLink"),
                                    // the demo sets: listed, and restored by a proven administrator
                                    QStringLiteral("SrvListDemoSets"), QStringLiteral("SrvRestoreDemoSet")};
     switch (m.disp) {

@@ -4,10 +4,16 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/posting/Posting.h"
+#include "server/store/Store.h"
 #include "server/store/Db.h"
 #include "server/tsql/Execute.h"
 
 #include <QCborStreamReader>
+#include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -607,6 +613,42 @@ std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> hand
             c.session().setPrepared(provider, std::move(copy));
         }
     };
+}
+
+AccountingPackage accountingPackage(Call& c)
+{
+    const QDir data(c.session().store().dataDir());
+    const QSettings ini(data.filePath(QStringLiteral("accounting-package.ini")), QSettings::IniFormat);
+    AccountingPackage p{ini.value(QStringLiteral("Endpoint")).toString().trimmed(), ini.value(QStringLiteral("Token")).toString().trimmed()};
+    if (!p.endpoint.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !p.endpoint.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        throw MethodError("no accounting package is connected to this account set");
+    while (p.endpoint.endsWith(QLatin1Char('/')))
+        p.endpoint.chop(1);
+    return p;
+}
+
+AccountingAnswer askAccountingPackage(const AccountingPackage& p, const QByteArray& verb, const QString& path,
+                                      const QByteArray& json)
+{
+    constexpr int kTimeoutMs = 15000;
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(p.endpoint + path));
+    request.setTransferTimeout(kTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!p.token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + p.token.toUtf8());
+    QNetworkReply* reply = verb == "GET" ? net.get(request) : net.sendCustomRequest(request, verb, json);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    AccountingAnswer a;
+    a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    a.body = reply->readAll();
+    a.error = reply->errorString();
+    reply->deleteLater();
+    return a;
 }
 
 } // namespace server::md

@@ -246,5 +246,20 @@ void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded = Guar
 // A handler of a goods list, query or picker: the rows it prepares go out with maskGoodsPrices.
 std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler, GuardedPrices guarded = GuardedPrices::All);
 
+// The accounting package (澄鉴账) this server is linked to: "accounting-package.ini" in the data
+// folder (Endpoint, Token). A call fails (no package connected) when there is no address.
+struct AccountingPackage {
+    QString endpoint, token;
+};
+AccountingPackage accountingPackage(Call& c);
+struct AccountingAnswer {
+    int status = 0; // 0: the package did not answer
+    QByteArray body;
+    QString error;
+};
+// One JSON request to the package ("GET" or "POST", a path under its address); waits for the answer.
+AccountingAnswer askAccountingPackage(const AccountingPackage& p, const QByteArray& verb, const QString& path,
+                                      const QByteArray& json = {});
+
 } // namespace md
 } // namespace server

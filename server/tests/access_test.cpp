@@ -8,6 +8,7 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "server/tests/WireCalls.h"
+#include "online/pay/tests/FakeGateway.h"
 #include "wire/Channel.h"
 #include "wire/Value.h"
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QSettings>
 #include <QTimeZone>
 #include <QSet>
 #include <QTemporaryDir>
@@ -207,6 +209,59 @@ TEST_F(Access, BeforeLoginThePharmacyPanelReadsOnlyAnOperatorsPharmacistFigures)
     EXPECT_TRUE(panel(QStringLiteral("00007")).endsWith(QStringLiteral("|-1")));
 }
 
+// Before login the finance edition's wizard asks whether a trade's list of account sets is kept
+// here, whether the open set has the voucher tables, whether the accounting package lists it, and
+// hands it to the package; each only for the set the session has open.
+TEST_F(Access, BeforeLoginTheFinanceLinkAsksTheAccountingPackageForTheOpenSetOnly)
+{
+    // In process: the call runs on this thread, which also answers for the package.
+    auto ch = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
+    const auto link = [&](int op, const QString& text) {
+        const wire::Reply r = byName(*ch, QStringLiteral("SrvFinanceLink"), {op, text, 0});
+        return r.error.isEmpty() ? r.args.value(2).toLongLong() : qint64(-999);
+    };
+    const struct {
+        const char* trade;
+        qint64 result;
+    } trades[] = {{"QX", 0}, {"CW", 0}, {"FZ", -1}, {"qx", -1}, {"QX; --", -1}, {"", -1}};
+    for (const auto& t : trades)
+        EXPECT_EQ(link(1, QString::fromLatin1(t.trade)), t.result) << t.trade;
+    EXPECT_EQ(link(2, kSet), -999) << "no set open";
+
+    paytest::FakeGateway package;
+    QList<QByteArray> listed; // what the package's list holds
+    package.handler = [&](const paytest::FakeRequest& r) -> std::optional<paytest::FakeAnswer> {
+        if (r.method == "GET")
+            return paytest::FakeAnswer{listed.contains(r.path.mid(r.path.lastIndexOf('/') + 1)) ? 200 : 404, "{}"};
+        listed << QJsonDocument::fromJson(r.body).object().value(QStringLiteral("dbName")).toString().toUtf8();
+        return paytest::FakeAnswer{201, "{}"};
+    };
+    ASSERT_EQ(changeDataBase(*ch, kSet), 0);
+    EXPECT_EQ(link(3, kSet), -999) << "no package connected";
+    {
+        QSettings ini(QDir(dataDir).filePath(QStringLiteral("accounting-package.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Endpoint"), package.url(QStringLiteral("/cj/")));
+        ini.setValue(QStringLiteral("Token"), QStringLiteral("k9"));
+    }
+    EXPECT_EQ(link(2, kSet), 0) << "every set of this server has the voucher tables";
+    EXPECT_EQ(link(3, kOther), -999) << "not the open set";
+    EXPECT_EQ(link(4, kOther), -999);
+    EXPECT_EQ(link(3, kSet), 0);
+    EXPECT_EQ(link(4, kSet), 0);
+    EXPECT_EQ(link(3, kSet), 1);
+    ASSERT_EQ(package.requests.size(), 3);
+    EXPECT_EQ(package.requests[0].path, QByteArray("/cj/accountsets/demo"));
+    EXPECT_EQ(package.requests[1].method, QByteArray("POST"));
+    EXPECT_EQ(package.requests[1].path, QByteArray("/cj/accountsets"));
+    EXPECT_EQ(package.requests[1].headers.value("authorization"), QByteArray("Bearer k9"));
+    const QJsonObject sent = QJsonDocument::fromJson(package.requests[1].body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("dbCaption")).toString(), QStringLiteral("演示账套"));
+    EXPECT_EQ(listed, QList<QByteArray>{"demo"});
+    exec(kSet, QStringLiteral("DROP TABLE AAAAAHR"), {});
+    EXPECT_EQ(link(2, kSet), -1) << "a set without the voucher tables";
+    EXPECT_EQ(catalogue(QStringLiteral("SELECT count(*) FROM TovraDataBaseCW")).toInt(), 0) << "the list is the package's";
+}
+
 TEST_F(Access, BeforeLoginTheAccountSetListRunsNoClientSql)
 {
     auto ch = connect();
@@ -261,7 +316,8 @@ TEST_F(Access, BeforeLoginOnlyTheOpeningCallsAndTheLoginWizardsAreServed)
     const QSet<QString> named{QStringLiteral("testconnstate"), QStringLiteral("connectdb"),
                               QStringLiteral("changedatabase"), QStringLiteral("getdatabase"),
                               QStringLiteral("loginoperator"), QStringLiteral("srvlistdemosets"),
-                              QStringLiteral("srvrestoredemoset"), QStringLiteral("srvloadpharmacyinfo")};
+                              QStringLiteral("srvrestoredemoset"), QStringLiteral("srvloadpharmacyinfo"),
+                              QStringLiteral("srvfinancelink")};
     const QSet<int> numbered{1055, 1105, 1108, 1207, 1208, 1216, 1224, 1244, 3063, 3068, 3396};
     auto ch = connect();
     ASSERT_EQ(changeDataBase(*ch, kSet), 0); // an open account set is not a login

@@ -28,12 +28,17 @@
 #include "bills/trade/uBill_SellBuy.h"
 #include "app/offline/OfflineWork.h"
 #include "tests/support/UrlSink.h"
+#include "online/pay/tests/FakeGateway.h"
+#include "admin/DataBaseUpdate.h"
 #include "wire/Channel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QScopeGuard>
@@ -1031,6 +1036,111 @@ TEST_F(ShellFlow, ThePharmacyPanelShowsThePickedOperatorAsPharmacist)
         w.cbxUserList->setCurrentIndex(i);
         EXPECT_EQ(panel(), QString::fromUtf8(c.panel)) << c.name;
     }
+}
+
+// The finance edition's account-set page links a set of another trade to the accounting package:
+// a trade whose product is not installed here is refused; a set opened under an entry is joined
+// after the question, once; a set without the voucher tables goes through the update first.
+TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
+{
+    createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    createSet(QStringLiteral("QXShop2"), QStringLiteral("二店"));
+    execOnSet(QStringLiteral("QXShop2"), QStringLiteral("DROP TABLE AAAAAHR"));
+    paytest::FakeGateway package;
+    QStringList listed; // the package's list of linked sets
+    package.handler = [&](const paytest::FakeRequest& r) -> std::optional<paytest::FakeAnswer> {
+        if (r.method == "GET")
+            return paytest::FakeAnswer{listed.contains(QString::fromUtf8(r.path.mid(r.path.lastIndexOf('/') + 1))) ? 200 : 404, "{}"};
+        listed << QJsonDocument::fromJson(r.body).object().value(QStringLiteral("dbName")).toString();
+        return paytest::FakeAnswer{201, "{}"};
+    };
+    {
+        QSettings ini(dataDir + QStringLiteral("/accounting-package.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Endpoint"), package.url(QStringLiteral("/cj")));
+    }
+    const QString trade = AppInfo().IndustryCode;
+    const auto restore = qScopeGuard([trade] { AppInfo().IndustryCode = trade; });
+    {
+        TfrmLogin w;
+        EXPECT_TRUE(w.cbxAccountLink->isHidden()) << "auto-repair edition";
+    }
+    AppInfo().IndustryCode = QStringLiteral("CW");
+    TfrmLogin w;
+    ASSERT_FALSE(w.cbxAccountLink->isHidden());
+    QStringList entries;
+    for (int i = 0; i < w.cbxAccountLink->count(); ++i)
+        entries << w.cbxAccountLink->itemData(i).toString();
+    EXPECT_EQ(entries.join(QLatin1Char(',')), QStringLiteral(",BZ,FZ,YY,CY,SP,QP,QX,CL,IT,YX"));
+    EXPECT_EQ(w.cbxAccountLink->itemText(0), QString());
+    EXPECT_TRUE(w.cbxAccountLink->itemText(7).endsWith(QStringLiteral("接口")));
+
+    bool yes = true;
+    QStringList said;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+            said << box->Text();
+            (yes || !box->CancelBtn->isVisible() ? box->OkBtn : box->CancelBtn)->click();
+        } else if (qobject_cast<TfrmDataBaseUpdate*>(&d)) {
+            said << QStringLiteral("update");
+            d.reject();
+        }
+    });
+    const auto choose = [&w](const char* code) {
+        const int i = w.cbxAccountLink->findData(QString::fromLatin1(code));
+        w.cbxAccountLink->setCurrentIndex(i);
+        emit w.cbxAccountLink->activated(i);
+    };
+    const auto rows = [&w] {
+        QStringList names;
+        for (int r = 0; r < w.MainGrid->rowCount(); ++r)
+            if (w.MainGrid->item(r, 2))
+                names << w.MainGrid->item(r, 2)->text();
+        return names;
+    };
+    // This server serves the auto-repair edition: the finance trade is taken once connected.
+    AppInfo().IndustryCode = trade;
+    w.btnNextClick();
+    ASSERT_EQ(w.currentPage(), TfrmLogin::AccountPage);
+    AppInfo().IndustryCode = QStringLiteral("CW");
+    const QStringList sets{QStringLiteral("QXMain"), QStringLiteral("QXShop2")};
+    ASSERT_EQ(rows(), sets);
+
+    choose("FZ");
+    EXPECT_EQ(said, QStringList{QStringLiteral("你没有安装") + w.cbxAccountLink->itemText(2)
+                                + QStringLiteral("产品，不能选择该财务接口！")});
+    EXPECT_EQ(w.cbxAccountLink->currentIndex(), 0);
+    EXPECT_EQ(rows(), sets) << "the grid keeps its rows";
+    choose("QX");
+    EXPECT_EQ(rows(), sets);
+
+    const QString question = QStringLiteral("你选择的非澄鉴账的账套，必须升级才能使用本澄鉴账，\r请确定你是否想使用财务内部接口来登陆该账套吗？");
+    const struct {
+        const char* what;
+        int row;
+        bool yes;
+        int page;
+        QStringList said;
+        QStringList listed;
+    } cases[] = {
+        {"cancel opens the set as usual", 0, false, TfrmLogin::PasswordPage, {question}, {}},
+        {"joined", 0, true, TfrmLogin::PasswordPage, {question}, {QStringLiteral("QXMain")}},
+        {"joined already", 0, true, TfrmLogin::AccountPage,
+         {question, QStringLiteral("该账套已经使用财务接口升级过，请在财务账套中选择相同名称的账套！")}, {QStringLiteral("QXMain")}},
+        {"update refused", 1, true, TfrmLogin::AccountPage, {question, QStringLiteral("update")}, {QStringLiteral("QXMain")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        said.clear();
+        yes = c.yes;
+        if (w.currentPage() == TfrmLogin::PasswordPage)
+            w.btnPriorClick();
+        w.MainGrid->setCurrentCell(c.row, 1);
+        w.btnNextClick();
+        EXPECT_EQ(w.currentPage(), c.page);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(listed, c.listed);
+    }
+    EXPECT_EQ(w.lblErrMsg->text(), QStringLiteral("打开账套出错，请同管理员联系。"));
 }
 
 // 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the

@@ -546,26 +546,10 @@ namespace journal {
 
 // ---- transfer into the accounting package (1030, 1299) ----------------------------------------
 
-constexpr int kAccountingTimeoutMs = 15000;
 constexpr int kExportRight = 6; // a bill type's right kind "export"
 
-struct AccountingPackage {
-    QString endpoint, token;
-};
-
-// The package's address; a call fails (no package connected) when there is none.
-AccountingPackage accountingPackage(Call& c)
-{
-    const QDir data(c.session().store().dataDir());
-    const QSettings ini(data.filePath(QStringLiteral("accounting-package.ini")), QSettings::IniFormat);
-    AccountingPackage p{ini.value(QStringLiteral("Endpoint")).toString().trimmed(), ini.value(QStringLiteral("Token")).toString().trimmed()};
-    if (!p.endpoint.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !p.endpoint.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        throw MethodError("no accounting package is connected to this account set");
-    while (p.endpoint.endsWith(QLatin1Char('/')))
-        p.endpoint.chop(1);
-    return p;
-}
+using md::AccountingPackage;
+using md::accountingPackage;
 
 struct Transfer {
     int code = 0;
@@ -607,20 +591,11 @@ Transfer transferBill(Call& c, const AccountingPackage& p, qint64 billId)
                               {QStringLiteral("billId"), billId}, {QStringLiteral("billType"), type},
                               {QStringLiteral("number"), number}, {QStringLiteral("date"), date},
                               {QStringLiteral("summary"), summary}, {QStringLiteral("lines"), entries}};
-    QNetworkAccessManager net;
-    QNetworkRequest request(QUrl(p.endpoint + QStringLiteral("/vouchers")));
-    request.setTransferTimeout(kAccountingTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!p.token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + p.token.toUtf8());
-    QNetworkReply* reply = net.post(request, QJsonDocument(voucher).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString said = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("message")).toString();
-    const QString error = reply->errorString();
-    reply->deleteLater();
+    const md::AccountingAnswer answer =
+        md::askAccountingPackage(p, "POST", QStringLiteral("/vouchers"), QJsonDocument(voucher).toJson(QJsonDocument::Compact));
+    const int status = answer.status;
+    const QString said = QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("message")).toString();
+    const QString error = answer.error;
     if (status == 0) {
         logLine(QStringLiteral("%1: the accounting package does not answer: %2").arg(c.session().peer(), error));
         return {-4, QStringLiteral("澄鉴账没有应答，单据%1没有转入！").arg(number)};

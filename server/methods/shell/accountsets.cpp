@@ -12,6 +12,10 @@
 #include "server/store/Store.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QFileInfo>
 #include <mutex>
 
@@ -245,6 +249,71 @@ void runSqlScript(Call& c)
     c.set(5, ok ? QString() : error);
 }
 
+// SrvFinanceLink (by name): operation, text, var result. The finance edition's wizard links an
+// account set of another trade to the accounting package before anyone logs in:
+// 1 (trade code) 0 when this server keeps that trade's list of account sets, else -1;
+// 2 (the open set) 0 when the set has the voucher tables of the finance interface, else -1;
+// 3 (the open set) 1 when the accounting package lists the set already, 0 when it does not;
+// 4 (the open set) the set's catalogue row handed to the package's list: 0, -1 refused.
+// The package's address is the one the voucher transfer uses.
+void financeLink(Call& c)
+{
+    md::requireArgs(c, 3, "SrvFinanceLink");
+    const int op = int(c.integer(0));
+    const QString text = c.text(1).trimmed();
+    Session& s = c.session();
+    if (op == 1) {
+        static const QRegularExpression trade(QStringLiteral("^[A-Z]{2}$"));
+        if (!trade.match(text).hasMatch())
+            return c.setResult(-1);
+        QString error;
+        auto master = store::Db::open(QDir(s.store().dataDir()).filePath(QStringLiteral("master.db")), &error);
+        const bool listed = master
+            && store::scalar(master->handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                             {QStringLiteral("TovraDataBase") + text})
+                   .isValid();
+        return c.setResult(listed ? 0 : -1);
+    }
+    if (!c.db() || text.isEmpty() || s.accountSet().compare(text, Qt::CaseInsensitive) != 0)
+        throw MethodError("refused: the account set to link is not the one open");
+    if (op == 2) {
+        const bool vouchers =
+            store::scalar(c.db()->handle(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'AAAAAHR'"))
+                .isValid();
+        return c.setResult(vouchers ? 0 : -1);
+    }
+    const md::AccountingPackage package = md::accountingPackage(c);
+    const QString path = QStringLiteral("/accountsets/") + QString::fromLatin1(QUrl::toPercentEncoding(s.accountSet()));
+    if (op == 3) {
+        const md::AccountingAnswer a = md::askAccountingPackage(package, "GET", path);
+        if (a.status == 200)
+            return c.setResult(1);
+        if (a.status == 404)
+            return c.setResult(0);
+        logLine(QStringLiteral("%1: the accounting package's list: %2 %3").arg(s.peer()).arg(a.status).arg(a.error));
+        return c.setResult(-1);
+    }
+    if (op == 4) {
+        QString error;
+        auto master = store::Db::open(QDir(s.store().dataDir()).filePath(QStringLiteral("master.db")), &error);
+        if (!master)
+            return c.setResult(-1);
+        store::Stmt row(master->handle(), QStringLiteral("SELECT DBName, IFNULL(DBCaption, ''), IFNULL(VirtualDir, '') "
+                                                         "FROM TovraDataBaseQX WHERE DBName = ? COLLATE NOCASE"));
+        row.bind(1, s.accountSet());
+        if (!row.step())
+            return c.setResult(-1);
+        const QJsonObject set{{QStringLiteral("dbName"), row.text(0)}, {QStringLiteral("dbCaption"), row.text(1)},
+                              {QStringLiteral("virtualDir"), row.text(2)}};
+        row.reset();
+        const md::AccountingAnswer a = md::askAccountingPackage(package, "POST", QStringLiteral("/accountsets"),
+                                                                QJsonDocument(set).toJson(QJsonDocument::Compact));
+        report(c, "link account set to the accounting package", s.accountSet(), a.status, a.error);
+        return c.setResult(a.status >= 200 && a.status < 300 ? 0 : -1);
+    }
+    c.setResult(-1);
+}
+
 } // namespace
 
 void registerAccountSetMethods()
@@ -261,6 +330,7 @@ void registerAccountSetMethods()
     r.add({1216, QStringLiteral("SrvBackupRestore"), Access::Anonymous, Tx::None, backupRestore});
     r.add({1217, QStringLiteral("SrvRestoreAccountSet"), Access::Operator, Tx::None, restoreAccountSet});
     r.add({1040, QStringLiteral("SrvRunSqlScript"), Access::Admin, Tx::None, runSqlScript});
+    r.add({0, QStringLiteral("SrvFinanceLink"), Access::Anonymous, Tx::None, financeLink});
 }
 
 } // namespace server
