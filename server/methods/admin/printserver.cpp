@@ -3,6 +3,7 @@
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDate>
 
@@ -34,8 +35,7 @@ void printServerBills(Call& c)
         throw MethodError("SrvPrintServerBills: too many bill types");
 
     // The same condition on both index tables; a type list of "0" alone matches nothing.
-    QString cond = QStringLiteral(" AND OldAbolish = 'F' AND PrintCount = 0 AND Date >= ? ");
-    QVariantList binds{day};
+    store::Sql cond(QStringLiteral(" AND OldAbolish = 'F' AND PrintCount = 0 AND Date >= ? "), day);
     if (draftMode == 1)
         cond += QStringLiteral(" AND Draft = 2");
     else if (draftMode == 2)
@@ -45,23 +45,21 @@ void printServerBills(Call& c)
     else if (phoneMode == 2)
         cond += QStringLiteral(" AND IsMobileBill >= 1");
     QStringList marks{QStringLiteral("?")};
-    binds << 0;
+    QVariantList typeIds{0};
     for (const QVariant& t : types) {
         bool ok = false;
         const qint64 type = t.toLongLong(&ok);
         if (!ok)
             throw MethodError("SrvPrintServerBills: a bill type is a number");
         marks << QStringLiteral("?");
-        binds << type;
+        typeIds << type;
     }
-    cond += QStringLiteral(" AND BillType IN (%1) ").arg(marks.join(u','));
-    QVariantList all = binds;
-    all += binds;
-    const QString sql = QStringLiteral("SELECT BillID, BillType, CASE WHEN Draft = 2 THEN 'D' ELSE 'B' END AS BillLib "
-                                       "FROM AAAAABG WHERE 1 = 1 %1 UNION ALL "
-                                       "SELECT BillID, BillType, 'O' AS BillLib FROM AAAAABJ WHERE Draft = 0 %1")
-                            .arg(cond);
-    c.setResult(md::prepareRows(c, md::kQueryProvider2, db.handle(), sql, all, "SrvPrintServerBills"));
+    cond += store::Sql(QStringLiteral(" AND BillType IN (%1) ").arg(marks.join(u',')), typeIds);
+    const store::Sql sql = store::Sql(QStringLiteral("SELECT BillID, BillType, CASE WHEN Draft = 2 THEN 'D' ELSE 'B' END AS BillLib "
+                                                     "FROM AAAAABG WHERE 1 = 1 "),
+                                      QVariantList{}) +
+                           cond + QStringLiteral(" UNION ALL SELECT BillID, BillType, 'O' AS BillLib FROM AAAAABJ WHERE Draft = 0 ") + cond;
+    c.setResult(md::prepareRows(c, md::kQueryProvider2, db.handle(), sql.text(), sql.values(), "SrvPrintServerBills"));
 }
 
 } // namespace printserverpoll

@@ -8,6 +8,7 @@
 #include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QHash>
 #include <QSet>
@@ -761,42 +762,43 @@ void loadSalaryData(Call& c)
     const QString values = itemValues(h, kind == 4 ? [](const QString& f) { return QStringLiteral("SUM(q.%1)").arg(f); }
                                                    : std::function<QString(const QString&)>(plain))
                                .join(QStringLiteral(", "));
-    const QString inRange = QStringLiteral("q.SalaryYear * 100 + q.SalaryMonth BETWEEN ? AND ?");
-    const QVariantList range{year * 100 + month, endYear * 100 + endMonth};
-    QString sql;
-    QVariantList binds = range;
+    const store::Sql inRange(QStringLiteral("q.SalaryYear * 100 + q.SalaryMonth BETWEEN ? AND ?"), year * 100 + month,
+                             endYear * 100 + endMonth);
+    store::Sql sql;
     switch (kind) {
     case 1:
-        sql = QStringLiteral(
+        sql = store::Sql(QStringLiteral(
                   "SELECT g.IndexID AS IndexID, CASE WHEN q.IndexID IS NULL THEN IFNULL(g.BasicWage, 0) ELSE q.BasicWage END AS BasicWage, "
                   "g.SelfID AS EemployeeID, g.CodeName AS CodeName, g.LongName AS LongName, ? AS SalaryYear, ? AS SalaryMonth, "
                   "g.BranchName AS BranchName, g.WageAccount AS WageAccount, %1, IFNULL(q.SaveDate, '') AS SaveDate "
                   "FROM AAAAADG g LEFT JOIN AAAAADQ q ON q.EemployeeID = g.SelfID AND q.SalaryYear = ? AND q.SalaryMonth = ? "
                   "WHERE IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND g.SelfID <> '00000' ORDER BY g.SelfID")
-                  .arg(values);
-        binds = {year, month, year, month};
+                             .arg(values),
+                         year, month, year, month);
         break;
     case 2:
         sql = QStringLiteral("SELECT g.IndexID AS IndexID, q.BasicWage AS BasicWage, g.SelfID AS EemployeeID, g.CodeName AS CodeName, "
                              "g.LongName AS LongName, q.SalaryYear AS SalaryYear, q.SalaryMonth AS SalaryMonth, g.BranchName AS BranchName, "
                              "%1, IFNULL(q.SaveDate, '') AS SaveDate FROM AAAAADQ q JOIN AAAAADG g ON g.SelfID = q.EemployeeID "
-                             "WHERE %2 ORDER BY g.SelfID")
-                  .arg(values, inRange);
+                             "WHERE ")
+                  .arg(values) +
+              inRange + QStringLiteral(" ORDER BY g.SelfID");
         break;
     case 3:
         sql = QStringLiteral("SELECT g.IndexID AS IndexID, q.BasicWage AS BasicWage, g.SelfID AS EemployeeID, g.CodeName AS CodeName, "
                              "g.LongName AS LongName, g.BranchName AS BranchName, g.WageAccount AS WageAccount, q.SalaryYear AS SalaryYear, "
                              "q.SalaryMonth AS SalaryMonth, IFNULL(q.SaveDate, '') AS SaveDate, %1 "
-                             "FROM AAAAADQ q JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE %2 ORDER BY q.SalaryYear, q.SalaryMonth, g.SelfID")
-                  .arg(values, inRange);
+                             "FROM AAAAADQ q JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE ")
+                  .arg(values) +
+              inRange + QStringLiteral(" ORDER BY q.SalaryYear, q.SalaryMonth, g.SelfID");
         break;
     default:
         sql = QStringLiteral("SELECT IFNULL(g.BranchName, '') AS BranchName, SUM(q.BasicWage) AS BasicWage, %1 "
-                             "FROM AAAAADQ q LEFT JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE %2 "
-                             "GROUP BY IFNULL(g.BranchName, '') ORDER BY 1")
-                  .arg(values, inRange);
+                             "FROM AAAAADQ q LEFT JOIN AAAAADG g ON g.SelfID = q.EemployeeID WHERE ")
+                  .arg(values) +
+              inRange + QStringLiteral(" GROUP BY IFNULL(g.BranchName, '') ORDER BY 1");
     }
-    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, binds, "salary rows");
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql.text(), sql.values(), "salary rows");
     c.setResult(n < 0 ? -1 : 0);
 }
 

@@ -10,6 +10,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/store/Password.h"
 
 #include <QDateTime>
@@ -449,28 +450,20 @@ void getRecordRight(Call& c)
     c.setResult(found ? 0 : -2);
 }
 
-struct RecordScope {
-    QString where; // a condition on AAAAAAM rows of the employee and table
-    QVariantList binds;
-};
-
-// The rows a change on `node` touches: the node, everything under it, its classes and the root;
-// at the root the whole table. For member cards the node and, for a card type, its cards.
-RecordScope recordScope(const QString& employee, const QString& table, const QString& node)
+// The rows a change on `node` touches (a condition on AAAAAAM rows of the employee and table):
+// the node, everything under it, its classes and the root; at the root the whole table. For
+// member cards the node and, for a card type, its cards.
+store::Sql recordScope(const QString& employee, const QString& table, const QString& node)
 {
-    RecordScope scope;
-    scope.where = QStringLiteral("PersonID = ? AND TableName = ?");
-    scope.binds = {employee, table};
+    store::Sql scope(QStringLiteral("PersonID = ? AND TableName = ?"), employee, table);
     if (table == kCardTable) {
         const qint64 id = node.toLongLong();
-        if (id > kCardTypeBase) {
-            scope.where += QStringLiteral(" AND (SelfID = ? OR SelfID IN (SELECT CAST(CardID AS TEXT) FROM AAAAACW "
-                                          "WHERE MemberTypeID = ?))");
-            scope.binds << node << id - kCardTypeBase;
-        } else {
-            scope.where += QStringLiteral(" AND SelfID = ?");
-            scope.binds << node;
-        }
+        if (id > kCardTypeBase)
+            scope += store::Sql(QStringLiteral(" AND (SelfID = ? OR SelfID IN (SELECT CAST(CardID AS TEXT) FROM AAAAACW "
+                                               "WHERE MemberTypeID = ?))"),
+                                node, id - kCardTypeBase);
+        else
+            scope += store::Sql(QStringLiteral(" AND SelfID = ?"), node);
         return scope;
     }
     if (node == kRoot)
@@ -478,30 +471,28 @@ RecordScope recordScope(const QString& employee, const QString& table, const QSt
     QStringList classes{kRoot};
     for (int n = kRecordClassLevel; n < node.size(); n += kRecordClassLevel)
         classes << node.left(n);
-    scope.where += QStringLiteral(" AND (substr(SelfID, 1, ?) = ? OR SelfID IN (%1))")
-                       .arg(QStringList(classes.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    scope.binds << int(node.size()) << node;
+    QVariantList values{int(node.size()), node};
     for (const QString& cls : classes)
-        scope.binds << cls;
+        values << cls;
+    scope += store::Sql(QStringLiteral(" AND (substr(SelfID, 1, ?) = ? OR SelfID IN (%1))")
+                            .arg(QStringList(classes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                        values);
     return scope;
 }
 
 // The records that take a row when a node without one is limited.
-QString recordsUnder(const QString& table, const QString& node, QVariantList* binds)
+store::Sql recordsUnder(const QString& table, const QString& node)
 {
     if (table == kCardTable) {
         const qint64 id = node.toLongLong();
-        if (id > kCardTypeBase) {
-            *binds << id - kCardTypeBase;
-            return QStringLiteral("SELECT CAST(CardID AS TEXT) AS SelfID FROM AAAAACW WHERE MemberTypeID = ?");
-        }
-        *binds << id;
-        return QStringLiteral("SELECT CAST(CardID AS TEXT) AS SelfID FROM AAAAACW WHERE CardID = ?");
+        if (id > kCardTypeBase)
+            return store::Sql(QStringLiteral("SELECT CAST(CardID AS TEXT) AS SelfID FROM AAAAACW WHERE MemberTypeID = ?"),
+                              id - kCardTypeBase);
+        return store::Sql(QStringLiteral("SELECT CAST(CardID AS TEXT) AS SelfID FROM AAAAACW WHERE CardID = ?"), id);
     }
     if (node == kRoot)
-        return QStringLiteral("SELECT SelfID FROM %1").arg(table);
-    *binds << int(node.size()) << node;
-    return QStringLiteral("SELECT SelfID FROM %1 WHERE substr(SelfID, 1, ?) = ?").arg(table);
+        return store::Sql(QStringLiteral("SELECT SelfID FROM %1").arg(table), QVariantList{});
+    return store::Sql(QStringLiteral("SELECT SelfID FROM %1 WHERE substr(SelfID, 1, ?) = ?").arg(table), int(node.size()), node);
 }
 
 // 30545: user, company, employee, table, SelfID, query, add, modify, delete, stock, var result.
@@ -525,7 +516,8 @@ void setRecordRights(Call& c)
         all = all && v == 1;
         flags << v;
     }
-    const RecordScope scope = recordScope(employee, table, node);
+    const store::Sql scope = recordScope(employee, table, node);
+    const store::Sql deleteScope = QStringLiteral("DELETE FROM AAAAAAM WHERE ") + scope;
     const bool hasRow = md::value(db, QStringLiteral("SELECT 1 FROM AAAAAAM WHERE PersonID = ? AND TableName = ? AND SelfID = ?"),
                                   {employee, table, node})
                             .isValid();
@@ -534,23 +526,19 @@ void setRecordRights(Call& c)
     bool ok = true;
     if (all) {
         if (hasRow || cardType)
-            ok = md::run("users", db, QStringLiteral("DELETE FROM AAAAAAM WHERE ") + scope.where, scope.binds);
+            ok = md::run("users", db, deleteScope.text(), deleteScope.values());
     } else if (hasRow) {
-        QVariantList binds = flags;
-        binds << scope.binds;
-        ok = md::run("users", db,
-                     QStringLiteral("UPDATE AAAAAAM SET CanQuery = ?, CanAdd = ?, CanModify = ?, CanDelete = ?, CanData = ? WHERE ")
-                         + scope.where,
-                     binds);
+        const store::Sql update =
+            store::Sql(QStringLiteral("UPDATE AAAAAAM SET CanQuery = ?, CanAdd = ?, CanModify = ?, CanDelete = ?, CanData = ? WHERE "), flags) +
+            scope;
+        ok = md::run("users", db, update.text(), update.values());
     } else {
-        QVariantList binds{employee, table};
-        binds << flags;
-        const QString records = recordsUnder(table, node, &binds);
-        ok = md::run("users", db, QStringLiteral("DELETE FROM AAAAAAM WHERE ") + scope.where, scope.binds)
-             && md::run("users", db,
-                        QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, CanDelete, CanData) "
-                                       "SELECT ?, ?, R.SelfID, ?, ?, ?, ?, ? FROM (%1) R").arg(records),
-                        binds);
+        const store::Sql insert =
+            store::Sql(QStringLiteral("INSERT INTO AAAAAAM(PersonID, TableName, SelfID, CanQuery, CanAdd, CanModify, CanDelete, CanData) "
+                                      "SELECT ?, ?, R.SelfID, ?, ?, ?, ?, ? FROM ("),
+                       QVariantList{employee, table} + flags) +
+            recordsUnder(table, node) + QStringLiteral(") R");
+        ok = md::run("users", db, deleteScope.text(), deleteScope.values()) && md::run("users", db, insert.text(), insert.values());
     }
     if (ok)
         note(c, QStringLiteral("set the record rights of %1 on %2 for").arg(table, node), employee);
@@ -701,24 +689,20 @@ void listRightApplications(Call& c)
     md::requireArgs(c, 5, "SrvListRightApplications");
     store::Db& db = requireDb(c);
     c.requireOwnUser(0);
-    QVariantList binds{c.text(2).left(10), c.text(3).left(10)};
-    QString where = QStringLiteral("substr(A.ApplyDate, 1, 10) BETWEEN ? AND ?");
-    if (!c.text(1).trimmed().isEmpty()) {
-        where += QStringLiteral(" AND A.CompanyID = ?");
-        binds << c.text(1).trimmed();
-    }
-    if (!md::holdsRight(c, kRightAuditApplications, 1)) {
-        where += QStringLiteral(" AND A.ApplyPersonID = ?");
-        binds << c.userId();
-    }
+    store::Where where;
+    where.add(QStringLiteral("substr(A.ApplyDate, 1, 10) BETWEEN ? AND ?"), c.text(2).left(10), c.text(3).left(10));
+    if (!c.text(1).trimmed().isEmpty())
+        where.add(QStringLiteral("A.CompanyID = ?"), c.text(1).trimmed());
+    if (!md::holdsRight(c, kRightAuditApplications, 1))
+        where.add(QStringLiteral("A.ApplyPersonID = ?"), c.userId());
     const int n = md::prepareRows(
         c, md::kQueryProvider, db.handle(),
         QStringLiteral("SELECT A.IndexID, IFNULL(P.LongName, '') AS ApplyPerson, A.ApplyPersonID, A.ApplyDate, A.ApplyMemo, "
                        "IFNULL(Q.LongName, '') AS AuditPerson, A.AuditPersonID, A.AuditDate, A.AuditMemo, "
                        "CASE WHEN A.AuditState = 1 THEN '已审核' ELSE '未审核' END AS AuditStateCN, A.SysID, A.\"Limit\" AS \"Limit\" "
                        "FROM SRV_RightApply A LEFT JOIN AAAAADG P ON P.SelfID = A.ApplyPersonID "
-                       "LEFT JOIN AAAAADG Q ON Q.SelfID = A.AuditPersonID WHERE %1 ORDER BY A.ApplyDate, A.IndexID").arg(where),
-        binds, "rights applications");
+                       "LEFT JOIN AAAAADG Q ON Q.SelfID = A.AuditPersonID WHERE %1 ORDER BY A.ApplyDate, A.IndexID").arg(where.text()),
+        where.values(), "rights applications");
     c.setResult(n < 0 ? kFailed : 0);
 }
 

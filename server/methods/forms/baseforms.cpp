@@ -4,6 +4,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QHash>
 
@@ -69,17 +70,14 @@ void loadClassTree(Call& c)
     const QString live = hasColumn(*db, table, QStringLiteral("deleted")) ? QStringLiteral(" AND IFNULL(deleted, 0) = 0")
                                                                          : QString();
     // Below the top root every SelfID starts with the root's; the top root's children do not.
-    const QString below = root == QLatin1String("00000") ? QStringLiteral("SelfID <> '00000'")
-                                                          : QStringLiteral("SelfID LIKE ? || '_%'");
-    QVariantList binds{root};
-    if (root != QLatin1String("00000"))
-        binds << root;
-    prepareOrFail(c, *db,
-                  QStringLiteral("SELECT SelfID, ParentID, NodeIndex, LongName, IndexID, ParentIndexID, NodeSum FROM %1 "
-                                 "WHERE (SelfID = ? OR (%2 AND NodeSum > 0))%3 "
-                                 "ORDER BY LENGTH(SelfID), ParentID, SelfID")
-                      .arg(table, below, live),
-                  binds, "class tree");
+    const store::Sql below = root == QLatin1String("00000") ? store::Sql(QStringLiteral("SelfID <> '00000'"), QVariantList{})
+                                                             : store::Sql(QStringLiteral("SelfID LIKE ? || '_%'"), root);
+    const store::Sql sql = store::Sql(QStringLiteral("SELECT SelfID, ParentID, NodeIndex, LongName, IndexID, ParentIndexID, NodeSum FROM %1 "
+                                                     "WHERE (SelfID = ? OR (")
+                                          .arg(table),
+                                      root) +
+                           below + QStringLiteral(" AND NodeSum > 0))%1 ORDER BY LENGTH(SelfID), ParentID, SelfID").arg(live);
+    prepareOrFail(c, *db, sql.text(), sql.values(), "class tree");
 }
 
 // 3062: operator ID, company ID, person ID, var result. The oldest unread message of the person.

@@ -7,6 +7,7 @@
 #include "server/methods/online/paysign.h"
 #include "server/core/Session.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 #include "server/tsql/Execute.h"
 
@@ -135,17 +136,16 @@ void prepareQuerySql(Call& c)
         return c.setResult(-1);
     }
     const bool hidden = m.captured(1).startsWith(QLatin1String("SetHide"), Qt::CaseInsensitive);
-    QString sql = QStringLiteral("SELECT ID, DBCaption, DBName, SetHide, ShortcutKey FROM TovraDataBaseQX WHERE ")
-                  + (hidden ? QStringLiteral("SetHide = 1") : QStringLiteral("IFNULL(SetHide, 0) <> 1"));
-    QVariantList binds;
-    if (m.capturedStart(2) >= 0) {
-        sql += QStringLiteral(" AND UPPER(ShortcutKey) = ?");
-        binds << m.captured(2).replace(QLatin1String("''"), QLatin1String("'"));
-    }
+    store::Sql sql(QStringLiteral("SELECT ID, DBCaption, DBName, SetHide, ShortcutKey FROM TovraDataBaseQX WHERE ")
+                       + (hidden ? QStringLiteral("SetHide = 1") : QStringLiteral("IFNULL(SetHide, 0) <> 1")),
+                   QVariantList{});
+    if (m.capturedStart(2) >= 0)
+        sql += store::Sql(QStringLiteral(" AND UPPER(ShortcutKey) = ?"), m.captured(2).replace(QLatin1String("''"), QLatin1String("'")));
+    sql += QStringLiteral(" ORDER BY ID");
     QString error;
     auto master = store::Db::open(QDir(c.session().store().dataDir()).filePath(QStringLiteral("master.db")), &error);
     wire::Packet packet;
-    if (!master || !store::queryPacket(master->handle(), sql + QStringLiteral(" ORDER BY ID"), binds, &packet, &error)) {
+    if (!master || !store::queryPacket(master->handle(), sql.text(), sql.values(), &packet, &error)) {
         logLine(QStringLiteral("%1: account-set list failed: %2").arg(c.session().peer(), error));
         return c.setResult(-1);
     }
@@ -364,20 +364,18 @@ void writeWorkLog(Call& c)
     // The log window's right: reading needs its view, clearing its delete kind and right 574.
     if (op == QLatin1String("Q")) {
         md::requireRight(c, kRightWorkLog, 1);
-        QString sql = QStringLiteral("SELECT Operator, Company, ComputerName, ComputerIP, LoginDate, DateTime, "
-                                     "ModuleName, ModuleEvent, WorkContent FROM SRV_WorkLog WHERE 1 = 1");
-        QVariantList binds;
-        if (!c.text(9).trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND LoginDate >= ?");
-            binds << c.text(9).trimmed();
-        }
-        if (!c.text(10).trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND LoginDate <= ?");
-            binds << c.text(10).trimmed();
-        }
+        store::Where where;
+        if (!c.text(9).trimmed().isEmpty())
+            where.add(QStringLiteral("LoginDate >= ?"), c.text(9).trimmed());
+        if (!c.text(10).trimmed().isEmpty())
+            where.add(QStringLiteral("LoginDate <= ?"), c.text(10).trimmed());
+        const store::Sql sql = store::Sql(QStringLiteral("SELECT Operator, Company, ComputerName, ComputerIP, LoginDate, DateTime, "
+                                                         "ModuleName, ModuleEvent, WorkContent FROM SRV_WorkLog WHERE "),
+                                          QVariantList{}) +
+                               where + QStringLiteral(" ORDER BY ID");
         wire::Packet packet;
         QString error;
-        if (!store::queryPacket(db.handle(), sql + QStringLiteral(" ORDER BY ID"), binds, &packet, &error))
+        if (!store::queryPacket(db.handle(), sql.text(), sql.values(), &packet, &error))
             return c.setResult(-1);
         const bool none = packet.rows.isEmpty();
         c.prepare(kQueryProvider2, std::move(packet));
