@@ -36,6 +36,9 @@ const QString kGenSet = QStringLiteral("demo"); // the name BillClient logs in t
 constexpr int kOwnCustomerClass = 5; // the chain's own customer account class, beside the four a set brings
 constexpr int kPlusItems = 10;       // additional charges of the repair desk
 constexpr int kSerialClass = 50;     // the goods class sold by serial number
+constexpr int kColourClass = 60;     // the goods class received by colour and size
+constexpr int kDepartments = 10, kColours = 4, kSizes = 5;
+constexpr int kAgents = 20;          // customers that sell on consignment
 
 QDate yearStart() { return QDate(QDate::currentDate().year(), 1, 1); }
 
@@ -97,6 +100,18 @@ QString masterDataSql(const Options& o)
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
                "INSERT INTO AAAACAI(CodeName, LongName) SELECT 'J' || i, '维修项目' || i FROM n;"
                "INSERT INTO AAAABXD(IndexID, CodeName, LongName, AccountCode) VALUES({OWNCLASS}, 'KH', '客户账', 'C');"
+               "UPDATE AAAAABS SET NodeSum = {DEPARTMENTS} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {DEPARTMENTS}) "
+               "INSERT INTO AAAAABS (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'D' || i, '部门' || i, 0, 1 FROM n;"
+               "UPDATE AAAAACC SET NodeSum = {COLOURS} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {COLOURS}) "
+               "INSERT INTO AAAAACC (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'Y' || i, '颜色' || i, 0, 1 FROM n;"
+               "UPDATE AAAAAEC SET NodeSum = {SIZES} WHERE SelfID = '00000';"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {SIZES}) "
+               "INSERT INTO AAAAAEC (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+               "SELECT printf('%05d', i), '00000', 'M' || i, '尺码' || i, 0, 1 FROM n;"
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {PLUSITEMS}) "
                "INSERT INTO AAAACAE(IndexID, CodeName, LongName, CostPrice, Price, Unit, deleted) "
                "SELECT i, 'F' || i, '附加费' || i, 5 * i, 10 * i, '次', 0 FROM n;"
@@ -109,7 +124,11 @@ QString masterDataSql(const Options& o)
                "(IndexID % ({PARTNERS} / 5)) % {PERPARTNERCLASS} + 1), InsureNo = printf('BD%08d', IndexID), "
                "InsureBDate = date('now', 'start of year', '-1 year', '+' || (IndexID % 365) || ' days'), "
                "InsureEDate = date('now', 'start of year', '+' || (IndexID % 365) || ' days'), "
-               "MileagePerMonth = 1000 + IndexID % 2001 WHERE SelfID <> '00000';")
+               "MileagePerMonth = 1000 + IndexID % 2001, MonthMileage = 1000 + IndexID % 2001, MileageOnSale = 0, "
+               "SaleDate = date('now', 'start of year', '-1 year', '+' || (IndexID % 365) || ' days') WHERE SelfID <> '00000';"
+               // The maintenance standard: every 5,000 km or 180 days, whichever comes first.
+               "INSERT INTO AAAABZO(IndexID, AllFit, RepairID, rCodeName, rLongName, BreakMileage, BreakTime, SumTo, Quantity, "
+               "WorkTypeName, ExeStandard, deleted) VALUES(1, 1, 1, 'J1', '维修项目1', 5000, '180', 300, 1, '保养', '2', 0);")
         .replace(QStringLiteral("{WAREHOUSES}"), QString::number(o.warehouses))
         .replace(QStringLiteral("{GOODSCLASSES}"), QString::number(o.goodsClasses))
         .replace(QStringLiteral("{PERCLASS}"), QString::number(o.goodsPerClass))
@@ -121,7 +140,10 @@ QString masterDataSql(const Options& o)
         .replace(QStringLiteral("{VEHICLES}"), QString::number(o.vehicles))
         .replace(QStringLiteral("{CARDS}"), QString::number(o.cards))
         .replace(QStringLiteral("{OWNCLASS}"), QString::number(kOwnCustomerClass))
-        .replace(QStringLiteral("{PLUSITEMS}"), QString::number(kPlusItems));
+        .replace(QStringLiteral("{PLUSITEMS}"), QString::number(kPlusItems))
+        .replace(QStringLiteral("{DEPARTMENTS}"), QString::number(kDepartments))
+        .replace(QStringLiteral("{COLOURS}"), QString::number(kColours))
+        .replace(QStringLiteral("{SIZES}"), QString::number(kSizes));
 }
 
 QString treeId(int index, int perClass) { return QStringLiteral("%1%2").arg(index / perClass + 1, 5, 10, QLatin1Char('0')).arg(index % perClass + 1, 5, 10, QLatin1Char('0')); }
@@ -196,18 +218,40 @@ private:
             l[2] = id;
             batch.append({1007, l});
         }
-        if (post)
-            batch.append({1033, {kAdmin, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(), QString(), QString()}});
-        const QList<QVariantList> r = c.callBatch(batch);
-        for (int i = 0; i + (post ? 1 : 0) < r.size(); ++i)
+        const QList<std::pair<QString, QString>> cells = std::exchange(lineCells, {});
+        const QVariantList postArgs{kAdmin, kCompany, QStringLiteral("QX"), id, type, 1, 0, -9999, QString(), QString(), QString(), QString()};
+        // Colour/size cells name their line: the lines go first, the cells and the post after.
+        const bool split = post && !cells.isEmpty();
+        if (post && !split)
+            batch.append({1033, postArgs});
+        QList<QVariantList> r = c.callBatch(batch);
+        for (int i = 0; i + (post && !split ? 1 : 0) < r.size(); ++i)
             if (r[i].value(71).toLongLong() < 0)
                 return r[i].value(71).toLongLong();
+        lastBill = id;
+        lastLines.clear();
+        for (int i = 0; i < goodsLines.size(); ++i)
+            lastLines << r[i].value(70).toLongLong();
         if (!post)
             return 0;
+        if (split) {
+            QList<std::pair<int, QVariantList>> more;
+            for (int i = 0; i < cells.size() && i < goodsLines.size(); ++i)
+                if (!cells[i].first.isEmpty())
+                    more.append({1504, {kAdmin, kCompany, id, lastLines[i], cells[i].first, cells[i].second, goodsLines[i].qty, QString(), 0}});
+            more.append({1033, postArgs});
+            r = c.callBatch(more);
+            for (int i = 0; i + 1 < r.size(); ++i)
+                if (const qint64 code = r[i].last().toLongLong(); code != 0)
+                    return code;
+        }
         lines += goodsLines.size() + moreLines.size();
         ++bills;
         return r.last().value(7).toLongLong();
     }
+    qint64 lastBill = 0;      // the bill `send` stored last
+    QList<qint64> lastLines;  // and its goods lines
+    QList<std::pair<QString, QString>> lineCells; // the goods lines' colour and size, by line; `send` takes them
 
     // The goods of one class carry serial numbers: each unit received gets one, a sale takes
     // the warehouse's oldest ones (a line of more units than the warehouse holds serials of sells
@@ -282,6 +326,8 @@ private:
         const QString stock = warehouse();
         const QList<QStringList> sold = type == 115 ? takeSerials(stock, g) : QList<QStringList>{};
         const qint64 code = trade(type, p, g, pays, share, stock);
+        if (code == 0 && type == 115 && !pays && !g.isEmpty())
+            openSales.append({p, lastBill, lastLines.value(0), g[0].amount, total(g)});
         if (code == 0)
             for (int i = 0; i < sold.size(); ++i)
                 if (!sold[i].isEmpty()) {
@@ -316,8 +362,13 @@ private:
                 l.costPrice = l.price;
             }
         }
-        if (type == 112)
+        if (type == 112) {
             newSerials(g);
+            for (const GoodsLine& l : g)
+                lineCells.append(l.ware.left(5) == flatId(kColourClass)
+                                     ? std::pair{flatId(1 + pick(kColours)), flatId(1 + pick(kSizes))}
+                                     : std::pair<QString, QString>{});
+        }
         const QStringList serials = lineSerials;
         const qint64 code = trade(type, p, g, type == 112 && pick(2) > 0, 1.0, stock);
         if (code == 0 && type == 112)
@@ -355,13 +406,67 @@ private:
         return send(135, QString(), w, materials, product, w);
     }
 
+    static double total(const QList<GoodsLine>& g)
+    {
+        double t = 0;
+        for (const GoodsLine& l : g)
+            t += l.amount + l.tax;
+        return t;
+    }
+
+    // A receipt or a payment. Half the receipts come from a customer owing for a sale on credit,
+    // and settle part of it: by the bill, or by its first goods line.
     qint64 moneyBill()
     {
         const bool receipt = pick(2) == 0;
         const int type = receipt ? 171 : 172;
-        const QString p = receipt ? customer() : supplier();
+        const bool settles = receipt && !openSales.isEmpty() && pick(2) == 0;
+        const OpenSale open = settles ? openSales.takeAt(pick(int(openSales.size()))) : OpenSale{};
+        const QString p = settles ? open.partner : receipt ? customer() : supplier();
         const double amount = between(50, 3000);
-        return send(type, p, QString(), {}, {money(type, 1001, kCash, p, amount)}, QString(), amount);
+        if (const qint64 code = send(type, p, QString(), {}, {money(type, 1001, kCash, p, amount)}, QString(), amount); code != 0 || !settles)
+            return code;
+        const bool byLine = pick(2) == 0;
+        const double settled = std::min(amount, std::floor((byLine ? open.lineAmount : open.amount) / 2));
+        if (settled < 1)
+            return 0;
+        const QVariantList args = byLine ? QVariantList{kAdmin, kCompany, QStringLiteral("M"), 1, p, open.bill, open.line, 115, QString(), lastBill,
+                                                        0.0, settled, 0.0, open.lineAmount - settled, 1, QString(), 0}
+                                         : QVariantList{kAdmin, kCompany, QStringLiteral("M"), 1, p, open.bill, lastBill, settled,
+                                                        open.amount - settled, 1, QString(), 0};
+        return c.call(byLine ? 30018 : 1019, args).last().toLongLong();
+    }
+
+    // A cash expense of a department.
+    qint64 expense()
+    {
+        const double amount = between(20, 800);
+        c.department = flatId(1 + pick(kDepartments));
+        const qint64 code = send(173, QString(), QString(), {}, {money(173, 1001, expenseAccount, QString(), amount), money(173, 1010, kCash, QString(), amount)},
+                                 QString(), amount);
+        c.department.clear();
+        return code;
+    }
+
+    // Goods sent to an agent on consignment (151), or what an agent holds settled as sold (152).
+    qint64 consignment()
+    {
+        const QString agent = treeId(partnerCount() / 5 + 1 + pick(kAgents), o.partnersPerClass);
+        QList<std::pair<QString, double>>& holds = consigned[agent];
+        if (holds.isEmpty() || pick(2) == 0) {
+            const QList<GoodsLine> g = goodsLines(between(1, 4), false);
+            const qint64 code = send(151, agent, warehouse(), g);
+            if (code == 0)
+                for (const GoodsLine& l : g)
+                    holds.append({l.ware, l.qty});
+            return code;
+        }
+        const int i = pick(int(holds.size()));
+        const auto [ware, held] = holds.takeAt(i);
+        const double q = std::max(1.0, std::floor(held / 2)), price = retailPrice(ware);
+        if (q < held)
+            holds.append({ware, held - q});
+        return send(152, agent, QString(), {{ware, q, price, q * price, 0, buyPrice(ware)}});
     }
 
     // A top-up of a member card: the card dialog's money bill, then its card transaction.
@@ -537,13 +642,14 @@ private:
             return order - 1;
         lines += r.size() - 3;
         ++bills;
-        return finishRepair(order, owner, worker, last, p.accountType == 4 ? 0.0 : 100.0);
+        return finishRepair(order, owner, worker, last, p.accountType == 4 ? 0.0 : 100.0,
+                            p.accountType == 3 ? QLatin1Char('W') : p.accountType == 4 ? QLatin1Char('P') : QChar());
     }
 
     // The order completed (steps 1 on), its dues settled onto their payers (2; `share` % of the
     // insurance account is the customer's), the customer's due paid in cash (3) and the car
     // released (4), up to step `last`.
-    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker, int last, double share)
+    qint64 finishRepair(qint64 order, const QString& owner, const QString& worker, int last, double share, QChar claim)
     {
         const auto step = [&](int disp, const QVariantList& args) { return c.call(disp, args).last().toLongLong(); };
         const QString at = day + QStringLiteral(" %1:00:00");
@@ -553,8 +659,17 @@ private:
             return code;
         if (const qint64 code = step(10021, {kAdmin, kCompany, order, 0, QString(), 0, QString(), share, 0.0, 0.0, 0.0, 0.0, worker,
                                              at.arg(16), QStringLiteral("+"), QString(), QString(), 0});
-            code != 0 || last < 3)
+            code != 0)
             return code;
+        // Four settled warranty or insurance orders in five become a claim on the maker or the insurer.
+        if (!claim.isNull() && pick(5) > 0) {
+            const qint64 id = step(10041, {kAdmin, kCompany, order, QString(claim), QStringLiteral("SP%1").arg(++claims, 7, 10, QLatin1Char('0')), 0});
+            if (id <= 0)
+                return id - 1;
+            ++bills;
+        }
+        if (last < 3)
+            return 0;
         const double due = store::scalar(db, QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE BillID = ? AND AccountID = ? "
                                                             "AND ClientID = ?"),
                                          {order, receivable, owner})
@@ -573,22 +688,69 @@ private:
         return step(10023, {kAdmin, kCompany, order, 251, at.arg(18), 10000.0 + pick(90000), worker, QString(), QStringLiteral("好"), 0});
     }
 
+    // One car in three whose insurance ends today renews it through the shop's agency.
+    qint64 insuranceRecords()
+    {
+        store::Stmt q(db, QStringLiteral("SELECT IndexID, InsureID, ClientID FROM AAAABZI WHERE SelfID <> '00000' AND InsureEDate = ?"));
+        q.bind(1, day);
+        QList<QVariantList> cars;
+        while (q.step())
+            cars.append({q.value(0), q.value(1), q.value(2)});
+        for (const QVariantList& car : cars) {
+            if (pick(3) != 0)
+                continue;
+            QVariantList a(50);
+            for (QVariant& v : a)
+                v = QString();
+            const double premium = between(20, 80) * 100;
+            a[0] = kAdmin;
+            a[1] = kCompany;
+            a[2] = 0;
+            a[4] = QStringLiteral("BX%1").arg(++insured, 7, 10, QLatin1Char('0'));
+            a[10] = day;
+            a[15] = car[0];
+            a[16] = QStringLiteral("商业险");
+            a[17] = car[2];
+            a[34] = premium;
+            a[35] = premium;
+            a[37] = car[1];
+            a[40] = day;
+            a[41] = QDate::fromString(day, Qt::ISODate).addYears(1).toString(Qt::ISODate);
+            a[46] = employee();
+            a[49] = 0;
+            if (const qint64 code = c.call(10175, a).last().toLongLong(); code != 0)
+                return code;
+        }
+        return 0;
+    }
+
+    // The maintenance plans of every car: its next four by the standard.
+    qint64 maintenancePlans() { return c.call(10039, {kAdmin, kCompany, 0, 4, 1, 0, 0}).last().toLongLong(); }
+
     BillClient& c;
     const Options& o;
     std::mt19937 rng;
     QString day, retailPartner;
-    qint64 repairs = 0;
+    qint64 repairs = 0, claims = 0, insured = 0;
     struct Received {
         QStringList goods;
         QSet<QString> seen;
     };
     QHash<QString, Received> received; // per warehouse, the goods receipts brought in
     QHash<QString, QStringList> liveSerials; // per warehouse and goods, the serials in stock
+    struct OpenSale {
+        QString partner;
+        qint64 bill = 0, line = 0;
+        double lineAmount = 0, amount = 0;
+    };
+    QList<OpenSale> openSales; // sales on credit not yet settled by a receipt
+    QHash<QString, QList<std::pair<QString, double>>> consigned; // per agent, the goods it holds
     qint64 serialCount = 0;
 
 public:
     sqlite3* db = nullptr;
     QString receivable; // the receivables' account, where a settlement puts the order's due
+    QString expenseAccount; // the expenses' account of the cash expenses
 };
 
 bool Year::run(QString* error)
@@ -625,6 +787,8 @@ bool Year::run(QString* error)
         {"production", 15, [this] { return production(); }},
         {"money", 60, [this] { return moneyBill(); }},
         {"card money", 30, [this] { return cardTopUp(); }},
+        {"expense", 20, [this] { return expense(); }},
+        {"consignment", 10, [this] { return consignment(); }},
         {"repair order", 100, [this] { return repairOrder(); }},
     };
     int weights = 0;
@@ -650,6 +814,10 @@ bool Year::run(QString* error)
                 return false;
             }
         }
+        if (const qint64 code = insuranceRecords(); code != 0) {
+            *error = QStringLiteral("insurance record on %1 refused: %2").arg(day).arg(code);
+            return false;
+        }
         if (d >= days - 2)
             for (int i = 0; i < 20; ++i)
                 if (const qint64 code = saleDraft(); code != 0) {
@@ -666,6 +834,10 @@ bool Year::run(QString* error)
             month = date.month();
             fprintf(stderr, "%s: %lld bills, %lld lines, %.0f s\n", qPrintable(day), bills, lines, clock.elapsed() / 1000.0);
         }
+    }
+    if (const qint64 code = maintenancePlans(); code != 0) {
+        *error = QStringLiteral("maintenance plans refused: %1").arg(code);
+        return false;
     }
     return true;
 }
@@ -783,6 +955,7 @@ bool generate(const QString& path, const Options& options, QString* error)
         Year y(c, options);
         y.db = db->handle();
         y.receivable = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+        y.expenseAccount = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_CONVEY_CHARGE_ID"));
         try {
             if (const qint64 code = openBooks(c); code != 0) {
                 *error = QStringLiteral("opening the books refused: %1").arg(code);

@@ -35,9 +35,9 @@ constexpr int kRepairBenchLinesPerOrder = 10;
 
 QDate repairBenchDay(int order) { return QDate::currentDate().addDays(-(order % 100)); }
 
-// The last order written: car 100's newest visit of many (on the full set, the newest order of a car seen before).
+// The last order written: car 100's newest visit of many.
 qint64 repairBenchLastOrder = 0;
-int repairBenchCar = 100; // the car of the car history: on the full set, that order's
+int repairBenchCar = 100; // the car of the car history
 
 // The orders and their lines, written once straight into the set.
 bool repairOrdersReady()
@@ -48,17 +48,18 @@ bool repairOrdersReady()
             return false;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
-        // The full set's newest order of a car that came before.
+        // On the full set, the car with the most settled orders, and its newest order.
         if (f.fullSet) {
-            repairBenchLastOrder = db ? store::scalar(db->handle(), QStringLiteral("SELECT MAX(STBillID) FROM AAAABYW WHERE CarID IN "
-                                                                                   "(SELECT CarID FROM AAAABYW GROUP BY CarID HAVING COUNT(*) > 1)"))
-                                            .toLongLong()
-                                      : 0;
-            repairBenchCar = db ? store::scalar(db->handle(), QStringLiteral("SELECT CAST(CarID AS INTEGER) FROM AAAABYW WHERE STBillID = ?"),
-                                                {repairBenchLastOrder})
-                                      .toInt()
-                                : 0;
-            return repairBenchLastOrder > 0;
+            if (!db)
+                return false;
+            store::Stmt q(db->handle(), QStringLiteral("SELECT CAST(Y.CarID AS INTEGER), MAX(Y.STBillID) FROM AAAABYW Y "
+                                                       "JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE B.BillType = 251 AND Y.BillStep >= 5 "
+                                                       "GROUP BY 1 ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+            if (!q.step())
+                return false;
+            repairBenchCar = int(q.integer(0));
+            repairBenchLastOrder = q.integer(1);
+            return true;
         }
         if (!db || !db->exec(QStringLiteral("BEGIN; INSERT INTO AAAAADG (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
                                             "VALUES ('B0001', '00000', 'E1', '接车员1', 0, 1);"),
