@@ -374,12 +374,13 @@ void addInsureCarList(Call& c)
 
 // The plans of the cars with their owner and item; P the plan. H: the cars' visits in the live
 // orders of the login company.
-QString rpPlanFrom()
+// `joins` go beside the car history H.
+QString rpPlanFrom(const QString& joins = QString())
 {
     return QStringLiteral(" FROM AAAABZQ P JOIN AAAABZI CAR ON CAR.IndexID = CAST(P.CarID AS INTEGER) "
                           "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID "
-                          "LEFT JOIN H ON H.CarID = CAR.IndexID WHERE IFNULL(P.deleted, 0) = 0 AND ") +
-           QLatin1String(kRpCars);
+                          "LEFT JOIN H ON H.CarID = CAR.IndexID ") +
+           joins + QStringLiteral("WHERE IFNULL(P.deleted, 0) = 0 AND ") + QLatin1String(kRpCars);
 }
 
 store::Sql rpPlanWith(const RpWhere& company)
@@ -444,8 +445,14 @@ void reminderCarList(Call& c)
         w.add(QStringLiteral("substr(IFNULL(P.PlanDate, ''), 1, 10) <= date('now', 'localtime', ?)"),
               {QStringLiteral("+%1 days").arg(days)});
     w.text("CAR.LongName", c.text(4));
+    // The day each car last had each repair item, found once for all plans: looked up per plan,
+    // every plan read all the lines of its item.
+    const QString lastDone = QStringLiteral(", LD AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IL.RepairID, MAX(%1) AS LastDay "
+                                            "FROM AAAABXQ IL JOIN AAAAABG B ON B.BillID = IL.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                            "WHERE IL.RepairID > 0 AND IFNULL(IL.OldAbolish, 'F') <> 'T' AND %2 GROUP BY 1, 2) ")
+                                 .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive));
     rpPrepare(c,
-              rpPlanWith(company) +
+              rpPlanWith(company) + lastDone +
                   QStringLiteral(
                       "SELECT IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
                       "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(M.LongName, '') AS ClientName, "
@@ -457,13 +464,10 @@ void reminderCarList(Call& c)
                       "COALESCE(NULLIF(R.LongName, ''), IFNULL(P.rLongName, '')) AS RepairName, "
                       "CASE IFNULL(P.PlanType, 0) WHEN 0 THEN '保养' WHEN 1 THEN '保修' WHEN 2 THEN '首保' WHEN 3 THEN '年审' "
                       "ELSE '其它' END AS PlanTypeName, substr(IFNULL(P.PlanDate, ''), 1, 10) AS PlanDate, "
-                      "IFNULL(P.PlanMileage, 0) AS PlanMileage, "
-                      "substr(IFNULL((SELECT MAX(%1) FROM AAAABXQ IL JOIN AAAAABG B ON B.BillID = IL.BillID JOIN AAAABYW Y ON "
-                      "Y.STBillID = B.BillID WHERE IL.RepairID = P.RepairID AND P.RepairID > 0 AND CAST(Y.CarID AS INTEGER) = CAR.IndexID "
-                      "AND IFNULL(IL.OldAbolish, 'F') <> 'T' AND %2), ''), 1, 10) AS LastDate, "
-                      "IFNULL(H.LastMileage, 0) AS LastMileage")
-                      .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive)) +
-                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
+                      "IFNULL(P.PlanMileage, 0) AS PlanMileage, substr(IFNULL(LD.LastDay, ''), 1, 10) AS LastDate, "
+                      "IFNULL(H.LastMileage, 0) AS LastMileage") +
+                  rpPlanFrom(QStringLiteral("LEFT JOIN LD ON LD.CarID = CAR.IndexID AND LD.RepairID = P.RepairID ")) + w.sql +
+                  QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
 }
 
 // ---- lost clients

@@ -1,6 +1,7 @@
 // The lookups by code, barcode, mobile number or card number read an index, never a whole table:
 // every statement the server runs for one lookup is caught as it runs and its plan asked of
 // SQLite, so that a later change of a statement or an index cannot make a lookup a scan again.
+// The due reminders' plan is held the same way.
 #include "MethodsFixture.h"
 
 #include <QtCore/QMutex>
@@ -73,9 +74,8 @@ protected:
         caught().sql.clear();
     }
 
-    // What `call` reads of `tables`, each statement with its plan's rows that read one of them
-    // whole (table or index); empty when every one searches.
-    QStringList scansOf(const std::function<void()>& call, const QStringList& tables)
+    // The statements `call` runs.
+    static QStringList statementsOf(const std::function<void()>& call)
     {
         {
             QMutexLocker hold(&caught().lock);
@@ -83,12 +83,16 @@ protected:
             caught().on = true;
         }
         call();
-        QStringList statements;
-        {
-            QMutexLocker hold(&caught().lock);
-            caught().on = false;
-            statements = caught().sql;
-        }
+        QMutexLocker hold(&caught().lock);
+        caught().on = false;
+        return caught().sql;
+    }
+
+    // What `call` reads of `tables`, each statement with its plan's rows that read one of them
+    // whole (table or index); empty when every one searches.
+    QStringList scansOf(const std::function<void()>& call, const QStringList& tables)
+    {
+        const QStringList statements = statementsOf(call);
         const QRegularExpression reads(QStringLiteral("\\b(%1)\\b").arg(tables.join(u'|')));
         const QRegularExpression aliases(QStringLiteral("\\b(%1)\\s+(?:AS\\s+)?(\\w+)").arg(tables.join(u'|')));
         static const QStringList keywords = QStringLiteral("WHERE JOIN LEFT INNER CROSS ON GROUP ORDER UNION LIMIT SET NOT").split(u' ');
@@ -168,6 +172,26 @@ TEST_F(LookupPlans, EachLookupOfGoodsPartnersCardsAndPlatesSearchesAnIndex)
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_TRUE(scans.isEmpty()) << c.what << ":\n" << scans.join(u'\n').toStdString();
     }
+}
+
+// The due maintenance reminders find the day each car last had each item once for all plans: a
+// subquery per plan read every line of its item, for each of the year's plans.
+TEST_F(LookupPlans, TheDueRemindersReadTheRepairItemsOnceForAllPlans)
+{
+    qint64 result = -999;
+    const QStringList statements = statementsOf([&] { result = code(call(*admin, 10162, {QString(), QString(), 0, 0, QString(), 5, 0})); });
+    EXPECT_EQ(result, 0);
+    int looked = 0;
+    for (const QString& sql : statements) {
+        if (!sql.contains(QLatin1String("AAAABZQ")) || !sql.contains(QLatin1String("AAAABXQ")))
+            continue;
+        ++looked;
+        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+        while (plan.step())
+            EXPECT_FALSE(plan.text(3).contains(QLatin1String("CORRELATED"))) << plan.text(3).toStdString() << "\n" << sql.toStdString();
+    }
+    EXPECT_EQ(looked, 1);
 }
 
 // The barcode lookups read the trimmed index, yet match as before: the code typed is trimmed, a
