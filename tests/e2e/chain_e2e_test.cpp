@@ -3,7 +3,8 @@
 // price, types the shop's request, and 直配 in 门店请货分析 makes the delivery, posted from 草稿单据.
 // Its program closed, its folder's sets are served on a loopback port. The shop's program starts
 // on an empty folder: the shop adds itself as a partner, its manager belongs to it and logs in,
-// 接收总公司的基本信息 reaches the head office at that address and port and receives the goods,
+// 接收总公司的基本信息, put on the quick toolbar of the window the program opens (right click ▸
+// 自定义...), reaches the head office at that address and port and receives the goods,
 // prices and partners with the delivery, which is a shop receipt in the drafts and posts. The
 // shop's stock report shows what was delivered, at the price the head office typed.
 #include "NewcomerDriver.h"
@@ -13,11 +14,16 @@
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "chain/uQueryShopPriceManage.h"
 #include "chain/uShopConveyInterface.h"
+#include "shell/MainWindow_QX.h"
+#include "shell/MenuCustomize.h"
 #include "server/core/Server.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QHostAddress>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace newcomer;
@@ -114,10 +120,63 @@ void theManager(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(makeOperator(d, kManager, kManagerPassword));
 }
 
+// A command of the shop's window reached as a shop reaches it: its button on the quick toolbar,
+// put there first when it is not yet (right click on the toolbar ▸ 自定义..., the command ticked).
+void placeOnQuickToolbar(NewcomerDriver& d, const QString& caption, QWidget*& placed)
+{
+    placed = nullptr;
+    QToolBar* bar = d.main->QuickToolBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    const auto button = [bar, &caption]() -> QWidget* {
+        for (QAction* a : bar->actions())
+            if (a->text() == caption && a->isVisible())
+                return bar->widgetForAction(a);
+        return nullptr;
+    };
+    if (!button()) {
+        d.scripts.push_back([caption](QDialog& dialog) {
+            auto* f = qobject_cast<TfrmMenuCustomize*>(&dialog);
+            ASSERT_TRUE(f) << dialog.metaObject()->className();
+            QListWidgetItem* quick = nullptr;
+            for (int i = 0; i < f->lstBars->count(); ++i)
+                if (f->lstBars->item(i)->text() == QStringLiteral("快捷工具栏"))
+                    quick = f->lstBars->item(i);
+            ASSERT_TRUE(quick);
+            QTest::mouseClick(f->lstBars->viewport(), Qt::LeftButton, {}, f->lstBars->visualItemRect(quick).center());
+            QListWidgetItem* item = nullptr;
+            for (int i = 0; i < f->lstCommands->count(); ++i)
+                if (f->lstCommands->item(i)->text() == caption)
+                    item = f->lstCommands->item(i);
+            ASSERT_TRUE(item) << caption.toStdString() << " is offered";
+            f->lstCommands->scrollToItem(item);
+            QTest::mouseClick(f->lstCommands->viewport(), Qt::LeftButton, {}, f->lstCommands->visualItemRect(item).center());
+            QTest::keyClick(f->lstCommands->viewport(), Qt::Key_Space);
+            EXPECT_EQ(item->checkState(), Qt::Checked);
+            click(f->btnClose);
+        });
+        // The context menu of the toolbar, where no button stands; its 自定义... opens the dialog.
+        const QPoint empty(bar->width() - 4, bar->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, empty, bar->mapToGlobal(empty));
+        QApplication::sendEvent(bar, &event);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 5000));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* customize = menu->findChild<QAction*>(QStringLiteral("actCustomize"));
+        ASSERT_TRUE(customize && menu->actions().contains(customize));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(customize).center());
+        EXPECT_TRUE(d.scripts.empty()) << "the customising dialog opened";
+        d.scripts.clear();
+    }
+    placed = button();
+    ASSERT_TRUE(placed) << caption.toStdString() << " is on the quick toolbar";
+}
+
 // 接收总公司的基本信息 from the head office at `port` on this machine: the connection tested,
 // every choice but the opening stock (the shop's books are open) ticked, then received.
 void receive(NewcomerDriver& d, quint16 port)
 {
+    QWidget* command = nullptr;
+    ASSERT_NO_FATAL_FAILURE(placeOnQuickToolbar(d, QStringLiteral("接收总公司的基本信息"), command));
     QStringList offered;
     d.scripts.push_back([&d, port, &offered](QDialog& dialog) {
         auto* f = qobject_cast<TfrmShopConveyInterface*>(&dialog);
@@ -140,7 +199,7 @@ void receive(NewcomerDriver& d, quint16 port)
         click(f->bbCancel);
     });
     const int before = int(d.messages.size());
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_208"));
+    ASSERT_NO_FATAL_FAILURE(click(command));
     EXPECT_TRUE(d.scripts.empty());
     EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的数据成功！")}))
         << offered.join(u' ').toStdString();
@@ -202,6 +261,8 @@ TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServe
     RunFromEmptyFolder(shop, [&] {
         shop.main = shop.mainWindow();
         ASSERT_TRUE(shop.main);
+        EXPECT_TRUE(qobject_cast<TfrmMainWindow_QX*>(shop.main)) << "the program opens the auto-repair window";
+        EXPECT_TRUE(qobject_cast<TfrmMainWindow_QX*>(shop.main)) << "the auto-repair window opens";
         // The shop's own record of itself, until the head office's comes.
         ASSERT_NO_FATAL_FAILURE(addPartner(shop, kShop, QStringLiteral("MD2"), QStringLiteral("加盟店")));
         ASSERT_NO_FATAL_FAILURE(theManager(shop));
