@@ -1074,14 +1074,15 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
     EXPECT_EQ(w.cbxAccountLink->itemText(0), QString());
     EXPECT_TRUE(w.cbxAccountLink->itemText(7).endsWith(QStringLiteral("接口")));
 
-    bool yes = true;
+    bool yes = true, updated = false;
     QStringList said;
     ScopedModalHook hook([&](QDialog& d) {
         if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
             said << box->Text();
             (yes || !box->CancelBtn->isVisible() ? box->OkBtn : box->CancelBtn)->click();
-        } else if (qobject_cast<TfrmDataBaseUpdate*>(&d)) {
-            said << QStringLiteral("update");
+        } else if (auto* update = qobject_cast<TfrmDataBaseUpdate*>(&d)) {
+            said << QStringLiteral("update %1").arg(update->UpgradeMode);
+            update->UpgradeOK = updated;
             d.reject();
         }
     });
@@ -1121,17 +1122,21 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
         int page;
         QStringList said;
         QStringList listed;
+        bool updated = false; // what the update dialog ends with
     } cases[] = {
         {"cancel opens the set as usual", 0, false, TfrmLogin::PasswordPage, {question}, {}},
         {"joined", 0, true, TfrmLogin::PasswordPage, {question}, {QStringLiteral("QXMain")}},
         {"joined already", 0, true, TfrmLogin::AccountPage,
          {question, QStringLiteral("该账套已经使用财务接口升级过，请在财务账套中选择相同名称的账套！")}, {QStringLiteral("QXMain")}},
-        {"update refused", 1, true, TfrmLogin::AccountPage, {question, QStringLiteral("update")}, {QStringLiteral("QXMain")}},
+        {"update refused", 1, true, TfrmLogin::AccountPage, {question, QStringLiteral("update 5")}, {QStringLiteral("QXMain")}, false},
+        {"updated", 1, true, TfrmLogin::PasswordPage, {question, QStringLiteral("update 5")},
+         {QStringLiteral("QXMain"), QStringLiteral("QXShop2")}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         said.clear();
         yes = c.yes;
+        updated = c.updated;
         if (w.currentPage() == TfrmLogin::PasswordPage)
             w.btnPriorClick();
         w.MainGrid->setCurrentCell(c.row, 1);
@@ -1139,8 +1144,9 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
         EXPECT_EQ(w.currentPage(), c.page);
         EXPECT_EQ(said, c.said);
         EXPECT_EQ(listed, c.listed);
+        if (c.said.contains(QStringLiteral("update 5")) && !c.updated)
+            EXPECT_EQ(w.lblErrMsg->text(), QStringLiteral("打开账套出错，请同管理员联系。"));
     }
-    EXPECT_EQ(w.lblErrMsg->text(), QStringLiteral("打开账套出错，请同管理员联系。"));
 }
 
 // 新用户注册 of the cloud wizard: the dialog checks what it must before any request, asks for the
