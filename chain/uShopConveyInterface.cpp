@@ -18,6 +18,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QEventLoop>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
@@ -437,20 +438,88 @@ QStringList TfrmShopConveyInterface::chosenTables() const
     return out;
 }
 
+QVariantList TfrmShopConveyInterface::conveyArgs(int kind) const
+{
+    return {GetUserID(), GetCompanyID(), kind, cbxHomeAccount->currentText().trimmed(), edtHomeUser->text().trimmed(), edtHomePass->text(),
+            chosenTables(), DateFrom, DateTo, chkOnlyUnsent->isChecked() ? 1 : 0, ShopPartnerID, edtClientName->text().trimmed(),
+            edtAppUUID->text().trimmed(), edtHomeServer->text().trimmed(), edtHomePort->text().trimmed()};
+}
+
 int TfrmShopConveyInterface::convey(int kind, QString* failed)
 {
     QVariantList r;
     try {
-        r = CallServerByName(QStringLiteral("SrvShopConvey"),
-                             {GetUserID(), GetCompanyID(), kind, cbxHomeAccount->currentText().trimmed(), edtHomeUser->text().trimmed(),
-                              edtHomePass->text(), chosenTables(), DateFrom, DateTo, chkOnlyUnsent->isChecked() ? 1 : 0, ShopPartnerID,
-                              edtClientName->text().trimmed(), edtAppUUID->text().trimmed(), edtHomeServer->text().trimmed(),
-                              edtHomePort->text().trimmed(), QString(), 0});
+        r = CallServerByName(QStringLiteral("SrvShopConvey"), conveyArgs(kind) + QVariantList{QString(), 0});
     } catch (const std::exception&) {
         return -9;
     }
     *failed = r.value(15).toString();
     return r.value(16).toInt();
+}
+
+namespace {
+
+// The status text of each table's step.
+QString stepText(const QString& table)
+{
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("AAAAAFT"), QStringLiteral("正在下载商品表...")},       {QStringLiteral("AAAAAFN"), QStringLiteral("正在下载双单位表...")},
+        {QStringLiteral("AAAAAFX"), QStringLiteral("正在下载多单位表...")},     {QStringLiteral("AAAAAFV"), QStringLiteral("正在下载商品编码表...")},
+        {QStringLiteral("AAAAAFZ"), QStringLiteral("正在下载商品周期表...")},   {QStringLiteral("AAAAAGB"), QStringLiteral("正在下载商品物价表...")},
+        {QStringLiteral("AAAAAAC"), QStringLiteral("正在下载科目表...")},       {QStringLiteral("AAAAAAA"), QStringLiteral("正在下载科目细节表...")},
+        {QStringLiteral("AAAAABY"), QStringLiteral("正在下载单位表...")},       {QStringLiteral("AAAAABW"), QStringLiteral("正在下载单位细节表...")},
+        {QStringLiteral("AAAAABS"), QStringLiteral("正在下载部门表...")},       {QStringLiteral("AAAAADG"), QStringLiteral("正在下载职员表...")},
+        {QStringLiteral("AAAAAAM"), QStringLiteral("正在下载基本信息权限表...")}, {QStringLiteral("AAAAAAJ"), QStringLiteral("正在下载地区表...")},
+        {QStringLiteral("AAAAAEO"), QStringLiteral("正在下载仓库表...")},       {QStringLiteral("AAAAAFB"), QStringLiteral("正在下载库存表...")},
+        {QStringLiteral("AAAAAEX"), QStringLiteral("正在下载库存序列号表...")}, {QStringLiteral("AAAAACD"), QStringLiteral("正在下载公司表...")},
+        {QStringLiteral("AAAAACC"), QStringLiteral("正在下载颜色表...")},       {QStringLiteral("AAAAAEC"), QStringLiteral("正在下载尺码表...")},
+        {QStringLiteral("AAAAAFM"), QStringLiteral("正在下载促销表...")},       {QStringLiteral("AAAAADX"), QStringLiteral("正在下载综合资料表...")},
+        {QStringLiteral("AAAAACW"), QStringLiteral("正在下载会员卡表...")},     {QStringLiteral("AAAACAT"), QStringLiteral("正在下载汽修会员卡表...")},
+        {QStringLiteral("AAAABZI"), QStringLiteral("正在下载汽修车辆表...")},   {QStringLiteral("AAAACAI"), QStringLiteral("正在下载汽修项目表...")},
+        {QStringLiteral("AAAACAR"), QStringLiteral("正在下载故障表...")},       {QStringLiteral("AAAABXD"), QStringLiteral("正在下载账类表...")},
+        {QStringLiteral("AAAACAE"), QStringLiteral("正在下载附件表...")},       {QStringLiteral("AAAABZM"), QStringLiteral("正在下载保险表...")},
+        {QStringLiteral("AAAACAG"), QStringLiteral("正在下载派工表...")},       {QStringLiteral("AAAACCC"), QStringLiteral("正在下载医药GSP报表...")},
+        {QStringLiteral("AAAAAFQ"), QStringLiteral("正在下载系统设置表...")},   {QStringLiteral("AAAAABM"), QStringLiteral("正在下载门店单据主表...")},
+        {QStringLiteral("AAAAABF"), QStringLiteral("正在下载门店单据:销售类单据子表...")},
+        {QStringLiteral("AAAACCZ"), QStringLiteral("正在下载门店单据:销售类单据颜色尺码表...")},
+        {QStringLiteral("AAAACFS"), QStringLiteral("正在下载门店单据:销售类单据序列号表...")},
+    };
+    return texts.value(table);
+}
+
+} // namespace
+
+int TfrmShopConveyInterface::receiveBySteps(QString* failed)
+{
+    try {
+        lblStatus->setText(QStringLiteral("正在下载前准备..."));
+        const QVariantList begun = CallServerByName(QStringLiteral("SrvShopReceiveBegin"), conveyArgs(1) + QVariantList{QVariant(), QString(), 0});
+        *failed = begun.value(16).toString();
+        if (begun.value(17).toInt() != 0)
+            return begun.value(17).toInt();
+        const QStringList steps = begun.value(15).toStringList();
+        // The preparation, each table and the last step share the bar.
+        const int parts = int(steps.size()) + 2;
+        ProgressBar1->setValue(100 / parts);
+        for (int i = 0; i < steps.size(); ++i) {
+            if (const QString text = stepText(steps[i]); !text.isEmpty())
+                lblStatus->setText(text);
+            lblStatus->repaint();
+            const QVariantList r = CallServerByName(QStringLiteral("SrvShopReceiveStep"), {GetUserID(), GetCompanyID(), QString(), 0});
+            if (r.value(3).toInt() < 0) {
+                *failed = r.value(2).toString();
+                return -1;
+            }
+            ProgressBar1->setValue((i + 2) * 100 / parts);
+            ProgressBar1->repaint();
+        }
+        lblStatus->setText(QStringLiteral("正在最后的处理..."));
+        const QVariantList r = CallServerByName(QStringLiteral("SrvShopReceiveEnd"), {GetUserID(), GetCompanyID(), QString(), 0});
+        *failed = r.value(2).toString();
+        return r.value(3).toInt();
+    } catch (const std::exception&) {
+        return -9;
+    }
 }
 
 void TfrmShopConveyInterface::bbYesClick()
@@ -475,7 +544,7 @@ void TfrmShopConveyInterface::bbYesClick()
         } else {
             lblStatus->setText(Kind == 1 ? QStringLiteral("接收总部的数据") : QStringLiteral("接收总部的操作员"));
             ProgressBar1->setValue(0);
-            const int r = convey(Kind, &failed);
+            const int r = Kind == 1 ? receiveBySteps(&failed) : convey(Kind, &failed);
             if (r == 0) {
                 ProgressBar1->setValue(100);
                 lblStatus->setText(QStringLiteral("导出完毕，请点退出"));

@@ -58,7 +58,11 @@ protected:
 
 private:
     QStringList chosenTables() const;
+    // The link's arguments for `kind`, without the failed table and the result.
+    QVariantList conveyArgs(int kind) const;
     int convey(int kind, QString* failed);
+    // Kind 1 a step at a time, the bar advancing over the steps: as convey.
+    int receiveBySteps(QString* failed);
 };
 
 void ShowShopConvey(int kind);

@@ -37,6 +37,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <deque>
 #include <gtest/gtest.h>
@@ -573,8 +574,16 @@ TEST_F(ChainWindowTest, ShopReceivesFromTheHeadOfficeSetOnceItsLoginAnswers)
     EXPECT_TRUE(d.chkDelivery->isChecked() && !d.chkDelivery->isEnabled());
     d.cbxAll->setChecked(false);
     d.chkWare->setChecked(true);
+    // The bar advances over the receive's steps: the preparation, each table, the last step.
+    QList<int> bar;
+    QObject::connect(d.ProgressBar1, &QProgressBar::valueChanged, [&bar](int v) { bar << v; });
     run([&d] { d.bbYes->click(); });
     EXPECT_EQ(messages, (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的数据成功！")}));
+    ASSERT_GE(bar.size(), 8) << "the five goods tables and what always comes";
+    EXPECT_EQ(bar.last(), 100);
+    for (int i = 1; i < bar.size(); ++i)
+        EXPECT_GT(bar[i], bar[i - 1]) << i;
+    EXPECT_EQ(d.lblStatus->text(), QStringLiteral("导出完毕，请点退出"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LongName FROM AAAAAFT WHERE SelfID = '0000100003'")).toString(), QStringLiteral("火花塞"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID = '0000100001'")).toInt(), 1) << "the shop's goods stay";
     // The password is not kept plain.

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace server {
 namespace chainfiles {
@@ -717,6 +719,88 @@ bool finishShopRead(store::Db& db, bool fromFile)
 
 } // namespace
 
+// The account set with the package attached, once the package holds every table asked for:
+// null with -3 for what is no package, -1 for a table it does not hold (in `failed`).
+std::unique_ptr<store::Db> openPackage(const QString& setPath, const QStringList& tables, const QString& file, int* code, QString* failed)
+{
+    QString error;
+    auto db = attachPackage(setPath, file, &error);
+    *code = -3;
+    if (!db || !db->exec(QStringLiteral("PRAGMA pkg.quick_check")))
+        return nullptr;
+    *code = -1;
+    for (const QString& t : tables) {
+        const TableRule* rule = ruleOf(t);
+        if (!rule || columnsIn(*db, QStringLiteral("pkg"), QLatin1String(rule->table)).isEmpty()) {
+            *failed = t;
+            return nullptr;
+        }
+    }
+    *code = 0;
+    return db;
+}
+
+// A live receive at a shop, read table by table in one transaction that any failure undoes:
+// the package's tables, then the head office's deliveries for the shop.
+class LiveRead {
+public:
+    // Opens the set with the package attached and begins: 0, -3 not a package, -1 a table
+    // asked for that the package does not hold (in `failed`).
+    int begin(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed)
+    {
+        m_spec = spec;
+        int code = 0;
+        m_db = openPackage(setPath, spec.tables, file, &code, failed);
+        if (!m_db)
+            return code;
+        m_tx = std::make_unique<store::Transaction>(*m_db);
+        if (!m_tx->active())
+            throw MethodError("the account set is busy");
+        return 0;
+    }
+    const QStringList& tables() const { return m_spec.tables; }
+    // Reads table `i`; false (and everything undone) with the table in `failed`.
+    bool step(int i, QString* failed, const QString& peer)
+    {
+        QString error;
+        const QString t = m_spec.tables.value(i);
+        if (m_tx && m_tx->active() && readTable(*m_db, *ruleOf(t), m_spec, &error))
+            return true;
+        logLine(QStringLiteral("%1: the receive stopped at %2: %3").arg(peer, t, error));
+        *failed = t;
+        m_tx.reset();
+        return false;
+    }
+    // What follows the tables at a shop, and the commit: 0, or -1 with the step in `failed`.
+    int end(QString* failed, const QString& peer)
+    {
+        QString error;
+        if (!m_tx || !m_tx->active())
+            return -1;
+        if (m_spec.kind == 2) {
+            if (!finishShopRead(*m_db, false) || !setShopParam(*m_db, m_spec.shop, &error)) {
+                *failed = QStringLiteral("ShopID");
+                m_tx.reset();
+                return -1;
+            }
+            if (!chain::takeDeliveries(*m_db, m_spec.user, m_spec.company, m_spec.shop, &error)) {
+                logLine(QStringLiteral("%1: the deliveries were not taken: %2").arg(peer, error));
+                *failed = QStringLiteral("AAAAABM");
+                m_tx.reset();
+                return -1;
+            }
+        }
+        const bool ok = m_tx->commit(&error);
+        m_tx.reset();
+        return ok ? 0 : -1;
+    }
+
+private:
+    PackageSpec m_spec;
+    std::unique_ptr<store::Db> m_db;
+    std::unique_ptr<store::Transaction> m_tx; // after the connection: it goes first
+};
+
 // Reads the package `file` into the account set at `setPath`: 0 all read; -1 a table the package
 // does not hold (nothing is read); -2 a table that could not be read keeps its rows (the others
 // are read); -3 not a package; on the live link -1 also for a table or step that failed, and
@@ -724,42 +808,20 @@ bool finishShopRead(store::Db& db, bool fromFile)
 // deliveries for it become its delivery bills.
 int readPackage(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed, const QString& peer)
 {
-    QString error;
-    auto db = attachPackage(setPath, file, &error);
-    if (!db || !db->exec(QStringLiteral("PRAGMA pkg.quick_check")))
-        return -3;
-    // Every table asked for must be in the package before any is read.
-    for (const QString& t : spec.tables) {
-        const TableRule* rule = ruleOf(t);
-        if (!rule || columnsIn(*db, QStringLiteral("pkg"), QLatin1String(rule->table)).isEmpty()) {
-            *failed = t;
-            return -1;
-        }
-    }
-    const bool atShop = spec.kind == 2;
     if (spec.live) {
-        store::Transaction tx(*db);
-        if (!tx.active())
-            throw MethodError("the account set is busy");
-        for (const QString& t : spec.tables)
-            if (!readTable(*db, *ruleOf(t), spec, &error)) {
-                logLine(QStringLiteral("%1: the receive stopped at %2: %3").arg(peer, t, error));
-                *failed = t;
-                return -1;
-            }
-        if (atShop) {
-            if (!finishShopRead(*db, false) || !setShopParam(*db, spec.shop, &error)) {
-                *failed = QStringLiteral("ShopID");
-                return -1;
-            }
-            if (!chain::takeDeliveries(*db, spec.user, spec.company, spec.shop, &error)) {
-                logLine(QStringLiteral("%1: the deliveries were not taken: %2").arg(peer, error));
-                *failed = QStringLiteral("AAAAABM");
-                return -1;
-            }
-        }
-        return tx.commit(&error) ? 0 : -1;
+        LiveRead read;
+        int r = read.begin(setPath, spec, file, failed);
+        for (int i = 0; r == 0 && i < read.tables().size(); ++i)
+            if (!read.step(i, failed, peer))
+                r = -1;
+        return r == 0 ? read.end(failed, peer) : r;
     }
+    QString error;
+    int code = 0;
+    auto db = openPackage(setPath, spec.tables, file, &code, failed);
+    if (!db)
+        return code;
+    const bool atShop = spec.kind == 2;
     int result = 0;
     for (const QString& t : spec.tables) {
         store::Transaction tx(*db);
@@ -1128,9 +1190,9 @@ int receiveOperators(store::Db& db, const QString& shopName, const QString& uuid
 // (nothing of that step is kept); -4 no head-office partner in the operators' parameters; -5
 // the login lacks the head office's right.
 // Kinds 1 and 3 with the head office on another server, through its own methods under the head
-// office's login (its rights decide): its package for the shop read here, or the shop's package
-// read there; as shopConvey's result.
-int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& file, QString* failed, QString* why)
+// office's login (its rights decide): its package for the shop fetched into `file`, to be read
+// here as `in` says, or the shop's package read there; as shopConvey's result.
+int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& file, QString* failed, QString* why, PackageSpec* in)
 {
     qint64 code = 0;
     const QString login = c.text(4).trimmed();
@@ -1165,7 +1227,8 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
                                           {out.shop})
                                 .toString();
             out.kind = 2;
-            return readPackage(md::requireDb(c).path(), out, file, failed, c.session().peer());
+            *in = out;
+            return 0;
         }
         if (writePackage(md::requireDb(c).path(), out, file, failed, &error) < 0)
             return -1;
@@ -1212,16 +1275,36 @@ int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, cons
     }
 }
 
-void shopConvey(Call& c)
+// A receive of kind 1 read one step at a time, so that the dialog can show its progress: the
+// package fetched, then each table in one transaction held by the session until the last step
+// commits it; leaving the account set (or the connection) undoes it.
+struct StepwiseReceive {
+    QTemporaryDir dir;
+    LiveRead read;
+    int next = 0;
+};
+
+std::mutex& stepwiseMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<const Session*, std::unique_ptr<StepwiseReceive>>& stepwiseReceives()
+{
+    static std::map<const Session*, std::unique_ptr<StepwiseReceive>> m;
+    return m;
+}
+
+// The convey of shopConvey's arguments: its result, and `failed`. With `stepwise` (kind 1
+// only), the package is fetched and its reading begun there rather than read whole.
+int conveyOf(Call& c, QString* failed, StepwiseReceive* stepwise)
 {
     // The head office's server and port (after the shop's UUID) are given by the dialog.
-    if (c.count() != 17)
-        md::requireExactArgs(c, 15, "SrvShopConvey");
-    const HeadAddress address = c.count() == 17 ? headAddress(c.text(13), c.text(14)) : HeadAddress();
+    const HeadAddress address = c.count() >= 17 ? headAddress(c.text(13), c.text(14)) : HeadAddress();
     c.requireOwnUser(0);
     const qint64 kind = c.integer(2);
-    if (kind < 1 || kind > 3)
-        throw MethodError("a convey is of kind 1, 2 or 3");
+    if (kind < 1 || kind > 3 || (stepwise && kind != 1))
+        throw MethodError("a convey is of kind 1, 2 or 3, a receive by steps of kind 1");
     md::requireRight(c, kind == 3 ? 546 : 545, 1);
     // Operators and their rights are taken only by the administrator.
     if (kind == 2 && !c.isAdmin())
@@ -1234,18 +1317,18 @@ void shopConvey(Call& c)
                                           : headOfficeSet(c, c.text(3).trimmed(), c.text(4).trimmed(), c.text(5), &code, &why, kind == 3 ? 530 : 531);
     if (head.isEmpty() && !address.remote()) {
         c.refuse(code, why);
-        return;
+        return int(code);
     }
     const QString own = md::requireDb(c).path();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("convey.db"));
-    QString failed, error;
+    QTemporaryDir local;
+    const QString file = (stepwise ? stepwise->dir : local).filePath(QStringLiteral("convey.db"));
+    QString error;
     int r = 0;
     if (kind == 2) {
         const QString shopName = c.text(11).trimmed(), uuid = c.text(12).trimmed();
         if (shopName.isEmpty() || uuid.isEmpty()) {
             c.refuse(-1, QStringLiteral("a shop receives its operators by its name and UUID"));
-            return;
+            return -1;
         }
         // From another server the head office sends only this shop's staff, without passwords.
         QString source = head;
@@ -1267,7 +1350,7 @@ void shopConvey(Call& c)
                                  .toString();
         if (shop.isEmpty()) {
             c.refuse(-1, QStringLiteral("请使用门店职员登录，再操作！"));
-            return;
+            return -1;
         }
         PackageSpec out;
         out.kind = kind;
@@ -1291,28 +1374,90 @@ void shopConvey(Call& c)
         for (const QString& t : always + transit)
             if (!out.tables.contains(t, Qt::CaseInsensitive))
                 out.tables << t;
+        PackageSpec in = out;
+        in.kind = kind == 1 ? 2 : 4;
         if (address.remote()) {
-            r = conveyRemote(c, address, out, file, &failed, &why);
+            r = conveyRemote(c, address, out, file, failed, &why, &in);
             if (r < 0 && !why.isEmpty())
                 c.setMessage(why);
-        } else if (kind == 1) {
-            auto hq = store::Db::open(head, &error);
-            out.stock = hq ? store::scalar(hq->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
-                                           {shop})
-                                 .toString()
-                           : QString();
+        } else {
+            if (kind == 1) {
+                auto hq = store::Db::open(head, &error);
+                in.stock = out.stock = hq ? store::scalar(hq->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY "
+                                                                                     "WHERE SelfID = ? AND isClient = 4"),
+                                                          {shop})
+                                                .toString()
+                                          : QString();
+            }
+            r = writePackage(kind == 1 ? head : own, out, file, failed, &error);
         }
-        if (!address.remote()) {
-            PackageSpec in = out;
-            in.kind = kind == 1 ? 2 : 4;
-            r = writePackage(kind == 1 ? head : own, out, file, &failed, &error);
-            if (r == 0)
-                r = readPackage(kind == 1 ? own : head, in, file, &failed, c.session().peer());
-        }
+        // Kind 1 reads the head office's package here; kind 3 was read there.
+        if (r == 0 && (kind == 1 || !address.remote()))
+            r = stepwise ? stepwise->read.begin(own, in, file, failed)
+                         : readPackage(kind == 1 ? own : head, in, file, failed, c.session().peer());
     }
     if (r < 0 && !(error.isEmpty() && why.isEmpty()))
         logLine(QStringLiteral("%1: the convey of kind %2 failed: %3").arg(c.session().peer()).arg(kind).arg(error.isEmpty() ? why : error));
+    return r;
+}
+
+void shopConvey(Call& c)
+{
+    if (c.count() != 17)
+        md::requireExactArgs(c, 15, "SrvShopConvey");
+    QString failed;
+    const int r = conveyOf(c, &failed, nullptr);
     c.set(c.count() - 2, failed);
+    c.setResult(r);
+}
+
+// (SrvShopReceiveBegin) SrvShopConvey's values for kind 1, var steps, var failed table, var
+// result: as SrvShopConvey, and when 0 the tables the steps read, in order; the receive waits
+// for its steps in this session.
+void shopReceiveBegin(Call& c)
+{
+    md::requireExactArgs(c, 18, "SrvShopReceiveBegin");
+    auto receive = std::make_unique<StepwiseReceive>();
+    QString failed;
+    const int r = conveyOf(c, &failed, receive.get());
+    {
+        // A receive this session left unfinished is undone.
+        std::lock_guard<std::mutex> lock(stepwiseMutex());
+        stepwiseReceives().erase(&c.session());
+        if (r == 0) {
+            c.set(15, receive->read.tables());
+            stepwiseReceives()[&c.session()] = std::move(receive);
+        }
+    }
+    c.set(16, failed);
+    c.setResult(r);
+}
+
+// (SrvShopReceiveStep) user, company, var failed table, var result: the next table of this
+// session's receive read: the number of steps left, or -1 (the table in failed) when it was not
+// read and the receive undone, or when no receive waits.
+// (SrvShopReceiveEnd) user, company, var failed table, var result: the deliveries and the
+// shop's partner after the last step, and the commit: 0, or -1 with the step, nothing kept.
+void shopReceiveNext(Call& c, bool end)
+{
+    md::requireExactArgs(c, 4, end ? "SrvShopReceiveEnd" : "SrvShopReceiveStep");
+    c.requireOwnUser(0);
+    md::requireRight(c, 545, 1);
+    std::lock_guard<std::mutex> lock(stepwiseMutex());
+    auto it = stepwiseReceives().find(&c.session());
+    QString failed;
+    int r = -1;
+    if (it != stepwiseReceives().end()) {
+        StepwiseReceive& s = *it->second;
+        const int steps = int(s.read.tables().size());
+        if (end)
+            r = s.next == steps ? s.read.end(&failed, c.session().peer()) : -1;
+        else if (s.next < steps && s.read.step(s.next, &failed, c.session().peer()))
+            r = steps - ++s.next;
+        if (end || r < 0)
+            stepwiseReceives().erase(it);
+    }
+    c.set(2, failed);
     c.setResult(r);
 }
 
@@ -1353,6 +1498,16 @@ void registerChainFileMethods()
     r.add({0, QStringLiteral("SrvExportShopOperators"), Access::Operator, Tx::None, chainfiles::exportShopOperators});
     r.add({0, QStringLiteral("SrvTestHeadOffice"), Access::Operator, Tx::None, chainfiles::testHeadOffice});
     r.add({0, QStringLiteral("SrvShopConvey"), Access::Operator, Tx::None, chainfiles::shopConvey});
+    r.add({0, QStringLiteral("SrvShopReceiveBegin"), Access::Operator, Tx::None, chainfiles::shopReceiveBegin});
+    r.add({0, QStringLiteral("SrvShopReceiveStep"), Access::Operator, Tx::None, [](Call& c) { chainfiles::shopReceiveNext(c, false); }});
+    r.add({0, QStringLiteral("SrvShopReceiveEnd"), Access::Operator, Tx::None, [](Call& c) { chainfiles::shopReceiveNext(c, true); }});
+    static std::once_flag hooks;
+    std::call_once(hooks, [] {
+        Session::onLeaveAccountSet([](Session& s) {
+            std::lock_guard<std::mutex> lock(chainfiles::stepwiseMutex());
+            chainfiles::stepwiseReceives().erase(&s);
+        });
+    });
     r.add({1230, QStringLiteral("SrvGetServerDbSettings"), Access::Operator, Tx::None, chainfiles::serverDbSettings});
     r.add({1313, QStringLiteral("SrvFinishOperatorReceive"), Access::Operator, Tx::None, chainfiles::finishOperatorReceive});
 }

@@ -659,6 +659,66 @@ TEST_F(ChainMethods, AShopSendsItsRepairOrdersWithAllTheirRows)
               shop + QStringLiteral("502|7|SN-1"));
 }
 
+// The dialog's receive by steps: the package fetched and the tables listed, each table one call,
+// the end the commit; all of it one transaction, undone by a failed step, by a session that
+// leaves it unfinished, and kept only by the end.
+TEST_F(ChainMethods, AReceiveByStepsIsOneTransaction)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000'").arg(store::hashPassword(QStringLiteral("hq"))));
+    const auto begin = [&](wire::Channel& ch, const QStringList& tables) {
+        return named(ch, QStringLiteral("SrvShopReceiveBegin"),
+                     {QString(), QStringLiteral("00001"), 1, head, QStringLiteral("00000"), QStringLiteral("hq"), tables, QString(), QString(), 1,
+                      kShop, QString(), QString(), QString(), QString(), QVariant(), QString(), 0});
+    };
+    const auto next = [&](wire::Channel& ch, const char* method) {
+        return named(ch, QLatin1String(method), {QString(), QStringLiteral("00001"), QString(), 0}).args.last().toLongLong();
+    };
+    const auto goods = [&] { return shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAAFT WHERE SelfID <> '00000'")).toInt(); };
+
+    // Left unfinished: the session goes, and so does what it read.
+    {
+        accountSet = QStringLiteral("shop");
+        auto other = login(QStringLiteral("00000"), QString());
+        accountSet = head;
+        const wire::Reply r = begin(*other, {QStringLiteral("AAAAAFT")});
+        ASSERT_EQ(r.args.last().toLongLong(), 0) << r.args.value(16).toString().toStdString() << r.message.toStdString();
+        EXPECT_GT(next(*other, "SrvShopReceiveStep"), 0);
+    }
+    EXPECT_EQ(goods(), 0) << "the session left: undone";
+    EXPECT_EQ(next(*shopAdmin, "SrvShopReceiveStep"), -1) << "no receive waits";
+
+    const wire::Reply r = begin(*shopAdmin, {QStringLiteral("AAAAAFT")});
+    ASSERT_EQ(r.args.last().toLongLong(), 0);
+    const QStringList steps = r.args.value(15).toStringList();
+    ASSERT_GE(steps.size(), 5);
+    EXPECT_EQ(steps.first(), QStringLiteral("AAAAAFT"));
+    EXPECT_TRUE(steps.contains(QStringLiteral("AAAAABM")));
+    EXPECT_EQ(next(*shopAdmin, "SrvShopReceiveEnd"), -1) << "not before the last step";
+    ASSERT_EQ(begin(*shopAdmin, {QStringLiteral("AAAAAFT")}).args.last().toLongLong(), 0);
+    for (int left = int(steps.size()) - 1; left >= 0; --left)
+        ASSERT_EQ(next(*shopAdmin, "SrvShopReceiveStep"), left);
+    EXPECT_EQ(goods(), 0) << "nothing is kept before the end";
+    ASSERT_EQ(next(*shopAdmin, "SrvShopReceiveEnd"), 0);
+    EXPECT_EQ(goods(), 2);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'ShopID'")).toString(), kShop);
+
+    // A delivery naming goods the shop does not receive with it fails the end: nothing is kept.
+    exec(QStringLiteral("INSERT INTO AAAAAFT (SelfID, ParentID, CodeName, LongName, NodeSum) VALUES ('0000100003', '00000', 'P3', '雨刷', 0);"
+                        "INSERT INTO AAAAABG (BillType, Draft, ClientID, AllotFlag, ToShopID, Number, Date) VALUES (226, 1, '0000400001', 1, "
+                        "'0000400001', 'PS-3', '2026-12-12');"
+                        "INSERT INTO AAAAAAR (BillID, BillType, WareID, Quantity, Price, SumTo) VALUES ((SELECT MAX(BillID) FROM AAAAABG), 226, "
+                        "'0000100003', 1, 9, 9);"));
+    ASSERT_EQ(begin(*shopAdmin, {QStringLiteral("AAAAABY")}).args.last().toLongLong(), 0);
+    while (next(*shopAdmin, "SrvShopReceiveStep") > 0) {
+    }
+    const wire::Reply end = named(*shopAdmin, QStringLiteral("SrvShopReceiveEnd"), {QString(), QStringLiteral("00001"), QString(), 0});
+    EXPECT_EQ(end.args.last().toLongLong(), -1);
+    EXPECT_EQ(end.args.value(2).toString(), QStringLiteral("AAAAABM"));
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE SelfID = '0000400001'")).toInt(), 0);
+}
+
 // What a link may write: no record arrives with a balance the shop's own bills did not book, no
 // number a bill would refuse is taken, and the head office's rights of the login decide what
 // the link may read or write there.
