@@ -643,10 +643,10 @@ void TfrmBaseBillForm::SumBillTotals(TStringExGrid* grid, Rows& rows)
 
 void TfrmBaseBillForm::SetupLabelPopups() {}
 
-bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
+// A number the books cannot take is named as the grid captions it, before the bill goes out:
+// the server sees the bill's total first, which a quantity typed too large makes too large.
+bool TfrmBaseBillForm::RefuseLineNumbers()
 {
-    // A number the books cannot take is named as the grid captions it, before the bill goes out:
-    // the server sees the bill's total first, which a quantity typed too large makes too large.
     for (int r = 1; r < MainGrid->RowCount() && size_t(r) < BillRows.size(); ++r) {
         if (!RowHasWare(r))
             continue;
@@ -661,6 +661,13 @@ bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
                 return true;
             }
     }
+    return false;
+}
+
+bool TfrmBaseBillForm::CheckBillBeforeSave(QChar saveKind)
+{
+    if (RefuseLineNumbers())
+        return true;
     const bool sale = ycb::bills::IsSaleBillType(BillType);
     auto lookUp = [this] {
         const QString cardNo = edtCardNO->text().trimmed();
@@ -1555,6 +1562,8 @@ QAction* TfrmBaseBillForm::AddToolbarItem(QAction*& slot, const char* name, cons
 
 bool TfrmBaseBillForm::CheckBeforePost(const QString& kind)
 {
+    if (RefuseLineNumbers())
+        return false;
     if (isOrderType(BillType))
         return true;
     if (SysOption(32)) {

@@ -414,6 +414,8 @@ public:
     // ---- checks and navigation
     // Empty kind before a post, "B" before a draft; true means go on. Order types pass.
     bool CheckBeforePost(const QString& kind);
+    // True (and said) when a goods line holds a number the books cannot take.
+    bool RefuseLineNumbers();
     // 打开单据 (tag 0) and 复制单据 (tag 100).
     void tbOpenClick(int tag);
     // 前一张 1, 后一张 0, 前一张草稿 3, 后一张草稿 2.

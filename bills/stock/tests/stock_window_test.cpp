@@ -209,6 +209,7 @@ TEST_F(StockWindowTest, RefusedBillsShowTheirMessageAndStoreNothing)
         {133, true, false, false, nullptr, "没有有效数据!"},
         {164, true, false, false, "1", "必须输入往来单位!"},
         {136, true, false, true, "1", "出入的仓库相同，请重新选择!"},
+        {134, true, false, false, "12345678901234567890", "第1行 数量：超出允许的范围（绝对值不超过1000000000）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf8(c.message).toStdString());
