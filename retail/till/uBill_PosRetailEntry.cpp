@@ -735,11 +735,12 @@ void TfrmBillPosRetail::RecalcRetailTotals()
 void TfrmBillPosRetail::UpdateReceivedAndChange()
 {
     const double handed = ParseFloat(money_edit->text());
-    if (handed == 0)
-        return;
     const double realTotal = ParseFloat(lblRealSumTo->text());
     const double rasure = ParseFloat(edtRasureChiao->text());
     const double paidApart = realTotal - rasure - CashDue();
+    // Nothing handed over and nothing paid apart: no amount to count the change from yet.
+    if (handed == 0 && std::abs(paidApart) < 0.00001)
+        return;
     const ycb::retail::TillChange c = ycb::retail::ComputeChange(realTotal, rasure, handed + paidApart);
     lblChange->setText(RoundByKindText(3, c.change));
     lblFactSumTo->setText(RoundByKindText(3, c.kept));

@@ -1397,6 +1397,20 @@ TEST_F(TillWindow, ThePayGridSplitsTheBillOverItsAccounts)
     EXPECT_GT(f->SavedBillID, id);
     EXPECT_EQ(prompts.last(), QStringLiteral("实　收：5|收　款：10|找　零：7"));
     EXPECT_DOUBLE_EQ(cash() - cashBefore, 3);
+    // Money typed, then the bank row takes the whole bill: no cash, no change left over.
+    scan(*f, QStringLiteral("P001"));
+    f->money_edit->setFocus();
+    f->money_edit->selectAll();
+    QTest::keyClicks(f->money_edit, QStringLiteral("50"));
+    f->UpdateReceivedAndChange();
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 47.5);
+    typePay(*f, bank, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(ParseFloat(f->money_edit->text()), 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->lblChange->text()), 0);
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.last(), QStringLiteral("实　收：2.5|收　款：0|找　零：0"));
+    EXPECT_DOUBLE_EQ(cash() - cashBefore, 3);
 
     // With option 120 the cash row stays as typed.
     option(120);
