@@ -67,28 +67,57 @@ QString hintOf(const QAction* item)
     return hint + QLatin1Char(' ') + TfrmBaseForm::ShortCutText(item);
 }
 
-// Watches the form of an MDI frame: hidden by its own hide or close (not because the frame
-// is, nor by a minimised frame), the frame hides as well; a form deleted on close takes the
-// frame with it. Owned by the frame.
+// Watches the form of an MDI frame: hidden by its own hide (not because the frame is, nor by a
+// minimised frame), the frame hides as well; closed (退出, accept, the close box), the form goes
+// with its frame and tab, as the tab's close button takes them: a hidden frame would keep its tab
+// as an empty page. A form deleted on close takes the frame with it. Owned by the frame.
 class TMdiFrameFollower : public QObject {
 public:
     explicit TMdiFrameFollower(QMdiSubWindow* frame) : QObject(frame), m_frame(frame) {}
 
+    void follow(QWidget* form)
+    {
+        form->installEventFilter(this);
+        // A dialog's accept or reject hides it without a close event, and tells it after.
+        if (auto* dialog = qobject_cast<QDialog*>(form))
+            QObject::connect(dialog, &QDialog::finished, this, [this, dialog] {
+                if (dialog->isHidden())
+                    m_frame->deleteLater();
+            });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Hide)
-            return false;
         // A frame being destroyed hides its form from ~QWidget, when it is a QMdiSubWindow no more.
         auto* frame = qobject_cast<QMdiSubWindow*>(m_frame);
-        if (frame && watched == frame->widget() && static_cast<QWidget*>(watched)->isHidden() && !frame->isHidden()
-            && !frame->isMinimized() && !frame->isShaded())
+        if (!frame || watched != frame->widget())
+            return false;
+        if (event->type() == QEvent::Close && !m_inClose) {
+            // The form's own close handling first (it may refuse, after a question): only a close
+            // it accepts takes the frame.
+            m_inClose = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_inClose = false;
+            if (event->isAccepted())
+                m_closed = true;
+            return true;
+        }
+        if (event->type() == QEvent::Show)
+            m_closed = false;
+        if (event->type() != QEvent::Hide || !static_cast<QWidget*>(watched)->isHidden())
+            return false;
+        if (m_closed)
+            frame->deleteLater();
+        else if (!frame->isHidden() && !frame->isMinimized() && !frame->isShaded())
             frame->hide();
         return false;
     }
 
 private:
     QObject* m_frame;
+    bool m_inClose = false;
+    bool m_closed = false;
 };
 
 // Lays a bottom button bar out again when its width changes: a bar arranged before its form
@@ -192,7 +221,7 @@ QMdiSubWindow* AddFormToMdiArea(QWidget* form, QMdiArea* area)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A form that closes itself (退出, accept, a failed load) hides inside its frame: the frame
     // goes with it instead of staying behind empty.
-    form->installEventFilter(new TMdiFrameFollower(sub));
+    (new TMdiFrameFollower(sub))->follow(form);
     QObject::connect(form, &QObject::destroyed, sub, &QObject::deleteLater);
     return sub;
 }

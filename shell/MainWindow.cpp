@@ -263,6 +263,18 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         if (!active)
             return;
+        // A window closed gives the front back to the one that was there before it, as a
+        // desktop's frame of windows does, not to its neighbour in the order of opening.
+        const QList<QMdiSubWindow*> open = m_mdi->subWindowList();
+        const bool frontClosed = !m_frontHistory.isEmpty()
+                                 && (!m_frontHistory.first() || m_frontHistory.first()->isHidden() || !open.contains(m_frontHistory.first()));
+        m_frontHistory.removeIf([&open](const QPointer<QMdiSubWindow>& w) { return !w || w->isHidden() || !open.contains(w); });
+        if (frontClosed && !m_frontHistory.isEmpty() && m_frontHistory.first() != active) {
+            m_mdi->setActiveSubWindow(m_frontHistory.first());
+            return;
+        }
+        m_frontHistory.removeAll(active);
+        m_frontHistory.prepend(active);
         // The window brought to the front takes the keyboard focus: left in the window before
         // (a click on a tab or on a field's button moves none), the focus would bring that one
         // back to the front when a dialog opened from this one closes.

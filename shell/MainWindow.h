@@ -4,12 +4,14 @@
 // the tab strip of the open windows, the status bar, the start-up sequence that runs the login
 // on the first timer tick, and the close question that ends the program.
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMainWindow>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QRadioButton;
 class QTimer;
@@ -198,6 +200,7 @@ private:
     void buildPluginItems();
 
     QMdiArea* m_mdi = nullptr;
+    QList<QPointer<QMdiSubWindow>> m_frontHistory; // the windows of the area, the one in front first
     QToolBar* m_quickBar = nullptr;
     QToolBar* m_retailBar = nullptr;
     QHash<QString, QAction*> m_items;

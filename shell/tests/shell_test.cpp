@@ -1,4 +1,5 @@
 // Start-up, the login wizard and the main window against a server hosted in this process.
+#include "forms/BaseForm.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -57,6 +58,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1696,6 +1698,66 @@ TEST_F(ShellFlow, AltXLeavesAListByItsExitUnlessOneOfItsCommandsTakesTheKey)
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         delete sub;
+    }
+}
+
+// A window closed, by its tab's close button or by its own 退出 (a close, an accept, a reject),
+// goes with its tab, and the window that was in front before it comes back, filling the area;
+// not the first tab, nor an empty page where the closed one was.
+TEST_F(ShellFlow, AClosedWindowTakesItsTabAndGivesTheFrontBackToTheOneBeforeIt)
+{
+    startUp({[](TfrmLogin& w) { loginBy(0, {QStringLiteral("00000"), QString()})(w); }});
+    ASSERT_EQ(logins, 1);
+    window->show();
+    window->Timer1->stop(); // the start-up sequence ran already
+    QMdiArea* area = window->MdiArea();
+    ASSERT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    QTabBar* tabs = area->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    enum How { TabButton, Close, Accept, Reject };
+    const struct {
+        const char* what;
+        How how;
+    } cases[] = {
+        {"the tab's close button", TabButton},
+        {"退出 closing the window", Close},
+        {"a window accepted", Accept},
+        {"a window rejected", Reject},
+    };
+    for (const auto& c : cases) {
+        QList<QMdiSubWindow*> frames;
+        for (const char* title : {"第一", "第二", "第三"}) {
+            auto* form = new QDialog;
+            form->setWindowTitle(QString::fromUtf8(title));
+            new QLineEdit(form);
+            frames << AddFormToMdiArea(form, area);
+            frames.last()->show();
+        }
+        QApplication::setActiveWindow(window.get());
+        area->setActiveSubWindow(frames[1]);
+        area->setActiveSubWindow(frames[2]);
+        frames[2]->widget()->findChild<QLineEdit*>()->setFocus();
+        QPointer<QMdiSubWindow> closed(frames[2]);
+        auto* form = static_cast<QDialog*>(frames[2]->widget());
+        switch (c.how) {
+        case TabButton: {
+            QWidget* button = tabs->tabButton(2, QTabBar::RightSide);
+            ASSERT_TRUE(button) << c.what;
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+        case Close: form->close(); break;
+        case Accept: form->accept(); break;
+        case Reject: form->reject(); break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 5000)) << c.what << ": the frame stays";
+        EXPECT_EQ(area->subWindowList().size(), 2) << c.what;
+        EXPECT_EQ(tabs->count(), 2) << c.what << ": its tab stays";
+        EXPECT_EQ(area->activeSubWindow(), frames[1]) << c.what;
+        EXPECT_EQ(tabs->currentIndex(), 1) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frames[1]->isMaximized(); }, 5000)) << c.what;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            delete sub;
     }
 }
 
