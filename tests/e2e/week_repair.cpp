@@ -23,6 +23,7 @@
 #include "repair/RepairPicker_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairReception_QX.h"
+#include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
@@ -163,6 +164,19 @@ QStringList readSet(NewcomerDriver& d, const QString& sql, const QString& set)
 }
 
 namespace {
+
+// A list's menu item whose condition dialog comes first: its conditions taken as it offers them.
+void menuWithConditions(NewcomerDriver& d, const char* item)
+{
+    d.scripts.push_back([](QDialog& dlg) {
+        auto* conditions = qobject_cast<TfrmSimpleSelect_QX*>(&dlg);
+        ASSERT_TRUE(conditions) << dlg.metaObject()->className();
+        click(conditions->btnOk);
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu(item));
+    EXPECT_TRUE(d.scripts.empty()) << item;
+    d.scripts.clear();
+}
 
 // A step dialog: each of its people buttons picks the mechanic, then 确定.
 Script stepDialog(NewcomerDriver& d, const QString& title, const QString& person)
@@ -535,14 +549,7 @@ void WeekRepair(NewcomerDriver& d)
     // The workshop's lists find the order: among the completed cars, and its car come today once
     // in the lost-client analysis.
     ASSERT_NO_FATAL_FAILURE(activate(*d.main));
-    d.scripts.push_back([](QDialog& dlg) {
-        auto* conditions = qobject_cast<TfrmSimpleSelect_QX*>(&dlg);
-        ASSERT_TRUE(conditions) << dlg.metaObject()->className();
-        click(conditions->btnOk);
-    });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_5102"));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
+    ASSERT_NO_FATAL_FAILURE(menuWithConditions(d, "menu_qx_5102"));
     auto* completed = d.lastWindow<TfrmQueryCheckOver_QX>();
     ASSERT_TRUE(completed);
     QApplication::processEvents();
@@ -571,6 +578,26 @@ void WeekRepair(NewcomerDriver& d)
             stock.insert(r.Cell(swName), r.Quantity());
     EXPECT_EQ(stock.value(QStringLiteral("机油滤清器"), -1), 4) << "6 after the first day, one on the order, one issued";
     EXPECT_EQ(stock.value(QStringLiteral("刹车片"), -1), 14);
+
+    // 单车利润统计: the order's parts at what the customer paid for them and at their cost, the
+    // first day's purchase price of the two filters.
+    const double partsCost = 2 * 8.0;
+    ASSERT_NO_FATAL_FAILURE(menuWithConditions(d, "menu_qx_5218"));
+    auto* gain = d.lastWindow<TfrmQueryEachBillGainStat_QX>();
+    ASSERT_TRUE(gain);
+    QApplication::processEvents();
+    int gainRow = 0;
+    for (int r = 1; r < gain->MainGrid->RowCount() && gainRow == 0; ++r)
+        if (gain->MainGrid->GetGridCell(2, r) == plate)
+            gainRow = r;
+    ASSERT_GT(gainRow, 0) << d.messages.join(u'|').toStdString();
+    const auto gainCell = [&](int col) { return ParseFloat(gain->MainGrid->GetGridCell(col, gainRow)); };
+    EXPECT_DOUBLE_EQ(gainCell(11), parts) << "零件费";
+    EXPECT_DOUBLE_EQ(gainCell(17), due) << "合计金额";
+    EXPECT_DOUBLE_EQ(gainCell(18), partsCost) << "零件成本";
+    EXPECT_DOUBLE_EQ(gainCell(19), parts - partsCost) << "零件利润";
+    EXPECT_DOUBLE_EQ(gainCell(22), due - partsCost) << "总利润";
+    gain->parentWidget()->close();
 
     // Each step's journal balances: every account in its natural sign (assets and expenses
     // debit, the others credit) sums to nothing.

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 namespace server::repairsave {
@@ -549,10 +550,12 @@ IssuedStock storedIssued(store::Db& db, qint64 detailId, const QString& company)
 
 // Moves the stock by what each line now holds less what it held (`before`, `after` in pairs):
 // an issue at its cost (stock -c, sales cost +c), a part given back at the current average of its
-// warehouse, else at the line's cost price. 0; -1 when the stock is short (the goods in *ware);
-// -2 on a database failure.
+// warehouse, else at the line's cost price. With `costLines` each line's CostSumTo follows the
+// cost moved for it, so the profit of the order counts its own parts as it counts those of its
+// issue bills (a red copy carries its lines' costs negated already). 0; -1 when the stock is
+// short (the goods in *ware); -2 on a database failure.
 int moveIssuedStock(store::Db& db, qint64 billId, int billType, const QString& date,
-                    const std::vector<std::pair<IssuedStock, IssuedStock>>& changes, QString* ware)
+                    const std::vector<std::pair<IssuedStock, IssuedStock>>& changes, QString* ware, bool costLines)
 {
     sqlite3* h = db.handle();
     const bills::Decimals dec = bills::Decimals::read(h);
@@ -598,6 +601,7 @@ int moveIssuedStock(store::Db& db, qint64 billId, int billType, const QString& d
             moves.push_back({after.detailId, after.key, after.base, after.costPrice});
     }
     QString err;
+    std::map<qint64, double> lineCost;
     for (const Move& m : moves) {
         const double q = bills::roundTo(m.q, dec.qty);
         if (std::fabs(q) < bills::kEps)
@@ -619,6 +623,7 @@ int moveIssuedStock(store::Db& db, qint64 billId, int billType, const QString& d
                 return -2;
             journal(m.detailId, m.key, accStock, -plan.cost, -q);
             journal(m.detailId, m.key, accCost, plan.cost, 0);
+            lineCost[m.detailId] += plan.cost;
         } else {
             const double average = bills::currentAverage(h, m.key);
             const double value = bills::roundTo(-q * (average > bills::kEps ? average : m.costPrice), dec.sum);
@@ -627,8 +632,15 @@ int moveIssuedStock(store::Db& db, qint64 billId, int billType, const QString& d
                 return -2;
             journal(m.detailId, m.key, accStock, value, -q);
             journal(m.detailId, m.key, accCost, -value, 0);
+            lineCost[m.detailId] -= value;
         }
     }
+    if (costLines)
+        for (const auto& [detailId, cost] : lineCost)
+            if (!md::run("repair parts cost", db,
+                         QStringLiteral("UPDATE AAAABYC SET CostSumTo = ROUND(IFNULL(CostSumTo, 0) + ?, ?) WHERE BillDetailID = ?"),
+                         {cost, dec.sum, detailId}))
+                return -2;
     return writer.finish(&err) && ledger.writeAll(rows, &err) ? 0 : -2;
 }
 
@@ -752,7 +764,7 @@ void saveRepairMaster(Call& c)
         issued.emplace_back(before, after);
     }
     QString ware;
-    if (const int moved = moveIssuedStock(db, billId, st.billType, date, issued, &ware); moved < 0) {
+    if (const int moved = moveIssuedStock(db, billId, st.billType, date, issued, &ware, true); moved < 0) {
         c.set(5, ware);
         c.setResult(moved);
         return;
@@ -864,7 +876,7 @@ void repairDelete(Call& c)
         }
     }
     QString ware;
-    const int moved = moveIssuedStock(db, red, billType, o.date, back, &ware);
+    const int moved = moveIssuedStock(db, red, billType, o.date, back, &ware, false);
     c.set(5, ware);
     c.setResult(moved == 0 ? 0 : moved == -1 ? -1 : -9);
 }
