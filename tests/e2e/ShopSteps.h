@@ -9,6 +9,7 @@
 #include "admin/options/SystemConfig.h"
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
+#include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "chain/uFilterSelectShopAsk.h"
 #include "chain/uQueryShopAskAnaly.h"
@@ -261,6 +262,34 @@ inline void sellAtTheTill(NewcomerDriver& d, const char* item, TillSale& sale)
     ASSERT_NO_FATAL_FAILURE(d.menu(item));
     EXPECT_TRUE(d.scripts.empty());
     d.scripts.clear();
+}
+
+// A query window's toolbar button of `item`, while it is shown.
+inline QWidget* toolButton(TfrmBaseQueryForm& w, const char* item)
+{
+    QAction* a = w.ToolItem(QLatin1String(item));
+    return a && a->isVisible() ? w.TBToolbar1->widgetForAction(a) : nullptr;
+}
+
+// 草稿单据: the draft of bill name `name` (the first listed when empty) posted by 批量过账 (its
+// questions answered OK: the draft goes).
+inline void postTheDraft(NewcomerDriver& d, const QString& name = QString())
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_24"));
+    TfrmQueryDraftBill* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = d.lastWindow<TfrmQueryDraftBill>()) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->MainGrid->GetGridCell(1, 1).trimmed().isEmpty(); }));
+    int row = name.isEmpty() ? 1 : 0;
+    for (int r = 1; r < list->MainGrid->RowCount() && row == 0; ++r)
+        if (list->MainGrid->GetGridCell(2, r) == name)
+            row = r;
+    ASSERT_GT(row, 0) << name.toStdString() << " is not among the drafts";
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list->MainGrid, 1, row));
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(toolButton(*list, "tbJob")));
+    EXPECT_EQ(d.messages.mid(before).value(d.messages.size() - before - 1), QStringLiteral("批量过账成功,请再检查一下相关数据！"))
+        << d.messages.mid(before).join(u'|').toStdString();
+    list->parentWidget()->close();
 }
 
 // The stock the status report shows of a goods by its name; -1 when it is not listed.

@@ -24,6 +24,9 @@ void WeekPrints(NewcomerDriver& d);
 void WeekSalary(NewcomerDriver& d);
 // Stock queries: a goods' batch tracking, and the off-book stock before any collection type.
 void WeekStock(NewcomerDriver& d);
+// A stock count of the whole warehouse with one goods counted and one left uncounted, its loss
+// draft posted: the uncounted goods keeps its stock.
+void WeekStockCount(NewcomerDriver& d);
 // The after-sale service switched on in 系统配置; its menu items come with the next start.
 void WeekServiceSwitchOn(NewcomerDriver& d);
 // After-sale service, after the program started again: a sale with free services, the on-site

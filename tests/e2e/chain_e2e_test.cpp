@@ -11,7 +11,6 @@
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
-#include "bills/entry/drafts/uQueryDraftBill.h"
 #include "chain/uQueryShopPriceManage.h"
 #include "chain/uShopConveyInterface.h"
 #include "shell/MainWindow_QX.h"
@@ -37,12 +36,6 @@ const QString kDeliveryPrice = QStringLiteral("9.5");
 // The head office's first day buys 10 oil filters and sells 4.
 constexpr double kHeadOfficeStock = 10 - 4;
 constexpr double kRequested = 10;
-
-QWidget* toolButton(TfrmBaseQueryForm& w, const char* item)
-{
-    QAction* a = w.ToolItem(QLatin1String(item));
-    return a && a->isVisible() ? w.TBToolbar1->widgetForAction(a) : nullptr;
-}
 
 // 门店物价管理: every goods' prices copied to the shop, the oil filter's delivery price typed.
 void shopPrices(NewcomerDriver& d)
@@ -86,21 +79,6 @@ double deliverTheRequest(NewcomerDriver& d)
         w->parentWidget()->close();
     }();
     return delivered;
-}
-
-// 草稿单据: the one draft listed posted by 批量过账 (its questions answered OK: the draft goes).
-void postTheDraft(NewcomerDriver& d)
-{
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_24"));
-    TfrmQueryDraftBill* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = d.lastWindow<TfrmQueryDraftBill>()) != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->MainGrid->GetGridCell(1, 1).trimmed().isEmpty(); }));
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list->MainGrid, 1, 1));
-    const int before = int(d.messages.size());
-    ASSERT_NO_FATAL_FAILURE(click(toolButton(*list, "tbJob")));
-    EXPECT_EQ(d.messages.mid(before).value(d.messages.size() - before - 1), QStringLiteral("批量过账成功,请再检查一下相关数据！"))
-        << d.messages.mid(before).join(u'|').toStdString();
-    list->parentWidget()->close();
 }
 
 // The shop's manager: an employee belonging to the shop, made an operator with every right.

@@ -8,7 +8,7 @@
 // Everything goes by key and mouse events into the windows the menus open; message boxes answer
 // through the dialog hook. Nothing is set behind the windows.
 // The week goes on in the same program and set: the workshop, the till, member cards, paper,
-// salaries, the stock queries, the chain's head office and its settings, the after-sale service
+// salaries, the stock queries, a stock count, the chain's head office and its settings, the after-sale service
 // switched on; then shelves in a set of their own. The after-sale service goes on in the first
 // set after the program started again.
 #include "NewcomerDriver.h"
@@ -45,6 +45,7 @@ TEST(NewcomerWeek, FromAnEmptyWorkstationFolderThroughTheFirstDayAndTheWeek)
         stage("prints and exports", WeekPrints, d);
         stage("salaries", WeekSalary, d);
         stage("stock queries", WeekStock, d);
+        stage("stock count", WeekStockCount, d);
         stage("chain", WeekChain, d);
         stage("chain settings", WeekChainSettings, d);
         stage("after-sale service switched on", WeekServiceSwitchOn, d);

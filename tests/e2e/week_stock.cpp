@@ -9,13 +9,18 @@
 
 #include "admin/options/SystemConfig.h"
 #include "bills/stock/uBill_StockChange.h"
+#include "bills/stocktake/uEditCheckOptions.h"
+#include "bills/stocktake/uQueryStockCheckedBill.h"
+#include "bills/stocktake/uStockCheckNumber.h"
 #include "masterdata/StockCapacitySetup.h"
 #include "queries/stock/uQueryGraphPositionCapacity.h"
 #include "queries/stock/uQueryPositionWareDetail.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "controls/edit/ExEdit.h"
@@ -62,6 +67,69 @@ void WeekStock(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_199"));
     EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("代收代付类型未建立，请先建立类型再查询！")});
     EXPECT_EQ(int(d.main->MdiArea()->subWindowList().size()), windows);
+}
+
+// 汽配库存盘点单 over the whole stock of 主仓库: the brake pads counted, two fewer than the books
+// hold, typed into their cell and saved while the cell is still being edited; the oil filters left
+// without a count. The loss draft posted from 草稿单据 leaves the brake pads at their count and the
+// filters at their stock: a row nobody counted is no count of zero.
+void WeekStockCount(NewcomerDriver& d)
+{
+    const QString counted = QStringLiteral("刹车片"), uncounted = QStringLiteral("机油滤清器");
+    const double countedBefore = reportedStock(d, counted), uncountedBefore = reportedStock(d, uncounted);
+    ASSERT_GE(countedBefore, 2);
+    ASSERT_GT(uncountedBefore, 0);
+    const double count = countedBefore - 2;
+
+    d.scripts.push_back([&d](QDialog& dialog) {
+        auto* options = qobject_cast<TfrmEditCheckOptions*>(&dialog);
+        ASSERT_TRUE(options) << dialog.metaObject()->className();
+        d.scripts.push_front(pick(d, QStringLiteral("主仓库")));
+        click(options->btnPickStock);
+        if (!options->cbAll->isChecked())
+            QTest::mouseClick(options->cbAll, Qt::LeftButton, {}, QPoint(6, options->cbAll->height() / 2));
+        EXPECT_TRUE(options->cbAll->isChecked()) << "全部商品";
+        // The whole stock asks which quantities to list: all of them, as it offers.
+        d.scripts.push_front([](QDialog& numbers) {
+            auto* filter = qobject_cast<TfrmStockCheckNumber*>(&numbers);
+            ASSERT_TRUE(filter) << numbers.metaObject()->className();
+            EXPECT_EQ(filter->rgpNumberItems->checkedId(), 0);
+            click(filter->bbYes);
+        });
+        click(options->bbYes);
+    });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_3414"));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    auto* sheet = d.lastWindow<TfrmQueryStockCheckedBill>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->lblStock->text(), QStringLiteral("主仓库"));
+    TStringExGrid* g = sheet->MainGrid;
+    const auto rowOf = [g](const QString& name) {
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->GetGridCell(chk::vName, r) == name)
+                return r;
+        return 0;
+    };
+    const int row = rowOf(counted);
+    ASSERT_GT(row, 0);
+    ASSERT_GT(rowOf(uncounted), 0);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(chk::vCounted), row));
+    d.keys(QString::number(count));
+    const int saved = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*sheet, sheet->tbSave));
+    EXPECT_EQ(d.messages.mid(saved), QStringList());
+    EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(chk::vCounted, row)), count);
+    EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(chk::vDiff, row)), -2.0);
+    const int drafted = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(clickTool(*sheet, sheet->tbDraft));
+    EXPECT_TRUE(d.messages.mid(drafted).contains(QStringLiteral("当前仓库的盘点数据成功生成草稿！共1张。")))
+        << d.messages.mid(drafted).join(u'|').toStdString();
+    sheet->parentWidget()->close();
+
+    ASSERT_NO_FATAL_FAILURE(postTheDraft(d, QStringLiteral("报 损 单")));
+    EXPECT_DOUBLE_EQ(reportedStock(d, counted), count);
+    EXPECT_DOUBLE_EQ(reportedStock(d, uncounted), uncountedBefore) << "not counted: no count of zero";
 }
 
 namespace {
