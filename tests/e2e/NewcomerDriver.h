@@ -179,8 +179,7 @@ public:
     {
         // Keys go where the focus is, as on a desktop: the main window is the active one again
         // after the dialogs before.
-        QApplication::setActiveWindow(main);
-        [&] { ASSERT_TRUE(QTest::qWaitForWindowActive(main)); }();
+        [&] { ASSERT_NO_FATAL_FAILURE(activate(*main)); }();
         [&] { ASSERT_NO_FATAL_FAILURE(menu(item)); }();
         TfrmBillSellBuy* f = lastWindow<TfrmBillSellBuy>();
         if (!f || f->BillType != type) {
