@@ -55,6 +55,8 @@ namespace {
 const QString kRoot = QStringLiteral("00000");
 const QString kPickerProvider = QStringLiteral("BasicProvider");
 constexpr int kMinRows = 28;
+// The rows a listing's column widths are measured on: a long search is not read whole for them.
+constexpr int kFitRows = 200;
 
 // Link grid columns.
 enum { lRecNo = 0, lSelfID = 1, lParentID = 2, lNodeIndex = 3, lService = 5, lBarcode = 6, lIndexID = 7, lCombo = 9 };
@@ -985,6 +987,11 @@ void TfrmSelectBasic::FillSelectGrid()
         link->SetRowCount(row + 2);
     }
     maskColumns(row);
+    // Each shown column as wide as its caption and the widest value of the first rows listed:
+    // a long name is read whole (the tick and link columns keep their widths).
+    for (int col = 2; col < MainGrid->ColCount(); ++col)
+        if (MainGrid->GetColWidths(col) > 0)
+            MainGrid->FitColumnWidth(col, std::min(row, kFitRows));
     if (row > 0)
         MainGrid->SetRow(1);
 }

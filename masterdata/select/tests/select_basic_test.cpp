@@ -1,6 +1,7 @@
 // The selection dialog picked through as a bill cell does, against an in-process server logged in
 // as "00000" with two goods classes, a few goods and partners: by class, by search text, barcode
 // and pinyin initials, several at once, and the typed code that returns without a window.
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/EditInputBox.h"
 #include "forms/FormsSetup.h"
@@ -417,6 +418,47 @@ TEST_F(SelectBasicTest, SerialOrBatchNumberNamesItsGoodsAndComesBackInTheRecord)
         EXPECT_EQ(picks[0].SelfID, c.ware) << c.text;
         EXPECT_EQ(picks[0].SerialNo, QString::fromUtf8(c.serial)) << c.text;
         EXPECT_EQ(picks[0].BlockNumber, QString::fromUtf8(c.batch)) << c.text;
+    }
+}
+
+// The list's shown columns are as wide as their captions and the widest value listed, at once:
+// a long partner name or a goods name is read whole.
+TEST_F(SelectBasicTest, EachShownColumnFitsItsCaptionAndItsWidestValueWhenListed)
+{
+    partner(QStringLiteral("上海浦东新区汽车配件贸易有限公司"), QStringLiteral("C003"), QString());
+    const struct {
+        char kind;
+        const char* openClass; // the class opened first; the list is checked there
+        const char* pick;
+    } cases[] = {
+        {'B', nullptr, "华新汽修"},
+        {'P', "配件", "机油滤清器"},
+    };
+    for (const auto& c : cases) {
+        QStringList narrow;
+        int checked = 0;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            if (c.openClass)
+                enterOn(d, QString::fromUtf8(c.openClass));
+            TStringExGrid* g = d.MainGrid;
+            const QFontMetrics fm(g->font());
+            for (int col = 2; col < g->ColCount() && col < g->GridCols().Count(); ++col) {
+                if (g->GetColWidths(col) <= 0)
+                    continue;
+                const QString caption = g->GridCol(col)->Caption().section(QLatin1Char('|'), -1);
+                int need = fm.horizontalAdvance(caption);
+                for (int r = 1; r < g->RowCount() && !g->GetGridCell(3, r).isEmpty(); ++r)
+                    need = std::max(need, fm.horizontalAdvance(g->GetGridCell(col, r)));
+                ++checked;
+                if (g->GetColWidths(col) < need)
+                    narrow << QStringLiteral("%1 %2<%3").arg(caption).arg(g->GetColWidths(col)).arg(need);
+            }
+            enterOn(d, QString::fromUtf8(c.pick));
+        });
+        TBaseArray picks;
+        ASSERT_TRUE(SelectBasic(QChar::fromLatin1(c.kind), '0', QString(), QString(), QString(), 0, 0x0027, picks)) << c.kind;
+        EXPECT_GT(checked, 1) << c.kind;
+        EXPECT_TRUE(narrow.isEmpty()) << c.kind << ": " << narrow.join(QStringLiteral(", ")).toStdString();
     }
 }
 
