@@ -4,6 +4,25 @@
 
 namespace store {
 
+Sql Sql::fillList(const QString& pattern, const QList<Sql>& parts)
+{
+    Sql out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != QLatin1Char('%'))
+            continue;
+        const int n = pattern[i + 1].digitValue();
+        if (n < 1 || n > parts.size())
+            continue;
+        out += pattern.mid(from, i - from);
+        out += parts[n - 1];
+        from = i + 2;
+        ++i;
+    }
+    out += pattern.mid(from);
+    return out;
+}
+
 Sql& Sql::operator+=(const Sql& other)
 {
     m_text += other.m_text;

@@ -25,6 +25,16 @@ public:
     const QVariantList& values() const { return m_values; }
     bool isEmpty() const { return m_text.isEmpty(); }
 
+    // `pattern` with each %1 ... %9 replaced by its part in one pass (a part's own text is not
+    // searched again). The values follow the text: a part whose mark comes first gives its values
+    // first, a part marked twice gives them twice. The pattern itself holds no `?`.
+    template <class... P>
+    static Sql fill(const QString& pattern, const P&... parts)
+    {
+        return fillList(pattern, QList<Sql>{part(parts)...});
+    }
+    static Sql fillList(const QString& pattern, const QList<Sql>& parts);
+
     Sql& operator+=(const Sql& other);
     Sql& operator+=(const QString& text);
     friend Sql operator+(Sql a, const Sql& b) { return a += b; }
@@ -32,6 +42,11 @@ public:
     friend Sql operator+(const QString& a, const Sql& b) { return Sql(a, QVariantList{}) += b; }
 
 private:
+    static const Sql& part(const Sql& s) { return s; }
+    static Sql part(const QString& text) { return Sql(text, QVariantList{}); }
+    static Sql part(QLatin1String text) { return Sql(QString(text), QVariantList{}); }
+    static Sql part(const char* text) { return Sql(QString::fromUtf8(text), QVariantList{}); }
+
     QString m_text;
     QVariantList m_values;
 };

@@ -114,3 +114,25 @@ TEST_F(SqlParts, AlternativesAreBracketedAndEmptyConditionsKeepAllOrNothing)
     }
     EXPECT_EQ(narrowed.values(), (QVariantList{QStringLiteral("00003"), QStringLiteral("0002"), QStringLiteral("02")}));
 }
+
+TEST_F(SqlParts, AFilledPatternTakesTheValuesInTheOrderOfItsText)
+{
+    const Sql company = part(1), ware = part(2);
+    struct Case {
+        const char* what;
+        Sql sql;
+        double expected;
+    };
+    const QList<Case> cases{
+        {"marks in order", Sql::fill(QStringLiteral("%1 AND %2"), company, ware), 16},
+        {"marks against the parts' order", Sql::fill(QStringLiteral("%2 AND %1"), company, ware), 16},
+        {"a part without values between", Sql::fill(QStringLiteral("%3 AND %1 AND %2"), ware, QStringLiteral("Qty > 5"), company), 11},
+        {"a part marked twice", Sql::fill(QStringLiteral("(%2 AND %1) OR (Company = '02' AND %1)"), ware, company), 29},
+        // A mark in a part's text is not filled again.
+        {"a part's own mark", Sql::fill(QStringLiteral("%1 AND %2"), Sql(QStringLiteral("Stock <> '%2'")), company), 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(sum(c.sql), c.expected) << c.sql.text().toStdString();
+    }
+}

@@ -19,30 +19,27 @@ QString salesStatCond(const QString& id);
 // A "YYYY-MM-DD" date (a time of day may follow).
 bool salesStatDate(const QString& d);
 // The condition on lines `L` of bills `M`: posted, not reversed, sales types, goods lines, the
-// period (both days included) and the company with the companies below it; appends its binds.
-QString salesStatLines(QVariantList& b, const QString& company, const QString& begin, const QString& end);
+// period (both days included) and the company with the companies below it.
+store::Sql salesStatLines(const QString& company, const QString& begin, const QString& end);
 // The goods lines `L` salesStatLines counts, read from the line alone: a line of kind 1002 finds
 // its bill's type in the list of the exchange bills.
 extern const char* const kSalesStatLineSide;
 // The conditions of salesStatLines split by side, for a statement that sums each bill's lines in
 // the bill index's order and then reads the bills: `lines` on L alone, `bills` on M alone.
 struct SalesStatSides {
-    QString lines, bills;
-    QVariantList lineBinds, billBinds;
-    // The per-bill sums come first in such a statement.
-    QVariantList binds() const { return lineBinds + billBinds; }
+    store::Sql lines, bills;
 };
 SalesStatSides salesStatSides(const QString& company, const QString& begin, const QString& end);
 // "(SELECT L.BillID AS bill, <sums> FROM AAAAABB L WHERE <lines> GROUP BY L.BillID) <alias>
 // CROSS JOIN AAAAABG M ON M.BillID = <alias>.bill": each passing bill once with its lines' sums.
-QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias);
+store::Sql salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias);
 // " AND <column> >= from AND <column> < to" for the bounds that are not null.
 store::Sql rangeCondition(const char* column, const QVariant& from, const QVariant& to);
 // The bound `i` of `parts` ranges that split `span`: null, unbounded, for the first range's start
 // and the last one's end, so that the ranges hold every ID whatever the span's ends were.
 QVariant rangeBound(const md::IdSpan& span, int i, int parts);
 // " AND <column> begins with id" unless the ID means all.
-void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id);
+store::Sql salesStatPrefix(const char* column, const QString& id);
 
 } // namespace salestatsmore
 } // namespace server

@@ -27,13 +27,13 @@ void collectionOnDelivery(Call& c)
         return c.setResult(-1);
     }
     md::requireRight(c, 563, 1);
-    QVariantList b{c.text(2).trimmed().left(10), QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate)};
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.IsConveyBill, 0) = 1 "
-                               "AND IFNULL(M.FreightID, '') <> '' AND M.Date >= ? AND M.Date < ?");
-    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    salestatsmore::salesStatPrefix(w, b, "M.ClientID", c.text(4));
-    salestatsmore::salesStatPrefix(w, b, "M.FreightID", c.text(5));
-    const QString sql =
+    store::Sql w(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.IsConveyBill, 0) = 1 "
+                                "AND IFNULL(M.FreightID, '') <> '' AND M.Date >= ? AND M.Date < ?"),
+                 c.text(2).trimmed().left(10), QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
+    w += salestatsmore::salesStatPrefix("M.ClientID", c.text(4));
+    w += salestatsmore::salesStatPrefix("M.FreightID", c.text(5));
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("WITH B AS (SELECT M.BillID AS id, M.BillType AS type, M.ClientID AS partner, M.FreightID AS carrier, "
                        "substr(M.Date, 1, 10) AS day, IFNULL(M.Number, '') AS number FROM AAAAABG M WHERE %1), "
                        "G AS (SELECT B.id AS id, "
@@ -46,9 +46,9 @@ void collectionOnDelivery(Call& c)
                        "IFNULL(F.CodeName, '') AS FreightCode, IFNULL(F.LongName, '') AS FreightName, B.day AS FreightDate, B.number AS BillNumber, "
                        "G.goods AS ReplaceSumTo, G.carriage AS Carriage, G.goods + G.carriage AS SumTo, G.got AS Gathering, "
                        "G.goods + G.carriage - G.got AS NotGathering FROM B JOIN G ON G.id = B.id LEFT JOIN AAAAABY P ON P.SelfID = B.partner "
-                       "LEFT JOIN AAAAACL F ON F.SelfID = B.carrier ORDER BY B.day, B.number, B.id")
-            .arg(w);
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+                       "LEFT JOIN AAAAACL F ON F.SelfID = B.carrier ORDER BY B.day, B.number, B.id"),
+        w);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 } // namespace collectondelivery

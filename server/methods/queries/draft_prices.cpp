@@ -53,20 +53,17 @@ void draftPriceEdit(Call& c)
         return c.refuse(-1, QStringLiteral("malformed request"));
     }
     const Books b = orders ? Books{"AAAAABJ", "AAAAAAX", "M.Draft = 0"} : Books{"AAAAABG", "AAAAAAR", "M.Draft = 1 AND M.StageID IS NULL"};
-    QVariantList binds{type, c.text(3).trimmed().left(10),
-                       QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate)};
-    QString bills = QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2 AND M.BillType = ? AND M.Date >= ? AND M.Date < ?")
-                        .arg(QLatin1String(b.master), QLatin1String(b.state));
-    salestatsmore::salesStatPrefix(bills, binds, "M.CompanyID", c.text(1));
-    if (const QString partner = salesStatCond(c.text(5)); !partner.isEmpty()) {
-        bills += QStringLiteral(" AND M.ClientID = ?");
-        binds << partner;
-    }
+    store::Sql bills(QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2 AND M.BillType = ? AND M.Date >= ? AND M.Date < ?")
+                         .arg(QLatin1String(b.master), QLatin1String(b.state)),
+                     type, c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    bills += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
+    if (const QString partner = salesStatCond(c.text(5)); !partner.isEmpty())
+        bills += store::Sql(QStringLiteral(" AND M.ClientID = ?"), partner);
     const QString rate = QStringLiteral("(CASE WHEN IFNULL(L.UnitRate, 0) = 0 THEN 1.0 ELSE L.UnitRate END)");
     if (read) {
-        QString w = QStringLiteral("L.BillID IN (%1) AND IFNULL(L.WareID, '') <> ''").arg(bills);
-        salestatsmore::salesStatPrefix(w, binds, "L.WareID", c.text(6));
-        const QString sql =
+        const store::Sql w = QStringLiteral("L.BillID IN (") + bills + QStringLiteral(") AND IFNULL(L.WareID, '') <> ''") +
+                             salestatsmore::salesStatPrefix("L.WareID", c.text(6));
+        const store::Sql sql = store::Sql::fill(
             QStringLiteral("SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, IFNULL(G.Standard, '') AS Standard, "
                            "IFNULL(G.WareType, '') AS WareType, COALESCE((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID "
                            "AND U.UnitID = L.UnitID AND IFNULL(L.UnitID, '') <> '' LIMIT 1), IFNULL(G.UnitName0, '')) AS UnitName, "
@@ -75,9 +72,9 @@ void draftPriceEdit(Call& c)
                            "ELSE SUM(ABS(IFNULL(L.SumTo, 0))) / SUM(ABS(IFNULL(L.Quantity, 0)) / %2) END AS Price, "
                            "SUM(ABS(IFNULL(L.SumTo, 0))) AS SumTo, L.WareID AS SelfID, IFNULL(G.IndexID, 0) AS IndexID, "
                            "IFNULL(L.UnitID, '') AS UnitID FROM %1 L LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE %3 "
-                           "GROUP BY L.WareID, IFNULL(L.UnitID, '') ORDER BY G.CodeName, L.WareID, UnitID")
-                .arg(QLatin1String(b.lines), rate, w);
-        md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, binds);
+                           "GROUP BY L.WareID, IFNULL(L.UnitID, '') ORDER BY G.CodeName, L.WareID, UnitID"),
+            QLatin1String(b.lines), rate, w);
+        md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
         return c.setResult(0);
     }
     const QString ware = c.text(6).trimmed();
@@ -86,18 +83,18 @@ void draftPriceEdit(Call& c)
     if (ware.isEmpty() || !ok || !std::isfinite(price) || price < 0 || price > kMaxPrice)
         return c.refuse(-1, QStringLiteral("the price must be a number from 0 up"));
     // The typed price is per the line's unit; the base price follows from its rate.
-    binds << ware << c.text(7).trimmed();
-    const QString lines = QStringLiteral("L.BillID IN (%1) AND L.WareID = ? AND IFNULL(L.UnitID, '') = ?").arg(bills);
+    const QString unit = c.text(7).trimmed();
+    const store::Sql lines = QStringLiteral("L.BillID IN (") + bills + store::Sql(QStringLiteral(") AND L.WareID = ? AND IFNULL(L.UnitID, '') = ?"), ware, unit);
+    const store::Sql target = QStringLiteral("BillID IN (") + bills + store::Sql(QStringLiteral(") AND WareID = ? AND IFNULL(UnitID, '') = ?"), ware, unit);
     const QString disc = QStringLiteral("(CASE WHEN IFNULL(L.Discount, 0) = 0 THEN 1.0 ELSE L.Discount END)");
     const QString tax = QStringLiteral("(1.0 + IFNULL(L.Tax, 0) / 100.0)");
     store::Transaction tx(db);
     if (!tx.active())
         throw MethodError("the account set is busy");
-    const QString billsOf = QStringLiteral("SELECT DISTINCT L.BillID FROM %1 L WHERE %2").arg(QLatin1String(b.lines), lines);
     QList<qint64> ids;
     {
-        store::Stmt q(db.handle(), billsOf);
-        q.bindAll(binds);
+        store::Stmt q(db.handle(), QStringLiteral("SELECT DISTINCT L.BillID FROM %1 L WHERE %2").arg(QLatin1String(b.lines), lines.text()));
+        q.bindAll(lines.values());
         while (q.step())
             ids << q.integer(0);
     }
@@ -109,10 +106,8 @@ void draftPriceEdit(Call& c)
                        "TaxAtion = IFNULL(Quantity, 0) * ?1 * %3 * (%4 - 1.0) / %2 WHERE %5")
             .arg(QLatin1String(b.lines), QString(rate).remove(QStringLiteral("L.")), QString(disc).remove(QStringLiteral("L.")),
                  QString(tax).remove(QStringLiteral("L.")),
-                 QStringLiteral("BillID IN (%1) AND WareID = ? AND IFNULL(UnitID, '') = ?").arg(bills));
-    QVariantList ub{price};
-    ub << binds;
-    if (!md::runQuiet(db.handle(), update, ub))
+                 target.text());
+    if (!md::runQuiet(db.handle(), update, QVariantList{price} + target.values()))
         throw MethodError("the prices cannot be written");
     const int changed = db.changes();
     for (qint64 id : ids)

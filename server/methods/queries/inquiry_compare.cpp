@@ -45,38 +45,29 @@ void inquiryPriceCompare(Call& c)
         return c.setResult(-1);
     }
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    QString w = QStringLiteral("M.BillType = 105 AND M.Draft = 0 AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> ''");
-    if (!begin.isEmpty()) {
-        w += QStringLiteral(" AND M.Date >= ?");
-        b << begin.left(10);
-    }
-    if (!end.isEmpty()) {
-        w += QStringLiteral(" AND M.Date < ?");
-        b << QDate::fromString(end.left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-    }
-    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    salestatsmore::salesStatPrefix(w, b, "L.WareID", c.text(2));
-    if (const QString s = salesStatCond(c.text(3)); !s.isEmpty()) {
-        w += QStringLiteral(" AND M.ClientID = ?");
-        b << s;
-    }
-    if (const QString n = c.text(6).trimmed(); !n.isEmpty()) {
-        w += QStringLiteral(" AND instr(IFNULL(M.Number, ''), ?) > 0");
-        b << n;
-    }
+    store::Sql w(QStringLiteral("M.BillType = 105 AND M.Draft = 0 AND IFNULL(L.WareID, '') <> '' AND IFNULL(M.ClientID, '') <> ''"));
+    if (!begin.isEmpty())
+        w += store::Sql(QStringLiteral(" AND M.Date >= ?"), begin.left(10));
+    if (!end.isEmpty())
+        w += store::Sql(QStringLiteral(" AND M.Date < ?"), QDate::fromString(end.left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
+    w += salestatsmore::salesStatPrefix("L.WareID", c.text(2));
+    if (const QString s = salesStatCond(c.text(3)); !s.isEmpty())
+        w += store::Sql(QStringLiteral(" AND M.ClientID = ?"), s);
+    if (const QString n = c.text(6).trimmed(); !n.isEmpty())
+        w += store::Sql(QStringLiteral(" AND instr(IFNULL(M.Number, ''), ?) > 0"), n);
     // Each supplier's latest quote of each goods.
-    const QString quotes = QStringLiteral(
+    const store::Sql quotes = store::Sql::fill(QStringLiteral(
         "SELECT q.WareID, q.ClientID, IFNULL(p.LongName, ''), q.price, q.qty FROM ("
         "SELECT L.WareID AS WareID, M.ClientID AS ClientID, ABS(CASE WHEN IFNULL(L.DiscountPrice, 0) <> 0 THEN L.DiscountPrice ELSE IFNULL(L.Price, 0) END) AS price, "
         "ABS(IFNULL(L.Quantity, 0)) AS qty, ROW_NUMBER() OVER (PARTITION BY L.WareID, M.ClientID ORDER BY M.Date DESC, M.BillID DESC, L.BillDetailID DESC) AS k "
         "FROM AAAAABJ M CROSS JOIN AAAAAAX L ON L.BillID = M.BillID WHERE %1) q "
-        "LEFT JOIN AAAAABY p ON p.SelfID = q.ClientID WHERE q.k = 1 ORDER BY q.WareID, IFNULL(p.CodeName, ''), q.ClientID")
-                               .arg(w);
+        "LEFT JOIN AAAAABY p ON p.SelfID = q.ClientID WHERE q.k = 1 ORDER BY q.WareID, IFNULL(p.CodeName, ''), q.ClientID"),
+                                               w);
     std::map<QString, QList<Quote>> byGoods;
     {
-        store::Stmt q(db.handle(), quotes);
-        q.bindAll(b);
+        store::Stmt q(db.handle(), quotes.text());
+        q.bindAll(quotes.values());
         while (q.step())
             byGoods[q.text(0)].append({q.text(1), q.text(2), seesCost ? q.real(3) : 0.0, q.real(4)});
         if (!q.error().isEmpty())

@@ -47,17 +47,15 @@ void saleBillSettleList(Call& c)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList b{c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate)};
     // The type and stage are kept off the indexes: the bills come along the date index, and a
     // first part reads the days of its rows alone.
-    QString w = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND +M.BillType IN (%1) "
-                               "AND M.Date >= ? AND M.Date < ?")
-                    .arg(QLatin1String(kInvoicedTypes));
-    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    if (const QString p = salesStatCond(c.text(2)); !p.isEmpty()) {
-        w += QStringLiteral(" AND M.ClientID = ?");
-        b << p;
-    }
+    store::Sql w(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND +M.BillType IN (%1) "
+                                "AND M.Date >= ? AND M.Date < ?")
+                     .arg(QLatin1String(kInvoicedTypes)),
+                 c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
+    if (const QString p = salesStatCond(c.text(2)); !p.isEmpty())
+        w += store::Sql(QStringLiteral(" AND M.ClientID = ?"), p);
     const QString vch = QStringLiteral("IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
                                        "AND IFNULL(L.WareID, '') <> ''), 0.0)");
     // The posted expense bills booked against a sales bill, summed per sales bill once: their
@@ -66,42 +64,43 @@ void saleBillSettleList(Call& c)
         "WITH X AS MATERIALIZED (SELECT E.BackBillID AS b, SUM(ABS(N.SumTo)) AS e FROM AAAAABG E JOIN AAAAAAN N ON N.BillID = E.BillID "
         "AND N.Orientation = 1001 WHERE E.BillType IN (173, 174) AND E.Draft = 2 AND E.StageID IS NULL AND IFNULL(E.BackBillID, 0) > 0 "
         "AND IFNULL(E.OldAbolish, 'F') NOT IN ('T', '1') GROUP BY E.BackBillID) ");
-    const QString sql = expenses +
+    const store::Sql sql = expenses + store::Sql::fill(
         QStringLiteral("SELECT Number, Date, Summary, Memo, VchSumTo, InComeSumTo, ExpenseSumTo, IgnoreSumTo, GatheringSumTo, "
                        "VchSumTo + InComeSumTo - ExpenseSumTo - GatheringSumTo AS BalanceSumTo, BillType, BillID FROM ("
                        "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
                        "IFNULL(M.Memo, '') AS Memo, %5 AS VchSumTo, %2 AS InComeSumTo, IFNULL(MAX(X.e), 0.0) AS ExpenseSumTo, %3 AS IgnoreSumTo, "
                        "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M "
                        "LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
-                       "ORDER BY Date, BillID")
-            .arg(w, journal(1014), journal(1011), journal(1010), vch);
+                       "ORDER BY Date, BillID"),
+        w, journal(1014), journal(1011), journal(1010), vch);
     // The day of the last of the first rows: the list is by day and bill, so those rows are
     // among the bills up to that day.
     QVariant lastDay;
     if (firstRows > 0)
-        lastDay = md::value(db, QStringLiteral("SELECT substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 ORDER BY M.Date LIMIT 1 OFFSET ?").arg(w),
-                            QVariantList(b) << firstRows - 1);
+        lastDay = md::value(db, QStringLiteral("SELECT substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 ORDER BY M.Date LIMIT 1 OFFSET ?").arg(w.text()),
+                            w.values() + QVariantList{firstRows - 1});
     if (!lastDay.isValid()) {
-        md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+        md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
         return c.setResult(0);
     }
     const QString upTo = QDate::fromString(lastDay.toString(), Qt::ISODate).addDays(1).toString(Qt::ISODate);
     // Grouped by an expression, the bills are read along the date index, not the whole table in
     // the order of their IDs.
-    QString firstSql = sql;
-    firstSql.replace(QStringLiteral(" WHERE %1 GROUP BY M.BillID").arg(w), QStringLiteral(" WHERE %1 AND M.Date < ? GROUP BY +M.BillID").arg(w));
+    // The bills' conditions are the statement's only values: the day bound and the limit follow them.
+    QString firstSql = sql.text();
+    firstSql.replace(QStringLiteral(" WHERE %1 GROUP BY M.BillID").arg(w.text()), QStringLiteral(" WHERE %1 AND M.Date < ? GROUP BY +M.BillID").arg(w.text()));
     wire::Packet p;
     QString error;
-    if (!store::queryEncodedPacket(db.handle(), firstSql + QStringLiteral(" LIMIT ?"), QVariantList(b) << upTo << firstRows, &p, &error))
+    if (!store::queryEncodedPacket(db.handle(), firstSql + QStringLiteral(" LIMIT ?"), sql.values() + QVariantList{upTo, firstRows}, &p, &error))
         throw MethodError(error.toStdString());
     // The whole list's count and sums in one pass over the bills (along the type and date index:
     // no order wanted here), each with its goods lines' sum and its money rows, which follow it.
-    const QString byType = QString(w).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
+    const QString byType = QString(w.text()).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
     store::Stmt whole(db.handle(), expenses + QStringLiteral("SELECT M.BillID, M.BillType, %2, J.Orientation, J.SumTo, IFNULL(X.e, 0.0) "
                                                              "FROM AAAAABG M LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J "
                                                              "ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
                                                   .arg(byType, vch));
-    whole.bindAll(b);
+    whole.bindAll(w.values());
     qint64 bills = 0, lastBill = 0;
     double goods = 0, income = 0, expense = 0, discount = 0, paid = 0, types = 0, ids = 0;
     while (whole.step()) {
@@ -145,10 +144,9 @@ void markInvoiceBill(Call& c)
             throw MethodError("the selection cannot be cleared");
         return c.setResult(0);
     }
-    QVariantList b{bill};
-    QString w = QStringLiteral("M.BillID = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(kInvoicedTypes));
-    salestatsmore::salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w, b).toInt() == 0)
+    const store::Sql w = store::Sql(QStringLiteral("M.BillID = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)").arg(QLatin1String(kInvoicedTypes)), bill) +
+                         salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
+    if (md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w.text(), w.values()).toInt() == 0)
         return c.refuse(-1, QStringLiteral("no such sales bill"));
     if (!md::runQuiet(db.handle(), QStringLiteral("INSERT OR IGNORE INTO SRV_InvoiceMark(UserID, MarkKey, BillID) VALUES(?, ?, ?)"),
                       {user, key, bill}))

@@ -48,15 +48,15 @@ void saleCostBills(Call& c)
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     // Reversed bills are listed too (in red): the bills' side without salesStatSides' test of them.
     salestatsmore::SalesStatSides w;
-    w.lines = QLatin1String(salestatsmore::kSalesStatLineSide);
-    w.bills = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(kSalesStatTypes));
-    w.billBinds << c.text(5).trimmed().left(10) << QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-    salesStatPrefix(w.bills, w.billBinds, "M.CompanyID", c.text(1));
-    salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(7));
-    salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(8));
-    salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(9));
-    salesStatPrefix(w.lines, w.lineBinds, "L.WareID", c.text(10));
-    salesStatPrefix(w.bills, w.billBinds, "M.BranchID", c.text(11));
+    w.lines = store::Sql(QLatin1String(salestatsmore::kSalesStatLineSide));
+    w.bills = store::Sql(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(kSalesStatTypes)),
+                         c.text(5).trimmed().left(10), QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    w.bills += salesStatPrefix("M.CompanyID", c.text(1));
+    w.bills += salesStatPrefix("M.ClientID", c.text(7));
+    w.bills += salesStatPrefix("M.PersonID", c.text(8));
+    w.lines += salesStatPrefix("L.StockID", c.text(9));
+    w.lines += salesStatPrefix("L.WareID", c.text(10));
+    w.bills += salesStatPrefix("M.BranchID", c.text(11));
     const QString amount = QStringLiteral("0.0 - SUM(IFNULL(L.DiscountSumTo, 0))"), cost = QStringLiteral("0.0 - SUM(IFNULL(L.CostSumTo, 0))");
     const QString row = QStringLiteral(
         "SELECT M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.Number, '') AS \"单据编号\", "
@@ -65,30 +65,36 @@ void saleCostBills(Call& c)
         "IFNULL(P.LongName, '') AS \"往来单位\", IFNULL(E.LongName, '') AS \"经手人\", IFNULL(A.LongName, '') AS \"制单人\", "
         "%3 AS OldAbolish FROM %4 LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID "
         "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %5");
+    const store::Sql billSums = salesStatBillSums(w, QStringLiteral("%1 AS amount, %2 AS cost").arg(amount, cost), "S");
     if (firstRows == 0) {
-        const QString sql = row.arg(QStringLiteral("S.amount"), seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"), QLatin1String(kReversed),
-                                    salesStatBillSums(w, QStringLiteral("%1 AS amount, %2 AS cost").arg(amount, cost), "S"),
-                                    w.bills + QStringLiteral(" ORDER BY M.Date, M.BillID"));
-        return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, w.binds()));
+        const store::Sql sql = store::Sql::fill(row, QStringLiteral("S.amount"), seesCost ? QStringLiteral("S.cost") : QStringLiteral("0.0"),
+                                                QLatin1String(kReversed), billSums, w.bills + QStringLiteral(" ORDER BY M.Date, M.BillID"));
+        return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
     }
     // A first part: the bills along the date index (their type and stage kept off the indexes),
     // each with its lines' sums sought, stopping at the first rows.
-    const auto ofLines = [&](const QString& e) { return QStringLiteral("(SELECT %1 FROM AAAAABB L WHERE L.BillID = M.BillID AND %2)").arg(e, w.lines); };
-    QString bills = w.bills;
-    bills.replace(QLatin1String("M.StageID IS NULL"), QLatin1String("+M.StageID IS NULL")).replace(QLatin1String("M.BillType IN"), QLatin1String("+M.BillType IN"));
-    const QString first = row.arg(ofLines(amount), seesCost ? ofLines(cost) : QStringLiteral("0.0"), QLatin1String(kReversed), QStringLiteral("AAAAABG M"),
-                                  bills + QStringLiteral(" AND EXISTS %1 ORDER BY M.Date, M.BillID LIMIT %2").arg(ofLines(QStringLiteral("1"))).arg(firstRows));
+    const auto ofLines = [&](const QString& e) {
+        return store::Sql::fill(QStringLiteral("(SELECT %1 FROM AAAAABB L WHERE L.BillID = M.BillID AND %2)"), e, w.lines);
+    };
+    const store::Sql bills(QString(w.bills.text())
+                               .replace(QLatin1String("M.StageID IS NULL"), QLatin1String("+M.StageID IS NULL"))
+                               .replace(QLatin1String("M.BillType IN"), QLatin1String("+M.BillType IN")),
+                           w.bills.values());
+    const store::Sql firstBills =
+        bills + QStringLiteral(" AND EXISTS ") + ofLines(QStringLiteral("1")) + QStringLiteral(" ORDER BY M.Date, M.BillID LIMIT %1").arg(firstRows);
+    const store::Sql first = store::Sql::fill(row, ofLines(amount), seesCost ? ofLines(cost) : store::Sql(QStringLiteral("0.0")), QLatin1String(kReversed),
+                                              QStringLiteral("AAAAABG M"), firstBills);
     wire::Packet p;
     QString error;
-    if (!store::queryEncodedPacket(db.handle(), first, (seesCost ? w.lineBinds + w.lineBinds : w.lineBinds) + w.billBinds + w.lineBinds, &p, &error))
+    if (!store::queryEncodedPacket(db.handle(), first.text(), first.values(), &p, &error))
         throw MethodError(error.toStdString());
     if (p.encodedRows >= firstRows) {
         // The whole list's count and sums from one pass over the bills' line sums without names
         // or order; the discounts from one read of the discount rows, whose bills are tested here
         // (a sought sum a bill cost half the pass).
-        store::Stmt all(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType, S.amount, S.cost FROM %1 WHERE %2")
-                                         .arg(salesStatBillSums(w, QStringLiteral("%1 AS amount, %2 AS cost").arg(amount, cost), "S"), w.bills));
-        all.bindAll(w.binds());
+        const store::Sql everyBill = store::Sql::fill(QStringLiteral("SELECT M.BillID, M.BillType, S.amount, S.cost FROM %1 WHERE %2"), billSums, w.bills);
+        store::Stmt all(db.handle(), everyBill.text());
+        all.bindAll(everyBill.values());
         std::vector<bool> listed;
         double sums[5] = {};
         qint64 rows = 0;
@@ -139,18 +145,18 @@ void saleCostBillLines(Call& c)
     md::requireRight(c, kSaleCostRight, 1);
     const int type = int(c.integer(2));
     const qint64 bill = c.integer(3);
-    QVariantList b{bill, type};
-    QString w = QStringLiteral("M.BillID = ? AND M.BillType = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)")
-                    .arg(QLatin1String(kSalesStatTypes));
-    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-    if (bill <= 0 || md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w, b).toInt() == 0) {
+    const store::Sql w = store::Sql(QStringLiteral("M.BillID = ? AND M.BillType = ? AND M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1)")
+                                        .arg(QLatin1String(kSalesStatTypes)),
+                                    bill, type) +
+                         salesStatPrefix("M.CompanyID", c.text(1));
+    if (bill <= 0 || md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAABG M WHERE ") + w.text(), w.values()).toInt() == 0) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString cost = seesCost ? QStringLiteral("0.0 - IFNULL(L.CostSumTo, 0)") : QStringLiteral("0.0");
     const QString qty = QStringLiteral("(0.0 - IFNULL(L.Quantity, 0))");
-    const QString sql =
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("SELECT IFNULL(W.CodeName, '') AS CodeName, IFNULL(W.LongName, '') AS LongName, IFNULL(W.WareType, '') AS \"商品型号\", "
                        "CASE WHEN %1 = 0 THEN 0.0 ELSE (0.0 - IFNULL(L.DiscountSumTo, 0)) / %1 END AS \"销售单价\", "
                        "CASE WHEN %1 = 0 THEN 0.0 ELSE (%2) / %1 END AS \"成本单价\", %1 AS \"销售数量\", "
@@ -159,9 +165,9 @@ void saleCostBillLines(Call& c)
                        "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
                        "LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
                        "LEFT JOIN AAAAAEO K ON K.SelfID = IFNULL(NULLIF(L.StockID, ''), M.StockID) "
-                       "WHERE %3 AND %4 ORDER BY L.BillDetailID")
-            .arg(qty, cost, w, QLatin1String(kSoldLines));
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+                       "WHERE %3 AND %4 ORDER BY L.BillDetailID"),
+        qty, cost, w, QLatin1String(kSoldLines));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 

@@ -38,34 +38,32 @@ QString day(const QString& d) { return d.trimmed().left(10); }
 QString dayAfter(const QString& d) { return QDate::fromString(day(d), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
 
 // Posted, unreversed bills `M` of `types` from `begin` to `end` (both days included) of the
-// company and the companies below it; appends the binds. The bills come along the type and date
-// index: nearly every bill is out of a stage, which the stage's index would seek.
-QString postedBills(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
+// company and the companies below it. The bills come along the type and date index: nearly
+// every bill is out of a stage, which the stage's index would seek.
+store::Sql postedBills(const char* types, const QString& company, const QString& begin, const QString& end)
 {
-    QString w = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                               "AND M.Date >= ? AND M.Date < ?")
-                    .arg(QLatin1String(types));
-    b << day(begin) << dayAfter(end);
-    salesStatPrefix(w, b, "M.CompanyID", company);
+    store::Sql w(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                "AND M.Date >= ? AND M.Date < ?")
+                     .arg(QLatin1String(types)),
+                 day(begin), dayAfter(end));
+    w += salesStatPrefix("M.CompanyID", company);
     return w;
 }
 
 // Posted, unreversed goods lines `L` of bills `M` of `types` from `begin` to `end` (both days
-// included) of the company and the companies below it; appends the binds.
-QString postedLines(QVariantList& b, const char* types, const QString& company, const QString& begin, const QString& end)
+// included) of the company and the companies below it.
+store::Sql postedLines(const char* types, const QString& company, const QString& begin, const QString& end)
 {
-    return postedBills(b, types, company, begin, end) + QStringLiteral(" AND IFNULL(L.WareID, '') <> ''");
+    return postedBills(types, company, begin, end) + QStringLiteral(" AND IFNULL(L.WareID, '') <> ''");
 }
 
 // The own-warehouse stock journal `J` of the company (and below) in `stock` ("00000": all).
-QString stockMoves(QVariantList& b, const QString& company, const QString& stock)
+store::Sql stockMoves(const QString& company, const QString& stock)
 {
-    QString w = QStringLiteral("J.StockKind = 0");
-    salesStatPrefix(w, b, "J.CompanyID", company);
-    if (const QString s = salesStatCond(stock); !s.isEmpty()) {
-        w += QStringLiteral(" AND J.StockID = ?");
-        b << s;
-    }
+    store::Sql w(QStringLiteral("J.StockKind = 0"));
+    w += salesStatPrefix("J.CompanyID", company);
+    if (const QString s = salesStatCond(stock); !s.isEmpty())
+        w += store::Sql(QStringLiteral(" AND J.StockID = ?"), s);
     return w;
 }
 
@@ -95,14 +93,13 @@ void salePreferentialStat(Call& c)
         return c.setResult(-1);
     }
     md::requireRight(c, 462, 1);
-    QVariantList b;
     const bool perLine = kind == QLatin1String("D");
-    QString where = perLine ? postedLines(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7))
-                            : postedBills(b, "115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7));
-    salesStatPrefix(where, b, "M.ClientID", c.text(3));
-    salesStatPrefix(where, b, "M.PersonID", c.text(4));
-    salesStatPrefix(where, b, "M.StockID", c.text(5));
-    b << bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID"));
+    store::Sql where = perLine ? postedLines("115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7))
+                               : postedBills("115, 116, 121, 226, 227", c.text(1), c.text(6), c.text(7));
+    where += salesStatPrefix("M.ClientID", c.text(3));
+    where += salesStatPrefix("M.PersonID", c.text(4));
+    where += salesStatPrefix("M.StockID", c.text(5));
+    const store::Sql account(QStringLiteral("?"), bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_PREFERENTIAL_ID")));
     // A department is a line's: a bill of several shares its discount by their amounts. The
     // other objects are the bill's, which then takes its discount whole, and its lines are
     // summed in the bill index's order before the bills are read.
@@ -110,23 +107,23 @@ void salePreferentialStat(Call& c)
         perLine ? QStringLiteral("G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, 0.0 - SUM(L.TaxSumTo) AS tax "
                                  "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY M.BillID, 2), "
                                  "T AS (SELECT bill, SUM(tax) AS tax, COUNT(*) AS n FROM G GROUP BY bill), "
-                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? "
+                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = %3 "
                                  "AND j.BillID IN (SELECT bill FROM T) GROUP BY j.BillID), "
                                  "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) * CASE WHEN ABS(T.tax) > 0.000001 "
                                  "THEN G.tax / T.tax ELSE 1.0 / T.n END AS pref FROM G JOIN T ON T.bill = G.bill LEFT JOIN P ON P.bill = G.bill) ")
                 : QStringLiteral("G AS (SELECT M.BillID AS bill, TRIM(IFNULL(%1, '')) AS obj, S.tax AS tax FROM (SELECT L.BillID AS bill, "
                                  "0.0 - SUM(L.TaxSumTo) AS tax FROM AAAAABB L WHERE IFNULL(L.WareID, '') <> '' GROUP BY L.BillID) S "
                                  "CROSS JOIN AAAAABG M ON M.BillID = S.bill WHERE %2), "
-                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = ? GROUP BY j.BillID), "
+                                 "P AS (SELECT j.BillID AS bill, SUM(j.SumTo) AS pref FROM AAAAAAN j WHERE j.AccountID = %3 GROUP BY j.BillID), "
                                  "R AS (SELECT G.obj AS obj, G.tax AS tax, IFNULL(P.pref, 0) AS pref FROM G LEFT JOIN P ON P.bill = G.bill) ");
-    const QString sql =
-        QStringLiteral("WITH ") + perObject.arg(QLatin1String(object), where) +
+    const store::Sql sql =
+        QStringLiteral("WITH ") + store::Sql::fill(perObject, QLatin1String(object), where, account) +
         QStringLiteral("SELECT R.obj AS SelfID, CASE WHEN R.obj = '' THEN '' ELSE IFNULL(o.CodeName, '') END AS CodeName, "
                        "CASE WHEN R.obj = '' THEN '其他' ELSE IFNULL(o.LongName, '') END AS LongName, "
                        "0.0 + SUM(R.tax) AS TaxAtion, 0.0 + SUM(R.pref) AS PreferentialSumTo, 0.0 + SUM(R.tax) - SUM(R.pref) AS ReceiveSumTo "
                        "FROM R LEFT JOIN %1 o ON o.SelfID = R.obj GROUP BY R.obj ORDER BY R.obj = '', o.CodeName, R.obj")
             .arg(QLatin1String(table));
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -155,17 +152,13 @@ void saleTransferAnalyse(Call& c)
     // The month's last day as text: the first of the next month bounds it.
     const QString monthEnd = QDate::fromString(monthFirst, Qt::ISODate).addMonths(1).addDays(-1).toString(Qt::ISODate);
     const QString weekEnd = dayAfter(weekLast), monthEndNext = dayAfter(std::min(monthEnd, monthLast));
-    QVariantList sb;
-    QString sales = postedLines(sb, kSalesTypes, company, yearFirst, yearLast);
+    store::Sql sales = postedLines(kSalesTypes, company, yearFirst, yearLast);
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
-    salesStatPrefix(sales, sb, "L.StockID", stock);
-    QVariantList jb;
-    const QString moves = stockMoves(jb, company, stock);
-    QVariantList tb;
-    const QString transfers = stockMoves(tb, company, stock);
-    // Positional binds first in the text, numbered ones after them.
-    const int weekAt = int(tb.size()) + 1;
-    tb << weekFirst << weekEnd << monthFirst << monthEndNext << type;
+    sales += salesStatPrefix("L.StockID", stock);
+    const store::Sql moves = stockMoves(company, stock);
+    // Positional values first in the text, numbered ones after them.
+    const int weekAt = int(moves.values().size()) + 1;
+    const QVariantList numbered{weekFirst, weekEnd, monthFirst, monthEndNext, type};
     const QString w1 = QStringLiteral("?%1").arg(weekAt), w2 = QStringLiteral("?%1").arg(weekAt + 1),
                   m1 = QStringLiteral("?%1").arg(weekAt + 2), m2 = QStringLiteral("?%1").arg(weekAt + 3);
     // Where the bills are many, the year's sales are read in ranges of the bills. The stock and
@@ -177,12 +170,13 @@ void saleTransferAnalyse(Call& c)
         if (part < salesParts) {
             const store::Sql range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(billSpan, part, salesParts),
                                                                    salestatsmore::rangeBound(billSpan, part + 1, salesParts));
-            into.addDated(QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID "
-                                         "WHERE %1%2").arg(sales, range.text()),
-                          sb + range.values(), {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
+            const store::Sql lines =
+                QStringLiteral("SELECT L.WareID, M.Date, L.Quantity, L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE ") +
+                sales + range;
+            into.addDated(lines.text(), lines.values(), {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
         } else if (part == salesParts) {
-            into.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves),
-                     jb, false);
+            into.add(QStringLiteral("SELECT J.WareID, 0, 0, 0, 0, 0, 0, SUM(J.Quantity), 0, 0, 0, 0 FROM SRV_StockMove J WHERE %1 GROUP BY J.WareID").arg(moves.text()),
+                     moves.values(), false);
         } else {
             into.add(QStringLiteral("WITH JT AS (SELECT J.WareID AS ware, J.Date AS d, J.Quantity AS q, J.SumTo AS s FROM AAAAABG T "
                                     "CROSS JOIN SRV_StockMove J ON J.BillID = T.BillID WHERE %1 AND J.Quantity < 0 AND T.BillType = ?%6 "
@@ -190,8 +184,8 @@ void saleTransferAnalyse(Call& c)
                                     "SELECT ware, 0, 0, 0, 0, 0, 0, 0, SUM(CASE WHEN d >= %2 AND d < %3 THEN -q ELSE 0 END), "
                                     "SUM(CASE WHEN d >= %2 AND d < %3 THEN -s ELSE 0 END), SUM(CASE WHEN d >= %4 AND d < %5 THEN -q ELSE 0 END), "
                                     "SUM(CASE WHEN d >= %4 AND d < %5 THEN -s ELSE 0 END) FROM JT GROUP BY ware")
-                         .arg(transfers, w1, w2, m1, m2, QString::number(weekAt + 4)),
-                     tb, false);
+                         .arg(moves.text(), w1, w2, m1, m2, QString::number(weekAt + 4)),
+                     moves.values() + numbered, false);
         }
     };
     // Every goods' sums go to itself and to each class above it: the year's sales lines, the stock
@@ -219,16 +213,16 @@ void saleTransferAnalyse(Call& c)
 // The purchases and the sales of `ware` (all goods for an empty one) in the period, per goods:
 // quantity and amount net of tax, sales negated to positive; each side's rows carry nil for the
 // other side's figures.
-QString buySellSums(QVariantList& b, const QString& company, const QString& begin, const QString& end)
+store::Sql buySellSums(const QString& company, const QString& begin, const QString& end)
 {
-    const QString buy = postedLines(b, kPurchaseTypes, company, begin, end);
-    QString sell = postedLines(b, kSalesTypes, company, begin, end);
-    sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
-    return QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity) AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
+    const store::Sql buy = postedLines(kPurchaseTypes, company, begin, end);
+    const store::Sql sell = postedLines(kSalesTypes, company, begin, end) +
+                            QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
+    return store::Sql::fill(QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity) AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
                           "FROM AAAAABG M CROSS JOIN AAAAAAP L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
                           "UNION ALL SELECT L.WareID, 0.0, 0.0, -SUM(L.Quantity), -SUM(L.DiscountSumTo), -SUM(L.CostSumTo) "
-                          "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY L.WareID")
-        .arg(buy, sell);
+                          "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY L.WareID"),
+                            buy, sell);
 }
 
 // 1181: user, company, operation, goods, sales flag, first day, last day, var result. 'A' puts
@@ -269,31 +263,28 @@ void workingDayReport(Call& c)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList b;
-    const QString sums = buySellSums(b, company, c.text(5), c.text(6));
+    const store::Sql sums = buySellSums(company, c.text(5), c.text(6));
     if (op == QLatin1String("G")) {
         md::prepareRowsOrThrow(c, md::kQueryProvider, h,
                                QStringLiteral("SELECT 0.0 + IFNULL(SUM(bq), 0) AS BUYQUANTITY, 0.0 + IFNULL(SUM(bs), 0) AS BUYSumTo, "
                                               "0.0 + IFNULL(SUM(sq), 0) AS SellQUANTITY, 0.0 + IFNULL(SUM(ss), 0) AS SellSumTo FROM (%1)")
-                                   .arg(sums),
-                               b);
+                                   .arg(sums.text()),
+                               sums.values());
         return c.setResult(0);
     }
     if (store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM SRV_WatchedWare WHERE UserID = ? AND CompanyID = ?"), {user, company}).toLongLong() == 0) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-108);
     }
-    b << user << company;
-    md::prepareRowsOrThrow(
-        c, md::kQueryProvider, h,
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("WITH S AS (SELECT ware, SUM(bq) AS bq, SUM(bs) AS bs, SUM(sq) AS sq, SUM(ss) AS ss FROM (%1) GROUP BY ware) "
                        "SELECT IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS LongName, IFNULL(g.Standard, '') AS Standard, "
                        "IFNULL(g.WareType, '') AS WareType, 0.0 + IFNULL(S.bq, 0) AS BUYQUANTITY, 0.0 + IFNULL(S.bs, 0) AS BUYSumTo, "
                        "0.0 + IFNULL(S.sq, 0) AS SellQUANTITY, 0.0 + IFNULL(S.ss, 0) AS SellSumTo, w.IsSell AS IsSell, w.WareID AS SelfID "
                        "FROM SRV_WatchedWare w LEFT JOIN AAAAAFT g ON g.SelfID = w.WareID LEFT JOIN S ON S.ware = w.WareID "
-                       "WHERE w.UserID = ? AND w.CompanyID = ? ORDER BY w.IsSell, g.CodeName, w.WareID")
-            .arg(sums),
-        b);
+                       "WHERE w.UserID = %2 AND w.CompanyID = %3 ORDER BY w.IsSell, g.CodeName, w.WareID"),
+        sums, store::Sql(QStringLiteral("?"), user), store::Sql(QStringLiteral("?"), company));
+    md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -321,15 +312,13 @@ void unsaleStat(Call& c)
     const QString company = c.text(1), stock = salesStatCond(c.text(3));
     // The binds in the order of the text: the stock journal, the sales, then the numbered days.
     // Purchases, receipts and stock come from the journal alone (its summing index holds them).
-    QVariantList b;
-    const QString moves = stockMoves(b, company, stock);
-    QString sell = postedLines(b, kSalesTypes, company, c.text(6), c.text(7));
-    sell += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND "
-                           "(CASE WHEN ABS(L.SumTo) > 0.000001 THEN L.DiscountSumTo / L.SumTo ELSE 1.0 END) > ?");
-    b << discount;
-    salesStatPrefix(sell, b, "L.StockID", stock);
-    const int at = int(b.size()) + 1;
-    b << day(c.text(6)) << dayAfter(c.text(7));
+    const store::Sql moves = stockMoves(company, stock);
+    store::Sql sell = postedLines(kSalesTypes, company, c.text(6), c.text(7));
+    sell += store::Sql(QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) AND "
+                                      "(CASE WHEN ABS(L.SumTo) > 0.000001 THEN L.DiscountSumTo / L.SumTo ELSE 1.0 END) > ?"),
+                       discount);
+    sell += salesStatPrefix("L.StockID", stock);
+    const int at = int(moves.values().size() + sell.values().size()) + 1;
     const QString from = QStringLiteral("?%1").arg(at), to = QStringLiteral("?%1").arg(at + 1);
     // Stock: before the period for 'E', at its end for the others.
     const QString stockBound = basis == QLatin1String("E") ? from : to;
@@ -340,8 +329,9 @@ void unsaleStat(Call& c)
     // the warehouse look up their bill: a year's sales bills are several times the lines of one.
     const QString salesLines = stock.isEmpty() ? QStringLiteral("AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID")
                                                : QStringLiteral("AAAAABB L INDEXED BY ix_AAAAABB_BillSums CROSS JOIN AAAAABG M ON M.BillID = L.BillID");
-    sum.add(QStringLiteral(
-                "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
+    const store::Sql sums = store::Sql::fill(
+        QStringLiteral(
+            "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
                 "FROM SRV_StockMove J WHERE %2) "
                 "SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
                 "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM %8 WHERE %1 GROUP BY L.WareID "
@@ -350,9 +340,9 @@ void unsaleStat(Call& c)
                 "SUM(CASE WHEN d < %4 THEN q ELSE 0 END), SUM(CASE WHEN d < %4 THEN r ELSE 0 END), "
                 "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN q ELSE 0 END), "
                 "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
-                "1 FROM JM WHERE d < %5 GROUP BY ware")
-                .arg(sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), salesLines),
-            b, false);
+            "1 FROM JM WHERE d < %5 GROUP BY ware"),
+        sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), salesLines);
+    sum.add(sums.text(), sums.values() + QVariantList{day(c.text(6)), dayAfter(c.text(7))}, false);
     const auto x = [](int term) { return QStringLiteral("ycb_id_sum(g.SelfID, %1)").arg(term); };
     const char b0 = basis.at(0).toLatin1();
     const QString base = b0 == 'B' ? x(0) : b0 == 'N' ? x(4) : b0 == 'E' ? x(4) + QStringLiteral(" + ") + x(0) : x(6);
@@ -387,21 +377,20 @@ void buySaleDayStat(Call& c)
     }
     md::requireRight(c, 457, 1);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    const QString sums = buySellSums(b, c.text(1), c.text(2), c.text(2));
-    const QString moves = stockMoves(b, c.text(1), QString());
-    b << dayAfter(c.text(2));
+    const store::Sql sums = buySellSums(c.text(1), c.text(2), c.text(2));
+    const store::Sql moves = stockMoves(c.text(1), QString());
+    const int dayAt = int(sums.values().size() + moves.values().size()) + 1;
     const char* const filters[] = {"1", "ABS(X.bq) + ABS(X.bs) + ABS(X.sq) + ABS(X.ss) + ABS(X.kq) + ABS(X.ks) > 0.000001",
                                    "ABS(X.bq) + ABS(X.bs) > 0.000001", "ABS(X.sq) + ABS(X.ss) > 0.000001", "ABS(X.kq) > 0.000001"};
     const QString cost = seesCost ? QString() : QStringLiteral("0.0 * ");
     // The sums per goods: purchases (quantity, amount), sales (quantity, amount, cost) and the
     // stock at the day's end (quantity, value).
     IdSums sum(db.handle(), 7);
-    sum.add(QStringLiteral("SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
-                           "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
-                           "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID")
-                .arg(sums, moves, QString::number(b.size())),
-            b, false);
+    const store::Sql stock = store::Sql::fill(QStringLiteral("SELECT ware, bq, bs, sq, ss, sc, 0.0 AS kq, 0.0 AS ks FROM (%1) "
+                                                             "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
+                                                             "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID"),
+                                              sums, moves, QString::number(dayAt));
+    sum.add(stock.text(), stock.values() + QVariantList{dayAfter(c.text(2))}, false);
     // Every goods with its sums or zeros.
     const QString sql =
         QStringLiteral(

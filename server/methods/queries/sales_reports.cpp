@@ -89,32 +89,27 @@ void tradeJournal(Call& c)
     // The bills are read once in their order with their partner, people and type, and each bill's
     // lines after it: a bill's joins are sought once, not once per line. `hw` holds the conditions
     // on the bill, `lw` those on the line (the bill's type reaches them as ?2).
-    QVariantList hb, lb;
     // The type and stage are kept off the indexes: the bills come along the date index in the
     // list's order, and a first part stops early.
-    QString hw = QStringLiteral("%1 AND +M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state));
-    hb << c.text(4).trimmed().left(10) << nextDay(c.text(5));
+    store::Sql hw(QStringLiteral("%1 AND +M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state)),
+                  c.text(4).trimmed().left(10), nextDay(c.text(5)));
     hw += billType != 0 ? QStringLiteral(" AND +M.BillType = %1").arg(billType) : QStringLiteral(" AND +M.BillType IN (%1)").arg(QLatin1String(k->types));
-    QString lw = QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2")));
-    salesStatPrefix(hw, hb, "M.CompanyID", c.text(1));
-    salesStatPrefix(hw, hb, "M.ClientID", c.text(6));
-    salesStatPrefix(hw, hb, "M.PersonID", c.text(7));
-    salesStatPrefix(lw, lb, "L.StockID", c.text(8));
-    salesStatPrefix(hw, hb, "M.BranchID", c.text(9));
-    if (const qint64 mode = c.integer(11); mode > 0 && md::hasColumnCached(db, QStringLiteral("AAAAAFT"), QStringLiteral("FareType"))) {
-        lw += QStringLiteral(" AND W.FareType = ?");
-        lb << mode;
-    }
+    store::Sql lw(QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2"))));
+    hw += salesStatPrefix("M.CompanyID", c.text(1));
+    hw += salesStatPrefix("M.ClientID", c.text(6));
+    hw += salesStatPrefix("M.PersonID", c.text(7));
+    lw += salesStatPrefix("L.StockID", c.text(8));
+    hw += salesStatPrefix("M.BranchID", c.text(9));
+    if (const qint64 mode = c.integer(11); mode > 0 && md::hasColumnCached(db, QStringLiteral("AAAAAFT"), QStringLiteral("FareType")))
+        lw += store::Sql(QStringLiteral(" AND W.FareType = ?"), mode);
     if (c.text(12).trimmed().compare(QLatin1String("nored"), Qt::CaseInsensitive) == 0)
         hw += QStringLiteral(" AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.Abolish, 'F') NOT IN ('T', '1')");
     // Every operator's bills only with right 558, whatever the client sends.
     QString op = c.text(13).trimmed();
     if (op.isEmpty() || (op == md::kAdmin && !md::holdsRight(c, 558, 1)))
         op = user;
-    if (op != md::kAdmin) {
-        hw += QStringLiteral(" AND M.AuditingMan = ?");
-        hb << op;
-    }
+    if (op != md::kAdmin)
+        hw += store::Sql(QStringLiteral(" AND M.AuditingMan = ?"), op);
     const QString s = QString::number(k->sign);
     const auto money = [&](const char* col) { return QStringLiteral("%1 * IFNULL(L.%2, 0)").arg(s, QLatin1String(col)); };
     // Prices and amounts of purchases and orders go out only with the cost right; so do costs
@@ -219,16 +214,20 @@ void tradeJournal(Call& c)
         q.layout.push_back(head ? int(heads.size()) : -1 - int(lines.size()));
         (head ? heads : lines) << e;
     }
-    q.heads = QStringLiteral("SELECT %1 FROM %2 M LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAABY PY ON PY.SelfID = M.PayeeID "
-                             "LEFT JOIN AAAAAAJ AR ON AR.SelfID = P.AreaID LEFT JOIN AAAAABY F ON F.SelfID = M.FreightID "
-                             "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAABS D ON D.SelfID = M.BranchID "
-                             "LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType WHERE %3 ORDER BY M.Date, M.BillID")
-                  .arg(heads.join(QStringLiteral(", ")), QLatin1String(k->master), hw);
-    q.headBinds = hb;
-    q.lines = QStringLiteral("SELECT %1 FROM %2 L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID LEFT JOIN AAAAABY SP ON SP.SelfID = W.ClientID "
-                             "LEFT JOIN AAAAAEO K ON K.SelfID = L.StockID WHERE L.BillID = ?1%3 ORDER BY L.BillDetailID")
-                  .arg(lines.join(QStringLiteral(", ")), QLatin1String(k->lines), lw);
-    q.lineBinds = lb;
+    const store::Sql headSql = store::Sql::fill(
+        QStringLiteral("SELECT %1 FROM %2 M LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAABY PY ON PY.SelfID = M.PayeeID "
+                       "LEFT JOIN AAAAAAJ AR ON AR.SelfID = P.AreaID LEFT JOIN AAAAABY F ON F.SelfID = M.FreightID "
+                       "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID LEFT JOIN AAAAABS D ON D.SelfID = M.BranchID "
+                       "LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType WHERE %3 ORDER BY M.Date, M.BillID"),
+        heads.join(QStringLiteral(", ")), QLatin1String(k->master), hw);
+    q.heads = headSql.text();
+    q.headBinds = headSql.values();
+    const store::Sql lineSql = store::Sql::fill(
+        QStringLiteral("SELECT %1 FROM %2 L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID LEFT JOIN AAAAABY SP ON SP.SelfID = W.ClientID "
+                       "LEFT JOIN AAAAAEO K ON K.SelfID = L.StockID WHERE L.BillID = ?1%3 ORDER BY L.BillDetailID"),
+        lines.join(QStringLiteral(", ")), QLatin1String(k->lines), lw);
+    q.lines = lineSql.text();
+    q.lineBinds = lineSql.values();
     q.linesFromHead = {0, 1, 2};
     if (firstRows == 0) {
         md::prepareNestedOrThrow(c, md::kQueryProvider, db.handle(), q);
@@ -261,22 +260,23 @@ void tradeJournal(Call& c)
                 at.push_back(i);
             }
         // The lines' ?1 to ?3 are their bill's: here the bill itself.
-        QString lineWhere = lw;
-        lineWhere.replace(QLatin1String("?2"), QLatin1String("M.BillType"));
-        // The handler is sought once a bill, the goods only for a condition on them. Read in
-        // ranges of the bills, the bills come along their IDs (type and stage off the indexes).
-        const auto sums = [&](const QString& bills) {
-            return QStringLiteral("SELECT COUNT(*)%1 FROM %2 M LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID CROSS JOIN %3 L ON L.BillID = M.BillID "
-                                  "%4WHERE %5%6")
-                .arg(summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", ")), QLatin1String(k->master),
-                     QLatin1String(k->lines),
-                     lineWhere.contains(QLatin1String("W.")) ? QStringLiteral("LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID ") : QString(), bills,
-                     lineWhere)
-                .replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)"));
+        const store::Sql lineWhere(QString(lw.text()).replace(QLatin1String("?2"), QLatin1String("M.BillType")), lw.values());
+        // The handler is sought once a bill (the rate, ?3, only in the sums), the goods only for a
+        // condition on them. Read in ranges of the bills, the bills come along their IDs (type and
+        // stage off the indexes).
+        const QString sumList = summed.isEmpty() ? QString() : QStringLiteral(", ") + summed.join(QStringLiteral(", "));
+        const auto sums = [&](const store::Sql& bills) {
+            return store::Sql::fill(QStringLiteral("SELECT COUNT(*)%1 FROM %2 M LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID CROSS JOIN %3 L ON L.BillID = M.BillID "
+                                                   "%4WHERE %5%6"),
+                                    QString(sumList).replace(QLatin1String("?3"), QLatin1String("(IFNULL(E.SaleBounty, 0) / 100.0)")),
+                                    QLatin1String(k->master), QLatin1String(k->lines),
+                                    lineWhere.text().contains(QLatin1String("W.")) ? QStringLiteral("LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID ") : QString(),
+                                    bills, lineWhere);
         };
-        const std::vector<double> total =
-            md::sumOverBills(c, k->master, sums(QString(hw).replace(QLatin1String("+M."), QLatin1String("M."))),
-                             sums(hw) + QStringLiteral(" AND M.BillID >= ? AND M.BillID < ?"), hb + lb, int(at.size()) + 1);
+        const store::Sql whole = sums(store::Sql(QString(hw.text()).replace(QLatin1String("+M."), QLatin1String("M.")), hw.values()));
+        const store::Sql ranged = sums(hw);
+        const std::vector<double> total = md::sumOverBills(c, k->master, whole.text(), ranged.text() + QStringLiteral(" AND M.BillID >= ? AND M.BillID < ?"),
+                                                           whole.values(), int(at.size()) + 1);
         p.wholeRows = qint64(total[0]);
         p.wholeSums = QVariantList(p.fields.size());
         for (size_t j = 0; j < at.size(); ++j)
@@ -349,10 +349,11 @@ struct PeriodBills {
     void read(sqlite3* h, const salestatsmore::SalesStatSides& w, const QString& key, Range& r)
     {
         const store::Sql range = salestatsmore::rangeCondition("M.BillID", r.from, r.to);
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3").arg(key, w.bills, range.text()));
+        const store::Sql sql = store::Sql::fill(QStringLiteral("SELECT M.BillID, M.BillType, %1 FROM AAAAABG M WHERE %2%3"), key, w.bills, range);
+        store::Stmt q(h, sql.text());
         if (!q.ok())
             throw MethodError(q.error().toStdString());
-        q.bindAll(w.billBinds + range.values());
+        q.bindAll(sql.values());
         sqlite3_stmt* st = q.handle();
         // The bills come by type and date: the key is sought only when it changes.
         std::string last;
@@ -439,12 +440,13 @@ struct PeriodSales {
                 classOf.insert(q.text(0), q.value(1));
         }
         const store::Sql range = salestatsmore::rangeCondition("L.WareID", wareFrom, wareTo);
-        store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
-                                        "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2")
-                             .arg(w.lines, range.text()));
+        const store::Sql sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
+                                                               "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2"),
+                                                w.lines, range);
+        store::Stmt q(h, sql.text());
         if (!q.ok())
             throw MethodError(q.error().toStdString());
-        q.bindAll(w.lineBinds + range.values());
+        q.bindAll(sql.values());
         sqlite3_stmt* st = q.handle();
         std::string ware;
         qint64 run = -1;
@@ -482,9 +484,9 @@ struct PeriodSales {
             throw MethodError(q.error().toStdString());
     }
 
-    // The parts' sums per period as rows of a VALUES list with their binds: k, tax, net, cost,
+    // The parts' sums per period as rows of a VALUES list with their values: k, tax, net, cost,
     // bills, cls, wares; a bill with lines in several parts counts once.
-    static QString values(const PeriodBills& bills, std::vector<PeriodSales>& parts, QVariantList* binds)
+    static store::Sql values(const PeriodBills& bills, std::vector<PeriodSales>& parts)
     {
         PeriodSales& all = parts[0];
         std::vector<qint64> billCount(bills.keys.size(), 0);
@@ -508,35 +510,37 @@ struct PeriodSales {
                 ++billCount[size_t(bills.bills[id].period)];
         for (const qint64 id : all.otherCounted)
             ++billCount[size_t(bills.at(id)->period)];
+        QVariantList values;
         int rows = 0;
         for (size_t k = 0; k < all.periods.size(); ++k) {
             if (billCount[k] == 0)
                 continue;
             const Period& p = all.periods[k];
             ++rows;
-            *binds << bills.keys[k];
+            values << bills.keys[k];
             for (int i = 0; i < 3; ++i)
-                *binds << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
-            *binds << billCount[k] << qint64(p.classes.size()) << p.wares;
+                values << (p.summed[i] ? QVariant(0.0 + p.sum[i]) : QVariant());
+            values << billCount[k] << qint64(p.classes.size()) << p.wares;
         }
-        return valuesRows(rows, 7);
+        return store::Sql(valuesRows(rows, 7), values);
     }
 };
 
-// The rows of `sql` read on `h`, as valuesRows, their values added to `binds`.
-QString rowsAsValues(sqlite3* h, const QString& sql, const QVariantList& sqlBinds, int columns, QVariantList* binds)
+// The rows of `sql` read on `h`, as valuesRows with their values.
+store::Sql rowsAsValues(sqlite3* h, const store::Sql& sql, int columns)
 {
-    store::Stmt q(h, sql);
+    store::Stmt q(h, sql.text());
     if (!q.ok())
         throw MethodError(q.error().toStdString());
-    q.bindAll(sqlBinds);
+    q.bindAll(sql.values());
+    QVariantList values;
     int rows = 0;
     for (; q.step(); ++rows)
         for (int i = 0; i < columns; ++i)
-            *binds << q.value(i);
+            values << q.value(i);
     if (!q.done())
         throw MethodError(q.error().toStdString());
-    return valuesRows(rows, columns);
+    return store::Sql(valuesRows(rows, columns), values);
 }
 
 // 1 user, 2 company, 3 kind 'Y' / 'M' / 'D', 4 fiscal year, 5 month, 6 date text ("YYYY-MM-DD"
@@ -567,27 +571,25 @@ void salePeriodAnalyse(Call& c)
                         : kind == QLatin1String("M") ? QStringLiteral("substr(M.Date, 1, 10)")
                                                      : QStringLiteral("M.BillID");
     // Purchase lines are many: summed per bill first, then the bills chosen.
-    QVariantList pb;
-    QString buyLines = QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
-    salesStatPrefix(buyLines, pb, "L.StockID", c.text(8));
-    QString buys = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                                  "AND M.Date >= ? AND M.Date < ?")
-                       .arg(QLatin1String(kPurchaseTypes));
-    pb << begin << nextDay(end);
-    salesStatPrefix(buys, pb, "M.CompanyID", c.text(1));
-    salesStatPrefix(buys, pb, "M.ClientID", c.text(6));
-    salesStatPrefix(buys, pb, "M.PersonID", c.text(7));
-    const QString buySql = QStringLiteral("SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM (SELECT L.BillID AS bill, SUM(L.DiscountSumTo) AS s "
-                                          "FROM AAAAAAP L WHERE %2 GROUP BY L.BillID) P CROSS JOIN AAAAABG M ON M.BillID = P.bill WHERE %3 GROUP BY 1")
-                               .arg(key, buyLines, buys);
-    QVariantList nb;
-    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
-                                   "AND M.Date >= ? AND M.Date < ?");
-    nb << begin << nextDay(end);
-    salesStatPrefix(money, nb, "M.CompanyID", c.text(1));
-    salesStatPrefix(money, nb, "M.ClientID", c.text(6));
-    salesStatPrefix(money, nb, "M.PersonID", c.text(7));
-    const QString moneySql =
+    store::Sql buyLines(QStringLiteral("IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)"));
+    buyLines += salesStatPrefix("L.StockID", c.text(8));
+    store::Sql buys(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                   "AND M.Date >= ? AND M.Date < ?")
+                        .arg(QLatin1String(kPurchaseTypes)),
+                    begin, nextDay(end));
+    buys += salesStatPrefix("M.CompanyID", c.text(1));
+    buys += salesStatPrefix("M.ClientID", c.text(6));
+    buys += salesStatPrefix("M.PersonID", c.text(7));
+    const store::Sql buySql = store::Sql::fill(QStringLiteral("SELECT %1 AS k, 0.0 + SUM(P.s) AS buy FROM (SELECT L.BillID AS bill, SUM(L.DiscountSumTo) AS s "
+                                                              "FROM AAAAAAP L WHERE %2 GROUP BY L.BillID) P CROSS JOIN AAAAABG M ON M.BillID = P.bill WHERE %3 GROUP BY 1"),
+                                               key, buyLines, buys);
+    store::Sql money(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                    "AND M.Date >= ? AND M.Date < ?"),
+                     begin, nextDay(end));
+    money += salesStatPrefix("M.CompanyID", c.text(1));
+    money += salesStatPrefix("M.ClientID", c.text(6));
+    money += salesStatPrefix("M.PersonID", c.text(7));
+    const store::Sql moneySql = store::Sql::fill(
         QStringLiteral("SELECT %1 AS k, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1010 AND M.BillType IN (%2) THEN N.SumTo ELSE 0 END) AS sg, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (171, 229) THEN N.SumTo ELSE 0 END) AS rc, "
@@ -595,33 +597,31 @@ void salePeriodAnalyse(Call& c)
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (172, 228) THEN 0.0 - N.SumTo ELSE 0 END) AS pm, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END) AS fee, "
                        "0.0 + SUM(CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END) AS inc "
-                       "FROM %5 WHERE %4 AND N.Orientation IN (1001, 1010)")
-            .arg(key, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money,
-                 // A year holds most bills: the journal's money rows (a few of each bill's) come from
-                 // its bill index, which carries the kind and the sum, and only their bills are read,
-                 // in the index's order.
-                 kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
-                                            : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
-    QVariantList b;
-    QString s, p = buySql, n = moneySql + QStringLiteral(" GROUP BY 1");
+                       "FROM %5 WHERE %4 AND N.Orientation IN (1001, 1010)"),
+        key, QLatin1String(salestatsmore::kSalesStatTypes), QLatin1String(kPurchaseTypes), money,
+        // A year holds most bills: the journal's money rows (a few of each bill's) come from
+        // its bill index, which carries the kind and the sum, and only their bills are read,
+        // in the index's order.
+        kind == QLatin1String("Y") ? QStringLiteral("AAAAAAN N INDEXED BY ix_AAAAAAN_BillSums CROSS JOIN AAAAABG M ON M.BillID = N.BillID")
+                                   : QStringLiteral("AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID"));
+    store::Sql s, p = buySql, n = moneySql + QStringLiteral(" GROUP BY 1");
     if (kind == QLatin1String("D")) {
         // A day's few bills: their lines with the bill and the goods joined to each.
-        QString sales = salesStatLines(b, c.text(1), begin, end);
-        salesStatPrefix(sales, b, "M.ClientID", c.text(6));
-        salesStatPrefix(sales, b, "M.PersonID", c.text(7));
-        salesStatPrefix(sales, b, "L.StockID", c.text(8));
-        s = QStringLiteral("SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
-                           "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
-                           "COUNT(DISTINCT L.WareID) AS wares "
-                           "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
-                           "WHERE %2 GROUP BY 1")
-                .arg(key, sales);
-        b << pb << nb;
+        store::Sql sales = salesStatLines(c.text(1), begin, end);
+        sales += salesStatPrefix("M.ClientID", c.text(6));
+        sales += salesStatPrefix("M.PersonID", c.text(7));
+        sales += salesStatPrefix("L.StockID", c.text(8));
+        s = store::Sql::fill(QStringLiteral("SELECT %1 AS k, 0.0 + SUM(0.0 - L.TaxSumTo) AS tax, 0.0 + SUM(0.0 - L.DiscountSumTo) AS net, "
+                                            "0.0 + SUM(0.0 - L.CostSumTo) AS cost, COUNT(DISTINCT M.BillID) AS bills, COUNT(DISTINCT W.ParentID) AS cls, "
+                                            "COUNT(DISTINCT L.WareID) AS wares "
+                                            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
+                                            "WHERE %2 GROUP BY 1"),
+                             key, sales);
     } else {
         salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), begin, end);
-        salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(6));
-        salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(7));
-        salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(8));
+        w.bills += salesStatPrefix("M.ClientID", c.text(6));
+        w.bills += salesStatPrefix("M.PersonID", c.text(7));
+        w.lines += salesStatPrefix("L.StockID", c.text(8));
         // Where the bills are many, the sales bills (in ranges of their IDs), then the sales lines
         // (in ranges of the goods), the purchases and the money (in ranges of the bills) are read
         // at once on spare connections, all from one moment of the books; else one after the
@@ -659,18 +659,16 @@ void salePeriodAnalyse(Call& c)
             bills.read(db.handle(), w, key, billRanges[0]);
         bills.join(billRanges);
         std::vector<PeriodSales> sales(static_cast<size_t>(salesParts));
-        std::vector<QVariantList> rows(static_cast<size_t>(1 + moneyParts));
-        QStringList money(moneyParts, QString());
+        std::vector<store::Sql> money(static_cast<size_t>(moneyParts));
         const auto sum = [&](int part, sqlite3* h) {
             if (part < salesParts) {
                 sales[size_t(part)].read(h, bills, w, wares[size_t(part)], wares[size_t(part) + 1]);
             } else if (part == salesParts) {
-                p = rowsAsValues(h, buySql, pb, 2, &rows[0]);
+                p = rowsAsValues(h, buySql, 2);
             } else {
                 const int m = part - salesParts - 1;
                 const store::Sql range = salestatsmore::rangeCondition("N.BillID", billBound(m, moneyParts), billBound(m + 1, moneyParts));
-                money[m] = rowsAsValues(h, moneySql + range.text() + QStringLiteral(" GROUP BY 1"), nb + range.values(), 7,
-                                        &rows[size_t(m) + 1]);
+                money[size_t(m)] = rowsAsValues(h, moneySql + range + QStringLiteral(" GROUP BY 1"), 7);
             }
         };
         if (reads.ok())
@@ -678,19 +676,17 @@ void salePeriodAnalyse(Call& c)
         else
             for (int part = 0; part < salesParts + 1 + moneyParts; ++part)
                 sum(part, db.handle());
-        s = PeriodSales::values(bills, sales, &b);
-        for (const QVariantList& r : rows)
-            b << r;
-        for (QString& m : money)
-            m = QStringLiteral("SELECT * FROM (%1)").arg(m);
-        n = money.join(QStringLiteral(" UNION ALL "));
+        s = PeriodSales::values(bills, sales);
+        n = store::Sql();
+        for (size_t m = 0; m < money.size(); ++m)
+            n += (m ? QStringLiteral(" UNION ALL SELECT * FROM (") : QStringLiteral("SELECT * FROM (")) + money[m] + QStringLiteral(")");
     }
     const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
     const QString label = kind == QLatin1String("D") ? QStringLiteral("IFNULL((SELECT Number FROM AAAAABG WHERE BillID = x.k), '')")
                                                      : QStringLiteral("x.k");
     // Each part summed by period on its own, the goods counts with the sales lines; only their
     // few rows are then added up per period (each part's rows carry nil for the others' figures).
-    const QString sql =
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral(
             "WITH s(k, tax, net, cost, bills, cls, wares) AS (%1), p(k, buy) AS (%2), n(k, sg, rc, bp, pm, fee, inc) AS (%3), "
             "x AS (SELECT k, tax, net, cost, bills, cls, wares, 0.0 AS buy, 0.0 AS sg, 0.0 AS rc, 0.0 AS bp, 0.0 AS pm, 0.0 AS fee, "
@@ -702,11 +698,11 @@ void salePeriodAnalyse(Call& c)
             "SUM(x.bills) AS ClientCount, SUM(x.cls) AS ClassCount, SUM(x.wares) AS WareCount, "
             "0.0 + SUM(x.buy) AS BuyCostSumTo, 0.0 + SUM(x.bp) AS BuyPayment, 0.0 + SUM(x.bp) + SUM(x.pm) AS Payment, "
             "0.0 + SUM(x.fee) AS SellFee, 0.0 + SUM(x.inc) AS Earning, 0.0 + SUM(x.bp) + SUM(x.pm) + SUM(x.fee) AS PayOut "
-            "FROM x %6 GROUP BY x.k ORDER BY x.k")
-            .arg(s, p, n, label, cost,
-                 // A day lists its sales bills only.
-                 kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+            "FROM x %6 GROUP BY x.k ORDER BY x.k"),
+        s, p, n, label, cost,
+        // A day lists its sales bills only.
+        kind == QLatin1String("D") ? QStringLiteral("WHERE x.k IN (SELECT k FROM s)") : QString());
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 // ---- 1136 SrvSaleDistribute
@@ -737,7 +733,7 @@ void saleDistribute(Call& c)
     // run added up as it goes; the goods' IndexIDs group them (what the grouped query with the
     // bill and the goods joined to each line summed, a column at a time).
     const salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
-    const md::BillSet types(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType FROM AAAAABG M WHERE ") + w.bills, w.billBinds);
+    const md::BillSet types(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType FROM AAAAABG M WHERE ") + w.bills.text(), w.bills.values());
     QHash<QString, int> stockColumn;
     for (int i = 0; i < stocks.size(); ++i)
         stockColumn.insert(stocks[i], i);
@@ -837,11 +833,13 @@ void businessResult(Call& c)
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     // Each sales bill's lines summed in the bill index's order, then the bills.
     const salestatsmore::SalesStatSides sales = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
-    QVariantList b = sales.binds();
-    QString money = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
-                                   "AND M.Date >= ? AND M.Date < ?");
-    b << c.text(3).trimmed().left(10) << nextDay(c.text(4));
-    salesStatPrefix(money, b, "M.CompanyID", c.text(1));
+    store::Sql money(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
+                                    "AND M.Date >= ? AND M.Date < ?"),
+                     c.text(3).trimmed().left(10), nextDay(c.text(4)));
+    money += salesStatPrefix("M.CompanyID", c.text(1));
+    const store::Sql salesBills =
+        salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S") + QStringLiteral(" WHERE ") +
+        sales.bills;
     const bool deliverers = mode == QLatin1String("M") || mode == QLatin1String("N");
     const QString who = mode == QLatin1String("B") ? QStringLiteral("M.ClientID") : deliverers ? QStringLiteral("M.BillID") : QStringLiteral("M.PersonID");
     const QString cost = seesCost ? QStringLiteral("SUM(x.cost)") : QStringLiteral("0.0");
@@ -850,7 +848,7 @@ void businessResult(Call& c)
         QStringLiteral("(0.0 + SUM(x.net) - %1) * %2 AS ProfitSumBounty, 0.0 + SUM(x.net) * %2 AS SaleSumBounty, "
                        "0.0 + SUM(x.hk) * %2 AS HkSumBounty")
             .arg(seesCost ? cost : QStringLiteral("SUM(x.net)"), rate);
-    const QString with =
+    const store::Sql with = store::Sql::fill(
         QStringLiteral("WITH x AS (SELECT %1 AS k, 0.0 - S.net AS net, 0.0 - S.cost AS cost, 0.0 AS hk, 0.0 AS inc, 0.0 AS fee "
                        "FROM %2 "
                        "UNION ALL SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%3)) OR "
@@ -858,11 +856,8 @@ void businessResult(Call& c)
                        "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
                        "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
                        "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %4 AND N.Orientation IN (1001, 1010) "
-                       "AND M.BillType IN (%3%5)) ")
-            .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S") +
-                          QStringLiteral(" WHERE ") + sales.bills,
-                 QLatin1String(salestatsmore::kSalesStatTypes), money,
-                 deliverers ? QString() : QStringLiteral(", 171, 173, 174, 175"));
+                       "AND M.BillType IN (%3%5)) "),
+        who, salesBills, QLatin1String(salestatsmore::kSalesStatTypes), money, deliverers ? QString() : QStringLiteral(", 171, 173, 174, 175"));
     const QString sums = QStringLiteral("0.0 + SUM(x.net) AS Sell, 0.0 + SUM(x.inc) AS qtsr, 0.0 + SUM(x.fee) AS fyhj, %1 AS xscb, "
                                         "0.0 + SUM(x.hk) AS hkSumTo").arg(cost);
     if (!deliverers) {
@@ -871,22 +866,18 @@ void businessResult(Call& c)
         // The sales bills and the money rows are read at once on spare connections, from one
         // moment of the books, where they are to be had.
         IdSums perObject(db.handle(), 5);
-        const QVariantList mb = b.mid(sales.binds().size());
+        const store::Sql salesRows = store::Sql::fill(QStringLiteral("SELECT %1, 0.0 - S.net, 0.0 - S.cost, 0, 0, 0 FROM %2"), who, salesBills);
+        const store::Sql moneyRows = store::Sql::fill(
+            QStringLiteral("SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%2)) OR "
+                           "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
+                           "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
+                           "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
+                           "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %3 AND N.Orientation IN (1001, 1010) "
+                           "AND M.BillType IN (%2, 171, 173, 174, 175)"),
+            who, QLatin1String(salestatsmore::kSalesStatTypes), money);
         perObject.addInParts(c, 2, [&](int part, IdSums& into) {
-            if (part == 0)
-                into.add(QStringLiteral("SELECT %1, 0.0 - S.net, 0.0 - S.cost, 0, 0, 0 FROM %2 WHERE %3")
-                             .arg(who, salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S"),
-                                  sales.bills),
-                         sales.binds(), false);
-            else
-                into.add(QStringLiteral("SELECT %1, 0, 0, CASE WHEN (N.Orientation = 1010 AND M.BillType IN (%2)) OR "
-                                        "(N.Orientation = 1001 AND M.BillType = 171) THEN N.SumTo ELSE 0 END, "
-                                        "CASE WHEN N.Orientation = 1001 AND M.BillType = 175 THEN N.SumTo ELSE 0 END, "
-                                        "CASE WHEN N.Orientation = 1001 AND M.BillType IN (173, 174) THEN N.SumTo ELSE 0 END "
-                                        "FROM AAAAAAN N CROSS JOIN AAAAABG M ON M.BillID = N.BillID WHERE %3 AND N.Orientation IN (1001, 1010) "
-                                        "AND M.BillType IN (%2, 171, 173, 174, 175)")
-                             .arg(who, QLatin1String(salestatsmore::kSalesStatTypes), money),
-                         mb, false);
+            const store::Sql& rows = part == 0 ? salesRows : moneyRows;
+            into.add(rows.text(), rows.values(), false);
         });
         const QString o = mode == QLatin1String("B") ? QStringLiteral("P") : QStringLiteral("E");
         const QString term = QStringLiteral("ycb_id_sum(%1.SelfID, %2)").arg(o);
@@ -903,12 +894,12 @@ void businessResult(Call& c)
                                 .arg(o, values, mode == QLatin1String("B") ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"));
         return c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {}));
     }
-    const QString sql = with + QStringLiteral("SELECT TRIM(M.MemoOne) AS MemoOne, %1, %2, M.BillID AS BillID, M.BillType AS BillType, "
+    const store::Sql sql = with + QStringLiteral("SELECT TRIM(M.MemoOne) AS MemoOne, %1, %2, M.BillID AS BillID, M.BillType AS BillType, "
                                     "substr(M.Date, 1, 10) AS Date, IFNULL(M.Number, '') AS Number FROM x CROSS JOIN AAAAABG M ON M.BillID = x.k "
                                     "LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID WHERE TRIM(IFNULL(M.MemoOne, '')) <> '' "
                                     "AND M.BillType IN (%3) GROUP BY M.BillID ORDER BY M.Date, M.BillID")
                          .arg(sums, commissions, QLatin1String(salestatsmore::kSalesStatTypes));
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 // ---- 1187 SrvSingleWareLookup, 1185 SrvSingleClientLookup
@@ -930,29 +921,28 @@ void singleWareLookup(Call& c)
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
-    QVariantList sb{ware};
-    QString stockWhere = QStringLiteral("WareID = ?");
-    salesStatPrefix(stockWhere, sb, "CompanyID", c.text(1));
-    c.set(4, md::value(db, QStringLiteral("SELECT 0.0 + IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE %1").arg(stockWhere), sb).toDouble());
+    const store::Sql stockWhere = store::Sql(QStringLiteral("WareID = ?"), ware) + salesStatPrefix("CompanyID", c.text(1));
+    c.set(4, md::value(db, QStringLiteral("SELECT 0.0 + IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE ") + stockWhere.text(), stockWhere.values()).toDouble());
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
     const auto part = [&](const char* word, const char* lines, const char* types, bool masked, int order) {
-        QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND L.WareID = ? AND L.Orientation IN (1001, 1002)")
-                        .arg(QLatin1String(types));
-        b << ware;
-        salesStatPrefix(w, b, "M.CompanyID", c.text(1));
-        return QStringLiteral("SELECT '%1' AS jglx, %2 AS Discountprice, substr(M.Date, 1, 10) AS date, IFNULL(M.Number, '') AS number, "
-                              "IFNULL(M.summary, '') AS summary, IFNULL(A.LongName, '') AS AuditingName1, %3 AS SumTo, %4 AS part, "
-                              "M.Date AS d, L.BillDetailID AS o FROM %5 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                              "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %6")
-            .arg(QString::fromUtf8(word), masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountPrice, 0)"),
-                 masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountSumTo, 0)"), QString::number(order), QLatin1String(lines), w);
+        const store::Sql w =
+            store::Sql(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND L.WareID = ? AND L.Orientation IN (1001, 1002)")
+                           .arg(QLatin1String(types)),
+                       ware) +
+            salesStatPrefix("M.CompanyID", c.text(1));
+        return store::Sql::fill(QStringLiteral("SELECT '%1' AS jglx, %2 AS Discountprice, substr(M.Date, 1, 10) AS date, IFNULL(M.Number, '') AS number, "
+                                               "IFNULL(M.summary, '') AS summary, IFNULL(A.LongName, '') AS AuditingName1, %3 AS SumTo, %4 AS part, "
+                                               "M.Date AS d, L.BillDetailID AS o FROM %5 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                               "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %6"),
+                                QString::fromUtf8(word), masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountPrice, 0)"),
+                                masked ? QStringLiteral("0.0") : QStringLiteral("IFNULL(L.DiscountSumTo, 0)"), QString::number(order), QLatin1String(lines), w);
     };
-    const QString sql = QStringLiteral("SELECT jglx, Discountprice, date, number, summary, AuditingName1, SumTo FROM (%1 UNION ALL %2) "
-                                       "ORDER BY part, d DESC, o DESC")
-                            .arg(part("售价", "AAAAABB", salestatsmore::kSalesStatTypes, false, 0),
-                                 part("进价", "AAAAAAP", kPurchaseTypes, !seesCost, 1));
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+    const store::Sql sales = part("售价", "AAAAABB", salestatsmore::kSalesStatTypes, false, 0);
+    const store::Sql buys = part("进价", "AAAAAAP", kPurchaseTypes, !seesCost, 1);
+    const store::Sql sql = store::Sql::fill(QStringLiteral("SELECT jglx, Discountprice, date, number, summary, AuditingName1, SumTo FROM (%1 UNION ALL %2) "
+                                                           "ORDER BY part, d DESC, o DESC"),
+                                            sales, buys);
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }
 
@@ -977,23 +967,19 @@ void singleClientLookup(Call& c)
         return c.setResult(-1);
     }
     const bool payable = kind.toInt() == 2;
-    QVariantList bb{partner};
-    QString bw = QStringLiteral("ClientID = ?");
-    salesStatPrefix(bw, bb, "CompanyID", c.text(1));
+    const store::Sql bw = store::Sql(QStringLiteral("ClientID = ?"), partner) + salesStatPrefix("CompanyID", c.text(1));
     c.set(4, payable ? 1 : 0);
     c.set(5, md::value(db, QStringLiteral("SELECT 0.0 + IFNULL(SUM(%1), 0) FROM AAAAABW WHERE %2")
-                               .arg(payable ? QStringLiteral("PayableSumTo") : QStringLiteral("ReceiveSumTo"), bw), bb).toDouble());
-    QVariantList b{partner};
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.ClientID = ?");
-    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+                               .arg(payable ? QStringLiteral("PayableSumTo") : QStringLiteral("ReceiveSumTo"), bw.text()), bw.values()).toDouble());
+    const store::Sql w = store::Sql(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.ClientID = ?"), partner) + salesStatPrefix("M.CompanyID", c.text(1));
     const QString amount = md::holdsRight(c, kCostRight, 1) ? QStringLiteral("IFNULL(M.SumTo, 0)")
                                                             : QStringLiteral("CASE WHEN M.BillType IN (112, 113, 119, 122) THEN 0.0 ELSE IFNULL(M.SumTo, 0) END");
     const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS date, IFNULL(M.Number, '') AS number, IFNULL(Y.LongName, '') AS BillName, "
                                        "IFNULL(M.summary, '') AS summary, IFNULL(A.LongName, '') AS AuditingName1, %1 AS SumTo, "
                                        "M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M LEFT JOIN AAAAABQ Y ON Y.BillType = M.BillType "
                                        "LEFT JOIN AAAAADG A ON A.SelfID = M.AuditingMan WHERE %2 ORDER BY M.Date DESC, M.BillID DESC")
-                            .arg(amount, w);
-    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+                            .arg(amount, w.text());
+    md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, w.values());
     c.setResult(0);
 }
 

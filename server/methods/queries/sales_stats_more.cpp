@@ -38,17 +38,15 @@ bool salesStatDate(const QString& d)
 
 // The posted, unreversed goods lines `L` of the sales types on bills `M` in the period (both days
 // included, a stored time of day too) of the company and the companies whose IDs begin with it.
-QString salesStatLines(QVariantList& b, const QString& company, const QString& begin, const QString& end)
+store::Sql salesStatLines(const QString& company, const QString& begin, const QString& end)
 {
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                               "AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) "
-                               "AND M.Date >= ? AND M.Date < ?")
-                    .arg(QLatin1String(kSalesStatTypes));
-    b << begin.trimmed().left(10) << QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-    if (const QString co = salesStatCond(company); !co.isEmpty()) {
-        w += QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?");
-        b << co << co;
-    }
+    store::Sql w(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                "AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) "
+                                "AND M.Date >= ? AND M.Date < ?")
+                     .arg(QLatin1String(kSalesStatTypes)),
+                 begin.trimmed().left(10), QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    if (const QString co = salesStatCond(company); !co.isEmpty())
+        w += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
     return w;
 }
 
@@ -58,22 +56,20 @@ const char* const kSalesStatLineSide = "IFNULL(L.WareID, '') <> '' AND (L.Orient
 SalesStatSides salesStatSides(const QString& company, const QString& begin, const QString& end)
 {
     SalesStatSides s;
-    s.lines = QLatin1String(kSalesStatLineSide);
-    s.bills = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                             "AND M.Date >= ? AND M.Date < ?")
-                  .arg(QLatin1String(kSalesStatTypes));
-    s.billBinds << begin.trimmed().left(10) << QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-    if (const QString co = salesStatCond(company); !co.isEmpty()) {
-        s.bills += QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?");
-        s.billBinds << co << co;
-    }
+    s.lines = store::Sql(QLatin1String(kSalesStatLineSide));
+    s.bills = store::Sql(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                        "AND M.Date >= ? AND M.Date < ?")
+                             .arg(QLatin1String(kSalesStatTypes)),
+                         begin.trimmed().left(10), QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+    if (const QString co = salesStatCond(company); !co.isEmpty())
+        s.bills += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
     return s;
 }
 
-QString salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias)
+store::Sql salesStatBillSums(const SalesStatSides& s, const QString& sums, const char* alias)
 {
-    return QStringLiteral("(SELECT L.BillID AS bill, %1 FROM AAAAABB L WHERE %2 GROUP BY L.BillID) %3 CROSS JOIN AAAAABG M ON M.BillID = %3.bill")
-        .arg(sums, s.lines, QLatin1String(alias));
+    return store::Sql::fill(QStringLiteral("(SELECT L.BillID AS bill, %1 FROM AAAAABB L WHERE %2 GROUP BY L.BillID) %3 CROSS JOIN AAAAABG M ON M.BillID = %3.bill"),
+                            sums, s.lines, QLatin1String(alias));
 }
 
 store::Sql rangeCondition(const char* column, const QVariant& from, const QVariant& to)
@@ -91,13 +87,13 @@ QVariant rangeBound(const md::IdSpan& span, int i, int parts)
     return i <= 0 || i >= parts ? QVariant() : QVariant(span.bound(i, parts));
 }
 
-void salesStatPrefix(QString& w, QVariantList& b, const char* column, const QString& id)
+store::Sql salesStatPrefix(const char* column, const QString& id)
 {
     // The ID itself first: most rows hold it, and the equality spares them the substr.
-    if (const QString v = salesStatCond(id); !v.isEmpty()) {
-        w += QStringLiteral(" AND (%1 = ? OR substr(IFNULL(%1, ''), 1, length(?)) = ?)").arg(QLatin1String(column));
-        b << v << v << v;
-    }
+    const QString v = salesStatCond(id);
+    if (v.isEmpty())
+        return store::Sql();
+    return store::Sql(QStringLiteral(" AND (%1 = ? OR substr(IFNULL(%1, ''), 1, length(?)) = ?)").arg(QLatin1String(column)), v, v, v);
 }
 
 // The negated sums of a group of lines; the cost only for a holder of the cost right.
@@ -126,21 +122,19 @@ void departmentSaleStat(Call& c)
     }
     md::requireRight(c, kSalesStatRight, 1);
     const bool seesCost = md::holdsRight(c, kSalesStatCostRight, 1);
-    QVariantList b;
-    const QString lines = salesStatLines(b, c.text(1), c.text(2), c.text(3));
+    const store::Sql lines = salesStatLines(c.text(1), c.text(2), c.text(3));
     const QString sums = salesStatSums(seesCost, "costSumTo");
     const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABS"));
-    b += visible.values();
-    const QString sql =
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("WITH S AS (SELECT %4 AS dep, L.Quantity AS q, "
                        "L.ReferQuantity AS rq, L.DiscountSumTo AS s, L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c "
                        "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1) "
                        "SELECT * FROM (SELECT t.CodeName AS CodeName, t.SelfID AS SelfID, t.LongName AS LongName, %2 "
                        "FROM AAAAABS t LEFT JOIN S ON S.dep = t.SelfID WHERE IFNULL(t.deleted, 0) = 0 AND t.SelfID <> '00000' "
                        "AND %3 GROUP BY t.SelfID ORDER BY t.CodeName, t.SelfID) "
-                       "UNION ALL SELECT '000', '000', '其他', %2 FROM S WHERE S.dep = ''")
-            .arg(lines, sums, visible.text(), QLatin1String(kSalesStatDepartment));
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider2, db.handle(), sql, b);
+                       "UNION ALL SELECT '000', '000', '其他', %2 FROM S WHERE S.dep = ''"),
+        lines, sums, visible, QLatin1String(kSalesStatDepartment));
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider2, db.handle(), sql.text(), sql.values());
     c.setResult(n);
 }
 
@@ -161,15 +155,14 @@ void areaSaleStat(Call& c)
     }
     md::requireRight(c, kSalesStatRight, 1);
     const bool seesCost = md::holdsRight(c, kSalesStatCostRight, 1);
-    QVariantList b;
-    QString lines = salesStatLines(b, c.text(1), c.text(22), c.text(23));
-    salesStatPrefix(lines, b, "L.WareID", c.text(14));
-    salesStatPrefix(lines, b, "M.ClientID", c.text(15));
-    salesStatPrefix(lines, b, "M.PersonID", c.text(16));
-    salesStatPrefix(lines, b, "M.BranchID", c.text(17));
-    salesStatPrefix(lines, b, "L.StockID", c.text(18));
+    store::Sql lines = salesStatLines(c.text(1), c.text(22), c.text(23));
+    lines += salesStatPrefix("L.WareID", c.text(14));
+    lines += salesStatPrefix("M.ClientID", c.text(15));
+    lines += salesStatPrefix("M.PersonID", c.text(16));
+    lines += salesStatPrefix("M.BranchID", c.text(17));
+    lines += salesStatPrefix("L.StockID", c.text(18));
     const QString cost = seesCost ? QStringLiteral("0.0 - IFNULL(SUM(S.c), 0)") : QStringLiteral("0.0");
-    const QString sql =
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("WITH S AS (SELECT M.ClientID AS partner, L.Quantity AS q, L.ReferQuantity AS rq, L.DiscountSumTo AS s, "
                        "L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
                        "WHERE %1) "
@@ -177,9 +170,9 @@ void areaSaleStat(Call& c)
                        "0.0 - SUM(S.q) AS Quantity, 0.0 - SUM(S.rq) AS ReferQuantity, 0.0 - SUM(S.s) AS SumTo, "
                        "0.0 - SUM(S.ts) AS TaxSumTo, 0.0 - SUM(S.t) AS TaxAtion, %2 AS COSTSumTo, "
                        "%3 AS PROFITSumTo FROM S LEFT JOIN AAAAABY P ON P.SelfID = S.partner "
-                       "GROUP BY S.partner ORDER BY P.CodeName, S.partner")
-            .arg(lines, cost, seesCost ? QStringLiteral("SUM(S.c) - SUM(S.s)") : QStringLiteral("0.0"));
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+                       "GROUP BY S.partner ORDER BY P.CodeName, S.partner"),
+        lines, cost, seesCost ? QStringLiteral("SUM(S.c) - SUM(S.s)") : QStringLiteral("0.0"));
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(n);
 }
 
@@ -214,41 +207,38 @@ void goodsSaleStat(Call& c)
         return c.setResult(-1);
     }
     md::requireRight(c, 445, 1);
-    QVariantList b;
-    QString perBill;
+    store::Sql perBill;
     if (salesStatCond(c.text(9)).isEmpty()) {
         // Each bill's lines summed in the bill index's order, then the bills.
         SalesStatSides w = salesStatSides(c.text(1), begin, end);
-        salesStatPrefix(w.bills, w.billBinds, "M.ClientID", c.text(7));
-        salesStatPrefix(w.bills, w.billBinds, "M.PersonID", c.text(8));
-        salesStatPrefix(w.lines, w.lineBinds, "L.StockID", c.text(10));
-        perBill = QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - S.xs AS xs, 0.0 - S.cb AS cb FROM %1 WHERE %2")
-                    .arg(salesStatBillSums(w, QStringLiteral("SUM(L.DiscountSumTo) AS xs, SUM(L.CostSumTo) AS cb"), "S"), w.bills);
-        b = w.binds();
+        w.bills += salesStatPrefix("M.ClientID", c.text(7));
+        w.bills += salesStatPrefix("M.PersonID", c.text(8));
+        w.lines += salesStatPrefix("L.StockID", c.text(10));
+        perBill = store::Sql::fill(QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - S.xs AS xs, 0.0 - S.cb AS cb FROM %1 WHERE %2"),
+                                   salesStatBillSums(w, QStringLiteral("SUM(L.DiscountSumTo) AS xs, SUM(L.CostSumTo) AS cb"), "S"), w.bills);
     } else {
         // A line's department may be its bill's: the bill joined to each line.
-        QString lines = salesStatLines(b, c.text(1), begin, end);
-        salesStatPrefix(lines, b, "M.ClientID", c.text(7));
-        salesStatPrefix(lines, b, "M.PersonID", c.text(8));
-        salesStatPrefix(lines, b, kSalesStatDepartment, c.text(9));
-        salesStatPrefix(lines, b, "L.StockID", c.text(10));
-        perBill = QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - SUM(L.DiscountSumTo) AS xs, "
-                               "0.0 - SUM(L.CostSumTo) AS cb FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY M.BillID")
-                    .arg(lines);
+        store::Sql lines = salesStatLines(c.text(1), begin, end);
+        lines += salesStatPrefix("M.ClientID", c.text(7));
+        lines += salesStatPrefix("M.PersonID", c.text(8));
+        lines += salesStatPrefix(kSalesStatDepartment, c.text(9));
+        lines += salesStatPrefix("L.StockID", c.text(10));
+        perBill = store::Sql::fill(QStringLiteral("SELECT M.BillID AS bill, substr(M.Date, 1, 10) AS day, 0.0 - SUM(L.DiscountSumTo) AS xs, "
+                                                  "0.0 - SUM(L.CostSumTo) AS cb FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY M.BillID"),
+                                   lines);
     }
     QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID")).trimmed();
     if (cash.isEmpty())
         cash = QStringLiteral("0000100003");
-    // The cash account comes first in the statement.
-    b = QVariantList{cash, cash} + b;
-    const QString with =
+    const store::Sql with =
         // Each bill's money received found by the bill in the journal's bill index (null without any).
-        QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010) AS hk, "
-                       "(SELECT SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? THEN N.SumTo ELSE 0 END) FROM AAAAAAN N "
-                       "WHERE N.BillID = B.bill AND N.Orientation = 1010) AS xj FROM (%1) B) ")
-            .arg(perBill);
+        store::Sql(QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010) AS hk, "
+                                  "(SELECT SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? THEN N.SumTo ELSE 0 END) FROM AAAAAAN N "
+                                  "WHERE N.BillID = B.bill AND N.Orientation = 1010) AS xj FROM ("),
+                   cash, cash) +
+        perBill + QStringLiteral(") B) ");
     const QString sums = QStringLiteral("0.0 + IFNULL(SUM(G.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");
-    QString sql;
+    store::Sql sql;
     if (kind == QLatin1String("Y"))
         sql = with + QStringLiteral("SELECT CAST(substr(G.day, 6, 2) AS INTEGER) AS Month1, %1 FROM G GROUP BY 1 ORDER BY 1").arg(sums);
     else if (kind == QLatin1String("M"))
@@ -259,7 +249,7 @@ void goodsSaleStat(Call& c)
                                     "0.0 + IFNULL(G.hk, 0) - IFNULL(G.xj, 0) AS YHHKSumTo, 0.0 + IFNULL(M.InvoiceSumTo, 0) AS InvoiceSumTo "
                                     "FROM G CROSS JOIN AAAAABG M ON M.BillID = G.bill LEFT JOIN AAAAABY C ON C.SelfID = M.ClientID "
                                     "ORDER BY M.Number, M.BillID");
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 } // namespace salestatsmore

@@ -39,7 +39,7 @@ const char* const kLineDepartment = "COALESCE(NULLIF(TRIM(L.BranchID), ''), NULL
 // The goods rows of one level with the sums of `S` (one row per goods `S.w`, the columns
 // `sums`) of the goods at or under each: the children of `classId` (the root when it means all)
 // or, as a list, every goods under it; only rows with lines.
-QString goodsLevelSql(Call& c, QVariantList& b, const QString& classId, bool list, const QStringList& sums)
+store::Sql goodsLevelSql(Call& c, const QString& classId, bool list, const QStringList& sums)
 {
     const QString cls = salesStatCond(classId);
     QString summed, picked;
@@ -47,30 +47,27 @@ QString goodsLevelSql(Call& c, QVariantList& b, const QString& classId, bool lis
         summed += QStringLiteral(", SUM(S.%1) AS %1").arg(f);
         picked += QStringLiteral(", K.%1 AS %1").arg(f);
     }
-    QString from, w = QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0");
+    store::Sql from;
+    store::Where w;
+    w.add(QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0"));
     if (list) {
-        from = QStringLiteral("S K JOIN AAAAAFT t ON t.SelfID = K.w");
-        w += QStringLiteral(" AND IFNULL(t.NodeSum, 0) = 0");
-        if (!cls.isEmpty()) {
-            w += QStringLiteral(" AND substr(t.SelfID, 1, length(?)) = ?");
-            b << cls << cls;
-        }
+        from = store::Sql(QStringLiteral("S K JOIN AAAAAFT t ON t.SelfID = K.w"));
+        w.add(QStringLiteral("IFNULL(t.NodeSum, 0) = 0"));
+        if (!cls.isEmpty())
+            w.add(QStringLiteral("substr(t.SelfID, 1, length(?)) = ?"), cls, cls);
     } else {
         // The children's IDs are the class's and five characters more: the goods are summed
         // under that prefix, then matched.
-        from = QStringLiteral("(SELECT substr(S.w, 1, ?) AS w%1 FROM S GROUP BY 1) K JOIN AAAAAFT t ON t.SelfID = K.w").arg(summed);
-        b << (cls.isEmpty() ? 0 : int(cls.size())) + 5; // the root's children have five
-        w += QStringLiteral(" AND t.ParentID = ?");
-        b << (cls.isEmpty() ? md::kRoot : cls);
+        from = store::Sql(QStringLiteral("(SELECT substr(S.w, 1, ?) AS w%1 FROM S GROUP BY 1) K JOIN AAAAAFT t ON t.SelfID = K.w").arg(summed),
+                          (cls.isEmpty() ? 0 : int(cls.size())) + 5); // the root's children have five
+        w.add(QStringLiteral("t.ParentID = ?"), cls.isEmpty() ? md::kRoot : cls);
     }
-    const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAAFT"));
-    w += QStringLiteral(" AND ") + visible.text();
-    b += visible.values();
-    return QStringLiteral("SELECT t.SelfID AS SelfID, t.IndexID AS IndexID, IFNULL(t.NodeSum, 0) AS NodeSum, IFNULL(t.CodeName, '') AS CodeName, "
+    w.add(md::visibleWhere(c, QStringLiteral("AAAAAFT")));
+    return store::Sql::fill(QStringLiteral("SELECT t.SelfID AS SelfID, t.IndexID AS IndexID, IFNULL(t.NodeSum, 0) AS NodeSum, IFNULL(t.CodeName, '') AS CodeName, "
                           "IFNULL(t.LongName, '') AS LongName, IFNULL(t.Standard, '') AS Standard, IFNULL(t.WareType, '') AS WareType, "
                           "IFNULL(t.ProducingArea, '') AS ProducingArea, IFNULL(t.UnitName0, '') AS UnitName, IFNULL(t.unit2, '') AS Unit2, "
-                          "IFNULL(t.unitRate1, 0) AS UnitRate1%1 FROM %2 WHERE %3")
-        .arg(picked, from, w);
+                          "IFNULL(t.unitRate1, 0) AS UnitRate1%1 FROM %2 WHERE %3"),
+                            picked, from, w.sql());
 }
 
 // ---- 1329 SrvSaleLossReport
@@ -92,28 +89,27 @@ void saleLossReport(Call& c)
     }
     md::requireRight(c, 484, 1);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    QString lines = salesStatLines(b, c.text(1), c.text(7), c.text(8));
-    salesStatPrefix(lines, b, "L.WareID", c.text(2));
-    salesStatPrefix(lines, b, "M.ClientID", c.text(3));
-    salesStatPrefix(lines, b, "M.PersonID", c.text(4));
-    salesStatPrefix(lines, b, kLineDepartment, c.text(5));
-    salesStatPrefix(lines, b, "L.StockID", c.text(6));
+    store::Sql lines = salesStatLines(c.text(1), c.text(7), c.text(8));
+    lines += salesStatPrefix("L.WareID", c.text(2));
+    lines += salesStatPrefix("M.ClientID", c.text(3));
+    lines += salesStatPrefix("M.PersonID", c.text(4));
+    lines += salesStatPrefix(kLineDepartment, c.text(5));
+    lines += salesStatPrefix("L.StockID", c.text(6));
     // Both amounts are stored negative on a sale: a cost beyond the total is the smaller number.
     lines += QStringLiteral(" AND L.Quantity < 0 AND ROUND(L.CostSumTo - L.TaxSumTo, 6) < 0");
-    const QString with = QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity) AS q, 0.0 - SUM(L.ReferQuantity) AS rq, "
-                                        "0.0 - SUM(L.DiscountSumTo) AS s, 0.0 - SUM(L.TaxAtion) AS t, 0.0 - SUM(L.TaxSumTo) AS ts, "
-                                        "0.0 - SUM(L.CostSumTo) AS cs FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                                        "WHERE %1 GROUP BY L.WareID) ")
-                             .arg(lines);
-    const QString level = goodsLevelSql(c, b, c.text(2), false,
-                                        {QStringLiteral("q"), QStringLiteral("rq"), QStringLiteral("s"), QStringLiteral("t"),
-                                         QStringLiteral("ts"), QStringLiteral("cs")});
-    const QString sql = with + QStringLiteral("SELECT SelfID, CodeName, LongName, Standard AS STANDARD, WareType AS WareTYPE, ProducingArea, "
-                                              "UnitName AS UNITname, Unit2 AS UNIT2, UnitRate1 AS UNITRATE1, q AS Quantity, rq AS ReferQuantity, "
-                                              "s AS SumTo, NodeSum, t AS TaxAtion, ts AS TaxSumTo, %1 AS CostSumTo FROM (%2) ORDER BY IndexID")
-                                   .arg(seesCost ? QStringLiteral("cs") : QStringLiteral("0.0"), level);
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+    const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity) AS q, 0.0 - SUM(L.ReferQuantity) AS rq, "
+                                                            "0.0 - SUM(L.DiscountSumTo) AS s, 0.0 - SUM(L.TaxAtion) AS t, 0.0 - SUM(L.TaxSumTo) AS ts, "
+                                                            "0.0 - SUM(L.CostSumTo) AS cs FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                                            "WHERE %1 GROUP BY L.WareID) "),
+                                             lines);
+    const store::Sql level = goodsLevelSql(c, c.text(2), false,
+                                           {QStringLiteral("q"), QStringLiteral("rq"), QStringLiteral("s"), QStringLiteral("t"),
+                                            QStringLiteral("ts"), QStringLiteral("cs")});
+    const store::Sql sql = with + store::Sql::fill(QStringLiteral("SELECT SelfID, CodeName, LongName, Standard AS STANDARD, WareType AS WareTYPE, ProducingArea, "
+                                                                  "UnitName AS UNITname, Unit2 AS UNIT2, UnitRate1 AS UNITRATE1, q AS Quantity, rq AS ReferQuantity, "
+                                                                  "s AS SumTo, NodeSum, t AS TaxAtion, ts AS TaxSumTo, %1 AS CostSumTo FROM (%2) ORDER BY IndexID"),
+                                                   seesCost ? QStringLiteral("cs") : QStringLiteral("0.0"), level);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 // ---- 1200 SrvWarePriceWave
@@ -143,11 +139,11 @@ void warePriceWave(Call& c)
     // The bills first (their partner and date), then their lines from the covering index alone:
     // a seek into the bills per line and the bills' conditions tested on every line cost more
     // than the rest of the report.
-    QVariantList b{partnerPrefix, partnerPrefix};
-    QString w = QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                               "AND substr(IFNULL(M.ClientID, ''), 1, length(?)) = ?")
-                    .arg(buy ? QStringLiteral("112, 122, 163, 224") : QStringLiteral("115, 121, 166, 226"));
-    salesStatPrefix(w, b, "M.CompanyID", c.text(1));
+    store::Sql w(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                                "AND substr(IFNULL(M.ClientID, ''), 1, length(?)) = ?")
+                     .arg(buy ? QStringLiteral("112, 122, 163, 224") : QStringLiteral("115, 121, 166, 226")),
+                 partnerPrefix, partnerPrefix);
+    w += salesStatPrefix("M.CompanyID", c.text(1));
     // Each bill's rank among them by date, then ID: the order of "newer" of its lines.
     struct Bill {
         qint64 id = 0;
@@ -158,8 +154,8 @@ void warePriceWave(Call& c)
     std::vector<QString> partnerIds;
     {
         QHash<QString, int> partnerIndex;
-        store::Stmt s(db.handle(), QStringLiteral("SELECT M.BillID, IFNULL(M.ClientID, ''), IFNULL(M.Date, '') FROM AAAAABG M WHERE %1").arg(w));
-        s.bindAll(b);
+        store::Stmt s(db.handle(), QStringLiteral("SELECT M.BillID, IFNULL(M.ClientID, ''), IFNULL(M.Date, '') FROM AAAAABG M WHERE %1").arg(w.text()));
+        s.bindAll(w.values());
         while (s.step()) {
             const QString who = s.text(1);
             auto it = partnerIndex.constFind(who);
@@ -361,44 +357,43 @@ void colorSizeSaleRanking(Call& c)
     }
     md::requireRight(c, 494, 1);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    QVariantList b;
-    QString lines = salesStatLines(b, c.text(1), c.text(8), c.text(9));
+    store::Sql lines = salesStatLines(c.text(1), c.text(8), c.text(9));
     if (cells)
-        salesStatPrefix(lines, b, "L.WareID", c.text(4));
-    salesStatPrefix(lines, b, "M.ClientID", c.text(5));
-    salesStatPrefix(lines, b, "M.PersonID", c.text(6));
-    salesStatPrefix(lines, b, "L.StockID", c.text(7));
+        lines += salesStatPrefix("L.WareID", c.text(4));
+    lines += salesStatPrefix("M.ClientID", c.text(5));
+    lines += salesStatPrefix("M.PersonID", c.text(6));
+    lines += salesStatPrefix("L.StockID", c.text(7));
     if (taxMode == 1)
         lines += QStringLiteral(" AND L.TaxAtion <> 0");
     else if (taxMode == 2)
         lines += QStringLiteral(" AND L.TaxAtion = 0");
-    QString sql;
+    store::Sql sql;
     if (!cells) {
-        const QString with = QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity) AS q, 0.0 - SUM(L.DiscountSumTo) AS s, "
-                                            "0.0 - SUM(L.TaxSumTo) AS ts, 0.0 - SUM(L.CostSumTo) AS cs, 0.0 - SUM(L.TaxAtion) AS t "
-                                            "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID) ")
-                                 .arg(lines);
-        const QString level = goodsLevelSql(c, b, c.text(4), c.integer(13) != 0,
-                                            {QStringLiteral("q"), QStringLiteral("s"), QStringLiteral("ts"), QStringLiteral("cs"),
-                                             QStringLiteral("t")});
+        const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity) AS q, 0.0 - SUM(L.DiscountSumTo) AS s, "
+                                                                "0.0 - SUM(L.TaxSumTo) AS ts, 0.0 - SUM(L.CostSumTo) AS cs, 0.0 - SUM(L.TaxAtion) AS t "
+                                                                "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID) "),
+                                                 lines);
+        const store::Sql level = goodsLevelSql(c, c.text(4), c.integer(13) != 0,
+                                               {QStringLiteral("q"), QStringLiteral("s"), QStringLiteral("ts"), QStringLiteral("cs"),
+                                                QStringLiteral("t")});
         const QString cost = seesCost ? QStringLiteral("cs") : QStringLiteral("0.0");
-        sql = with + QStringLiteral("SELECT SelfID, IndexID, NodeSum, CodeName, LongName, Standard, WareType, ProducingArea, UnitName AS UNITNAME, "
-                                    "Unit2 AS UNIT2, UnitRate1 AS UNITRATE1, q AS Quantity, s AS SumTo, ts AS TaxSumTo, %1 AS CostSumTo, "
-                                    "t AS TaxAtion, %2 AS ProfitSumTo FROM (%3) ORDER BY q DESC, IndexID")
-                         .arg(cost, seesCost ? QStringLiteral("s - cs") : QStringLiteral("0.0"), level);
+        sql = with + store::Sql::fill(QStringLiteral("SELECT SelfID, IndexID, NodeSum, CodeName, LongName, Standard, WareType, ProducingArea, UnitName AS UNITNAME, "
+                                                     "Unit2 AS UNIT2, UnitRate1 AS UNITRATE1, q AS Quantity, s AS SumTo, ts AS TaxSumTo, %1 AS CostSumTo, "
+                                                     "t AS TaxAtion, %2 AS ProfitSumTo FROM (%3) ORDER BY q DESC, IndexID"),
+                                      cost, seesCost ? QStringLiteral("s - cs") : QStringLiteral("0.0"), level);
     } else {
         // A sale's cells hold the quantities sold as positive numbers, a return's and a red
         // copy's as negative ones: the line's sign says which.
-        sql = QStringLiteral("WITH X AS (SELECT L.WareID AS w, C.ColorID AS c, C.SizeID AS z, "
+        sql = store::Sql::fill(QStringLiteral("WITH X AS (SELECT L.WareID AS w, C.ColorID AS c, C.SizeID AS z, "
                              "CASE WHEN L.Quantity < 0 THEN ABS(C.Quantity) ELSE 0.0 - ABS(C.Quantity) END AS q "
                              "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAABC C ON C.BillID = L.BillID "
                              "AND C.DetailID = L.BillDetailID WHERE %1) "
                              "SELECT %2, 0.0 + SUM(X.q) AS Quantity FROM X LEFT JOIN AAAAAFT g ON g.SelfID = X.w "
                              "LEFT JOIN AAAAACC co ON co.SelfID = X.c LEFT JOIN AAAAAEC sz ON sz.SelfID = X.z "
-                             "GROUP BY %3 ORDER BY Quantity DESC, %3")
-                  .arg(lines, QLatin1String(cells->cols), QLatin1String(cells->key));
+                             "GROUP BY %3 ORDER BY Quantity DESC, %3"),
+                               lines, QLatin1String(cells->cols), QLatin1String(cells->key));
     }
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values()));
 }
 
 // ---- 3081 SrvSaleColorSizeDistribution
@@ -428,17 +423,15 @@ void saleColorSizeDistribution(Call& c)
             names << q.text(1);
         }
     }
-    QVariantList b;
-    const QString lines = salesStatLines(b, c.text(1), c.text(2), c.text(3));
-    QString cols;
+    const store::Sql lines = salesStatLines(c.text(1), c.text(2), c.text(3));
+    store::Sql cols;
     for (int i = 0; i < ids.size(); ++i) {
         // The field's name is a warehouse's, quoted as an identifier.
         QString name = names[i] + QStringLiteral("数量");
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        cols += QStringLiteral(", 0.0 + SUM(CASE WHEN X.t NOT IN (152, 166) AND X.k = ? THEN X.q ELSE 0 END) AS \"%1\"").arg(name);
-        b << ids[i];
+        cols += store::Sql(QStringLiteral(", 0.0 + SUM(CASE WHEN X.t NOT IN (152, 166) AND X.k = ? THEN X.q ELSE 0 END) AS \"%1\"").arg(name), ids[i]);
     }
-    const QString sql =
+    const store::Sql sql = store::Sql::fill(
         QStringLiteral("WITH X AS (SELECT L.WareID AS w, C.ColorID AS c, C.SizeID AS z, L.StockID AS k, M.BillType AS t, "
                        "CASE WHEN L.Quantity < 0 THEN ABS(C.Quantity) ELSE 0.0 - ABS(C.Quantity) END AS q "
                        "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID JOIN AAAAABC C ON C.BillID = L.BillID "
@@ -448,9 +441,9 @@ void saleColorSizeDistribution(Call& c)
                        "0.0 + SUM(CASE WHEN X.t = 166 THEN X.q ELSE 0 END) AS jzxQuantity, "
                        "0.0 + SUM(CASE WHEN X.t = 152 THEN X.q ELSE 0 END) AS wdQuantity%1 "
                        "FROM X LEFT JOIN AAAAAFT g ON g.SelfID = X.w LEFT JOIN AAAAACC co ON co.SelfID = X.c "
-                       "LEFT JOIN AAAAAEC sz ON sz.SelfID = X.z GROUP BY X.w, X.c, X.z ORDER BY g.CodeName, X.w, co.IndexID, X.c, sz.IndexID, X.z")
-            .arg(cols, lines);
-    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, b);
+                       "LEFT JOIN AAAAAEC sz ON sz.SelfID = X.z GROUP BY X.w, X.c, X.z ORDER BY g.CodeName, X.w, co.IndexID, X.c, sz.IndexID, X.z"),
+        cols, lines);
+    const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(n > 0 ? n : -100);
 }
 

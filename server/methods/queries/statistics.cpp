@@ -78,44 +78,40 @@ bool statValidDate(const QString& d)
 }
 
 // The period on master `M`: a text with a time compares the whole stamp, else the day.
-void statPeriod(QString& w, QVariantList& b, const QString& begin, const QString& end)
+store::Sql statPeriod(const QString& begin, const QString& end)
 {
-    const auto bound = [&](const QString& text, const char* op) {
+    const auto bound = [](const QString& text, const char* op) {
         const QString t = text.trimmed();
         if (t.isEmpty())
-            return;
-        if (t.size() > 10) {
-            w += QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op));
-            b << t;
-            return;
-        }
+            return store::Sql();
+        if (t.size() > 10)
+            return store::Sql(QStringLiteral(" AND IFNULL(M.DateTimes, M.Date) %1 ?").arg(QLatin1String(op)), t);
         // A day compares the stored text as it is (with or without a time): from the day on,
         // before the day after the end.
-        const bool upper = QByteArray(op) == "<=";
-        w += upper ? QStringLiteral(" AND M.Date < ?") : QStringLiteral(" AND M.Date >= ?");
-        b << (upper ? QDate::fromString(t.left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate) : t.left(10));
+        if (QByteArray(op) == "<=")
+            return store::Sql(QStringLiteral(" AND M.Date < ?"), QDate::fromString(t.left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+        return store::Sql(QStringLiteral(" AND M.Date >= ?"), t.left(10));
     };
-    bound(begin, ">=");
-    bound(end, "<=");
+    store::Sql w = bound(begin, ">=");
+    w += bound(end, "<=");
+    return w;
 }
 
 // A record and the records under it (IDs grow by 5 characters a level).
-void statPrefix(QString& w, QVariantList& b, const QString& column, const QString& id)
+store::Sql statPrefix(const QString& column, const QString& id)
 {
     const QString v = statCond(id);
     if (v.isEmpty())
-        return;
-    w += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column);
-    b << v << v;
+        return store::Sql();
+    return store::Sql(QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(column), v, v);
 }
 
-void statCompany(QString& w, QVariantList& b, const QString& company)
+store::Sql statCompany(const QString& company)
 {
     const QString co = statCond(company);
     if (co.isEmpty())
-        return;
-    w += QStringLiteral(" AND M.CompanyID = ?");
-    b << co;
+        return store::Sql();
+    return store::Sql(QStringLiteral(" AND M.CompanyID = ?"), co);
 }
 
 QString statTypeList(const QList<int>& types)
@@ -138,28 +134,24 @@ struct StatRecord {
 std::vector<StatRecord> statLevel(Call& c, sqlite3* h, const QString& table, const QString& classId, bool flat,
                                   const QStringList& extra, const char* method)
 {
-    QVariantList b;
-    QString w = QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0");
+    store::Sql w(QStringLiteral("t.SelfID <> '00000' AND IFNULL(t.deleted, 0) = 0"));
     const QString cls = statCond(classId);
     if (flat) {
         w += QStringLiteral(" AND IFNULL(t.NodeSum, 0) = 0");
-        statPrefix(w, b, QStringLiteral("t.SelfID"), cls);
+        w += statPrefix(QStringLiteral("t.SelfID"), cls);
     } else {
-        w += QStringLiteral(" AND t.ParentID = ?");
-        b << (cls.isEmpty() ? md::kRoot : cls);
+        w += store::Sql(QStringLiteral(" AND t.ParentID = ?"), cls.isEmpty() ? md::kRoot : cls);
     }
-    const store::Sql visible = md::visibleWhere(c, table);
-    w += QStringLiteral(" AND ") + visible.text();
-    b += visible.values();
+    w += QStringLiteral(" AND ") + md::visibleWhere(c, table);
     QString cols;
     for (const QString& e : extra)
         cols += QStringLiteral(", IFNULL(t.%1, '')").arg(e);
     store::Stmt q(h, QStringLiteral("SELECT t.SelfID, IFNULL(t.ParentID, ''), IFNULL(t.CodeName, ''), IFNULL(t.LongName, ''), "
                                     "IFNULL(t.NodeSum, 0), t.IndexID%1 FROM %2 t WHERE %3 ORDER BY t.IndexID")
-                         .arg(cols, table, w));
+                         .arg(cols, table, w.text()));
     if (!q.ok())
         statFail(method, q.error());
-    q.bindAll(b);
+    q.bindAll(w.values());
     std::vector<StatRecord> out;
     while (q.step()) {
         StatRecord r{q.text(0), q.text(1), q.text(2), q.text(3), int(q.integer(4)), q.integer(5), {}};
@@ -176,12 +168,12 @@ using StatSums = std::vector<double>;
 using StatSumMap = QHash<QString, StatSums>;
 
 // Runs `sql` (a key, then n values per row) and adds the values per key.
-void statGather(sqlite3* h, const QString& sql, const QVariantList& b, int n, StatSumMap* out, const char* method, double sign = 1)
+void statGather(sqlite3* h, const store::Sql& sql, int n, StatSumMap* out, const char* method, double sign = 1)
 {
-    store::Stmt q(h, sql);
+    store::Stmt q(h, sql.text());
     if (!q.ok())
         statFail(method, q.error());
-    q.bindAll(b);
+    q.bindAll(sql.values());
     while (q.step()) {
         StatSums& s = (*out)[q.text(0)];
         s.resize(size_t(n), 0.0);
@@ -452,25 +444,24 @@ QHash<QString, QString> statSuppliers(sqlite3* h, const char* method)
 
 // The conditions of a line scan split by side: those on the bill `M` and those on the line `L`.
 struct StatLineWhere {
-    QString bills, lines;
-    QVariantList billBinds, lineBinds;
+    store::Sql bills, lines;
 
     // The lines of the passing bills found by a list of those bills the scan checks, rather than
     // a join into the wide bill rows on every line, which cost more than the scan itself; the
     // plus keeps the line table's bill index out, so the goods index still orders a grouping.
-    QString ofBills(const QString& lineTable, const char* billTable = "AAAAABG") const
+    store::Sql ofBills(const QString& lineTable, const char* billTable = "AAAAABG") const
     {
-        return QStringLiteral("%1 L WHERE +L.BillID IN (SELECT M.BillID FROM %2 M WHERE %3) AND %4")
-            .arg(lineTable, QLatin1String(billTable), bills, lines);
+        return store::Sql::fill(QStringLiteral("%1 L WHERE +L.BillID IN (SELECT M.BillID FROM %2 M WHERE %3) AND %4"), lineTable,
+                                QLatin1String(billTable), bills, lines);
     }
-    QVariantList binds() const { return billBinds + lineBinds; }
     // The same with the passing bills read first (md::BillSet): their lines in the order of the
     // index the grouping follows, each line's bill answered in constant time.
     std::unique_ptr<md::BillSet> billSet(sqlite3* h, const char* billTable = "AAAAABG") const
     {
-        return std::make_unique<md::BillSet>(h, QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2").arg(QLatin1String(billTable), bills), billBinds);
+        return std::make_unique<md::BillSet>(h, QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2").arg(QLatin1String(billTable), bills.text()),
+                                             bills.values());
     }
-    QString ofBillSet(const QString& lineTable) const { return QStringLiteral("%1 L WHERE ycb_bill_in(L.BillID) AND %2").arg(lineTable, lines); }
+    store::Sql ofBillSet(const QString& lineTable) const { return QStringLiteral("%1 L WHERE ycb_bill_in(L.BillID) AND ").arg(lineTable) + lines; }
 };
 
 // --------------------------------------------------------------------------- 1109
@@ -487,57 +478,55 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     const int type = a.types.value(0);
     const bool order = statIn(kStatOrderTypes, type), transfer = statIn(kStatTransferTypes, type);
     const bool position = type == 143;
-    QString sql;
+    store::Sql sql;
     enum { kQ, kRQ, kIn, kOut, kTax, kTaxSum, kRetail, kCost, kQ2, kRQ2, kSum2, kNoRetail, kCount };
     StatLineWhere p;
     if (order) {
-        p.bills = QStringLiteral("M.Draft = 0 AND M.StageID IS NULL AND M.BillType = ?");
-        p.lines = QStringLiteral("IFNULL(L.WareID, '') <> ''");
+        p.bills = store::Sql(QStringLiteral("M.Draft = 0 AND M.StageID IS NULL AND M.BillType = ?"), type);
+        p.lines = store::Sql(QStringLiteral("IFNULL(L.WareID, '') <> ''"));
     } else {
-        p.bills = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ?");
-        p.lines = QLatin1String(kStatGoodsLine) + QStringLiteral(" AND L.Orientation IN (1001, 1002)");
+        p.bills = store::Sql(QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ?"), type);
+        p.lines = store::Sql(QLatin1String(kStatGoodsLine) + QStringLiteral(" AND L.Orientation IN (1001, 1002)"));
     }
-    p.billBinds << type;
-    statPeriod(p.bills, p.billBinds, a.begin, a.end);
-    statCompany(p.bills, p.billBinds, a.company);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.ClientID"), a.partner);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.PersonID"), a.employee);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.BranchID"), a.department);
+    p.bills += statPeriod(a.begin, a.end);
+    p.bills += statCompany(a.company);
+    p.bills += statPrefix(QStringLiteral("M.ClientID"), a.partner);
+    p.bills += statPrefix(QStringLiteral("M.PersonID"), a.employee);
+    p.bills += statPrefix(QStringLiteral("M.BranchID"), a.department);
     if (position) {
-        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.PositionID"), a.stock);
-        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.PositionID2"), a.stock2);
+        p.lines += statPrefix(QStringLiteral("L.PositionID"), a.stock);
+        p.lines += statPrefix(QStringLiteral("L.PositionID2"), a.stock2);
     } else {
-        statPrefix(p.lines, p.lineBinds, QStringLiteral("L.StockID"), a.stock);
+        p.lines += statPrefix(QStringLiteral("L.StockID"), a.stock);
     }
-    QVariantList b = p.binds();
     if (order) {
-        sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
                              "SUM(L.ToQuantity), SUM(CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END), "
-                             "SUM(L.ToQuantity * L.Price), SUM(%3) FROM %2 GROUP BY L.WareID")
-                  .arg(QLatin1String(kStatRetail), p.ofBills(QStringLiteral("AAAAAAX"), "AAAAABJ"), QLatin1String(kStatNoRetailQty));
+                             "SUM(L.ToQuantity * L.Price), SUM(%3) FROM %2 GROUP BY L.WareID"),
+                               QLatin1String(kStatRetail), p.ofBills(QStringLiteral("AAAAAAX"), "AAAAABJ"), QLatin1String(kStatNoRetailQty));
     } else if (transfer) {
         // The receiving warehouse may be the bill's: the bill joined to each line.
-        QString w = p.bills + QStringLiteral(" AND ") + p.lines;
+        store::Sql w = p.bills + QStringLiteral(" AND ") + p.lines;
         if (!position)
-            statPrefix(w, b, QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
+            w += statPrefix(QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
         // In at the line's amount, out at its cost (the same where the cost was not kept).
-        sql = QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
                              "SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 THEN ABS(L.CostSumTo) ELSE ABS(L.SumTo) END), SUM(ABS(L.TaxAtion)), "
                              "SUM(ABS(L.TaxSumTo)), SUM(ABS(%1)), 0, 0, 0, 0, SUM(ABS(%3)) FROM AAAAAAT L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
-                             "WHERE %2 GROUP BY L.WareID")
-                  .arg(QLatin1String(kStatRetail), w, QLatin1String(kStatNoRetailQty));
+                             "WHERE %2 GROUP BY L.WareID"),
+                               QLatin1String(kStatRetail), w, QLatin1String(kStatNoRetailQty));
     } else {
         // Only what the type's layout shows: every column costs on every line.
         const bool cost = type == 138, retail = type == 131 || type == 132 || type == 141 || type == 142;
-        sql = QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
-                             "0, 0, 0, 0, %3 FROM %4 GROUP BY L.WareID")
-                  .arg(cost ? QStringLiteral("SUM(L.CostSumTo)") : QStringLiteral("0"),
-                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatRetail)) : QStringLiteral("0"),
-                       retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatNoRetailQty)) : QStringLiteral("0"), p.ofBills(statLineTable(type)));
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
+                                              "0, 0, 0, 0, %3 FROM %4 GROUP BY L.WareID"),
+                               cost ? QStringLiteral("SUM(L.CostSumTo)") : QStringLiteral("0"),
+                               retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatRetail)) : QStringLiteral("0"),
+                               retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatNoRetailQty)) : QStringLiteral("0"), p.ofBills(statLineTable(type)));
     }
     const double sign = statIn(kStatOutTypes, type) || type == 120 ? -1 : 1;
     StatSumMap sums;
-    statGather(h, sql, b, kCount, &sums, "SrvWareTradeStat", transfer || order ? 1 : sign);
+    statGather(h, sql, kCount, &sums, "SrvWareTradeStat", transfer || order ? 1 : sign);
     if (order || transfer || type == 131 || type == 132 || type == 141 || type == 142)
         statRetailFallback(h, &sums, kRetail, kNoRetail);
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), a.goods, a.flat != 0, statGoodsExtra(), "SrvWareTradeStat");
@@ -572,35 +561,35 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
 StatLineWhere statSideParts(const TradeAsk& a, const QList<int>& types)
 {
     StatLineWhere p;
-    p.bills = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType IN (%1)").arg(statTypeList(types));
-    statPeriod(p.bills, p.billBinds, a.begin, a.end);
-    statCompany(p.bills, p.billBinds, a.company);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.ClientID"), a.partner);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.PersonID"), a.employee);
-    statPrefix(p.bills, p.billBinds, QStringLiteral("M.BranchID"), a.department);
+    p.bills = store::Sql(QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType IN (%1)").arg(statTypeList(types)));
+    p.bills += statPeriod(a.begin, a.end);
+    p.bills += statCompany(a.company);
+    p.bills += statPrefix(QStringLiteral("M.ClientID"), a.partner);
+    p.bills += statPrefix(QStringLiteral("M.PersonID"), a.employee);
+    p.bills += statPrefix(QStringLiteral("M.BranchID"), a.department);
     const bool exchanges = types.contains(119) || types.contains(120);
-    p.lines = QLatin1String(kStatGoodsLine) +
-              (exchanges ? QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
-                                          "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType IN (119, 120))))")
-                         : QStringLiteral(" AND L.Orientation = 1001"));
-    statPrefix(p.lines, p.lineBinds, QStringLiteral("L.WareID"), a.goods);
-    statPrefix(p.lines, p.lineBinds, QStringLiteral("L.StockID"), a.stock);
+    p.lines = store::Sql(QLatin1String(kStatGoodsLine) +
+                         (exchanges ? QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
+                                                     "+L.BillID IN (SELECT BillID FROM AAAAABG WHERE BillType IN (119, 120))))")
+                                    : QStringLiteral(" AND L.Orientation = 1001")));
+    p.lines += statPrefix(QStringLiteral("L.WareID"), a.goods);
+    p.lines += statPrefix(QStringLiteral("L.StockID"), a.stock);
     return p;
 }
 
 // The lines of one side as a WHERE text: period, company and the filters.
-QString statSideWhere(const TradeAsk& a, const QList<int>& types, QVariantList& b)
+store::Sql statSideWhere(const TradeAsk& a, const QList<int>& types)
 {
-    QString w = QLatin1String(kStatPosted) +
-                QStringLiteral(" AND M.BillType IN (%1) AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))")
-                    .arg(statTypeList(types));
-    statPeriod(w, b, a.begin, a.end);
-    statCompany(w, b, a.company);
-    statPrefix(w, b, QStringLiteral("L.WareID"), a.goods);
-    statPrefix(w, b, QStringLiteral("M.ClientID"), a.partner);
-    statPrefix(w, b, QStringLiteral("M.PersonID"), a.employee);
-    statPrefix(w, b, QStringLiteral("M.BranchID"), a.department);
-    statPrefix(w, b, QStringLiteral("L.StockID"), a.stock);
+    store::Sql w(QLatin1String(kStatPosted) +
+                 QStringLiteral(" AND M.BillType IN (%1) AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType IN (119, 120)))")
+                     .arg(statTypeList(types)));
+    w += statPeriod(a.begin, a.end);
+    w += statCompany(a.company);
+    w += statPrefix(QStringLiteral("L.WareID"), a.goods);
+    w += statPrefix(QStringLiteral("M.ClientID"), a.partner);
+    w += statPrefix(QStringLiteral("M.PersonID"), a.employee);
+    w += statPrefix(QStringLiteral("M.BranchID"), a.department);
+    w += statPrefix(QStringLiteral("L.StockID"), a.stock);
     return w;
 }
 
@@ -625,20 +614,16 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
                            col(cost, QStringLiteral("L.CostSumTo")), col(retail, nr),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(nr))};
     const QString table = sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
-    QVariantList b;
-    QString sql;
+    store::Sql sql;
     if (!key.startsWith(QLatin1String("L."))) {
         // Keyed by the bill's partner: the bill joined to each line.
-        const QString w = statSideWhere(a, types, b);
-        sql = QStringLiteral("SELECT %1, %2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1")
-                  .arg(key, cols.join(QStringLiteral(", ")), table, w);
+        sql = store::Sql::fill(QStringLiteral("SELECT %1, %2 FROM %3 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %4 GROUP BY 1"), key,
+                               cols.join(QStringLiteral(", ")), table, statSideWhere(a, types));
     } else {
-        const StatLineWhere w = statSideParts(a, types);
-        b = w.binds();
-        sql = QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY 1").arg(key, cols.join(QStringLiteral(", ")), w.ofBills(table));
+        sql = store::Sql::fill(QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY 1"), key, cols.join(QStringLiteral(", ")), statSideParts(a, types).ofBills(table));
     }
     StatSumMap sums;
-    statGather(h, sql, b, kSCount, &sums, "SrvWareTradeStat", sales ? -1 : 1);
+    statGather(h, sql, kSCount, &sums, "SrvWareTradeStat", sales ? -1 : 1);
     if (retail) {
         statRetailFallback(h, &sums, kSRetail, kSNoRetail);
         statRetailFallback(h, &sums, kSGiftRetail, kSGiftNoRetail);
@@ -720,21 +705,18 @@ void tradeBySide(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
 // The posted quantity and value of each goods in stock at the end of `date` (empty: now).
 StatSumMap statStockAt(sqlite3* h, const TradeAsk& a, const QString& date, bool before)
 {
-    QVariantList b;
-    QString w = QLatin1String(kStatPosted) + QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)");
-    if (!date.trimmed().isEmpty()) {
-        w += before ? QStringLiteral(" AND substr(M.Date, 1, 10) < ?") : QStringLiteral(" AND substr(M.Date, 1, 10) <= ?");
-        b << date.trimmed().left(10);
-    }
-    statCompany(w, b, a.company);
-    statPrefix(w, b, QStringLiteral("L.StockID"), a.stock);
+    store::Sql w(QLatin1String(kStatPosted) + QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND L.Orientation IN (1001, 1002)"));
+    if (!date.trimmed().isEmpty())
+        w += store::Sql(before ? QStringLiteral(" AND substr(M.Date, 1, 10) < ?") : QStringLiteral(" AND substr(M.Date, 1, 10) <= ?"), date.trimmed().left(10));
+    w += statCompany(a.company);
+    w += statPrefix(QStringLiteral("L.StockID"), a.stock);
     StatSumMap sums;
     for (const char* table : {"AAAAABB", "AAAAAAP", "AAAAAAT"})
-        statGather(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 "
-                                     "THEN L.CostSumTo ELSE L.SumTo END) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 AND "
-                                     "M.BillType NOT IN (138, 139, 140, 150, 231, 232) GROUP BY L.WareID")
-                          .arg(QLatin1String(table), w),
-                   b, 3, &sums, "SrvWareTradeStat");
+        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 "
+                                                      "THEN L.CostSumTo ELSE L.SumTo END) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 AND "
+                                                      "M.BillType NOT IN (138, 139, 140, 150, 231, 232) GROUP BY L.WareID"),
+                                       QLatin1String(table), w),
+                   3, &sums, "SrvWareTradeStat");
     return sums;
 }
 
@@ -750,15 +732,15 @@ void tradeSummary(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     const StatSumMap init = statStockAt(h, ask, a.begin, true);
     const StatSumMap now = statStockAt(h, ask, QString(), false);
     const StatSumMap atEnd = statStockAt(h, ask, a.end, false);
-    QVariantList b;
-    QString w = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = 141 AND IFNULL(L.WareID, '') <> ''");
-    statPeriod(w, b, a.begin, a.end);
-    statCompany(w, b, a.company);
-    statPrefix(w, b, QStringLiteral("L.StockID"), a.stock);
+    store::Sql w(QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = 141 AND IFNULL(L.WareID, '') <> ''"));
+    w += statPeriod(a.begin, a.end);
+    w += statCompany(a.company);
+    w += statPrefix(QStringLiteral("L.StockID"), a.stock);
     StatSumMap receive;
-    statGather(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.CostSumTo) FROM AAAAAAT L JOIN AAAAABG M "
-                                 "ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID").arg(w),
-               b, 3, &receive, "SrvWareTradeStat", -1);
+    statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.CostSumTo) FROM AAAAAAT L JOIN AAAAABG M "
+                                                  "ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID"),
+                                   w),
+               3, &receive, "SrvWareTradeStat", -1);
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), a.goods, a.flat != 0, statGoodsExtra(), "SrvWareTradeStat");
     const std::vector<StatSums> pb = statRollUp(recs, buy, kSCount), ps = statRollUp(recs, sale, kSCount);
     const std::vector<StatSums> pi = statRollUp(recs, init, 3), pn = statRollUp(recs, now, 3), pe = statRollUp(recs, atEnd, 3);
@@ -800,18 +782,16 @@ void tradeBorrow(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     const int types[3] = {lend ? 164 : 161, lend ? 165 : 162, lend ? 166 : 163};
     std::vector<StatSumMap> sums(3);
     for (int i = 0; i < 3; ++i) {
-        QVariantList b;
-        QString w = QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ? AND IFNULL(L.WareID, '') <> '' AND L.Orientation = 1001");
-        b << types[i];
-        statPeriod(w, b, a.begin, a.end);
-        statCompany(w, b, a.company);
-        statPrefix(w, b, QStringLiteral("M.ClientID"), a.partner);
-        statPrefix(w, b, QStringLiteral("M.PersonID"), a.employee);
-        statPrefix(w, b, QStringLiteral("M.BranchID"), a.department);
-        statGather(h, QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)) FROM %1 L "
-                                     "JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID")
-                          .arg(statLineTable(types[i]), w),
-                   b, 3, &sums[size_t(i)], "SrvWareTradeStat");
+        store::Sql w(QLatin1String(kStatPosted) + QStringLiteral(" AND M.BillType = ? AND IFNULL(L.WareID, '') <> '' AND L.Orientation = 1001"), types[i]);
+        w += statPeriod(a.begin, a.end);
+        w += statCompany(a.company);
+        w += statPrefix(QStringLiteral("M.ClientID"), a.partner);
+        w += statPrefix(QStringLiteral("M.PersonID"), a.employee);
+        w += statPrefix(QStringLiteral("M.BranchID"), a.department);
+        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)) FROM %1 L "
+                                                      "JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID"),
+                                       statLineTable(types[i]), w),
+                   3, &sums[size_t(i)], "SrvWareTradeStat");
     }
     const std::vector<StatRecord> recs = statLevel(c, h, QStringLiteral("AAAAAFT"), a.goods, a.flat != 0, statGoodsExtra(), "SrvWareTradeStat");
     std::vector<std::vector<StatSums>> per;
@@ -928,14 +908,15 @@ StatSumMap statMonthSums(sqlite3* h, bool sales, const QList<int>& types, int ye
     ask.end = QDate(year, 12, 31).toString(Qt::ISODate);
     const StatLineWhere p = statSideParts(ask, types);
     // The month plus 100: a mark is never 0.
-    const md::BillSet months(h, QStringLiteral("SELECT M.BillID, 100 + CAST(substr(M.Date, 6, 2) AS INTEGER) FROM AAAAABG M WHERE %1").arg(p.bills),
-                             p.billBinds);
-    store::Stmt q(h, QStringLiteral("SELECT %1, L.BillID, L.Quantity, L.%2 FROM %3")
-                         .arg(key, taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
-                              p.ofBillSet(sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP"))));
+    const md::BillSet months(h, QStringLiteral("SELECT M.BillID, 100 + CAST(substr(M.Date, 6, 2) AS INTEGER) FROM AAAAABG M WHERE %1").arg(p.bills.text()),
+                             p.bills.values());
+    const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT %1, L.BillID, L.Quantity, L.%2 FROM %3"), key,
+                                              taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
+                                              p.ofBillSet(sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP")));
+    store::Stmt q(h, lines.text());
     if (!q.ok())
         statFail("SrvMonthlyCompare", q.error());
-    q.bindAll(p.lineBinds);
+    q.bindAll(lines.values());
     const double sign = sales ? -1 : 1;
     StatSumMap sums;
     sqlite3_stmt* s = q.handle();
@@ -975,19 +956,15 @@ void monthlyCompare(Call& c)
     double months[24] = {};
     if (kind == QLatin1String("A")) {
         const QString account = statCond(c.text(3));
-        QVariantList b;
-        QString w = QStringLiteral("%1 AND substr(M.Date, 1, 4) = ?").arg(QLatin1String(kStatPosted));
-        b << QString::number(year);
-        statPrefix(w, b, QStringLiteral("L.AccountID"), account);
-        if (const QString co = statCond(c.text(1)); !co.isEmpty()) {
-            w += QStringLiteral(" AND L.CompanyID = ?");
-            b << co;
-        }
+        store::Sql w(QStringLiteral("%1 AND substr(M.Date, 1, 4) = ?").arg(QLatin1String(kStatPosted)), QString::number(year));
+        w += statPrefix(QStringLiteral("L.AccountID"), account);
+        if (const QString co = statCond(c.text(1)); !co.isEmpty())
+            w += store::Sql(QStringLiteral(" AND L.CompanyID = ?"), co);
         store::Stmt q(h, QStringLiteral("SELECT CAST(substr(M.Date, 6, 2) AS INTEGER), SUM(L.SumTo) FROM AAAAAAN L JOIN AAAAABG M "
-                                        "ON M.BillID = L.BillID WHERE %1 GROUP BY 1").arg(w));
+                                        "ON M.BillID = L.BillID WHERE %1 GROUP BY 1").arg(w.text()));
         if (!q.ok())
             statFail("SrvMonthlyCompare", q.error());
-        q.bindAll(b);
+        q.bindAll(w.values());
         while (q.step())
             if (const int m = int(q.integer(0)); m >= 1 && m <= 12)
                 months[2 * (m - 1)] = months[2 * (m - 1) + 1] = q.real(1);
@@ -1084,16 +1061,16 @@ void leastPriceList(Call& c)
     md::requireRight(c, buy ? 432 : 431, 1);
     if (buy)
         md::requireRight(c, kCostRight, 1);
-    QVariantList b{goods};
-    QString w = QLatin1String(kStatPosted) + QStringLiteral(" AND L.WareID = ? AND L.Orientation = 1001 AND M.BillType IN (%1)")
-                                                 .arg(buy ? QStringLiteral("112, 122, 156, 163, 224") : QStringLiteral("115, 121, 152, 166, 226"));
-    statPeriod(w, b, c.text(4), c.text(5));
-    statCompany(w, b, c.text(1));
-    const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, IFNULL(p.LongName, '') AS LongName, L.Price AS PRICE, "
+    store::Sql w(QLatin1String(kStatPosted) + QStringLiteral(" AND L.WareID = ? AND L.Orientation = 1001 AND M.BillType IN (%1)")
+                                                  .arg(buy ? QStringLiteral("112, 122, 156, 163, 224") : QStringLiteral("115, 121, 152, 166, 226")),
+                 goods);
+    w += statPeriod(c.text(4), c.text(5));
+    w += statCompany(c.text(1));
+    const store::Sql sql = store::Sql::fill(QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, IFNULL(p.LongName, '') AS LongName, L.Price AS PRICE, "
                                        "M.BillID AS BillID, M.BillType AS BILLTYPE FROM %1 L JOIN AAAAABG M ON M.BillID = L.BillID "
-                                       "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %2 ORDER BY L.Price, M.Date DESC, M.BillID DESC LIMIT 50")
-                            .arg(buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"), w);
-    c.setResult(md::prepareRowsOrThrow(c, provider, h, sql, b));
+                                       "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID WHERE %2 ORDER BY L.Price, M.Date DESC, M.BillID DESC LIMIT 50"),
+                                            buy ? QStringLiteral("AAAAAAP") : QStringLiteral("AAAAABB"), w);
+    c.setResult(md::prepareRowsOrThrow(c, provider, h, sql.text(), sql.values()));
 }
 
 // --------------------------------------------------------------------------- supplier goods
@@ -1141,11 +1118,13 @@ void supplierWareSale(Call& c)
     std::unordered_map<std::string, std::array<double, 5>> sums;
     {
         const std::unique_ptr<md::BillSet> passing = w.billSet(h);
-        store::Stmt q(h, QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
-                                        "FROM %1 GROUP BY L.WareID").arg(w.ofBillSet(QStringLiteral("AAAAABB"))));
+        const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
+                                                                 "FROM %1 GROUP BY L.WareID"),
+                                                  w.ofBillSet(QStringLiteral("AAAAABB")));
+        store::Stmt q(h, lines.text());
         if (!q.ok())
             statFail("SrvSupplierWareSale", q.error());
-        q.bindAll(w.lineBinds);
+        q.bindAll(lines.values());
         sums.reserve(supplied.size());
         sqlite3_stmt* s = q.handle();
         std::string ware;
@@ -1286,24 +1265,22 @@ void saleRanking(Call& c)
                                         "SUM(L.TaxAtion) AS t, %1 AS d")
                              .arg(deduct ? QStringLiteral("SUM(L.SumTo * IFNULL(g.DeductRate, 0) / 100.0)") : QStringLiteral("0"));
     const QString lines = QStringLiteral("AAAAABB L%1").arg(deduct ? QStringLiteral(" LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID") : QString());
-    QString sql;
-    QVariantList b = p.lineBinds + p.billBinds;
+    store::Sql sql;
     std::unique_ptr<md::BillSet> passing;
     if (key.startsWith(QLatin1String("L."))) {
         // A line's own key: the lines of the passing bills in the goods index's order, grouped
         // as it runs (a warehouse's rows are added up below).
         passing = p.billSet(h);
-        sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ycb_bill_in(L.BillID) AND %4 GROUP BY L.WareID%5")
-                  .arg(key, cols, lines, p.lines, basis->letter == 'K' ? QStringLiteral(", L.StockID") : QString());
-        b = p.lineBinds;
+        sql = store::Sql::fill(QStringLiteral("SELECT %1, %2 FROM %3 WHERE ycb_bill_in(L.BillID) AND %4 GROUP BY L.WareID%5"), key, cols, lines, p.lines,
+                               basis->letter == 'K' ? QStringLiteral(", L.StockID") : QString());
     } else {
         // A bill's key: each bill's lines summed in the bill index's order, then the bills.
-        sql = QStringLiteral("SELECT %1, S.q, S.s, S.ts, S.c, S.t, S.d FROM (SELECT L.BillID AS bill, %2 FROM %3 WHERE %4 "
-                             "GROUP BY L.BillID) S CROSS JOIN AAAAABG M ON M.BillID = S.bill WHERE %5")
-                  .arg(key, cols, lines, p.lines, p.bills);
+        sql = store::Sql::fill(QStringLiteral("SELECT %1, S.q, S.s, S.ts, S.c, S.t, S.d FROM (SELECT L.BillID AS bill, %2 FROM %3 WHERE %4 "
+                                              "GROUP BY L.BillID) S CROSS JOIN AAAAABG M ON M.BillID = S.bill WHERE %5"),
+                               key, cols, lines, p.lines, p.bills);
     }
     StatSumMap sums;
-    statGather(h, sql, b, 6, &sums, "SrvSaleRanking", -1);
+    statGather(h, sql, 6, &sums, "SrvSaleRanking", -1);
     if (suppliers) {
         const QHash<QString, QString> supplierOf = statSuppliers(h, "SrvSaleRanking");
         // Commissioned suppliers deliver on consignment bills; joint-sales suppliers do not.
@@ -1421,15 +1398,13 @@ void storeReceiveLimit(Call& c)
     md::requireRight(c, 494, 1);
     // The limits are the partners' own fields: the partner list's modify right.
     md::requireRight(c, 304, 3);
-    QVariantList b{limit, stock};
-    QString sql = QStringLiteral("UPDATE AAAAABW SET ReceiveLimit = ? WHERE ClientID IN (SELECT SelfID FROM AAAAABY WHERE StockID = ? "
-                                 "AND IFNULL(deleted, 0) = 0)");
-    if (const QString co = statCond(c.text(1)); !co.isEmpty()) {
-        sql += QStringLiteral(" AND CompanyID = ?");
-        b << co;
-    }
+    store::Sql sql(QStringLiteral("UPDATE AAAAABW SET ReceiveLimit = ? WHERE ClientID IN (SELECT SelfID FROM AAAAABY WHERE StockID = ? "
+                                  "AND IFNULL(deleted, 0) = 0)"),
+                   limit, stock);
+    if (const QString co = statCond(c.text(1)); !co.isEmpty())
+        sql += store::Sql(QStringLiteral(" AND CompanyID = ?"), co);
     QString error;
-    if (!md::run("SrvStoreReceiveLimit", db, sql, b, &error))
+    if (!md::run("SrvStoreReceiveLimit", db, sql.text(), sql.values(), &error))
         statFail("SrvStoreReceiveLimit", error);
     c.setResult(db.changes());
 }
