@@ -239,4 +239,38 @@ TEST_F(SalesStatsMore, GoodsSaleStatByYearMonthAndDay)
     EXPECT_FALSE(stat(*ch, u("00001"), "Y").error.isEmpty());
 }
 
+// A partner (on the bills) and a warehouse (on the lines, whose sums come first in the
+// statement) both set: each keeps its own value, so only the partner's sales from that
+// warehouse count. A second warehouse holds a sale of its own to the eastern customer.
+TEST_F(SalesStatsMore, GoodsSaleStatNarrowedByPartnerAndWarehouseTogether)
+{
+    QString second;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("分仓")}}, &second);
+    ASSERT_EQ(client->sendBill(112, md.supplier, second, {{md.goods[0], 5, 5, 25}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, eastern, second, {{md.goods[0], 2, 9, 18}}).code, 0);
+    const QDate d = QDate::currentDate();
+    const struct {
+        const char* what;
+        QString partner, warehouse;
+        int rows;
+        double income, cost;
+    } cases[] = {
+        {"eastern from the second warehouse", eastern, second, 1, 18, 10},     // 2 x 9, cost 2 x 5
+        {"eastern from the first warehouse", eastern, md.warehouse, 1, 10, 4}, // 2 x 5, cost 2 x 2
+        {"the other customer from the second warehouse", md.customer, second, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = run(*admin, QStringLiteral("SrvGoodsSaleStat"),
+                             {posttest::kAdmin, QString(), 1, QString::number(d.year()), u("M"), d.year(), d.month(), c.partner, QString(),
+                              QString(), c.warehouse, 0},
+                             QStringLiteral("QueryProvider"));
+        ASSERT_EQ(r.code, c.rows) << r.error.toStdString();
+        if (c.rows == 0)
+            continue;
+        EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("XSSumTo")).toDouble(), c.income);
+        EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("CBSumTo")).toDouble(), c.cost);
+    }
+}
+
 } // namespace salesstatsmoretest
