@@ -1,5 +1,6 @@
 #include "bills/stocktake/uCheckTerminal.h"
 
+#include "bills/stocktake/StocktakeCalls.h"
 #include "bills/stocktake/uQueryStockCheckedBill.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -14,7 +15,6 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringDecoder>
@@ -381,9 +381,16 @@ bool TfrmImportCheckToWare::ImportFile(const QString& fileName)
     QStringDecoder gbk(QStringDecoder("GBK").isValid() ? "GBK" : "GB18030");
     const auto decode = [&](const QByteArray& b) { return QString(gbk.decode(b)); };
     const QString separator = edtSpacing->text().isEmpty() ? separatorParam() : edtSpacing->text();
-    // The tag of this import's rows until it finishes: the milliseconds of the clock, never 0.
-    const qint64 tag = qint64(quint32(QDateTime::currentMSecsSinceEpoch())) | 1;
     const QString mode = decode(lines.value(0));
+    // The tag of this import's rows until it finishes, the server's: no other import or save of
+    // a count holds it, so a failed import takes back its own rows alone.
+    int tag = 0;
+    try {
+        tag = SrvNewCheckSaveTag();
+    } catch (const std::exception&) {
+    }
+    if (tag <= 0)
+        return false;
     const QString stockLine = decode(lines.value(1));
     const int cut = stockLine.indexOf(separator);
     if (lines.size() < 2 || cut < 0) {

@@ -88,6 +88,15 @@ protected:
                                   "FROM AAAAAEH e JOIN AAAAAFT g ON g.SelfID = e.WareID"))
             .toString();
     }
+    // The import window answered: the file imported, the window closed when it stays open.
+    static void importing(QDialog& d)
+    {
+        if (auto* i = dynamic_cast<TfrmImportCheckToWare*>(&d)) {
+            i->btnImport->click();
+            if (i->isVisible())
+                i->btnCancel->click();
+        }
+    }
     void countedFile(const QByteArray& text)
     {
         const QString file = home.filePath(QStringLiteral("counted.TXT"));
@@ -172,13 +181,6 @@ TEST_F(StocktakeTerminalTest, TheGoodsFileInBothModes)
 
 TEST_F(StocktakeTerminalTest, TheCountedFileIsReadBackWholeOrNotAtAll)
 {
-    const auto importing = [](QDialog& d) {
-        if (auto* i = dynamic_cast<TfrmImportCheckToWare*>(&d)) {
-            i->btnImport->click();
-            if (i->isVisible())
-                i->btnCancel->click();
-        }
-    };
     ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B2' WHERE CodeName = 'P002'")));
     // A refused third line takes back the first two.
     ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~~7\r\nB2~~\r\nB2~3\r\nZZ~1\r\n"))));
@@ -201,6 +203,36 @@ TEST_F(StocktakeTerminalTest, TheCountedFileIsReadBackWholeOrNotAtAll)
     EXPECT_EQ(click("menu_bz_381", importing),
               QStringList{QStringLiteral("条码是：\"B1\"的商品已有盘点数据，\r请删除该商品的盘点数据后再导入数据")});
     EXPECT_EQ(counted(), QStringLiteral("P001:7.0:0"));
+}
+
+// The import tags its rows from the server's sequence of save tags, past a tag a stored row of
+// another count holds: a refused import takes back its own rows and leaves that count's, and
+// the saves after it get tags of their own.
+TEST_F(StocktakeTerminalTest, AnImportTagsItsRowsWithATagOfItsOwnFromTheServer)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET BarCode = 'B2' WHERE CodeName = 'P002';"
+                                        "INSERT INTO SRV_CheckSaveTag(ID, LastTag) VALUES(1, 41) "
+                                        "ON CONFLICT(ID) DO UPDATE SET LastTag = excluded.LastTag;")));
+    // Another counter's count of P003 under tag 42, not finished yet.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEH(WareID, StockID, CompanyID, PersonID, UpdateTag, \"Date\", CheckedNumber, Quantity) "
+                                        "SELECT g.SelfID, k.SelfID, '%1', '00000', 42, '2026-01-01', 5, 0 FROM AAAAAFT g, AAAAAEO k "
+                                        "WHERE g.CodeName = 'P003' AND k.LongName = '总仓'")
+                             .arg(GetCompanyID())));
+    ASSERT_EQ(counted(), QStringLiteral("P003:5.0:42"));
+    const auto lastTag = [this] { return one(QStringLiteral("SELECT LastTag FROM SRV_CheckSaveTag WHERE ID = 1")).toLongLong(); };
+
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~~7\r\nZZ~1\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing),
+              QStringList{QStringLiteral("\"ZZ\"的条码，未在商品资料中查询到，\r请检查该条码是否存在再导入数据")});
+    EXPECT_EQ(counted(), QStringLiteral("P003:5.0:42")) << "the refused import's row gone, the other count's kept";
+    EXPECT_EQ(lastTag(), 43) << "the import's tag, past the one the stored row holds";
+
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB2~~3\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing), QStringList{QStringLiteral("导入盘点机数据成功！")});
+    QStringList rows = counted().split(QLatin1Char(','));
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("P002:3.0:0"), QStringLiteral("P003:5.0:42")}));
+    EXPECT_EQ(lastTag(), 44);
 }
 
 TEST_F(StocktakeTerminalTest, TheSummaryShowsTheCountAgainstTheStockAndHidesCosts)

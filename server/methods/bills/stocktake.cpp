@@ -27,6 +27,7 @@ namespace {
 using md::requireArgs;
 
 constexpr int kCheckRight = 424; // 库存盘点单
+constexpr int kTerminalRight = 573; // 盘点机接口权限
 constexpr int kMaxKeyText = 25;
 constexpr int kMaxBatchText = 50;
 constexpr int kMaxSerialText = 200000;
@@ -217,13 +218,15 @@ void saveCheckRow(Call& c)
 constexpr qint64 kMaxSaveTag = 0x7fffffff;
 
 // (SrvNewCheckSaveTag) operator, company, var result: the update tag of a new save of a count
-// sheet, one that no earlier save was given and no stored row carries (rows of older clients
-// carry tags of their own making).
+// sheet or of a terminal import, one that no earlier save or import was given and no stored row
+// carries (rows of older clients carry tags of their own making). Both kinds tag counted rows
+// and take back the rows of their tag when they fail: one sequence keeps them apart.
 void newCheckSaveTag(Call& c)
 {
     requireArgs(c, 3);
     c.requireOwnUser(0);
-    md::requireClientRight(c, kCheckRight, 1);
+    if (!md::rightsTextGrants(c.userId(), c.rights(), kTerminalRight, 1))
+        md::requireClientRight(c, kCheckRight, 1);
     sqlite3* h = c.handle();
     qint64 tag = store::scalar(h, QStringLiteral("SELECT LastTag FROM SRV_CheckSaveTag WHERE ID = 1")).toLongLong();
     do
@@ -743,8 +746,6 @@ void stockCheckSummary(Call& c)
 }
 
 // ---- 1332, 1267 stock-taking terminal ---------------------------------------------------------
-
-constexpr int kTerminalRight = 573;
 
 // (1332) user, company, warehouse, var result: the goods held in the warehouse with their
 // barcode, names, base unit, prices, stock, supplier and standard (规格), on QueryProvider.

@@ -583,4 +583,12 @@ TEST_F(SnapshotCheck, TerminalGoodsAndCountedLines)
     auto clerk = login(QStringLiteral("00001"), QStringLiteral("pw"));
     EXPECT_FALSE(call(*clerk, 1332, {QStringLiteral("00001"), kCompany, md.warehouse, 0}).error.isEmpty()) << "the terminal needs 573";
     EXPECT_FALSE(call(*clerk, 1267, {QStringLiteral("00001"), kCompany, name, codeName, QStringLiteral("B1"), 1.0, 9, 0}).error.isEmpty());
+
+    // The terminal's operator takes an import's tag from the sequence of the saves' tags.
+    store::Stmt terminalUser(db->handle(), QStringLiteral("INSERT INTO AAAAACV(PersonID, PassWord, \"Limit\") VALUES(?, ?, ?)"));
+    terminalUser.bindAll({kOther, store::hashPassword(QStringLiteral("pw")), rightsText({{573, 1}})});
+    terminalUser.step();
+    auto terminal = login(kOther, QStringLiteral("pw"));
+    const qint64 saveTag = code(named(*ch, QStringLiteral("SrvNewCheckSaveTag"), {kAdmin, kCompany, 0}));
+    EXPECT_EQ(code(named(*terminal, QStringLiteral("SrvNewCheckSaveTag"), {kOther, kCompany, 0})), saveTag + 1);
 }
