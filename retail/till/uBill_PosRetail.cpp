@@ -15,6 +15,8 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
+
+#include <QtCore/QScopeGuard>
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
 #include "core/login/Settings.h"
@@ -796,6 +798,9 @@ void TfrmBillPosRetail::tbSaveClick()
         return;
     }
     Saving = true;
+    // A server call that fails under the save ends it through the event loop's catch: the till
+    // must still take the next save.
+    const auto unlock = qScopeGuard([this] { Saving = false; });
     const double due = CashDue();
     if (ParseFloat(money_edit->text()) < due - 0.00001)
         money_edit->setText(RoundByKindText(3, due));

@@ -843,6 +843,24 @@ TEST_F(TillWindow, ARefusedSaveStoresNothingAndKeepsTheBill)
     }
 }
 
+// A save that a server call ends with an error (the program's event loop catches it and the
+// cashier was told) leaves the till ready: the next save goes through.
+TEST_F(TillWindow, ASaveEndedByAServerErrorLeavesTheTillReady)
+{
+    option(63); // the sale limits are asked of the server before the bill is sent
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    const QString cashier = LoginContext().UserID;
+    LoginContext().UserID = QStringLiteral("99999"); // a call in another operator's name is refused
+    EXPECT_THROW(f->tbSaveClick(), ServerError);
+    LoginContext().UserID = cashier;
+    EXPECT_FALSE(f->Saving);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 0);
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->tbSaveClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK")), 1) << answers.texts().join(u'|').toStdString();
+}
+
 TEST_F(TillWindow, ClosingAnEmptyTill)
 {
     struct Case {
