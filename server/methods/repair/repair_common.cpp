@@ -212,7 +212,8 @@ public:
             store::Sql cond;
             if (!condition(&cond))
                 return false;
-            out += QStringLiteral(" AND ") + cond;
+            // In brackets: an OR inside one condition must not reach the caller's conditions.
+            out += QStringLiteral(" AND (") + cond + QStringLiteral(")");
         }
         *filter = out;
         return true;

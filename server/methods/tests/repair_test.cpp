@@ -248,6 +248,8 @@ TEST_F(RepairMethods, FilterTextsBecomeBoundConditions)
         {QStringLiteral(" AND A.IndexID = 1 "), 0},
         {QStringLiteral(" And A.LongName like N'苏%'"), 1},
         {QStringLiteral(" And A.LongName = '沪F' OR 1 = 1"), -1},
+        // An OR stays inside its condition: the root and deleted records stay out.
+        {QStringLiteral(" And A.LongName = 'x' or A.LongName like '%'"), 2},
         {QStringLiteral(" And A.LongName like '%' ; DELETE FROM AAAABZI"), -1},
         {QStringLiteral(" And A.NoSuchColumn = 'x'"), -1},
         {QStringLiteral(" And B.LongName = 'x'"), -1},
