@@ -4,6 +4,7 @@
 #include "server/core/Method.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/store/Db.h"
+#include "server/store/Sql.h"
 
 #include <QDateTime>
 
@@ -66,21 +67,21 @@ void saveRemarks(Call& c)
             c.setResult(kBadInput);
             return;
         }
-    QString sets;
-    QVariantList binds;
+    store::Sql sets;
     if (order.billType == 251) {
         const QDateTime plan = QDateTime::fromString(c.text(3), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!c.text(3).isEmpty() && !plan.isValid()) {
             c.setResult(kBadInput);
             return;
         }
-        sets = QStringLiteral("PlanOverDate = ?, SenderName = ?, SenderMovePhone = ?, GuestMemo = ?");
-        binds << (c.text(3).isEmpty() ? QVariant() : QVariant(c.text(3))) << c.text(4) << c.text(5) << c.text(6);
+        sets = store::Sql(QStringLiteral("PlanOverDate = ?, SenderName = ?, SenderMovePhone = ?, GuestMemo = ?"),
+                          c.text(3).isEmpty() ? QVariant() : QVariant(c.text(3)), c.text(4), c.text(5), c.text(6));
     } else if (order.billType == 254) {
-        sets = QStringLiteral("DriverName = ?, DriverMovephone = ?, InsureAdventAddress = ?, BreakSite = ?, InsureOddsReason = ?");
-        binds << c.text(7) << c.text(8) << c.text(9) << c.text(10) << c.text(11);
+        sets = store::Sql(QStringLiteral("DriverName = ?, DriverMovephone = ?, InsureAdventAddress = ?, BreakSite = ?, InsureOddsReason = ?"),
+                          c.text(7), c.text(8), c.text(9), c.text(10), c.text(11));
     }
-    if (!sets.isEmpty() && !md::runQuiet(h, QStringLiteral("UPDATE AAAABYW SET %1 WHERE STBillID = ?").arg(sets), binds << billId))
+    const store::Sql update = QStringLiteral("UPDATE AAAABYW SET ") + sets + store::Sql(QStringLiteral(" WHERE STBillID = ?"), billId);
+    if (!sets.isEmpty() && !md::runQuiet(h, update.text(), update.values()))
         throw MethodError("SrvSaveRepairRemarks: the order could not be written");
     if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET Memo = ? WHERE BillID = ?"), {c.text(12), billId}))
         throw MethodError("SrvSaveRepairRemarks: the order could not be written");
@@ -136,8 +137,7 @@ void saveMasterLink(Call& c)
         c.setResult(kBadInput);
         return;
     }
-    QString sets = QStringLiteral("MasterCarID = ?, MasterBillID = ?, MasterInsureID = ?");
-    QVariantList binds{car, masterBill, person};
+    store::Sql sets(QStringLiteral("MasterCarID = ?, MasterBillID = ?, MasterInsureID = ?"), car, masterBill, person);
     if (order.billType == 254) {
         QString insurer = masterBill != 0
                               ? store::scalar(h, QStringLiteral("SELECT IFNULL(PClientID, '') FROM AAAABYW WHERE STBillID = ?"), {masterBill})
@@ -145,12 +145,11 @@ void saveMasterLink(Call& c)
                               : QString();
         if (insurer.trimmed().isEmpty() && car != 0)
             insurer = store::scalar(h, QStringLiteral("SELECT IFNULL(InsureID, '') FROM AAAABZI WHERE IndexID = ?"), {car}).toString();
-        if (!insurer.trimmed().isEmpty()) {
-            sets += QStringLiteral(", PClientID = ?");
-            binds << insurer;
-        }
+        if (!insurer.trimmed().isEmpty())
+            sets += store::Sql(QStringLiteral(", PClientID = ?"), insurer);
     }
-    if (!md::runQuiet(h, QStringLiteral("UPDATE AAAABYW SET %1 WHERE STBillID = ?").arg(sets), binds << billId))
+    const store::Sql update = QStringLiteral("UPDATE AAAABYW SET ") + sets + store::Sql(QStringLiteral(" WHERE STBillID = ?"), billId);
+    if (!md::runQuiet(h, update.text(), update.values()))
         throw MethodError("SrvSaveRepairMasterLink: the order could not be written");
     c.setResult(0);
 }

@@ -228,20 +228,18 @@ void repairExtract(Call& c)
         if (billColumn < 0)
             continue;
         values[billColumn] = QStringLiteral("?");
-        QString where = QStringLiteral("L.\"BillID\" = ?");
-        // A claim takes the lines its payer pays.
-        if (!letter.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("AccountTypeID")))
-            where += QStringLiteral(" AND L.AccountTypeID IN (SELECT IndexID FROM AAAABXD WHERE AccountCode = ?)");
-        QVariantList binds{id, source};
-        if (where.contains(QLatin1String("AccountCode")))
-            binds << letter;
         for (QString& v : values)
             if (v != QLatin1String("?"))
                 v = QStringLiteral("L.") + v;
-        if (!md::run("SrvRepairExtract", db,
-                     QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 L WHERE %4 ORDER BY L.BillDetailID")
-                         .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), where),
-                     binds)) {
+        // The new order's id is the `?` of the copied columns, the source's the first condition's.
+        store::Sql insert = store::Sql(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %1 L WHERE L.\"BillID\" = ?")
+                                           .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+                                       id, source);
+        // A claim takes the lines its payer pays.
+        if (!letter.isEmpty() && md::hasColumnCached(db, table, QStringLiteral("AccountTypeID")))
+            insert += store::Sql(QStringLiteral(" AND L.AccountTypeID IN (SELECT IndexID FROM AAAABXD WHERE AccountCode = ?)"), letter);
+        insert += QStringLiteral(" ORDER BY L.BillDetailID");
+        if (!md::run("SrvRepairExtract", db, insert.text(), insert.values())) {
             refuse();
             return;
         }
