@@ -129,6 +129,11 @@ TEST_F(SellBuyWindowTest, SampleReceiptSendsTheSixtyMasterValuesOfPostAndDraft)
         ASSERT_EQ(values.size(), 60);
         expectRecord(values, master, post, post ? "post master" : "draft master");
     }
+    // Opened from a draft: the draft save replaces it, the post names it (its transfer marks go along).
+    f->BillID = 77;
+    f->BillState = QLatin1Char('B');
+    for (bool post : {true, false})
+        EXPECT_EQ(BuildMasterValues(f->CollectHeader(post), post).value(2).toInt(), 77) << (post ? "post" : "draft");
 }
 
 TEST_F(SellBuyWindowTest, SampleReceiptSendsSeventyTwoValuesPerLineInOrder)
