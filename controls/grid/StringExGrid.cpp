@@ -297,15 +297,29 @@ void TStringExGrid::scheduleContentsFit()
 {
     // The fit of a list's layout was made on its captions before it had rows or its frame's
     // width: once both are there (the load and the show run on), it is made again, on the rows
-    // of the first screen (those its painting makes anyway). A grid being typed into keeps its
-    // columns still.
+    // of the first screen (those its painting makes anyway). A grid being typed into (a bill's
+    // lines, the till's) only widens a column whose new text is wider: it never narrows under
+    // the user's hands.
     if (!fitsContents_ || contentsFitPending_)
         return;
     contentsFitPending_ = true;
     QTimer::singleShot(0, this, [this] {
         contentsFitPending_ = false;
-        if (fitsContents_ && (ReadOnly() || Options().has(goRowSelect) || !Options().has(goEditing)))
-            AutoFitColWidths(qMax(1, VisibleRowCount() + 1));
+        if (!fitsContents_)
+            return;
+        const int rows = qMax(1, VisibleRowCount() + 1);
+        if (ReadOnly() || Options().has(goRowSelect) || !Options().has(goEditing)) {
+            AutoFitColWidths(rows);
+            return;
+        }
+        for (int col = FixedCols(); col < ColCount() && col < GridCols().Count(); ++col) {
+            const int before = GetColWidths(col);
+            if (GridCol(col)->IsSystemID || before <= 0)
+                continue;
+            FitColumnWidth(col, rows);
+            if (GetColWidths(col) < before)
+                SetColWidths(col, before);
+        }
     });
 }
 
@@ -334,6 +348,8 @@ void TStringExGrid::SetCells(int col, int row, const QString& text)
         adjustTotal(col, store_->View(col, row), text);
     store_->SetText(col, row, text);
     InvalidateCell(col, row);
+    if (fitsContents_ && !text.isEmpty() && Options().has(goEditing) && !ReadOnly())
+        scheduleContentsFit();
     if (col == Col() && row == Row() && EditUpdate == 0 && InplaceEditor() && InplaceEditor()->isVisible() &&
         EditorMode())
         InplaceEditor()->UpdateContents();

@@ -545,6 +545,30 @@ TEST_F(TillWindow, GoodsAreFoundByCodeBarcodePinyinOrName)
     }
 }
 
+// A line's goods name is read whole: its column widens to it once the line is there, and no
+// column narrows below the caption it opened with.
+TEST_F(TillWindow, ALinesLongNameWidensItsColumn)
+{
+    insert(QStringLiteral("AAAAAFT"), {{"CodeName", "P009"}, {"LongName", "全合成机油五升装加强型号"}, {"PriceRetail", 9}});
+    TfrmBillPosRetail* f = open(117);
+    ScopedMessageAnswers none;
+    TStringExGrid* g = f->MainGrid;
+    std::vector<int> opened;
+    for (int col = 0; col < g->ColCount(); ++col)
+        opened.push_back(g->GetColWidths(col));
+    scan(*f, QStringLiteral("P009"));
+    ASSERT_EQ(f->cell(2, 1), QStringLiteral("全合成机油五升装加强型号"));
+    int name = -1;
+    for (int col = 0; col < g->ColCount() && col < g->GridCols().Count(); ++col)
+        if (g->GridCol(col)->Caption() == QStringLiteral("商品名称"))
+            name = col;
+    ASSERT_GE(name, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->GetColWidths(name) >= QFontMetrics(g->font()).horizontalAdvance(f->cell(2, 1)); }, 5000))
+        << g->GetColWidths(name);
+    for (int col = 0; col < g->ColCount(); ++col)
+        EXPECT_GE(g->GetColWidths(col), opened[size_t(col)]) << col;
+}
+
 TEST_F(TillWindow, UnknownGoodsAreRefusedAndNothingIsAdded)
 {
     TfrmBillPosRetail* f = open(117);
