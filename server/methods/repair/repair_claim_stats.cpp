@@ -97,8 +97,10 @@ void ordersWithoutClaimList(Call& c)
             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID WHERE B.BillType IN (251, 255) AND ")
             .arg(QLatin1String(kRepairInDay), QLatin1String(amount)) +
         QLatin1String(kRepairLive) + QStringLiteral(" AND %1 > 0").arg(QLatin1String(amount)) +
-        store::Sql(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AAAAABG CB JOIN AAAABYW CY ON CY.STBillID = CB.BillID "
-                                  "WHERE CB.BillType = ? AND CY.RepairBillID = B.BillID AND IFNULL(CB.Abolish, 'F') <> 'T' "
+        // The orders claims were made from, read once: asked per order, the claims were read
+        // again for every live bill.
+        store::Sql(QStringLiteral(" AND B.BillID NOT IN (SELECT CY.RepairBillID FROM AAAAABG CB JOIN AAAABYW CY ON CY.STBillID = CB.BillID "
+                                  "WHERE CB.BillType = ? AND CY.RepairBillID IS NOT NULL AND IFNULL(CB.Abolish, 'F') <> 'T' "
                                   "AND IFNULL(CB.OldAbolish, 'F') <> 'T')"),
                    type) +
         w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));

@@ -174,24 +174,38 @@ TEST_F(LookupPlans, EachLookupOfGoodsPartnersCardsAndPlatesSearchesAnIndex)
     }
 }
 
-// The due maintenance reminders find the day each car last had each item once for all plans: a
-// subquery per plan read every line of its item, for each of the year's plans.
-TEST_F(LookupPlans, TheDueRemindersReadTheRepairItemsOnceForAllPlans)
+// The workshop lists that look the orders' other rows up read them once for the whole list: a
+// subquery per row read them again for every row (the due reminders every line of the plan's
+// item for each plan; the orders without a claim every claim for each bill).
+TEST_F(LookupPlans, TheWorkshopListsReadOtherRowsOnceForTheWholeList)
 {
-    qint64 result = -999;
-    const QStringList statements = statementsOf([&] { result = code(call(*admin, 10162, {QString(), QString(), 0, 0, QString(), 5, 0})); });
-    EXPECT_EQ(result, 0);
-    int looked = 0;
-    for (const QString& sql : statements) {
-        if (!sql.contains(QLatin1String("AAAABZQ")) || !sql.contains(QLatin1String("AAAABXQ")))
-            continue;
-        ++looked;
-        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
-        while (plan.step())
-            EXPECT_FALSE(plan.text(3).contains(QLatin1String("CORRELATED"))) << plan.text(3).toStdString() << "\n" << sql.toStdString();
+    const QString none;
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+        const char* reads; // a text only the list's statement has
+    } cases[] = {
+        {"due reminders", 10162, {none, none, 0, 0, none, 5, 0}, "AAAABZQ P"},
+        {"orders without an insurance claim", 10178, {none, none, QStringLiteral("B"), none, none, none, none, none, 0, 0}, "AAAABYW CY"},
+        {"orders without a warranty claim", 10178, {none, none, QStringLiteral("S"), none, none, none, none, none, 0, 0}, "AAAABYW CY"},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -999;
+        const QStringList statements = statementsOf([&] { result = code(call(*admin, c.disp, c.args)); });
+        EXPECT_EQ(result, 0) << c.what;
+        int looked = 0;
+        for (const QString& sql : statements) {
+            if (!sql.contains(QLatin1String(c.reads)))
+                continue;
+            ++looked;
+            store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            ASSERT_TRUE(plan.ok()) << c.what << ": " << plan.error().toStdString();
+            while (plan.step())
+                EXPECT_FALSE(plan.text(3).contains(QLatin1String("CORRELATED"))) << c.what << ": " << plan.text(3).toStdString();
+        }
+        EXPECT_EQ(looked, 1) << c.what;
     }
-    EXPECT_EQ(looked, 1);
 }
 
 // The barcode lookups read the trimmed index, yet match as before: the code typed is trimmed, a
