@@ -270,7 +270,11 @@ TfrmMainWindow::TfrmMainWindow(QWidget* parent) : QMainWindow(parent)
                                  && (!m_frontHistory.first() || m_frontHistory.first()->isHidden() || !open.contains(m_frontHistory.first()));
         m_frontHistory.removeIf([&open](const QPointer<QMdiSubWindow>& w) { return !w || w->isHidden() || !open.contains(w); });
         if (frontClosed && !m_frontHistory.isEmpty() && m_frontHistory.first() != active) {
-            m_mdi->setActiveSubWindow(m_frontHistory.first());
+            // After the area's own activation is done, or that one would end on top.
+            QTimer::singleShot(0, m_mdi, [this, back = m_frontHistory.first()] {
+                if (back && !back->isHidden() && m_mdi->subWindowList().contains(back))
+                    m_mdi->setActiveSubWindow(back);
+            });
             return;
         }
         m_frontHistory.removeAll(active);

@@ -1753,9 +1753,10 @@ TEST_F(ShellFlow, AClosedWindowTakesItsTabAndGivesTheFrontBackToTheOneBeforeIt)
         EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 5000)) << c.what << ": the frame stays";
         EXPECT_EQ(area->subWindowList().size(), 2) << c.what;
         EXPECT_EQ(tabs->count(), 2) << c.what << ": its tab stays";
-        EXPECT_EQ(area->activeSubWindow(), frames[1]) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == frames[1]; }, 5000)) << c.what;
         EXPECT_EQ(tabs->currentIndex(), 1) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return frames[1]->isMaximized(); }, 5000)) << c.what;
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).value(1), frames[1]) << c.what << ": another window over it";
         for (QMdiSubWindow* sub : area->subWindowList())
             delete sub;
     }
