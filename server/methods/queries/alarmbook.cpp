@@ -32,11 +32,10 @@ QString alarmDay(const QString& text)
 // alarm is about; `from` and `where` select the alarms with `binds`. Active alarms leave out
 // those cancelled or delayed; the list of delay records joins them with their reason and date.
 void prepareAlarms(Call& c, int kind, bool delayed, const QString& select, const QString& object, const QString& from,
-                   const QString& where, const QVariantList& binds, const QString& today, const QString& order)
+                   const store::Sql& condition, const QString& today, const QString& order)
 {
     store::Db& db = requireDb(c);
     const QString company = c.text(1);
-    const store::Sql condition(where, binds);
     store::Sql sql;
     if (delayed) {
         sql = store::Sql(QStringLiteral("SELECT %1, D.IndexID AS DelayID, D.DelayMode, D.DelayDate FROM %2 "
@@ -70,19 +69,17 @@ void overdueBills(Call& c)
         "- IFNULL((SELECT SUM(ABS(L.SumTo)) FROM (SELECT BillID, GatheringBillID, SumTo, InvMode FROM AAAAADD UNION ALL "
         "SELECT BillID, GatheringBillID, SumTo, InvMode FROM AAAACDH) L JOIN AAAAABG G ON G.BillID = L.GatheringBillID "
         "WHERE L.BillID = B.BillID AND G.Draft = 2 AND G.BillID <> B.BillID AND IFNULL(L.InvMode, '') <> 'I'), 0))");
-    QString where = QStringLiteral("B.Draft = 2 AND B.BillType = ? AND B.ToDate IS NOT NULL AND date(B.ToDate) < ? "
-                                   "AND (B.CompanyID = ? OR ? = '') AND %1 > 0.005").arg(owed);
-    QVariantList binds{sales ? 115 : 112, today, c.text(1), c.text(1)};
-    if (!c.text(6).isEmpty()) {
-        where += QStringLiteral(" AND B.ClientID = ?");
-        binds << c.text(6);
-    }
+    store::Sql where(QStringLiteral("B.Draft = 2 AND B.BillType = ? AND B.ToDate IS NOT NULL AND date(B.ToDate) < ? "
+                                    "AND (B.CompanyID = ? OR ? = '') AND %1 > 0.005").arg(owed),
+                     sales ? 115 : 112, today, c.text(1), c.text(1));
+    if (!c.text(6).isEmpty())
+        where += store::Sql(QStringLiteral(" AND B.ClientID = ?"), c.text(6));
     prepareAlarms(c, sales ? 5 : 6, c.integer(4) == 1,
                   QStringLiteral("B.BillID, B.BillType, B.Number AS number, B.Number, IFNULL(P.LongName, '') AS LongName, "
                                  "ABS(B.SumTo) AS SumTo, date(B.ToDate) AS gatheringdate, date(B.ToDate) AS GatheringDate, "
                                  "%1 AS ReceiveSumTo").arg(owed),
                   QStringLiteral("B.BillID"), QStringLiteral("AAAAABG B LEFT JOIN AAAAABY P ON P.SelfID = B.ClientID"), where,
-                  binds, today, QStringLiteral("B.ToDate, B.BillID"));
+                  today, QStringLiteral("B.ToDate, B.BillID"));
 }
 
 // 1143 SrvPartnerLimitAlarm: user, company, list flag, side (0 receivable, 1 payable), business
@@ -98,7 +95,7 @@ void partnerLimitAlarm(Call& c)
     prepareAlarms(c, receive ? 7 : 8, c.integer(2) == 1,
                   QStringLiteral("P.SelfID, P.CodeName, P.LongName, W.%1, W.%2").arg(sum, limit), QStringLiteral("P.SelfID"),
                   QStringLiteral("AAAAABW W JOIN AAAAABY P ON P.SelfID = W.ClientID"),
-                  QStringLiteral("W.CompanyID = ? AND W.%1 > 0 AND W.%2 > W.%1").arg(limit, sum), {c.text(1)},
+                  store::Sql(QStringLiteral("W.CompanyID = ? AND W.%1 > 0 AND W.%2 > W.%1").arg(limit, sum), c.text(1)),
                   alarmDay(c.text(4)), QStringLiteral("P.CodeName"));
 }
 
@@ -121,9 +118,10 @@ void dueOrders(Call& c)
                                  "IFNULL(B.summary, '') AS Summary"),
                   QStringLiteral("B.BillID"),
                   QStringLiteral("AAAAABJ B LEFT JOIN AAAAABY P ON P.SelfID = B.ClientID LEFT JOIN AAAAADG E ON E.SelfID = B.PersonID"),
-                  QStringLiteral("B.BillType = ? AND IFNULL(B.Draft, 0) = 0 AND B.ToDate IS NOT NULL AND date(B.ToDate) <= ? "
-                                 "AND IFNULL(B.OrderOver, 0) = 0 AND IFNULL(B.UserOver, 0) = 0 AND (B.CompanyID = ? OR ? = '')"),
-                  {billType, today, c.text(1), c.text(1)}, today, QStringLiteral("B.ToDate, B.BillID"));
+                  store::Sql(QStringLiteral("B.BillType = ? AND IFNULL(B.Draft, 0) = 0 AND B.ToDate IS NOT NULL AND date(B.ToDate) <= ? "
+                                            "AND IFNULL(B.OrderOver, 0) = 0 AND IFNULL(B.UserOver, 0) = 0 AND (B.CompanyID = ? OR ? = '')"),
+                             billType, today, c.text(1), c.text(1)),
+                  today, QStringLiteral("B.ToDate, B.BillID"));
 }
 
 // 30021 SrvPartnerDocExpiry: user, company, list flag, kind (0 licences, 1 business licences,
@@ -144,10 +142,11 @@ void partnerDocExpiry(Call& c)
                                  "PD.LegalPerson, PD.ContractName, PD.ContractNo, date(PD.ContractDate) AS ContractDate, "
                                  "date(PD.LicensingDate) AS LicensingDate, date(PD.ValidDate) AS ValidDate"),
                   QStringLiteral("PD.ClientID"), QStringLiteral("SRV_PartnerDocument PD LEFT JOIN AAAAABY P ON P.SelfID = PD.ClientID"),
-                  QStringLiteral("(%1) AND PD.ValidDate IS NOT NULL AND date(PD.ValidDate) <= date(?, '+%2 days')")
-                      .arg(QLatin1String(present[kind]))
-                      .arg(kExpiryWarningDays),
-                  {today}, today, QStringLiteral("PD.ValidDate"));
+                  store::Sql(QStringLiteral("(%1) AND PD.ValidDate IS NOT NULL AND date(PD.ValidDate) <= date(?, '+%2 days')")
+                                 .arg(QLatin1String(present[kind]))
+                                 .arg(kExpiryWarningDays),
+                             today),
+                  today, QStringLiteral("PD.ValidDate"));
 }
 
 // 3069 SrvCertificateExpiry: user, company, list flag, kind (16-29 partner certificates, 30-32
@@ -187,11 +186,12 @@ void certificateExpiry(Call& c)
     const QString today = alarmDay(c.text(4));
     prepareAlarms(c, kind, c.integer(2) == 1, columns.join(QStringLiteral(", ")), QStringLiteral("A.SelfID"),
                   table + QStringLiteral(" A"),
-                  QStringLiteral("A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0 AND IFNULL(A.deleted, 0) = 0 AND "
-                                 "A.%1 IS NOT NULL AND A.%1 <> '' AND date(A.%1) <= date(?, '+%2 days')")
-                      .arg(column)
-                      .arg(kExpiryWarningDays),
-                  {today}, today, QStringLiteral("A.%1").arg(column));
+                  store::Sql(QStringLiteral("A.SelfID <> '00000' AND IFNULL(A.NodeSum, 0) = 0 AND IFNULL(A.deleted, 0) = 0 AND "
+                                            "A.%1 IS NOT NULL AND A.%1 <> '' AND date(A.%1) <= date(?, '+%2 days')")
+                                 .arg(column)
+                                 .arg(kExpiryWarningDays),
+                             today),
+                  today, QStringLiteral("A.%1").arg(column));
 }
 
 // 1049 SrvAlarmState: user, company, operation, delay record, kind, record, mode, date, var

@@ -444,18 +444,14 @@ bool agingGoodsAges(Call& c, const QString& froms, const QString& cutOff, const 
     // (a text day by its bytes, a number below every text day, a null or a blob never): SQLite
     // compares the DATETIME column with a text anew on every row, which costs more than reading
     // them, and a grouping by goods and band costs a sort of every row.
-    QString where = QStringLiteral("J.StockKind = 0");
-    QVariantList binds;
-    if (!mqAllCompanies(company)) {
-        where += QStringLiteral(" AND J.CompanyID = ?");
-        binds << company;
-    }
-    if (!allStocks) {
-        where += QStringLiteral(" AND J.StockID = ?");
-        binds << warehouse;
-    }
-    store::Stmt q(h, QStringLiteral("SELECT J.WareID, J.Date, J.Quantity, J.SumTo FROM SRV_StockMove J WHERE ") + where);
-    q.bindAll(binds);
+    store::Where where;
+    where.add(QStringLiteral("J.StockKind = 0"));
+    if (!mqAllCompanies(company))
+        where.add(QStringLiteral("J.CompanyID = ?"), company);
+    if (!allStocks)
+        where.add(QStringLiteral("J.StockID = ?"), warehouse);
+    store::Stmt q(h, QStringLiteral("SELECT J.WareID, J.Date, J.Quantity, J.SumTo FROM SRV_StockMove J WHERE ") + where.text());
+    q.bindAll(where.values());
     // Band -1: the outflow up to the cut-off; k: the inflow of section k; -2: anything else.
     const auto bandOf = [&](sqlite3_stmt* st) -> int {
         const int type = sqlite3_column_type(st, 1);

@@ -199,12 +199,10 @@ void prepareOpeningStock(Call& c)
         classId = md::kRoot;
     const int cost = md::holdsRight(c, kCostRight, 1) ? 1 : 0;
 
-    QVariantList binds{company, company, anyAsEmpty(c.text(4)), anyAsEmpty(c.text(4)), anyAsEmpty(c.text(5)), anyAsEmpty(c.text(5))};
-    const QString lines = QStringLiteral(
-        "WITH l AS (SELECT WareID, SUM(Quantity) AS q, SUM(ReferQuantity) AS r, SUM(SumTo) AS s FROM AAAAAFB "
-        "WHERE (? = '' OR CompanyID = ?) AND (? = '' OR StockID = ?) AND (? = '' OR PositionID = ?) GROUP BY WareID) ");
-    QString sql = lines
-                  + QStringLiteral(
+    const store::Sql lines(QStringLiteral("WITH l AS (SELECT WareID, SUM(Quantity) AS q, SUM(ReferQuantity) AS r, SUM(SumTo) AS s FROM AAAAAFB "
+                                          "WHERE (? = '' OR CompanyID = ?) AND (? = '' OR StockID = ?) AND (? = '' OR PositionID = ?) GROUP BY WareID) "),
+                           company, company, anyAsEmpty(c.text(4)), anyAsEmpty(c.text(4)), anyAsEmpty(c.text(5)), anyAsEmpty(c.text(5)));
+    store::Sql goods(QStringLiteral(
                         "SELECT %1, 0 AS NodeSum, COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n "
                         "WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '') AS UnitName0, 1.0 AS UnitRate0, "
                         "IFNULL(u1.UnitName, '') AS UnitName1, IFNULL(u1.UnitRate, 0) AS UnitRate1, "
@@ -219,30 +217,28 @@ void prepareOpeningStock(Call& c)
                         "LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3 "
                         "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
                         "AND IFNULL(g.IsServiceWare, 0) = 0 AND (? = 1 OR g.ParentID = ?) AND ")
-                        .arg(QLatin1String(kOpeningGoodsColumns));
-    binds << cost << cost << (list ? 1 : 0) << classId;
+                         .arg(QLatin1String(kOpeningGoodsColumns)),
+                     cost, cost, list ? 1 : 0, classId);
     const QStringList search{c.text(7), c.text(8), c.text(9), c.text(10), c.text(11), c.text(12), c.text(13), c.text(14)};
-    const store::Where searchWhere = goodsSearchCondition(search);
-    sql += searchWhere.text();
-    binds += searchWhere.values();
+    goods += goodsSearchCondition(search).sql();
+    store::Sql sql;
     if (!list) {
         // The subclasses of the level first, each with the sums of every goods below it (a class
         // has no units, costing or price of its own).
-        sql = lines
-              + QStringLiteral("SELECT * FROM (SELECT %1, 1 AS NodeSum, '' AS UnitName0, 0.0 AS UnitRate0, '' AS UnitName1, "
+        const store::Sql classes(QStringLiteral("SELECT * FROM (SELECT %1, 1 AS NodeSum, '' AS UnitName0, 0.0 AS UnitRate0, '' AS UnitName1, "
                                "0.0 AS UnitRate1, '' AS UnitName2, 0.0 AS UnitRate2, '' AS UnitName3, 0.0 AS UnitRate3, "
                                "0 AS CostingMode, IFNULL(SUM(l.q), 0) AS Quantity, IFNULL(SUM(l.r), 0) AS ReferQuantity, "
                                "0.0 AS Price, CASE WHEN ? = 1 THEN IFNULL(SUM(l.s), 0) ELSE 0 END AS SumTo "
                                "FROM AAAAAFT g LEFT JOIN l ON substr(l.WareID, 1, length(g.SelfID)) = g.SelfID "
                                "WHERE g.ParentID = ? AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) > 0 "
                                "AND IFNULL(g.deleted, 0) = 0 GROUP BY g.SelfID ORDER BY g.SelfID) UNION ALL SELECT * FROM (")
-                    .arg(QLatin1String(kOpeningGoodsColumns))
-              + sql.mid(lines.size()) + QStringLiteral(" ORDER BY g.SelfID)");
-        binds = QVariantList(binds.mid(0, 6)) + QVariantList{cost, classId} + binds.mid(6);
+                                     .arg(QLatin1String(kOpeningGoodsColumns)),
+                                 cost, classId);
+        sql = lines + classes + goods + QStringLiteral(" ORDER BY g.SelfID)");
     } else {
-        sql += QStringLiteral(" ORDER BY g.SelfID");
+        sql = lines + goods + QStringLiteral(" ORDER BY g.SelfID");
     }
-    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, binds, "opening stock list");
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql.text(), sql.values(), "opening stock list");
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -331,20 +327,19 @@ bool referRefused(sqlite3* h, const QString& goods, double refer)
 }
 
 // The line's serials, none twice and none already held for the goods in `openingTable` outside
-// the line's own key, nor in `liveTable`. `ownWhere` binds goods, then the line's key.
+// the line's own key, nor in `liveTable`.
 bool serialsFree(sqlite3* h, const QList<QPair<QString, QString>>& serials, const char* openingTable, const char* liveTable,
-                 const QString& goods, const QString& ownKey, const QVariantList& keyBinds)
+                 const QString& goods, const store::Sql& ownKey)
 {
     QSet<QString> seen;
     for (const auto& p : serials) {
         if (seen.contains(p.first))
             return false;
         seen.insert(p.first);
-        QVariantList binds{goods, p.first};
-        binds << keyBinds;
-        if (store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? AND SerialNo = ? AND NOT (%2)").arg(QLatin1String(openingTable), ownKey),
-                          binds)
-                .isValid()
+        const store::Sql held = store::Sql(QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? AND SerialNo = ? AND NOT (").arg(QLatin1String(openingTable)),
+                                           goods, p.first)
+                                + ownKey + QStringLiteral(")");
+        if (store::scalar(h, held.text(), held.values()).isValid()
             || store::scalar(h, QStringLiteral("SELECT 1 FROM %1 WHERE WareID = ? AND SerialNo = ?").arg(QLatin1String(liveTable)),
                              {goods, p.first})
                    .isValid())
@@ -465,8 +460,8 @@ void saveOpeningConsignment(Call& c)
         return c.setResult(-130);
     const bool clears = std::abs(qty) < 1e-9 && std::abs(gross) < 1e-9 && std::abs(cost) < 1e-9;
     const auto serials = clears ? QList<QPair<QString, QString>>() : SerialPairs(c.text(16));
-    const QString own = QStringLiteral("StockID = ? AND CompanyID = ? AND ClientID = ?");
-    if (!serialsFree(h, serials, "AAAACDW", "AAAACDV", goods, own, {stock, company, partner}))
+    const store::Sql own(QStringLiteral("StockID = ? AND CompanyID = ? AND ClientID = ?"), stock, company, partner);
+    if (!serialsFree(h, serials, "AAAACDW", "AAAACDV", goods, own))
         return c.setResult(-52);
     const QVariantList key{company, stock, partner, goods};
     const QString where = QStringLiteral("CompanyID = ? AND StockID = ? AND ClientID = ? AND WareID = ?");
@@ -554,13 +549,11 @@ void prepareLendBorrowLines(Call& c)
 
 bool deleteLendBorrow(sqlite3* h, const QString& company, const QString& stock, const QString& partner, const QString& goods)
 {
-    const QVariantList key{company, stock, partner, goods};
-    const QString where = QStringLiteral("CompanyID = ? AND StockID = ? AND ClientID = ? AND (? = '' OR WareID = ?5)");
-    QVariantList binds = key;
-    binds << goods;
-    return runQuiet(h, QStringLiteral("DELETE FROM AAAAAEG WHERE IndexID IN (SELECT IndexID FROM AAAAAEF WHERE %1)").arg(where), binds)
-           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEF WHERE ") + where, binds)
-           && runQuiet(h, QStringLiteral("DELETE FROM AAAACDU WHERE ") + where, binds);
+    const store::Sql where(QStringLiteral("CompanyID = ? AND StockID = ? AND ClientID = ? AND (? = '' OR WareID = ?5)"), company, stock, partner,
+                           goods, goods);
+    return runQuiet(h, QStringLiteral("DELETE FROM AAAAAEG WHERE IndexID IN (SELECT IndexID FROM AAAAAEF WHERE %1)").arg(where.text()), where.values())
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAAAEF WHERE ") + where.text(), where.values())
+           && runQuiet(h, QStringLiteral("DELETE FROM AAAACDU WHERE ") + where.text(), where.values());
 }
 
 // (1061) user, company, partner, goods, pseudo partner ID, var result: the partner's opening
@@ -612,8 +605,8 @@ void saveLendBorrowLine(Call& c)
     const auto serials = SerialPairs(c.text(9));
     // The partner's own serials of the goods are the line's: a save replaces them, and the
     // entry window sends its loaded lines again before 1038 replaces the old ones.
-    const QString own = QStringLiteral("CompanyID = ? AND ClientID = ?");
-    if (!serialsFree(h, serials, "AAAACDU", "AAAACDT", goods, own, {company, partner}))
+    const store::Sql own(QStringLiteral("CompanyID = ? AND ClientID = ?"), company, partner);
+    if (!serialsFree(h, serials, "AAAACDU", "AAAACDT", goods, own))
         return c.setResult(-52);
     if (!deleteLendBorrow(h, company, stock, partner, goods))
         return c.setResult(-2);

@@ -38,9 +38,9 @@ bool priceInRange(double v)
 
 // One listing row per goods or class: the prices, the goods' cost and stock over the company's
 // warehouses, and the base unit's name.
-QString priceListSql(const QString& where, const QString& order)
+store::Sql priceListSql(const QString& company, const store::Sql& where, const QString& order)
 {
-    return QStringLiteral(
+    return store::Sql(QStringLiteral(
                "SELECT G.SelfID, G.ParentID, G.NodeIndex, IFNULL(G.NodeSum, 0) AS NodeSum, G.CodeName, G.LongName, "
                "G.Standard AS STANDARD, G.WareType AS WareTYPE, G.ProducingArea, "
                "COALESCE(NULLIF(G.UnitName0, ''), (SELECT U.LongName FROM AAAAAFN U WHERE U.SelfID = G.UnitID), '') AS UnitName0, "
@@ -52,25 +52,27 @@ QString priceListSql(const QString& where, const QString& order)
                "G.IntoPrice, G.IntoPriceHis, G.IntoPrice1, G.IntoPrice2, G.IntoPrice3 "
                "FROM AAAAAFT G LEFT JOIN (SELECT WareID, SUM(Quantity) AS Quantity, SUM(SumTo) AS SumTo FROM AAAAAEY "
                "WHERE CompanyID = ? OR ? = '' GROUP BY WareID) S ON S.WareID = G.SelfID "
-               "WHERE G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0 AND %1 ORDER BY %2")
-        .arg(where, order);
+               "WHERE G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0 AND "),
+                      company, company)
+           + where + QStringLiteral(" ORDER BY ") + order;
 }
 
 // The six condition texts (code, name, type, standard, producing area, unit) as LIKE filters.
-void addConditions(Call& c, int first, QString& where, QVariantList& binds)
+store::Sql likeConditions(Call& c, int first)
 {
     static const char* const kColumns[] = {"G.CodeName", "G.LongName", "G.WareType", "G.Standard", "G.ProducingArea",
                                            "G.UnitName0"};
+    store::Sql where;
     for (int i = 0; i < 6; ++i) {
         const QString t = c.text(first + i).trimmed();
         if (t.isEmpty())
             continue;
-        where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kColumns[i]));
         QString like = t;
         like.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
         like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        binds << QLatin1Char('%') + like + QLatin1Char('%');
+        where += store::Sql(QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kColumns[i])), QLatin1Char('%') + like + QLatin1Char('%'));
     }
+    return where;
 }
 
 bool anyCondition(Call& c, int first)
@@ -97,27 +99,23 @@ void listPrices(Call& c, int conditionsAt, bool compare)
     if (!isClass && !node.isValid())
         return c.setResult(-2);
     const QString company = c.text(1);
-    QVariantList binds{company, company};
-    QString where;
+    store::Sql where;
     if (!isClass) {
-        where = QStringLiteral("G.SelfID = ?");
-        binds << entry;
+        where = store::Sql(QStringLiteral("G.SelfID = ?"), entry);
     } else if (compare || anyCondition(c, conditionsAt)) {
-        where = QStringLiteral("IFNULL(G.NodeSum, 0) = 0");
-        if (entry != md::kRoot) {
-            where += QStringLiteral(" AND G.SelfID LIKE ? ESCAPE '\\'");
-            binds << entry + QLatin1Char('%');
-        }
+        where = store::Sql(QStringLiteral("IFNULL(G.NodeSum, 0) = 0"));
+        if (entry != md::kRoot)
+            where += store::Sql(QStringLiteral(" AND G.SelfID LIKE ? ESCAPE '\\'"), entry + QLatin1Char('%'));
     } else {
-        where = QStringLiteral("G.ParentID = ?");
-        binds << entry;
+        where = store::Sql(QStringLiteral("G.ParentID = ?"), entry);
     }
-    addConditions(c, conditionsAt, where, binds);
+    where += likeConditions(c, conditionsAt);
     if (compare)
         where += QStringLiteral(" AND G.IntoPrice <> 0 AND G.IntoPriceHis <> 0");
     const QString order = compare ? QStringLiteral("ABS(G.IntoPrice - G.IntoPriceHis) DESC, G.SelfID")
                                   : QStringLiteral("IFNULL(G.NodeSum, 0) > 0 DESC, G.NodeIndex, G.SelfID");
-    const int n = md::prepareRows(c, kQueryProvider, db.handle(), priceListSql(where, order), binds, "price list");
+    const store::Sql sql = priceListSql(company, where, order);
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql.text(), sql.values(), "price list");
     c.setResult(n < 0 ? -1 : n == 0 ? -2 : 0);
 }
 
@@ -132,14 +130,18 @@ void writePrices(Call& c, bool withPurchase)
                    {goods})
              .isValid())
         return c.setResult(-1);
-    QStringList sets;
-    QVariantList binds;
+    // Each column set with its value, in the order the calls run.
+    store::Sql sets;
+    const auto set = [&](const store::Sql& one) {
+        if (!sets.isEmpty())
+            sets += QStringLiteral(", ");
+        sets += one;
+    };
     const auto take = [&](const PriceArg& a) {
         const double v = c.arg(a.pos).toDouble();
         if (!priceInRange(v))
             return false;
-        sets << QStringLiteral("%1 = ?").arg(QLatin1String(a.column));
-        binds << v;
+        set(store::Sql(QStringLiteral("%1 = ?").arg(QLatin1String(a.column)), v));
         return true;
     };
     for (const PriceArg& a : kSalePrices)
@@ -147,15 +149,14 @@ void writePrices(Call& c, bool withPurchase)
             return c.setResult(-1);
     if (withPurchase && md::holdsRight(c, kPurchasePriceRight, 1)) {
         // The previous purchase price follows a changed latest one.
-        sets << QStringLiteral("IntoPriceHis = CASE WHEN IntoPrice <> ? THEN IntoPrice ELSE IntoPriceHis END");
-        binds << c.arg(17).toDouble();
+        set(store::Sql(QStringLiteral("IntoPriceHis = CASE WHEN IntoPrice <> ? THEN IntoPrice ELSE IntoPriceHis END"), c.arg(17).toDouble()));
         for (const PriceArg& a : kPurchasePrices)
             if (!take(a))
                 return c.setResult(-1);
     }
-    binds << goods;
-    store::Stmt up(db.handle(), QStringLiteral("UPDATE AAAAAFT SET %1 WHERE SelfID = ?").arg(sets.join(QStringLiteral(", "))));
-    up.bindAll(binds);
+    const store::Sql update = QStringLiteral("UPDATE AAAAAFT SET ") + sets + store::Sql(QStringLiteral(" WHERE SelfID = ?"), goods);
+    store::Stmt up(db.handle(), update.text());
+    up.bindAll(update.values());
     up.step();
     c.setResult(up.error().isEmpty() ? 0 : -1);
 }
@@ -189,9 +190,9 @@ void warePriceCompare(Call& c)
 // ---- price tracking ---------------------------------------------------------------------------
 
 // Goods, partner and unit of a tracked pair; both sides are read into one row.
-QString trackSql(const QString& where)
+store::Sql trackSql(const store::Sql& where)
 {
-    return QStringLiteral(
+    return store::Sql::fill(QStringLiteral(
                "SELECT T.WareID AS WareId, T.ClientID, T.UnitID, IFNULL(B.CodeName, '') AS BCodeName, "
                "IFNULL(B.LongName, '') AS BLongName, IFNULL(G.CodeName, '') AS PCodeName, IFNULL(G.LongName, '') AS PLongName, "
                "IFNULL(U.LongName, '') AS ULongName, IFNULL(G.Standard, '') AS Standard, IFNULL(G.WareType, '') AS WareType, "
@@ -204,26 +205,21 @@ QString trackSql(const QString& where)
                "IFNULL(MAX(CASE WHEN T.Side = 2 THEN T.Date END), '') AS SellDate, MAX(IFNULL(T.IsPrint, 0)) AS IsPrint "
                "FROM SRV_PriceTrack T LEFT JOIN AAAAAFT G ON G.SelfID = T.WareID LEFT JOIN AAAAABY B ON B.SelfID = T.ClientID "
                "LEFT JOIN AAAAAFN U ON U.SelfID = T.UnitID WHERE %1 "
-               "GROUP BY T.WareID, T.ClientID, T.UnitID ORDER BY PCodeName, BCodeName, T.UnitID")
-        .arg(where);
+               "GROUP BY T.WareID, T.ClientID, T.UnitID ORDER BY PCodeName, BCodeName, T.UnitID"),
+        where);
 }
 
 // The key filter: empty keys select everything, a class's SelfID its goods.
-QString trackKeys(Call& c, QVariantList& binds, bool exact)
+store::Sql trackKeys(Call& c, bool exact)
 {
-    QString where = QStringLiteral("1 = 1");
-    if (!c.text(3).isEmpty()) {
-        where += exact ? QStringLiteral(" AND T.WareID = ?") : QStringLiteral(" AND T.WareID LIKE ? ESCAPE '\\'");
-        binds << (exact ? c.text(3) : QString(c.text(3)).replace(QLatin1Char('%'), QStringLiteral("\\%")) + QLatin1Char('%'));
-    }
-    if (!c.text(4).isEmpty() || exact) {
-        where += QStringLiteral(" AND T.ClientID = ?");
-        binds << c.text(4);
-    }
-    if (exact || (!c.text(5).isEmpty() && c.text(5) != QLatin1String("%"))) {
-        where += QStringLiteral(" AND T.UnitID = ?");
-        binds << c.text(5);
-    }
+    store::Sql where(QStringLiteral("1 = 1"));
+    if (!c.text(3).isEmpty())
+        where += store::Sql(exact ? QStringLiteral(" AND T.WareID = ?") : QStringLiteral(" AND T.WareID LIKE ? ESCAPE '\\'"),
+                            exact ? c.text(3) : QString(c.text(3)).replace(QLatin1Char('%'), QStringLiteral("\\%")) + QLatin1Char('%'));
+    if (!c.text(4).isEmpty() || exact)
+        where += store::Sql(QStringLiteral(" AND T.ClientID = ?"), c.text(4));
+    if (exact || (!c.text(5).isEmpty() && c.text(5) != QLatin1String("%")))
+        where += store::Sql(QStringLiteral(" AND T.UnitID = ?"), c.text(5));
     return where;
 }
 
@@ -251,11 +247,10 @@ void priceTrack(Call& c)
     c.requireOwnUser(0);
     store::Db& db = requireDb(c);
     const QString mode = c.text(2);
-    QVariantList binds;
     if (mode == QLatin1String("R")) {
         md::requireRight(c, kTrackRight, 1);
-        const QString where = trackKeys(c, binds, false);
-        const int n = md::prepareRows(c, kQueryProvider, db.handle(), trackSql(where), binds, "price tracking");
+        const store::Sql sql = trackSql(trackKeys(c, false));
+        const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql.text(), sql.values(), "price tracking");
         return c.setResult(n < 0 ? -1 : n == 0 ? -101 : 0);
     }
     md::requireRight(c, kTrackRight, 3);
@@ -310,9 +305,11 @@ void priceTrack(Call& c)
 // The pairs 1204 prepares and 1031 adds: every goods at or below the chosen entry with every
 // one of its units (its base unit when it has none), for the partner, not tracked yet: so with
 // no prices, quantities or dates of their own until the operator enters them.
-QString newTrackPairsSql()
+store::Sql newTrackPairs(Call& c)
 {
-    return QStringLiteral(
+    QString like = c.text(2);
+    like.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    return store::Sql(QStringLiteral(
         "SELECT G.SelfID AS WareId, P.SelfID AS ClientID, IFNULL(X.UnitID, IFNULL(G.UnitID, '')) AS UnitID, "
         "P.CodeName AS BCodeName, P.LongName AS BLongName, G.CodeName AS PCodeName, G.LongName AS PLongName, "
         "IFNULL(U.LongName, '') AS ULongName, G.Standard, G.WareType, 0.0 AS BuyQty, 0.0 AS SellQty, 0.0 AS CostPrice, "
@@ -321,14 +318,8 @@ QString newTrackPairsSql()
         "LEFT JOIN AAAAAFN U ON U.SelfID = IFNULL(X.UnitID, G.UnitID) "
         "WHERE (G.SelfID = ? OR G.SelfID LIKE ? ESCAPE '\\') AND IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' "
         "AND IFNULL(G.deleted, 0) = 0 AND NOT EXISTS (SELECT 1 FROM SRV_PriceTrack T WHERE T.WareID = G.SelfID "
-        "AND T.ClientID = P.SelfID AND T.UnitID = IFNULL(X.UnitID, IFNULL(G.UnitID, ''))) ORDER BY G.SelfID");
-}
-
-QVariantList newTrackPairBinds(Call& c)
-{
-    QString like = c.text(2);
-    like.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    return {c.text(3), c.text(2), like + QLatin1Char('%')};
+        "AND T.ClientID = P.SelfID AND T.UnitID = IFNULL(X.UnitID, IFNULL(G.UnitID, ''))) ORDER BY G.SelfID"),
+                      c.text(3), c.text(2), like + QLatin1Char('%'));
 }
 
 // 1204 SrvPreparePriceTrackRows: user, company, goods, partner, unit, var result.
@@ -340,7 +331,8 @@ void preparePriceTrackRows(Call& c)
     store::Db& db = requireDb(c);
     if (c.text(2).isEmpty() || c.text(3).isEmpty())
         return c.setResult(-1);
-    const int n = md::prepareRows(c, kQueryProvider, db.handle(), newTrackPairsSql(), newTrackPairBinds(c), "price tracking rows");
+    const store::Sql pairs = newTrackPairs(c);
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), pairs.text(), pairs.values(), "price tracking rows");
     c.setResult(n < 0 ? -1 : 0);
 }
 
@@ -353,11 +345,12 @@ void addPriceTrackRows(Call& c)
     store::Db& db = requireDb(c);
     if (c.text(2).isEmpty() || c.text(3).isEmpty())
         return c.setResult(-1);
-    store::Stmt ins(db.handle(), QStringLiteral("INSERT INTO SRV_PriceTrack (WareID, ClientID, UnitID, Side) "
-                                                "SELECT WareId, ClientID, UnitID, S.Side FROM (%1) "
-                                                "JOIN (SELECT 1 AS Side UNION ALL SELECT 2) S")
-                                     .arg(newTrackPairsSql()));
-    ins.bindAll(newTrackPairBinds(c));
+    const store::Sql insert = store::Sql::fill(QStringLiteral("INSERT INTO SRV_PriceTrack (WareID, ClientID, UnitID, Side) "
+                                                              "SELECT WareId, ClientID, UnitID, S.Side FROM (%1) "
+                                                              "JOIN (SELECT 1 AS Side UNION ALL SELECT 2) S"),
+                                               newTrackPairs(c));
+    store::Stmt ins(db.handle(), insert.text());
+    ins.bindAll(insert.values());
     ins.step();
     if (!ins.error().isEmpty())
         return c.setResult(-1);

@@ -85,17 +85,15 @@ void setWarnLimits(Call& c)
     const QString warehouse = warehouseKey(c.text(3));
     QStringList goods;
     {
-        QString sql = QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000' "
-                                     "AND IFNULL(deleted, 0) = 0");
-        QVariantList binds;
+        store::Sql sql(QStringLiteral("SELECT SelfID FROM AAAAAFT WHERE IFNULL(NodeSum, 0) = 0 AND SelfID <> '00000' "
+                                      "AND IFNULL(deleted, 0) = 0"));
         if (target != QLatin1String("%") && target != md::kRoot) {
-            sql += QStringLiteral(" AND (SelfID = ? OR SelfID LIKE ? ESCAPE '\\')");
             QString like = target;
             like.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-            binds << target << like + QLatin1Char('%');
+            sql += store::Sql(QStringLiteral(" AND (SelfID = ? OR SelfID LIKE ? ESCAPE '\\')"), target, like + QLatin1Char('%'));
         }
-        store::Stmt q(db.handle(), sql);
-        q.bindAll(binds);
+        store::Stmt q(db.handle(), sql.text());
+        q.bindAll(sql.values());
         while (q.step())
             goods << q.text(0);
     }

@@ -1139,12 +1139,10 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
     const bool inMemory = all && sumJournal(h, journal, JournalKey::None, &stock, &error);
     if (!error.isEmpty())
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), error);
-    // In the text: the drafts' company, the orders', then the journal's when it is read here.
-    const store::Where cm = companyWhere(QStringLiteral("m.CompanyID"), company);
-    const store::Where cs = companyWhere(QStringLiteral("CompanyID"), company);
-    const QVariantList binds = cm.values() + cm.values() + (inMemory ? QVariantList() : cs.values());
+    const store::Sql cm = companyWhere(QStringLiteral("m.CompanyID"), company);
+    const store::Sql cs = companyWhere(QStringLiteral("CompanyID"), company);
     // Without `all` only goods with drafts or orders are listed, so only theirs are summed.
-    const QString sql = QStringLiteral(
+    const store::Sql sql = store::Sql::fill(QStringLiteral(
         "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
         "SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.ReferQuantity)) AS R "
         "FROM AAAAAAR l JOIN AAAAABG m ON m.BillID = l.BillID WHERE m.Draft = 1 "
@@ -1157,12 +1155,12 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g%7 "
         "LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
         "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %5 "
-        "ORDER BY g.SelfID")
-                            .arg(inMemory ? QString()
-                                          : QStringLiteral(", s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove "
-                                                           "WHERE StockKind = 0 AND %1%2 GROUP BY WareID)")
-                                                .arg(cs.text(), all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)")),
-                                 cm.text(), kRate, cm.text(),
+        "ORDER BY g.SelfID"),
+                            inMemory ? store::Sql()
+                                     : store::Sql::fill(QStringLiteral(", s AS (SELECT WareID, SUM(Quantity) AS Q, SUM(ReferQuantity) AS R FROM SRV_StockMove "
+                                                                       "WHERE StockKind = 0 AND %1%2 GROUP BY WareID)"),
+                                                        cs, all ? QString() : QStringLiteral(" AND WareID IN (SELECT WareID FROM d UNION SELECT WareID FROM o)")),
+                                 cm, kRate, cm,
                                  all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"),
                                  inMemory ? QStringLiteral("0.0, 0.0") : QStringLiteral("IFNULL(s.Q, 0), IFNULL(s.R, 0)"),
                                  inMemory ? QString() : QStringLiteral(" LEFT JOIN s ON s.WareID = g.SelfID"));
@@ -1172,10 +1170,10 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
                      {"ReferQuantity", T::Float, 0},   {"DraftQuantity", T::Float, 0},     {"DraftReferQuantity", T::Float, 0},
                      {"JExistQuantity", T::Float, 0},  {"JExistReferQuantity", T::Float, 0}, {"XExistQuantity", T::Float, 0},
                      {"XExistReferQuantity", T::Float, 0}, {"IndexID", T::Integer, 0}, {"SelfID", T::Text, 25}};
-    store::Stmt st(h, sql);
+    store::Stmt st(h, sql.text());
     if (!st.ok())
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), st.error());
-    st.bindAll(binds);
+    st.bindAll(sql.values());
     const bills::Decimals dec = bills::Decimals::read(h);
     sqlite3_stmt* s = st.handle();
     store::PacketRows out(packet.fields);
