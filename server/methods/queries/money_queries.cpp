@@ -1301,11 +1301,15 @@ void settleByGoods(Call& c)
         "AS Amount, %1 * ABS(IFNULL(L.CostSumTo, 0)) AS Cost FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3 AND M.BillType IN (%4) "
         "AND L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 "
         "AND (?1 = '' OR M.CompanyID = ?1)%5");
-    // Settled lines only: read from the links, which are few beside the lines.
-    const QString linked = show == 0 ? QStringLiteral(" AND L.BillDetailID IN (SELECT BillDetailID FROM AAAACDH WHERE InvMode = ?5)") : QString();
-    const QString sell = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAABB"), mqLive("M"),
+    // Settled lines only: read from the links, which are few beside the lines, each line then
+    // by its key (the links first whatever the planner thinks: through the bills, every bill
+    // was matched against every link).
+    const QString links = show == 0 ? QStringLiteral("(SELECT DISTINCT BillDetailID FROM AAAACDH WHERE InvMode = ?5) H0 CROSS JOIN ")
+                                    : QString();
+    const QString linked = show == 0 ? QStringLiteral(" AND L.BillDetailID = H0.BillDetailID") : QString();
+    const QString sell = lines.arg(QLatin1String(kMqBillSign), links + QStringLiteral("AAAAABB"), mqLive("M"),
                                    QStringLiteral("115, 116, 121, 152, 166, 226, 227, 251, 255"), linked);
-    const QString buy = lines.arg(QLatin1String(kMqBillSign), QStringLiteral("AAAAAAP"), mqLive("M"),
+    const QString buy = lines.arg(QLatin1String(kMqBillSign), links + QStringLiteral("AAAAAAP"), mqLive("M"),
                                   QStringLiteral("112, 113, 122, 156, 163, 224, 225"), linked);
     const QString from_ = side == QLatin1String("Sell") ? sell : side == QLatin1String("Buy") ? buy : sell + QStringLiteral(" UNION ALL ") + buy;
     const QString showCond = show == 0 ? QStringLiteral("AND ABS(IFNULL(K.Jie, 0)) > 0.00001")

@@ -208,6 +208,35 @@ TEST_F(LookupPlans, TheWorkshopListsReadOtherRowsOnceForTheWholeList)
     }
 }
 
+// The settled goods lines are read from the settlement links, each line by its key: read through
+// the bills of the period, every bill was matched against every link.
+TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
+{
+    const QString none;
+    qint64 result = -999;
+    const QStringList statements = statementsOf([&] {
+        result = code(call(*admin, 30019, {none, none, QStringLiteral("%"), 0, none, 0, 0, QStringLiteral("2026-01-01"),
+                                           QStringLiteral("2026-12-31"), 0, QStringLiteral("M"), 0}));
+    });
+    EXPECT_EQ(result, 0);
+    int looked = 0;
+    for (const QString& sql : statements) {
+        if (!sql.contains(QLatin1String("AS \"JieSumTo\"")))
+            continue;
+        ++looked;
+        store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+        int lines = 0;
+        while (plan.step())
+            if (const QString row = plan.text(3); row.contains(QLatin1String(" L "))) {
+                ++lines;
+                EXPECT_TRUE(row.startsWith(QLatin1String("SEARCH L USING INTEGER PRIMARY KEY"))) << row.toStdString();
+            }
+        EXPECT_EQ(lines, 2); // the sales and the purchase lines
+    }
+    EXPECT_EQ(looked, 1);
+}
+
 // The barcode lookups read the trimmed index, yet match as before: the code typed is trimmed, a
 // barcode stored with blanks around it is not the code.
 TEST_F(LookupPlans, ABarcodeStoredWithBlanksMatchesAsBefore)
