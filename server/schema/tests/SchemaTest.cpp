@@ -293,6 +293,21 @@ TEST(AccountSetSchema, LineIdsStayUniqueAcrossTablesWhateverIdsTheInsertsCarry)
     EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(DISTINCT seq) FROM sqlite_sequence WHERE name IN (%1)").arg(all)).toInt(), 1);
 }
 
+TEST(AccountSetSchema, EveryPartnerIsGivenItsOwnKeyAndAReceivedOneKeepsTheHeadOfficesKey)
+{
+    TestSet set;
+    set.exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, LongName) VALUES('0000100001', '甲'), ('0000100002', '乙')"));
+    set.exec(QStringLiteral("INSERT INTO AAAAABY(SelfID, LongName, App_UUID) VALUES('0000100003', '丙', 'from-head-office')"));
+    const QStringList keys = set.column(QStringLiteral("SELECT App_UUID FROM AAAAABY WHERE SelfID LIKE '00001%' ORDER BY SelfID"));
+    ASSERT_EQ(keys.size(), 3);
+    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    EXPECT_TRUE(uuid.match(keys[0]).hasMatch()) << keys[0].toStdString();
+    EXPECT_TRUE(uuid.match(keys[1]).hasMatch()) << keys[1].toStdString();
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_EQ(keys[2], QStringLiteral("from-head-office"));
+    EXPECT_EQ(set.one(QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE IFNULL(App_UUID, '') = ''")).toInt(), 0);
+}
+
 TEST(AccountSetMigrations, OlderSetIsUpgradedInOrderToTheCurrentVersion)
 {
     TestSet set(false);
