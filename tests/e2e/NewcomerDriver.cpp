@@ -6,7 +6,7 @@ namespace {
 
 // The program run as ./run runs it; `login` answers its wizard, then `work` runs from the
 // message loop once the main window has finished its start-up, and the program is closed.
-void runProgram(NewcomerDriver& d, const Script& login, const std::function<void()>& work)
+void runProgram(NewcomerDriver& d, const Script& login, const std::function<void()>& work, const char* mode = nullptr)
 {
     ScopedModalHook hook([&d](QDialog& dlg) { d.dialog(dlg); });
     d.main = nullptr;
@@ -27,9 +27,11 @@ void runProgram(NewcomerDriver& d, const Script& login, const std::function<void
             QApplication::quit();
         });
     });
+    // The deployment mode, when given, is the second start parameter, after an empty first.
+    QByteArray first("-"), second(mode ? mode : "");
     char name[] = "yichebao";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
+    char* argv[] = {name, first.data(), second.data(), nullptr};
+    int argc = mode ? 3 : 1;
     yichebao_main(argc, argv);
     EXPECT_TRUE(d.main) << "the program ran";
     EXPECT_TRUE(d.scripts.empty());
@@ -37,11 +39,11 @@ void runProgram(NewcomerDriver& d, const Script& login, const std::function<void
 
 } // namespace
 
-void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work)
+void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work, const char* mode)
 {
     ASSERT_TRUE(d.home.isValid());
     qputenv("YCB_HOME", d.home.path().toUtf8());
-    runProgram(d, d.wizard(true), work);
+    runProgram(d, d.wizard(true), work, mode);
 }
 
 void RunAgain(NewcomerDriver& d, const Script& login, const std::function<void()>& work)

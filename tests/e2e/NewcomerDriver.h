@@ -337,8 +337,9 @@ inline QString pdfText(const QString& file)
 }
 
 // Runs the program from an empty workstation folder: the wizard creates the set and logs in, then
-// `work` runs from the message loop once the main window has finished its start-up.
-void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work);
+// `work` runs from the message loop once the main window has finished its start-up. `mode`, when
+// given, is the deployment-mode parameter the program is started with ("-m" a shop of a chain).
+void RunFromEmptyFolder(NewcomerDriver& d, const std::function<void()>& work, const char* mode = nullptr);
 // Starts the program again on the same workstation folder: `login` answers the wizard.
 void RunAgain(NewcomerDriver& d, const Script& login, const std::function<void()>& work);
 

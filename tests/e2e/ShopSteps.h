@@ -87,6 +87,30 @@ inline Script pick(NewcomerDriver& d, const QString& text)
     };
 }
 
+// The row of operator `name` in 用户权限设置, 0 when not listed.
+inline int operatorRow(TfrmUserLimitQuery& users, const QString& name)
+{
+    for (int r = 1; r < users.MainGrid->RowCount(); ++r)
+        for (int c = 0; c < users.MainGrid->ColCount(); ++c)
+            if (users.MainGrid->Cells(c, r).trimmed() == name)
+                return r;
+    return 0;
+}
+
+// The operator standing on `row` of 用户权限设置 given `password` by its 密码 button.
+inline void givePassword(NewcomerDriver& d, TfrmUserLimitQuery& users, int row, const QString& password)
+{
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*users.MainGrid, 3, row));
+    d.scripts.push_back([password](QDialog& dialog) {
+        auto& pw = static_cast<TfrmUserPassWord&>(dialog);
+        fill(pw.edtPassword, password);
+        click(pw.btnOK);
+    });
+    click(users.TBToolbar1->widgetForAction(users.tbPassword));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+}
+
 // 用户权限设置: the employee `name` made an operator with every right and `password`.
 inline void makeOperator(NewcomerDriver& d, const QString& name, const QString& password)
 {
@@ -98,11 +122,7 @@ inline void makeOperator(NewcomerDriver& d, const QString& name, const QString& 
     click(button(users->ToolItem(QStringLiteral("tbAdd"))));
     EXPECT_TRUE(d.scripts.empty());
     d.scripts.clear();
-    int row = 0;
-    for (int r = 1; r < users->MainGrid->RowCount() && !row; ++r)
-        for (int c = 0; c < users->MainGrid->ColCount() && !row; ++c)
-            if (users->MainGrid->Cells(c, r).trimmed() == name)
-                row = r;
+    const int row = operatorRow(*users, name);
     ASSERT_GT(row, 0) << "the operator is listed";
     ASSERT_NO_FATAL_FAILURE(d.clickCell(*users->MainGrid, 3, row));
     d.scripts.push_back([](QDialog& dialog) {
@@ -111,14 +131,20 @@ inline void makeOperator(NewcomerDriver& d, const QString& name, const QString& 
         click(rights.OK_Button);
     });
     click(button(users->ToolItem(QStringLiteral("tbEdit"))));
-    d.scripts.push_back([password](QDialog& dialog) {
-        auto& pw = static_cast<TfrmUserPassWord&>(dialog);
-        fill(pw.edtPassword, password);
-        click(pw.btnOK);
-    });
-    click(button(users->tbPassword));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
+    ASSERT_NO_FATAL_FAILURE(givePassword(d, *users, row, password));
+    users->parentWidget()->close();
+}
+
+// An operator received from the head office, listed in 用户权限设置 with the rights it came with,
+// given its password at the shop.
+inline void givePassword(NewcomerDriver& d, const QString& name, const QString& password)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_89"));
+    auto* users = d.lastWindow<TfrmUserLimitQuery>();
+    ASSERT_TRUE(users);
+    const int row = operatorRow(*users, name);
+    ASSERT_GT(row, 0) << "the operator is listed";
+    ASSERT_NO_FATAL_FAILURE(givePassword(d, *users, row, password));
     users->parentWidget()->close();
 }
 

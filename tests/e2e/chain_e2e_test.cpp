@@ -7,6 +7,9 @@
 // 自定义...), reaches the head office at that address and port and receives the goods,
 // prices and partners with the delivery, which is a shop receipt in the drafts and posts. The
 // shop's stock report shows what was delivered, at the price the head office typed.
+// A store (the program started with "-m") adds no master data of its own: the head office makes
+// its manager, the store's administrator receives its staff (接收总公司操作员信息, with the key the
+// head office's partner dialog shows) and gives the manager a password, who receives the rest.
 #include "NewcomerDriver.h"
 #include "ShopSteps.h"
 #include "WeekStages.h"
@@ -149,6 +152,19 @@ void placeOnQuickToolbar(NewcomerDriver& d, const QString& caption, QWidget*& pl
     ASSERT_TRUE(placed) << caption.toStdString() << " is on the quick toolbar";
 }
 
+// The head office's address typed into the link dialog (its administrator's login, its set) and
+// the connection tested.
+void connectToTheHeadOffice(TfrmShopConveyInterface& f, quint16 port)
+{
+    retype(f.edtHomeServer, QStringLiteral("127.0.0.1"));
+    retype(f.edtHomePort, QString::number(port));
+    retype(f.edtHomeUser, QStringLiteral("00000"));
+    ASSERT_TRUE(f.cbxHomeAccount->lineEdit());
+    retype(f.cbxHomeAccount->lineEdit(), QStringLiteral("trialdb"));
+    retype(f.edtHomePass, QString());
+    click(f.sbConnectSQLHome);
+}
+
 // 接收总公司的基本信息 from the head office at `port` on this machine: the connection tested,
 // every choice but the opening stock (the shop's books are open) ticked, then received.
 void receive(NewcomerDriver& d, quint16 port)
@@ -159,13 +175,7 @@ void receive(NewcomerDriver& d, quint16 port)
     d.scripts.push_back([&d, port, &offered](QDialog& dialog) {
         auto* f = qobject_cast<TfrmShopConveyInterface*>(&dialog);
         ASSERT_TRUE(f) << dialog.metaObject()->className();
-        retype(f->edtHomeServer, QStringLiteral("127.0.0.1"));
-        retype(f->edtHomePort, QString::number(port));
-        retype(f->edtHomeUser, QStringLiteral("00000"));
-        ASSERT_TRUE(f->cbxHomeAccount->lineEdit());
-        retype(f->cbxHomeAccount->lineEdit(), QStringLiteral("trialdb"));
-        retype(f->edtHomePass, QString());
-        click(f->sbConnectSQLHome);
+        ASSERT_NO_FATAL_FAILURE(connectToTheHeadOffice(*f, port));
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
             if (!box->isVisible() || box == f->cbxAll || box == f->chkOnlyUnsent)
                 continue;
@@ -209,9 +219,10 @@ void openTheBooks(NewcomerDriver& d)
     EXPECT_TRUE(d.messages.contains(QStringLiteral("系统期初建账已经结束，可以开始过账了！"))) << d.messages.join(u'|').toStdString();
 }
 
-TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServer)
+// The head office's first day, then the franchise shop added, its prices and its request typed and
+// the request delivered and posted; `more` runs after, in the same program. The quantity delivered.
+double headOfficeDelivers(NewcomerDriver& hq, const std::function<void()>& more = {})
 {
-    NewcomerDriver hq;
     double delivered = -1;
     RunFromEmptyFolder(hq, [&] {
         hq.day();
@@ -227,20 +238,67 @@ TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServe
         ASSERT_GT(delivered, 0);
         ASSERT_NO_FATAL_FAILURE(postTheDraft(hq));
         EXPECT_EQ(reportedStock(hq, QStringLiteral("机油滤清器")), kHeadOfficeStock - delivered);
+        if (more)
+            more();
     });
+    return delivered;
+}
+
+// What the head office delivered and what the shop took in: the same quantity at the price the
+// head office typed for the shop, which is the shop's delivery price.
+void expectTheDeliveryTakenIn(NewcomerDriver& hq, NewcomerDriver& shop, double delivered)
+{
+    const double amount = delivered * kDeliveryPrice.toDouble();
+    const auto oil = [](NewcomerDriver& d, int type) {
+        return readSet(d, QStringLiteral("SELECT SUM(ABS(L.Quantity)) || '|' || SUM(ABS(L.SumTo)) FROM AAAAABG M JOIN SRV_BillAllLines L ON L.BillID = M.BillID "
+                                         "JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE M.BillType = %1 AND M.Draft = 2 AND G.CodeName = 'P01'")
+                              .arg(type));
+    };
+    const QString expected = QString::number(delivered, 'f', 1) + u'|' + QString::number(amount, 'f', 1);
+    EXPECT_EQ(oil(hq, 226), QStringList{expected});
+    EXPECT_EQ(oil(shop, 224), QStringList{expected});
+    EXPECT_EQ(readSet(shop, QStringLiteral("SELECT P.AllotPrice FROM AAAAAGB P JOIN AAAAAFT G ON G.SelfID = P.WareID WHERE G.CodeName = 'P01'")),
+              QStringList{QString::number(kDeliveryPrice.toDouble(), 'f', 1)});
+}
+
+// The head office's folder served on its own server, as nubo-server serves it; its port, 0 when it
+// does not listen.
+quint16 serve(server::Server& head)
+{
+    EXPECT_TRUE(head.ok()) << head.errorString().toStdString();
+    const bool listening = head.ok() && head.listen(QHostAddress::LocalHost, 0);
+    EXPECT_TRUE(listening) << head.errorString().toStdString();
+    return listening ? head.serverPort() : 0;
+}
+
+// The head office delivers (`atHeadOffice` runs after, in its program), its folder is then served,
+// and the shop's program starts on an empty folder (in deployment `mode` when given) into the
+// auto-repair window, where `atShop` works with the head office's port and the quantity
+// delivered. The delivery must have been taken in whole.
+void headOfficeThenShop(const std::function<void(NewcomerDriver&)>& atHeadOffice,
+                        const std::function<void(NewcomerDriver&, quint16, double)>& atShop, const char* mode = nullptr)
+{
+    NewcomerDriver hq;
+    const double delivered = headOfficeDelivers(hq, [&] { atHeadOffice(hq); });
     ASSERT_FALSE(::testing::Test::HasFailure());
-    // The head office's folder served on its own server, as nubo-server serves it.
     server::Server head(QDir(hq.home.path()).filePath(QStringLiteral("data")));
-    ASSERT_TRUE(head.ok()) << head.errorString().toStdString();
-    ASSERT_TRUE(head.listen(QHostAddress::LocalHost, 0)) << head.errorString().toStdString();
-    const quint16 port = head.serverPort();
+    const quint16 port = serve(head);
+    ASSERT_GT(port, 0);
 
     NewcomerDriver shop;
     RunFromEmptyFolder(shop, [&] {
         shop.main = shop.mainWindow();
         ASSERT_TRUE(shop.main);
         EXPECT_TRUE(qobject_cast<TfrmMainWindow_QX*>(shop.main)) << "the program opens the auto-repair window";
-        EXPECT_TRUE(qobject_cast<TfrmMainWindow_QX*>(shop.main)) << "the auto-repair window opens";
+        atShop(shop, port, delivered);
+    }, mode);
+    head.stop();
+    expectTheDeliveryTakenIn(hq, shop, delivered);
+}
+
+TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServer)
+{
+    headOfficeThenShop([](NewcomerDriver&) {}, [](NewcomerDriver& shop, quint16 port, double delivered) {
         // The shop's own record of itself, until the head office's comes.
         ASSERT_NO_FATAL_FAILURE(addPartner(shop, kShop, QStringLiteral("MD2"), QStringLiteral("加盟店")));
         ASSERT_NO_FATAL_FAILURE(theManager(shop));
@@ -263,21 +321,81 @@ TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServe
             EXPECT_GT(rowWith(*partners, name), 0) << name.toStdString();
         partners->parentWidget()->close();
     });
-    head.stop();
-    // What the head office delivered and what the shop took in: the same quantity at the price the
-    // head office typed for the shop.
-    const double amount = delivered * kDeliveryPrice.toDouble();
-    const auto oil = [](NewcomerDriver& d, int type) {
-        return readSet(d, QStringLiteral("SELECT SUM(ABS(L.Quantity)) || '|' || SUM(ABS(L.SumTo)) FROM AAAAABG M JOIN SRV_BillAllLines L ON L.BillID = M.BillID "
-                                         "JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE M.BillType = %1 AND M.Draft = 2 AND G.CodeName = 'P01'")
-                              .arg(type));
-    };
-    const QString expected = QString::number(delivered, 'f', 1) + u'|' + QString::number(amount, 'f', 1);
-    EXPECT_EQ(oil(hq, 226), QStringList{expected});
-    EXPECT_EQ(oil(shop, 224), QStringList{expected});
-    // The shop's delivery price as the head office typed it.
-    EXPECT_EQ(readSet(shop, QStringLiteral("SELECT P.AllotPrice FROM AAAAAGB P JOIN AAAAAFT G ON G.SelfID = P.WareID WHERE G.CodeName = 'P01'")),
-              QStringList{QString::number(kDeliveryPrice.toDouble(), 'f', 1)});
+}
+
+// The key the head office gave the shop, as its partner dialog shows it (UUID(配送)).
+QString theShopsKey(NewcomerDriver& hq)
+{
+    QString key;
+    [&] {
+        ASSERT_NO_FATAL_FAILURE(hq.menu("menu_bz_470"));
+        TfrmBasicInfo* partners = hq.lastWindow<TfrmBasicInfo>();
+        ASSERT_TRUE(partners);
+        const int row = rowWith(*partners, kShop);
+        ASSERT_GT(row, 0);
+        ASSERT_NO_FATAL_FAILURE(hq.clickCell(*partners->MainGrid, 2, row));
+        hq.scripts.push_back([&key](QDialog& dialog) {
+            auto* shown = child<QLineEdit>(dialog, "edtAppUUID");
+            EXPECT_TRUE(shown->isVisible());
+            key = shown->text();
+            click(child<QPushButton>(dialog, "Cancel_Button"));
+        });
+        hq.clickTool(*partners, partners->tbEdit);
+        EXPECT_TRUE(hq.scripts.empty());
+        hq.scripts.clear();
+        partners->parentWidget()->close();
+    }();
+    return key;
+}
+
+// 接收总公司操作员信息 by the shop's administrator: the head office reached, the shop named with
+// the key the head office gave it; its staff, operators, rights and settings come.
+void receiveTheStaff(NewcomerDriver& d, quint16 port, const QString& key)
+{
+    QWidget* command = nullptr;
+    ASSERT_NO_FATAL_FAILURE(placeOnQuickToolbar(d, QStringLiteral("接收总公司操作员信息"), command));
+    d.scripts.push_back([port, key](QDialog& dialog) {
+        auto* f = qobject_cast<TfrmShopConveyInterface*>(&dialog);
+        ASSERT_TRUE(f) << dialog.metaObject()->className();
+        ASSERT_NO_FATAL_FAILURE(connectToTheHeadOffice(*f, port));
+        retype(f->edtClientName, kShop);
+        retype(f->edtAppUUID, key);
+        click(f->bbYes);
+        click(f->bbCancel);
+    });
+    const int before = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(command));
+    EXPECT_TRUE(d.scripts.empty());
+    EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("恭喜您，连接总部服务器成功！"), QStringLiteral("恭喜你，接收总部的操作员成功！")}));
+}
+
+// A shop started in 门店 mode keeps no master data of its own: its lists take no new record. The
+// head office adds the shop and its manager; the shop's administrator receives its staff, the
+// manager logs in (the password does not travel: the first login has none) and receives the
+// master data with the delivery, which posts.
+TEST(HeadOfficeAndShop, AStoreReceivesItsStaffThenItsDataAndDelivery)
+{
+    QString key;
+    headOfficeThenShop(
+        [&key](NewcomerDriver& hq) {
+            ASSERT_NO_FATAL_FAILURE(theManager(hq));
+            key = theShopsKey(hq);
+            EXPECT_EQ(key.size(), 36) << key.toStdString();
+        },
+        [&key](NewcomerDriver& shop, quint16 port, double delivered) {
+            ASSERT_NO_FATAL_FAILURE(shop.menu("menu_bz_12"));
+            TfrmBasicInfo* staff = shop.lastWindow<TfrmBasicInfo>();
+            ASSERT_TRUE(staff);
+            EXPECT_FALSE(staff->tbAdd->isEnabled()) << "a store's staff come from its head office";
+            staff->parentWidget()->close();
+            ASSERT_NO_FATAL_FAILURE(receiveTheStaff(shop, port, key));
+            ASSERT_NO_FATAL_FAILURE(givePassword(shop, kManager, kManagerPassword));
+            ASSERT_NO_FATAL_FAILURE(loginAs(shop, kManager, kManagerPassword));
+            ASSERT_NO_FATAL_FAILURE(receive(shop, port));
+            ASSERT_NO_FATAL_FAILURE(postTheDraft(shop));
+            EXPECT_EQ(reportedStock(shop, QStringLiteral("机油滤清器")), delivered);
+        },
+        "-m");
 }
 
 } // namespace
