@@ -257,7 +257,9 @@ bool takesNumber(const QString& column, const QVariant& v)
     double d = 0;
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
         const QString t = v.toString().trimmed();
-        if (t.isEmpty())
+        // Empty, and the T/F letters the yes/no columns keep in number columns (a card type's
+        // 会员日设置 among them), are no numbers.
+        if (t.isEmpty() || t.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
             return true;
         d = t.toDouble(&ok);
     } else {

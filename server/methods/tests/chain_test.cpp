@@ -762,6 +762,13 @@ TEST_F(ChainMethods, ALinkTakesNoBalanceNoWildNumberAndOnlyWhatTheHeadOfficeAllo
         EXPECT_EQ(in.args.value(9).toString(), k.code == 0 ? QString() : k.table) << k.name;
         EXPECT_EQ(shopScalar(k.check).toString(), k.expected) << k.name;
     }
+    // The yes/no letters a card type keeps in number columns (会员日设置 'F') are no wild numbers.
+    exec(QStringLiteral("DELETE FROM AAAAACZ WHERE MemberTypeName = '金卡';"
+                        "INSERT INTO AAAAACZ (MemberTypeName, Discount, UseVipDay) VALUES ('银卡', 95, 'F');"));
+    const wire::Reply cardTypes = exportPackage({QStringLiteral("AAAAACZ")});
+    EXPECT_EQ(importPackage(cardTypes.args.value(11).toByteArray(), {QStringLiteral("AAAAACZ")}).args.last().toLongLong(), 0);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT Discount || '|' || UseVipDay FROM AAAAACZ WHERE MemberTypeName = '银卡'")).toString(),
+              QStringLiteral("95.0|F"));
     // A partner that the shop already has keeps the shop's own balances.
     ASSERT_TRUE(shopSet->exec(QStringLiteral("UPDATE AAAAABY SET ReceiveSumTo = 12 WHERE SelfID = '0000200001'")));
     const wire::Reply again = exportPackage({QStringLiteral("AAAAABY")});
