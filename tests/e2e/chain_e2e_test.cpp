@@ -10,6 +10,7 @@
 // A store (the program started with "-m") adds no master data of its own: the head office makes
 // its manager, the store's administrator receives its staff (接收总公司操作员信息, with the key the
 // head office's partner dialog shows) and gives the manager a password, who receives the rest.
+#include "CardSteps.h"
 #include "NewcomerDriver.h"
 #include "ShopSteps.h"
 #include "WeekStages.h"
@@ -381,6 +382,10 @@ TEST(HeadOfficeAndShop, AStoreReceivesItsStaffThenItsDataAndDelivery)
             ASSERT_NO_FATAL_FAILURE(theManager(hq));
             key = theShopsKey(hq);
             EXPECT_EQ(key.size(), 36) << key.toStdString();
+            // A member card of the head office's customer, for the store to honour.
+            ASSERT_NO_FATAL_FAILURE(chooseTheMedium(hq));
+            ASSERT_NO_FATAL_FAILURE(addCardType(hq));
+            ASSERT_NO_FATAL_FAILURE(issueCard(hq, kManager));
         },
         [&key](NewcomerDriver& shop, quint16 port, double delivered) {
             ASSERT_NO_FATAL_FAILURE(shop.menu("menu_bz_12"));
@@ -391,9 +396,14 @@ TEST(HeadOfficeAndShop, AStoreReceivesItsStaffThenItsDataAndDelivery)
             ASSERT_NO_FATAL_FAILURE(receiveTheStaff(shop, port, key));
             ASSERT_NO_FATAL_FAILURE(givePassword(shop, kManager, kManagerPassword));
             ASSERT_NO_FATAL_FAILURE(loginAs(shop, kManager, kManagerPassword));
+            // A store takes the head office's member cards with option 99.
+            ASSERT_NO_FATAL_FAILURE(switchOn(shop, QStringLiteral("系统选项99")));
             ASSERT_NO_FATAL_FAILURE(receive(shop, port));
             ASSERT_NO_FATAL_FAILURE(postTheDraft(shop));
             EXPECT_EQ(reportedStock(shop, QStringLiteral("机油滤清器")), delivered);
+            // The head office's card, with its holder and type, is in the store's card list.
+            const QStringList card = cardRow(shop);
+            EXPECT_TRUE(card.contains(QStringLiteral("李车主")) && card.contains(QStringLiteral("储值卡"))) << card.join(u'|').toStdString();
         },
         "-m");
 }

@@ -2,6 +2,7 @@
 // whose number is typed), the operator of the till adds a stored-value card type, issues a card
 // with 100 on it, tops it up by 50 and pays 20 of a sale of 30 with it, the rest in cash; the card
 // list then shows 130 on the card.
+#include "CardSteps.h"
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
@@ -20,63 +21,6 @@ namespace newcomer {
 namespace {
 
 using namespace ycb::members;
-
-const QString kCard = QStringLiteral("V001");
-// The card type's 配件折扣 (percent) and the price the till asks for the goods sold with the card.
-constexpr double kCardDiscount = 95, kPrice = 30;
-
-void chooseTheMedium(NewcomerDriver& d)
-{
-    d.scripts.push_back([](QDialog& dialog) {
-        auto& setup = static_cast<TfrmSetupCardPassword&>(dialog);
-        ASSERT_NO_FATAL_FAILURE(chooseByKeys(setup.cbxCardMedium, QStringLiteral("ID卡")));
-        click(setup.btnOK);
-    });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_391"));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_TRUE(d.messages.contains(QStringLiteral("储值卡初始参数设置成功！"))) << d.messages.join(u'|').toStdString();
-}
-
-void addCardType(NewcomerDriver& d)
-{
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_489"));
-    auto* types = d.lastWindow<TfrmQueryVIPBaseInfo>();
-    ASSERT_TRUE(types);
-    d.scripts.push_back([](QDialog& dialog) {
-        auto& e = static_cast<TfrmEditVIPCardType&>(dialog);
-        fill(e.edtName, QStringLiteral("储值卡"));
-        fill(e.edtDiscount, QString::number(kCardDiscount));
-        if (!e.chkIsSaveCard->isChecked())
-            QTest::mouseClick(e.chkIsSaveCard, Qt::LeftButton, {}, QPoint(4, e.chkIsSaveCard->height() / 2));
-        click(e.btnOK);
-    });
-    QToolBar* bar = types->findChild<QToolBar*>();
-    ASSERT_TRUE(bar);
-    click(bar->widgetForAction(types->item(QStringLiteral("tbAdd"))));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_EQ(types->MainGrid->GetGridCell(1, 1), QStringLiteral("储值卡"));
-    types->parentWidget()->close();
-}
-
-void issueCard(NewcomerDriver& d)
-{
-    d.scripts.push_back([&d](QDialog& dialog) {
-        auto& e = static_cast<TfrmEditBasicVIPCard&>(dialog);
-        fill(e.edtCardNO, kCard);
-        ASSERT_NO_FATAL_FAILURE(chooseByKeys(e.cbxCardType, QStringLiteral("储值卡")));
-        fill(e.edtHolderName, QStringLiteral("李车主"));
-        d.scripts.push_front(pick(d, QStringLiteral("张先生")));
-        click(e.btnPartner);
-        fill(e.edtInitMoney, QStringLiteral("100"));
-        click(e.btnOK);
-    });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_329"));
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_TRUE(d.messages.contains(QStringLiteral("恭喜你，发卡成功！"))) << d.messages.join(u'|').toStdString();
-}
 
 void topUp(NewcomerDriver& d)
 {
@@ -127,22 +71,6 @@ void payPartByCard(NewcomerDriver& d, TfrmBillPosRetail& f)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.StoredValuePayRow).toDouble(), 20);
     EXPECT_DOUBLE_EQ(f.MultiPayGrid->Cells(1, f.DefaultPayRow).toDouble(), kPrice * kCardDiscount / 100 - 20);
-}
-
-// The card's row of 会员卡资料: its cells as shown.
-QStringList cardRow(NewcomerDriver& d)
-{
-    QStringList row;
-    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_488")); }();
-    auto* cards = d.lastWindow<TfrmQueryVIPBaseInfo>();
-    if (!cards)
-        return row;
-    for (int r = 1; r < cards->MainGrid->RowCount() && row.isEmpty(); ++r)
-        if (cards->MainGrid->GetGridCell(1, r) == kCard)
-            for (int c = 0; c < cards->MainGrid->ColCount(); ++c)
-                row << cards->MainGrid->GetGridCell(c, r);
-    cards->parentWidget()->close();
-    return row;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // units: a goods of 个 with a box of 12, ordered in boxes, the order taken with fewer boxes, the
 // stock report showing the rest in boxes and pieces.
 #include "NewcomerDriver.h"
+#include "CardSteps.h"
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
@@ -121,27 +122,6 @@ void issueFromTheOrder(NewcomerDriver& d, double ordered, double price, const QS
                                               "WHERE M.BillType = 114")),
                      qty);
     f->parentWidget()->close();
-}
-
-// 系统配置: the option of `caption` ticked on its page, then 确定.
-void switchOn(NewcomerDriver& d, const QString& caption)
-{
-    TfrmSystemConfig* config = openSystemConfig(d);
-    ASSERT_TRUE(config);
-    for (QTableWidget* grid : config->OptionGrids)
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            if (!grid->item(r, 1) || grid->item(r, 1)->text() != caption)
-                continue;
-            config->ConBook->setCurrentIndex(config->ConBook->indexOf(grid->parentWidget()));
-            const QRect cell = grid->visualItemRect(grid->item(r, 1));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-            ASSERT_EQ(grid->item(r, 2) ? grid->item(r, 2)->text() : QString(), QStringLiteral("True")) << caption.toStdString();
-            click(config->OK_Button);
-            return;
-        }
-    ADD_FAILURE() << "no option " << caption.toStdString();
-    config->close();
 }
 
 // A payment of `paid` to the supplier: its open purchases listed, 自动分配 settles the oldest.
