@@ -6,6 +6,7 @@
 #include "core/server/ClientDataSet.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QUuid>
 
 namespace ycb::openings {
 
@@ -144,7 +145,10 @@ int SrvCommitOffBookLines(const QString& companyId, const QString& clientId, con
 
 QString NewSaveTag()
 {
-    return QString::number(QDateTime::currentMSecsSinceEpoch()).left(25);
+    // Random, not the clock: two saves in one millisecond (two workstations, or one saving twice)
+    // would share a clock tag and the second commit would take the first one's lines. The letter
+    // keeps it apart from a partner's SelfID, which the off-book save takes as a live partner.
+    return QLatin1Char('T') + QUuid::createUuid().toString(QUuid::Id128).left(24);
 }
 
 } // namespace ycb::openings

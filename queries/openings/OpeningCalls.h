@@ -85,7 +85,7 @@ struct TOffBookKey {
 int SrvDeleteOffBookLine(const QString& companyId, const TOffBookKey& key);
 int SrvSaveOffBookLine(const QString& companyId, const TOffBookKey& key, const QString& place, double quantity, double referQuantity);
 int SrvCommitOffBookLines(const QString& companyId, const QString& clientId, const QString& tag);
-// A save's tag: the milliseconds of the clock as decimal text.
+// A save's tag, unique to the save: at most 25 characters, never a partner's SelfID.
 QString NewSaveTag();
 
 } // namespace ycb::openings

@@ -11,6 +11,7 @@
 
 #include "bills/entry/checks/uEditCustomerPriceModify.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
+#include "queries/openings/OpeningCalls.h"
 #include "queries/openings/OpeningShared.h"
 #include "queries/openings/uBillInitLendBorrowBill.h"
 #include "queries/openings/uBillInitReplaceBill.h"
@@ -27,6 +28,8 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/Settings.h"
+
+#include <QSet>
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
@@ -817,6 +820,23 @@ TEST_F(Openings, AnotherCompanysLentLinesAreOnlyAddedNeverChangedOrDeleted)
     EXPECT_EQ(bill->CompanyID, branch);
     bill->close();
     list->close();
+}
+
+// The windows that stage their lines under a save's tag: saves made in one millisecond (two
+// workstations, or one saving twice) each get a tag of their own, which the off-book save cannot
+// take for a partner and the server takes (at most 25 characters).
+TEST(OpeningSaveTags, EverySaveGetsATagOfItsOwn)
+{
+    QSet<QString> tags;
+    for (int i = 0; i < 2000; ++i) {
+        const QString tag = ycb::openings::NewSaveTag();
+        EXPECT_LE(tag.size(), 25) << tag.toStdString();
+        bool digits = false;
+        tag.toLongLong(&digits);
+        EXPECT_FALSE(digits) << tag.toStdString();
+        tags.insert(tag);
+    }
+    EXPECT_EQ(tags.size(), 2000);
 }
 
 } // namespace
