@@ -148,11 +148,29 @@ TfrmQueryComeAndGoClientCollate::TfrmQueryComeAndGoClientCollate(QWidget* parent
     cbxFiltrateRed = new QComboBox(pnlTitle);
     cbxFiltrateRed->setObjectName(QStringLiteral("cbxFiltrateRed"));
     cbxFiltrateRed->addItems({QStringLiteral("全部单据"), QStringLiteral("过滤红冲")});
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    // The balance is a value: printed under its caption, not as a text of its own.
+    lblPreSumTo->setProperty("Tag", 88);
+    auto* label3 = new QLabel(QStringLiteral("过滤选项"), pnlTitle);
+    label3->setObjectName(QStringLiteral("Label3"));
+    auto* label4 = new QLabel(QStringLiteral("红冲过滤"), pnlTitle);
+    label4->setObjectName(QStringLiteral("Label4"));
     if (auto* row = qobject_cast<QBoxLayout*>(pnlTitle->layout())) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Label1, edtClientName, btnClientName, Label2, lblPreSumTo,
-                                                          new QLabel(QStringLiteral("过滤选项"), pnlTitle), cmbCompareLimit,
-                                                          new QLabel(QStringLiteral("红冲过滤"), pnlTitle), cbxFiltrateRed})
-            row->addWidget(w);
+        // Each caption touches its value, so that the print finds the value's caption and
+        // prints the partner, the balance and the filters in the header.
+        const auto pair = [row](QWidget* caption, QWidget* value) {
+            auto* both = new QHBoxLayout;
+            both->setSpacing(0);
+            both->addWidget(caption);
+            both->addWidget(value);
+            row->addLayout(both);
+        };
+        pair(Label1, edtClientName);
+        row->addWidget(btnClientName);
+        pair(Label2, lblPreSumTo);
+        pair(label3, cmbCompareLimit);
+        pair(label4, cbxFiltrateRed);
     }
     connect(btnClientName, &QToolButton::clicked, this, [this] { PickPartner(); });
     connect(cmbCompareLimit, qOverload<int>(&QComboBox::activated), this, [this] { FilterChanged(false); });

@@ -7,6 +7,8 @@
 
 #include "controls/grid/GridTypes.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/ReportRender.h"
+#include "controls/print/tests/PrintTestSupport.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/EditInputBox.h"
 #include "forms/FormsSetup.h"
@@ -21,6 +23,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -452,6 +455,52 @@ TEST(CollateGroupDialog, RemembersTheOptionPerWorkstation)
     ASSERT_TRUE(EditSetGroupID(group, memo, option));
     EXPECT_EQ(seen, 1) << "the whole bill, as chosen last";
     EXPECT_EQ(option, 0);
+}
+
+// 打印 with no style of the user's lays the statement out from the window: the title whole, the
+// partner's name and the balance before the period under their captions in the header, and every
+// value of the statement's rows a whole word of the PDF although the grid has 41 columns.
+TEST_F(CollateWindow, ThePrintedStatementKeepsItsTitlePartnerAndEveryValueWhole)
+{
+    // One more sale, of 3 at 12.5, under a long number of its own.
+    const QString number = QStringLiteral("XS-20261219-000123");
+    QVariantList head = bills->masterArgs(115, 3, md.customer, md.warehouse, 37.5);
+    head[4] = number;
+    const qint64 numbered = bills->call(1006, head).last().toLongLong();
+    ASSERT_GT(numbered, 0);
+    ASSERT_GE(bills->saveGoodsLine(numbered, 115, md.customer, md.warehouse, {md.goods[0], 3, 12.5, 37.5}), 0);
+    ASSERT_EQ(bills->post(numbered, 115).code, 0);
+
+    CollateAnswers answers;
+    QPointer<TfrmQueryComeAndGoClientCollate> w = open(answers);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->LineCount, 6);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("collate.pdf"));
+    int printed = 0;
+    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+        ++printed;
+        QString error;
+        EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
+    });
+    w->ToolItem(QStringLiteral("tbPrint"))->trigger();
+    SetReportOutputHook(previous);
+    ASSERT_EQ(printed, 1);
+    const QString text = pdfText(pdf);
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    EXPECT_TRUE(words.contains(collateText("往来对账"))) << "the title:\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(collateText("往来单位:\\s*客户甲"))))
+        << "the partner of the header:\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(collateText("此前余额:\\s*") + RoundByKindText(3, 0))))
+        << "nothing before the first line:\n" << text.toStdString();
+    // The bills as posted: today's date on every line, the numbered sale's number, the amounts of
+    // the lines (100 and 200 sold and 100 paid on the bill, 50 bought, 120 received, 37.5 sold)
+    // and the closing balance 300 + 37.5 - 270.
+    EXPECT_EQ(words.count(QDate::currentDate().toString(Qt::ISODate)), 6) << "the date of every line:\n" << text.toStdString();
+    EXPECT_TRUE(words.contains(number)) << text.toStdString();
+    for (double amount : {100.0, 200.0, 50.0, 120.0, 37.5, 300 + 37.5 - 270})
+        EXPECT_TRUE(words.contains(RoundByKindText(3, amount))) << amount << ":\n" << text.toStdString();
+    w->close();
 }
 
 } // namespace
