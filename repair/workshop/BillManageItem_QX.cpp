@@ -82,6 +82,11 @@ QString hoursText(const QDateTime& later, const QDateTime& earlier)
     return RoundByKindText(1, HoursBetween_QX(later, earlier));
 }
 
+QString completionText(const QDateTime& begin, double hours)
+{
+    return begin.addSecs(qint64(qRound64(hours * 3600.0))).toString(kDateTimeFormat);
+}
+
 } // namespace workshoppanel
 
 using namespace workshoppanel;
@@ -302,8 +307,7 @@ void TfrmBillManage_QX::syncPlan(bool fromQuantity)
             const double hours = RoundByKind(1, ParseFloat(edtPlanQuantity->text()));
             edtPlanQuantity->setText(RoundByKindText(1, hours));
             if (begun)
-                edtPlanOverDate->setText(
-                    StrToDateTimeOrNow(edtStartDate->text()).addSecs(qint64(qRound64(hours * 3600.0))).toString(kDateTimeFormat));
+                edtPlanOverDate->setText(completionText(StrToDateTimeOrNow(edtStartDate->text()), hours));
         }
     } else {
         if (IsBlank(edtPlanOverDate->text())) {
@@ -429,10 +433,23 @@ void TfrmBillManage_QX::AllBtClick(QPushButton* button)
     if (button == btStart) {
         edtStartDate->setText(now);
         setRowCell(kStartCol, row, now);
-        if (!IsBlank(edtPlanOverDate->text())) {
-            edtPlanQuantity->setText(hoursText(StrToDateTimeOrNow(edtPlanOverDate->text()), StrToDateTimeOrNow(now)));
-            setRowCell(kPlanQtyCol, row, edtPlanQuantity->text());
+        const QDateTime begin = StrToDateTimeOrNow(now);
+        const bool planned = !IsBlank(edtPlanOverDate->text());
+        if (planned && StrToDateTimeOrNow(edtPlanOverDate->text()) >= begin) {
+            edtPlanQuantity->setText(hoursText(StrToDateTimeOrNow(edtPlanOverDate->text()), begin));
+        } else {
+            // A completion left before the begin (the reception time it defaults to) would plan
+            // negative hours: it follows from the begin with the planned hours, else the item's
+            // assessed hours.
+            const double typed = ParseFloat(edtPlanQuantity->text());
+            const double hours = RoundByKind(1, typed > 0 ? typed : qMax(0.0, ParseFloat(edtUseQuantity->text())));
+            if (planned || hours > 0) {
+                edtPlanOverDate->setText(completionText(begin, hours));
+                edtPlanQuantity->setText(RoundByKindText(1, hours));
+                setRowCell(kPlanOverCol, row, edtPlanOverDate->text());
+            }
         }
+        setRowCell(kPlanQtyCol, row, edtPlanQuantity->text());
     } else {
         edtOverDate->setText(now);
         cbRepairStep->setText(QStringLiteral("完工"));

@@ -9,6 +9,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
+#include "repair/SysPublic_QX.h"
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/queries/uFnostrum_QX.h"
 #include "repair/workshop/BillManage_QX.h"
@@ -267,6 +268,38 @@ TEST_F(WorkshopBoard, APlanBeforeTheBeginIsRefusedAtSaveAndKeepsWhatWasTyped)
     EXPECT_EQ(answers.texts().size(), 1) << answers.texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(stored("PlanQuantity", line).toDouble(), 3);
     EXPECT_EQ(stored("PlanOverDate", line).toString(), QStringLiteral("2026-12-16 13:00:00"));
+}
+
+// An item's planned completion defaults to the reception time, before any begin: 开工 moves it to
+// the begin plus the planned hours (typed, else the item's assessed hours), so the defaults save.
+TEST_F(WorkshopBoard, TheBeginMovesACompletionLeftBeforeItAndTheDefaultPlanSaves)
+{
+    const struct {
+        const char* typedHours;
+        double hours;
+    } rows[] = {{"", 1.5}, {"2", 2}};
+    for (const auto& r : rows) {
+        const QString reception = QStringLiteral("2026-12-16 09:00:00");
+        value(QStringLiteral("UPDATE AAAABXQ SET PlanOverDate = ?, UseQuantity = 1.5, PlanQuantity = NULL, StartDate = NULL "
+                             "WHERE BillDetailID = ?"),
+              {reception, line});
+        delete board.data();
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_EQ(board->edtPlanOverDate->text(), reception);
+        if (*r.typedHours)
+            typeInto(board->edtPlanQuantity, QString::fromLatin1(r.typedHours));
+        board->btStart->click();
+        const QDateTime begin = StrToDateTimeOrNow(board->edtStartDate->text());
+        EXPECT_DOUBLE_EQ(ParseFloat(board->edtPlanQuantity->text()), r.hours) << r.typedHours;
+        EXPECT_EQ(board->edtPlanOverDate->text(),
+                  begin.addSecs(qint64(r.hours * 3600)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << r.typedHours;
+        ScopedMessageAnswers answers;
+        board->btSave->click();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        EXPECT_DOUBLE_EQ(stored("PlanQuantity", line).toDouble(), r.hours) << r.typedHours;
+        EXPECT_EQ(stored("PlanOverDate", line).toString(), board->edtPlanOverDate->text()) << r.typedHours;
+    }
 }
 
 TEST_F(WorkshopBoard, PanelCommandsWithoutAnOrderOrOnAnUnsavedRowWriteNothing)
