@@ -810,20 +810,24 @@ void TfrmBillPosRetail::tbSaveClick()
     const QString tendered = money_edit->text();
     const int r = SaveRetailBill();
     Saving = false;
-    if (r == 1 || r == 2) {
-        if (SysOption(109))
-            tbPrintClick();
-        ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), tendered, lblChange->text());
-        const bool link = m_gridLink;
-        m_gridLink = false;
-        ClearHeaderOnNewBill = false;
-        InitBill(OpenedBillType, OpenedBillID, PrevStateLetter, false);
-        ClearHeaderOnNewBill = true;
-        m_gridLink = link;
-        Live = true;
-        RecalcRetailTotals();
-        EditName->setFocus();
+    if (r != 1 && r != 2) {
+        // Refused: the cashier puts the field right and saves again with the money handed over.
+        money_edit->setText(tendered);
+        UpdateReceivedAndChange();
+        return;
     }
+    if (SysOption(109))
+        tbPrintClick();
+    ShowChangeDuePrompt(OpenedBillType, lblFactSumTo->text(), tendered, lblChange->text());
+    const bool link = m_gridLink;
+    m_gridLink = false;
+    ClearHeaderOnNewBill = false;
+    InitBill(OpenedBillType, OpenedBillID, PrevStateLetter, false);
+    ClearHeaderOnNewBill = true;
+    m_gridLink = link;
+    Live = true;
+    RecalcRetailTotals();
+    EditName->setFocus();
 }
 
 int TfrmBillPosRetail::SaveRetailBill()

@@ -441,6 +441,39 @@ TEST_F(TillWindow, WithoutDefaultsTheCashierPicksBuyerAndWarehouse)
     EXPECT_FALSE(g->stock_edit->isEnabled());
 }
 
+// A save refused for a missing field keeps the money handed over: once the field is filled the
+// next save counts the change from it, not from the amount due.
+TEST_F(TillWindow, ARefusedSaveKeepsTheAmountTendered)
+{
+    const QString section = QStringLiteral("Retail") + GetAccountDBName();
+    WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+    TfrmBillPosRetail* f = open(117);
+    scan(*f, QStringLiteral("P001"));
+    const double due = ParseFloat(f->lblFactSumTo->text());
+    const double tendered = due + 10;
+    const QString tenderedText = RoundByKindText(3, tendered), changeText = RoundByKindText(3, tendered - due);
+    f->money_edit->setText(tenderedText);
+    f->UpdateReceivedAndChange();
+    {
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        f->tbSaveClick();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("必须输入往来单位!")});
+    }
+    EXPECT_EQ(f->SavedBillID, 0);
+    EXPECT_EQ(f->money_edit->text(), tenderedText);
+    EXPECT_EQ(f->lblChange->text(), changeText);
+    f->Client_Edit->setFocus();
+    f->Client_Edit->setText(QStringLiteral("C01"));
+    QTest::keyClick(f->Client_Edit, Qt::Key_Return);
+    ASSERT_EQ(f->ClientID, buyer);
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, 0);
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_EQ(prompts.last(), QStringLiteral("实　收：%1|收　款：%2|找　零：%3").arg(RoundByKindText(3, due), tenderedText, changeText));
+}
+
 TEST_F(TillWindow, TheCashierSellsInHisOwnDepartment)
 {
     option(41);
