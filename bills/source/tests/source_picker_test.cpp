@@ -180,6 +180,38 @@ TEST_F(SourcePickerTest, LineListGivesTheOpenQuantityOfEachLine)
     EXPECT_EQ(ycb::source::SrvSourceBillLines(QStringLiteral("JHD"), QStringLiteral("00001"), QStringLiteral("1) OR (1=1"), true, ds), -2);
 }
 
+// 成本单价 is the cost of one unit of the line: an order line keeps the cost of a base unit, a
+// posted line the cost of its own unit (its cost over its quantity).
+TEST_F(SourcePickerTest, LineCostIsThePriceOfTheLinesUnit)
+{
+    const struct {
+        const char* kind;
+        int type;
+        const char* lineTable;
+        double sign;
+        double storedBoxCost; // a 箱 of 12 at 50 a base unit, as the table holds it
+    } kinds[] = {{"SHD", 114, "AAAAAAX", 1, 50}, {"JHD", 111, "AAAAAAX", 1, 50}, {"SELL", 115, "AAAAABB", -1, 600}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const bool isOrder = QLatin1String(k.lineTable) == QLatin1String("AAAAAAX");
+        const qint64 id = master(isOrder ? QStringLiteral("AAAAABJ") : QStringLiteral("AAAAABG"),
+                                 {{"BillType", k.type}, {"Draft", isOrder ? 0 : 2}, {"Number", QString::fromLatin1(k.kind)},
+                                  {"ClientID", partnerA}, {"StockID", stock}, {"CompanyID", "00001"}});
+        const QString table = QString::fromLatin1(k.lineTable);
+        row(table, {{"BillID", id}, {"WareID", oil}, {"StockID", stock}, {"Quantity", 2 * k.sign}, {"UnitRate", 12},
+                    {"Price", 720}, {"CostPrice", k.storedBoxCost}, {"Orientation", 1001}});
+        row(table, {{"BillID", id}, {"WareID", pads}, {"StockID", stock}, {"Quantity", 3 * k.sign}, {"UnitRate", 1},
+                    {"Price", 60}, {"CostPrice", 50}, {"Orientation", 1001}});
+        TClientDataSet ds;
+        ASSERT_EQ(ycb::source::SrvSourceBillLines(QString::fromLatin1(k.kind), QStringLiteral("00001"), QString::number(id), false, ds), 0);
+        QStringList got;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            got << ds.FieldByName(QStringLiteral("SelfID")).AsString() + QLatin1Char(':')
+                       + QString::number(ds.FieldByName(QStringLiteral("CostPrice")).AsFloat());
+        EXPECT_EQ(got.join(u' ').toStdString(), QStringLiteral("%1:600 %2:50").arg(oil, pads).toStdString());
+    }
+}
+
 // Every kind the picker serves, on one bill of its own with an open line and one taken over in
 // full (closed by hand for the order kinds): the bill list, open or all and by goods name, and
 // the line list each run on their own tables and give the open quantity whatever the sign.

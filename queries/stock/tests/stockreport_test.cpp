@@ -556,8 +556,11 @@ TEST_F(StockReport, StockOfOneGoodsPerWarehouse)
 TEST_F(StockReport, SingleGoodsAnalysisOfTheYearAndItsMonths)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
-    // The oil sells 2 for 10 at a cost of 3 each; all goods sell 9 for 80 at a cost of 48.
-    ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, {{oil, 2, 5, 10}}).code, 0);
+    // The oil sells one pack of 2 for 10 at a cost of 3 each; all goods sell 9 for 80 at a cost
+    // of 48. Quantities count in base units, as the cost behind the profit does.
+    GoodsLine pack{oil, 1, 10, 10};
+    pack.unitRate = 2;
+    ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, {pack}).code, 0);
     const QDate today = QDate::currentDate();
     SetSysParamEntry(0, QStringLiteral("FiscalYear"), QString::number(today.year()));
     const int month = 2 + today.month();

@@ -191,9 +191,12 @@ void sourceBillLines(Call& c)
         ids << QStringLiteral("0");
     const bool showAll = c.integer(4) != 0;
     const bool order = k->family == SourceFamily::Order;
-    // Cost and purchase prices only for operators who may see them.
+    // Cost and purchase prices only for operators who may see them, for one unit of the line: an
+    // order line keeps the cost of a base unit, a posted line already that of its own unit.
     const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
-    const QString cost = costs ? QStringLiteral("d.CostPrice") : QStringLiteral("0");
+    const QString cost = !costs  ? QStringLiteral("0")
+                         : order ? QStringLiteral("d.CostPrice * (CASE WHEN d.UnitRate > 0 THEN d.UnitRate ELSE 1 END)")
+                                 : QStringLiteral("d.CostPrice");
 
     store::Sql sql(QStringLiteral(
         "SELECT p.SelfID, p.CodeName, p.LongName, p.Standard, p.WareType, IFNULL(o.LongName, '') AS PositionName, "

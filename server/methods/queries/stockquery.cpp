@@ -465,9 +465,9 @@ void wareStockByPosition(Call& c)
 }
 
 // 1156: user, company, grid mode, goods or class ID ("0": all goods), fiscal year, period (0 the
-// year, 1-12 a month), var result. One row with the sold quantity, net amount and cost of the
-// posted sales lines; sales lines are stored with the signs of the stock, so a sale counts
-// positive, a return and a red copy negative.
+// year, 1-12 a month), var result. One row with the sold quantity in base units (as its cost is
+// reckoned), net amount and cost of the posted sales lines; sales lines are stored with the signs
+// of the stock, so a sale counts positive, a return and a red copy negative.
 void wareMonthlySales(Call& c)
 {
     md::requireArgs(c, 7, "SrvWareMonthlySales");
@@ -492,7 +492,8 @@ void wareMonthlySales(Call& c)
     if (!goods.isEmpty() && goods != QLatin1String("0"))
         where.add(QStringLiteral("substr(L.WareID, 1, length(?)) = ?"), goods, goods);
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    const QString sql = QStringLiteral("SELECT -IFNULL(SUM(L.Quantity), 0) AS Quantity, -IFNULL(SUM(L.DiscountSumTo), 0) AS DiscountSumTo, "
+    const QString sql = QStringLiteral("SELECT -IFNULL(SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)), 0) AS Quantity, "
+                                       "-IFNULL(SUM(L.DiscountSumTo), 0) AS DiscountSumTo, "
                                        "%1 AS CostSumTo FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2")
                             .arg(seesCost ? QStringLiteral("-IFNULL(SUM(L.CostSumTo), 0)") : QStringLiteral("0.0"), where.text());
     wire::Packet packet;

@@ -60,6 +60,7 @@ struct GoodsLine {
     double costPrice = 0;
     int zeroCostConfirmed = 0;
     qint64 sourceDetailId = 0;
+    double unitRate = 1; // base units in one unit of the line's quantity
 };
 
 struct PostResult {
@@ -142,7 +143,7 @@ public:
         a[32] = g.amount + g.tax;
         a[33] = g.amount != 0 ? g.tax / g.amount : 0.0; // the rate the line's tax is of its amount
         a[34] = g.amount;
-        a[41] = 1.0;
+        a[41] = g.unitRate;
         a[47] = g.sourceDetailId;
         a[64] = g.zeroCostConfirmed;
         return a;
