@@ -159,6 +159,13 @@ const TableRule* ruleOf(const QString& table)
     return nullptr;
 }
 
+// The stock tables: the opening stock, its serials and the live stock.
+bool isStockTable(const QString& table)
+{
+    const TableRule* rule = ruleOf(table);
+    return rule && rule->take == Take::Opening;
+}
+
 // The rights of the four kinds: head-office export, shop import, shop export, head-office import.
 int rightOfKind(qint64 kind)
 {
@@ -184,7 +191,7 @@ QString shopFilter(const QString& table, const QString& s, const QString& c, boo
     };
     if (table == QLatin1String("AAAAAEO"))
         return classRule(s);
-    if (table == QLatin1String("AAAAAEY") || table == QLatin1String("AAAAAFB") || table == QLatin1String("AAAAAEX"))
+    if (isStockTable(table))
         return QStringLiteral("StockID LIKE %1 || '%'").arg(q(s));
     if (table == QLatin1String("AAAAADG"))
         return QStringLiteral("(SelfID = '00000' OR SelfID IN (SELECT substr(E.SelfID, 1, n) FROM %1.AAAAADG E, "
@@ -204,7 +211,7 @@ QString rowsFor(const TableRule& rule, const PackageSpec& spec, bool filter, con
 {
     const QString table = QLatin1String(rule.table);
     QStringList conds;
-    const bool stockTable = table == QLatin1String("AAAAAEY") || table == QLatin1String("AAAAAFB") || table == QLatin1String("AAAAAEX");
+    const bool stockTable = rule.take == Take::Opening;
     if (filter || (spec.live && (table == QLatin1String("AAAAAEO") || stockTable))) {
         const QString f = shopFilter(table, spec.stock, spec.shop, spec.franchise, source);
         if (!f.isEmpty())
