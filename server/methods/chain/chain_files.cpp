@@ -1191,6 +1191,17 @@ int receiveOperators(store::Db& db, const QString& shopName, const QString& uuid
     return tx.commit(error) ? 0 : -1;
 }
 
+// The shop's warehouse class as the account set or package at `path` has it in the shop's
+// partner record; empty when there is none or the file does not open.
+QString shopStockClass(const QString& path, const QString& shop, QString* error)
+{
+    auto db = store::Db::open(path, error);
+    return db ? store::scalar(db->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
+                              {shop})
+                    .toString()
+              : QString();
+}
+
 // (SrvShopConvey) user, company, kind (1 receive master data and deliveries, 2 receive
 // operators, 3 send the shop's bills), head-office set, login, password, tables, date from,
 // date to, only bills not sent, shop partner, shop name and UUID (kind 2), var failed table,
@@ -1231,10 +1242,7 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
             if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
                 return -1;
             f.close();
-            if (auto pkg = store::Db::open(file, &error))
-                out.stock = store::scalar(pkg->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY WHERE SelfID = ? AND isClient = 4"),
-                                          {out.shop})
-                                .toString();
+            out.stock = shopStockClass(file, out.shop, &error);
             out.kind = 2;
             *in = out;
             return 0;
@@ -1390,14 +1398,8 @@ int conveyOf(Call& c, QString* failed, StepwiseReceive* stepwise)
             if (r < 0 && !why.isEmpty())
                 c.setMessage(why);
         } else {
-            if (kind == 1) {
-                auto hq = store::Db::open(head, &error);
-                in.stock = out.stock = hq ? store::scalar(hq->handle(), QStringLiteral("SELECT TRIM(IFNULL(StockID, '')) FROM AAAAABY "
-                                                                                     "WHERE SelfID = ? AND isClient = 4"),
-                                                          {shop})
-                                                .toString()
-                                          : QString();
-            }
+            if (kind == 1)
+                in.stock = out.stock = shopStockClass(head, shop, &error);
             r = writePackage(kind == 1 ? head : own, out, file, failed, &error);
         }
         // Kind 1 reads the head office's package here; kind 3 was read there.
