@@ -298,6 +298,13 @@ QString badNumberIn(store::Db& db, const QString& table, const QStringList& inPa
     return st.error().isEmpty() ? QString() : QStringLiteral("?");
 }
 
+// `bytes` as the whole of `file`.
+bool writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 bool run(store::Db& db, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr)
 {
     store::Stmt st(db.handle(), sql);
@@ -971,11 +978,8 @@ void importPackage(Call& c)
     }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("package.db"));
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            throw MethodError("the package cannot be kept on the server");
-    }
+    if (!writeBytes(file, bytes))
+        throw MethodError("the package cannot be kept on the server");
     QString failed;
     PackageSpec spec = specOf(kind, c.stringList(4), c.text(6), c.text(7), c.arg(5).toBool(), c.text(8));
     spec.user = c.userId();
@@ -1237,11 +1241,8 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
                 *failed = r.args.value(12).toString();
                 return -1;
             }
-            QFile f(file);
-            const QByteArray bytes = r.args.value(11).toByteArray();
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            if (!writeBytes(file, r.args.value(11).toByteArray()))
                 return -1;
-            f.close();
             out.stock = shopStockClass(file, out.shop, &error);
             out.kind = 2;
             *in = out;
@@ -1283,9 +1284,7 @@ int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, cons
         }
         if (r.args.value(5).toInt() < 0)
             return r.args.value(5).toInt() == -6 ? -6 : -1;
-        QFile f(file);
-        const QByteArray bytes = r.args.value(4).toByteArray();
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? 0 : -1;
+        return writeBytes(file, r.args.value(4).toByteArray()) ? 0 : -1;
     } catch (const std::exception& e) {
         *why = QString::fromUtf8(e.what());
         return -2;
