@@ -75,6 +75,15 @@ int prepareRows(Call& c, const QString& provider, sqlite3* h, const QString& sql
                 const char* what);
 // The same, but a failed read raises MethodError with the database's message.
 int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const QString& sql, const QVariantList& binds);
+// Both on a statement that carries its values.
+inline int prepareRows(Call& c, const QString& provider, sqlite3* h, const store::Sql& sql, const char* what)
+{
+    return prepareRows(c, provider, h, sql.text(), sql.values(), what);
+}
+inline int prepareRowsOrThrow(Call& c, const QString& provider, sqlite3* h, const store::Sql& sql)
+{
+    return prepareRowsOrThrow(c, provider, h, sql.text(), sql.values());
+}
 // The heads and their lines of `q` (store::queryNestedPacket) prepared the same way.
 int prepareNestedOrThrow(Call& c, const QString& provider, sqlite3* h, const store::NestedQuery& q);
 // The same for a method of `args` arguments (the result last) whose caller may pass two more

@@ -59,7 +59,7 @@ void printServerBills(Call& c)
                                                      "FROM AAAAABG WHERE 1 = 1 "),
                                       QVariantList{}) +
                            cond + QStringLiteral(" UNION ALL SELECT BillID, BillType, 'O' AS BillLib FROM AAAAABJ WHERE Draft = 0 ") + cond;
-    c.setResult(md::prepareRows(c, md::kQueryProvider2, db.handle(), sql.text(), sql.values(), "SrvPrintServerBills"));
+    c.setResult(md::prepareRows(c, md::kQueryProvider2, db.handle(), sql, "SrvPrintServerBills"));
 }
 
 } // namespace printserverpoll

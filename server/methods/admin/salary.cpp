@@ -798,7 +798,7 @@ void loadSalaryData(Call& c)
                   .arg(values) +
               inRange + QStringLiteral(" GROUP BY IFNULL(g.BranchName, '') ORDER BY 1");
     }
-    const int n = md::prepareRows(c, md::kQueryProvider, h, sql.text(), sql.values(), "salary rows");
+    const int n = md::prepareRows(c, md::kQueryProvider, h, sql, "salary rows");
     c.setResult(n < 0 ? -1 : 0);
 }
 

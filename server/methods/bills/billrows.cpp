@@ -96,7 +96,7 @@ void lookupWare(Call& c)
         }
         const store::Sql statement =
             store::Sql(sql, b) + store::Sql(QStringLiteral("t.SelfID = ? AND "), wareId) + visible;
-        return md::prepareRows(c, kQueryProvider, db.handle(), statement.text(), statement.values(), "SrvLookupWare");
+        return md::prepareRows(c, kQueryProvider, db.handle(), statement, "SrvLookupWare");
     };
     const QString industry = c.text(2).trimmed().toUpper();
     const bool apparel = industry == QLatin1String("FZ") || industry == QLatin1String("MY");

@@ -20,7 +20,7 @@ namespace {
 // The rows of a picker list on QueryProvider2; the result -2 when there are none.
 void prepareListRows(Call& c, const store::Sql& sql)
 {
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider2, c.handle(), sql.text(), sql.values()) == 0 ? -2 : 0);
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider2, c.handle(), sql) == 0 ? -2 : 0);
 }
 
 enum class SourceFamily { Order, Posted, Stock, Service };

@@ -138,7 +138,7 @@ void queryPostedBills(Call& c)
         const store::Sql sql = journalSelect(kJournalSelect, QStringLiteral("''"), QStringLiteral("AAAAABG"), posted) +
                                QStringLiteral(" UNION ALL ") +
                                journalSelect(kJournalSelect, QStringLiteral("'Order'"), QStringLiteral("AAAAABJ"), orders) + order;
-        const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values());
+        const int n = md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql);
         return c.setResult(n > 0 ? 0 : -2);
     }
     // Asked for its first rows (three more arguments before the result: how many, var the rows of

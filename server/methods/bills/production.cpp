@@ -135,7 +135,7 @@ int readTemplates(Call& c, const TemplateCall& t)
     if (only > 0)
         sql += store::Sql(QStringLiteral(" AND t.ID = ?"), only);
     sql += QStringLiteral(" ORDER BY t.ID");
-    return md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values());
+    return md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql);
 }
 
 int readTemplateRows(Call& c, const TemplateCall& t)

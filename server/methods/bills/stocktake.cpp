@@ -305,7 +305,7 @@ void loadCheckRows(Call& c)
     if (!allPositions(position))
         sql += store::Sql(QStringLiteral(" AND l.PositionID = ?"), position);
     sql += QStringLiteral(" ORDER BY l.IndexID");
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values()));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql));
 }
 
 // ---- 1135 and 1150 stock lines ----------------------------------------------------------------
@@ -349,7 +349,7 @@ void loadCheckWare(Call& c)
                             "FROM (")
                                 .arg(QLatin1String(kGoodsFields)) +
                             lines + QStringLiteral(") l%1 ORDER BY l.PositionID, l.WareOrder").arg(QLatin1String(kGoodsJoins));
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql.text(), sql.values()));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql));
 }
 
 // (1150) operator, company, warehouse, position, list kind (0 the whole stock, 1 the goods no
@@ -390,7 +390,7 @@ void loadCheckStockList(Call& c)
                             stockLinesSql(stock, company, byPosition ? position : QString()) + QStringLiteral(") l ") + counted +
                             QStringLiteral("%1%2 ORDER BY g.CodeName, l.PositionID, l.WareOrder")
                                 .arg(QLatin1String(kGoodsJoins), kind == 1 ? QStringLiteral(" WHERE k.WareID IS NULL") : QString());
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql.text(), sql.values()));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, h, sql));
 }
 
 // AAAAAWF operator, company, warehouse, goods, batch number, check date: what was booked into
@@ -506,7 +506,7 @@ void loadStockCheckBills(Call& c)
     if (filter != md::kAdmin)
         sql += store::Sql(QStringLiteral(" AND m.AuditingMan = ?"), user);
     sql += QStringLiteral(" ORDER BY m.\"Date\", m.BillID");
-    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql.text(), sql.values()));
+    c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql));
 }
 
 struct CheckDifference {

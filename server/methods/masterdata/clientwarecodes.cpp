@@ -55,7 +55,7 @@ void listCodes(Call& c, store::Db& db, bool wholeList)
                            where.sql() +
                            QStringLiteral(" ORDER BY %1").arg(wholeList ? QStringLiteral("G.CodeName, G.SelfID")
                                                                          : QStringLiteral("IFNULL(G.NodeSum, 0) > 0 DESC, G.NodeIndex, G.SelfID"));
-    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql.text(), sql.values(), "client goods codes");
+    const int n = md::prepareRows(c, kQueryProvider, db.handle(), sql, "client goods codes");
     c.setResult(n < 0 ? -1 : 0);
 }
 

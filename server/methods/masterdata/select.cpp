@@ -169,7 +169,7 @@ store::Sql containsTest(const QString& column, const QString& text)
 // Rows of `sql` on the basic provider; `found` decides the result code of a good read.
 int prepareSelection(Call& c, store::Db& db, const store::Sql& sql)
 {
-    return md::prepareRows(c, kBasicProvider, db.handle(), sql.text(), sql.values(), "selection read");
+    return md::prepareRows(c, kBasicProvider, db.handle(), sql, "selection read");
 }
 
 QString orderBy(const QStringList& cols)

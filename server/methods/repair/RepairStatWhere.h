@@ -34,7 +34,7 @@ inline void beginRepairStat(Call& c, int args, const char* method, int right)
 // Prepares the rows on QueryProvider and answers 0: a statistics succeeds with no rows too.
 inline void prepareRepairStat(Call& c, const store::Sql& sql)
 {
-    md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), sql.text(), sql.values());
+    md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), sql);
     c.setResult(0);
 }
 

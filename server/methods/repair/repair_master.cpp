@@ -168,7 +168,7 @@ void repairRecords(Call& c)
                      QStringLiteral(" ORDER BY %1%2").arg(order, limit);
     if (order.endsWith(QLatin1String("DESC")))
         sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") ORDER BY IndexID");
-    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql.text(), sql.values(), "SrvRepairRecords");
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, "SrvRepairRecords");
     c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
 }
 
@@ -576,7 +576,7 @@ void searchRepairRecords(Call& c)
     }
     const store::Sql sql = QStringLiteral("SELECT A.* FROM %1 WHERE ").arg(from) + where.sql() +
                            QStringLiteral(" ORDER BY A.IndexID LIMIT %1").arg(kRepairPageSize);
-    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql.text(), sql.values(), "SrvSearchRepairRecords");
+    const int n = md::prepareRows(c, md::kBasicProvider, c.handle(), sql, "SrvSearchRepairRecords");
     c.setResult(n < 0 ? kFailed : n == 0 ? kNothingFound : 0);
 }
 

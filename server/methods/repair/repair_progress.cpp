@@ -38,7 +38,7 @@ void rpBegin(Call& c, int args, const char* method, int right)
 // Prepares the rows and answers 0: the lists succeed with no rows too.
 void rpPrepare(Call& c, const store::Sql& sql)
 {
-    md::prepareRowsOrThrow(c, kRpProvider, md::requireDb(c).handle(), sql.text(), sql.values());
+    md::prepareRowsOrThrow(c, kRpProvider, md::requireDb(c).handle(), sql);
     c.setResult(0);
 }
 
@@ -566,7 +566,7 @@ void backVisitList(Call& c)
                        "PlanBackVisitDate, IFNULL(Y.InMileage, 0) AS InMileage") +
         QLatin1String(kRpVisitFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND IFNULL(Y.BillStep, 0) = 9") + w.sql +
         QStringLiteral(" ORDER BY Y.OutDate, B.BillID");
-    const int rows = md::prepareRowsOrThrow(c, kRpProvider, db.handle(), sql.text(), sql.values());
+    const int rows = md::prepareRowsOrThrow(c, kRpProvider, db.handle(), sql);
     c.setResult(rows > 0 ? 0 : kRpNoOrder);
 }
 

@@ -139,7 +139,7 @@ void rqBegin(Call& c, int args, const char* method, int right)
 void rqPrepare(Call& c, const store::Sql& sql)
 {
     store::Db& db = md::requireDb(c);
-    md::prepareRowsOrThrow(c, kRqProvider, db.handle(), sql.text(), sql.values());
+    md::prepareRowsOrThrow(c, kRqProvider, db.handle(), sql);
     c.setResult(0);
 }
 

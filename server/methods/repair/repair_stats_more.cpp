@@ -35,7 +35,7 @@ void rsmBegin(Call& c, int args, const char* method, int right)
 void rsmPrepare(Call& c, const store::Sql& sql)
 {
     store::Db& db = md::requireDb(c);
-    md::prepareRowsOrThrow(c, kRsmProvider, db.handle(), sql.text(), sql.values());
+    md::prepareRowsOrThrow(c, kRsmProvider, db.handle(), sql);
     c.setResult(0);
 }
 
