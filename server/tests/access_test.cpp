@@ -7,6 +7,7 @@
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
+#include "server/tests/DataFolder.h"
 #include "server/tests/WireCalls.h"
 #include "online/pay/tests/FakeGateway.h"
 #include "wire/Channel.h"
@@ -977,11 +978,7 @@ TEST(AccessDataFolder, TheServerStartsWhateverTheDataFolderHoldsBesideItsFiles)
     server::setLogEnabled(false);
     QTemporaryDir tmp;
     const QString dataDir = tmp.filePath(QStringLiteral("data"));
-    {
-        server::Server s(dataDir);
-        QString err;
-        ASSERT_TRUE(s.createAccountSet(kSet, kSet, &err)) << err.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(servertest::CreateSetFolder(dataDir, kSet));
     // Folders named as the journals and logs of the catalogue and of a set, and a file where the
     // set's attachments go.
     QDir dir(dataDir);

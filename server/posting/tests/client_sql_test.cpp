@@ -7,6 +7,7 @@
 
 #include "server/core/LoginThrottle.h"
 #include "server/store/Password.h"
+#include "server/tests/DataFolder.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -278,11 +279,7 @@ TEST(ExitWithSessionsOpen, ServerStoppedBySignalEndsCleanly)
     server::setLogEnabled(false);
     QTemporaryDir tmp;
     const QString dataDir = tmp.filePath(QStringLiteral("data"));
-    {
-        server::Server s(dataDir);
-        QString err;
-        ASSERT_TRUE(s.createAccountSet(kSet, kSet, &err)) << err.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(servertest::CreateSetFolder(dataDir, kSet));
     quint16 port = 0;
     {
         QTcpServer probe;
