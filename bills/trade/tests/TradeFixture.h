@@ -191,29 +191,38 @@ protected:
         QStringList lines;  // "code:open quantity" of the listed lines
     };
 
+    // Answers the picker when `d` is it: the bill numbered `only` (else the first one, or none
+    // when the bill list is empty, which closes the picker), then every line. What it listed goes
+    // to `seen`.
+    static void answerPicker(QDialog& d, PickerSeen& seen, const QString& only = QString())
+    {
+        auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+        if (!p)
+            return;
+        if (p->Mode == QLatin1String("SELECT_BILL")) {
+            for (int r = 1; r <= p->ListedRows(); ++r) {
+                seen.bills << p->MainGrid->Cells(1, r);
+                if (!only.isEmpty() && p->MainGrid->Cells(1, r) == only)
+                    p->MainGrid->SetRow(r);
+            }
+            if (only.isEmpty() && p->ListedRows() == 0)
+                p->tbExitClick();
+            else
+                p->tbSelectClick();
+        } else {
+            for (int r = 1; r <= p->ListedRows(); ++r)
+                seen.lines << p->MainGrid->Cells(2, r) + QLatin1Char(':') + p->MainGrid->Cells(7, r);
+            p->tbAllClick();
+            p->tbOpenClick();
+        }
+    }
+
     // Runs the item of `tag` and answers the picker: the first bill, then every line (or none
     // when the bill list is empty, which closes the picker).
     PickerSeen importThrough(TfrmBillSellBuy& f, int tag)
     {
         PickerSeen seen;
-        ScopedModalHook picker([&](QDialog& d) {
-            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-            if (!p)
-                return;
-            if (p->Mode == QLatin1String("SELECT_BILL")) {
-                for (int r = 1; r <= p->ListedRows(); ++r)
-                    seen.bills << p->MainGrid->Cells(1, r);
-                if (p->ListedRows() == 0)
-                    p->tbExitClick();
-                else
-                    p->tbSelectClick();
-            } else {
-                for (int r = 1; r <= p->ListedRows(); ++r)
-                    seen.lines << p->MainGrid->Cells(2, r) + QLatin1Char(':') + p->MainGrid->Cells(7, r);
-                p->tbAllClick();
-                p->tbOpenClick();
-            }
-        });
+        ScopedModalHook picker([&](QDialog& d) { answerPicker(d, seen); });
         ScopedMessageAnswers answers;
         QAction* item = f.SourceBillItem(tag);
         EXPECT_TRUE(item && item->isVisible());

@@ -439,20 +439,8 @@ TEST_F(SellBuyImportTest, ImportedOrderLineBringsItsSerialsAndPostingMovesThem)
         } else {
             header(*f, c.partnerCode);
             // Only this order is chosen; the other one's line stays where it is.
-            ScopedModalHook picker([&](QDialog& d) {
-                auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
-                if (!p)
-                    return;
-                if (p->Mode == QLatin1String("SELECT_BILL")) {
-                    for (int r = 1; r <= p->ListedRows(); ++r)
-                        if (p->MainGrid->Cells(1, r) == number)
-                            p->MainGrid->SetRow(r);
-                    p->tbSelectClick();
-                } else {
-                    p->tbAllClick();
-                    p->tbOpenClick();
-                }
-            });
+            PickerSeen seen;
+            ScopedModalHook picker([&](QDialog& d) { answerPicker(d, seen, number); });
             ScopedMessageAnswers answers;
             f->SourceBillItem(c.tag)->trigger();
             EXPECT_TRUE(answers.texts().isEmpty()) << c.what << answers.texts().join(u'|').toStdString();
