@@ -66,13 +66,18 @@ bool isTrue(const QString& flag)
 
 QString lineTableFor(int billType)
 {
-    const PostFamily family = postFamily(billType);
-    if (isStockAdjustType(billType) || isServiceType(billType) || family == PostFamily::PriceTransfer || family == PostFamily::CostAdjust)
+    switch (postFamily(billType)) {
+    case PostFamily::StockAdjust: case PostFamily::Service: case PostFamily::PriceTransfer: case PostFamily::CostAdjust:
         return QStringLiteral("AAAAAAT");
-    if (isProduceType(billType))
+    case PostFamily::Produce:
         return produceLineTable(billType);
-    if (isConsignType(billType) && billType != 152 && billType != 156)
-        return QStringLiteral("AAAAAAT");
+    case PostFamily::Consign:
+        if (billType != 152 && billType != 156)
+            return QStringLiteral("AAAAAAT");
+        break;
+    default:
+        break;
+    }
     return isSalesSide(billType) || billType == 152 || billType == 166 ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
 }
 
