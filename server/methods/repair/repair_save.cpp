@@ -953,9 +953,9 @@ const QList<SaveColumn>* wholeLineColumns(int kind)
 }
 
 // The columns' values by name, checked as the savers' (readColumns); false (the call refused) else.
-bool valuesByName(Call& c, const QVariantMap& from, const QList<SaveColumn>& cols, QVariantMap* into, int line = 0)
+bool valuesByName(Call& c, const bills::Decimals& dec, const QVariantMap& from, const QList<SaveColumn>& cols, QVariantMap* into,
+                  int line = 0)
 {
-    const bills::Decimals dec = bills::Decimals::read(c.handle());
     for (const SaveColumn& col : cols) {
         QVariant v;
         if (const QString why = columnValue(from.value(col.column), col, dec, line, &v); !why.isEmpty()) {
@@ -978,8 +978,10 @@ qint64 stageWholeOrder(Call& c, int billType, const QVariantMap& bill, const QVa
     st.dbPath = db.path();
     st.billType = billType;
     st.hasOrder = true;
-    if (!valuesByName(c, bill, headerColumns(), &st.bill) || !validDateTime(st.bill.value(QStringLiteral("Date")).toString())
-        || !valuesByName(c, order, orderColumns(), &st.order) || !valuesByName(c, order, stateColumns(), &st.order))
+    // The account set's decimals, read once for the order and all its lines.
+    const bills::Decimals dec = bills::Decimals::read(c.handle());
+    if (!valuesByName(c, dec, bill, headerColumns(), &st.bill) || !validDateTime(st.bill.value(QStringLiteral("Date")).toString())
+        || !valuesByName(c, dec, order, orderColumns(), &st.order) || !valuesByName(c, dec, order, stateColumns(), &st.order))
         return -1;
     st.bill.insert(QStringLiteral("AuditingMan"), c.userId());
     st.bill.insert(QStringLiteral("CompanyID"), c.text(1));
@@ -988,7 +990,7 @@ qint64 stageWholeOrder(Call& c, int billType, const QVariantMap& bill, const QVa
         const QList<SaveColumn>* cols = wholeLineColumns(kind);
         StagedLine line;
         line.kind = kind;
-        if (!cols || !valuesByName(c, values, *cols, &line.values, ++lineNo))
+        if (!cols || !valuesByName(c, dec, values, *cols, &line.values, ++lineNo))
             return -1;
         st.lines.push_back(line);
     }
