@@ -236,8 +236,10 @@ Outcome postStockStaged(store::Db& db, const Stage& stage, const QString& userId
     const bool allowNegative = option(h, 83);
     const QString accStock = systemAccount(h, QStringLiteral("ACCOUNT_STOCK_GOODS_ID"));
     const QString accCost = systemAccount(h, QStringLiteral("ACCOUNT_SELL_COST_ID"));
-    const QString gainCounter = differenceAccount(h, m.ifCheck, otherGainAccount(h));
-    const QString lossCounter = differenceAccount(h, m.ifCheck, otherExpenseAccount(h));
+    // The bill's own difference account is looked up once; the default items only without one.
+    const QString named = differenceAccount(h, m.ifCheck, QString());
+    const QString gainCounter = named.isEmpty() ? otherGainAccount(h) : named;
+    const QString lossCounter = named.isEmpty() ? otherExpenseAccount(h) : named;
     const QString accLent = systemAccount(h, QStringLiteral("ACCOUNT_LENDOUT_GOODS_ID"));
     const QString accBorrowed = systemAccount(h, QStringLiteral("ACCOUNT_BORROWIN_GOODS_ID"));
     const QString accEntrustOut = systemAccount(h, QStringLiteral("ACCOUNT_ENTRUST_OUT_ID"));
