@@ -459,6 +459,18 @@ void TfrmBillManage_QX::AllBtClick(QPushButton* button)
     GridModified[rgRepairItems] = true;
 }
 
+// A planned completion before the begin time gives negative hours, which no plan can take.
+bool TfrmBillManage_QX::planTimesValid(TStringExGrid* grid)
+{
+    for (int r = 1; grid && r < grid->RowCount(); ++r) {
+        if (ParseFloat(grid->GetGridCell(kPlanQtyCol, r)) >= 0)
+            continue;
+        panelSay(QStringLiteral("第%1行 计划时间不能小于0：计划完工不能早于开工时间！").arg(r));
+        return false;
+    }
+    return true;
+}
+
 void TfrmBillManage_QX::cbxReRepairClick()
 {
     if (!ReRepairArmed)

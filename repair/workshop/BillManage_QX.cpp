@@ -1,5 +1,4 @@
 #include "repair/workshop/BillManage_QX.h"
-#include "core/util/NumberUtils.h"
 
 #include "controls/edit/ExEdit.h"
 #include "controls/edit/GridHelper.h"
@@ -695,19 +694,6 @@ bool TfrmBillManage_QX::SaveDetailGrid(TStringExGrid* grid, int kind)
     if (result < 0) {
         const auto text = [&](int i) { return out.value(i).toString(); };
         ShowPostError_QX(result, text(5), text(6), text(8), text(7));
-        return false;
-    }
-    return true;
-}
-
-// A planned completion before the begin time gives negative hours, which no plan can take.
-bool TfrmBillManage_QX::planTimesValid(TStringExGrid* grid)
-{
-    constexpr int kPlanHoursCol = 17;
-    for (int r = 1; grid && r < grid->RowCount(); ++r) {
-        if (ParseFloat(grid->GetGridCell(kPlanHoursCol, r)) >= 0)
-            continue;
-        boardSay(QStringLiteral("第%1行 计划时间不能小于0：计划完工不能早于开工时间！").arg(r));
         return false;
     }
     return true;
