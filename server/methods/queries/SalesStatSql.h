@@ -18,6 +18,9 @@ extern const char* const kSalesStatDepartment;
 QString salesStatCond(const QString& id);
 // A "YYYY-MM-DD" date (a time of day may follow).
 bool salesStatDate(const QString& d);
+// The day after the day `d` begins with, "YYYY-MM-DD": a period's end bound that holds its last
+// day whatever time of day is stored.
+QString salesStatDayAfter(const QString& d);
 // The condition on lines `L` of bills `M`: posted, not reversed, sales types, goods lines, the
 // period (both days included) and the company with the companies below it.
 store::Sql salesStatLines(const QString& company, const QString& begin, const QString& end);

@@ -7,8 +7,6 @@
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/store/Db.h"
 
-#include <QDate>
-
 namespace server {
 namespace collectondelivery {
 
@@ -29,7 +27,7 @@ void collectionOnDelivery(Call& c)
     md::requireRight(c, 563, 1);
     store::Sql w(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND IFNULL(M.IsConveyBill, 0) = 1 "
                                 "AND IFNULL(M.FreightID, '') <> '' AND M.Date >= ? AND M.Date < ?"),
-                 c.text(2).trimmed().left(10), QDate::fromString(c.text(3).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                 c.text(2).trimmed().left(10), salestatsmore::salesStatDayAfter(c.text(3)));
     w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
     w += salestatsmore::salesStatPrefix("M.ClientID", c.text(4));
     w += salestatsmore::salesStatPrefix("M.FreightID", c.text(5));

@@ -8,7 +8,6 @@
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/store/Db.h"
 
-#include <QDate>
 #include <cmath>
 
 namespace server {
@@ -55,7 +54,7 @@ void draftPriceEdit(Call& c)
     const Books b = orders ? Books{"AAAAABJ", "AAAAAAX", "M.Draft = 0"} : Books{"AAAAABG", "AAAAAAR", "M.Draft = 1 AND M.StageID IS NULL"};
     store::Sql bills(QStringLiteral("SELECT M.BillID FROM %1 M WHERE %2 AND M.BillType = ? AND M.Date >= ? AND M.Date < ?")
                          .arg(QLatin1String(b.master), QLatin1String(b.state)),
-                     type, c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                     type, c.text(3).trimmed().left(10), salestatsmore::salesStatDayAfter(c.text(4)));
     bills += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
     if (const QString partner = salesStatCond(c.text(5)); !partner.isEmpty())
         bills += store::Sql(QStringLiteral(" AND M.ClientID = ?"), partner);

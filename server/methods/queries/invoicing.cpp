@@ -52,7 +52,7 @@ void saleBillSettleList(Call& c)
     store::Sql w(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND +M.BillType IN (%1) "
                                 "AND M.Date >= ? AND M.Date < ?")
                      .arg(QLatin1String(kInvoicedTypes)),
-                 c.text(3).trimmed().left(10), QDate::fromString(c.text(4).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                 c.text(3).trimmed().left(10), salestatsmore::salesStatDayAfter(c.text(4)));
     w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
     if (const QString p = salesStatCond(c.text(2)); !p.isEmpty())
         w += store::Sql(QStringLiteral(" AND M.ClientID = ?"), p);

@@ -8,8 +8,6 @@
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/store/Db.h"
 
-#include <QDate>
-
 #include <vector>
 
 namespace server {
@@ -50,7 +48,7 @@ void saleCostBills(Call& c)
     salestatsmore::SalesStatSides w;
     w.lines = store::Sql(QLatin1String(salestatsmore::kSalesStatLineSide));
     w.bills = store::Sql(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND M.BillType IN (%1) AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(kSalesStatTypes)),
-                         c.text(5).trimmed().left(10), QDate::fromString(c.text(6).trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                         c.text(5).trimmed().left(10), salestatsmore::salesStatDayAfter(c.text(6)));
     w.bills += salesStatPrefix("M.CompanyID", c.text(1));
     w.bills += salesStatPrefix("M.ClientID", c.text(7));
     w.bills += salesStatPrefix("M.PersonID", c.text(8));

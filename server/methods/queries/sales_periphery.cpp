@@ -28,6 +28,7 @@ namespace salesperiphery {
 
 using salestatsmore::salesStatCond;
 using salestatsmore::salesStatDate;
+using salestatsmore::salesStatDayAfter;
 using salestatsmore::salesStatPrefix;
 
 constexpr int kCostRight = 529;
@@ -35,7 +36,6 @@ const char* const kPurchaseTypes = "112, 113, 119, 122, 150, 156, 163, 224, 225"
 const char* const kSalesTypes = "115, 116, 120, 121, 152, 166, 226, 227";
 
 QString day(const QString& d) { return d.trimmed().left(10); }
-QString dayAfter(const QString& d) { return QDate::fromString(day(d), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
 
 // Posted, unreversed bills `M` of `types` from `begin` to `end` (both days included) of the
 // company and the companies below it. The bills come along the type and date index: nearly
@@ -45,7 +45,7 @@ store::Sql postedBills(const char* types, const QString& company, const QString&
     store::Sql w(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
                                 "AND M.Date >= ? AND M.Date < ?")
                      .arg(QLatin1String(types)),
-                 day(begin), dayAfter(end));
+                 day(begin), salesStatDayAfter(end));
     w += salesStatPrefix("M.CompanyID", company);
     return w;
 }
@@ -151,7 +151,7 @@ void saleTransferAnalyse(Call& c)
     const QString yearFirst = monthFirst.left(4) + QStringLiteral("-01-01"), yearLast = monthFirst.left(4) + QStringLiteral("-12-31");
     // The month's last day as text: the first of the next month bounds it.
     const QString monthEnd = QDate::fromString(monthFirst, Qt::ISODate).addMonths(1).addDays(-1).toString(Qt::ISODate);
-    const QString weekEnd = dayAfter(weekLast), monthEndNext = dayAfter(std::min(monthEnd, monthLast));
+    const QString weekEnd = salesStatDayAfter(weekLast), monthEndNext = salesStatDayAfter(std::min(monthEnd, monthLast));
     store::Sql sales = postedLines(kSalesTypes, company, yearFirst, yearLast);
     sales += QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
     sales += salesStatPrefix("L.StockID", stock);
@@ -342,7 +342,7 @@ void unsaleStat(Call& c)
                 "SUM(CASE WHEN q > 0 AND d >= %3 AND d < %5 AND t NOT IN (0, %6, %7) THEN r ELSE 0 END), "
             "1 FROM JM WHERE d < %5 GROUP BY ware"),
         sell, moves, from, stockBound, to, QLatin1String(kPurchaseTypes), QLatin1String(kSalesTypes), salesLines);
-    sum.add(sums.text(), sums.values() + QVariantList{day(c.text(6)), dayAfter(c.text(7))}, false);
+    sum.add(sums.text(), sums.values() + QVariantList{day(c.text(6)), salesStatDayAfter(c.text(7))}, false);
     const auto x = [](int term) { return QStringLiteral("ycb_id_sum(g.SelfID, %1)").arg(term); };
     const char b0 = basis.at(0).toLatin1();
     const QString base = b0 == 'B' ? x(0) : b0 == 'N' ? x(4) : b0 == 'E' ? x(4) + QStringLiteral(" + ") + x(0) : x(6);
@@ -390,7 +390,7 @@ void buySaleDayStat(Call& c)
                                                              "UNION ALL SELECT J.WareID, 0, 0, 0, 0, 0, SUM(J.Quantity), SUM(J.SumTo) FROM SRV_StockMove J "
                                                              "WHERE %2 AND IFNULL(J.Date, '') < ?%3 GROUP BY J.WareID"),
                                               sums, moves, QString::number(dayAt));
-    sum.add(stock.text(), stock.values() + QVariantList{dayAfter(c.text(2))}, false);
+    sum.add(stock.text(), stock.values() + QVariantList{salesStatDayAfter(c.text(2))}, false);
     // Every goods with its sums or zeros.
     const QString sql =
         QStringLiteral(

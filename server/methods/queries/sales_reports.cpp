@@ -31,14 +31,13 @@ namespace salesreports {
 
 using salestatsmore::salesStatCond;
 using salestatsmore::salesStatDate;
+using salestatsmore::salesStatDayAfter;
 using salestatsmore::salesStatLines;
 using salestatsmore::salesStatPrefix;
 
 constexpr int kCostRight = 529;
 const char* const kPurchaseTypes = "112, 113, 119, 122, 150, 156, 163, 224, 225";
 const char* const kOrderTypes = "105, 106, 107, 111, 114";
-
-QString nextDay(const QString& d) { return QDate::fromString(d.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate); }
 
 // ---- 1256 SrvTradeJournal
 
@@ -92,7 +91,7 @@ void tradeJournal(Call& c)
     // The type and stage are kept off the indexes: the bills come along the date index in the
     // list's order, and a first part stops early.
     store::Sql hw(QStringLiteral("%1 AND +M.StageID IS NULL AND M.Date >= ? AND M.Date < ?").arg(QLatin1String(k->state)),
-                  c.text(4).trimmed().left(10), nextDay(c.text(5)));
+                  c.text(4).trimmed().left(10), salesStatDayAfter(c.text(5)));
     hw += billType != 0 ? QStringLiteral(" AND +M.BillType = %1").arg(billType) : QStringLiteral(" AND +M.BillType IN (%1)").arg(QLatin1String(k->types));
     store::Sql lw(QStringLiteral(" AND IFNULL(L.WareID, '') <> '' AND %1").arg(QString::fromLatin1(k->goods).replace(QLatin1String("M.BillType"), QLatin1String("?2"))));
     hw += salesStatPrefix("M.CompanyID", c.text(1));
@@ -576,7 +575,7 @@ void salePeriodAnalyse(Call& c)
     store::Sql buys(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
                                    "AND M.Date >= ? AND M.Date < ?")
                         .arg(QLatin1String(kPurchaseTypes)),
-                    begin, nextDay(end));
+                    begin, salesStatDayAfter(end));
     buys += salesStatPrefix("M.CompanyID", c.text(1));
     buys += salesStatPrefix("M.ClientID", c.text(6));
     buys += salesStatPrefix("M.PersonID", c.text(7));
@@ -585,7 +584,7 @@ void salePeriodAnalyse(Call& c)
                                                key, buyLines, buys);
     store::Sql money(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
                                     "AND M.Date >= ? AND M.Date < ?"),
-                     begin, nextDay(end));
+                     begin, salesStatDayAfter(end));
     money += salesStatPrefix("M.CompanyID", c.text(1));
     money += salesStatPrefix("M.ClientID", c.text(6));
     money += salesStatPrefix("M.PersonID", c.text(7));
@@ -835,7 +834,7 @@ void businessResult(Call& c)
     const salestatsmore::SalesStatSides sales = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
     store::Sql money(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') "
                                     "AND M.Date >= ? AND M.Date < ?"),
-                     c.text(3).trimmed().left(10), nextDay(c.text(4)));
+                     c.text(3).trimmed().left(10), salesStatDayAfter(c.text(4)));
     money += salesStatPrefix("M.CompanyID", c.text(1));
     const store::Sql salesBills =
         salestatsmore::salesStatBillSums(sales, QStringLiteral("SUM(L.DiscountSumTo) AS net, SUM(L.CostSumTo) AS cost"), "S") + QStringLiteral(" WHERE ") +

@@ -31,6 +31,11 @@ QString salesStatCond(const QString& id)
     return s;
 }
 
+QString salesStatDayAfter(const QString& d)
+{
+    return QDate::fromString(d.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+}
+
 bool salesStatDate(const QString& d)
 {
     return QDate::fromString(d.trimmed().left(10), Qt::ISODate).isValid();
@@ -44,7 +49,7 @@ store::Sql salesStatLines(const QString& company, const QString& begin, const QS
                                 "AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) "
                                 "AND M.Date >= ? AND M.Date < ?")
                      .arg(QLatin1String(kSalesStatTypes)),
-                 begin.trimmed().left(10), QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                 begin.trimmed().left(10), salesStatDayAfter(end));
     if (const QString co = salesStatCond(company); !co.isEmpty())
         w += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
     return w;
@@ -60,7 +65,7 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
     s.bills = store::Sql(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
                                         "AND M.Date >= ? AND M.Date < ?")
                              .arg(QLatin1String(kSalesStatTypes)),
-                         begin.trimmed().left(10), QDate::fromString(end.trimmed().left(10), Qt::ISODate).addDays(1).toString(Qt::ISODate));
+                         begin.trimmed().left(10), salesStatDayAfter(end));
     if (const QString co = salesStatCond(company); !co.isEmpty())
         s.bills += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
     return s;
