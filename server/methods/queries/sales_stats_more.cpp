@@ -41,18 +41,27 @@ bool salesStatDate(const QString& d)
     return QDate::fromString(d.trimmed().left(10), Qt::ISODate).isValid();
 }
 
+namespace {
+
+// " AND " the period (both days included) and the company with the companies below it, on bills `M`.
+store::Sql salesStatPeriod(const QString& company, const QString& begin, const QString& end)
+{
+    store::Sql w(QStringLiteral(" AND M.Date >= ? AND M.Date < ?"), begin.trimmed().left(10), salesStatDayAfter(end));
+    if (const QString co = salesStatCond(company); !co.isEmpty())
+        w += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
+    return w;
+}
+
+} // namespace
+
 // The posted, unreversed goods lines `L` of the sales types on bills `M` in the period (both days
 // included, a stored time of day too) of the company and the companies whose IDs begin with it.
 store::Sql salesStatLines(const QString& company, const QString& begin, const QString& end)
 {
-    store::Sql w(QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                                "AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120)) "
-                                "AND M.Date >= ? AND M.Date < ?")
-                     .arg(QLatin1String(kSalesStatTypes)),
-                 begin.trimmed().left(10), salesStatDayAfter(end));
-    if (const QString co = salesStatCond(company); !co.isEmpty())
-        w += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
-    return w;
+    return QStringLiteral("M.Draft = 2 AND M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
+                          "AND IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))")
+               .arg(QLatin1String(kSalesStatTypes)) +
+           salesStatPeriod(company, begin, end);
 }
 
 const char* const kSalesStatLineSide = "IFNULL(L.WareID, '') <> '' AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND "
@@ -62,12 +71,9 @@ SalesStatSides salesStatSides(const QString& company, const QString& begin, cons
 {
     SalesStatSides s;
     s.lines = store::Sql(QLatin1String(kSalesStatLineSide));
-    s.bills = store::Sql(QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1) "
-                                        "AND M.Date >= ? AND M.Date < ?")
-                             .arg(QLatin1String(kSalesStatTypes)),
-                         begin.trimmed().left(10), salesStatDayAfter(end));
-    if (const QString co = salesStatCond(company); !co.isEmpty())
-        s.bills += store::Sql(QStringLiteral(" AND substr(IFNULL(M.CompanyID, ''), 1, length(?)) = ?"), co, co);
+    s.bills = QStringLiteral("M.Draft = 2 AND +M.StageID IS NULL AND IFNULL(M.OldAbolish, 'F') NOT IN ('T', '1') AND M.BillType IN (%1)")
+                  .arg(QLatin1String(kSalesStatTypes)) +
+              salesStatPeriod(company, begin, end);
     return s;
 }
 
