@@ -42,9 +42,9 @@ TDropWindow::TDropWindow(TExComboBox* combo)
     lay->setContentsMargins(1, 1, 1, 1);
     lay->addWidget(Grid);
     lay->addWidget(ListBox);
+    // The press before a double click has moved the grid's row: the double click takes it.
     Grid->OnDblClick = [this](QObject*) { combo_->TakeCurrent(); };
     connect(ListBox, &QListWidget::itemDoubleClicked, combo, [this] { combo_->TakeCurrent(); });
-    Grid->viewport()->installEventFilter(this);
     resize(300, 173);
 }
 
@@ -60,16 +60,6 @@ QCalendarWidget* TDropWindow::EnsureCalendar()
         connect(Calendar, &QCalendarWidget::activated, combo_, [this] { combo_->TakeCurrent(); });
     }
     return Calendar;
-}
-
-bool TDropWindow::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick && watched == Grid->viewport()) {
-        QApplication::sendEvent(Grid->viewport(), e);  // the grid moves its row first
-        combo_->TakeCurrent();
-        return true;
-    }
-    return QFrame::eventFilter(watched, e);
 }
 
 TExComboBox::TExComboBox(QWidget* parent) : TExEdit(parent), window_(new TDropWindow(this))

@@ -32,9 +32,6 @@ public:
     QCalendarWidget* Calendar = nullptr; // made by EnsureCalendar
     QCalendarWidget* EnsureCalendar();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     TExComboBox* combo_;
 };

@@ -1,6 +1,7 @@
 // The drop-down combo: typing narrows its grid, Enter takes a row, list and date styles.
 #include "controls/edit/ExComboBox.h"
 #include "controls/grid/GridCol.h"
+#include "tests/support/MouseGestures.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -196,4 +197,27 @@ TEST_F(ExCombo, ButtonOpensThenRunsTheFormsHandler)
     combo->OnButtonClick = [&](QObject*) { droppedInHandler = combo->Dropped(); };
     QTest::mouseClick(combo->Button().Button(), Qt::LeftButton);
     EXPECT_TRUE(droppedInHandler);
+}
+
+// The mouse over the open grid: a press moves its row, the wheel scrolls it, and a double click
+// takes the row and closes the box, once.
+TEST_F(ExCombo, DoubleClickOnARowOfTheGridTakesIt)
+{
+    gridStyle();
+    int selected = 0;
+    combo->OnSelectedData = [&](QObject*) { ++selected; };
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_TRUE(combo->Dropped());
+    TStringExGrid* g = combo->GetDropGrid();
+    QWidget* view = g->viewport();
+    testsupport::Wheel(view, g->CellRect(0, 1).center(), -1);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, g->CellRect(0, 4).center());
+    EXPECT_TRUE(combo->Dropped());
+    EXPECT_EQ(g->Row(), 4);
+    EXPECT_EQ(selected, 0);
+    testsupport::DoubleClick(view, g->CellRect(0, 3).center());
+    EXPECT_FALSE(combo->Dropped());
+    EXPECT_EQ(combo->text(), QStringLiteral("Alan"));
+    EXPECT_EQ(combo->GetSelectedValue(), QStringLiteral("13"));
+    EXPECT_EQ(selected, 1);
 }

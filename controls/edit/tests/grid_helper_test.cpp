@@ -2,6 +2,7 @@
 #include "controls/edit/ExComboBox.h"
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/GridCol.h"
+#include "tests/support/MouseGestures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -451,4 +452,48 @@ TEST_F(GridHelperTest, EveryTypedKeyReachesTheCell)
         EXPECT_EQ(cell(c.col, row), QString::fromUtf8(c.cell));
         EXPECT_EQ(QApplication::focusWidget(), helper->ExComboBox());
     }
+}
+
+namespace {
+// The drop-down grid of a cell: one shown column of names.
+class NameTable : public TDropDataSet {
+public:
+    QStringList names{QStringLiteral("捷达"), QStringLiteral("宝来"), QStringLiteral("速腾")};
+    int at = 0;
+    bool Active() const override { return true; }
+    int FieldIndex(const QString& f) const override { return f == QLatin1String("Name") ? 0 : -1; }
+    void First() override { at = 0; }
+    bool Eof() const override { return at >= names.size(); }
+    void Next() override { ++at; }
+    QVariant FieldValue(int) const override { return names[at]; }
+    int FieldCount() const override { return 1; }
+    QString FieldName(int) const override { return QStringLiteral("Name"); }
+};
+} // namespace
+
+// The mouse the user's way through a cell with a drop-down grid: the wheel and a press over the
+// grid, a double click on the cell opens its drop-down, a double click on a row takes that row
+// into the cell.
+TEST_F(GridHelperTest, DoubleClickOnADropDownRowWritesItIntoTheCell)
+{
+    NameTable table;
+    helper->AddCellEditor(cName, -1, 4, false, 0);
+    helper->OnLoadData = [&](QObject*, TStringExGrid*, TExComboBox* combo) {
+        combo->SetDataSet(&table);
+        combo->ColText = QStringLiteral("Name");
+    };
+    testsupport::Wheel(grid->viewport(), grid->CellRect(cName, 1).center(), -1);
+    click(cName, 1);
+    ASSERT_TRUE(comboShown());
+    TExComboBox* combo = helper->ExComboBox();
+    testsupport::DoubleClick(combo, combo->rect().center());
+    ASSERT_TRUE(combo->Dropped());
+    TStringExGrid* drop = combo->GetDropGrid();
+    testsupport::Wheel(drop->viewport(), drop->CellRect(0, 1).center(), 1);
+    testsupport::DoubleClick(drop->viewport(), drop->CellRect(0, 2).center());
+    EXPECT_FALSE(combo->Dropped());
+    EXPECT_EQ(cell(cName, 1), QStringLiteral("宝来"));
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    testsupport::DoubleClick(grid->viewport(), grid->CellRect(cQty, 2).center());
+    EXPECT_EQ(cell(cName, 1), QStringLiteral("宝来"));
 }

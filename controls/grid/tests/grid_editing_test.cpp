@@ -2,6 +2,7 @@
 #include "GridFixture.h"
 
 #include "controls/grid/MoneyStyle.h"
+#include "tests/support/MouseGestures.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -325,6 +326,30 @@ TEST_F(GridEditing, CalendarPicksADateByColumnType)
     QTest::keyClick(cal, Qt::Key_Escape);
     EXPECT_FALSE(cal->isVisible());
     EXPECT_NE(grid->Cells(1, 2), QStringLiteral("2001-01-01"));
+}
+
+// The mouse through the open calendar: the wheel leaves it open, a double click on a day takes
+// that day once and closes it.
+TEST_F(GridEditing, DoubleClickOnACalendarDayTakesIt)
+{
+    letters(2);
+    gc(1)->SetControlType(ctDate);
+    gc(1)->SetDataTypePro(dpDate);
+    grid->FocusCell(1, 1, true);
+    key(Qt::Key_F2);
+    key(Qt::Key_F2);
+    TPopupMonthCalendar* cal = editor()->CalendarPopup();
+    ASSERT_TRUE(cal && cal->isVisible());
+    cal->setSelectedDate(QDate(2024, 5, 17));
+    QAbstractItemView* view = cal->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(view);
+    const QPoint day = view->visualRect(view->model()->index(3, 3)).center();
+    testsupport::Wheel(view->viewport(), day, -1);
+    EXPECT_TRUE(cal->isVisible());
+    testsupport::DoubleClick(view->viewport(), day);
+    QApplication::processEvents();
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(grid->Cells(1, 1), cal->selectedDate().toString("yyyy-MM-dd"));
 }
 
 TEST_F(GridEditing, CheckCellsToggleByCheckValue)
