@@ -365,6 +365,25 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
     return sums;
 }
 
+QString lineRate(const char* line)
+{
+    return QStringLiteral("(CASE WHEN %1.UnitRate > 0 THEN %1.UnitRate ELSE 1 END)").arg(QLatin1String(line));
+}
+
+QString lineBaseQty(const char* line, const char* column)
+{
+    return QStringLiteral("(%1.%2 * %3)").arg(QLatin1String(line), QLatin1String(column), lineRate(line));
+}
+
+QString lineUnitName(const char* line, const char* goods)
+{
+    return QStringLiteral("COALESCE(CASE WHEN IFNULL(%1.UnitNo, 0) > 0 THEN COALESCE((SELECT NULLIF(k.UnitName, '') FROM AAAAADK k "
+                          "WHERE k.WareID = %1.WareID AND k.UnitRowNumber = %1.UnitNo LIMIT 1), (SELECT NULLIF(n.LongName, '') FROM AAAAAFN n "
+                          "WHERE n.SelfID = %1.UnitID AND %1.UnitID <> '')) END, NULLIF(%2.UnitName, ''), (SELECT NULLIF(n.LongName, '') "
+                          "FROM AAAAAFN n WHERE n.SelfID = %2.UnitID AND %2.UnitID <> ''), %2.UnitName0, '')")
+        .arg(QLatin1String(line), QLatin1String(goods));
+}
+
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)
 {
     store::Stmt s(h, sql);

@@ -93,6 +93,15 @@ int prepareNestedPartedOrThrow(Call& c, const QString& provider, sqlite3* h, sto
 // Runs one statement without logging: true when it prepared and ran without error.
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 
+// A goods line's quantity column in the goods' base unit: a line holds its quantity in its own
+// unit with that unit's rate beside it (0 or none: the base unit), so sums and averages over
+// lines of either unit take this, e.g. lineBaseQty("L") = L.Quantity times L's rate.
+QString lineRate(const char* line = "L");
+QString lineBaseQty(const char* line = "L", const char* column = "Quantity");
+// The name of the unit a goods line `line` of goods `goods` counts in: its unit row's, else the
+// goods' base unit.
+QString lineUnitName(const char* line = "L", const char* goods = "g");
+
 // Reads on `parts` of the session's spare connections, all of the books as they were at one
 // moment: the session's connection holds the write lock while they begin. Not ok() where that
 // cannot be had (a spare missing, a transaction open, a writer at work); the caller then reads

@@ -36,19 +36,21 @@ QString key(const QString& id)
 }
 
 // The fields every kind answers, in the order the window reads them; `L` is the line, `M` its
-// master, `G` the goods.
+// master, `G` the goods. A row is its line's: the quantities on the way, in transit and in stock
+// are told in the line's unit too.
 QString analysisColumns(const QString& quantity, const QString& delivered, const QString& transit, const QString& shop,
                         const QString& buyDate, const QString& assist = QStringLiteral("0"))
 {
     return QStringLiteral(
                "SELECT %6 AS IsAssist, M.Number, G.CodeName AS WareCode, G.LongName AS WareName, G.BarCode, "
                "%1 AS Quantity, %2 AS ToQuantity, %3 AS TransQuantity, "
-               "IFNULL((SELECT SUM(O.Quantity - IFNULL(O.ToQuantity, 0)) FROM AAAAAAX O JOIN AAAAABJ P ON P.BillID = O.BillID "
+               "IFNULL((SELECT SUM((O.Quantity - IFNULL(O.ToQuantity, 0)) * (CASE WHEN O.UnitRate > 0 THEN O.UnitRate ELSE 1 END)) "
+               "FROM AAAAAAX O JOIN AAAAABJ P ON P.BillID = O.BillID "
                "WHERE O.WareID = L.WareID AND P.BillType = 111 AND P.Draft = 0 AND P.StageID IS NULL AND IFNULL(P.UserOver, 0) = 0 "
-               "AND O.Quantity - IFNULL(O.ToQuantity, 0) > 0), 0) AS OnRoadQuantity, "
+               "AND O.Quantity - IFNULL(O.ToQuantity, 0) > 0), 0) / (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) AS OnRoadQuantity, "
                "L.WareID, "
                "IFNULL((SELECT SUM(Y.Quantity) FROM AAAAAEY Y WHERE Y.WareID = L.WareID AND (?1 = '' OR Y.StockID LIKE ?1 || '%')), 0) "
-               "AS StockQuantity, "
+               "/ (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) AS StockQuantity, "
                "%1 - %2 - %3 AS BalanceQuantity, "
                "CASE WHEN IFNULL(G.IntoPrice, 0) > 0 THEN G.IntoPrice ELSE L.Price END AS Price, "
                "S.CodeName AS ShopCode, S.LongName AS ShopName, V.CodeName AS ClientCode, V.LongName AS ClientName, "
@@ -90,9 +92,11 @@ QString analysisSql(int kind)
     // What is still open on each request (or customer's order) line, less what the assisted
     // orders made from it still have to bring.
     const QString transit = QStringLiteral(
-        "IFNULL((SELECT SUM(T.Quantity - IFNULL(T.ToQuantity, 0)) FROM AAAAAAX T JOIN AAAAABJ A ON A.BillID = T.BillID "
+        "IFNULL((SELECT SUM((T.Quantity - IFNULL(T.ToQuantity, 0)) * (CASE WHEN T.UnitRate > 0 THEN T.UnitRate ELSE 1 END)) "
+        "FROM AAAAAAX T JOIN AAAAABJ A ON A.BillID = T.BillID "
         "WHERE A.AllotFlag = 1 AND A.Draft = 0 AND A.StageID IS NULL AND T.SourceMasterID = L.BillID "
-        "AND T.SourceDetailID = L.BillDetailID AND T.Quantity - IFNULL(T.ToQuantity, 0) > 0), 0)");
+        "AND T.SourceDetailID = L.BillDetailID AND T.Quantity - IFNULL(T.ToQuantity, 0) > 0), 0) "
+        "/ (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)");
     return analysisColumns(QStringLiteral("L.Quantity"), QStringLiteral("IFNULL(L.ToQuantity, 0)"), transit, QStringLiteral("M.ClientID"),
                            QStringLiteral("L.BuyDate"), kind == 0 ? kAssisted : QStringLiteral("0"))
            + QStringLiteral("FROM AAAAAAX L JOIN AAAAABJ M ON M.BillID = L.BillID ") + joins

@@ -1761,7 +1761,7 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         {"PersonLongName", QStringLiteral("IFNULL(e.LongName, '')"), "e"},
         {"StockLongName", QStringLiteral("IFNULL(k.LongName, '')"), "k"},
         {"BranchLongName", QStringLiteral("IFNULL(d.LongName, '')"), "d"},
-        {"UnitName", QStringLiteral("COALESCE(NULLIF(L.UnitID, ''), g.UnitName0, '')"), "g"},
+        {"UnitName", md::lineUnitName("L", "g"), "g"},
         {"Quantity", s + QStringLiteral("L.Quantity"), ""},
         {"ReferQuantity", s + QStringLiteral("L.ReferQuantity"), ""},
         {"Price", money("Price", false), ""},
@@ -1940,7 +1940,7 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
         if (!exchangesOnly && billsTestedOnce()) {
             const QStringList exprs{QLatin1String(dimInfo(k.dim).lineKey), QStringLiteral("M.BillType"),
                                     QStringLiteral("CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END"),
-                                    QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"), QStringLiteral("L.TaxSumTo")};
+                                    md::lineBaseQty(), QStringLiteral("L.ReferQuantity"), QStringLiteral("L.TaxSumTo")};
             // The lines of a range of row IDs (all of them for an empty one) into `into`.
             const auto read = [&](sqlite3* on, std::pair<qint64, qint64> rows, Utf8Keyed<ObjectSums>& into, QString* failed) {
                 SideLines q(on, r, sales, exprs, Dim::None, QString(), false, rows);
@@ -1987,7 +1987,7 @@ bool gatherObjectSums(Call& c, sqlite3* h, const KindDef& k, const Request& r, Q
             where.add(QStringLiteral("M.BillType = %1").arg(sales ? 120 : 119));
         const QString sql =
             QStringLiteral("SELECT %1 AS ObjID, M.BillType, CASE WHEN M.BillType = 115 AND IFNULL(M.Number, '') LIKE '%LS%' THEN 1 ELSE 0 END, "
-                           "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, L.Quantity, L.ReferQuantity, L.TaxSumTo "
+                           "CASE WHEN L.Quantity > 0 THEN 1 ELSE 0 END, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.ReferQuantity, L.TaxSumTo "
                            "FROM %2 L %4 AAAAABG M ON M.BillID = L.BillID WHERE %3")
                 .arg(QLatin1String(dimInfo(k.dim).lineKey), lineTable(sales), where.text(),
                      // Most lines count: walked in table order, each finding its bill, they read in
@@ -2339,7 +2339,7 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
             failRead(q.error());
     };
     if (billsTestedOnce()) {
-        SideLines q(h, r, k.sales, {QStringLiteral("L.WareID"), objectKey, QStringLiteral("L.Quantity"), QStringLiteral("L.ReferQuantity"),
+        SideLines q(h, r, k.sales, {QStringLiteral("L.WareID"), objectKey, md::lineBaseQty(), QStringLiteral("L.ReferQuantity"),
                                     QStringLiteral("L.TaxSumTo")},
                     k.objects);
         if (!q.ok())
@@ -2349,7 +2349,7 @@ void distributionRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, b
         const store::Where where = lineWhere(r, k.sales, k.objects);
         // Summed here rather than grouped by the database: the lines are read once either way,
         // in table order, each finding its bill (rather than the bills' lines by the bill index).
-        store::Stmt st(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity, L.ReferQuantity, L.TaxSumTo "
+        store::Stmt st(h, QStringLiteral("SELECT L.WareID, %1, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.ReferQuantity, L.TaxSumTo "
                                          "FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %3")
                               .arg(objectKey, lineTable(k.sales), where.text()));
         if (!st.ok())
@@ -2438,7 +2438,7 @@ void addSales(sqlite3* h, const Request& r, const QString& from, const QString& 
     period.end = to;
     period.cardNo.clear();
     const store::Where where = lineWhere(period, true);
-    store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.StockID, -SUM(L.Quantity) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
+    store::Stmt q(h, QStringLiteral("SELECT L.WareID, L.StockID, -SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
                                     "WHERE %1 GROUP BY 1, 2")
                          .arg(where.text()));
     q.bindAll(where.values());

@@ -1538,7 +1538,7 @@ void detailLedger(Call& c)
                              "FROM %5 LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
                              "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
                              "LEFT JOIN AAAAABS d ON d.SelfID = %6 WHERE %7%8")
-                  .arg(journal ? QStringLiteral("IFNULL(g.UnitName0, '')") : QStringLiteral("IFNULL(L.UnitID, '')"),
+                  .arg(journal ? QStringLiteral("IFNULL(g.UnitName0, '')") : md::lineUnitName("L", "g"),
                        journal ? QStringLiteral("L.Quantity") : QStringLiteral("L.UnitQuantity"),
                        journal ? QStringLiteral("''") : QStringLiteral("IFNULL(L.BlockNumber, '')"),
                        journal ? QStringLiteral("''") : QStringLiteral("IFNULL(substr(L.OverdueDate, 1, 10), '')"), source,

@@ -272,7 +272,8 @@ const RcvColumn kRcvColumns[] = {
     {"WareType", true, "IFNULL(g.WareType, '')", "''"},
     {"BarCode", true, "IFNULL(g.BarCode, '')", "''"},
     {"Quantity", true, "L.Quantity", "0"},
-    {"UnitName", true, "IFNULL(g.UnitName, '')", "''"},
+    // A line shows its quantity and price in its own unit.
+    {"UnitName", true, "@UNIT@", "''"},
     {"TaxPrice", true, "L.TaxPrice", "0"},
     {"TaxSumTo", true, "L.TaxSumTo", "L.SumTo"},
     {"PRICE", true, "L.Price", "0"},
@@ -454,7 +455,8 @@ void collateRows(Call& c)
     std::vector<int> source; // per packet column: its column in the bill (>= 0) or line (~i) statement
     for (const RcvColumn& col : kRcvColumns) {
         const QString name = QLatin1Char('"') + QLatin1String(col.name) + QLatin1Char('"');
-        QString goods = QString::fromLatin1(col.goods).replace(QLatin1String("@INVOICEABLE@"), rcvInvoiceableList());
+        QString goods =
+            QString::fromLatin1(col.goods).replace(QLatin1String("@INVOICEABLE@"), rcvInvoiceableList()).replace(QLatin1String("@UNIT@"), md::lineUnitName("L", "g"));
         if (col.line) {
             source.push_back(~int(goodsCols.size()));
             goodsCols << goods + QStringLiteral(" AS ") + name;

@@ -137,7 +137,7 @@ void departmentSaleStat(Call& c)
     const QString sums = salesStatSums(seesCost, "costSumTo");
     const store::Sql visible = md::visibleWhere(c, QStringLiteral("AAAAABS"));
     const store::Sql sql = store::Sql::fill(
-        QStringLiteral("WITH S AS (SELECT %4 AS dep, L.Quantity AS q, "
+        QStringLiteral("WITH S AS (SELECT %4 AS dep, (L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS q, "
                        "L.ReferQuantity AS rq, L.DiscountSumTo AS s, L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c "
                        "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1) "
                        "SELECT * FROM (SELECT t.CodeName AS CodeName, t.SelfID AS SelfID, t.LongName AS LongName, %2 "
@@ -174,7 +174,7 @@ void areaSaleStat(Call& c)
     lines += salesStatPrefix("L.StockID", c.text(18));
     const QString cost = seesCost ? QStringLiteral("0.0 - IFNULL(SUM(S.c), 0)") : QStringLiteral("0.0");
     const store::Sql sql = store::Sql::fill(
-        QStringLiteral("WITH S AS (SELECT M.ClientID AS partner, L.Quantity AS q, L.ReferQuantity AS rq, L.DiscountSumTo AS s, "
+        QStringLiteral("WITH S AS (SELECT M.ClientID AS partner, (L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS q, L.ReferQuantity AS rq, L.DiscountSumTo AS s, "
                        "L.TaxAtion AS t, L.TaxSumTo AS ts, L.CostSumTo AS c FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
                        "WHERE %1) "
                        "SELECT IFNULL(P.AreaID, '') AS AreaID, IFNULL(P.CodeName, '') AS CodeName, IFNULL(P.LongName, '') AS LongName, "

@@ -310,7 +310,7 @@ QString statLineTable(int type)
 const char* const kStatRetail = "L.Quantity * L.RetailPrice";
 // The quantity of the lines without a retail price: valued at the goods' retail price afterwards
 // (statRetailFallback), which keeps the goods table out of the line scan.
-const char* const kStatNoRetailQty = "CASE WHEN IFNULL(L.RetailPrice, 0) = 0 THEN L.Quantity ELSE 0 END";
+const char* const kStatNoRetailQty = "CASE WHEN IFNULL(L.RetailPrice, 0) = 0 THEN L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) ELSE 0 END";
 
 // Adds the goods' retail price times the quantity at `qtyIndex` to the value at `retailIndex`.
 void statRetailFallback(sqlite3* h, StatSumMap* sums, int retailIndex, int qtyIndex)
@@ -500,8 +500,8 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         p.lines += statPrefix(QStringLiteral("L.StockID"), a.stock);
     }
     if (order) {
-        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
-                             "SUM(L.ToQuantity), SUM(CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END), "
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))), SUM(L.ReferQuantity), SUM(L.SumTo), 0, SUM(L.TaxAtion), SUM(L.TaxSumTo), SUM(%1), 0, "
+                             "SUM(L.ToQuantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)), SUM(CASE WHEN L.Quantity <> 0 THEN L.ReferQuantity * L.ToQuantity / L.Quantity ELSE 0 END), "
                              "SUM(L.ToQuantity * L.Price), SUM(%3) FROM %2 GROUP BY L.WareID"),
                                QLatin1String(kStatRetail), p.ofBills(QStringLiteral("AAAAAAX"), "AAAAABJ"), QLatin1String(kStatNoRetailQty));
     } else if (transfer) {
@@ -510,7 +510,7 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         if (!position)
             w += statPrefix(QStringLiteral("COALESCE(NULLIF(L.StockID2, ''), M.StockID2)"), a.stock2);
         // In at the line's amount, out at its cost (the same where the cost was not kept).
-        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)))), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)), "
                              "SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 THEN ABS(L.CostSumTo) ELSE ABS(L.SumTo) END), SUM(ABS(L.TaxAtion)), "
                              "SUM(ABS(L.TaxSumTo)), SUM(ABS(%1)), 0, 0, 0, 0, SUM(ABS(%3)) FROM AAAAAAT L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
                              "WHERE %2 GROUP BY L.WareID"),
@@ -518,7 +518,7 @@ void tradeByBillType(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     } else {
         // Only what the type's layout shows: every column costs on every line.
         const bool cost = type == 138, retail = type == 131 || type == 132 || type == 141 || type == 142;
-        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
+        sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))), SUM(L.ReferQuantity), SUM(L.SumTo), %1, SUM(L.TaxAtion), SUM(L.TaxSumTo), %2, "
                                               "0, 0, 0, 0, %3 FROM %4 GROUP BY L.WareID"),
                                cost ? QStringLiteral("SUM(L.CostSumTo)") : QStringLiteral("0"),
                                retail ? QStringLiteral("SUM(%1)").arg(QLatin1String(kStatRetail)) : QStringLiteral("0"),
@@ -605,9 +605,9 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
     const bool retail = sales && key == QLatin1String("L.WareID");
     const QString r = QLatin1String(kStatRetail), nr = QLatin1String(kStatNoRetailQty);
     const auto col = [](bool on, const QString& expr) { return on ? QStringLiteral("SUM(%1)").arg(expr) : QStringLiteral("0"); };
-    const QStringList cols{QStringLiteral("SUM(L.Quantity)"), QStringLiteral("SUM(L.ReferQuantity)"), QStringLiteral("SUM(L.SumTo)"),
+    const QStringList cols{QStringLiteral("SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)))"), QStringLiteral("SUM(L.ReferQuantity)"), QStringLiteral("SUM(L.SumTo)"),
                            QStringLiteral("SUM(L.TaxAtion)"), QStringLiteral("SUM(L.TaxSumTo)"), col(retail, r),
-                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity ELSE 0 END")),
+                           col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(md::lineBaseQty())),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END")),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(r)),
                            countBills ? QStringLiteral("%1COUNT(DISTINCT M.BillID)").arg(sales ? QStringLiteral("-") : QString()) : QStringLiteral("0"),
@@ -712,7 +712,7 @@ StatSumMap statStockAt(sqlite3* h, const TradeAsk& a, const QString& date, bool 
     w += statPrefix(QStringLiteral("L.StockID"), a.stock);
     StatSumMap sums;
     for (const char* table : {"AAAAABB", "AAAAAAP", "AAAAAAT"})
-        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 "
+        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))), SUM(L.ReferQuantity), SUM(CASE WHEN IFNULL(L.CostSumTo, 0) <> 0 "
                                                       "THEN L.CostSumTo ELSE L.SumTo END) FROM %1 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 AND "
                                                       "M.BillType NOT IN (138, 139, 140, 150, 231, 232) GROUP BY L.WareID"),
                                        QLatin1String(table), w),
@@ -737,7 +737,7 @@ void tradeSummary(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
     w += statCompany(a.company);
     w += statPrefix(QStringLiteral("L.StockID"), a.stock);
     StatSumMap receive;
-    statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.CostSumTo) FROM AAAAAAT L JOIN AAAAABG M "
+    statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))), SUM(L.ReferQuantity), SUM(L.CostSumTo) FROM AAAAAAT L JOIN AAAAABG M "
                                                   "ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID"),
                                    w),
                3, &receive, "SrvWareTradeStat", -1);
@@ -788,7 +788,7 @@ void tradeBorrow(Call& c, sqlite3* h, const TradeAsk& a, bool seesCost)
         w += statPrefix(QStringLiteral("M.ClientID"), a.partner);
         w += statPrefix(QStringLiteral("M.PersonID"), a.employee);
         w += statPrefix(QStringLiteral("M.BranchID"), a.department);
-        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS(L.Quantity)), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)) FROM %1 L "
+        statGather(h, store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(ABS((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)))), SUM(ABS(L.ReferQuantity)), SUM(ABS(L.SumTo)) FROM %1 L "
                                                       "JOIN AAAAABG M ON M.BillID = L.BillID WHERE %2 GROUP BY L.WareID"),
                                        statLineTable(types[i]), w),
                    3, &sums[size_t(i)], "SrvWareTradeStat");
@@ -910,7 +910,7 @@ StatSumMap statMonthSums(sqlite3* h, bool sales, const QList<int>& types, int ye
     // The month plus 100: a mark is never 0.
     const md::BillSet months(h, QStringLiteral("SELECT M.BillID, 100 + CAST(substr(M.Date, 6, 2) AS INTEGER) FROM AAAAABG M WHERE %1").arg(p.bills.text()),
                              p.bills.values());
-    const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT %1, L.BillID, L.Quantity, L.%2 FROM %3"), key,
+    const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT %1, L.BillID, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.%2 FROM %3"), key,
                                               taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
                                               p.ofBillSet(sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP")));
     store::Stmt q(h, lines.text());
@@ -1118,7 +1118,7 @@ void supplierWareSale(Call& c)
     std::unordered_map<std::string, std::array<double, 5>> sums;
     {
         const std::unique_ptr<md::BillSet> passing = w.billSet(h);
-        const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM(L.Quantity), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
+        const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT L.WareID, SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))), SUM(L.ReferQuantity), SUM(L.SumTo), SUM(L.TaxAtion), SUM(L.TaxSumTo) "
                                                                  "FROM %1 GROUP BY L.WareID"),
                                                   w.ofBillSet(QStringLiteral("AAAAABB")));
         store::Stmt q(h, lines.text());
@@ -1261,7 +1261,7 @@ void saleRanking(Call& c)
     // deduction only where a partner row shows it: it joins the goods to every line.
     const QString key = suppliers ? QStringLiteral("L.WareID") : QLatin1String(basis->key);
     const bool deduct = QByteArray("BGTS").contains(basis->letter);
-    const QString cols = QStringLiteral("SUM(L.Quantity) AS q, SUM(L.SumTo) AS s, SUM(L.TaxSumTo) AS ts, SUM(L.CostSumTo) AS c, "
+    const QString cols = QStringLiteral("SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END))) AS q, SUM(L.SumTo) AS s, SUM(L.TaxSumTo) AS ts, SUM(L.CostSumTo) AS c, "
                                         "SUM(L.TaxAtion) AS t, %1 AS d")
                              .arg(deduct ? QStringLiteral("SUM(L.SumTo * IFNULL(g.DeductRate, 0) / 100.0)") : QStringLiteral("0"));
     const QString lines = QStringLiteral("AAAAABB L%1").arg(deduct ? QStringLiteral(" LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID") : QString());

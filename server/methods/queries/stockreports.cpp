@@ -1239,7 +1239,7 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
         "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
         "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, '') AS UnitName, "
         "s.Quantity, s.ReferQuantity, s.SumTo, s.DiscountSumTo, s.TaxAtion, s.TaxSumTo, s.CostSumTo FROM ("
-        "SELECT L.WareID AS ware, -SUM(L.Quantity) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
+        "SELECT L.WareID AS ware, -SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
         "-SUM(L.DiscountSumTo) AS DiscountSumTo, -SUM(L.TaxAtion) AS TaxAtion, -SUM(L.TaxSumTo) AS TaxSumTo, %1 AS CostSumTo "
         "FROM AAAAABB L WHERE ycb_bill_in(L.BillID) AND %2 GROUP BY L.WareID) s "
         "CROSS JOIN AAAAAFT g ON g.SelfID = s.ware ORDER BY g.SelfID")

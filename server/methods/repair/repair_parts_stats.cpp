@@ -133,7 +133,7 @@ void detailPartStat(Call& c)
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
     const QString key = mode == 0 ? QStringLiteral("IFNULL(G.WareType, '')") : QStringLiteral("IFNULL(G.CodeName, '')");
     const store::Sql sql =
-        QStringLiteral("SELECT %1 AS StatType, %2 AS WareName, ROUND(SUM(IFNULL(L.Quantity, 0)), 4) AS StatCount, "
+        QStringLiteral("SELECT %1 AS StatType, %2 AS WareName, ROUND(SUM(IFNULL(L.Quantity, 0) * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)), 4) AS StatCount, "
                        "%3 AS CostSumTo, ROUND(SUM(IFNULL(L.DiscountSumTo, 0)), 2) AS SumTo, %4 AS Profit ")
             .arg(key, mode == 0 ? QStringLiteral("''") : QStringLiteral("MAX(IFNULL(G.LongName, ''))"),
                  rpCost(costs, QStringLiteral("ROUND(SUM(IFNULL(L.CostSumTo, 0)), 2)")),

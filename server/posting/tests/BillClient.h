@@ -61,6 +61,7 @@ struct GoodsLine {
     int zeroCostConfirmed = 0;
     qint64 sourceDetailId = 0;
     double unitRate = 1; // base units in one unit of the line's quantity
+    int unitNo = 0;      // the goods' unit row the line counts in (0: the base unit)
 };
 
 struct PostResult {
@@ -143,6 +144,7 @@ public:
         a[32] = g.amount + g.tax;
         a[33] = g.amount != 0 ? g.tax / g.amount : 0.0; // the rate the line's tax is of its amount
         a[34] = g.amount;
+        a[39] = g.unitNo;
         a[41] = g.unitRate;
         a[47] = g.sourceDetailId;
         a[64] = g.zeroCostConfirmed;

@@ -1,0 +1,190 @@
+// The reports over goods counted in two units (个, and 箱 of 12): a line holds its quantity in
+// its own unit with the unit's rate beside it, so every sum and average is taken in base units,
+// and a line shown on its own names its own unit. The figures are computed here from the lines
+// posted, never read back from the server.
+#include "MethodsFixture.h"
+#include "server/posting/tests/BillClient.h"
+
+#include <QDate>
+
+namespace unitreportstest {
+
+using posttest::BillClient;
+using posttest::GoodsLine;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+constexpr double kCase = 12; // 个 in one 箱
+
+struct Posted {
+    int type;
+    double qty; // in the line's unit
+    bool cases; // the line counts in 箱
+    double price;
+};
+
+// The parameter: the second unit switched on (option 29). The server sums by the rate each line
+// carries, so a line in 箱 stored while it was on counts the same after it is switched off.
+class UnitReports : public methodtest::SessionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(posttest::kSet));
+        md = posttest::seedAccountSet(*db, 1);
+        goods = md.goods[0];
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '个' WHERE SelfID = '%1';"
+                                            "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, %2);"
+                                            "UPDATE AAAAAFQ SET STATS = %3 WHERE \"Order\" = 29;")
+                                 .arg(goods)
+                                 .arg(kCase)
+                                 .arg(GetParam() ? 1 : 0)));
+        client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
+        ASSERT_TRUE(client->login());
+        admin = login(posttest::kAdmin, QString());
+        // Bought in both units; sold 6 箱, 1 箱 back, 2 箱 distributed and 1 个 sold.
+        for (const Posted& p : kPosted) {
+            SCOPED_TRACE(p.type);
+            ASSERT_EQ(client->sendBill(p.type, p.type == 112 ? md.supplier : md.customer, md.warehouse, {line(p)}).code, 0);
+        }
+    }
+
+    static GoodsLine lineOf(const QString& ware, const Posted& p)
+    {
+        GoodsLine g{ware, p.qty, p.price, p.qty * p.price};
+        g.unitRate = p.cases ? kCase : 1;
+        g.unitNo = p.cases ? 1 : 0;
+        return g;
+    }
+    GoodsLine line(const Posted& p) const { return lineOf(goods, p); }
+
+    // The base quantity and amount of the posted lines of `types`, a return counted against them.
+    static std::pair<double, double> expected(const QList<int>& types)
+    {
+        double q = 0, amount = 0;
+        for (const Posted& p : kPosted)
+            if (types.contains(p.type)) {
+                const double sign = p.type == 116 ? -1 : 1;
+                q += sign * p.qty * (p.cases ? kCase : 1);
+                amount += sign * p.qty * p.price;
+            }
+        return {q, amount};
+    }
+
+    QVariantList trade(const QString& code, QList<int> types) const
+    {
+        while (types.size() < 9)
+            types << 0;
+        QVariantList a{posttest::kAdmin, QString(), 1, code};
+        for (int t : types)
+            a << t;
+        a << QString() << u("00000") << QString() << QString() << QString() << QString() << QString() << u("00000") << QString() << today()
+          << today() << -1 << 1 << 0;
+        return a;
+    }
+    QVariantList area() const
+    {
+        QVariantList a{posttest::kAdmin, QString(), 1, u("Z")};
+        for (int i = 0; i < 9; ++i)
+            a << 0;
+        a << posttest::kStockAccount;
+        for (int i = 0; i < 6; ++i)
+            a << u("00000");
+        a << QString() << u("00000") << today() << today() << -1 << 0 << 0;
+        return a;
+    }
+
+    Rows run(int disp, const QVariantList& args, const QString& provider = QStringLiteral("QueryProvider"))
+    {
+        return withRows(*admin, call(*admin, disp, args), provider);
+    }
+    Rows runNamed(const char* name, const QVariantList& args, const QString& provider)
+    {
+        return withRows(*admin, named(*admin, QLatin1String(name), args), provider);
+    }
+    static QVariantMap rowWhere(const Rows& r, const char* field, const QString& value)
+    {
+        for (const QVariantMap& m : r.rows)
+            if (m.value(QLatin1String(field)).toString() == value)
+                return m;
+        return {};
+    }
+
+    static inline const QList<Posted> kPosted{
+        {112, 10, true, 120}, {112, 24, false, 11}, {115, 6, true, 22}, {116, 1, true, 22}, {121, 2, true, 24}, {115, 1, false, 2.5},
+    };
+    posttest::MasterData md;
+    QString goods;
+    std::unique_ptr<BillClient> client;
+};
+
+// Each statistic sums the lines in base units: 72 - 12 + 24 + 1 = 85 个 sold, not 8, and the
+// average price is the amount over those 85.
+TEST_P(UnitReports, StatisticsSumTheLinesInBaseUnits)
+{
+    const QList<int> sales{115, 116, 121}, buys{112};
+    const auto [soldQty, soldAmount] = expected(sales);
+    const auto [boughtQty, boughtAmount] = expected(buys);
+    ASSERT_DOUBLE_EQ(soldQty, 85);
+    const double stock = boughtQty - soldQty;
+    const struct {
+        const char* name;
+        Rows rows;
+        const char* key;
+        QString id;
+        const char* qtyField;
+        double qty;
+        const char* priceField;
+        double price;
+    } cases[] = {
+        {"goods sales", run(1109, trade(u("S"), sales)), "SelfID", goods, "Quantity", soldQty, "Price", soldAmount / soldQty},
+        {"goods purchases", run(1109, trade(u("B"), buys)), "SelfID", goods, "Quantity", boughtQty, "Price", boughtAmount / boughtQty},
+        {"partner sales", run(1109, trade(u("O"), sales)), "SelfID", md.customer, "Quantity", soldQty, "Price", soldAmount / soldQty},
+        {"one bill type", run(1109, trade(u("A"), {121})), "SelfID", goods, "QuantityOut", expected({121}).first, "Price",
+         expected({121}).second / expected({121}).first},
+        {"summary", run(1109, trade(u("ALL"), {})), "SelfID", goods, "SaleQuantity", soldQty, "SalePrice", soldAmount / soldQty},
+        {"summary stock", run(1109, trade(u("ALL"), {})), "SelfID", goods, "StockQuantity", stock, "BuyQuantity", boughtQty},
+        {"ranking", run(1097, {posttest::kAdmin, QString(), 1, u("P"), u("00000"), u("00000"), u("00000"), u("00000"), u("00000"), today(),
+                               today(), 0, 1, 0, 0}),
+         "SelfID", goods, "Quantity", soldQty, "SumTo", soldAmount},
+        {"departments", runNamed("SrvDepartmentSaleStat", {posttest::kAdmin, QString(), today(), today(), 0}, QStringLiteral("QueryProvider2")),
+         "SelfID", u("000"), "Quantity", soldQty, "SumTo", soldAmount},
+        {"areas", runNamed("SrvAreaSaleStat", area(), QStringLiteral("QueryProvider")), "LongName", u("客户甲"), "Quantity", soldQty, "SumTo",
+         soldAmount},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.rows.error.isEmpty()) << c.rows.error.toStdString();
+        const QVariantMap row = rowWhere(c.rows, c.key, c.id);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_NEAR(row.value(QLatin1String(c.qtyField)).toDouble(), c.qty, 1e-9);
+        EXPECT_NEAR(row.value(QLatin1String(c.priceField)).toDouble(), c.price, 1e-9);
+    }
+}
+
+// The reconciliation statement lists each line as it was billed: 6 箱 at 22, not 6 个 at 22.
+TEST_P(UnitReports, ReconciliationShowsEachLineInItsOwnUnit)
+{
+    const Rows r = withRows(*admin, call(*admin, 1141, {posttest::kAdmin, QString(), md.customer, today(), today(), u("DoNotCare"), 0}),
+                            QStringLiteral("SubProvider"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    QStringList seen;
+    for (const QVariantMap& m : r.rows)
+        if (!m.value(QStringLiteral("PLongName")).toString().isEmpty())
+            seen << QStringLiteral("%1 %2 %3 %4")
+                        .arg(m.value(QStringLiteral("BILLTYPE")).toString())
+                        .arg(std::abs(m.value(QStringLiteral("Quantity")).toDouble()))
+                        .arg(m.value(QStringLiteral("UnitName")).toString())
+                        .arg(m.value(QStringLiteral("PRICE")).toDouble());
+    QStringList want;
+    for (const Posted& p : kPosted)
+        if (p.type != 112)
+            want << QStringLiteral("%1 %2 %3 %4").arg(p.type).arg(p.qty).arg(p.cases ? u("箱") : u("个")).arg(p.price);
+    seen.sort();
+    want.sort();
+    EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), want.join(QStringLiteral("; ")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondUnit, UnitReports, ::testing::Bool());
+
+} // namespace unitreportstest
