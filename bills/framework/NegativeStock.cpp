@@ -1,12 +1,22 @@
 #include "bills/framework/NegativeStock.h"
 
+#include "bills/framework/BillRow.h"
+
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 
 #include <QtCore/QHash>
 
+#include <cmath>
+
 namespace ycb::bills {
+
+TStockOutLine StockOutLineOf(const BillRow& r, const QString& code, const QString& name, const QString& stockId)
+{
+    const double rate = r.UnitRate > 0 ? r.UnitRate : 1.0;
+    return {code, name, r.SelfID, stockId, r.PositionID, std::fabs(r.Quantity) * rate, r.WareNumber, r.CostingMode};
+}
 
 bool ConfirmNegativeStock(const QList<TStockOutLine>& lines, const std::function<bool(const QString& question)>& ask)
 {

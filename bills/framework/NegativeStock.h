@@ -10,6 +10,8 @@
 
 namespace ycb::bills {
 
+struct BillRow;
+
 struct TStockOutLine {
     QString code, name; // as the question shows them
     QString wareId, stockId, positionId;
@@ -17,6 +19,10 @@ struct TStockOutLine {
     int wareNumber = 0;
     int costingMode = 0;
 };
+
+// A bill row's line as the question counts it: the row's quantity in its unit times that unit's
+// rate, so 1 箱 of 12 takes 12 个 from the stock.
+TStockOutLine StockOutLineOf(const BillRow& r, const QString& code, const QString& name, const QString& stockId);
 
 // Each moving-average line in turn, with what the lines before it take of the same goods and
 // stock: one that would leave the stock below zero asks "商品出现负库存，请确定是否要继续过账？"

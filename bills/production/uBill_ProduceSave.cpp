@@ -359,8 +359,7 @@ bool TfrmBillProduce::CheckOutgoingStock()
             if (!GridRowUsed(g, row) || RowsOf(g)[size_t(row)].IsServiceWare == 1)
                 continue;
             const BillRow& r = RowsOf(g)[size_t(row)];
-            out << ycb::bills::TStockOutLine{GridCell(g, prdcol::Code, row), GridCell(g, prdcol::Name, row), r.SelfID, r.StockID,
-                                             r.PositionID, std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
+            out << ycb::bills::StockOutLineOf(r, GridCell(g, prdcol::Code, row), GridCell(g, prdcol::Name, row), r.StockID);
         }
         if (!ycb::bills::AskNegativeStock(out))
             return false;

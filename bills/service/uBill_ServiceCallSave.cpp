@@ -288,9 +288,7 @@ bool TfrmBillServiceCall::PostServiceCallBill()
             if (!RowHasWare(row) || BillRows[size_t(row)].IsServiceWare == 1)
                 continue;
             const BillRow& r = BillRows[size_t(row)];
-            out << ycb::bills::TStockOutLine{Cell(svcol::Code, row), Cell(svcol::Name, row), r.SelfID,
-                                             r.StockID.isEmpty() ? StockID : r.StockID, r.PositionID, std::fabs(r.Quantity),
-                                             r.WareNumber, r.CostingMode};
+            out << ycb::bills::StockOutLineOf(r, Cell(svcol::Code, row), Cell(svcol::Name, row), r.StockID.isEmpty() ? StockID : r.StockID);
         }
         if (!ycb::bills::AskNegativeStock(out))
             return false;

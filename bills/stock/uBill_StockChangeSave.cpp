@@ -327,8 +327,7 @@ bool TfrmBillStockChange::CheckNegativeStock()
         if (r.IsServiceWare == 1)
             continue;
         const QString stock = transfer ? StockID2 : r.StockID.isEmpty() ? StockID : r.StockID;
-        out << ycb::bills::TStockOutLine{Cell(stcol::Code, row), Cell(stcol::Name, row), r.SelfID, stock, r.PositionID,
-                                         std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
+        out << ycb::bills::StockOutLineOf(r, Cell(stcol::Code, row), Cell(stcol::Name, row), stock);
     }
     return ycb::bills::AskNegativeStock(out);
 }

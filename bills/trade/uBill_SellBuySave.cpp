@@ -300,8 +300,7 @@ bool TfrmBillSellBuy::ConfirmStockAndCost()
             if (!RowHasWare(row) || BillRows[size_t(row)].IsServiceWare == 1)
                 continue;
             const BillRow& r = BillRows[size_t(row)];
-            out << ycb::bills::TStockOutLine{Cell(sbcol::Code, row), Cell(sbcol::Name, row), r.SelfID, r.StockID, r.PositionID,
-                                             std::fabs(r.Quantity), r.WareNumber, r.CostingMode};
+            out << ycb::bills::StockOutLineOf(r, Cell(sbcol::Code, row), Cell(sbcol::Name, row), r.StockID);
         }
         if (!ycb::bills::AskNegativeStock(out))
             return false;

@@ -402,6 +402,72 @@ TEST_F(SellBuyKeysTest, EachRefusalNamesItsFaultAndNoQuestionComesBeforeIt)
     exec(QStringLiteral("UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER'"));
 }
 
+// The stock question counts a line in its unit's base quantity: 1 箱 of 12 against 9 个 in
+// stock asks before it posts, as the till does; 1 个 does not. With the second unit off the
+// line counts in 个 whatever was typed.
+TEST_F(SellBuyKeysTest, StockQuestionCountsALineInBaseUnits)
+{
+    priceGoods();
+    exec(QStringLiteral("UPDATE AAAAAFT SET UnitID = 'U1', UnitName = '个' WHERE SelfID = '%1'").arg(goods[0]));
+    exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate, PrepPrice1) "
+                        "VALUES ('%1', 'U2', '箱', 1, 12, 130)")
+             .arg(goods[0]));
+    option(83);
+    const QString negative = QStringLiteral("商品出现负库存，请确定是否要继续过账？\r商品编号：P001\r商品全名：机油滤清器\r当前库存：9");
+    const struct {
+        const char* what;
+        bool secondUnit, cases;
+        const char* answer;
+        bool asked, posted;
+        double rate;
+    } cases[] = {
+        {"1 箱, declined", true, true, "mycancel", true, false, 12},
+        {"1 箱, confirmed", true, true, "myok", true, true, 12},
+        {"1 个", true, false, nullptr, false, true, 1},
+        {"second unit off", false, false, nullptr, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSysOption(29, c.secondUnit);
+        exec(QStringLiteral("DELETE FROM AAAAAEY WHERE WareID = '%1'").arg(goods[0]));
+        exec(QStringLiteral("INSERT INTO AAAAAEY (CompanyID, WareID, StockID, PositionID, Quantity, SumTo, Price, WareOrder) "
+                            "VALUES ('00001', '%1', '%2', '00000', 9, 81, 9, 1)")
+                 .arg(goods[0], warehouse));
+        TfrmBillSellBuy* f = openShown(115, QStringLiteral("C01"));
+        ASSERT_TRUE(f);
+        ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("1")));
+        if (c.cases) {
+            ScopedModalHook hook([&](QDialog& d) {
+                auto* picker = qobject_cast<TfrmSelectPrePrice*>(&d);
+                ASSERT_TRUE(picker) << d.metaObject()->className();
+                picker->MainGrid->SetRow(2);
+                picker->Btn_OK->click();
+            });
+            clickCell(*f, sbcol::Unit, 1);
+            doubleClickCell(*f, sbcol::Unit, 1);
+            activate(*f);
+        } else {
+            key(Qt::Key_Right);
+            keys(QStringLiteral("12"));
+            key(Qt::Key_Tab);
+        }
+        ASSERT_DOUBLE_EQ(f->BillRows[1].UnitRate, c.rate);
+        const int before = lastBill(115);
+        {
+            ScopedMessageAnswers answers(c.answer ? QStringList{QString::fromLatin1(c.answer)} : QStringList{});
+            f->tbSave->trigger();
+            EXPECT_EQ(answers.texts(), c.asked ? QStringList{negative} : QStringList{});
+        }
+        EXPECT_EQ(lastBill(115) > before, c.posted);
+        if (c.posted) {
+            EXPECT_EQ(one(QStringLiteral("SELECT -Quantity || '*' || UnitRate FROM AAAAABB WHERE BillID = %1").arg(lastBill(115))).toString(),
+                      QStringLiteral("1.0*%1.0").arg(c.rate));
+        }
+        f->BillChanged = false;
+        delete f;
+    }
+}
+
 // With sorting allowed on unposted bills, a click on a column header sorts the rows; each row's
 // goods keep their own quantity and price when the bill is posted.
 TEST_F(SellBuyKeysTest, RowsSortedByAHeaderClickPostWithTheirOwnGoods)
