@@ -140,6 +140,7 @@
 #include "queries/stock/uQueryStockColorSizeDistribute.h"
 #include "queries/stock/uQueryStockWare.h"
 #include "queries/stock/uQueryStockWareDistribute.h"
+#include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "queries/stock/uQueryWareInfoPositionEquip.h"
 #include "queries/stock/uQueryWareSelAndBuyChangeList.h"
 #include "queries/stock/uQuerySerialNo.h"
@@ -386,6 +387,8 @@ void RegisterMenuTargets()
     SetWareStockByPositionViewer([](const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId) {
         ShowWareStockByPosition(stockId, goodsId, goodsName, QString(), QString(), companyId);
     });
+    // The goods dialog's stock page: its stock per warehouse.
+    SetWareStockByWarehouseLoader(LoadWareStockByWarehouse);
     // ShowClientSpuerviseNumber(right, filter): the partners' drug-supervision numbers; the
     // supervision platform's certificate settings.
     TfrmMainWindow::RegisterMenuTarget(QStringLiteral("ShowClientSpuerviseNumber"), [](TfrmMainWindow&, const QStringList& args) {

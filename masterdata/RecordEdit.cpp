@@ -62,6 +62,12 @@ TWareStockByPositionViewer& positionViewer()
     return viewer;
 }
 
+TWareStockByWarehouseLoader& warehouseLoader()
+{
+    static TWareStockByWarehouseLoader loader;
+    return loader;
+}
+
 } // namespace
 
 void SetSelectBasicRecordsHandler(TSelectBasicRecordsFunc handler)
@@ -101,6 +107,20 @@ bool ViewWareStockByPosition(const QString& stockId, const QString& goodsId, con
     if (!positionViewer())
         return false;
     positionViewer()(stockId, goodsId, goodsName, companyId);
+    return true;
+}
+
+void SetWareStockByWarehouseLoader(TWareStockByWarehouseLoader loader)
+{
+    warehouseLoader() = std::move(loader);
+}
+
+bool LoadWareStockIntoGrid(const QString& goodsId, const QString& goodsName, const QString& modeText, const QString& classId,
+                           TStringExGrid* grid, const QString& companyId)
+{
+    if (!warehouseLoader())
+        return false;
+    warehouseLoader()(goodsId, goodsName, modeText, classId, grid, companyId);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <functional>
 
+class TStringExGrid;
+
 using TSelectBasicRecordsFunc = std::function<bool(QChar kind, QChar mode, const QString& text, const QString& root,
                                                    quint16 flags, int filter, ycb::TBaseArray& picks)>;
 void SetSelectBasicRecordsHandler(TSelectBasicRecordsFunc handler);
@@ -25,3 +27,13 @@ using TWareStockByPositionViewer =
 void SetWareStockByPositionViewer(TWareStockByPositionViewer viewer);
 // False when no viewer is installed.
 bool ViewWareStockByPosition(const QString& stockId, const QString& goodsId, const QString& goodsName, const QString& companyId);
+
+// The stock of one goods per warehouse written into a grid of the caller (the goods dialog's
+// stock page): goods, goods name, mode ("I": opening stock), parent class, grid, company. The
+// stock queries install it.
+using TWareStockByWarehouseLoader = std::function<void(const QString& goodsId, const QString& goodsName, const QString& modeText,
+                                                       const QString& classId, TStringExGrid* grid, const QString& companyId)>;
+void SetWareStockByWarehouseLoader(TWareStockByWarehouseLoader loader);
+// False when no loader is installed.
+bool LoadWareStockIntoGrid(const QString& goodsId, const QString& goodsName, const QString& modeText, const QString& classId,
+                           TStringExGrid* grid, const QString& companyId);

@@ -11,7 +11,9 @@
 #include "core/server/ClientDataSet.h"
 #include "core/server/DataModule.h"
 #include "core/server/WindowMessage.h"
+#include "core/util/IniFile.h"
 #include "core/util/TextUtils.h"
+#include "shell/Entry.h"
 #include "shell/ShellCalls.h"
 #include "admin/DataBaseUpdate.h"
 #include "shell/uCloudMember.h"
@@ -23,6 +25,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,12 +34,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTcpSocket>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <signal.h>
 
 namespace {
 
@@ -485,7 +494,8 @@ void TfrmLogin::btnNextClick()
                 return;
             const QString serverText = cbxServerName->currentText().trimmed();
             if (!ConnectServer(serverText)) {
-                showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
+                if (!m_upgrading)
+                    showError(QStringLiteral("连接失败，请输入正确的服务器名！"));
                 return;
             }
             int fixedFlag = 0;
@@ -649,13 +659,63 @@ void TfrmLogin::sbModeChangeClick()
         edtPassword->setFocus();
 }
 
+QString& TfrmLogin::LocalServerProgram()
+{
+    static QString program = QFileInfo(GetExeFileName()).absolutePath() + QStringLiteral("/nubo-server");
+    return program;
+}
+
+std::function<void(const TfrmLogin::TUpgradeRequest&)>& TfrmLogin::AutoUpgrader()
+{
+    static std::function<void(const TUpgradeRequest&)> upgrader;
+    return upgrader;
+}
+
+namespace {
+bool listensLocally(int port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+    return probe.waitForConnected(300);
+}
+} // namespace
+
+void TfrmLogin::StartLocalServer(const QString& serverText, int port)
+{
+    // "本地计算机" is served by the server this program hosts itself.
+    const QString text = serverText.trimmed();
+    if (text.compare(QLatin1String("LOCALHOST"), Qt::CaseInsensitive) != 0 && text != QLatin1String("127.0.0.1"))
+        return;
+    const QString program = LocalServerProgram();
+    if (!QFileInfo::exists(program) || listensLocally(port))
+        return;
+    const QString dataDir = GetWorkstationFolder() + QStringLiteral("data");
+    QDir().mkpath(dataDir);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)},
+                                 QString(), &pid)) {
+        message(QStringLiteral("错误"), QStringLiteral("启动服务端出错，请手动启动服务端。"), QStringLiteral("myok"),
+                QStringLiteral("stop"));
+        return;
+    }
+    // A server opening its data folder takes a moment; one that ends at once is not waited for.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000 && ::kill(pid_t(pid), 0) == 0 && !listensLocally(port))
+        QThread::msleep(50);
+    QApplication::restoreOverrideCursor();
+}
+
 bool TfrmLogin::ConnectServer(const QString& serverText)
 {
     TDataModule1& dm = *DataModule1;
     dm.ComConnect.Close();
     dm.ComConnect.UseOfflineServer = false;
     m_offline = false;
+    m_upgrading = false;
     dm.ApplyServerText(serverText);
+    StartLocalServer(serverText, dm.ComConnect.Port);
     ApplyHostText(dm.ComConnect, dm.ServerHost);
     const QString failure = QStringLiteral("服务器连接失败，请确认输入正确的服务器名！");
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -676,7 +736,15 @@ bool TfrmLogin::ConnectServer(const QString& serverText)
     int flag = 0;
     const QDateTime programDate = QFileInfo(GetExeFileName()).lastModified();
     if (SrvCheckClientVersion(dm.ComConnect, AppInfo().IndustryCode, QStringLiteral("9.55"), programDate, flag) == 1) {
-        // No automatic upgrade is carried out by this client; an offer is treated as a mismatch.
+        if (flag == 1 && AutoUpgrader()) {
+            // The upgrader asks, downloads and restarts on its own; the wizard stays where it is.
+            const QString text = serverText.trimmed() == kLocalComputer ? QStringLiteral("Localhost") : serverText.trimmed();
+            AutoUpgrader()({QStringLiteral("-%1 -%2 -%3").arg(GetFirstParamValue()).arg(AppInfo().DeployMode).arg(AppInfo().CloudFlag),
+                            QStringLiteral("http://%1/AutoUpdate%2/Update%3.inf").arg(text, Brand().BrandPrefix, AppInfo().IndustryCode),
+                            programDate.date().toString(Qt::ISODate)});
+            m_upgrading = true;
+            return false;
+        }
         dm.ComConnect.Close();
         message(QStringLiteral("版本错误"), QStringLiteral("你连接的服务器版本不对，请重新升级安装服务器应用程序。"),
                 QStringLiteral("myok"), QStringLiteral("stop"));

@@ -3,6 +3,7 @@
 // working date. Its controls are public so that tests and the operator dialog can drive them.
 #include "core/login/LoginContext.h"
 #include <QtWidgets/QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -82,6 +83,19 @@ public:
     bool nameMode() const;
 
     bool ConnectServer(const QString& serverText);
+    // "LOCALHOST" or "127.0.0.1" with nothing listening on `port`: starts the server program
+    // on the workstation's data folder and waits until it listens; says so when it cannot start.
+    void StartLocalServer(const QString& serverText, int port);
+    // The server program StartLocalServer starts: nubo-server beside this program.
+    static QString& LocalServerProgram();
+    // An upgrade the server offers is handed to the upgrader with these settings; without one
+    // installed the offer stays the version mismatch it is.
+    struct TUpgradeRequest {
+        QString RestartParams; // "-first -mode -cloud"
+        QString InfoUrl;       // http://server/AutoUpdate<brand>/Update<edition>.inf
+        QString VersionDate;   // the program file's date, YYYY-MM-DD
+    };
+    static std::function<void(const TUpgradeRequest&)>& AutoUpgrader();
     bool LoadAccountSets(bool visible, const QString& shortcut);
     int OpenSelectedAccountSet();
     int OpenAccountSet(const QString& databaseName, const QString& caption);
@@ -127,4 +141,5 @@ private:
     bool m_hiddenToggle = false;
     bool m_wroteMode = false;
     bool m_offline = false; // the password page is the offline copy's
+    bool m_upgrading = false; // the last connection handed over to the upgrader
 };

@@ -19,6 +19,7 @@
 #include "core/util/TextUtils.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/MasterCalls.h"
+#include "masterdata/SelectHooks.h"
 #include "masterdata/goods/GoodsCalls.h"
 #include "masterdata/goods/GoodsEditForm.h"
 #include "masterdata/goods/PriceEditors.h"
@@ -482,10 +483,14 @@ void TfrmBasicInfoWare::BuildStockPage(QWidget* page)
     Calculate_Button->setToolTip(QStringLiteral("计算"));
     g.add(QString(), Calculate_Button);
     connect(Calculate_Button, &QPushButton::clicked, this, [this] { Calculate_ButtonClick(); });
-    StockGrid = nullptr;
+    StockGrid = new TStringExGrid(page);
+    StockGrid->setObjectName(QStringLiteral("StockGrid"));
+    StockGrid->SetReadOnly(true);
+    StockGrid->SetCreateLinkGrid(true);
+    StockGrid->setMinimumHeight(150);
     auto* outer = new QVBoxLayout(page);
     outer->addLayout(g.layout());
-    outer->addStretch(1);
+    outer->addWidget(StockGrid, 1);
 }
 
 void TfrmBasicInfoWare::BuildCustomPage(QWidget* page)
@@ -880,6 +885,9 @@ void TfrmBasicInfoWare::LoadStockPage()
     EditCanSaleQty->setText(RoundByKindText(1, figures.sellable));
     EditDynamic->setText(RoundByKindText(1, figures.dynamic));
     EditWanting->setText(RoundByKindText(1, figures.shortage));
+    if ((Operation == 'M' || Operation == 'R') && !SelfID.trimmed().isEmpty())
+        LoadWareStockIntoGrid(SelfID, LongNameEdit->text(), IsOpeningPending() ? QStringLiteral("I") : QString(), ParentID,
+                              StockGrid, GetCompanyID());
 }
 
 void TfrmBasicInfoWare::PageShown(int index)
@@ -1136,7 +1144,8 @@ void TfrmBasicInfoWare::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F4:
     case Qt::Key_F5:
     case Qt::Key_F6:
-        pgcWareInfo->setCurrentIndex(event->key() - Qt::Key_F4);
+        if (pgcWareInfo->isTabVisible(event->key() - Qt::Key_F4))
+            pgcWareInfo->setCurrentIndex(event->key() - Qt::Key_F4);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

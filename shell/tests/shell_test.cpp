@@ -32,6 +32,7 @@
 #include "online/pay/tests/FakeGateway.h"
 #include "admin/DataBaseUpdate.h"
 #include "wire/Channel.h"
+#include "core/server/tests/FakeServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1539,6 +1540,100 @@ TEST_F(ShellFlow, AServerThatGoesDownIsOfferedForReconnection)
     EXPECT_TRUE(shown.filter(QStringLiteral("客户端和服务连接中断")).size() == 1) << shown.join('|').toStdString();
     EXPECT_EQ(logins, 1);
     EXPECT_FALSE(DataModule1->ComConnect.IsEmbedded());
+}
+
+// "LOCALHOST" and "127.0.0.1" start the server program when nothing listens there; a program
+// that cannot be started is reported, and other hosts start nothing.
+TEST_F(ShellFlow, TheLocalHostWithNoServerStartsTheServerProgram)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString marker = bin.filePath(QStringLiteral("started"));
+    const QString runnable = bin.filePath(QStringLiteral("server-program"));
+    const QString broken = bin.filePath(QStringLiteral("not-runnable"));
+    for (const QString& path : {runnable, broken}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8());
+    }
+    QFile::setPermissions(runnable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(broken, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString saved = TfrmLogin::LocalServerProgram();
+    auto restore = qScopeGuard([&] { TfrmLogin::LocalServerProgram() = saved; });
+    const quint16 port = freeLoopbackPort();
+    const QString failure = QStringLiteral("服务器连接失败，请确认输入正确的服务器名！");
+    const struct {
+        QString program, text;
+        QString started; // the program's arguments, empty when it must not run
+        QStringList messages;
+    } cases[] = {
+        {runnable, QStringLiteral("LOCALHOST"), QStringLiteral("--data %1/data --port %2").arg(home.path()).arg(port), {failure}},
+        {runnable, QStringLiteral(" 127.0.0.1 "), QStringLiteral("--data %1/data --port %2").arg(home.path()).arg(port), {failure}},
+        {broken, QStringLiteral("localhost"), QString(), {QStringLiteral("启动服务端出错，请手动启动服务端。"), failure}},
+        {runnable, QStringLiteral("127.0.0.2"), QString(), {failure}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QFile::remove(marker);
+        TfrmLogin::LocalServerProgram() = c.program;
+        shown.clear();
+        ClearLoginOperator();
+        window.reset();
+        dataModule = std::make_unique<TDataModule1>();
+        dataModule->ComConnect.Port = port;
+        startUp({[&](TfrmLogin& w) {
+            w.cbxServerName->setEditText(c.text);
+            w.btnNextClick();
+            EXPECT_EQ(w.currentPage(), TfrmLogin::ServerPage);
+            w.btnCancel->click();
+        }});
+        EXPECT_EQ(shown, c.messages);
+        if (c.started.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(marker));
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+        QFile f(marker);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.open(QIODevice::ReadOnly) && f.size() > 0; }, 10000));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), c.started);
+    }
+}
+
+// A server that offers an upgrade hands the login over to the upgrader: no message, the wizard
+// stays on its first page with the connection open.
+TEST_F(ShellFlow, AnUpgradeOfferGoesToTheUpgraderWithItsSettings)
+{
+    auto fake = std::make_shared<FakeServerState>();
+    fake->handler = [](const wire::Request& r) {
+        wire::Reply reply = openingCallsSucceed(r);
+        if (r.kind == wire::Request::Kind::Call && r.disp == 1224) {
+            reply.args[3] = 1;
+            reply.args[4] = 1;
+        }
+        return reply;
+    };
+    SetEmbeddedServerFactory([fake] { return std::make_unique<FakeEndpoint>(fake); });
+    QList<TfrmLogin::TUpgradeRequest> handed;
+    TfrmLogin::AutoUpgrader() = [&](const TfrmLogin::TUpgradeRequest& r) { handed << r; };
+    auto restore = qScopeGuard([] { TfrmLogin::AutoUpgrader() = {}; });
+    bool stayed = false, quiet = false, open = false;
+    startUp({[&](TfrmLogin& w) {
+        w.cbxServerName->setEditText(QStringLiteral("本地计算机"));
+        w.btnNextClick();
+        stayed = w.currentPage() == TfrmLogin::ServerPage;
+        quiet = w.lblErrMsg->isHidden();
+        open = DataModule1->ComConnect.Connected();
+        w.btnCancel->click();
+    }});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(quiet);
+    EXPECT_TRUE(open);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].InfoUrl, QStringLiteral("http://Localhost/AutoUpdateTovra/UpdateQX.inf"));
+    EXPECT_EQ(handed[0].RestartParams,
+              QStringLiteral("-%1 -%2 -%3").arg(GetFirstParamValue()).arg(AppInfo().DeployMode).arg(AppInfo().CloudFlag));
+    EXPECT_EQ(handed[0].VersionDate, QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date().toString(Qt::ISODate));
 }
 
 TEST_F(ShellFlow, ADatabaseOfAnotherEditionSendsTheOperatorBackToTheWizard)

@@ -10,9 +10,12 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/server/Calls.h"
+#include "core/util/NumberUtils.h"
 #include "masterdata/BasicInfoList.h"
 #include "masterdata/RecordEdit.h"
+#include "masterdata/SelectHooks.h"
 #include "masterdata/goods/GoodsEdit.h"
+#include "queries/stock/uQueryStockWareInfoEquip.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "tests/support/InProcessLogin.h"
@@ -442,6 +445,63 @@ TEST_F(GoodsUnits, StockPageFigures)
     }));
     EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("10"), QStringLiteral("-5"), QStringLiteral("-3"),
                                   QStringLiteral("3"), QStringLiteral("0")}));
+}
+
+// The stock page's table: per warehouse of the goods' company, the total first; the opening
+// stock while the books are not opened, the current stock after.
+TEST_F(GoodsUnits, StockPageListsTheStockOfEachWarehouseWithTheTotalFirst)
+{
+    SetWareStockByWarehouseLoader(LoadWareStockByWarehouse);
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'K1', '总仓'), "
+                        "('00002', '00000', 'K2', '分仓')"));
+    // Two lots in the branch warehouse add up; another company's lot is not this one's.
+    exec(QStringLiteral("INSERT INTO AAAAAEY(CompanyID, WareID, StockID, Quantity, SumTo) VALUES('%2', '%1', '00001', 10, 50), "
+                        "('%2', '%1', '00002', 4, 16), ('%2', '%1', '00002', 1, 4.5), ('99999', '%1', '00001', 7, 70)")
+             .arg(id, GetCompanyID()));
+    exec(QStringLiteral("INSERT INTO AAAAAFB(CompanyID, WareID, StockID, Quantity, SumTo) VALUES('%2', '%1', '00002', 3, 9)")
+             .arg(id, GetCompanyID()));
+    const struct {
+        bool booksOpen;
+        QStringList rows;
+    } cases[] = {
+        {true, {QStringLiteral("1 ☆|全部仓库|15|70.5"), QStringLiteral("2|总仓|10|50"), QStringLiteral("3|分仓|5|20.5")}},
+        {false, {QStringLiteral("1 ☆|全部仓库|3|9"), QStringLiteral("2|总仓|0|0"), QStringLiteral("3|分仓|3|9")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.booksOpen);
+        SetSysParamEntry(0, QStringLiteral("INIOVER"), c.booksOpen ? QStringLiteral("1") : QStringLiteral("0"));
+        QStringList rows;
+        ASSERT_FALSE(open('R', id, [&](QDialog& d) {
+            field<QTabWidget>(d, "pgcWareInfo")->setCurrentIndex(2);
+            auto* g = field<TStringExGrid>(d, "StockGrid");
+            for (int r = 1; r < g->RowCount() && !g->Cells(0, r).isEmpty(); ++r)
+                rows << QStringLiteral("%1|%2|%3|%4")
+                            .arg(g->Cells(0, r), g->Cells(1, r))
+                            .arg(ParseFloat(g->Cells(2, r)))
+                            .arg(ParseFloat(g->Cells(4, r)));
+        }));
+        EXPECT_EQ(rows, c.rows);
+    }
+    ClearSysParamCache();
+    SetWareStockByWarehouseLoader({});
+}
+
+TEST_F(GoodsUnits, FunctionKeysShowOnlyVisiblePages)
+{
+    const QString id = addBeer();
+    ASSERT_FALSE(id.isEmpty());
+    QList<int> shown;
+    ASSERT_FALSE(open('R', id, [&](QDialog& d) {
+        auto* pages = field<QTabWidget>(d, "pgcWareInfo");
+        pages->setTabVisible(1, false);
+        for (Qt::Key key : {Qt::Key_F6, Qt::Key_F5, Qt::Key_F4, Qt::Key_F5}) {
+            QTest::keyClick(&d, key);
+            shown << pages->currentIndex();
+        }
+    }));
+    EXPECT_EQ(shown, (QList<int>{2, 2, 0, 0}));
 }
 
 TEST_F(GoodsUnits, ASecondTryAfterARefusedUnitRowModifiesTheStoredGoods)

@@ -143,7 +143,8 @@ void reworkBeforeOutAssay(Call& c)
 
 // (10146) from, to (the in-days), car type, way, merge (1: a car's orders of one day count
 // once): the orders that came in and those that came back for rework, an order with a reworked
-// item of a car released before.
+// item of a car released before. The earlier release is looked up by the car's number and
+// release day (ix_AAAABYW_CarNoOut), the car's orders alone rather than every bill.
 void reworkAfterOutAssay(Call& c)
 {
     const qint64 way = c.integer(5), merge = c.integer(6);
@@ -159,11 +160,10 @@ void reworkAfterOutAssay(Call& c)
                                    : QStringLiteral("CAST(B.BillID AS TEXT)");
     const QString rework =
         QStringLiteral("EXISTS (SELECT 1 FROM AAAABXQ RL WHERE RL.BillID = B.BillID AND IFNULL(RL.OldAbolish, 'F') <> 'T' "
-                       "AND UPPER(IFNULL(RL.IsReRepair, '')) IN ('1', 'T', 'Y', '是')) AND EXISTS (SELECT 1 FROM AAAAABG PB "
-                       "JOIN AAAABYW PY ON PY.STBillID = PB.BillID WHERE PB.BillType IN (251, 255) AND PB.StageID IS NULL "
-                       "AND IFNULL(PB.Abolish, 'F') <> 'T' AND IFNULL(PB.OldAbolish, 'F') <> 'T' AND PB.BillID <> B.BillID "
-                       "AND CAST(PY.CarID AS INTEGER) = CAST(Y.CarID AS INTEGER) AND IFNULL(PY.OutDate, '') <> '' "
-                       "AND PY.OutDate <= %1)")
+                       "AND UPPER(IFNULL(RL.IsReRepair, '')) IN ('1', 'T', 'Y', '是')) AND EXISTS (SELECT 1 FROM AAAABYW PY "
+                       "CROSS JOIN AAAAABG PB ON PB.BillID = PY.STBillID WHERE CAST(PY.CarID AS INTEGER) = CAST(Y.CarID AS INTEGER) "
+                       "AND PY.OutDate > '' AND PY.OutDate <= %1 AND PB.BillType IN (251, 255) AND PB.StageID IS NULL "
+                       "AND IFNULL(PB.Abolish, 'F') <> 'T' AND IFNULL(PB.OldAbolish, 'F') <> 'T' AND PB.BillID <> B.BillID)")
             .arg(QLatin1String(kRepairInDay));
     const QString from = byItems ? QLatin1String(kRaItemFrom)
                                  : QStringLiteral(" FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "

@@ -1,7 +1,8 @@
 // The lookups by code, barcode, mobile number or card number read an index, never a whole table:
 // every statement the server runs for one lookup is caught as it runs and its plan asked of
 // SQLite, so that a later change of a statement or an index cannot make a lookup a scan again.
-// The due reminders' plan is held the same way.
+// The due reminders' plan is held the same way, and so are the statements that pass over the
+// posted bills.
 #include "MethodsFixture.h"
 
 #include <QtCore/QMutex>
@@ -261,3 +262,75 @@ TEST_F(LookupPlans, ABarcodeStoredWithBlanksMatchesAsBefore)
 }
 
 } // namespace
+
+namespace {
+
+// The plan rows of `sql` on `db`, one text a row.
+QStringList planOf(sqlite3* db, const QString& sql)
+{
+    store::Stmt plan(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList rows;
+    while (plan.step())
+        rows << plan.text(3);
+    if (!plan.ok())
+        rows << plan.error();
+    return rows;
+}
+
+} // namespace
+
+// A reworked order's earlier release is looked for among the car's own orders, by the car's
+// number and release day: through the bills it read every posted bill for each order.
+TEST_F(LookupPlans, TheReworkAssayLooksForTheCarsEarlierReleaseByTheCar)
+{
+    const QString none;
+    int looked = 0;
+    for (const qint64 merge : {0, 1}) {
+        const QStringList statements = statementsOf([&] {
+            call(*admin, 10146, {none, none, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), none, 0, merge, 0});
+        });
+        for (const QString& sql : statements) {
+            if (!sql.contains(QLatin1String("AAAABYW PY")))
+                continue;
+            ++looked;
+            const QStringList plan = planOf(db->handle(), sql);
+            const QString text = plan.join(u'\n');
+            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH PY USING INDEX ix_AAAABYW_CarNoOut (<expr>=? AND OutDate>? AND OutDate<?)")))
+                << text.toStdString();
+            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH PB USING INTEGER PRIMARY KEY (rowid=?)"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("StageID"))) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(looked, 2);
+}
+
+// Every posted bill has no StageID, so "StageID IS NULL" is no search: the staging indexes hold
+// the staged bills alone and serve no statement that asks for the posted ones, the statements
+// of the reports over the whole year among them.
+TEST_F(LookupPlans, NoStatementReadsThePostedBillsThroughTheStagingIndex)
+{
+    const QString none;
+    QStringList statements;
+    for (const char* table : {"AAAAABG", "AAAAABJ", "AAAAABK"})
+        statements << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE StageID IS NULL").arg(QLatin1String(table))
+                   << QStringLiteral("SELECT BillID FROM %1 WHERE StageID IS NULL AND BillType = 115 ORDER BY BillID").arg(QLatin1String(table));
+    statements << statementsOf([&] {
+        call(*admin, 10146, {none, none, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), none, 0, 0, 0});
+        call(*admin, 10145, {none, none, 0, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 0});
+    });
+    int looked = 0;
+    for (const QString& sql : statements) {
+        const bool reads = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                           || sql.trimmed().startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+        if (!reads || !sql.contains(QLatin1String("StageID IS NULL")))
+            continue;
+        ++looked;
+        const QString plan = planOf(db->handle(), sql).join(u'\n');
+        EXPECT_FALSE(plan.contains(QLatin1String("_StageID"))) << sql.toStdString() << "\n" << plan.toStdString();
+    }
+    EXPECT_GE(looked, 8);
+    // A staged bill is still found by its index.
+    EXPECT_TRUE(planOf(db->handle(), QStringLiteral("SELECT BillID FROM AAAAABG WHERE StageID = 5"))
+                    .join(u'\n')
+                    .contains(QLatin1String("ix_AAAAABG_StageID")));
+}
