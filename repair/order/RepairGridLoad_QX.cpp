@@ -1,6 +1,7 @@
 #include "repair/order/RepairGridLoad_QX.h"
 
 #include "bills/entry/lines/uQuerySerialNo.h"
+#include "bills/framework/BillWareLookup.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/QueryCellSource.h"
 #include "forms/gridutil/GridFunctions.h"
@@ -356,6 +357,12 @@ void LoadBillGridRows_QX(TStringExGrid* grid, int billId, int billType, int grid
             }
             ++row;
             writeRow(grid, link, row, ds, cells, links);
+            // The auxiliary quantity is not stored: spelt from the line's quantity in its unit, as
+            // the entry spells it.
+            if (link && (gridKind == rgRequiredParts || issued))
+                grid->SetGridCell(issued ? 20 : 16, row,
+                                  ycb::bills::GetAuxQuantityText(link->GetGridCell(6, row), ParseInt(link->GetGridCell(issued ? 24 : 12, row)),
+                                                                 ParseFloat(grid->GetGridCell(issued ? 14 : 10, row))));
             if (gridKind == rgRepairItems && link && !IsBlank(link->GetGridCell(3, row)))
                 grid->SetGridCell(2, row, link->GetGridCell(3, row));
             if (issued)

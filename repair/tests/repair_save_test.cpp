@@ -417,6 +417,75 @@ TEST_F(RepairOrderSave, AStoredOrderOfEveryGridKindSavedUnchangedReadsBackIdenti
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 251")), 1);
 }
 
+// A part line in a unit of its own shows that unit and its quantity spelt in the goods' units,
+// as entered, when the order is read back and after a save: 1 箱 and 1 个 of a goods of 个 with a
+// 箱 of 12, whether the second unit is switched on or off.
+TEST_F(RepairOrderSave, PartLinesInEitherUnitKeepTheirUnitAndAuxiliaryQuantity)
+{
+    using namespace server::repairorder;
+    const QString part = addTreeRow(QStringLiteral("AAAAAFT"), QStringLiteral("00000"), QStringLiteral("P01"), QStringLiteral("机油"));
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitID = 'U1', UnitName = '个', UnitName0 = '个' WHERE SelfID = '%1';"
+                                        "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'U2', '箱', 1, 12);")
+                             .arg(part)));
+    const qint64 account = repairseed::insertRow(*db, QStringLiteral("AAAABXD"),
+                                                 {{QStringLiteral("CodeName"), QStringLiteral("V01")},
+                                                  {QStringLiteral("LongName"), QStringLiteral("客户付费")},
+                                                  {QStringLiteral("AccountCode"), QStringLiteral("C")}});
+    const QString stock = addTreeRow(QStringLiteral("AAAAAEO"), QStringLiteral("00000"), QStringLiteral("K01"), QStringLiteral("配件库"));
+    const qint64 car = repairseed::insertRow(*db, QStringLiteral("AAAABZI"), {{QStringLiteral("LongName"), QStringLiteral("沪A54321")}});
+    const QString employee = addTreeRow(QStringLiteral("AAAAADG"), QStringLiteral("00000"), QStringLiteral("E02"), QStringLiteral("技师丙"));
+    const qint64 order = repairseed::addOrder(*db, 251,
+                                              {{QStringLiteral("Number"), QStringLiteral("WX-0200")},
+                                               {QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:30:00")},
+                                               {QStringLiteral("PersonID"), employee}},
+                                              {{QStringLiteral("CarID"), QString::number(car)}, {QStringLiteral("BillStep"), 2},
+                                               {QStringLiteral("RepairStep"), QStringLiteral("在修")}});
+    const struct {
+        int unitNo;
+        const char* unitId;
+        double rate;
+        const char *unit, *aux;
+    } lines[] = {{1, "U2", 12, "箱", "1箱"}, {0, "U1", 1, "个", "1个"}};
+    for (const auto& l : lines) {
+        const QVariantMap unit{{QStringLiteral("WareID"), part}, {QStringLiteral("AccountTypeID"), account},
+                               {QStringLiteral("UnitNo"), l.unitNo}, {QStringLiteral("UnitID"), QString::fromLatin1(l.unitId)},
+                               {QStringLiteral("UnitRate"), l.rate}, {QStringLiteral("Price"), 30.0}, {QStringLiteral("SumTo"), 30.0},
+                               {QStringLiteral("Discount"), 1.0}};
+        QVariantMap required = unit, issued = unit;
+        required.insert(QStringLiteral("RequestQuantity"), 1.0);
+        issued.insert({{QStringLiteral("Quantity"), 1.0}, {QStringLiteral("StockID"), stock}});
+        repairseed::addLine(*db, kRequiredParts, order, required);
+        repairseed::addLine(*db, kIssuedParts, order, issued);
+    }
+    SetSysOption(29, true);
+    ASSERT_TRUE(OpenBillByType_QX(nullptr, 251, int(order), QLatin1Char(' '), QLatin1Char('E'), 0, {}));
+    TfrmRepairOrder_QX* w = window();
+    ASSERT_TRUE(w);
+    TStringExGrid* required = w->Grid(rgRequiredParts);
+    TStringExGrid* issued = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(required && issued);
+    // 单位 and 辅助数量 of both grids, as the window shows them.
+    const auto shown = [&] {
+        QStringList out;
+        for (int row = 1; row <= 2; ++row)
+            out << required->GetGridCell(5, row) + QLatin1Char('/') + required->GetGridCell(16, row)
+                << issued->GetGridCell(11, row) + QLatin1Char('/') + issued->GetGridCell(20, row);
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    QStringList want;
+    for (const auto& l : lines)
+        for (int grid = 0; grid < 2; ++grid)
+            want << QString::fromUtf8(l.unit) + QLatin1Char('/') + QString::fromUtf8(l.aux);
+    EXPECT_EQ(shown(), want.join(QLatin1Char(' ')).toStdString());
+    for (const bool secondUnit : {true, false}) {
+        SCOPED_TRACE(secondUnit);
+        SetSysOption(29, secondUnit);
+        ASSERT_NO_FATAL_FAILURE(saveUnchanged(w));
+        EXPECT_EQ(shown(), want.join(QLatin1Char(' ')).toStdString());
+    }
+    SetSysOption(29, false);
+}
+
 // A quote of a member's car: its free item shows the kind and count of the card's free-item
 // record and what the card's other orders used of it, before and after a save.
 TEST_F(RepairOrderSave, AQuotesFreeItemsShowTheirRecordsCountsAgainAfterASave)

@@ -223,7 +223,9 @@ const char* const kRepairItem = "rCodeName:t={R.CodeName} rLongName:t={R.LongNam
 const char* const kFault = "tCodeName:t={F.CodeName} tLongName:t={F.LongName} ";
 const char* const kGoods = "PartID:t=L.WareID pCodeName:t={G.CodeName} pLongName:t={G.LongName} BarCode:t={G.BarCode} "
                            "Standard:t={G.Standard} WareType:t={G.WareType} ProducingArea:t={G.ProducingArea} "
-                           "TrueCode:t={G.TrueCode} StrictSerial:i={G.StrictSerial} uLongName:t={U.UnitName} ";
+                           "TrueCode:t={G.TrueCode} StrictSerial:i={G.StrictSerial} "
+                           // The line's unit among the goods' units, else the goods' base unit.
+                           "uLongName:t=COALESCE(NULLIF({U.UnitName},~''),~NULLIF({G.UnitName},~''),~{G.UnitName0}) ";
 
 QStringList lineSpec(int kind)
 {
@@ -319,7 +321,7 @@ QString lineSql(store::Db& db, int kind)
     const QList<ColumnSource> src{
         {QStringLiteral("L"), table},          {QStringLiteral("AC"), QStringLiteral("AAAABXD")},
         {QStringLiteral("R"), QStringLiteral("AAAACAI")}, {QStringLiteral("F"), QStringLiteral("AAAACAR")},
-        {QStringLiteral("G"), QStringLiteral("AAAAAFT")}, {QStringLiteral("U"), QStringLiteral("AAAAAFX")},
+        {QStringLiteral("G"), QStringLiteral("AAAAAFT")}, {QStringLiteral("U"), QStringLiteral("AAAAADK")},
         {QStringLiteral("K"), QStringLiteral("AAAAAEO")}, {QStringLiteral("PS"), QStringLiteral("AAAAADI")},
         {QStringLiteral("SB"), QStringLiteral("AAAAABG")}, {QStringLiteral("X"), QStringLiteral("AAAACAE")},
         {QStringLiteral("DI"), QStringLiteral("AAAAADG")}, {QStringLiteral("O"), QStringLiteral("AAAAADG")},
@@ -329,7 +331,7 @@ QString lineSql(store::Db& db, int kind)
     return QStringLiteral("SELECT %1 FROM %2 L "
                           "LEFT JOIN AAAABXD AC ON AC.IndexID = %3 LEFT JOIN AAAACAI R ON R.IndexID = %4 "
                           "LEFT JOIN AAAACAR F ON F.IndexID = %5 LEFT JOIN AAAAAFT G ON G.SelfID = %6 "
-                          "LEFT JOIN AAAAAFX U ON U.WareID = %6 AND U.UnitID = %7 "
+                          "LEFT JOIN AAAAADK U ON U.WareID = %6 AND U.UnitID = %7 AND %7 <> '' "
                           "LEFT JOIN AAAAAEO K ON K.SelfID = %8 LEFT JOIN AAAAADI PS ON PS.SelfID = %9 "
                           "LEFT JOIN AAAAABG SB ON SB.BillID = %10 LEFT JOIN AAAACAE X ON X.IndexID = %11 "
                           "LEFT JOIN AAAAADG DI ON DI.SelfID = %12 LEFT JOIN AAAAADG O ON O.SelfID = %13 "
