@@ -11,7 +11,9 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtGui/QCursor>
 #include <QtGui/QIcon>
 #include <QtGui/QScreen>
@@ -74,4 +76,42 @@ void ShowTimedHint(const QString& text, int milliseconds)
     QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     hint.hide();
+}
+
+namespace {
+
+// The captions Qt gives the standard buttons of its dialogs and button boxes, in the program's
+// language, with no translation files to install.
+class StandardButtonTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        static const QHash<QByteArray, QString> texts = {
+            {"OK", QStringLiteral("确定")},          {"Cancel", QStringLiteral("取消")},
+            {"&Yes", QStringLiteral("是(&Y)")},      {"&No", QStringLiteral("否(&N)")},
+            {"Yes to &All", QStringLiteral("全是(&A)")}, {"N&o to All", QStringLiteral("全否(&O)")},
+            {"Close", QStringLiteral("关闭")},       {"Save", QStringLiteral("保存")},
+            {"Save All", QStringLiteral("全部保存")}, {"Open", QStringLiteral("打开")},
+            {"Apply", QStringLiteral("应用")},       {"Reset", QStringLiteral("重置")},
+            {"Discard", QStringLiteral("放弃")},     {"Help", QStringLiteral("帮助")},
+            {"Abort", QStringLiteral("中止")},       {"Retry", QStringLiteral("重试")},
+            {"Ignore", QStringLiteral("忽略")},      {"Restore Defaults", QStringLiteral("恢复默认")},
+        };
+        if (!context || !source || qstrcmp(context, "QPlatformTheme") != 0)
+            return QString();
+        return texts.value(QByteArray(source));
+    }
+};
+
+} // namespace
+
+void InstallStandardButtonTexts()
+{
+    static QPointer<StandardButtonTexts> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new StandardButtonTexts(QCoreApplication::instance());
+    QCoreApplication::installTranslator(installed);
 }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 22;
+constexpr int kTextToButtons = 8;
 
 struct ButtonSet {
     const char* keyword;
@@ -193,15 +194,21 @@ TfrmMessageForm::TfrmMessageForm(const QString& caption, const QString& text, co
         heightFactor = 7.45;
         topFactor = 0.65;
     }
-    const int formHeight = int(std::lround(kButtonHeight * heightFactor));
-    const int buttonTop = int(std::lround(formHeight * topFactor)) - 3;
+    int formHeight = int(std::lround(kButtonHeight * heightFactor));
+    int buttonTop = int(std::lround(formHeight * topFactor)) - 3;
     const int formWidth = std::max(textWidth + 85, strip);
     const int labelLeft = (formWidth - textWidth) / 2 + 14;
-    setFixedSize(formWidth, formHeight);
 
     // 8. Labels.
     const int lineHeight = fm.height();
     int top = nLines == 1 ? int(std::lround(formHeight * 0.19)) : int(std::lround(formHeight * 0.1));
+    // The buttons stand below the last line however tall the font draws, and the box holds them.
+    const int textBottom = top + nLines * (lineHeight + 5) - 5;
+    if (buttonTop < textBottom + kTextToButtons) {
+        buttonTop = textBottom + kTextToButtons;
+        formHeight = std::max(formHeight, buttonTop + kButtonHeight + 2 * kTextToButtons);
+    }
+    setFixedSize(formWidth, formHeight);
     for (int i = 0; i < 4; ++i) {
         QLabel* l = *labels[i];
         if (i >= nLines) {

@@ -41,7 +41,7 @@ public:
         // Leaving the full name rewrites pinyin and short name.
         connect(EditFull, &QLineEdit::editingFinished, this, [this] {
             EditBopomofo->setText(ycb::GetPinYinCode(EditFull->text()));
-            EditName->setText(FirstChars(EditFull->text(), 4));
+            EditName->setText(ShortNameOf(EditFull->text()));
         });
     }
 
@@ -101,7 +101,7 @@ protected:
     bool SaveRecord() override
     {
         if (RemoveSpaces(EditName->text()).isEmpty())
-            EditName->setText(FirstChars(EditFull->text(), 4));
+            EditName->setText(ShortNameOf(EditFull->text()));
         if (IsBlank(EditFull->text())) {
             Warn(QStringLiteral("警告！"), QStringLiteral("会计科目全名不能为空！"));
             EditFull->setFocus();

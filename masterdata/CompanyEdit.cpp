@@ -39,7 +39,7 @@ public:
         QLineEdit* name = edit("LongName");
         connect(name, &QLineEdit::editingFinished, this, [this, name] {
             edit("Bopomofo")->setText(ycb::GetPinYinCode(name->text()));
-            edit("ShortName")->setText(FirstChars(name->text(), 4));
+            edit("ShortName")->setText(ShortNameOf(name->text()));
         });
     }
 
@@ -83,7 +83,7 @@ protected:
             return false;
         }
         if (RemoveSpaces(edit("ShortName")->text()).isEmpty())
-            edit("ShortName")->setText(FirstChars(name->text(), 4));
+            edit("ShortName")->setText(ShortNameOf(name->text()));
         if (IsBlank(name->text())) {
             Warn(QStringLiteral("警告！"), QStringLiteral("全名不能为空!"));
             name->setFocus();

@@ -131,7 +131,7 @@ public:
                 return;
             m_typedName = false;
             edit("Bopomofo")->setText(ycb::GetPinYinCode(longName->text()));
-            edit("ShortName")->setText(FirstChars(longName->text(), 4));
+            edit("ShortName")->setText(ShortNameOf(longName->text()));
         });
     }
 

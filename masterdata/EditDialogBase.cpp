@@ -6,6 +6,7 @@
 #include "core/server/Connection.h"
 #include "core/util/TextUtils.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,6 +80,17 @@ QString TfrmMasterEditDialog::ParentOf(const QString& selfId)
     return selfId.size() <= 5 ? QStringLiteral("00000") : selfId.left(selfId.size() - 5);
 }
 
+QString TfrmMasterEditDialog::ShortNameOf(const QString& fullName)
+{
+    constexpr int kChars = 4;
+    // Digits and Latin letters (with the dot of a decimal) run together into one word.
+    const auto inWord = [](QChar c) { return c.isDigit() || c == u'.' || (c.isLetter() && c.script() == QChar::Script_Latin); };
+    qsizetype end = std::min<qsizetype>(kChars, fullName.size());
+    while (end > 0 && end < fullName.size() && inWord(fullName[end - 1]) && inWord(fullName[end]))
+        ++end;
+    return fullName.left(end);
+}
+
 bool TfrmMasterEditDialog::LinkValue(int column, QString& text) const
 {
     switch (column) {
@@ -106,7 +118,7 @@ bool TfrmMasterEditDialog::CheckNames(QLineEdit* longName, QLineEdit* shortName,
         return false;
     }
     if (RemoveSpaces(shortName->text()).isEmpty())
-        shortName->setText(FirstChars(longName->text(), 4));
+        shortName->setText(ShortNameOf(longName->text()));
     if (IsBlank(longName->text())) {
         Warn(QStringLiteral("警告！"), blankText);
         longName->setFocus();

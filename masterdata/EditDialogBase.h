@@ -49,14 +49,16 @@ public:
     bool LinkValue(int column, QString& text) const;
 
     static QString ParentOf(const QString& selfId);
-    static QString FirstChars(const QString& text, int n) { return text.left(n); }
+    // The short name a full name proposes: its first four characters, and a number or Latin word
+    // the fourth one is in taken whole ("矿泉水550ml", never "矿泉水5").
+    static QString ShortNameOf(const QString& fullName);
 
 protected:
     virtual bool SaveRecord() = 0;
     void keyPressEvent(QKeyEvent* event) override;
     void Warn(const QString& caption, const QString& text, const QString& icon = QString());
     // The name checks of a save: the full name may not be the tree's root name `reserved` nor
-    // blank (`blankText`); an empty short name takes the first four characters of the full name.
+    // blank (`blankText`); an empty short name takes the one the full name proposes.
     bool CheckNames(QLineEdit* longName, QLineEdit* shortName, const QString& reserved, const QString& blankText);
     // Shows the message of a negative save result (caption "提示信息"); true for 0 or more.
     bool ReportSaveResult(int code, const QHash<int, QString>& messages);

@@ -182,7 +182,7 @@ public:
                 return;
             m_typedName = false;
             m_text.value(QStringLiteral("Bopomofo"))->setText(ycb::GetPinYinCode(longName->text()));
-            m_text.value(QStringLiteral("ShortName"))->setText(FirstChars(longName->text(), 4));
+            m_text.value(QStringLiteral("ShortName"))->setText(ShortNameOf(longName->text()));
         });
     }
 

@@ -135,7 +135,7 @@ public:
         AddField(QStringLiteral("备　注"), EditMemo, 2);
         connect(edtLongName, &QLineEdit::editingFinished, this, [this] {
             EditBopomofo->setText(ycb::GetPinYinCode(edtLongName->text()));
-            edtShortName->setText(FirstChars(edtLongName->text(), 4));
+            edtShortName->setText(ShortNameOf(edtLongName->text()));
         });
     }
 

@@ -53,7 +53,7 @@ public:
         // Leaving the full name rewrites pinyin and short name.
         connect(EditFull, &QLineEdit::editingFinished, this, [this] {
             EditBopomofo->setText(ycb::GetPinYinCode(EditFull->text()));
-            EditName->setText(FirstChars(EditFull->text(), 4));
+            EditName->setText(ShortNameOf(EditFull->text()));
         });
     }
 

@@ -100,6 +100,7 @@ int RunProgram(QApplication& app)
     QApplication::processEvents();
 
     InstallMessageForms();
+    InstallStandardButtonTexts();
     TDataModule1 dataModule;
     int rc = 0;
     {

@@ -1534,9 +1534,7 @@ void TfrmMainWindow::rbOnlineClick()
     const bool serverLogin = !DataModule1->LoginTag.isEmpty();
     if (DataModule1->Reconnect(offline)) {
         if (!offline && !serverLogin) {
-            const TLoginContext before = LoginContext();
             if (!SwitchLoginUser()) {
-                LoginContext() = before;
                 DataModule1->LoginTag.clear(); // nobody logged in on it: asked again next time
                 rbOffline->setChecked(true);
                 if (wasOffline && DataModule1->Reconnect(true))

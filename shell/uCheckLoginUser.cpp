@@ -240,11 +240,12 @@ bool runDialog(TfrmEditCheckLoginUser::TUse use, QString* personId)
 
 bool SwitchLoginUser()
 {
-    TLoginContext& c = LoginContext();
-    c.UserID.clear();
-    c.UserName.clear();
-    c.RightsText.clear();
-    return runDialog(TfrmEditCheckLoginUser::SwitchUser, nullptr);
+    // The server keeps its login when a switch fails, and so does the workstation.
+    const TLoginContext before = LoginContext();
+    if (runDialog(TfrmEditCheckLoginUser::SwitchUser, nullptr))
+        return true;
+    LoginContext() = before;
+    return false;
 }
 
 bool AskOperatorSignature(QString& personId) { return runDialog(TfrmEditCheckLoginUser::Signature, &personId); }

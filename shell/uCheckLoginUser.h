@@ -49,8 +49,8 @@ private:
     bool m_shownOnce = false;
 };
 
-// The main menu's "更换用户": true when an operator confirmed his password; the login context is
-// emptied first and holds the new operator afterwards.
+// The main menu's "更换用户": true when an operator confirmed his password and the login context
+// holds him; a cancelled or refused switch keeps the operator who was logged in.
 bool SwitchLoginUser();
 // Any operator signs with his password; `personId` then holds the signer.
 bool AskOperatorSignature(QString& personId);

@@ -4,6 +4,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/lookup/BillTypes.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
 #include "core/login/Rights.h"
@@ -75,6 +76,39 @@ int callWaiting(int disp, const QVariantList& args, std::initializer_list<QPushB
         b->setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
     return code;
+}
+
+// The drafts a month close to `end` would leave behind, named for the user: false when there are
+// some and he chose to post them first (or the server could not say which there are).
+bool leaveDraftsBehind(const QString& end)
+{
+    QVariantList out;
+    int count = -1;
+    try {
+        out = CallServerByName(QStringLiteral("SrvMonthCloseDrafts"), {GetUserID(), GetCompanyID(), end, QString(), 0});
+        count = ResultCode(out);
+    } catch (const ServerError&) {
+    }
+    if (count < 0) {
+        ask(kRefusal, QStringLiteral("读取本月的草稿单据失败，月结存没有进行。"));
+        return false;
+    }
+    if (count == 0)
+        return true;
+    // The message box shows three lines: the first drafts are named, the rest counted.
+    constexpr int kNamed = 3;
+    QStringList named;
+    for (const QString& line : out.value(3).toString().split(u'\n', Qt::SkipEmptyParts).mid(0, kNamed)) {
+        const QStringList f = line.split(u'\t');
+        named << QStringLiteral("%1 %2 %3").arg(f.value(2), ycb::GetBillTypeName(f.value(0).toInt()).remove(u' '), f.value(1));
+    }
+    QString list = named.join(QStringLiteral("、"));
+    if (count > named.size())
+        list += QStringLiteral(" 等%1张").arg(count);
+    return confirmed(kHint, QStringLiteral("以下草稿单据的日期在本月结束日期及以前，月结存后将不能再过账：\r%1\r"
+                                           "选择“确定”继续月结存，“取消”先去过账这些草稿。")
+                                .arg(list),
+                     QStringLiteral("info"));
 }
 
 // Offers the backup before the work; false when the user wanted one and it failed.
@@ -216,6 +250,8 @@ void TfrmEditmonth_close::start_buttonClick()
                       QStringLiteral("系统最多只能做12次月结存，这是最后一次月结存。\r做完这次结存后代表本年已完结，请立刻做年结存。\r"
                                      "你也可以不做该月的月结存，直接做本年的年结存。\r请确定是否继续做最后一月的月结存？"),
                       QStringLiteral("info")))
+        return;
+    if (!periodui::leaveDraftsBehind(endText))
         return;
     const int code = periodui::callWaiting(1034, {GetUserID(), GetCompanyID(), Edit1->text(), endText, end.addDays(1).toString(Qt::ISODate), 0},
                                  {start_button, bbUnStart, close_button});

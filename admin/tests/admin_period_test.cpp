@@ -146,6 +146,24 @@ TEST_F(PeriodDialogs, AMonthCloseWithAnUnsettledTillSaleSaysToSettleItFirst)
     EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
 }
 
+// Drafts dated up to the close's end could never be posted after it: the close names them and
+// goes on only when told to; a draft dated after the end stays postable and is not named.
+TEST_F(PeriodDialogs, AMonthCloseNamesTheDraftsItLeavesBehindAndAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(openBooks());
+    exec(QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date) VALUES(133, 1, 'BS-0001', '2026-12-16 09:30:00'), "
+                        "(112, 1, 'JH-0002', '2026-12-18'), (133, 1, 'BS-0003', '2026-12-20')"));
+    const QString question = QStringLiteral("以下草稿单据的日期在本月结束日期及以前，月结存后将不能再过账：\r"
+                                            "2026-12-16 报损单 BS-0001、2026-12-18 进货入库单 JH-0002\r"
+                                            "选择“确定”继续月结存，“取消”先去过账这些草稿。");
+    EXPECT_EQ(closeMonth(QDate(2026, 12, 18), {QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("mycancel")}),
+              (QStringList{kNotJanuary, kMonthConfirm, question}));
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("1"));
+    EXPECT_EQ(closeMonth(QDate(2026, 12, 18), {QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")}),
+              (QStringList{kNotJanuary, kMonthConfirm, question, kMonthDone}));
+    EXPECT_EQ(param("PERIOD"), QStringLiteral("2"));
+}
+
 TEST_F(PeriodDialogs, TheTwelfthMonthCloseLeadsIntoTheYearClose)
 {
     ASSERT_NO_FATAL_FAILURE(openBooks());

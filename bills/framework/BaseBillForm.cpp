@@ -1096,6 +1096,11 @@ void TfrmBaseBillForm::InitBillGridColumns(int billType)
         case BillColumnEditor::None: break;
         }
     }
+    // A line's unit is one of its goods' units, chosen in the unit picker (a double-click): a name
+    // typed into the cell would name none.
+    constexpr int kUnitColumn = 11;
+    if (const int unit = MainGrid->GetColByColIndex(kUnitColumn); unit >= 0)
+        MainGrid->GridCol(unit)->EditReadOnly = true;
     // System columns do not belong to this bill type: hidden unless always shown.
     for (int i = 1; i < count; ++i)
         if (set.system[size_t(i)] && !set.fixedVisible[size_t(i)])

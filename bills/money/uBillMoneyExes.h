@@ -151,6 +151,8 @@ public:
     void JieSuanGridSelectCell(int col, int row);
     void JieSuanGridDblClick();
     void tbAutoAssignClick();
+    // The first settlement row settled beyond what its bill has open (the server's bound); 0 when none.
+    int overSettledRow() const;
     void tbRecastClick();
     void tbBalanceClick();
     void tbAccountClick();

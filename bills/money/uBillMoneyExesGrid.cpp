@@ -592,6 +592,13 @@ void TfrmBillMoneyExes::autoAssignByGoods(double amount)
 
 void TfrmBillMoneyExes::tbAutoAssignClick()
 {
+    // Asked to settle by bill or by goods before the partner's open bills are listed (the set
+    // does not list them on the partner's pick): they are listed first.
+    TStringExGrid* link = JieSuanGrid->LinkGrid();
+    if (HasSettlementGrid(BillType) && !ClientID.isEmpty() && link && link->GetCells(1, 1).isEmpty()) {
+        SetupSettleGridColumns(BalanceMode(), BillType, JieSuanGrid);
+        LoadSettleRows(ClientID, QStringLiteral("AAAAABY"), 0);
+    }
     double amount = 0;
     if (MainGrid->isVisibleTo(this)) {
         SumBillTotals(MainGrid, BillRows);
@@ -634,7 +641,8 @@ void TfrmBillMoneyExes::rgBalanceBWModeClick()
     if (!Ready || !rgBalanceBWMode->isEnabled())
         return;
     SetupSettleGridColumns(BalanceMode(), BillType, JieSuanGrid);
-    if (HasSettlementGrid(BillType) && SysOption(136))
+    // The mode chosen asks for the open bills, whether or not the partner's pick lists them.
+    if (HasSettlementGrid(BillType) && !ClientID.isEmpty())
         LoadSettleRows(ClientID, QStringLiteral("AAAAABY"), 0);
     if (pnlInvoicePlus->isVisibleTo(this))
         edtInvoiceSumTo->setText(RoundByKindText(3, OpenTotal()));

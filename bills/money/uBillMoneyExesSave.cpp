@@ -64,6 +64,26 @@ void TfrmBillMoneyExes::StoreRowAmounts()
     }
 }
 
+int TfrmBillMoneyExes::overSettledRow() const
+{
+    TStringExGrid* g = JieSuanGrid;
+    TStringExGrid* link = g->LinkGrid();
+    if (!TypeSetup.settle || !link)
+        return 0;
+    const bool byGoods = BalanceMode() == 1;
+    const int settledCol = byGoods ? 24 : stlcol::Settled, openCol = byGoods ? 21 : stlcol::Balance;
+    for (int r = 1; r < g->RowCount() && r < link->RowCount(); ++r) {
+        if (link->GetCells(1, r).isEmpty())
+            continue;
+        const double open = ParseFloat(g->GetGridCell(openCol, r)), settled = ParseFloat(g->GetGridCell(settledCol, r));
+        const bool over = open >= 0 ? (settled > open + moneysave::kTolerance || settled < -moneysave::kTolerance)
+                                    : (settled < open - moneysave::kTolerance || settled > moneysave::kTolerance);
+        if (over)
+            return r;
+    }
+    return 0;
+}
+
 bool TfrmBillMoneyExes::CheckBillBeforeSave(QChar saveKind)
 {
     if (TfrmBaseBillForm::CheckBillBeforeSave(saveKind))
@@ -106,6 +126,12 @@ bool TfrmBillMoneyExes::CheckBillBeforeSave(QChar saveKind)
     const double settled = SettledTotal();
     if (settled - BillAmountTotal >= 0.001 && BillAmountTotal >= 0 && std::fabs(settled) > 0)
         return refuse(QStringLiteral("按单结算合计金额不能大于科目合计金额！"), JieSuanGrid);
+    // A row settled beyond what its bill has open would be refused by the server after the bill
+    // is stored: it is refused here, before anything is.
+    if (const int r = overSettledRow(); r > 0) {
+        JieSuanGrid->SetRow(r);
+        return refuse(QStringLiteral("第 %1 行的结算金额超过了该单据的未结金额！").arg(r), JieSuanGrid);
+    }
     const int last = lastDetailRow();
     if (!post) {
         if (last > 0)
@@ -381,16 +407,21 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
     if (direction == 0)
         return false;
     const bool byGoods = BalanceMode() == 1;
-    auto failed = [] {
+    // The bill itself is stored by now: the message says so, and which links are missing.
+    auto failed = [&operation, kind](int row) {
+        const QString stored = kind == 1 ? QStringLiteral("草稿已保存，但") : QStringLiteral("单据已过账，但");
+        const QString missing = operation == QLatin1String("DEL") ? QStringLiteral("原来的按单结算明细没有清除")
+                                : row > 0                         ? QStringLiteral("第 %1 行起的按单结算明细没有保存").arg(row)
+                                                                  : QStringLiteral("按单结算明细没有保存");
         QString answer;
-        ShowMessageForm(QStringLiteral("错误"), QStringLiteral("数据保存失败，请稍后重试！"), QStringLiteral("myok"), answer);
+        ShowMessageForm(QStringLiteral("错误"), stored + missing + QStringLiteral("，请重新打开单据核对结算！"), QStringLiteral("myok"), answer);
         return false;
     };
     bool ok = true;
     if (byGoods) {
         money::GoodsSettleValues none;
         if (money::SrvSaveGoodsSettlement(SettleLetter, kind, QString(), billId, none, 0) < 0) {
-            ok = failed();
+            ok = failed(0);
         } else if (operation == QLatin1String("MODE")) {
             TStringExGrid* g = JieSuanGrid;
             TStringExGrid* link = g->LinkGrid();
@@ -407,11 +438,11 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
                 v.memo = g->GetGridCell(28, r);
                 if (billId > 0 && v.openBillId > 0 && std::fabs(v.amount) > 0 &&
                     money::SrvSaveGoodsSettlement(SettleLetter, kind, ClientID, billId, v, direction) < 0)
-                    ok = failed();
+                    ok = failed(r);
             }
         }
     } else if (money::SrvSaveSettlement(SettleLetter, kind, QString(), 0, billId, 0, 0, 0, QString()) < 0) {
-        ok = failed();
+        ok = failed(0);
     } else if (operation == QLatin1String("MODE")) {
         const double turn = direction == 2 ? -1.0 : 1.0;
         TStringExGrid* g = JieSuanGrid;
@@ -425,7 +456,7 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
             if (billId > 0 && (reference > 0 || reference == -100) &&
                 money::SrvSaveSettlement(SettleLetter, kind, ClientID, reference, billId, settled, balance, direction,
                                          g->GetGridCell(stlcol::RowMemo, r)) < 0)
-                ok = failed();
+                ok = failed(r);
         }
     }
     WriteClientIni(QStringLiteral("BillWareBalance%1%2").arg(BillType).arg(ClientID), QString::number(BalanceMode()),

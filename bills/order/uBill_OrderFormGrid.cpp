@@ -346,21 +346,20 @@ void TfrmBillOrderForm::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows&
     CellText = grid->GetGridCell(col, row);
 }
 
-// The partner's last price and discount of the ware, with price tracking ticked.
+// The partner's last price of the ware whenever price tracking is ticked (option 8 only ticks it
+// as the bill opens), and with option 47 its last discount.
 void TfrmBillOrderForm::trackPrice(int row, BillRow& r)
 {
-    if (!cbxPricePursue->isChecked() || !(SysOption(8) || SysOption(47)) || ClientID.isEmpty())
+    if (!cbxPricePursue->isChecked() || ClientID.isEmpty())
         return;
     const bool sale = IsOrderSaleSide(BillType);
     double buy = 0, sell = 0, buyDisc = 0, sellDisc = 0;
     SrvTrackedPrice(r.SelfID, ClientID, r.UnitID, buy, sell, buyDisc, sellDisc);
-    if (SysOption(8)) {
-        double p = sale ? sell : buy;
-        if (!sale && !CheckRight(529, 1, false))
-            p = 0;
-        if (std::fabs(p) > 0.00001)
-            SetCell(ordcol::Price, row, RoundByKindText(dkPrice, p));
-    }
+    double p = sale ? sell : buy;
+    if (!sale && !CheckRight(529, 1, false))
+        p = 0;
+    if (std::fabs(p) > 0.00001)
+        SetCell(ordcol::Price, row, RoundByKindText(dkPrice, p));
     if (SysOption(47)) {
         const double d = sale ? sellDisc : buyDisc;
         if (std::fabs(d) >= 0.00001 && MainGrid->GetColByColIndex(ordcol::Discount) >= 0)

@@ -315,17 +315,16 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
             SetCell(sbcol::Price, row, RoundByKindText(dkPrice, price));
     }
 
-    // The partner's price history.
-    if (cbxPricePursue->isChecked() && (SysOption(8) || SysOption(47)) && IsPriceTrackingType(t) && !ClientID.isEmpty()) {
+    // The partner's price history, whenever 价格跟踪 is ticked: option 8 only ticks it as the bill
+    // opens, and option 47 brings the last discount with the price.
+    if (cbxPricePursue->isChecked() && IsPriceTrackingType(t) && !ClientID.isEmpty()) {
         double buy = 0, sell = 0, buyDisc = 0, sellDisc = 0;
         SrvTrackedPrice(r.SelfID, ClientID, r.UnitID, buy, sell, buyDisc, sellDisc);
-        if (SysOption(8)) {
-            double p = IsTrackedSaleValueType(t) ? sell : buy;
-            if (IsTrackedBuyPriceNeeding529(t) && !sees529)
-                p = 0;
-            if (std::abs(p) > 0.00001)
-                SetCell(sbcol::Price, row, RoundByKindText(dkPrice, p));
-        }
+        double p = IsTrackedSaleValueType(t) ? sell : buy;
+        if (IsTrackedBuyPriceNeeding529(t) && !sees529)
+            p = 0;
+        if (std::abs(p) > 0.00001)
+            SetCell(sbcol::Price, row, RoundByKindText(dkPrice, p));
         if (SysOption(47)) {
             const double d = IsTrackedSaleValueType(t) ? sellDisc : buyDisc;
             if (std::abs(d) >= 0.00001)

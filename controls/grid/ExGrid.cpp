@@ -2194,7 +2194,10 @@ void TCustomExGrid::keyPressEvent(QKeyEvent* e)
     if (!typed.isEmpty() && (typed[0].unicode() == 8 || typed[0].unicode() >= 32) &&
         !(e->modifiers() & Qt::ControlModifier) && editorMode_ && editor_ && editor_->isVisible() &&
         editCol_ == curCol_ && editRow_ == curRow_) {
-        QCoreApplication::sendEvent(editor_, e);
+        // A read-only editor passes the key back to the grid: it is dropped here, not sent again.
+        if (!editor_->isReadOnly())
+            QCoreApplication::sendEvent(editor_, e);
+        e->accept();
         return;
     }
     int key = e->key();

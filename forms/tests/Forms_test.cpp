@@ -9,8 +9,10 @@
 #include "core/server/Prompt.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,8 @@ TEST(MessageForm, DefaultKeywordMovesTheFocus)
 
 TEST(MessageForm, LinesAndLayout)
 {
+    // The box keeps its height and button row while the lines leave room, and grows below lines
+    // the font draws taller: no line reaches into the buttons.
     const struct { const char* text; int lines; int height; int buttonTop; } cases[] = {
         {"一行", 1, 121, 51}, {"一\r二", 2, 121, 51}, {"一\r二\r三", 3, 122, 64},
         {"一\r二\r三\r四", 4, 164, 104}, {"一\r二\r三\r四\r五", 4, 164, 104}, {"一\n二", 2, 121, 51},
@@ -122,8 +126,12 @@ TEST(MessageForm, LinesAndLayout)
     for (const auto& c : cases) {
         TfrmMessageForm f(u("c"), u(c.text), u("myokcancel"), {}, {});
         EXPECT_EQ(f.Lines().size(), c.lines) << c.text;
-        EXPECT_EQ(f.height(), c.height) << c.text;
-        EXPECT_EQ(f.OkBtn->y(), c.buttonTop) << c.text;
+        QLabel* const labels[] = {f.Label1, f.Label2, f.Label3, f.Label4};
+        const QLabel* last = labels[c.lines - 1];
+        EXPECT_GT(f.OkBtn->y(), last->geometry().bottom()) << c.text;
+        EXPECT_EQ(f.height(), std::max(c.height, f.OkBtn->y() + 22 + 16)) << c.text;
+        EXPECT_EQ(f.OkBtn->y(), std::max(c.buttonTop, last->geometry().bottom() + 1 + 8)) << c.text;
+        EXPECT_LE(f.OkBtn->geometry().bottom(), f.height()) << c.text;
         EXPECT_EQ(f.OkBtn->y(), f.CancelBtn->y());
         EXPECT_EQ(f.OkBtn->x() + 80 + 2 * 12, f.CancelBtn->x()) << "two buttons around the middle";
     }
@@ -143,6 +151,25 @@ TEST(MessageForm, LinesAndLayout)
     TfrmMessageForm wide(u("c"), longText, u("myok"), {}, {});
     EXPECT_GT(wide.width(), 300) << "a long line widens the box";
     EXPECT_EQ(wide.Label1->x(), (wide.width() - (wide.width() - 85)) / 2 + 14);
+}
+
+// Qt's own button boxes and message boxes speak the program's language once the program starts.
+TEST(StandardButtons, CaptionsAreChinese)
+{
+    InstallStandardButtonTexts();
+    InstallStandardButtonTexts(); // a second start adds nothing
+    const struct {
+        QDialogButtonBox::StandardButton button;
+        const char* caption;
+    } cases[] = {
+        {QDialogButtonBox::Ok, "确定"}, {QDialogButtonBox::Cancel, "取消"}, {QDialogButtonBox::Yes, "是(&Y)"},
+        {QDialogButtonBox::No, "否(&N)"}, {QDialogButtonBox::Close, "关闭"}, {QDialogButtonBox::Save, "保存"},
+    };
+    QDialogButtonBox box;
+    for (const auto& c : cases)
+        EXPECT_EQ(box.addButton(c.button)->text(), QString::fromUtf8(c.caption)) << c.caption;
+    QMessageBox message(QMessageBox::Question, u("c"), u("t"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(message.button(QMessageBox::Yes)->text(), u("是(&Y)"));
 }
 
 TEST(MessageAnswers, RecordsAndAnswersInTurn)

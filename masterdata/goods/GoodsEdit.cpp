@@ -973,7 +973,7 @@ void TfrmBasicInfoWare::LongNameEditExit()
         return;
     m_nameTyped = false;
     EditBopomofo->setText(ycb::GetPinYinCode(LongNameEdit->text()));
-    NameEdit->setText(FirstChars(LongNameEdit->text(), 4));
+    NameEdit->setText(ShortNameOf(LongNameEdit->text()));
 }
 
 void TfrmBasicInfoWare::CostModeBoxChange()
@@ -1179,7 +1179,7 @@ bool TfrmBasicInfoWare::CheckWareRecord()
         return false;
     };
     if (RemoveSpaces(NameEdit->text()).isEmpty())
-        NameEdit->setText(FirstChars(LongNameEdit->text(), 4));
+        NameEdit->setText(ShortNameOf(LongNameEdit->text()));
     if (LongNameEdit->text().trimmed() == QStringLiteral("库存商品"))
         return refuse(LongNameEdit, QStringLiteral("全名不能为库存商品!"));
     if (IsBlank(LongNameEdit->text()))

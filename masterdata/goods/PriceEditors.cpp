@@ -7,6 +7,7 @@
 #include "controls/grid/StringExGrid.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
+#include "core/login/Rights.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
@@ -221,13 +222,17 @@ public:
             bases << QStringLiteral("预设售价%1").arg(i);
         for (int i = 1; i <= 5; ++i)
             bases << QStringLiteral("会员价%1").arg(i);
+        // The purchase price and the cost are the cost right's to see, and so to price from.
+        m_seesCost = CheckRight(529, 1, false);
         const QStringList operators{QStringLiteral("加"), QStringLiteral("减"), QStringLiteral("乘"), QStringLiteral("除")};
         auto* select = new SelectAllOnFocus(this);
         for (int k = 0; k < kPriceFormulaRows; ++k) {
             grid->addWidget(new QLabel(QString::fromUtf8(kFormulaLabels[k]), group), k, 0);
             cbBase[k] = new QComboBox(group);
             cbBase[k]->setObjectName(QStringLiteral("cbBase%1").arg(k));
-            cbBase[k]->addItems(bases);
+            for (int b = 0; b < bases.size(); ++b)
+                if (offered(b))
+                    cbBase[k]->addItem(bases[b], b);
             cbOperator[k] = new QComboBox(group);
             cbOperator[k]->setObjectName(QStringLiteral("cbOperator%1").arg(k));
             cbOperator[k]->addItems(operators);
@@ -238,7 +243,10 @@ public:
             grid->addWidget(edtValue[k], k, 3);
             SetComboEnabled(cbOperator[k], false);
             edtValue[k]->setEnabled(false);
-            connect(cbBase[k], &QComboBox::currentIndexChanged, this, [this, k](int b) { SetBase(k, b); });
+            connect(cbBase[k], &QComboBox::currentIndexChanged, this, [this, k](int i) {
+                m_rows[k].kept.clear(); // the operator's choice replaces a formula he could not see
+                SetBase(k, cbBase[k]->itemData(i).toInt());
+            });
             connect(cbOperator[k], &QComboBox::currentIndexChanged, this, [this, k](int o) { SetOperator(k, o); });
             connect(edtValue[k], &QLineEdit::textChanged, this, [this, k](const QString& v) { SetValue(k, v); });
         }
@@ -266,8 +274,8 @@ public:
         if (b == m_rows[k].base || b < 0)
             return;
         m_rows[k].base = b;
-        if (cbBase[k]->currentIndex() != b)
-            cbBase[k]->setCurrentIndex(b);
+        if (const int i = cbBase[k]->findData(b); cbBase[k]->currentIndex() != i)
+            cbBase[k]->setCurrentIndex(i);
         SetComboEnabled(cbOperator[k], b != 0);
         edtValue[k]->setEnabled(b != 0);
     }
@@ -306,7 +314,13 @@ public:
         }
         for (int k = 0; k < kPriceFormulaRows; ++k) {
             const QString* f = fields + k * kFieldsPerFormula;
-            SetBase(k, codeOf(f[1], cbBase[k]->count()));
+            const int base = codeOf(f[1], kBaseCount);
+            if (!offered(base)) {
+                // Shown as no formula and not applied, but stored again as it was.
+                m_rows[k].kept = {f[1], f[2], f[3]};
+                continue;
+            }
+            SetBase(k, base);
             SetOperator(k, codeOf(f[2], cbOperator[k]->count()));
             SetValue(k, f[3]);
         }
@@ -323,11 +337,14 @@ public:
                 strictNumber(row.value, &d);
                 value = RoundByKindText(2, d);
             }
-            fields << QString() << QString::number(value.isEmpty() ? 0 : row.base) << QString::number(row.op) << value;
+            if (!row.kept.isEmpty())
+                fields << QString() << row.kept;
+            else
+                fields << QString() << QString::number(value.isEmpty() ? 0 : row.base) << QString::number(row.op) << value;
         }
         for (int k = 0; k < kPriceFormulaRows; ++k) {
             const QString* f = fields.constData() + k * kFieldsPerFormula;
-            if (f[1] != QLatin1String("0") && f[2] == QLatin1String("3") && ParseFloat(f[3]) == 0) {
+            if (m_rows[k].kept.isEmpty() && f[1] != QLatin1String("0") && f[2] == QLatin1String("3") && ParseFloat(f[3]) == 0) {
                 errorBox(QStringLiteral("%1公式错误： 当操作符为除时，参数不能为0！").arg(QString::fromUtf8(kFormulaTargets[k])));
                 edtValue[k]->setFocus();
                 edtValue[k]->selectAll();
@@ -362,10 +379,16 @@ private:
         return ok && n >= 0 && n < count ? n : 0;
     }
 
+    static constexpr int kBaseCount = 15;
+    // The bases 最近进价 (1) and 商品成本 (2) only with the cost right.
+    bool offered(int base) const { return m_seesCost || (base != 1 && base != 2); }
+
     struct Formula {
         int base = 0, op = 0;
         QString value;
+        QStringList kept; // a stored formula on a base the operator may not see: base, operator, value
     };
+    bool m_seesCost = true;
     Formula m_rows[kPriceFormulaRows];
     QPushButton *btnOK, *btnCancel;
 };

@@ -2,11 +2,26 @@
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
+#include "masterdata/EditDialogBase.h"
 #include "masterdata/RecordEdit.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The short name a full name proposes keeps four characters and never ends inside a number or a
+// Latin word.
+TEST(ShortName, FourCharactersWithoutCuttingAWord)
+{
+    const struct {
+        const char *full, *shortName;
+    } cases[] = {
+        {"矿泉水550ml", "矿泉水550ml"}, {"可口可乐330ml", "可口可乐"}, {"红牛250ml罐装", "红牛250ml"},
+        {"一号货架A区", "一号货架"}, {"刹车片", "刹车片"}, {"", ""}, {"Bosch 火花塞", "Bosch"}, {"机油4.5L装", "机油4.5L"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfrmMasterEditDialog::ShortNameOf(QString::fromUtf8(c.full)), QString::fromUtf8(c.shortName)) << c.full;
+}
 
 TEST(BasicInfoRightModule, EveryKindHasItsModule)
 {

@@ -163,10 +163,9 @@ void Session::dropSpares()
 bool Session::login(const QString& personId, const QString& password)
 {
     QString rights;
-    const bool ok = checkPassword(personId, password) && readOperator(*m_db, personId, nullptr, &rights);
-    logout();
-    if (!ok)
+    if (!checkPassword(personId, password) || !readOperator(*m_db, personId, nullptr, &rights))
         return false;
+    logout();
     m_userId = personId;
     if (m_tokens)
         m_tokens->bind(m_loginTag, {m_accountSet, m_userId});

@@ -42,8 +42,8 @@ public:
     store::Db* spareDb(int i);
     const QString& accountSet() const { return m_accountSet; }
 
-    // Checks the operator's password on the open account set. A failed login leaves the
-    // session anonymous.
+    // Checks the operator's password on the open account set. A failed login leaves the session
+    // as it was: anonymous before the first login, the operator logged in before a failed switch.
     bool login(const QString& personId, const QString& password);
     // Whether `password` is that operator's, without changing who is logged in.
     bool checkPassword(const QString& personId, const QString& password) const;

@@ -564,7 +564,8 @@ TEST_F(Access, RepeatedWrongPasswordsAreSlowedThenLockedARightOneIsNot)
     const QString lines = log.text();
     EXPECT_TRUE(lines.contains(QStringLiteral("operator demo/00001 locked"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(guess) || lines.contains(kClerkPassword)) << lines.toStdString();
-    EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QStringLiteral("not logged in"));
+    // The refused logins left the session's own login as it was.
+    EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QString());
     // Another operator from the same address logs in without waiting for the clerk's lock.
     EXPECT_EQ(timedLogin(*ch, kAdmin, QString(), &ms), 0);
     EXPECT_LT(ms, right + 500);

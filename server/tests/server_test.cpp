@@ -245,7 +245,7 @@ TEST_P(ServerCalls, EverythingButTheOpeningCallsNeedsALogin)
                     .error.isEmpty());
 }
 
-TEST_P(ServerCalls, WrongPasswordAndUnknownOperatorGetTheSameAnswerAndStayAnonymous)
+TEST_P(ServerCalls, WrongPasswordAndUnknownOperatorGetTheSameAnswerAndLeaveTheSessionAsItWas)
 {
     auto ch = connect();
     ASSERT_EQ(resultOf(byName(*ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0})), 0);
@@ -265,10 +265,14 @@ TEST_P(ServerCalls, WrongPasswordAndUnknownOperatorGetTheSameAnswerAndStayAnonym
             << r.user.toStdString();
         EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QStringLiteral("not logged in"));
     }
-    // A failed operator switch ends the earlier login too.
+    // A failed operator switch keeps the operator logged in: his calls go on as his.
     ASSERT_EQ(resultOf(byName(*ch, QStringLiteral("LoginOperator"), {kClerk, kClerkPassword, 0})), 0);
+    for (const auto& r : refused) {
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("LoginOperator"), {r.user, r.password, 0})), -1) << r.user.toStdString();
+        EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QString()) << r.user.toStdString();
+    }
     EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("LoginOperator"), {kAdmin, QStringLiteral("x"), 0})), -1);
-    EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QStringLiteral("not logged in"));
+    EXPECT_EQ(byDisp(*ch, 1223, {QStringLiteral("SELECT 1"), 0}).error, QString());
 }
 
 TEST_P(ServerCalls, UnknownOrFaultyCallsGetAnErrorReplyAndTheSessionGoesOn)

@@ -1493,19 +1493,43 @@ TEST_F(ShellFlow, OperatorSwitchSignatureAndScreenLockCheckPasswordsOnTheServer)
     EXPECT_TRUE(ConfirmUserPassword());
 }
 
-TEST_F(ShellFlow, ACancelledOperatorSwitchLeavesNoOperator)
+// A switch given up, after a wrong password or straight away, leaves the administrator logged in
+// on the workstation and on the server.
+TEST_F(ShellFlow, ARefusedOrCancelledOperatorSwitchKeepsTheOperator)
 {
     createSet(QStringLiteral("QXMain"), QStringLiteral("总店"));
+    addOperator(QStringLiteral("QXMain"), QStringLiteral("00007"), QStringLiteral("小王"), QStringLiteral("pw"), {});
     startUp({loginBy(0, {QStringLiteral("00000"), QString()})});
     ASSERT_EQ(logins, 1) << shown.join('|').toStdString();
-    ScopedModalHook hook([](QDialog& d) {
-        if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d))
-            dlg->bbCancel->click();
-    });
-    window->RunItemCommand(QStringLiteral("menu_bz_30"));
-    EXPECT_TRUE(GetUserID().isEmpty());
-    EXPECT_TRUE(GetUserName().isEmpty());
-    EXPECT_TRUE(LoginContext().RightsText.isEmpty());
+    const QString status = window->lblOperator->text();
+    const TLoginContext before = LoginContext();
+    for (const QString& password : {QStringLiteral("wrong"), QString()}) {
+        SCOPED_TRACE(password.toStdString());
+        QStringList boxes;
+        ScopedModalHook hook([&](QDialog& d) {
+            if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
+                boxes << box->Text();
+                box->OkBtn->click();
+            } else if (auto* dlg = qobject_cast<TfrmEditCheckLoginUser*>(&d)) {
+                if (!password.isEmpty()) {
+                    if (!dlg->nameMode())
+                        dlg->sbModeChangeClick();
+                    dlg->cbxUser->setCurrentIndex(dlg->cbxUser->findText(QStringLiteral("小王")));
+                    dlg->edtPassword->setText(password);
+                    dlg->bbYesClick();
+                }
+                dlg->bbCancel->click();
+            }
+        });
+        window->RunItemCommand(QStringLiteral("menu_bz_30"));
+        EXPECT_EQ(boxes, password.isEmpty() ? QStringList() : QStringList{QStringLiteral("密码输入错误,请重输一次!")});
+        EXPECT_EQ(GetUserID(), before.UserID);
+        EXPECT_EQ(GetUserName(), before.UserName);
+        EXPECT_EQ(LoginContext().RightsText, before.RightsText);
+        EXPECT_EQ(window->lblOperator->text(), status);
+        // The server still serves the administrator's calls.
+        EXPECT_GE(SrvPrepareSQL(QStringLiteral("SELECT PersonID FROM AAAAACV")), 0);
+    }
 }
 
 TEST_F(ShellFlow, AServerThatGoesDownIsOfferedForReconnection)

@@ -9,6 +9,8 @@
 #include "admin/options/SystemConfig.h"
 #include "admin/rights/UserLimitQuery.h"
 #include "admin/rights/UserMightLimit.h"
+#include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryFareCourse.h"
 #include "bills/entry/drafts/uQueryDraftBill.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "chain/uFilterSelectShopAsk.h"
@@ -331,6 +333,20 @@ inline double reportedStock(NewcomerDriver& d, const QString& name)
             quantity = r.Quantity();
     report->parentWidget()->close();
     return quantity;
+}
+
+// 经营历程 opened from its menu item, its condition taken as offered; null (a failure recorded)
+// when no journal opened.
+inline TfrmQueryFareCourse* openTheJournal(NewcomerDriver& d)
+{
+    d.scripts.push_back([](QDialog& dlg) {
+        auto* filter = qobject_cast<TfrmFilterFnostrum*>(&dlg);
+        ASSERT_TRUE(filter) << dlg.metaObject()->className();
+        click(filter->btnOk);
+    });
+    [&] { ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_27")); }();
+    d.scripts.clear();
+    return d.lastWindow<TfrmQueryFareCourse>();
 }
 
 // 零售业务结存 for today: the till's bills become a sales bill.

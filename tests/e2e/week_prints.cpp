@@ -3,9 +3,9 @@
 // chooses a PDF printer), their rows found in the PDF's text; the sale's number shown on the bill,
 // in its print and in the journal; the journal exported with 导出 and its workbook read back.
 #include "NewcomerDriver.h"
+#include "ShopSteps.h"
 #include "WeekStages.h"
 
-#include "bills/journal/uFilterFnostrum.h"
 #include "bills/journal/uQueryFareCourse.h"
 #include "controls/print/PrintMenu.h"
 #include "core/util/XlsxSheet.h"
@@ -122,14 +122,7 @@ void WeekPrints(NewcomerDriver& d)
     sale->parentWidget()->close();
 
     // The journal shows the posted sale under its number.
-    d.scripts.push_back([](QDialog& dlg) {
-        auto* filter = qobject_cast<TfrmFilterFnostrum*>(&dlg);
-        ASSERT_TRUE(filter) << dlg.metaObject()->className();
-        click(filter->btnOk);
-    });
-    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_27"));
-    d.scripts.clear();
-    TfrmQueryFareCourse* journal = d.lastWindow<TfrmQueryFareCourse>();
+    TfrmQueryFareCourse* journal = openTheJournal(d);
     ASSERT_TRUE(journal);
     QStringList numbers;
     for (int r = 1; r < journal->MainGrid->RowCount(); ++r)

@@ -17,6 +17,8 @@
 #include "bills/entry/lines/uSelectPrePrice.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "bills/stock/uBill_StockChange.h"
+#include "core/lookup/BillTypes.h"
 #include "forms/BillMessageBox.h"
 
 #include <QMenu>
@@ -124,6 +126,32 @@ void issueFromTheOrder(NewcomerDriver& d, double ordered, double price, const QS
     f->parentWidget()->close();
 }
 
+// The partner's open bills are asked for a period: the one offered is taken.
+Script takeTheOfferedPeriod()
+{
+    return [](QDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text().contains(QStringLiteral("确定"))) {
+                click(b);
+                return;
+            }
+        ADD_FAILURE() << "no 确定 on " << dialog.metaObject()->className();
+    };
+}
+
+// The money bill's first row: the cash account by its code and `amount`, typed into the grid.
+void typeCashRow(NewcomerDriver& d, TfrmBillMoneyExes& f, const QString& amount)
+{
+    TStringExGrid* g = f.MainGrid;
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Code), 1));
+    d.keys(QStringLiteral("0000100003"));
+    d.key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Amount), 1));
+    d.keys(amount);
+    d.key(Qt::Key_Tab);
+}
+
 // A payment of `paid` to the supplier: its open purchases listed, 自动分配 settles the oldest.
 void payTheSupplier(NewcomerDriver& d, const QString& paid)
 {
@@ -131,15 +159,7 @@ void payTheSupplier(NewcomerDriver& d, const QString& paid)
     ASSERT_GT(payable, paid.toDouble());
     auto* f = openBill<TfrmBillMoneyExes>(d, "menu_bz_297", 172);
     ASSERT_TRUE(f);
-    // The partner's open bills are asked for a period: the one offered is taken.
-    d.scripts.push_back([](QDialog& dialog) {
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text().contains(QStringLiteral("确定"))) {
-                click(b);
-                return;
-            }
-        ADD_FAILURE() << "no 确定 on " << dialog.metaObject()->className();
-    });
+    d.scripts.push_back(takeTheOfferedPeriod());
     ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("S01")));
     d.scripts.clear();
     TStringExGrid* settle = f->JieSuanGrid;
@@ -149,14 +169,7 @@ void payTheSupplier(NewcomerDriver& d, const QString& paid)
         open += settle->GetGridCell(9, r).toDouble();
     ASSERT_GT(rows, 0) << "the supplier's open purchases are listed";
     EXPECT_DOUBLE_EQ(open, payable);
-    TStringExGrid* g = f->MainGrid;
-    ASSERT_NO_FATAL_FAILURE(activateMain(d));
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Code), 1));
-    d.keys(QStringLiteral("0000100003"));
-    d.key(Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Amount), 1));
-    d.keys(paid);
-    d.key(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(typeCashRow(d, *f, paid));
     ASSERT_NO_FATAL_FAILURE(click(f->TBToolbar1->widgetForAction(f->tbAutoAssign)));
     double settled = 0;
     for (int r = 1; r <= rows; ++r)
@@ -173,6 +186,67 @@ void payTheSupplier(NewcomerDriver& d, const QString& paid)
                                               "WHERE M.BillType = 172 AND M.Draft = 2")),
                      paid.toDouble());
     f->parentWidget()->close();
+}
+
+// What a partner owes (收款单, 171) or is owed (付款单, 172) as the books hold it.
+double openOf(NewcomerDriver& d, int type, const QString& partner)
+{
+    return number(d, QStringLiteral("SELECT %1 FROM AAAAABY WHERE CodeName = '%2'")
+                         .arg(type == 171 ? QStringLiteral("ReceiveSumTo") : QStringLiteral("PayableSumTo"), partner));
+}
+
+// A receipt (171) or payment (172) of the partner settled by bill: `cash` typed on the cash
+// account and `discount` into 优惠, 自动分配 spreading both over the partner's open bills (the
+// period asked for there when the partner's pick listed none), 审核 clicked. The messages of the
+// post; the open amount settled is checked against what the books said was open.
+QStringList settleByBill(NewcomerDriver& d, int type, const QString& partner, double cash, double discount)
+{
+    QStringList said;
+    const double open = openOf(d, type, partner);
+    const double posted = number(d, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(type));
+    auto* f = openBill<TfrmBillMoneyExes>(d, type == 171 ? "menu_bz_305" : "menu_bz_297", type);
+    if (!f)
+        return said;
+    [&] {
+        TStringExGrid* settle = f->JieSuanGrid;
+        const bool listedOnPick = readSet(d, QStringLiteral("SELECT STATS FROM AAAAAFQ WHERE \"Order\" = 136")) == QStringList{QStringLiteral("1")};
+        if (listedOnPick)
+            d.scripts.push_back(takeTheOfferedPeriod());
+        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, partner));
+        EXPECT_TRUE(d.scripts.empty());
+        d.scripts.clear();
+        EXPECT_EQ(settle->GetGridCell(stlcol::Number, 1).isEmpty(), !listedOnPick);
+        ASSERT_NO_FATAL_FAILURE(typeCashRow(d, *f, QString::number(cash)));
+        if (discount != 0) {
+            ASSERT_NO_FATAL_FAILURE(fill(f->Preferential_Edit, QString::number(discount)));
+            d.key(Qt::Key_Tab);
+        }
+        if (!listedOnPick)
+            d.scripts.push_back(takeTheOfferedPeriod());
+        ASSERT_NO_FATAL_FAILURE(click(f->TBToolbar1->widgetForAction(f->tbAutoAssign)));
+        EXPECT_TRUE(d.scripts.empty()) << "the period is asked once";
+        d.scripts.clear();
+        double balance = 0, settled = 0;
+        for (int r = 1; r < settle->RowCount() && !settle->GetGridCell(stlcol::Number, r).isEmpty(); ++r) {
+            balance += settle->GetGridCell(stlcol::Balance, r).toDouble();
+            settled += settle->GetGridCell(stlcol::Settled, r).toDouble();
+        }
+        EXPECT_DOUBLE_EQ(balance, open) << "the partner's open bills are listed";
+        EXPECT_DOUBLE_EQ(settled, cash + discount);
+        const int before = int(d.messages.size());
+        ASSERT_NO_FATAL_FAILURE(click(saveButton(*f)));
+        said = d.messages.mid(before);
+    }();
+    f->parentWidget()->close();
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(type)), posted + 1)
+        << "posted once";
+    EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT SUM(D.SumTo) FROM AAAAADD D WHERE D.GatheringBillID = "
+                                              "(SELECT MAX(BillID) FROM AAAAABG WHERE BillType = %1 AND Draft = 2)")
+                                   .arg(type)),
+                     cash + discount)
+        << "the settlement is kept with the bill";
+    EXPECT_NEAR(openOf(d, type, partner), open - cash - discount, 1e-9);
+    return said;
 }
 
 // 商品资料 ▸ 增加: a goods counted in 个 with a second unit 箱 of `rate`, typed into its units grid
@@ -367,6 +441,55 @@ QStringList closeTheMonth(NewcomerDriver& d)
     return d.messages.mid(before);
 }
 
+// 报损单 of one `code` typed and kept as a draft by 存草稿; the draft's number.
+QString draftALoss(NewcomerDriver& d, const QString& code)
+{
+    [&] {
+        ASSERT_NO_FATAL_FAILURE(activateMain(d));
+        ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_3408"));
+    }();
+    auto* loss = d.lastWindow<TfrmBillStockChange>();
+    if (!loss || loss->BillType != 133) {
+        ADD_FAILURE() << "报损单 opened no bill of type 133";
+        return {};
+    }
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(loss->parentWidget()));
+    [&] {
+        ASSERT_NO_FATAL_FAILURE(d.pickByCode(loss->stock_edit, QStringLiteral("01")));
+        TStringExGrid* g = loss->MainGrid;
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(stcol::Code), 1));
+        d.keys(code);
+        d.key(Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(stcol::Qty), 1));
+        d.keys(QStringLiteral("1"));
+        d.key(Qt::Key_Tab);
+        const int before = int(d.messages.size());
+        ASSERT_NO_FATAL_FAILURE(click(loss->TBToolbar1->widgetForAction(loss->tbDraft)));
+        EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("草稿保存成功！")});
+    }();
+    loss->parentWidget()->close();
+    return readSet(d, QStringLiteral("SELECT Number FROM AAAAABG WHERE BillType = 133 AND Draft = 1 ORDER BY BillID DESC LIMIT 1")).value(0);
+}
+
+// The close's question about the drafts a close to `end` leaves behind, from the set's drafts:
+// the first three by date named, the rest counted.
+QString draftsQuestion(NewcomerDriver& d, const QString& end)
+{
+    const QStringList drafts = readSet(d, QStringLiteral("SELECT substr(Date, 1, 10), BillType, Number FROM AAAAABG WHERE Draft = 1 "
+                                                         "AND StageID IS NULL AND substr(Date, 1, 10) <= '%1' ORDER BY Date, BillID")
+                                              .arg(end));
+    QStringList named;
+    for (const QString& row : drafts.mid(0, 3)) {
+        const QStringList f = row.split(u'|');
+        named << f[0] + u' ' + ycb::GetBillTypeName(f[1].toInt()).remove(u' ') + u' ' + f[2];
+    }
+    QString list = named.join(QStringLiteral("、"));
+    if (drafts.size() > 3)
+        list += QStringLiteral(" 等%1张").arg(drafts.size());
+    return QStringLiteral("以下草稿单据的日期在本月结束日期及以前，月结存后将不能再过账：\r%1\r选择“确定”继续月结存，“取消”先去过账这些草稿。")
+        .arg(list);
+}
+
 } // namespace
 
 void WeekMonthClose(NewcomerDriver& d)
@@ -385,11 +508,38 @@ void WeekMonthClose(NewcomerDriver& d)
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("1")});
 
     ASSERT_NO_FATAL_FAILURE(settleTheTill(d));
+    // What the buyers paid at the till for the sales settled this week: each line with tax, else net.
+    const double paid = number(d, QStringLiteral("SELECT SUM(ABS(CASE WHEN ABS(IFNULL(L.TaxSumTo, 0)) > 0.00001 THEN L.TaxSumTo "
+                                                 "ELSE L.DiscountSumTo END)) FROM AAAAABK K JOIN AAAAAAZ L ON L.BillID = K.BillID "
+                                                 "WHERE K.Draft = 3 AND IFNULL(K.BakBillID, 0) <> 0 AND K.BillType = 117 "
+                                                 "AND IFNULL(L.WareID, '') <> ''"));
+    ASSERT_GT(paid, 0);
     EXPECT_DOUBLE_EQ(number(d, QStringLiteral("SELECT SUM(Y.Quantity) FROM AAAAAEY Y JOIN AAAAAFT G ON G.SelfID = Y.WareID "
                                               "WHERE G.CodeName = 'P02'")),
                      stock - tillQty)
         << "the settled till sale takes its goods out of stock";
+    // 经营历程 shows the sales bill the settlement made with what the buyers paid.
+    TfrmQueryFareCourse* journal = openTheJournal(d);
+    ASSERT_TRUE(journal);
+    double shown = 0;
+    for (int r = 1; r < journal->MainGrid->RowCount(); ++r)
+        if (journal->MainGrid->GetGridCell(6, r) == QStringLiteral("零售结存") && journal->MainGrid->GetGridCell(4, r) == ycb::GetBillTypeName(115))
+            shown += journal->MainGrid->GetGridCell(11, r).toDouble();
+    EXPECT_DOUBLE_EQ(shown, paid);
+    journal->parentWidget()->close();
+
+    // A loss kept as a draft in the month: the close names the drafts it would leave behind and
+    // goes on only when told to.
+    const QString loss = draftALoss(d, QStringLiteral("P02"));
+    ASSERT_FALSE(loss.isEmpty());
+    const QString question = draftsQuestion(d, QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(question.contains(loss)) << question.toStdString();
+    d.answers.insert(question, QStringLiteral("mycancel"));
+    const QStringList asked = closeTheMonth(d);
+    EXPECT_TRUE(asked.contains(question)) << asked.join(u'|').toStdString();
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("1")});
     const QStringList closed = closeTheMonth(d);
+    EXPECT_TRUE(closed.contains(question)) << closed.join(u'|').toStdString();
     EXPECT_TRUE(closed.contains(QStringLiteral("月结存已正确完成, 请确认退出!"))) << closed.join(u'|').toStdString();
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("2")});
 }
@@ -399,8 +549,20 @@ void WeekTrading(NewcomerDriver& d)
     const double ordered = 5, price = 6.5;
     ASSERT_NO_FATAL_FAILURE(typeTheOrder(d, QString::number(ordered), QString::number(price)));
     ASSERT_NO_FATAL_FAILURE(issueFromTheOrder(d, ordered, price, QStringLiteral("3")));
+    // A new set lists no open bills on the partner's pick: 自动分配 lists them.
+    const double received = 10;
+    ASSERT_GT(openOf(d, 171, QStringLiteral("C01")), received);
+    EXPECT_EQ(settleByBill(d, 171, QStringLiteral("C01"), received, 0), QStringList());
     ASSERT_NO_FATAL_FAILURE(switchOn(d, QStringLiteral("收付款单据按单结算往来单据")));
     ASSERT_NO_FATAL_FAILURE(payTheSupplier(d, QStringLiteral("50")));
+    // The rest paid and received, part of it as a discount: the post says nothing went wrong and
+    // nothing is left open.
+    const double discount = 10;
+    for (const auto& [type, partner] : {std::pair{172, QStringLiteral("S01")}, std::pair{171, QStringLiteral("C01")}}) {
+        const double open = openOf(d, type, partner);
+        ASSERT_GT(open, discount) << type;
+        EXPECT_EQ(settleByBill(d, type, partner, open - discount, discount), QStringList()) << type;
+    }
     ASSERT_NO_FATAL_FAILURE(sellInBoxes(d));
 }
 

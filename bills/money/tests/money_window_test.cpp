@@ -197,18 +197,31 @@ TEST_F(MoneyWindow, ReceiptSettlesTheOpenSaleAndPosts)
     // The window that posted it is ready for the next receipt, unposted.
     EXPECT_EQ(f->lblStatus->text(), QStringLiteral("未过账"));
 
-    // A second receipt can settle only the 40 left.
+    // A second receipt can settle only the 40 left: a row settled beyond it is refused before
+    // anything is stored, with the row named.
     TfrmBillMoneyExes* second = openMoney(171);
     pick(second->Client_Edit, QStringLiteral("C01"));
     EXPECT_EQ(second->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("40"));
     accountRow(*second, 1, kCash, QStringLiteral("50"));
     second->JieSuanGrid->SetGridCell(stlcol::Settled, 1, QStringLiteral("50"));
-    ScopedMessageAnswers answers;
-    second->tbSave->trigger();
-    // The window lets an amount up to the bill total through; the server keeps the link within
-    // what the sale has open, so the bill posts and its link is refused.
-    EXPECT_EQ(answers.texts().value(0), QStringLiteral("数据保存失败，请稍后重试！"));
+    const QString books = one(QStringLiteral("SELECT COUNT(*) || '/' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN")).toString();
+    {
+        ScopedMessageAnswers answers;
+        second->tbSave->trigger();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("第 1 行的结算金额超过了该单据的未结金额！")});
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 171")).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) || '/' || IFNULL(SUM(SumTo), 0) FROM AAAAAAN")).toString(), books);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAADD WHERE BillID = %1").arg(sold)).toDouble(), 60);
+
+    // Settled within what is open, the receipt posts.
+    second->JieSuanGrid->SetGridCell(stlcol::Settled, 1, QStringLiteral("40"));
+    {
+        ScopedMessageAnswers answers;
+        second->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAADD WHERE BillID = %1").arg(sold)).toDouble(), 100);
     EXPECT_DOUBLE_EQ(journalBalance(), 0);
 }
 
@@ -238,6 +251,78 @@ TEST_F(MoneyWindow, PaymentSettlesTheOpenPurchaseAndPosts)
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAADD WHERE GatheringBillID = %1 AND BillID = %2").arg(payment).arg(bought)).toDouble(), 20);
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), 10);
     EXPECT_DOUBLE_EQ(journalBalance(), 0);
+}
+
+// Without the option that lists the open bills on the partner's pick, 自动分配 lists them when
+// asked and settles them; so does a change of the settlement mode.
+TEST_F(MoneyWindow, AutoAssignListsTheOpenBillsWhenThePickDidNot)
+{
+    const qint64 sold = sale(QStringLiteral("2"), QStringLiteral("50"));
+    ASSERT_GT(sold, 0);
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    EXPECT_TRUE(f->JieSuanGrid->GetGridCell(stlcol::Number, 1).isEmpty()) << "the pick lists nothing in this set";
+    accountRow(*f, 1, kCash, QStringLiteral("60"));
+    f->tbAutoAssignClick();
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Number, 1), one(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = %1").arg(sold)).toString());
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("100"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("60"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 receipt = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 171 AND Draft = 2")).toLongLong();
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAADD WHERE GatheringBillID = %1 AND BillID = %2").arg(receipt).arg(sold)).toDouble(), 60);
+
+    // The mode switched to by goods and back lists the 40 left.
+    TfrmBillMoneyExes* g = openMoney(171);
+    ASSERT_TRUE(g);
+    pick(g->Client_Edit, QStringLiteral("C01"));
+    g->rbByGoods->click();
+    g->rbByBill->click();
+    EXPECT_EQ(g->JieSuanGrid->GetGridCell(stlcol::Balance, 1), QStringLiteral("40"));
+}
+
+// A receipt and a payment paid partly in cash and partly by a discount: 自动分配 spreads both
+// over the open bill, 审核 posts once and says nothing went wrong, and the partner owes nothing.
+TEST_F(MoneyWindow, AReceiptOrPaymentWithADiscountSettlesTheWholeBill)
+{
+    option(136);
+    ASSERT_GT(sale(QStringLiteral("120"), QStringLiteral("2")), 0); // 120 bought at 1, sold at 2
+    const struct {
+        int type;
+        const char* partner;
+        const char* balance;
+        double cash, discount;
+    } cases[] = {
+        {171, "C01", "ReceiveSumTo", 230, 10},
+        {172, "S01", "PayableSumTo", 110, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString partner = c.type == 171 ? customer : supplier;
+        const double open = one(QStringLiteral("SELECT %1 FROM AAAAABY WHERE SelfID = '%2'").arg(QLatin1String(c.balance), partner)).toDouble();
+        ASSERT_DOUBLE_EQ(open, c.cash + c.discount);
+        TfrmBillMoneyExes* f = openMoney(c.type);
+        ASSERT_TRUE(f);
+        pick(f->Client_Edit, QString::fromUtf8(c.partner));
+        accountRow(*f, 1, kCash, QString::number(c.cash));
+        f->Preferential_Edit->setText(QString::number(c.discount));
+        f->tbAutoAssignClick();
+        EXPECT_DOUBLE_EQ(ParseFloat(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1)), open);
+        {
+            ScopedMessageAnswers answers;
+            f->tbSave->trigger();
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(c.type)).toInt(), 1);
+        const qint64 bill = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = %1 AND Draft = 2").arg(c.type)).toLongLong();
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAADD WHERE GatheringBillID = %1").arg(bill)).toDouble(), open);
+        EXPECT_NEAR(one(QStringLiteral("SELECT %1 FROM AAAAABY WHERE SelfID = '%2'").arg(QLatin1String(c.balance), partner)).toDouble(), 0, 1e-9);
+        EXPECT_DOUBLE_EQ(journalBalance(), 0);
+    }
 }
 
 TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)

@@ -222,28 +222,33 @@ TEST_F(SellBuyKeysTest, ANewRowTakesThePriceOfItsBillSide)
     }
 }
 
-// With price tracking (option 8) a new row takes the partner's last price of the goods, on the
-// sale the last sale price and on the purchase the last purchase price; a partner without one
-// keeps the price the bill side gives.
+// With 价格跟踪 ticked a new row takes the partner's last price of the goods, on the sale the last
+// sale price and on the purchase the last purchase price; a partner without one keeps the price
+// the bill side gives. Option 8 only ticks the box as the bill opens: ticked by hand in a set
+// without it the box tracks the same, unticked it leaves the bill side's price.
 TEST_F(SellBuyKeysTest, ANewRowTakesThePartnersLastPrice)
 {
     priceGoods();
     option(1);
     option(2);
-    option(8);
     const struct {
         int billType;
         const char* partner;
+        bool option8, ticked;
         const char *lastPrice, *expected;
     } cases[] = {
-        {112, "S01", "8.5", "8.5"},
-        {115, "C01", "2.4", "2.4"},
+        {112, "S01", true, true, "8.5", "8.5"},
+        {115, "C01", true, true, "2.4", "2.4"},
+        {115, "C01", false, true, "5", "5"},
+        {112, "S01", false, true, "7.5", "7.5"},
+        {115, "C01", true, false, "4.5", "12"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.billType);
+        SCOPED_TRACE(std::to_string(c.billType) + (c.option8 ? " option 8" : "") + (c.ticked ? " ticked" : ""));
+        SetSysOption(8, c.option8);
         TfrmBillSellBuy* f = openShown(c.billType, QString::fromUtf8(c.partner));
         ASSERT_TRUE(f);
-        EXPECT_TRUE(f->cbxPricePursue->isChecked());
+        EXPECT_EQ(f->cbxPricePursue->isChecked(), c.option8);
         ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("2")));
         clickCell(*f, sbcol::Price, 1);
         keys(QString::fromUtf8(c.lastPrice));
@@ -251,12 +256,32 @@ TEST_F(SellBuyKeysTest, ANewRowTakesThePartnersLastPrice)
         ASSERT_NO_FATAL_FAILURE(post(*f));
         TfrmBillSellBuy* g = openShown(c.billType, QString::fromUtf8(c.partner));
         ASSERT_TRUE(g);
+        if (g->cbxPricePursue->isChecked() != c.ticked)
+            QTest::mouseClick(g->cbxPricePursue, Qt::LeftButton, Qt::NoModifier, QPoint(4, g->cbxPricePursue->height() / 2));
+        ASSERT_EQ(g->cbxPricePursue->isChecked(), c.ticked);
         ASSERT_NO_FATAL_FAILURE(goodsByKeys(*g, 1, goodsCode(0), QStringLiteral("1")));
         EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Price, 1)), ParseFloat(QString::fromUtf8(c.expected)));
         // Another goods has no history with the partner: the bill side's price.
         ASSERT_NO_FATAL_FAILURE(goodsByKeys(*g, 2, goodsCode(1), QStringLiteral("1")));
         EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Price, 2)), c.billType == 112 ? 16 : 22);
     }
+    SetSysOption(8, false);
+}
+
+// The unit cell takes no typed text: the row keeps its unit, which the unit picker alone changes.
+TEST_F(SellBuyKeysTest, TheUnitCellTakesNoTypedText)
+{
+    option(29);
+    TfrmBillSellBuy* f = openShown(115, QStringLiteral("C01"));
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(goodsByKeys(*f, 1, goodsCode(0), QStringLiteral("2")));
+    const QString unit = f->Cell(sbcol::Unit, 1);
+    const QString unitId = f->BillRows[1].UnitID;
+    clickCell(*f, sbcol::Unit, 1);
+    keys(QStringLiteral("box"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->Cell(sbcol::Unit, 1), unit);
+    EXPECT_EQ(f->BillRows[1].UnitID, unitId);
 }
 
 // A double click on 单价 opens the price kinds; the one clicked and confirmed with 确定 is the

@@ -5,6 +5,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/AppInfo.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "controls/grid/StringExGrid.h"
@@ -304,6 +305,42 @@ TEST_F(PriceEditors, FormulasAreStoredWholeAndShownAgain)
                                   QStringLiteral("13:14/3/2.5"), QStringLiteral("14:3/2/0.9"),
                                   QStringLiteral("2:0/0/")}));
     EXPECT_EQ(storedFormulas(*db), stored);
+}
+
+// Without the cost right the formulas offer neither 最近进价 nor 商品成本: a stored formula on one
+// of them shows as none, is not applied, and is stored again as it was beside the operator's own.
+TEST_F(PriceEditors, FormulasOnTheCostNeedTheCostRight)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAFH(SubName, SubValue) VALUES('PriceCreatorConfig', ',2,2,1.10,,1,0,5,')"));
+    const TLoginContext before = LoginContext();
+    QString rights(600, u'1');
+    rights[529 - 1] = u'0';
+    LoginContext().UserID = QStringLiteral("00001");
+    LoginContext().RightsText = rights;
+    QStringList offered, shown;
+    script([&](QDialog& d) {
+        auto* base = field<QComboBox>(d, QStringLiteral("cbBase3"));
+        for (int i = 0; i < base->count(); ++i)
+            offered << base->itemText(i);
+        for (int k : {0, 1})
+            shown << field<QComboBox>(d, QStringLiteral("cbBase%1").arg(k))->currentText();
+        base->setCurrentIndex(base->findText(QStringLiteral("零售价")));
+        field<QComboBox>(d, QStringLiteral("cbOperator3"))->setCurrentIndex(2);
+        type(d, QStringLiteral("edtValue3"), QStringLiteral("0.9"));
+        click(d, "btnOK");
+    });
+    TPriceCreatorRecord record;
+    const bool confirmed = EditPriceCreator(record);
+    LoginContext() = before;
+    ASSERT_TRUE(confirmed);
+    EXPECT_FALSE(offered.contains(QStringLiteral("最近进价")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("商品成本")));
+    EXPECT_EQ(offered.value(1), QStringLiteral("零售价"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("(无公式)"), QStringLiteral("(无公式)")}));
+    EXPECT_EQ(record.Bases[0], 0);
+    EXPECT_EQ(record.Bases[1], 0);
+    EXPECT_EQ(record.Bases[3], 3);
+    EXPECT_TRUE(storedFormulas(*db).startsWith(QStringLiteral(",2,2,1.10,,1,0,5,,0,0,,,3,2,0.9,"))) << storedFormulas(*db).toStdString();
 }
 
 TEST_F(PriceEditors, AStoredConfigurationThatIsShortOrGarbledReadsAsNoFormula)

@@ -120,6 +120,31 @@ void monthClose(Call& c)
     c.setResult(ok ? 0 : -20);
 }
 
+// (SrvMonthCloseDrafts) user, company, end date, var drafts, var result: the drafts a close to
+// the end date would leave unpostable for good, dated up to it, one line each of bill type, number
+// and date separated by tabs, oldest first, at most `kListed` of them; the result is how many there
+// are in all.
+void monthCloseDrafts(Call& c)
+{
+    constexpr int kListed = 20;
+    requirePeriodCaller(c, 5, kMonthCloseRight);
+    const QDate end = isoDate(c.text(2));
+    if (!end.isValid())
+        throw MethodError("malformed arguments: an end date YYYY-MM-DD expected");
+    sqlite3* h = c.handle();
+    const QString endText = end.toString(Qt::ISODate);
+    const QString where = QStringLiteral("FROM AAAAABG WHERE Draft = 1 AND StageID IS NULL AND substr(Date, 1, 10) <= ?");
+    const int count = store::scalar(h, QStringLiteral("SELECT COUNT(*) ") + where, {endText}).toInt();
+    store::Stmt q(h, QStringLiteral("SELECT BillType, IFNULL(Number, ''), substr(Date, 1, 10) ") + where
+                         + QStringLiteral(" ORDER BY Date, BillID LIMIT %1").arg(kListed));
+    q.bind(1, endText);
+    QStringList lines;
+    while (q.step())
+        lines << QStringLiteral("%1\t%2\t%3").arg(q.integer(0)).arg(q.text(1), q.text(2));
+    c.set(3, lines.join(u'\n'));
+    c.setResult(count);
+}
+
 // (1266) user, company, var result: 1 when the latest mark went, 0 when there was none.
 void undoMonthClose(Call& c)
 {
@@ -638,6 +663,7 @@ void registerPeriodWorkMethods()
     r.add({1070, QStringLiteral("SrvMonthBeginDate"), Access::Operator, Tx::None, monthBeginDate});
     r.add({1034, QStringLiteral("SrvMonthClose"), Access::Operator, Tx::Write, monthClose});
     r.add({1266, QStringLiteral("SrvUndoMonthClose"), Access::Operator, Tx::Write, undoMonthClose});
+    r.add({0, QStringLiteral("SrvMonthCloseDrafts"), Access::Operator, Tx::None, monthCloseDrafts});
     r.add({1330, QStringLiteral("SrvCloseToDate"), Access::Operator, Tx::Write, closeToDate});
     r.add({1215, QStringLiteral("SrvYearCloseCarryForward"), Access::Operator, Tx::Write, yearCloseCarryForward});
     r.add({1248, QStringLiteral("SrvYearCloseMultiYear"), Access::Operator, Tx::Write, yearCloseMultiYear});

@@ -47,7 +47,6 @@ void loginOperator(Call& c)
         logLine(QStringLiteral("%1: %2 logged in on %3").arg(s.peer(), personId, s.accountSet()));
         c.setResult(0);
     } else {
-        s.logout();
         logLine(QStringLiteral("%1: login of %2 refused").arg(s.peer(), personId.left(40)));
         c.setResult(-1);
     }

@@ -222,6 +222,9 @@ void retailSettlement(Call& c)
                 stage.lines.push_back(l);
             }
         }
+        // The header shows what the buyer paid, as a sales bill typed at the screen does.
+        if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET SumTo = ? WHERE BillID = ?"), {bills::roundTo(paid, dec.sum), salesId}))
+            return fail(bills::Outcome::fail(-2));
         // The money the till booked on the partner's advance receipt pays the sales bill.
         bills::Line money;
         for (int i = 0; i < cols.size(); ++i)

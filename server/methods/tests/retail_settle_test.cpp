@@ -259,12 +259,13 @@ TEST_F(RetailSettle, MergeModesAndDrafts)
         int merge, saveMode, dateMode;
         qint64 bills, drafts;
         double stock;
+        QStringList amounts; // the header amounts of the sales bills made, what the buyers paid
     };
     const Case cases[] = {
-        {"one sales bill per retail bill", 0, 0, 0, 2, 0, -5},
-        {"merged by operator", 1, 0, 0, 1, 0, -5},
-        {"merged by handling employee, on the set date", 2, 0, 1, 1, 0, -5},
-        {"kept as drafts: no stock moves yet", 1, 1, 0, 1, 1, 0},
+        {"one sales bill per retail bill", 0, 0, 0, 2, 0, -5, {QStringLiteral("30.0"), QStringLiteral("20.0")}},
+        {"merged by operator", 1, 0, 0, 1, 0, -5, {QStringLiteral("50.0")}},
+        {"merged by handling employee, on the set date", 2, 0, 1, 1, 0, -5, {QStringLiteral("50.0")}},
+        {"kept as drafts: no stock moves yet", 1, 1, 0, 1, 1, 0, {QStringLiteral("50.0")}},
     };
     for (const Case& c : cases) {
         run(QStringLiteral("DELETE FROM AAAAABK; DELETE FROM AAAAAAZ;"));
@@ -279,6 +280,11 @@ TEST_F(RetailSettle, MergeModesAndDrafts)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1 AND BillID IN (SELECT BakBillID FROM AAAAABK)")), c.drafts)
             << c.what;
         EXPECT_DOUBLE_EQ(stockQty() - stock, c.stock) << c.what;
+        QStringList amounts;
+        store::Stmt q(db->handle(), QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillID IN (SELECT BakBillID FROM AAAAABK) ORDER BY BillID"));
+        while (q.step())
+            amounts << QString::number(q.real(0), 'f', 1);
+        EXPECT_EQ(amounts, c.amounts) << c.what;
         if (c.dateMode)
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE substr(Date, 1, 10) = '%1'").arg(setDate)), 1) << c.what;
         if (c.drafts)
