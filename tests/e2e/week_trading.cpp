@@ -20,6 +20,7 @@
 #include "bills/stock/uBill_StockChange.h"
 #include "core/lookup/BillTypes.h"
 #include "forms/BillMessageBox.h"
+#include "shell/uCheckLoginUser.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -423,6 +424,77 @@ void sellInBoxes(NewcomerDriver& d)
     EXPECT_EQ(reportedUnits(d, name), std::make_pair(left, inBoxes(left, rate)));
 }
 
+// A sale to C01 with 价格跟踪 ticked by a click: the line of P02 takes the price C01 last paid for
+// it, not one of the goods' own prices, and posts.
+void sellAtTheTrackedPrice(NewcomerDriver& d)
+{
+    const QString last = readSet(d, QStringLiteral("SELECT ABS(L.Price) FROM AAAAABB L JOIN AAAAABG M ON M.BillID = L.BillID "
+                                                   "WHERE M.BillType = 115 AND M.Draft = 2 AND IFNULL(L.UnitRate, 1) = 1 "
+                                                   "AND M.ClientID = (SELECT SelfID FROM AAAAABY WHERE CodeName = 'C01') "
+                                                   "AND L.WareID = (SELECT SelfID FROM AAAAAFT WHERE CodeName = 'P02') "
+                                                   "ORDER BY M.BillID DESC, L.BillDetailID DESC LIMIT 1"))
+                             .value(0);
+    ASSERT_GT(last.toDouble(), 0);
+    const QStringList own = readSet(d, QStringLiteral("SELECT PriceRetail || '|' || PrepPrice1 || '|' || PrepPrice2 || '|' || PrepPrice3 "
+                                                      "FROM AAAAAFT WHERE CodeName = 'P02'"))
+                                .value(0)
+                                .split(u'|');
+    for (const QString& p : own)
+        ASSERT_NE(p.toDouble(), last.toDouble()) << "the goods' own price would not tell the tracked one";
+    auto* f = openBill<TfrmBillSellBuy>(d, "menu_qx_3307", 115);
+    ASSERT_TRUE(f);
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+    EXPECT_FALSE(f->cbxPricePursue->isChecked()) << "a new set does not tick it as the bill opens";
+    QTest::mouseClick(f->cbxPricePursue, Qt::LeftButton, {}, QPoint(6, f->cbxPricePursue->height() / 2));
+    ASSERT_TRUE(f->cbxPricePursue->isChecked());
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.clickBillCell(*f, sbcol::Code, 1));
+    d.keys(QStringLiteral("P02"));
+    d.key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Price, 1).toDouble(), last.toDouble());
+    ASSERT_NO_FATAL_FAILURE(d.clickBillCell(*f, sbcol::Qty, 1));
+    d.keys(QStringLiteral("1"));
+    d.key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(f->Cell(sbcol::Amount, 1).toDouble(), last.toDouble());
+    EXPECT_EQ(d.post(*f), QStringList());
+    f->parentWidget()->close();
+}
+
+// 更换用户 given up after a wrong password: the administrator is still the one logged in, on the
+// status bar and for the server, and the menus still work.
+void switchOperatorRefused(NewcomerDriver& d)
+{
+    const QString status = d.main->lblOperator->text();
+    const int before = int(d.messages.size());
+    d.scripts.push_back([](QDialog& dialog) {
+        auto* w = qobject_cast<TfrmEditCheckLoginUser*>(&dialog);
+        ASSERT_TRUE(w) << dialog.metaObject()->className();
+        if (!w->nameMode())
+            click(w->sbModeChange);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(w->cbxUser, QStringLiteral("系统管理员")));
+        fill(w->edtPassword, QStringLiteral("wrong"));
+        click(w->bbYes);
+        click(w->bbCancel);
+    });
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_30"));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    EXPECT_EQ(d.messages.mid(before), QStringList{QStringLiteral("密码输入错误,请重输一次!")});
+    EXPECT_EQ(GetUserID(), QStringLiteral("00000"));
+    EXPECT_EQ(d.main->lblOperator->text(), status);
+    auto* f = openBill<TfrmBillMoneyExes>(d, "menu_bz_297", 172);
+    ASSERT_TRUE(f) << "the commands still open";
+    EXPECT_EQ(d.messages.mid(before + 1), QStringList());
+    d.scripts.push_back(takeTheOfferedPeriod());
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("S01")));
+    d.scripts.clear();
+    EXPECT_FALSE(f->ClientID.isEmpty()) << "the server still serves the administrator";
+    EXPECT_FALSE(f->JieSuanGrid->GetGridCell(stlcol::Number, 1).isEmpty()) << "and lists the supplier's open bills";
+    f->parentWidget()->close();
+}
+
 // 系统月结存 for the month up to today: the questions answered OK, 月结存 clicked; the dialog is
 // left by 退出 when it stays open. The messages it gave.
 QStringList closeTheMonth(NewcomerDriver& d)
@@ -564,6 +636,8 @@ void WeekTrading(NewcomerDriver& d)
         EXPECT_EQ(settleByBill(d, type, partner, open - discount, discount), QStringList()) << type;
     }
     ASSERT_NO_FATAL_FAILURE(sellInBoxes(d));
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTrackedPrice(d));
+    ASSERT_NO_FATAL_FAILURE(switchOperatorRefused(d));
 }
 
 } // namespace newcomer
