@@ -84,6 +84,10 @@ void drop(const QString& dbPath, qint64 billId);
 // write of their own. -1 when the reservation fails.
 qint64 nextLineId(store::Db& db);
 
+// The bill `billId` made from the draft `draftId` (to be posted) is the same bill to whoever
+// already holds the draft: it keeps the draft's origin, the first draft of its copies.
+bool noteDraftOrigin(sqlite3* db, qint64 billId, qint64 draftId);
+
 // Statements prepared once for the length of a post or a reversal: the same texts run for every
 // line, and preparing them anew each time costs more than running them.
 class StatementScope {

@@ -403,6 +403,13 @@ QString param(sqlite3* db, const QString& name, const QString& fallback)
     return v.isValid() && !v.isNull() ? v.toString() : fallback;
 }
 
+bool noteDraftOrigin(sqlite3* db, qint64 billId, qint64 draftId)
+{
+    return runCached(db, QStringLiteral("INSERT OR REPLACE INTO SRV_BillOrigins (BillID, OriginID) "
+                                        "VALUES (?1, IFNULL((SELECT OriginID FROM SRV_BillOrigins WHERE BillID = ?2), ?2))"),
+                     {billId, draftId});
+}
+
 bool booksOpen(sqlite3* db) { return param(db, QStringLiteral("INIOVER"), QStringLiteral("0")).trimmed() == QLatin1String("1"); }
 
 bool option(sqlite3* db, int order)

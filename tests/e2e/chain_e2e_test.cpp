@@ -1,12 +1,14 @@
 // A head office and a franchise shop, each its own workstation folder and server. The head office
 // (after its first day) adds the shop, copies its prices to the shop and types the shop's delivery
-// price, types the shop's request, and 直配 in 门店请货分析 makes the delivery, posted from 草稿单据.
+// price, types the shop's request, and 直配 in 门店请货分析 makes the delivery, posted from 草稿单据;
+// a second delivery, typed into 配送出库单 and posted, is allowed in 传送任务管理.
 // Its program closed, its folder's sets are served on a loopback port. The shop's program starts
 // on an empty folder: the shop adds itself as a partner, its manager belongs to it and logs in,
 // 接收总公司的基本信息, put on the quick toolbar of the window the program opens (right click ▸
 // 自定义...), reaches the head office at that address and port and receives the goods,
-// prices and partners with the delivery, which is a shop receipt in the drafts and posts. The
-// shop's stock report shows what was delivered, at the price the head office typed.
+// prices and partners with the deliveries, each a shop receipt in the drafts that posts, once. The
+// shop's stock report shows what was delivered, at the price the head office typed, and the shop
+// owes it.
 // A store (the program started with "-m") adds no master data of its own: the head office makes
 // its manager, the store's administrator receives its staff (接收总公司操作员信息, with the key the
 // head office's partner dialog shows) and gives the manager a password, who receives the rest.
@@ -15,11 +17,13 @@
 #include "ShopSteps.h"
 #include "WeekStages.h"
 
+#include "chain/uQueryAllotTask.h"
 #include "chain/uQueryShopPriceManage.h"
 #include "chain/uShopConveyInterface.h"
 #include "shell/MainWindow_QX.h"
 #include "shell/MenuCustomize.h"
 #include "server/core/Server.h"
+#include "queries/statistics/uQuerySellBillCondition.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -37,9 +41,13 @@ const QString kShop = QStringLiteral("西门店");
 const QString kManager = QStringLiteral("李店长");
 const QString kManagerPassword = QStringLiteral("6666");
 const QString kDeliveryPrice = QStringLiteral("9.5");
-// The head office's first day buys 10 oil filters and sells 4.
+// The head office's first day buys 10 oil filters and sells 4, and 20 brake pads and sells 6.
 constexpr double kHeadOfficeStock = 10 - 4;
 constexpr double kRequested = 10;
+constexpr double kPadsStock = 20 - 6;
+// The brake pads typed into 配送出库单 to the shop.
+constexpr double kPadsDelivered = 2;
+constexpr double kPadsPrice = 22;
 
 // 门店物价管理: every goods' prices copied to the shop, the oil filter's delivery price typed.
 void shopPrices(NewcomerDriver& d)
@@ -83,6 +91,38 @@ double deliverTheRequest(NewcomerDriver& d)
         w->parentWidget()->close();
     }();
     return delivered;
+}
+
+// 配送出库单 typed to the franchise shop and posted; 传送任务管理 lists it for the shop, not yet
+// allowed, and 允许传送 allows it. The head office's pads leave its warehouse.
+void typeTheDeliveryAndAllowIt(NewcomerDriver& d)
+{
+    TfrmBillSellBuy* f = d.typeBill("menu_qx_3C21", 226, QStringLiteral("MD2"),
+                                    {{QStringLiteral("P02"), QString::number(kPadsDelivered), QString::number(kPadsPrice)}});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(d.post(*f), QStringList());
+    f->parentWidget()->close();
+    EXPECT_EQ(reportedStock(d, QStringLiteral("刹车片")), kPadsStock - kPadsDelivered);
+
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmSelectDateWindow&>(dialog).btnOK); });
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmQuerySellBillCondition&>(dialog).btnOk); });
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_3C0D"));
+    TfrmQueryAllotTask* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (w = d.lastWindow<TfrmQueryAllotTask>()) != nullptr; }));
+    EXPECT_TRUE(d.scripts.empty());
+    int row = -1;
+    for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+        if (w->MainGrid->GetGridCell(4, r) == QStringLiteral("配送出库单") && w->MainGrid->GetGridCell(1, r) == QStringLiteral("否"))
+            row = r;
+    ASSERT_GT(row, 0) << "the typed delivery is listed, not yet allowed";
+    EXPECT_EQ(w->MainGrid->GetGridCell(10, row), kShop) << "its shop is its partner";
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*w->MainGrid, w->MainGrid->GetColByColIndex(3), row));
+    const int at = int(d.messages.size());
+    ASSERT_NO_FATAL_FAILURE(click(toolButton(*w, "tbAdd")));
+    EXPECT_EQ(d.messages.mid(at), (QStringList{QStringLiteral("允许传送所有选择的单据行吗？"),
+                                               QStringLiteral("批量修改允许传送完成,成功[1]张,失败[0]张,失败单据请查看失败原因！")}));
+    EXPECT_EQ(w->MainGrid->GetGridCell(1, row), QStringLiteral("是"));
+    w->parentWidget()->close();
 }
 
 // The shop's manager: an employee belonging to the shop, made an operator with every right.
@@ -246,18 +286,25 @@ double headOfficeDelivers(NewcomerDriver& hq, const std::function<void()>& more 
 }
 
 // What the head office delivered and what the shop took in: the same quantity at the price the
-// head office typed for the shop, which is the shop's delivery price.
-void expectTheDeliveryTakenIn(NewcomerDriver& hq, NewcomerDriver& shop, double delivered)
+// head office typed for the shop, which is the shop's delivery price; with `pads`, the pads typed
+// into 配送出库单 too.
+void expectTheDeliveryTakenIn(NewcomerDriver& hq, NewcomerDriver& shop, double delivered, bool pads)
 {
     const double amount = delivered * kDeliveryPrice.toDouble();
-    const auto oil = [](NewcomerDriver& d, int type) {
+    const auto moved = [](NewcomerDriver& d, int type, const char* goods) {
         return readSet(d, QStringLiteral("SELECT SUM(ABS(L.Quantity)) || '|' || SUM(ABS(L.SumTo)) FROM AAAAABG M JOIN SRV_BillAllLines L ON L.BillID = M.BillID "
-                                         "JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE M.BillType = %1 AND M.Draft = 2 AND G.CodeName = 'P01'")
-                              .arg(type));
+                                         "JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE M.BillType = %1 AND M.Draft = 2 AND G.CodeName = '%2'")
+                              .arg(type)
+                              .arg(QLatin1String(goods)));
     };
     const QString expected = QString::number(delivered, 'f', 1) + u'|' + QString::number(amount, 'f', 1);
-    EXPECT_EQ(oil(hq, 226), QStringList{expected});
-    EXPECT_EQ(oil(shop, 224), QStringList{expected});
+    EXPECT_EQ(moved(hq, 226, "P01"), QStringList{expected});
+    EXPECT_EQ(moved(shop, 224, "P01"), QStringList{expected});
+    if (pads) {
+        const QString typed = QString::number(kPadsDelivered, 'f', 1) + u'|' + QString::number(kPadsDelivered * kPadsPrice, 'f', 1);
+        EXPECT_EQ(moved(hq, 226, "P02"), QStringList{typed});
+        EXPECT_EQ(moved(shop, 224, "P02"), QStringList{typed});
+    }
     EXPECT_EQ(readSet(shop, QStringLiteral("SELECT P.AllotPrice FROM AAAAAGB P JOIN AAAAAFT G ON G.SelfID = P.WareID WHERE G.CodeName = 'P01'")),
               QStringList{QString::number(kDeliveryPrice.toDouble(), 'f', 1)});
 }
@@ -277,7 +324,7 @@ quint16 serve(server::Server& head)
 // auto-repair window, where `atShop` works with the head office's port and the quantity
 // delivered. The delivery must have been taken in whole.
 void headOfficeThenShop(const std::function<void(NewcomerDriver&)>& atHeadOffice,
-                        const std::function<void(NewcomerDriver&, quint16, double)>& atShop, const char* mode = nullptr)
+                        const std::function<void(NewcomerDriver&, quint16, double)>& atShop, const char* mode = nullptr, bool pads = false)
 {
     NewcomerDriver hq;
     const double delivered = headOfficeDelivers(hq, [&] { atHeadOffice(hq); });
@@ -294,12 +341,13 @@ void headOfficeThenShop(const std::function<void(NewcomerDriver&)>& atHeadOffice
         atShop(shop, port, delivered);
     }, mode);
     head.stop();
-    expectTheDeliveryTakenIn(hq, shop, delivered);
+    expectTheDeliveryTakenIn(hq, shop, delivered, pads);
 }
 
 TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServer)
 {
-    headOfficeThenShop([](NewcomerDriver&) {}, [](NewcomerDriver& shop, quint16 port, double delivered) {
+    headOfficeThenShop([](NewcomerDriver& hq) { ASSERT_NO_FATAL_FAILURE(typeTheDeliveryAndAllowIt(hq)); },
+                       [](NewcomerDriver& shop, quint16 port, double delivered) {
         // The shop's own record of itself, until the head office's comes.
         ASSERT_NO_FATAL_FAILURE(addPartner(shop, kShop, QStringLiteral("MD2"), QStringLiteral("加盟店")));
         ASSERT_NO_FATAL_FAILURE(theManager(shop));
@@ -311,9 +359,18 @@ TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServe
         ASSERT_NO_FATAL_FAILURE(chooseTheHeadOffice(shop, QStringLiteral("总部")));
         ASSERT_NO_FATAL_FAILURE(theManagerBelongsToTheReceivedShop(shop));
         ASSERT_NO_FATAL_FAILURE(receive(shop, port));
+        // Both deliveries are receipts in the drafts, each posted; receiving again brings neither
+        // a second time.
         ASSERT_NO_FATAL_FAILURE(postTheDraft(shop));
+        ASSERT_NO_FATAL_FAILURE(postTheDraft(shop));
+        ASSERT_NO_FATAL_FAILURE(receive(shop, port));
+        EXPECT_EQ(readSet(shop, QStringLiteral("SELECT Draft || '|' || COUNT(*) FROM AAAAABG WHERE BillType = 224 GROUP BY Draft")),
+                  QStringList{QStringLiteral("2|2")});
         EXPECT_EQ(reportedStock(shop, QStringLiteral("机油滤清器")), delivered);
-        EXPECT_EQ(reportedStock(shop, QStringLiteral("刹车片")), 0);
+        EXPECT_EQ(reportedStock(shop, QStringLiteral("刹车片")), kPadsDelivered);
+        // The shop owes its head office both deliveries.
+        EXPECT_EQ(readSet(shop, QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE LongName = '总部'")).value(0).toDouble(),
+                  delivered * kDeliveryPrice.toDouble() + kPadsDelivered * kPadsPrice);
         // The head office's supplier and customer are the shop's partners too.
         ASSERT_NO_FATAL_FAILURE(shop.menu("menu_bz_470"));
         TfrmBasicInfo* partners = shop.lastWindow<TfrmBasicInfo>();
@@ -321,7 +378,7 @@ TEST(HeadOfficeAndShop, TheShopReceivesTheHeadOfficesDataAndDeliveryFromItsServe
         for (const QString& name : {QStringLiteral("恒通配件"), QStringLiteral("张先生"), QStringLiteral("总部"), kShop})
             EXPECT_GT(rowWith(*partners, name), 0) << name.toStdString();
         partners->parentWidget()->close();
-    });
+    }, nullptr, true);
 }
 
 // The key the head office gave the shop, as its partner dialog shows it (UUID(配送)).

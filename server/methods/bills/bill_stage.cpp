@@ -152,6 +152,13 @@ void saveBillMaster(Call& c)
         const store::GroupWrite written = store::writeInGroup(db, [&](store::Db& writer) {
             StatementScope scope(writer);
             billId = insertMaster(writer, cols, vals, true);
+            // Posted from a draft of its own type, it is that draft to a shop that took it.
+            if (replaceId > 0
+                && store::scalar(writer.handle(), QStringLiteral("SELECT 1 FROM AAAAABG WHERE BillID = ? AND BillType = ? AND Draft = 1"),
+                                 {replaceId, billType})
+                       .isValid()
+                && !noteDraftOrigin(writer.handle(), billId, replaceId))
+                return false;
             return true;
         });
         if (written == store::GroupWrite::Busy)

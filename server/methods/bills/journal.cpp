@@ -318,7 +318,8 @@ void copyDraft(Call& c)
     const qint64 newId = ok ? sqlite3_last_insert_rowid(h) : 0;
     bills::Stage stage;
     if (ok && forPost) {
-        ok = md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {newId});
+        ok = md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {newId})
+             && bills::noteDraftOrigin(h, newId, draftId);
         QStringList lineCols;
         for (const QString& col : bills::lineColumns())
             lineCols << md::quoteIdent(col);

@@ -204,8 +204,9 @@ struct ShopBill {
     QString lineStock; // the warehouse of every line, where the lines' own do not apply
 };
 
-// The numbers of a shop bill's line as the books take them (base-unit quantity and price, the
-// amount), checked and rounded by the one check of every bill.
+// The numbers of a shop bill's line as a bill line holds them (quantity and price in the line's
+// unit with its rate beside them: the post takes the base quantity from the two), checked and
+// rounded by the one check of every bill.
 bills::Line lineNumbers(const QString& ware, double rate, double qty, double price, double amount)
 {
     bills::Line l;
@@ -214,10 +215,9 @@ bills::Line lineNumbers(const QString& ware, double rate, double qty, double pri
     put("WareID", ware);
     put("Orientation", 1001);
     put("UnitRate", rate);
-    put("Quantity", qty * rate);
-    put("Price", price / rate);
+    put("Quantity", qty);
     put("Discount", 1);
-    for (const char* column : {"DiscountPrice", "TaxPrice"})
+    for (const char* column : {"Price", "DiscountPrice", "TaxPrice"})
         put(column, price);
     for (const char* column : {"SumTo", "DiscountSumTo", "TaxSumTo"})
         put(column, amount);

@@ -43,6 +43,7 @@ struct PackageSpec {
     // `user` not received, and every table read in one transaction, undone by any failure.
     bool live = false;
     QString user, company;
+    QString exchangeShop;     // the one shop the package's bills in transit belong to
 };
 
 namespace {
@@ -363,11 +364,17 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
     // Bills and orders with their lines tables: posted lines from every posted table, drafts'
     // lines from the draft table, orders' from the order lines. A shop's receipts of the head
     // office's deliveries do not go back: the head office has the deliveries.
+    // At the head office a bill is the shop's task once allowed: to the shop it names, else to
+    // its partner when that is the shop. A draft whose post is here goes as the posted bill.
+    const QString forShop = QStringLiteral("?1 <> '' AND AllotFlag = 1 AND (ToShopID = ?1 OR (IFNULL(ToShopID, '') = '' AND ClientID = ?1))");
     const QString masters =
         kind == 1 ? QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
-                                   "Draft FROM main.AAAAABG WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft IN (1, 2) AND StageID IS NULL "
-                                   "UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, "
-                                   "Memo, 0 FROM main.AAAAABJ WHERE AllotFlag = 1 AND ToShopID = ?1 AND Draft = 0 AND StageID IS NULL")
+                                   "Draft FROM main.AAAAABG B WHERE %1 AND Draft IN (1, 2) AND StageID IS NULL AND NOT (Draft = 1 AND EXISTS "
+                                   "(SELECT 1 FROM main.SRV_BillOrigins O JOIN main.AAAAABG P ON P.BillID = O.BillID WHERE P.Draft = 2 AND "
+                                   "P.StageID IS NULL AND O.OriginID = IFNULL((SELECT OriginID FROM main.SRV_BillOrigins WHERE BillID = B.BillID), "
+                                   "B.BillID))) UNION ALL SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, "
+                                   "summary, Memo, 0 FROM main.AAAAABJ WHERE %1 AND Draft = 0 AND StageID IS NULL")
+                        .arg(forShop)
                   : QStringLiteral("SELECT BillID, BillType, Number, Date, ClientID, PersonID, StockID, StockID2, SumTo, summary, Memo, "
                                    "Draft FROM main.AAAAABG WHERE Draft = 2 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
                                    "AND BillType NOT IN (224, 225) AND date(Date) BETWEEN date(?2) AND date(?3) AND (?4 = 0 OR BillID NOT IN (SELECT BillID FROM "
@@ -429,6 +436,15 @@ bool prepareExchange(store::Db& db, qint64 kind, const QString& shop, const QStr
                                    "DO UPDATE SET LastTransDate = excluded.LastTransDate, TransCount = TransCount + 1"),
                 {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}, error))
         return false;
+    // A bill posted from a draft travels under its draft's ID: the shop that took the draft
+    // knows it, and takes it no second time.
+    if (kind == 1)
+        for (const char* t : {"AAAAABM", "AAAAABF", "AAAACFS"})
+            if (!run(db, QStringLiteral("UPDATE pkg.%1 SET BillID = (SELECT OriginID FROM main.SRV_BillOrigins O WHERE O.BillID = pkg.%1.BillID) "
+                                        "WHERE BillID > 0 AND BillID IN (SELECT BillID FROM main.SRV_BillOrigins)")
+                             .arg(QLatin1String(t)),
+                     {}, error))
+                return false;
     if (kind == 3 && onlyUnsent)
         return run(db, QStringLiteral("INSERT OR IGNORE INTO main.SRV_ShopBillsSent (BillID, SentAt) SELECT BillID, ? FROM pkg.AAAAABM"),
                    {QDateTime::currentDateTime().toString(Qt::ISODate)}, error);
@@ -700,8 +716,10 @@ bool readTable(store::Db& db, const TableRule& rule, const PackageSpec& spec, QS
                       {}, error);
     }
     case Take::Exchange:
-        // Bills in transit of other shops wait on.
-        return run(db, QStringLiteral("DELETE FROM main.%1 WHERE ShopID IN (SELECT ShopID FROM pkg.AAAAABM)").arg(table), {}, error)
+        // The package's shop's bills in transit replace those it sent before; other shops' wait
+        // on. A package holding none leaves them all.
+        return run(db, QStringLiteral("DELETE FROM main.%1 WHERE ShopID = ? AND EXISTS (SELECT 1 FROM pkg.AAAAABM)").arg(table),
+                   {spec.exchangeShop}, error)
                && run(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM pkg.%1").arg(table, plain.join(u',')), {}, error);
     case Take::Whole:
     case Take::Opening:
@@ -756,6 +774,29 @@ std::unique_ptr<store::Db> openPackage(const QString& setPath, const QStringList
     return db;
 }
 
+// The one shop whose bills in transit the package's exchange tables among `tables` carry (empty
+// when they carry none), which must be `named` when a shop is named: false, with the table that
+// names another shop in `failed`, for a package of several shops or of another one.
+bool oneShopIn(store::Db& db, const QStringList& tables, const QString& named, QString* shop, QString* failed)
+{
+    QStringList shops;
+    for (const QString& t : tables) {
+        const TableRule* rule = ruleOf(t);
+        if (!rule || rule->take != Take::Exchange || !columnsIn(db, QStringLiteral("pkg"), QLatin1String(rule->table)).contains(QStringLiteral("ShopID")))
+            continue;
+        store::Stmt st(db.handle(), QStringLiteral("SELECT DISTINCT IFNULL(ShopID, '') FROM pkg.%1 LIMIT 3").arg(QLatin1String(rule->table)));
+        while (st.step())
+            if (!shops.contains(st.text(0)))
+                shops << st.text(0);
+        if (shops.size() > 1 || (!named.isEmpty() && !shops.isEmpty() && shops.first() != named) || !st.error().isEmpty()) {
+            *failed = QLatin1String(rule->table);
+            return false;
+        }
+    }
+    *shop = shops.value(0, named);
+    return true;
+}
+
 // A live receive at a shop, read table by table in one transaction that any failure undoes:
 // the package's tables, then the head office's deliveries for the shop.
 class LiveRead {
@@ -769,6 +810,10 @@ public:
         m_db = openPackage(setPath, spec.tables, file, &code, failed);
         if (!m_db)
             return code;
+        if (!oneShopIn(*m_db, spec.tables, spec.shop, &m_spec.exchangeShop, failed)) {
+            m_db.reset();
+            return -1;
+        }
         m_tx = std::make_unique<store::Transaction>(*m_db);
         if (!m_tx->active())
             throw MethodError("the account set is busy");
@@ -837,13 +882,18 @@ int readPackage(const QString& setPath, const PackageSpec& spec, const QString& 
     auto db = openPackage(setPath, spec.tables, file, &code, failed);
     if (!db)
         return code;
+    PackageSpec one = spec;
+    if (!oneShopIn(*db, spec.tables, spec.shop, &one.exchangeShop, failed)) {
+        logLine(QStringLiteral("%1: the package's bills in transit are not of the one shop it is read for (%2)").arg(peer, *failed));
+        return -1;
+    }
     const bool atShop = spec.kind == 2;
     int result = 0;
     for (const QString& t : spec.tables) {
         store::Transaction tx(*db);
         if (!tx.active())
             throw MethodError("the account set is busy");
-        if (!readTable(*db, *ruleOf(t), spec, &error) || !tx.commit(&error)) {
+        if (!readTable(*db, *ruleOf(t), one, &error) || !tx.commit(&error)) {
             tx.rollback();
             logLine(QStringLiteral("%1: %2 was not read from the package: %3").arg(peer, t, error));
             result = -2;
@@ -1254,7 +1304,7 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
         if (!f.open(QIODevice::ReadOnly))
             return -1;
         const wire::Reply r = callHead(*ch, QStringLiteral("SrvImportShopPackage"),
-                                       {login, out.company, 4, f.readAll(), out.tables, false, QString(), QString(), QString(), QString(), 0});
+                                       {login, out.company, 4, f.readAll(), out.tables, false, out.shop, QString(), QString(), QString(), 0});
         if (!r.error.isEmpty()) {
             *why = r.error;
             return -5;

@@ -62,8 +62,9 @@ bool isGoodsItem(sqlite3* h, const QString& id)
 // ---- transfer tasks -----------------------------------------------------------------------
 
 // (1320) user, company, partner, shop, from, to, var result: the bills and orders of the range
-// with their transfer mark, target shop and last transfer; -2 when there are none. The shop of a
-// shop workstation does not narrow the list: every bill there goes to the head office.
+// with their transfer mark, target shop (the one it names, else its partner when that is a shop)
+// and last transfer; -2 when there are none. The shop of a shop workstation does not narrow the
+// list: every bill there goes to the head office.
 void listAllotTasks(Call& c)
 {
     md::requireExactArgs(c, 7, "SrvListAllotTasks");
@@ -78,7 +79,8 @@ void listAllotTasks(Call& c)
         "M.BillType AS BillType, M.BillID AS BillID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, IFNULL(M.PersonID, '') AS PersonID, "
         "M.Date AS SortDate FROM %1 M LEFT JOIN AAAAABQ Q ON Q.BillType = M.BillType LEFT JOIN AAAAABY B ON B.SelfID = M.ClientID "
         "LEFT JOIN AAAAAEO K ON K.SelfID = M.StockID LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
-        "LEFT JOIN AAAAABY S ON S.SelfID = M.ToShopID LEFT JOIN SRV_BillTransfers T ON T.BillID = M.BillID AND T.IsOrder = %2 "
+        "LEFT JOIN AAAAABY S ON (S.SelfID = M.ToShopID OR (IFNULL(M.ToShopID, '') = '' AND S.SelfID = M.ClientID AND S.isClient IN (4, 5))) "
+        "LEFT JOIN SRV_BillTransfers T ON T.BillID = M.BillID AND T.IsOrder = %2 "
         "WHERE %3 AND M.StageID IS NULL AND date(M.Date) BETWEEN date(?1) AND date(?2) AND (?3 = '' OR M.ClientID LIKE ?3 || '%') "
         "AND (?4 = '' OR M.CompanyID = ?4)");
     const QString sql = part.arg(QStringLiteral("AAAAABG"), QStringLiteral("0"),

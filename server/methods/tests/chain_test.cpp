@@ -5,9 +5,14 @@
 #include "MethodsFixture.h"
 
 #include "server/core/Server.h"
+#include "server/posting/tests/BillClient.h"
 
+#include <QDate>
+#include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -16,6 +21,45 @@ const QString kShop2 = QStringLiteral("0000400002");
 const QString kSupplier = QStringLiteral("0000200001");
 const QString kOil = QStringLiteral("0000100001");
 const QString kFilter = QStringLiteral("0000100002");
+
+// Every row of every table of an account set, so that a refusal is seen to store nothing.
+QStringList wholeSet(store::Db& db)
+{
+    QStringList tables, out;
+    {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (q.step())
+            tables << q.text(0);
+    }
+    for (const QString& t : tables) {
+        store::Stmt rows(db.handle(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
+        while (rows.step()) {
+            QStringList row{t};
+            for (int i = 0; i < rows.columnCount(); ++i)
+                row << rows.text(i);
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// A package's bytes with `sql` run on it, as a forger would change the file.
+QByteArray changedPackage(const QByteArray& bytes, const QString& sql)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.db"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+    }
+    sqlite3* h = nullptr;
+    const bool ok = sqlite3_open(file.toUtf8().constData(), &h) == SQLITE_OK
+                    && sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    QFile f(file);
+    return ok && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class ChainMethods : public methodtest::SessionTest {
 protected:
@@ -1026,6 +1070,156 @@ TEST_F(ChainMethods, AShopReachesAHeadOfficeOnAnotherServer)
               QStringLiteral("0000900001:"));
     EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM AAAAADG WHERE SelfID = '0000900002'")), 0);
     hq.stop();
+}
+
+// A delivery reaches its shop once, in the unit it was made in: drafts the head office marked
+// for the shop (as 直配 marks them) arrive as the shop's receipts and do not come again once
+// posted, by the batch's copy or by the bill window; a delivery typed and posted to the shop is
+// its task once allowed (as 允许传送 allows it, the flag alone): the shop is its partner.
+TEST_F(ChainMethods, ADeliveryReachesItsShopOnceInTheUnitItWasMadeIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';")
+             .arg(store::hashPassword(QStringLiteral("hq"))));
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '%1', '')")
+                                  .arg(kSupplier)));
+    posttest::BillClient hq(login(QStringLiteral("00000"), QStringLiteral("hq")));
+    const QString warehouse = QStringLiteral("00001");
+    ASSERT_EQ(hq.sendBill(112, kSupplier, warehouse, {{kOil, 40, 8, 320}, {kFilter, 10, 3, 30}}).code, 0);
+    const auto sql = [&](const QString& text) { return hq.call(1223, {text, 0}).last().toLongLong(); };
+    // Two drafts in 箱 of 12, marked for the shop.
+    const auto markedDraft = [&](double boxes) {
+        const qint64 id = hq.saveMaster(226, 1, kShop, warehouse, boxes * 96);
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(hq.saveGoodsLine(id, 226, kShop, warehouse, {kOil, boxes, 96, boxes * 96, 0, 0, 0, 0, 12}, nullptr, 1), 0);
+        EXPECT_EQ(sql(QStringLiteral("UPDATE AAAAABG SET AllotFlag = 1, ToShopID = '%1' WHERE BillID = %2").arg(kShop).arg(id)), 0);
+        return id;
+    };
+    const qint64 byCopy = markedDraft(2), byWindow = markedDraft(1);
+    qint64 typed = 0;
+    ASSERT_EQ(hq.sendBill(226, kShop, warehouse, {{kFilter, 5, 4, 20}}, 0, &typed).code, 0);
+
+    const QStringList tables{QStringLiteral("AAAAAFT"), QStringLiteral("AAAAABY"), QStringLiteral("AAAAAEO")};
+    const auto receive = [&] {
+        const wire::Reply r = conveyAs(*shopAdmin, 1, head, QStringLiteral("00000"), QStringLiteral("hq"), tables);
+        EXPECT_EQ(r.args.last().toLongLong(), 0) << r.args.value(13).toString().toStdString() << r.message.toStdString();
+    };
+    const auto receipts = [&] {
+        return shopScalar(QStringLiteral("SELECT group_concat(x, ' ') FROM (SELECT M.BillType || '|' || M.Number || '|' || L.WareID || '|' || "
+                                         "L.Quantity || '|' || L.UnitRate || '|' || L.Price || '|' || L.SumTo AS x FROM AAAAABG M JOIN AAAAAAR L "
+                                         "ON L.BillID = M.BillID WHERE M.BillType = 224 ORDER BY M.BillID)"))
+            .toString();
+    };
+    const auto numberOf = [&](qint64 id) { return scalar(QStringLiteral("SELECT Number FROM AAAAABG WHERE BillID = ?"), {id}).toString(); };
+    const QString boxes2 = QStringLiteral("224|%1|%2|2.0|12.0|96.0|192.0").arg(numberOf(byCopy), kOil);
+    const QString boxes1 = QStringLiteral("224|%1|%2|1.0|12.0|96.0|96.0").arg(numberOf(byWindow), kOil);
+    const QString pieces = QStringLiteral("224|%1|%2|5.0|1.0|4.0|20.0").arg(numberOf(typed), kFilter);
+    ASSERT_NO_FATAL_FAILURE(receive());
+    EXPECT_EQ(receipts().toStdString(), (boxes2 + u' ' + boxes1).toStdString()) << "the typed delivery is no task until allowed";
+
+    // The drafts posted at the head office, the one by the batch's copy, the other by the bill
+    // window naming its draft; the typed delivery allowed.
+    const qint64 copy = hq.call(1021, {kAdmin, QStringLiteral("00001"), byCopy, -99, QString(), QString(), 0}).last().toLongLong();
+    ASSERT_GT(copy, 0);
+    ASSERT_EQ(hq.post(copy, 226).code, 0);
+    ASSERT_EQ(hq.deleteDraft(byCopy, 226), 0);
+    const qint64 window = hq.saveMaster(226, 3, kShop, warehouse, 96, byWindow);
+    ASSERT_GT(window, 0);
+    ASSERT_EQ(hq.saveGoodsLine(window, 226, kShop, warehouse, {kOil, 1, 96, 96, 0, 0, 0, 0, 12}), 0);
+    ASSERT_EQ(hq.post(window, 226).code, 0);
+    ASSERT_EQ(hq.deleteDraft(byWindow, 226), 0);
+    EXPECT_EQ(sql(QStringLiteral(" Update AAAAABG Set AllotFlag =1 Where BillID =%1").arg(typed)), 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const Rows tasks = withRows(*admin, call(*admin, 1320, {QString(), QStringLiteral("00001"), QString(), QString(), today, today, 0}),
+                                QStringLiteral("QueryProvider"));
+    QStringList listed;
+    for (const auto& row : tasks.rows)
+        if (row.value(QStringLiteral("BillType")).toInt() == 226)
+            listed << row.value(QStringLiteral("AllotFlag")).toString() + u'|' + row.value(QStringLiteral("ToShopName")).toString();
+    EXPECT_EQ(listed.join(u' '), QStringList(3, QStringLiteral("1|东门店")).join(u' ')) << "every delivery names the shop it goes to";
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(receive());
+        EXPECT_EQ(receipts().toStdString(), (boxes2 + u' ' + boxes1 + u' ' + pieces).toStdString()) << "round " << round;
+    }
+
+    // The shop posts its receipts: 3 箱 of 12 and 5 pieces come in, and the shop owes them.
+    ASSERT_EQ(code(call(*shopAdmin, 1035, {QString(), QStringLiteral("00001"), QDate::currentDate().year(),
+                                           QStringLiteral("%1-01-01").arg(QDate::currentDate().year()), 1, 0})),
+              0);
+    accountSet = QStringLiteral("shop");
+    posttest::BillClient shopBills(login(QStringLiteral("00000"), QString()));
+    accountSet = head;
+    store::Stmt drafts(shopSet->handle(), QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 224 AND Draft = 1 ORDER BY BillID"));
+    QList<qint64> ids;
+    while (drafts.step())
+        ids << drafts.integer(0);
+    drafts.reset();
+    ASSERT_EQ(ids.size(), 3);
+    for (qint64 id : ids) {
+        const qint64 staged = shopBills.call(1021, {kAdmin, QStringLiteral("00001"), id, -99, QString(), QString(), 0}).last().toLongLong();
+        ASSERT_GT(staged, 0);
+        const posttest::PostResult r = shopBills.post(staged, 224);
+        ASSERT_EQ(r.code, 0) << r.goods.toStdString();
+    }
+    const auto stock = [&](const QString& ware) {
+        return store::scalar(shopSet->handle(), QStringLiteral("SELECT SUM(Quantity) || '|' || SUM(SumTo) FROM AAAAAEY WHERE WareID = ?"), {ware})
+            .toString();
+    };
+    EXPECT_EQ(stock(kOil), QStringLiteral("%1|%2").arg(3 * 12.0, 0, 'f', 1).arg(2 * 96.0 + 96.0, 0, 'f', 1));
+    EXPECT_EQ(stock(kFilter), QStringLiteral("5.0|20.0"));
+    EXPECT_DOUBLE_EQ(store::scalar(shopSet->handle(), QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = ?"), {kSupplier}).toDouble(),
+                     3 * 96.0 + 20);
+}
+
+// A shop's package read at the head office replaces that shop's bills in transit only: a
+// package naming another shop than the one it is read for, or several, is refused whole.
+TEST_F(ChainMethods, AShopsPackageReplacesOnlyItsOwnBillsInTransit)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    ASSERT_TRUE(shopSet->exec(QStringLiteral(
+        "INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID) VALUES (221, 0, 'QH-5', '2026-12-10', '00001', '0000400001');"
+        "INSERT INTO AAAAAAX (BillID, BillType, WareID, Quantity, Price, SumTo, UnitRate) VALUES "
+        "((SELECT MAX(BillID) FROM AAAAABJ), 221, '0000100001', 5, 5, 25, 1);")));
+    inTransit(91, 112, kShop2, {{kOil, 1}});
+    inTransit(92, 112, kShop, {{kOil, 2}});
+    const QStringList bills{QStringLiteral("AAAAABM"), QStringLiteral("AAAAABF"), QStringLiteral("AAAACCZ")};
+    const wire::Reply sent = named(*shopAdmin, QStringLiteral("SrvExportShopPackage"),
+                                   {QString(), QStringLiteral("00001"), 3, bills, kShop, QString(), false, QStringLiteral("m"),
+                                    QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, QVariant(), QString(), 0});
+    ASSERT_EQ(sent.args.last().toInt(), 0) << sent.message.toStdString();
+    const QByteArray package = sent.args.value(11).toByteArray();
+    const auto importAs = [&](const QByteArray& bytes, const QString& shop) {
+        return named(*admin, QStringLiteral("SrvImportShopPackage"),
+                     {QString(), QStringLiteral("00001"), 4, bytes, bills, false, shop, QString(), QStringLiteral("m"), QString(), 0});
+    };
+    struct Forged {
+        const char* name;
+        QString sql, readFor, failed;
+    } forged[] = {
+        {"a second shop's bill beside the shop's",
+         QStringLiteral("INSERT INTO AAAAABM (BillID, BillType, Number, ShopID) VALUES (91, 112, 'X', '%1')").arg(kShop2), QString(),
+         QStringLiteral("AAAAABM")},
+        {"a line of another shop", QStringLiteral("UPDATE AAAAABF SET ShopID = '%1'").arg(kShop2), QString(), QStringLiteral("AAAAABF")},
+        {"every row another shop's than the one read for",
+         QStringLiteral("UPDATE AAAAABM SET ShopID = '%1'; UPDATE AAAAABF SET ShopID = '%1'").arg(kShop2), kShop, QStringLiteral("AAAAABM")},
+    };
+    for (const Forged& f : forged) {
+        const QByteArray bytes = changedPackage(package, f.sql);
+        ASSERT_FALSE(bytes.isEmpty()) << f.name;
+        const QStringList before = wholeSet(*db);
+        const wire::Reply r = importAs(bytes, f.readFor);
+        EXPECT_EQ(r.args.last().toLongLong(), -1) << f.name;
+        EXPECT_EQ(r.args.value(9).toString(), f.failed) << f.name;
+        EXPECT_EQ(wholeSet(*db), before) << f.name << ": nothing is stored";
+    }
+    const wire::Reply read = importAs(package, kShop);
+    ASSERT_EQ(read.args.last().toLongLong(), 0) << read.args.value(9).toString().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(x, ' ') FROM (SELECT ShopID || ':' || Number AS x FROM AAAAABM ORDER BY ShopID, Number)"))
+                  .toString(),
+              QStringLiteral("%1:QH-5 %2:MD-91").arg(kShop, kShop2));
 }
 
 } // namespace
