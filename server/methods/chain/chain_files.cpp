@@ -626,16 +626,27 @@ bool noteReceived(store::Db& db, const QString& table, const QString& rows, cons
                binds, error);
 }
 
+// The package's rows of one table hold only numbers a bill would take: false, with why, when not.
+// It reads the package alone.
+bool checkTable(store::Db& db, const TableRule& rule, QString* error)
+{
+    const QString table = QLatin1String(rule.table);
+    const QStringList balances = QString::fromLatin1(rule.balances).split(u',', Qt::SkipEmptyParts);
+    if (const QString bad = badNumberIn(db, table, columnsIn(db, QStringLiteral("pkg"), table), balances); !bad.isEmpty()) {
+        *error = QStringLiteral("%1 holds a number out of range").arg(bad);
+        return false;
+    }
+    return true;
+}
+
 // One table of the package into the account set, without a transaction of its own.
 bool readTable(store::Db& db, const TableRule& rule, const PackageSpec& spec, QString* error)
 {
     const QString table = QLatin1String(rule.table);
     const QStringList inPackage = columnsIn(db, QStringLiteral("pkg"), table);
     const QStringList balances = QString::fromLatin1(rule.balances).split(u',', Qt::SkipEmptyParts);
-    if (const QString bad = badNumberIn(db, table, inPackage, balances); !bad.isEmpty()) {
-        *error = QStringLiteral("%1 holds a number out of range").arg(bad);
+    if (!checkTable(db, rule, error))
         return false;
-    }
     QStringList conds;
     if (const QString w = rowsFor(rule, spec, spec.filter || spec.franchise, QStringLiteral("pkg")); !w.isEmpty())
         conds << w;
@@ -797,12 +808,14 @@ bool oneShopIn(store::Db& db, const QStringList& tables, const QString& named, Q
     return true;
 }
 
-// A live receive at a shop, read table by table in one transaction that any failure undoes:
-// the package's tables, then the head office's deliveries for the shop.
+// A live receive at a shop: the package's tables, then the head office's deliveries for the
+// shop, read in one transaction at the end that any failure undoes. Until then the receive holds
+// no lock of the set: its steps check the package's tables, which it alone reads, so the set's
+// other writers never wait on a receive whose dialog is still open.
 class LiveRead {
 public:
-    // Opens the set with the package attached and begins: 0, -3 not a package, -1 a table
-    // asked for that the package does not hold (in `failed`).
+    // Opens the set with the package attached: 0, -3 not a package, -1 a table asked for that
+    // the package does not hold, or bills in transit of another shop (in `failed`).
     int begin(const QString& setPath, const PackageSpec& spec, const QString& file, QString* failed)
     {
         m_spec = spec;
@@ -814,52 +827,54 @@ public:
             m_db.reset();
             return -1;
         }
-        m_tx = std::make_unique<store::Transaction>(*m_db);
-        if (!m_tx->active())
-            throw MethodError("the account set is busy");
         return 0;
     }
     const QStringList& tables() const { return m_spec.tables; }
-    // Reads table `i`; false (and everything undone) with the table in `failed`.
+    // Checks table `i`; false (and the receive over) with the table in `failed`.
     bool step(int i, QString* failed, const QString& peer)
     {
         QString error;
         const QString t = m_spec.tables.value(i);
-        if (m_tx && m_tx->active() && readTable(*m_db, *ruleOf(t), m_spec, &error))
+        if (m_db && checkTable(*m_db, *ruleOf(t), &error))
             return true;
         logLine(QStringLiteral("%1: the receive stopped at %2: %3").arg(peer, t, error));
         *failed = t;
-        m_tx.reset();
+        m_db.reset();
         return false;
     }
-    // What follows the tables at a shop, and the commit: 0, or -1 with the step in `failed`.
+    // Every table, what follows them at a shop, and the commit: 0, or -1 with the table or step
+    // in `failed` and nothing kept.
     int end(QString* failed, const QString& peer)
     {
-        QString error;
-        if (!m_tx || !m_tx->active())
+        if (!m_db)
             return -1;
+        QString error;
+        store::Transaction tx(*m_db);
+        if (!tx.active())
+            throw MethodError("the account set is busy");
+        for (const QString& t : m_spec.tables)
+            if (!readTable(*m_db, *ruleOf(t), m_spec, &error)) {
+                logLine(QStringLiteral("%1: the receive stopped at %2: %3").arg(peer, t, error));
+                *failed = t;
+                return -1;
+            }
         if (m_spec.kind == 2) {
             if (!finishShopRead(*m_db, false) || !setShopParam(*m_db, m_spec.shop, &error)) {
                 *failed = QStringLiteral("ShopID");
-                m_tx.reset();
                 return -1;
             }
             if (!chain::takeDeliveries(*m_db, m_spec.user, m_spec.company, m_spec.shop, &error)) {
                 logLine(QStringLiteral("%1: the deliveries were not taken: %2").arg(peer, error));
                 *failed = QStringLiteral("AAAAABM");
-                m_tx.reset();
                 return -1;
             }
         }
-        const bool ok = m_tx->commit(&error);
-        m_tx.reset();
-        return ok ? 0 : -1;
+        return tx.commit(&error) ? 0 : -1;
     }
 
 private:
     PackageSpec m_spec;
     std::unique_ptr<store::Db> m_db;
-    std::unique_ptr<store::Transaction> m_tx; // after the connection: it goes first
 };
 
 // Reads the package `file` into the account set at `setPath`: 0 all read; -1 a table the package
@@ -871,10 +886,7 @@ int readPackage(const QString& setPath, const PackageSpec& spec, const QString& 
 {
     if (spec.live) {
         LiveRead read;
-        int r = read.begin(setPath, spec, file, failed);
-        for (int i = 0; r == 0 && i < read.tables().size(); ++i)
-            if (!read.step(i, failed, peer))
-                r = -1;
+        const int r = read.begin(setPath, spec, file, failed);
         return r == 0 ? read.end(failed, peer) : r;
     }
     QString error;
@@ -1342,8 +1354,8 @@ int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, cons
 }
 
 // A receive of kind 1 read one step at a time, so that the dialog can show its progress: the
-// package fetched, then each table in one transaction held by the session until the last step
-// commits it; leaving the account set (or the connection) undoes it.
+// package fetched, each table checked by a step, and all of it read by the end in one
+// transaction; leaving the account set (or the connection) drops it.
 struct StepwiseReceive {
     QTemporaryDir dir;
     LiveRead read;
@@ -1494,10 +1506,11 @@ void shopReceiveBegin(Call& c)
 }
 
 // (SrvShopReceiveStep) user, company, var failed table, var result: the next table of this
-// session's receive read: the number of steps left, or -1 (the table in failed) when it was not
-// read and the receive undone, or when no receive waits.
-// (SrvShopReceiveEnd) user, company, var failed table, var result: the deliveries and the
-// shop's partner after the last step, and the commit: 0, or -1 with the step, nothing kept.
+// session's receive checked: the number of steps left, or -1 (the table in failed) when it cannot
+// be read and the receive is dropped, or when no receive waits.
+// (SrvShopReceiveEnd) user, company, var failed table, var result: after the last step, every
+// table, the deliveries and the shop's partner read in one transaction: 0, or -1 with the table
+// or step, nothing kept.
 void shopReceiveNext(Call& c, bool end)
 {
     md::requireExactArgs(c, 4, end ? "SrvShopReceiveEnd" : "SrvShopReceiveStep");

@@ -8,6 +8,7 @@
 #include "server/posting/tests/BillClient.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -704,8 +705,8 @@ TEST_F(ChainMethods, AShopSendsItsRepairOrdersWithAllTheirRows)
 }
 
 // The dialog's receive by steps: the package fetched and the tables listed, each table one call,
-// the end the commit; all of it one transaction, undone by a failed step, by a session that
-// leaves it unfinished, and kept only by the end.
+// the end the commit; all of it one transaction, dropped by a failed step or by a session that
+// leaves it unfinished, kept only by the end, and holding up no other writer of the shop.
 TEST_F(ChainMethods, AReceiveByStepsIsOneTransaction)
 {
     ASSERT_NO_FATAL_FAILURE(openShopSet());
@@ -741,11 +742,23 @@ TEST_F(ChainMethods, AReceiveByStepsIsOneTransaction)
     EXPECT_TRUE(steps.contains(QStringLiteral("AAAAABM")));
     EXPECT_EQ(next(*shopAdmin, "SrvShopReceiveEnd"), -1) << "not before the last step";
     ASSERT_EQ(begin(*shopAdmin, {QStringLiteral("AAAAAFT")}).args.last().toLongLong(), 0);
-    for (int left = int(steps.size()) - 1; left >= 0; --left)
+    ASSERT_EQ(next(*shopAdmin, "SrvShopReceiveStep"), steps.size() - 1);
+    // While the dialog is open the shop's other writers do not wait on it: a draft saved meanwhile
+    // is stored at once (a held write lock made it wait out the busy timeout and fail), and kept.
+    accountSet = QStringLiteral("shop");
+    posttest::BillClient clerk(login(QStringLiteral("00000"), QString()));
+    accountSet = head;
+    QElapsedTimer waited;
+    waited.start();
+    qint64 draft = -1;
+    EXPECT_NO_THROW(draft = clerk.saveMaster(112, 1, QString(), QString(), 0));
+    EXPECT_GT(draft, 0) << "after " << waited.elapsed() << " ms";
+    for (int left = int(steps.size()) - 2; left >= 0; --left)
         ASSERT_EQ(next(*shopAdmin, "SrvShopReceiveStep"), left);
     EXPECT_EQ(goods(), 0) << "nothing is kept before the end";
     ASSERT_EQ(next(*shopAdmin, "SrvShopReceiveEnd"), 0);
     EXPECT_EQ(goods(), 2);
+    EXPECT_EQ(shopScalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillID = %1").arg(draft)).toInt(), 1);
     EXPECT_EQ(shopScalar(QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'ShopID'")).toString(), kShop);
 
     // A delivery naming goods the shop does not receive with it fails the end: nothing is kept.
