@@ -442,18 +442,20 @@ bool billIdMarks(const QString& list, store::Sql* marks)
     return true;
 }
 
-// The goods lines of a bill wherever it lives, quantities in base units as entered (posted
-// lines keep the sign of the stock direction, drafts and orders their own): BillID, BillDetailID,
-// BillType, WareID, StockID, Quantity, ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
-#define YCB_LINE_COLS "BillID, BillDetailID, WareID, StockID, Quantity, ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
+// The goods lines of a bill wherever it lives, quantities in base units (a line keeps its own
+// unit's quantity with the unit's rate; posted lines keep the sign of the stock direction,
+// drafts and orders their own): BillID, BillDetailID, BillType, WareID, StockID, Quantity,
+// ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
+#define YCB_LINE_COLS "BillID, BillDetailID, WareID, StockID, Quantity * (CASE WHEN UnitRate > 0 THEN UnitRate ELSE 1 END) AS Quantity, " \
+                      "ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
 const QString kBillGoodsLines = QStringLiteral(
     "SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
     "l.TaxAtion, l.TaxSumTo, 1 AS Posted FROM (SELECT " YCB_LINE_COLS " FROM AAAAABB UNION ALL SELECT " YCB_LINE_COLS
     " FROM AAAAAAP UNION ALL SELECT " YCB_LINE_COLS " FROM AAAAAAT) l "
     "JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft = 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, "
+    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END), l.ReferQuantity, l.DiscountSumTo, "
     "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo, "
+    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END), l.ReferQuantity, l.DiscountSumTo, "
     "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL");
 #undef YCB_LINE_COLS
 

@@ -159,6 +159,23 @@ TEST_F(RepairPartsMethods, TheIssueListGivesItsFirstRowsWithTheCountOfTheWhole)
     expectFirstRowsOfWhole(*admin, 10118, rpIssued(), kRpAdmin, kRpCompany);
 }
 
+// A part issued in a unit of its own counts in the goods' base unit: 1 箱 of 12 filters is 12.
+TEST_F(RepairPartsMethods, TheIssueStatisticsCountAPartIssuedInCasesInBaseUnits)
+{
+    const qint64 third = order(251, "RP-3", other, 1);
+    repairseed::addLine(*db, 4, third, {{QStringLiteral("WareID"), filter}, {QStringLiteral("Quantity"), 1.0}, {QStringLiteral("UnitNo"), 1},
+                                        {QStringLiteral("UnitRate"), 12.0}, {QStringLiteral("DiscountSumTo"), 600.0},
+                                        {QStringLiteral("CostSumTo"), 360.0}, {QStringLiteral("Date"), rpDay(1)}});
+    QVariantList byGoods = rpIssued();
+    byGoods.removeLast();
+    byGoods.prepend(1);
+    byGoods[3] = int(other);
+    const wire::Packet goods = run(10119, byGoods);
+    const QStringList codes = column(goods, "StatType");
+    ASSERT_TRUE(codes.contains(QStringLiteral("P001")));
+    EXPECT_DOUBLE_EQ(number(goods, int(codes.indexOf(QStringLiteral("P001"))), "StatCount"), 12.0);
+}
+
 TEST_F(RepairPartsMethods, TheIssueStatisticsSumByModelOrGoodsWithTheirProfit)
 {
     QVariantList byModel = rpIssued();

@@ -45,7 +45,12 @@ protected:
         // Bought in both units; sold 6 箱, 1 箱 back, 2 箱 distributed and 1 个 sold.
         for (const Posted& p : kPosted) {
             SCOPED_TRACE(p.type);
-            ASSERT_EQ(client->sendBill(p.type, p.type == 112 ? md.supplier : md.customer, md.warehouse, {line(p)}).code, 0);
+            qint64 id = 0;
+            ASSERT_EQ(client->sendBill(p.type, p.type == 112 ? md.supplier : md.customer, md.warehouse, {line(p)}, 0, &id).code, 0);
+            if (p.type != 112)
+                salesBills << QString::number(id);
+            if (p.type == 115)
+                invoiced << id;
         }
     }
 
@@ -115,6 +120,8 @@ protected:
     };
     posttest::MasterData md;
     QString goods;
+    QStringList salesBills;
+    QList<qint64> invoiced; // the sales bills ticked for an invoice
     std::unique_ptr<BillClient> client;
 };
 
@@ -127,6 +134,8 @@ TEST_P(UnitReports, StatisticsSumTheLinesInBaseUnits)
     const auto [boughtQty, boughtAmount] = expected(buys);
     ASSERT_DOUBLE_EQ(soldQty, 85);
     const double stock = boughtQty - soldQty;
+    for (qint64 bill : invoiced)
+        ASSERT_EQ(call(*admin, 1302, {posttest::kAdmin, QString(), 77, double(bill), 0}).args.last().toLongLong(), 0);
     const struct {
         const char* name;
         Rows rows;
@@ -151,6 +160,16 @@ TEST_P(UnitReports, StatisticsSumTheLinesInBaseUnits)
          "SelfID", u("000"), "Quantity", soldQty, "SumTo", soldAmount},
         {"areas", runNamed("SrvAreaSaleStat", area(), QStringLiteral("QueryProvider")), "LongName", u("客户甲"), "Quantity", soldQty, "SumTo",
          soldAmount},
+        {"quantity ranking", run(30013, {posttest::kAdmin, QString(), 1, u("P"), u("00000"), QString(), QString(), QString(), today(), today(),
+                                         QString(), QString(), 0, 0, 0}),
+         "SelfID", goods, "Quantity", soldQty, "SumTo", soldAmount},
+        {"sales discounts", run(1155, {posttest::kAdmin, QString(), 1, today(), today(), u("SalesDiscount"), QString(), QString(), QString(),
+                                       QString(), 1, 0}),
+         "LongName", u("商品1"), "Quantity", soldQty, "SumTo", soldAmount},
+        {"ticked for an invoice", run(1303, {posttest::kAdmin, QString(), 77, 0}), "SelfID", goods, "Quantity", expected({115}).first,
+         "DiscountSumTo", expected({115}).second},
+        {"chosen bills", run(30034, {posttest::kAdmin, posttest::kCompany, 1, u("C"), salesBills.join(QLatin1Char(',')), 0}), "SelfID", goods,
+         "Quantity", soldQty, "Price", soldAmount / soldQty},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +202,55 @@ TEST_P(UnitReports, ReconciliationShowsEachLineInItsOwnUnit)
     seen.sort();
     want.sort();
     EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), want.join(QStringLiteral("; ")).toStdString());
+}
+
+// The request analysis shows a request line as it was asked, in its unit, and tells what is on the
+// way and in stock in that unit too: 2 箱 asked, 24 个 ordered from the supplier (2 箱), 59 个 in
+// stock (59 / 12 箱).
+TEST_P(UnitReports, RequestAnalysisTellsTheOtherQuantitiesInTheLinesUnit)
+{
+    const auto storeOrder = [&](int type, const QString& partner, const Posted& p) {
+        // Stored as the order window stores it: master, lines, the end of the store.
+        QVariantList m = client->masterArgs(type, 0, partner, md.warehouse, p.qty * p.price);
+        m[14] = u("0");
+        m[46] = 1;
+        const qint64 id = call(*admin, 1006, m).args.last().toLongLong();
+        ASSERT_GT(id, 0);
+        QVariantList l = client->goodsLineArgs(id, type, partner, md.warehouse, line(p), 7);
+        l[14] = 1.0;
+        l[15] = p.price;
+        l[70] = QVariant();
+        l[71] = QVariant();
+        const wire::Reply saved = call(*admin, 1007, l);
+        EXPECT_EQ(saved.args.last().toLongLong(), 0) << saved.error.toStdString();
+        EXPECT_EQ(call(*admin, 30571, {QString(), posttest::kCompany, id, 1, 0}).args.last().toLongLong(), 0);
+    };
+    storeOrder(221, md.customer, {221, 2, true, 24});
+    storeOrder(111, md.supplier, {111, 24, false, 11});
+    const Rows r = withRows(*admin,
+                            call(*admin, 1315, {QString(), posttest::kCompany, 0, QString(), today(), today(), QString(), QString(), QString(),
+                                                QString(), 0}),
+                            QStringLiteral("QueryProvider"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 1);
+    const double stock = expected({112}).first - expected({115, 116, 121}).first;
+    const QVariantMap& row = r.rows[0];
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Quantity")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("OnRoadQuantity")).toDouble(), 24 / kCase);
+    EXPECT_NEAR(row.value(QStringLiteral("StockQuantity")).toDouble(), stock / kCase, 1e-9);
+}
+
+// A franchise shop's stock counts the deliveries in base units: 2 箱 delivered are 24 个.
+TEST_P(UnitReports, FranchiseStockCountsDeliveriesInBaseUnits)
+{
+    const Posted delivery{226, 2, true, 24};
+    ASSERT_EQ(client->sendBill(226, md.customer, md.warehouse, {line(delivery)}).code, 0);
+    const Rows r = run(1325, {posttest::kAdmin, posttest::kCompany, 1, md.customer, today(), today(), 0});
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QVariantMap row = rowWhere(r, "SelfID", goods);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("AQuantity")).toDouble(), delivery.qty * kCase);
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("ASumTo")).toDouble(), delivery.qty * delivery.price);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondUnit, UnitReports, ::testing::Bool());
