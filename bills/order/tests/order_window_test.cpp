@@ -210,6 +210,35 @@ TEST_F(OrderWindowTest, HeaderFollowsTheBillType)
     EXPECT_EQ(later->Edit_ToDate->text(), DateToText(ParseDateText(later->edtBillDate->text()).addDays(3)));
 }
 
+// With 价格跟踪 ticked by hand (the set leaves it unticked as the order opens) a new line takes the
+// customer's last price of the goods; unticked, the line keeps the price its goods give it.
+TEST_F(OrderWindowTest, TickedPriceTrackingTakesTheCustomersLastPrice)
+{
+    const QString unit = one(QStringLiteral("SELECT IFNULL(UnitID, '') FROM AAAAAFT WHERE SelfID = '%1'").arg(goods[0])).toString();
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO SRV_PriceTrack(WareID, ClientID, UnitID, Side, Price) VALUES('%1', '%2', '%3', 2, 7.25)")
+                             .arg(goods[0], customer, unit)));
+    QString untracked;
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        TfrmBillOrderForm* f = openOrder(114);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->cbxPricePursue->isChecked());
+        pick(f->Client_Edit, QStringLiteral("C01"));
+        f->cbxPricePursue->setChecked(ticked);
+        TStringExGrid* g = f->MainGrid;
+        g->SetRow(1);
+        g->SetColByColIndex(ordcol::Code);
+        g->SetGridCell(ordcol::Code, 1, goodsCode(0));
+        int key = Qt::Key_Return;
+        f->MainGridKeyDown(key, Qt::NoModifier);
+        if (!ticked)
+            untracked = f->Cell(ordcol::Price, 1);
+        else
+            EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Price, 1)), 7.25);
+    }
+    EXPECT_NE(ParseFloat(untracked), 7.25);
+}
+
 TEST_F(OrderWindowTest, SalesOrderIsStoredWithoutMovingStockAndOpensAgainAsStored)
 {
     const QString before = books();
