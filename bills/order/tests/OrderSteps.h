@@ -46,7 +46,8 @@ inline void typeCell(TfrmBillOrderForm& f, int row, int col, const QString& text
 
 // The goods code typed and Enter (the picker takes the one goods of that code), then the
 // quantity and the price.
-inline void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const QString& qty, const QString& price)
+// The goods code entered into a line's code cell and taken with Enter.
+inline void codeIntoRow(TfrmBillOrderForm& f, int row, const QString& code)
 {
     TStringExGrid* g = f.MainGrid;
     g->SetRow(row);
@@ -54,6 +55,11 @@ inline void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const Q
     g->SetGridCell(ordcol::Code, row, code);
     int key = Qt::Key_Return;
     f.MainGridKeyDown(key, Qt::NoModifier);
+}
+
+inline void orderRow(TfrmBillOrderForm& f, int row, const QString& code, const QString& qty, const QString& price)
+{
+    codeIntoRow(f, row, code);
     typeCell(f, row, ordcol::Qty, qty);
     typeCell(f, row, ordcol::Price, price);
 }

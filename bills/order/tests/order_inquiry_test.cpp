@@ -3,6 +3,7 @@
 // template and deleted, each step answered as a user answers it.
 #include "bills/order/OrderBills.h"
 #include "bills/order/uBill_OrderForm.h"
+#include "bills/order/tests/OrderSteps.h"
 #include "bills/order/uQueryOrderSee.h"
 #include "bills/trade/tests/TradeFixture.h"
 #include "forms/DateRangeDialog.h"
@@ -64,13 +65,8 @@ protected:
         if (!partner.isEmpty())
             pick(f->Client_Edit, partner);
         f->Edit_ToDate->setText(deliver);
-        TStringExGrid* g = f->MainGrid;
-        g->SetRow(1);
-        g->SetColByColIndex(ordcol::Code);
-        g->SetGridCell(ordcol::Code, 1, goodsCode(0));
-        int key = Qt::Key_Return;
-        f->MainGridKeyDown(key, Qt::NoModifier);
-        g->SetGridCell(ordcol::Qty, 1, QString::number(qty));
+        ordersteps::codeIntoRow(*f, 1, goodsCode(0));
+        f->MainGrid->SetGridCell(ordcol::Qty, 1, QString::number(qty));
         ScopedMessageAnswers none;
         (asTemplate ? f->tbDraft : f->tbSave)->trigger();
         ASSERT_EQ(none.texts(), asTemplate ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList()) << none.texts().join(u'|').toStdString();

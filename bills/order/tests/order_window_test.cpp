@@ -225,12 +225,7 @@ TEST_F(OrderWindowTest, TickedPriceTrackingTakesTheCustomersLastPrice)
         EXPECT_FALSE(f->cbxPricePursue->isChecked());
         pick(f->Client_Edit, QStringLiteral("C01"));
         f->cbxPricePursue->setChecked(ticked);
-        TStringExGrid* g = f->MainGrid;
-        g->SetRow(1);
-        g->SetColByColIndex(ordcol::Code);
-        g->SetGridCell(ordcol::Code, 1, goodsCode(0));
-        int key = Qt::Key_Return;
-        f->MainGridKeyDown(key, Qt::NoModifier);
+        ordersteps::codeIntoRow(*f, 1, goodsCode(0));
         if (!ticked)
             untracked = f->Cell(ordcol::Price, 1);
         else
