@@ -58,7 +58,6 @@ void draftPriceEdit(Call& c)
     bills += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
     if (const QString partner = salesStatCond(c.text(5)); !partner.isEmpty())
         bills += store::Sql(QStringLiteral(" AND M.ClientID = ?"), partner);
-    const QString rate = QStringLiteral("(CASE WHEN IFNULL(L.UnitRate, 0) = 0 THEN 1.0 ELSE L.UnitRate END)");
     if (read) {
         const store::Sql w = QStringLiteral("L.BillID IN (") + bills + QStringLiteral(") AND IFNULL(L.WareID, '') <> ''") +
                              salestatsmore::salesStatPrefix("L.WareID", c.text(6));
@@ -66,13 +65,13 @@ void draftPriceEdit(Call& c)
             QStringLiteral("SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, IFNULL(G.Standard, '') AS Standard, "
                            "IFNULL(G.WareType, '') AS WareType, COALESCE((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID "
                            "AND U.UnitID = L.UnitID AND IFNULL(L.UnitID, '') <> '' LIMIT 1), IFNULL(G.UnitName0, '')) AS UnitName, "
-                           "SUM(ABS(IFNULL(L.Quantity, 0)) / %2) AS Quantity, "
-                           "CASE WHEN SUM(ABS(IFNULL(L.Quantity, 0))) = 0 THEN MAX(IFNULL(L.Price, 0) * %2) "
-                           "ELSE SUM(ABS(IFNULL(L.SumTo, 0))) / SUM(ABS(IFNULL(L.Quantity, 0)) / %2) END AS Price, "
+                           "SUM(ABS(IFNULL(L.Quantity, 0))) AS Quantity, "
+                           "CASE WHEN SUM(ABS(IFNULL(L.Quantity, 0))) = 0 THEN MAX(IFNULL(L.Price, 0)) "
+                           "ELSE SUM(ABS(IFNULL(L.SumTo, 0))) / SUM(ABS(IFNULL(L.Quantity, 0))) END AS Price, "
                            "SUM(ABS(IFNULL(L.SumTo, 0))) AS SumTo, L.WareID AS SelfID, IFNULL(G.IndexID, 0) AS IndexID, "
-                           "IFNULL(L.UnitID, '') AS UnitID FROM %1 L LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE %3 "
+                           "IFNULL(L.UnitID, '') AS UnitID FROM %1 L LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID WHERE %2 "
                            "GROUP BY L.WareID, IFNULL(L.UnitID, '') ORDER BY G.CodeName, L.WareID, UnitID"),
-            QLatin1String(b.lines), rate, w);
+            QLatin1String(b.lines), w);
         md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
         return c.setResult(0);
     }
@@ -81,7 +80,7 @@ void draftPriceEdit(Call& c)
     const double price = c.arg(9).toDouble(&ok);
     if (ware.isEmpty() || !ok || !std::isfinite(price) || price < 0 || price > kMaxPrice)
         return c.refuse(-1, QStringLiteral("the price must be a number from 0 up"));
-    // The typed price is per the line's unit; the base price follows from its rate.
+    // The typed price is per the line's unit, as the line's quantity and price are.
     const QString unit = c.text(7).trimmed();
     const store::Sql lines = QStringLiteral("L.BillID IN (") + bills + store::Sql(QStringLiteral(") AND L.WareID = ? AND IFNULL(L.UnitID, '') = ?"), ware, unit);
     const store::Sql target = QStringLiteral("BillID IN (") + bills + store::Sql(QStringLiteral(") AND WareID = ? AND IFNULL(UnitID, '') = ?"), ware, unit);
@@ -99,12 +98,11 @@ void draftPriceEdit(Call& c)
     }
     // ?1 is the price; the plain marks after it take 2, 3, ... in order.
     const QString update =
-        QStringLiteral("UPDATE %1 SET UnitPrice = ?1, Price = ?1 / %2, SumTo = IFNULL(Quantity, 0) * ?1 / %2, "
-                       "UnitDiscountPrice = ?1 * %3, DiscountPrice = ?1 * %3 / %2, DiscountSumTo = IFNULL(Quantity, 0) * ?1 * %3 / %2, "
-                       "UnitTaxPrice = ?1 * %3 * %4, TaxPrice = ?1 * %3 * %4 / %2, TaxSumTo = IFNULL(Quantity, 0) * ?1 * %3 * %4 / %2, "
-                       "TaxAtion = IFNULL(Quantity, 0) * ?1 * %3 * (%4 - 1.0) / %2 WHERE %5")
-            .arg(QLatin1String(b.lines), QString(rate).remove(QStringLiteral("L.")), QString(disc).remove(QStringLiteral("L.")),
-                 QString(tax).remove(QStringLiteral("L.")),
+        QStringLiteral("UPDATE %1 SET UnitPrice = ?1, Price = ?1, SumTo = IFNULL(Quantity, 0) * ?1, "
+                       "UnitDiscountPrice = ?1 * %2, DiscountPrice = ?1 * %2, DiscountSumTo = IFNULL(Quantity, 0) * ?1 * %2, "
+                       "UnitTaxPrice = ?1 * %2 * %3, TaxPrice = ?1 * %2 * %3, TaxSumTo = IFNULL(Quantity, 0) * ?1 * %2 * %3, "
+                       "TaxAtion = IFNULL(Quantity, 0) * ?1 * %2 * (%3 - 1.0) WHERE %4")
+            .arg(QLatin1String(b.lines), QString(disc).remove(QStringLiteral("L.")), QString(tax).remove(QStringLiteral("L.")),
                  target.text());
     if (!md::runQuiet(db.handle(), update, QVariantList{price} + target.values()))
         throw MethodError("the prices cannot be written");

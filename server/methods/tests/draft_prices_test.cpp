@@ -81,6 +81,34 @@ TEST_F(DraftPrices, DraftLinesReadAndRepricedWithTheirTotals)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAABJ WHERE BillID = ?"), {order}).toDouble(), 52.0);
 }
 
+// A line in a unit of its own (2 箱 of 12 at 130) is read and repriced in that unit: its quantity
+// and price are the 箱's, as the line holds them.
+TEST_F(DraftPrices, ALineInCasesIsReadAndRepricedInItsUnit)
+{
+    const qint64 id = client->saveMaster(115, 1, md.customer, md.warehouse, 260);
+    GoodsLine cases{md.goods[1], 2, 130, 260};
+    cases.unitRate = 12;
+    cases.unitNo = 1;
+    QVariantList line = client->goodsLineArgs(id, 115, md.customer, md.warehouse, cases, 1);
+    line[40] = QStringLiteral("U2");
+    ASSERT_GE(client->call(1007, line).value(71).toLongLong(), 0);
+    const Rows r = withRows(*admin, call(*admin, 30039, args("RD")), QStringLiteral("QueryProvider"));
+    QVariantMap row;
+    for (const QVariantMap& m : r.rows)
+        if (m.value("SelfID").toString() == md.goods[1] && m.value("UnitID").toString() == QStringLiteral("U2"))
+            row = m;
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_DOUBLE_EQ(row.value("Quantity").toDouble(), cases.qty);
+    EXPECT_DOUBLE_EQ(row.value("Price").toDouble(), cases.price);
+    QVariantList reprice = args("UD", md.goods[1], 115, 140.0);
+    reprice[7] = QStringLiteral("U2");
+    EXPECT_EQ(code(call(*admin, 30039, reprice)), 1);
+    EXPECT_DOUBLE_EQ(lineSum("AAAAAAR", id, md.goods[1], "Price"), 140.0);
+    EXPECT_DOUBLE_EQ(lineSum("AAAAAAR", id, md.goods[1]), cases.qty * 140);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillID = ?"), {id}).toDouble(), cases.qty * 140);
+    EXPECT_DOUBLE_EQ(lineSum("AAAAAAR", drafts[0], md.goods[1]), 4.0) << "the line in the base unit keeps its price";
+}
+
 TEST_F(DraftPrices, RefusedRequestsChangeNothing)
 {
     struct Bad {
