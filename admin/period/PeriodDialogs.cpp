@@ -506,8 +506,10 @@ TfrmEditSystemAverageRebuild::TfrmEditSystemAverageRebuild(QWidget* parent) : QD
     Cancel_Button = periodui::button(this, "Cancel_Button", QStringLiteral("退出(&X)"));
     auto* group = new QGroupBox(QStringLiteral("提示：使用系统重算时请注意"), this);
     auto* memo = periodui::notes(group, {QStringLiteral("系统重算是非常重要的操作，请用户根据需要选择结算选项："), QString(),
-                               QStringLiteral("  1 所有会计科目将重新计算！"), QStringLiteral("  2 所有单位的往来账将重新计算！"),
-                               QStringLiteral("  3 所有库存信息将重新计算！"), QStringLiteral("  4 在做系统重算前，请先做数据备份！"),
+                               QStringLiteral("  1 所有会计科目的余额将按账簿明细重新汇总！"),
+                               QStringLiteral("  2 所有单位的往来账余额将按往来明细重新汇总！"),
+                               QStringLiteral("  3 所有库存的数量和金额将按库存明细重新汇总，单据过账时的成本不重新计算！"),
+                               QStringLiteral("  4 在做系统重算前，请先做数据备份！"),
                                QStringLiteral("  5 在系统重算期请不要使用机器和账套，不要按动键盘！")});
     memo->installEventFilter(new periodui::FocusTo(this, Ok_Button));
     (new QVBoxLayout(group))->addWidget(memo);

@@ -253,13 +253,17 @@ void TfrmQueryRetailAfterMergeInvoice::tbCommitClick()
     WriteWorkLog(QueryTitle, QStringLiteral("零售结存"), GetUserName() + QStringLiteral("零售结存"));
     const ycb::retailsettle::SettleOutcome out =
         ycb::retailsettle::SrvRetailSettlement(company, StartDateText, EndDateText, o, CheckRight(590, 1, false));
-    if (out.code != 0) {
-        ycb::bills::ShowPostError(out.code, out.goods, out.partner, out.warehouse, out.account);
-        return;
-    }
     const bool numbered = !SysOption(13)
                           || (GetSysParam(QStringLiteral("BillNumberNewBill"), QStringLiteral("0")).toInt() == 1
                               && GetSysParam(QStringLiteral("BillNumberEffect"), QStringLiteral("0")).toInt() == 2);
+    if (out.code != 0) {
+        // The server's message names the retail bills left open; the others are settled and
+        // take their numbers all the same.
+        ycb::bills::ShowPostError(out.code, out.goods, out.partner, out.warehouse, out.account);
+        if (!numbered)
+            NumberSettledBills();
+        return;
+    }
     if (numbered || NumberSettledBills())
         inform(QStringLiteral("结存成功，请到草稿或者经营历程中查看！"));
 }

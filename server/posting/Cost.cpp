@@ -150,15 +150,22 @@ std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, d
     return {t};
 }
 
-double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const Decimals& dec)
+double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double q, const Decimals& dec)
 {
     if (sourceDetailId <= 0)
         return 0;
-    store::Stmt& q = cachedStmt(h, QStringLiteral("SELECT CostSumTo, Quantity FROM AAAAABB WHERE BillDetailID = ?"));
-    q.bind(1, sourceDetailId);
-    if (!q.step() || std::fabs(q.real(1)) < kEps)
+    // The sales line and the return may be in different units: both sides in base units.
+    store::Stmt& s = cachedStmt(h, QStringLiteral("SELECT CostSumTo, Quantity, UnitRate FROM AAAAABB WHERE BillDetailID = ?"));
+    s.bind(1, sourceDetailId);
+    if (!s.step())
         return 0;
-    return roundTo(std::fabs(q.real(0)) / std::fabs(q.real(1)) * qtyLine, dec.sum);
+    const double rate = std::fabs(s.real(2)) < kEps ? 1.0 : std::fabs(s.real(2));
+    const double sourceBase = std::fabs(s.real(1)) * rate;
+    const double cost = std::fabs(s.real(0));
+    s.reset();
+    if (sourceBase < kEps)
+        return 0;
+    return std::fabs(q - sourceBase) <= kEps ? roundTo(cost, dec.sum) : roundTo(cost / sourceBase * q, dec.sum);
 }
 
 double currentAverage(sqlite3* h, const LotKey& key)

@@ -51,8 +51,9 @@ std::vector<LotTake> planIn(sqlite3* h, const LotKey& key, int mode, double q, d
 // the plan untouched) otherwise, and always for moving-average goods, whose lots are pooled.
 bool planOutOfSourceLot(sqlite3* h, const LotKey& key, int mode, qint64 sourceDetailId, double q, const Decimals& dec, OutPlan* plan);
 
-// The recorded cost of `qtyLine` units of a posted sales line, 0 when there is none.
-double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double qtyLine, const Decimals& dec);
+// The recorded cost of base quantity q of a posted sales line, whatever unit either line is in;
+// 0 when there is none.
+double sourceLineCost(sqlite3* h, qint64 sourceDetailId, double q, const Decimals& dec);
 // Σ value ÷ Σ quantity of the goods in the warehouse, 0 at no stock.
 double currentAverage(sqlite3* h, const LotKey& key);
 // Σ quantity of the goods in the warehouse.

@@ -697,7 +697,7 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
                 return o;
         } else {
             if (isReturnIn(type)) {
-                c = sourceLineCost(h, qint64(l.num(lc.sourceDetail)), qtyLine, dec);
+                c = sourceLineCost(h, qint64(l.num(lc.sourceDetail)), q, dec);
                 if (c < kEps)
                     c = roundTo(l.num(lc.costPrice) * qtyLine, dec.sum);
                 if (c < kEps)

@@ -163,6 +163,18 @@ protected:
         return w;
     }
 
+    // 结存 with the options as they stand and Yes to the question; the messages shown.
+    QStringList settleWithTheOptions(TfrmQueryRetailAfterMergeInvoice& w)
+    {
+        ScopedModalHook options([](QDialog& d) {
+            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
+                cfg->accept();
+        });
+        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
+        w.tbCommit->trigger();
+        return answers.texts();
+    }
+
     double stockOf(const QString& ware) { return scalar(QStringLiteral("SELECT IFNULL(SUM(Quantity), 0) FROM AAAAAEY WHERE WareID = '%1'").arg(ware)).toDouble(); }
     qint64 count(const QString& sql) { return scalar(sql).toLongLong(); }
 
@@ -262,14 +274,9 @@ TEST_F(RetailSettlementTest, ARefusedOrCancelledSettlementLeavesTheRetailBillsOp
     // Without negative stock the sale cannot leave the warehouse.
     db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
     {
-        ScopedModalHook options([](QDialog& d) {
-            if (auto* cfg = qobject_cast<TfrmFilterRetailCFG*>(&d))
-                cfg->accept();
-        });
-        ScopedMessageAnswers answers({QStringLiteral("myok"), QStringLiteral("myok")});
-        w->tbCommit->trigger();
-        ASSERT_EQ(answers.texts().size(), 2);
-        EXPECT_NE(answers.texts().last(), QStringLiteral("结存成功，请到草稿或者经营历程中查看！"));
+        const QStringList shown = settleWithTheOptions(*w);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_NE(shown.last(), QStringLiteral("结存成功，请到草稿或者经营历程中查看！"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABK WHERE IFNULL(BakBillID, 0) = 0")), 1);
@@ -278,6 +285,36 @@ TEST_F(RetailSettlementTest, ARefusedOrCancelledSettlementLeavesTheRetailBillsOp
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w->MainGrid->GetGridCell(7, 1), QStringLiteral("商品库存不足：苹果"));
     EXPECT_TRUE(w->tbCommit->isEnabled());
+}
+
+// One sales bill refused, the others settled: the message names the retail bill left open and
+// why, the settled one is numbered and leaves the list, the open one stays with its reason.
+TEST_F(RetailSettlementTest, ARefusedSalesBillLeavesTheOthersSettledAndNamesItsRetailBill)
+{
+    // Apples have no purchase price and no stock to cost them from.
+    db->exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 0 WHERE SelfID = '%1'").arg(apple));
+    ASSERT_NO_FATAL_FAILURE(sellAtTheTill({{QStringLiteral("P001")}, {QStringLiteral("P002")}}));
+    SetSysOption(13, true);
+    // The apples' bill, by its number, else its ID.
+    const qint64 appleBill = count(QStringLiteral("SELECT MAX(BillID) FROM AAAAABK"));
+    QString open = scalar(QStringLiteral("SELECT Number FROM AAAAABK WHERE BillID = %1").arg(appleBill)).toString();
+    if (open.isEmpty())
+        open = QStringLiteral("ID %1").arg(appleBill);
+    auto* w = openWith<TfrmQueryRetailAfterMergeInvoice>([] { return ShowRetailSettlement(QLatin1Char('J')); });
+    ASSERT_TRUE(w);
+    {
+        const QStringList shown = settleWithTheOptions(*w);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(shown.last().endsWith(QStringLiteral("1张零售单已结存，1张未结存：%1（商品没有成本价：苹果）").arg(open)))
+            << shown.last().toStdString();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_DOUBLE_EQ(stockOf(water), -1);
+    EXPECT_DOUBLE_EQ(stockOf(apple), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE BillType = 115 AND Draft = 2 AND Number <> ''")), 1)
+        << "the settled bill is numbered";
+    EXPECT_EQ(w->MainGrid->GetGridCell(7, 1), QStringLiteral("商品没有成本价：苹果"));
+    EXPECT_TRUE(w->MainGrid->GetGridCell(1, 2).isEmpty()) << "only the open bill is listed";
 }
 
 // The post options: drafts only where the account set allows them, one warehouse under the

@@ -169,7 +169,8 @@ bool allWeightedAverage(sqlite3* h)
 
 // The caches rebuilt from their journals: each own-stock lot from its stock-journal rows, each
 // account from its opening and its journal rows, each partner from its opening (held for
-// `company`, as opening the books placed it) and its receivable, payable and advance rows.
+// `company`, as opening the books placed it) and its receivable, payable and advance rows. No
+// cost is replayed from the bills: the journals hold the values the posts wrote.
 bool recalculateCaches(sqlite3* h, const QString& company)
 {
     const bills::Decimals d = bills::Decimals::read(h);

@@ -52,6 +52,9 @@ bool isLeaf(sqlite3* h, const char* table, const QString& id)
                .isValid();
 }
 
+// Base units in one unit of a counted line's quantity.
+const char* const kLineRate = "(CASE WHEN IFNULL(l.UnitRate, 0) > 0 THEN l.UnitRate ELSE 1 END)";
+
 bool isDateOrEmpty(const QString& text)
 {
     const QString t = text.trimmed();
@@ -619,20 +622,20 @@ void createProfitLossBills(Call& c)
                                          "AND IFNULL(CheckState, 0) = 0 AND IFNULL(Abolish, 'F') <> 'T' AND CompanyID = ? AND StockID = ? "
                                          "AND substr(\"Date\", 1, 10) <= ?")
                               .arg(kStocktakingBill);
-    // Counted and snapshot quantities per goods and position: each side's rows carry nil for the
-    // other side's figures.
+    // Counted and snapshot quantities per goods and position, in base units (a count may be in
+    // any unit of the goods): each side's rows carry nil for the other side's figures.
     const QString sql = QStringLiteral(
                             "SELECT k.WareID, k.PositionID, IFNULL(SUM(k.Counted), 0) - IFNULL(SUM(k.Snap), 0), "
                             "CASE WHEN ABS(SUM(k.Snap)) > 1e-9 THEN SUM(k.SnapSum) / SUM(k.Snap) WHEN MAX(k.Cost) > 0 THEN MAX(k.Cost) "
                             "ELSE IFNULL(g.IntoPrice, 0) END, "
                             "IFNULL(g.CostingMode, 0), MAX(k.IsCounted) FROM ("
                             "SELECT l.WareID, CASE WHEN IFNULL(l.PositionID, '') IN ('', '0', '00000') THEN '' ELSE l.PositionID END AS PositionID, "
-                            "l.Quantity AS Counted, 0 AS Snap, 0 AS SnapSum, "
-                            "l.CostPrice AS Cost, 1 AS IsCounted FROM AAAAAAX l WHERE l.BillID IN (%1) AND IFNULL(l.WareID, '') <> '' "
+                            "l.Quantity * %2 AS Counted, 0 AS Snap, 0 AS SnapSum, "
+                            "l.CostPrice / %2 AS Cost, 1 AS IsCounted FROM AAAAAAX l WHERE l.BillID IN (%1) AND IFNULL(l.WareID, '') <> '' "
                             "UNION ALL SELECT s.WareID, s.PositionID, 0, s.Quantity, s.SumTo, 0, 0 FROM SRV_CheckSnapshot s "
                             "WHERE s.CompanyID = ? AND s.StockID = ? AND s.WareID <> '') k JOIN AAAAAFT g ON g.SelfID = k.WareID "
                             "GROUP BY k.WareID, k.PositionID ORDER BY g.CodeName, k.PositionID")
-                            .arg(bills);
+                            .arg(bills, QLatin1String(kLineRate));
     store::Stmt q(h, sql);
     q.bindAll({company, stock, date, company, stock});
     QList<CheckDifference> losses, gains;

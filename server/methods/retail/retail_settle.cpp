@@ -2,8 +2,9 @@
 // the sales bills the completed retail bills are settled into. 1138 lists the retail bills of a
 // period; 1042 merges the unsettled ones into sales (117) and sales return (118) bills, each paid
 // from the advance receipt the till put on the retail partner, and posts them (or keeps them as
-// drafts) in one transaction, so a refused post leaves every retail bill unsettled. A settled
-// retail bill names its sales bill in BakBillID and is never settled again. 1323 sums the
+// drafts) in one transaction; a sales bill whose post is refused keeps nothing, leaves its retail
+// bills unsettled with the reason, and the others settle. A settled retail bill names its sales
+// bill in BakBillID and is never settled again. 1323 sums the
 // retail sales and returns by goods, department or day, and before settlement against the stock.
 #include "server/posting/Posting.h"
 
@@ -92,8 +93,10 @@ struct Group {
 // (1042) 0 user, 1 company, 2 start, 3 end, 4 date mode (0 the bills' own dates, 1 the set
 // date), 5 set date, 6 warehouse mode (0 one warehouse per sales bill, 1 several), 7 stock-out
 // order, 8 merge mode (0 none, 1 by operator, 2 by handling employee), 9 save mode (0 post,
-// 1 drafts), 10 right-590 flag, var 11-14 goods, partner, account, warehouse of a refusal,
-// 15 result: 0, or the refusing post's code. The stock-out order is each goods' own costing.
+// 1 drafts), 10 right-590 flag, var 11-14 goods, partner, account, warehouse of the first
+// refusal, 15 result: 0 when every retail bill settled, else the first refusing post's code with
+// the message naming each retail bill left unsettled and why. The stock-out order is each goods'
+// own costing.
 void retailSettlement(Call& c)
 {
     md::requireArgs(c, 16, "SrvRetailSettlement");
@@ -159,34 +162,26 @@ void retailSettlement(Call& c)
     const int clientCol = bills::lineColumnIndex(QStringLiteral("ClientID"));
     const int companyCol = bills::lineColumnIndex(QStringLiteral("CompanyID"));
     const int costPrice = bills::lineColumnIndex(QStringLiteral("CostPrice"));
+    const int unitRate = bills::lineColumnIndex(QStringLiteral("UnitRate"));
     auto intoPrice = [h](const QString& goods) {
         return store::scalar(h, QStringLiteral("SELECT IFNULL(IntoPrice, 0) FROM AAAAAFT WHERE SelfID = ?"), {goods}).toDouble();
     };
     const QString advance = bills::systemAccount(h, QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
     const bool writePrice = c.arg(10).toBool() && bills::holdsRight(user, c.rights(), 590, 1);
     const bills::Decimals dec = bills::Decimals::read(h);
-    const std::vector<qint64>* failing = nullptr;
-    auto fail = [&](const bills::Outcome& o) {
-        tx.rollback();
-        // The bills of the refused sales bill say why, for the list; nothing else is kept.
-        if (failing) {
-            const QString text = settleErrorText(h, o);
-            for (qint64 id : *failing)
-                md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET ErrorMess = ? WHERE BillID = ?"), {text, id});
-        }
-        c.set(11, o.goods);
-        c.set(12, o.partner);
-        c.set(13, o.account);
-        c.set(14, o.warehouse);
-        c.setResult(o.code < 0 ? o.code : -1);
+    // A group the post refuses goes back to its savepoint and the others settle: its retail bills
+    // stay open and say why, for the list.
+    struct Refused {
+        const Group* group;
+        bills::Outcome outcome;
     };
-
-    for (const auto& [key, g] : groups) {
-        failing = &g.bills;
+    std::vector<Refused> refused;
+    int settled = 0;
+    const auto settleGroup = [&](const Group& g) -> bills::Outcome {
         if (!md::runQuiet(h, QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, CompanyID, ClientID, PayeeID, PersonID, "
                                             "StockID, summary, AuditingMan) VALUES(?, ?, '', ?, ?, ?, ?, ?, ?, '零售结存', ?)"),
                           {g.salesType, drafts ? 1 : 3, g.date, company, g.client, g.client, g.person, oneStock ? g.stock : QString(), user}))
-            return fail(bills::Outcome::fail(-2));
+            return bills::Outcome::fail(-2);
         const qint64 salesId = sqlite3_last_insert_rowid(h);
         bills::Stage stage;
         stage.dbPath = db.path();
@@ -212,19 +207,22 @@ void retailSettlement(Call& c)
                 const double amount = std::fabs(l.num(tax)) > bills::kEps ? l.num(tax) : l.num(net);
                 l.values[tax] = std::fabs(amount);
                 // A returned goods comes back at what it cost, which the till does not know: its
-                // purchase price, else the post asks for one (-5).
-                if (g.salesType == 116 && std::fabs(l.num(costPrice)) < bills::kEps)
-                    l.values[costPrice] = intoPrice(l.text(ware));
+                // purchase price (per base unit, the line's cost price per line unit), else the
+                // post asks for one (-5).
+                if (g.salesType == 116 && std::fabs(l.num(costPrice)) < bills::kEps) {
+                    const double rate = std::fabs(l.num(unitRate)) < bills::kEps ? 1.0 : std::fabs(l.num(unitRate));
+                    l.values[costPrice] = intoPrice(l.text(ware)) * rate;
+                }
                 paid += std::fabs(amount);
                 l.detailId = bills::nextLineId(db);
                 if (l.detailId <= 0)
-                    return fail(bills::Outcome::fail(-2));
+                    return bills::Outcome::fail(-2);
                 stage.lines.push_back(l);
             }
         }
         // The header shows what the buyer paid, as a sales bill typed at the screen does.
         if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET SumTo = ? WHERE BillID = ?"), {bills::roundTo(paid, dec.sum), salesId}))
-            return fail(bills::Outcome::fail(-2));
+            return bills::Outcome::fail(-2);
         // The money the till booked on the partner's advance receipt pays the sales bill.
         bills::Line money;
         for (int i = 0; i < cols.size(); ++i)
@@ -239,7 +237,7 @@ void retailSettlement(Call& c)
         money.values[ware] = QString();
         money.detailId = bills::nextLineId(db);
         if (money.detailId <= 0)
-            return fail(bills::Outcome::fail(-2));
+            return bills::Outcome::fail(-2);
         stage.lines.push_back(money);
 
         if (drafts) {
@@ -254,24 +252,58 @@ void retailSettlement(Call& c)
             }
             QString err;
             if (!bills::insertRows(h, QStringLiteral("INSERT INTO AAAAAAR(%1) VALUES").arg(names.join(u',')), int(names.size()), rows, 16, &err))
-                return fail(bills::Outcome::fail(-2));
+                return bills::Outcome::fail(-2);
         } else {
             if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET StageID = BillID WHERE BillID = ?"), {salesId}))
-                return fail(bills::Outcome::fail(-2));
-            const bills::Outcome o = bills::postStaged(db, stage, user, writePrice);
-            if (o.code < 0)
-                return fail(o);
+                return bills::Outcome::fail(-2);
+            if (const bills::Outcome o = bills::postStaged(db, stage, user, writePrice); o.code < 0)
+                return o;
             if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET Draft = 2, StageID = NULL WHERE BillID = ?"), {salesId}))
-                return fail(bills::Outcome::fail(-2));
+                return bills::Outcome::fail(-2);
         }
         for (qint64 retailId : g.bills)
             if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET BakBillID = ?, ErrorMess = '' WHERE BillID = ?"), {salesId, retailId}))
-                return fail(bills::Outcome::fail(-2));
+                return bills::Outcome::fail(-2);
+        return {};
+    };
+
+    for (const auto& [key, g] : groups) {
+        if (!md::runQuiet(h, QStringLiteral("SAVEPOINT settle_group")))
+            throw MethodError("the settlement cannot begin a group");
+        const bills::Outcome o = settleGroup(g);
+        if (o.code < 0) {
+            if (!md::runQuiet(h, QStringLiteral("ROLLBACK TO settle_group")))
+                throw MethodError("a refused group cannot be undone");
+            refused.push_back({&g, o});
+        } else {
+            settled += int(g.bills.size());
+        }
+        if (!md::runQuiet(h, QStringLiteral("RELEASE settle_group")))
+            throw MethodError("the settlement cannot end a group");
+    }
+    QStringList named;
+    for (const Refused& r : refused) {
+        const QString text = settleErrorText(h, r.outcome);
+        for (qint64 id : r.group->bills) {
+            if (!md::runQuiet(h, QStringLiteral("UPDATE AAAAABK SET ErrorMess = ? WHERE BillID = ?"), {text, id}))
+                throw MethodError("the reason of a refused retail bill cannot be kept");
+            const QString number = store::scalar(h, QStringLiteral("SELECT IFNULL(NULLIF(Number, ''), 'ID ' || BillID) FROM AAAAABK WHERE BillID = ?"),
+                                                 {id})
+                                       .toString();
+            named << QStringLiteral("%1（%2）").arg(number, text);
+        }
     }
     QString err;
     if (!tx.commit(&err))
         throw MethodError(("commit failed: " + err).toStdString());
-    c.setResult(0);
+    if (refused.empty())
+        return c.setResult(0);
+    const bills::Outcome& first = refused.front().outcome;
+    c.set(11, first.goods);
+    c.set(12, first.partner);
+    c.set(13, first.account);
+    c.set(14, first.warehouse);
+    c.refuse(first.code < 0 ? first.code : -1, QStringLiteral("%1张零售单已结存，%2张未结存：%3").arg(settled).arg(named.size()).arg(named.join(QStringLiteral("；"))));
 }
 
 // The retail lines of completed till bills of a company and period, in base units, with their

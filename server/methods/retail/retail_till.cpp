@@ -197,7 +197,8 @@ const TillLineColumns& tillLineColumns(sqlite3* h)
 // and books its money: the paid accounts and the rounding against the buyer's advance receipt.
 // 0 done (also for a bill already completed by the same operator); -1 no such staged bill, a
 // bill without goods, or payments and rounding that do not make up its net total; -11, -12,
-// -13 a date outside the open period; -1099 a stored-value card that cannot pay.
+// -13 a date outside the open period; -133 no buyer, or one that is no partner leaf; -1099 a
+// stored-value card that cannot pay. A refusal keeps nothing of the bill.
 void completeRetailBill(Call& c)
 {
     if (c.count() < 5)
@@ -228,6 +229,14 @@ void completeRetailBill(Call& c)
     if (stage.failed || !m.found || !m.staged || m.billType != billType) {
         discardTillStage(db, billId);
         c.setResult(-1);
+        return;
+    }
+    // The money goes on the buyer's advance receipt and the settlement sells to the buyer: a bill
+    // that books either needs one. A parked bill books nothing yet.
+    if (!parking && !copy && (m.client.isEmpty() || !bills::leafExists(h, QStringLiteral("AAAAABY"), m.client))) {
+        discardTillStage(db, billId);
+        c.refuse(-133, m.client.isEmpty() ? QStringLiteral("零售单没有往来单位，不能保存！")
+                                          : QStringLiteral("零售单的往来单位不存在，不能保存！"));
         return;
     }
     const bills::Decimals dec = bills::Decimals::read(h);

@@ -183,6 +183,20 @@ TEST_F(PeriodWork, RecalculationReproducesTheCachesPostingWrote)
     EXPECT_EQ(caches(), posted);
 }
 
+// The recalculation replays no cost from the bills: with a purchase line's stored amount changed
+// behind the journal, the stock value and the sale's cost stay as they were posted.
+TEST_F(PeriodWork, RecalculationRebuildsFromTheJournalsAndReplaysNoCost)
+{
+    ASSERT_NO_FATAL_FAILURE(postSomeBills());
+    const QString posted = caches();
+    const QString saleCosts = scalar(QStringLiteral("SELECT group_concat(CostSumTo, ';') FROM AAAAABB WHERE IFNULL(WareID, '') <> ''")).toString();
+    exec(QStringLiteral("UPDATE AAAAAAP SET Price = Price * 2, SumTo = SumTo * 2, DiscountSumTo = DiscountSumTo * 2, CostSumTo = CostSumTo * 2"));
+    EXPECT_EQ(run(1330, {kAdmin, kCompany, -1, 1, QString(), 0}), 0);
+    EXPECT_EQ(caches(), posted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CostSumTo, ';') FROM AAAAABB WHERE IFNULL(WareID, '') <> ''")).toString(), saleCosts);
+    posttest::expectInvariants(*db);
+}
+
 TEST_F(PeriodWork, RecalculationIsRefusedForGoodsNotCostedByWeightedAverageAndChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(postSomeBills());

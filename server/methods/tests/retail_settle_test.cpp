@@ -3,6 +3,7 @@
 // it once and pay from the advance receipt the till booked; a refused post settles nothing; a
 // scheme's header and lines are written together or not at all.
 #include "MethodsFixture.h"
+#include "server/posting/tests/Ledger.h"
 #include "server/store/Password.h"
 
 #include <QDate>
@@ -62,9 +63,10 @@ protected:
         run(QStringLiteral("UPDATE AAAAAFQ SET STATS = ? WHERE \"Order\" = 83"), {on ? 1 : 0});
     }
 
-    // A till bill of `qty` × 10 (on each of `lines` goods lines) paid in cash, completed as the
-    // till's save mode 0 does.
-    qint64 tillBill(int type, double qty, int lines = 1)
+    // A till bill of `qty` × 10 (on each of `lines` goods lines) to `buyer` paid in cash,
+    // completed as the till's save mode 0 does; the completion's result to `completion`, else it
+    // must succeed.
+    qint64 tillBill(int type, double qty, int lines = 1, const QString& buyer = kSettleBuyer, qint64* completion = nullptr)
     {
         QVariantList m(60, 0);
         m[0] = kSettleClerk;
@@ -75,8 +77,8 @@ protected:
         m[6] = type;
         m[7] = QStringLiteral("零售业务：");
         m[8] = QString();
-        m[9] = kSettleBuyer;
-        m[10] = kSettleBuyer;
+        m[9] = buyer;
+        m[10] = buyer;
         m[11] = kSettleClerk;
         m[12] = kSettleStock;
         m[19] = 3;
@@ -92,7 +94,7 @@ protected:
             a[1] = QStringLiteral("00001");
             a[2] = id;
             a[3] = account;
-            a[4] = kSettleBuyer;
+            a[4] = buyer;
             a[5] = kSettleClerk;
             a[6] = kSettleStock;
             a[8] = ware;
@@ -115,7 +117,11 @@ protected:
         for (int i = 0; i < lines; ++i)
             EXPECT_EQ(code(call(*ch, 1007, line(kSettleWare, qty, qty * 10, 1001, QStringLiteral("0000100001")))), 0);
         EXPECT_EQ(code(call(*ch, 1007, line(QString(), 0, qty * 10 * lines, 1010, kSettleCash))), 0);
-        EXPECT_EQ(code(call(*ch, 3052, {kSettleClerk, QStringLiteral("00001"), type, id, QVariant()})), 0);
+        const qint64 completed = code(call(*ch, 3052, {kSettleClerk, QStringLiteral("00001"), type, id, QVariant()}));
+        if (completion)
+            *completion = completed;
+        else
+            EXPECT_EQ(completed, 0);
         return id;
     }
 
@@ -322,6 +328,62 @@ TEST_F(RetailSettle, ARefusedPostSettlesNothing)
     EXPECT_FALSE(call(*ch, 1138, {kSettleClerk, QStringLiteral("00001"), today, today, QStringLiteral("00000"), 1, false, QVariant()})
                      .error.isEmpty())
         << "everyone's bills need right 558";
+}
+
+// A till bill without a buyer, or with one that is no partner, is refused at its completion and
+// leaves every table as it was before it was sent; the till's next bills are taken and settle.
+TEST_F(RetailSettle, ATillBillWithoutABuyerIsRefusedAndKeepsNothing)
+{
+    negativeStock(true);
+    for (const QString& buyer : {QString(), QStringLiteral("B9999")}) {
+        SCOPED_TRACE(buyer.toStdString());
+        const auto before = posttest::everyTable(*db);
+        qint64 completed = 0;
+        tillBill(117, 2, 1, buyer, &completed);
+        EXPECT_EQ(completed, -133);
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+    }
+    const qint64 named = tillBill(117, 1);
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = %1").arg(named)), 0);
+    EXPECT_DOUBLE_EQ(stockQty(), -1);
+    EXPECT_NEAR(buyerAdvance(), 0, 1e-9);
+}
+
+// A sales bill the post refuses leaves its retail bills open with the reason, and the other
+// groups settle; the answer names each retail bill left open.
+TEST_F(RetailSettle, ARefusedGroupLeavesTheOthersToSettle)
+{
+    negativeStock(true);
+    const QString gone = QStringLiteral("B0002");
+    run(QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES(?, '00000', 'C2', '散客', 0)"), {gone});
+    const qint64 refused = tillBill(117, 3, 1, gone);
+    const qint64 settled = tillBill(117, 2);
+    const qint64 returned = tillBill(118, 1);
+    // The buyer of the first is deleted before the settlement.
+    run(QStringLiteral("UPDATE AAAAABY SET deleted = 1 WHERE SelfID = ?"), {gone});
+
+    const wire::Reply r = settleAs(*admin, QStringLiteral("00000"), 0, 0);
+    EXPECT_EQ(code(r), -133);
+    EXPECT_EQ(r.args.value(12).toString(), gone);
+    EXPECT_EQ(r.message, QStringLiteral("2张零售单已结存，1张未结存：LS-1（往来单位不存在）"));
+    EXPECT_EQ(count(QStringLiteral("SELECT IFNULL(BakBillID, 0) FROM AAAAABK WHERE BillID = %1").arg(refused)), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ErrorMess FROM AAAAABK WHERE BillID = ?"), {refused}).toString(), QStringLiteral("往来单位不存在"));
+    for (qint64 id : {settled, returned})
+        EXPECT_GT(count(QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = %1").arg(id)), 0) << id;
+    EXPECT_DOUBLE_EQ(stockQty(), -1) << "2 sold, 1 back; the refused 3 still at the till";
+    EXPECT_DOUBLE_EQ(journalQty(), -1);
+    EXPECT_NEAR(buyerAdvance(), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PreReceiveSumTo FROM AAAAABY WHERE SelfID = ?"), {gone}).toDouble(), 30);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 2);
+    EXPECT_NEAR(unbalanced(), 0, 1e-6);
+
+    // With its buyer back the bill settles, alone.
+    run(QStringLiteral("UPDATE AAAAABY SET deleted = 0 WHERE SelfID = ?"), {gone});
+    EXPECT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT BakBillID FROM AAAAABK WHERE BillID = %1").arg(refused)), 0);
+    EXPECT_DOUBLE_EQ(stockQty(), -4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABG")), 3);
 }
 
 // The scheme editor's save: bad values store nothing, a rewrite replaces the lines, the copy

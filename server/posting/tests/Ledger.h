@@ -2,10 +2,13 @@
 // Reads of what posting wrote, and the identities that must hold after every step.
 #include "server/store/Db.h"
 
+#include <QCryptographicHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace posttest {
 
@@ -140,6 +143,43 @@ inline QString booksSnapshot(store::Db& db)
                             "SELECT IFNULL(group_concat(CardID || '=' || ROUND(IFNULL(BalanceMoney, 0), 2), ';'), '') FROM AAAAACW"})
         parts << store::scalar(db.handle(), QString::fromLatin1(sql)).toString();
     return parts.join(u'|');
+}
+
+// Every table's rows, each table as one digest, for comparing before and after a refusal; the
+// counters of IDs handed out (sqlite_sequence) are no part of the books.
+inline QMap<QString, QByteArray> everyTable(store::Db& db)
+{
+    QStringList tables;
+    {
+        store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"));
+        while (q.step())
+            tables << q.text(0);
+    }
+    QMap<QString, QByteArray> out;
+    for (const QString& t : tables) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        store::Stmt rows(db.handle(), QStringLiteral("SELECT * FROM \"%1\"").arg(t));
+        while (rows.step()) {
+            for (int i = 0; i < sqlite3_column_count(rows.handle()); ++i)
+                hash.addData(rows.value(i).toString().toUtf8() + '\x1f');
+            hash.addData("\x1e");
+        }
+        out.insert(t, hash.result());
+    }
+    return out;
+}
+
+// The tables whose rows differ between two snapshots of everyTable().
+inline QStringList changedTables(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            changed << it.key();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            changed << it.key();
+    return changed;
 }
 
 // Every cache equals the journal it is kept from, and every posted bill balances.
