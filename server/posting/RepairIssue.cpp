@@ -61,17 +61,19 @@ Outcome checkOrderOpen(const PartsOrder& o)
 struct PartPrice {
     bool found = false;
     double price = 0, discount = 1, discountPrice = 0;
+    double unitRate = 1; // base units in the unit the prices are for
     qint64 accountType = 0, repairDetail = 0;
 };
 
 // A part takes the price the order already gave it: a return that of the issued line, an issue
-// that of the order's required line of the part, else the part's retail price and discount.
+// that of the order's required line of the part, else the part's retail price (per base unit)
+// and discount; `unitRate` says which unit the prices are for.
 PartPrice priceOnOrder(sqlite3* h, qint64 orderId, const QString& ware, bool back, const Decimals& dec)
 {
     PartPrice p;
-    const QString issued = QStringLiteral("SELECT Price, Discount, DiscountPrice, IFNULL(AccountTypeID, 0), IFNULL(RepairDetailID, 0) "
+    const QString issued = QStringLiteral("SELECT Price, Discount, DiscountPrice, IFNULL(AccountTypeID, 0), IFNULL(RepairDetailID, 0), UnitRate "
                                           "FROM AAAABYC WHERE BillID = ? AND WareID = ? AND Quantity > 0 ORDER BY BillDetailID DESC LIMIT 1");
-    const QString required = QStringLiteral("SELECT Price, Discount, DiscountPrice, IFNULL(AccountTypeID, 0), BillDetailID "
+    const QString required = QStringLiteral("SELECT Price, Discount, DiscountPrice, IFNULL(AccountTypeID, 0), BillDetailID, UnitRate "
                                             "FROM AAAABXU WHERE BillID = ? AND WareID = ? ORDER BY BillDetailID LIMIT 1");
     for (const QString& sql : back ? QStringList{issued, required} : QStringList{required}) {
         store::Stmt& q = cachedStmt(h, sql);
@@ -83,6 +85,7 @@ PartPrice priceOnOrder(sqlite3* h, qint64 orderId, const QString& ware, bool bac
             p.discountPrice = q.real(2);
             p.accountType = q.integer(3);
             p.repairDetail = q.integer(4);
+            p.unitRate = q.real(5) > kEps ? q.real(5) : 1.0;
             q.reset();
             break;
         }
@@ -110,17 +113,21 @@ PartPrice priceOnOrder(sqlite3* h, qint64 orderId, const QString& ware, bool bac
 int refreshTakenParts(sqlite3* h, qint64 orderId)
 {
     // What the order holds of each part, spread over its required lines of that part in their
-    // order, each up to its request; the last line of a part takes what is left over.
+    // order, each up to its request; the last line of a part takes what is left over. Counted in
+    // base units, each required line's taken quantity then in its own unit.
     return runCached(h,
                      QStringLiteral(
-                         "WITH H AS (SELECT WareID, SUM(Quantity) AS Held FROM AAAABYC WHERE BillID = ?1 GROUP BY WareID), "
-                         "R AS (SELECT BillDetailID, WareID, IFNULL(RequestQuantity, 0) AS Want, "
-                         "IFNULL(SUM(IFNULL(RequestQuantity, 0)) OVER (PARTITION BY WareID ORDER BY BillDetailID ROWS BETWEEN "
-                         "UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Before, "
-                         "ROW_NUMBER() OVER (PARTITION BY WareID ORDER BY BillDetailID DESC) = 1 AS Last "
+                         "WITH H AS (SELECT WareID, SUM(Quantity * (CASE WHEN IFNULL(UnitRate, 0) > 0 THEN UnitRate ELSE 1 END)) AS Held "
+                         "FROM AAAABYC WHERE BillID = ?1 GROUP BY WareID), "
+                         "Q AS (SELECT BillDetailID, WareID, CASE WHEN IFNULL(UnitRate, 0) > 0 THEN UnitRate ELSE 1 END AS Rate, "
+                         "IFNULL(RequestQuantity, 0) * (CASE WHEN IFNULL(UnitRate, 0) > 0 THEN UnitRate ELSE 1 END) AS Want "
                          "FROM AAAABXU WHERE BillID = ?1), "
+                         "R AS (SELECT BillDetailID, WareID, Rate, Want, "
+                         "IFNULL(SUM(Want) OVER (PARTITION BY WareID ORDER BY BillDetailID ROWS BETWEEN "
+                         "UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Before, "
+                         "ROW_NUMBER() OVER (PARTITION BY WareID ORDER BY BillDetailID DESC) = 1 AS Last FROM Q), "
                          "T AS (SELECT R.BillDetailID, MAX(0, CASE WHEN R.Last THEN IFNULL(H.Held, 0) - R.Before "
-                         "ELSE MIN(R.Want, IFNULL(H.Held, 0) - R.Before) END) AS Taken FROM R LEFT JOIN H ON H.WareID = R.WareID) "
+                         "ELSE MIN(R.Want, IFNULL(H.Held, 0) - R.Before) END) / R.Rate AS Taken FROM R LEFT JOIN H ON H.WareID = R.WareID) "
                          "UPDATE AAAABXU SET TakeQuantity = (SELECT Taken FROM T WHERE T.BillDetailID = AAAABXU.BillDetailID) "
                          "WHERE BillID = ?1"),
                      {orderId})
@@ -167,7 +174,13 @@ Outcome applyRepairIssue(sqlite3* h, qint64 billId, int billType)
         "WareNumber, AccountTypeID, RepairDetailID, STBillID, STBillDETAILID, Memo) "
         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const Posted& l : lines) {
-        const PartPrice p = priceOnOrder(h, orderId, l.ware, billType == 142, dec);
+        PartPrice p = priceOnOrder(h, orderId, l.ware, billType == 142, dec);
+        // The order's line keeps the bill line's unit: its prices are for that unit too.
+        const double rate = std::fabs(l.unitRate) > kEps ? std::fabs(l.unitRate) : 1.0;
+        if (std::fabs(rate - p.unitRate) > kEps) {
+            p.price = roundTo(p.price / p.unitRate * rate, dec.price);
+            p.discountPrice = roundTo(p.discountPrice / p.unitRate * rate, dec.price);
+        }
         const double sum = roundTo(l.quantity * p.price, dec.sum);
         const double discounted = roundTo(sum * p.discount, dec.sum);
         // The class the line was posted under is the payer; the order's own is the fallback.

@@ -84,14 +84,17 @@ public:
         ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
         db = store::Db::open(tmp->filePath(QStringLiteral("data/demo.db")), &err);
         ASSERT_TRUE(db);
-        md = seedAccountSet(*db, 1, {costingMode});
+        md = seedAccountSet(*db, 2, {costingMode, 0});
         ware = md.goods[0];
+        product = md.goods[1];
         ASSERT_TRUE(schema::insertTreeRow(*db, QStringLiteral("AAAAAEO"), QStringLiteral("00000"),
                                           {{QStringLiteral("LongName"), QStringLiteral("分仓")}}, &second) >= 0);
         exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 29"));
         exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = 0 WHERE \"Order\" = 83"));
-        exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个' WHERE SelfID = ?"), {ware});
-        exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES(?, '箱', 1, ?)"), {ware, kBox});
+        for (const QString& goods : md.goods) {
+            exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个' WHERE SelfID = ?"), {goods});
+            exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES(?, '箱', 1, ?)"), {goods, kBox});
+        }
         client = std::make_unique<BillClient>(std::make_unique<wire::InProcessChannel>(server->openInProcessSession()));
         ASSERT_TRUE(client->login());
         books = Books{};
@@ -291,7 +294,7 @@ public:
     std::unique_ptr<store::Db> db;
     std::unique_ptr<BillClient> client;
     MasterData md;
-    QString ware, second;
+    QString ware, product, second;
     qint64 opening = 0;
     Books books;
 };
@@ -646,4 +649,142 @@ TEST_F(TwoUnitFamilies, OrdersTurnedIntoBillsDeliverInTheOrderLinesUnit)
          }},
     };
     runTable(families);
+}
+
+// Parts issued to a repair order (141) in either unit: the stock leaves at the average, and the
+// order's issued parts carry the line's unit with the price of that unit, so the order charges
+// what the required line's price per 箱 (120.00, 10.00 a 个) says; the required line's taken
+// quantity is counted in its own unit.
+TEST_F(TwoUnitFamilies, RepairPartsChargeTheOrderInTheirLinesUnit)
+{
+    const QList<Family> families = {
+        {"repair parts issued",
+         {{ge(12), ge(6)}, {xiang(1), xiang(1)}, {xiang(1), ge(6)}},
+         [](TwoUnitFamilies& t, const Lines& lines) {
+             const QString today = QDate::currentDate().toString(Qt::ISODate);
+             store::Db& db = *t.db;
+             qint64 order = 0;
+             {
+                 store::Stmt b(db.handle(), QStringLiteral("INSERT INTO AAAAABG(BillType, Draft, Number, Date, CompanyID, ClientID) "
+                                                           "VALUES(251, 2, 'XC-1', ?, ?, ?)"));
+                 b.bindAll({today, kCompany, t.md.customer});
+                 b.step();
+                 order = db.lastInsertRowId();
+                 store::Stmt y(db.handle(), QStringLiteral("INSERT INTO AAAABYW(STBillID, BillStep) VALUES(?, 2)"));
+                 y.bind(1, order);
+                 y.step();
+                 // 2 箱 wanted at 120.00 a 箱.
+                 store::Stmt r(db.handle(), QStringLiteral("INSERT INTO AAAABXU(BillID, WareID, RequestQuantity, UnitRate, Price, Discount, "
+                                                           "DiscountPrice) VALUES(?, ?, 2, ?, 120, 1, 120)"));
+                 r.bindAll({order, t.ware, kBox});
+                 r.step();
+                 ASSERT_TRUE(r.error().isEmpty()) << r.error().toStdString();
+             }
+             const qint64 id = t.client->saveMaster(141, 3, QString(), t.md.warehouse, 0);
+             ASSERT_GT(id, 0);
+             ASSERT_EQ(t.client->call(15002, {kAdmin, kCompany, 1, id, order, QString(), QString(), QString(), QString(), QString(), 0.0,
+                                               QString(), QString(), 0, QVariant()})
+                           .last()
+                           .toLongLong(),
+                       0);
+             for (const GoodsLine& g : t.goodsLines(lines))
+                 ASSERT_EQ(t.client->saveGoodsLine(id, 141, QString(), t.md.warehouse, g), 0);
+             ASSERT_EQ(t.client->post(id, 141).code, 0);
+             QList<double> costs;
+             double base = 0, charged = 0;
+             for (const Qty& l : lines) {
+                 costs << t.books.out(t.md.warehouse, l.base());
+                 t.books.book(kOtherExpense, costs.last());
+                 base += l.base();
+                 charged += cents(l.qty * 120 / kBox * l.rate);
+             }
+             t.expectLineCosts(id, costs);
+             EXPECT_NEAR(num(db, QStringLiteral("SELECT SUM(Quantity * UnitRate) FROM AAAABYC WHERE BillID = ?"), {order}), base, 1e-9);
+             EXPECT_DOUBLE_EQ(cents(num(db, QStringLiteral("SELECT SUM(SumTo) FROM AAAABYC WHERE BillID = ?"), {order})), cents(charged))
+                 << "what the order charges for the parts";
+             EXPECT_NEAR(num(db, QStringLiteral("SELECT TakeQuantity FROM AAAABXU WHERE BillID = ?"), {order}), base / kBox, 1e-9)
+                 << "箱 taken of the 2 wanted";
+         }},
+    };
+    runTable(families);
+}
+
+// A production (135) of materials in either unit into products in either unit: the materials
+// leave at the average and the products take their cost, shared by base quantity.
+TEST_F(TwoUnitFamilies, ProductionCostsItsProductsInBaseUnits)
+{
+    const QList<Family> families = {
+        {"production",
+         {{ge(12), ge(6)}, {xiang(1), xiang(2)}, {xiang(1), ge(6)}},
+         [](TwoUnitFamilies& t, const Lines& lines) {
+             // The materials are the variant's lines; the products the same quantities of the
+             // second goods, into the second warehouse.
+             const qint64 id = t.client->saveMaster(135, 3, QString(), t.md.warehouse, 0);
+             ASSERT_GT(id, 0);
+             for (const GoodsLine& g : t.goodsLines(lines))
+                 ASSERT_EQ(t.client->saveGoodsLine(id, 135, QString(), t.md.warehouse, g), 0);
+             for (GoodsLine g : t.goodsLines(lines)) {
+                 g.ware = t.product;
+                 QVariantList a = t.client->goodsLineArgs(id, 135, QString(), t.second, g);
+                 a[30] = 1002;
+                 ASSERT_EQ(t.client->call(1007, a).value(71).toLongLong(), 0);
+             }
+             ASSERT_EQ(t.client->post(id, 135).code, 0);
+             double material = 0, base = 0;
+             QList<double> costs;
+             for (const Qty& l : lines) {
+                 costs << t.books.out(t.md.warehouse, l.base());
+                 material += costs.last();
+                 base += l.base();
+             }
+             double given = 0;
+             for (int i = 0; i < lines.size(); ++i) {
+                 const double share = i + 1 < lines.size() ? cents(material * lines[i].base() / base) : cents(material - given);
+                 given += share;
+                 costs << share;
+             }
+             t.books.book(kStockAccount, material);
+             t.expectLineCosts(id, costs);
+             const StockState made = stockOf(*t.db, t.product, t.second);
+             EXPECT_NEAR(made.qty, base, 1e-9);
+             EXPECT_DOUBLE_EQ(made.sum, cents(material));
+         }},
+    };
+    runTable(families);
+}
+
+// What leaves the stock is compared with it in base units: one 个 beyond what is there, in 箱 and
+// 个, is refused wherever it would leave, and the refusal leaves every table as it was.
+TEST_F(TwoUnitFamilies, OneBaseUnitTooManyIsRefusedAndKeepsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    // 1 箱 at the agent, 72 个 left: 6 箱 and 1 个 are one too many, and so are 13 个 settled.
+    ASSERT_GT(send(151, md.customer, md.warehouse, {xiang(1)}), 0);
+    struct Case {
+        const char* name;
+        int type;
+        QString partner, warehouse, from;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"sale", 115, md.customer, md.warehouse, QString(), {xiang(6, 130), ge(1, 11)}},
+        {"purchase return", 113, md.supplier, md.warehouse, QString(), {xiang(6, 130), ge(1, 11)}},
+        {"loss", 133, QString(), md.warehouse, QString(), {xiang(6), ge(1)}},
+        {"transfer", 136, QString(), second, md.warehouse, {xiang(6), ge(1)}},
+        {"consignment sent", 151, md.customer, md.warehouse, QString(), {xiang(6), ge(1)}},
+        {"consignment settled", 152, md.customer, QString(), QString(), {ge(13, 20)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = everyTable(*db);
+        client->stock2 = c.from;
+        const PostResult r = client->sendBill(c.type, c.partner, c.warehouse, goodsLines(c.lines));
+        client->stock2.clear();
+        EXPECT_EQ(r.code, -1);
+        EXPECT_EQ(changedTables(before, everyTable(*db)), QStringList());
+    }
+    // Exactly what is there leaves.
+    ASSERT_GT(send(133, QString(), md.warehouse, {xiang(5), ge(12)}), 0);
+    EXPECT_NEAR(stockOf(*db, ware, md.warehouse).qty, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(stockOf(*db, ware, md.warehouse).sum, 0);
 }
