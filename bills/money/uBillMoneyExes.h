@@ -3,6 +3,7 @@
 // income, bank moves, staff loans, fixed assets, prepaid expenses, account adjustments,
 // salaries, invoices, distribution receipts and payments). It shapes itself per bill type;
 // receipts and payments settle against the partner's open bills in the settlement grid.
+#include <vector>
 #include "bills/framework/BaseBillForm.h"
 #include "bills/money/MoneyBillTypes.h"
 #include "bills/money/MoneyBills.h"
@@ -153,6 +154,8 @@ public:
     void tbAutoAssignClick();
     // The first settlement row settled beyond what its bill has open (the server's bound); 0 when none.
     int overSettledRow() const;
+    // The settlement rows in the order their links are sent to the server.
+    std::vector<int> settleSendOrder(int settledCol) const;
     void tbRecastClick();
     void tbBalanceClick();
     void tbAccountClick();

@@ -31,6 +31,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ycb::bills;
@@ -401,6 +402,21 @@ bool TfrmBillMoneyExes::SaveDraft()
     });
 }
 
+std::vector<int> TfrmBillMoneyExes::settleSendOrder(int settledCol) const
+{
+    // The server keeps each link's running total within the money bill's amount: the rows
+    // against the total's sign (a return settled beside its purchase) go first.
+    TStringExGrid* g = JieSuanGrid;
+    double total = 0;
+    for (int r = 1; r < g->RowCount(); ++r)
+        total += ParseFloat(g->GetGridCell(settledCol, r));
+    std::vector<int> rows;
+    for (int r = 1; r < g->RowCount(); ++r)
+        rows.push_back(r);
+    std::stable_partition(rows.begin(), rows.end(), [&](int r) { return ParseFloat(g->GetGridCell(settledCol, r)) * total < 0; });
+    return rows;
+}
+
 bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int billId)
 {
     const int direction = MoneySettleDirection(BillType);
@@ -411,7 +427,7 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
     auto failed = [&operation, kind](int row) {
         const QString stored = kind == 1 ? QStringLiteral("草稿已保存，但") : QStringLiteral("单据已过账，但");
         const QString missing = operation == QLatin1String("DEL") ? QStringLiteral("原来的按单结算明细没有清除")
-                                : row > 0                         ? QStringLiteral("第 %1 行起的按单结算明细没有保存").arg(row)
+                                : row > 0                         ? QStringLiteral("按单结算明细没有全部保存（第 %1 行被拒绝）").arg(row)
                                                                   : QStringLiteral("按单结算明细没有保存");
         QString answer;
         ShowMessageForm(QStringLiteral("错误"), stored + missing + QStringLiteral("，请重新打开单据核对结算！"), QStringLiteral("myok"), answer);
@@ -425,7 +441,9 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
         } else if (operation == QLatin1String("MODE")) {
             TStringExGrid* g = JieSuanGrid;
             TStringExGrid* link = g->LinkGrid();
-            for (int r = 1; r < g->RowCount() && ok && link; ++r) {
+            for (const int r : settleSendOrder(24)) {
+                if (!ok || !link)
+                    break;
                 money::GoodsSettleValues v;
                 v.openBillId = link->GetCells(1, r).toInt();
                 v.openLineId = link->GetCells(4, r).toInt();
@@ -447,7 +465,9 @@ bool TfrmBillMoneyExes::SaveSettleRows(const QString& operation, int kind, int b
         const double turn = direction == 2 ? -1.0 : 1.0;
         TStringExGrid* g = JieSuanGrid;
         TStringExGrid* link = g->LinkGrid();
-        for (int r = 1; r < g->RowCount() && ok; ++r) {
+        for (const int r : settleSendOrder(stlcol::Settled)) {
+            if (!ok)
+                break;
             const double settled = turn * ParseFloat(g->GetGridCell(stlcol::Settled, r));
             const double balance = turn * ParseFloat(g->GetGridCell(stlcol::Balance, r));
             int reference = link ? link->GetCells(1, r).toInt() : 0;

@@ -627,6 +627,11 @@ void WeekTrading(NewcomerDriver& d)
     EXPECT_EQ(settleByBill(d, 171, QStringLiteral("C01"), received, 0), QStringList());
     ASSERT_NO_FATAL_FAILURE(switchOn(d, QStringLiteral("收付款单据按单结算往来单据")));
     ASSERT_NO_FATAL_FAILURE(payTheSupplier(d, QStringLiteral("50")));
+    // Two brake pads sent back to the supplier: the return stands beside the purchases it is paid with.
+    TfrmBillSellBuy* back = d.typeBill("menu_qx_3202", 113, QStringLiteral("S01"), {{QStringLiteral("P02"), QStringLiteral("2"), QStringLiteral("3.5")}});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(d.post(*back), QStringList());
+    back->parentWidget()->close();
     // The rest paid and received, part of it as a discount: the post says nothing went wrong and
     // nothing is left open.
     const double discount = 10;

@@ -325,6 +325,41 @@ TEST_F(MoneyWindow, AReceiptOrPaymentWithADiscountSettlesTheWholeBill)
     }
 }
 
+// A payment for a purchase and its return: 自动分配 settles the return in full and the purchase by
+// what is left; the links go to the server so that their running total never exceeds the payment,
+// and all are kept.
+TEST_F(MoneyWindow, APaymentSettlingAPurchaseAndItsReturnKeepsEveryLink)
+{
+    option(136);
+    ASSERT_GT(sale(QStringLiteral("300"), QStringLiteral("2")), 0); // 300 bought at 1
+    TfrmBillSellBuy* back = open(113);
+    header(*back, QStringLiteral("S01"));
+    goodsRow(*back, 1, goodsCode(0), QStringLiteral("60"), QStringLiteral("1"));
+    {
+        ScopedMessageAnswers answers;
+        back->tbSave->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_DOUBLE_EQ(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), 240);
+    TfrmBillMoneyExes* f = openMoney(172);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("S01"));
+    accountRow(*f, 1, kCash, QStringLiteral("230"));
+    f->Preferential_Edit->setText(QStringLiteral("10"));
+    f->tbAutoAssignClick();
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 1), QStringLiteral("300"));
+    EXPECT_EQ(f->JieSuanGrid->GetGridCell(stlcol::Settled, 2), QStringLiteral("-60"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 payment = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 172 AND Draft = 2")).toLongLong();
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) || '/' || SUM(SumTo) FROM AAAAADD WHERE GatheringBillID = %1").arg(payment)).toString(),
+              QStringLiteral("2/240.0"));
+    EXPECT_NEAR(one(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = '%1'").arg(supplier)).toDouble(), 0, 1e-9);
+}
+
 TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
 {
     TfrmBillMoneyExes* f = openMoney(172);
