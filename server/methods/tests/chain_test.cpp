@@ -6,6 +6,7 @@
 
 #include "server/core/Server.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/posting/tests/Ledger.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -22,27 +23,6 @@ const QString kShop2 = QStringLiteral("0000400002");
 const QString kSupplier = QStringLiteral("0000200001");
 const QString kOil = QStringLiteral("0000100001");
 const QString kFilter = QStringLiteral("0000100002");
-
-// Every row of every table of an account set, so that a refusal is seen to store nothing.
-QStringList wholeSet(store::Db& db)
-{
-    QStringList tables, out;
-    {
-        store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (q.step())
-            tables << q.text(0);
-    }
-    for (const QString& t : tables) {
-        store::Stmt rows(db.handle(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t));
-        while (rows.step()) {
-            QStringList row{t};
-            for (int i = 0; i < rows.columnCount(); ++i)
-                row << rows.text(i);
-            out << row.join(u'|');
-        }
-    }
-    return out;
-}
 
 // A package's bytes with `sql` run on it, as a forger would change the file.
 QByteArray changedPackage(const QByteArray& bytes, const QString& sql)
@@ -190,6 +170,33 @@ protected:
     }
     std::unique_ptr<store::Db> shopSet;
     std::unique_ptr<wire::Channel> shopAdmin;
+
+    // The shop opens its books and posts each receipt draft (224) as the draft list posts it;
+    // there must be `expected` of them.
+    void postShopReceipts(int expected)
+    {
+        ASSERT_EQ(code(call(*shopAdmin, 1035, {QString(), QStringLiteral("00001"), QDate::currentDate().year(),
+                                               QStringLiteral("%1-01-01").arg(QDate::currentDate().year()), 1, 0})),
+                  0);
+        const QString head = accountSet;
+        accountSet = QStringLiteral("shop");
+        posttest::BillClient shopBills(login(QStringLiteral("00000"), QString()));
+        accountSet = head;
+        QList<qint64> ids;
+        {
+            store::Stmt drafts(shopSet->handle(), QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 224 AND Draft = 1 ORDER BY BillID"));
+            while (drafts.step())
+                ids << drafts.integer(0);
+        }
+        ASSERT_EQ(ids.size(), expected);
+        for (qint64 id : ids) {
+            const qint64 staged =
+                shopBills.call(1021, {posttest::kAdmin, QStringLiteral("00001"), id, -99, QString(), QString(), 0}).last().toLongLong();
+            ASSERT_GT(staged, 0);
+            const posttest::PostResult r = shopBills.post(staged, 224);
+            ASSERT_EQ(r.code, 0) << r.goods.toStdString();
+        }
+    }
 
     // The live link of a shop to the head office's set `set` under the head office's `login`.
     static wire::Reply conveyAs(wire::Channel& ch, int kind, const QString& set, const QString& login, const QString& password,
@@ -1159,24 +1166,7 @@ TEST_F(ChainMethods, ADeliveryReachesItsShopOnceInTheUnitItWasMadeIn)
     }
 
     // The shop posts its receipts: 3 箱 of 12 and 5 pieces come in, and the shop owes them.
-    ASSERT_EQ(code(call(*shopAdmin, 1035, {QString(), QStringLiteral("00001"), QDate::currentDate().year(),
-                                           QStringLiteral("%1-01-01").arg(QDate::currentDate().year()), 1, 0})),
-              0);
-    accountSet = QStringLiteral("shop");
-    posttest::BillClient shopBills(login(QStringLiteral("00000"), QString()));
-    accountSet = head;
-    store::Stmt drafts(shopSet->handle(), QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 224 AND Draft = 1 ORDER BY BillID"));
-    QList<qint64> ids;
-    while (drafts.step())
-        ids << drafts.integer(0);
-    drafts.reset();
-    ASSERT_EQ(ids.size(), 3);
-    for (qint64 id : ids) {
-        const qint64 staged = shopBills.call(1021, {kAdmin, QStringLiteral("00001"), id, -99, QString(), QString(), 0}).last().toLongLong();
-        ASSERT_GT(staged, 0);
-        const posttest::PostResult r = shopBills.post(staged, 224);
-        ASSERT_EQ(r.code, 0) << r.goods.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(postShopReceipts(3));
     const auto stock = [&](const QString& ware) {
         return store::scalar(shopSet->handle(), QStringLiteral("SELECT SUM(Quantity) || '|' || SUM(SumTo) FROM AAAAAEY WHERE WareID = ?"), {ware})
             .toString();
@@ -1222,11 +1212,11 @@ TEST_F(ChainMethods, AShopsPackageReplacesOnlyItsOwnBillsInTransit)
     for (const Forged& f : forged) {
         const QByteArray bytes = changedPackage(package, f.sql);
         ASSERT_FALSE(bytes.isEmpty()) << f.name;
-        const QStringList before = wholeSet(*db);
+        const auto before = posttest::everyTable(*db, true);
         const wire::Reply r = importAs(bytes, f.readFor);
         EXPECT_EQ(r.args.last().toLongLong(), -1) << f.name;
         EXPECT_EQ(r.args.value(9).toString(), f.failed) << f.name;
-        EXPECT_EQ(wholeSet(*db), before) << f.name << ": nothing is stored";
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db, true)), QStringList()) << f.name << ": nothing is stored";
     }
     const wire::Reply read = importAs(package, kShop);
     ASSERT_EQ(read.args.last().toLongLong(), 0) << read.args.value(9).toString().toStdString();
@@ -1237,3 +1227,86 @@ TEST_F(ChainMethods, AShopsPackageReplacesOnlyItsOwnBillsInTransit)
 
 } // namespace
 
+
+namespace {
+
+// A delivery line: a quantity in a unit of `rate` 个 at a price per that unit.
+struct DeliveryLine {
+    double qty, rate, price;
+    double base() const { return qty * rate; }
+    double amount() const { return std::round(qty * price * 100) / 100; }
+};
+
+} // namespace
+
+// Deliveries to a shop in 个, in 箱 of 12 and in both on one bill, each posted at the head office
+// and received and posted at the shop: the head office's stock leaves in base units at its
+// average and the shop owes what it is charged; the shop's receipts keep each line's unit and
+// bring in base units at the amounts charged.
+TEST_F(ChainMethods, DeliveriesInEitherUnitBookBaseQuantitiesAtBothEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(openShopSet());
+    const QString head = accountSet;
+    exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000';"
+                        "UPDATE AAAAAFH SET SubValue = '1' WHERE SubName = 'INIOVER';"
+                        "UPDATE AAAAAFQ SET STATS = 1 WHERE \"Order\" = 29;"
+                        "UPDATE AAAAAFT SET UnitName = '个' WHERE SelfID = '%2';"
+                        "INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%2', '箱', 1, 12);")
+             .arg(store::hashPassword(QStringLiteral("hq")), kOil));
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '%1', '')")
+                                  .arg(kSupplier)));
+    posttest::BillClient hq(login(QStringLiteral("00000"), QStringLiteral("hq")));
+    const QString warehouse = QStringLiteral("00001");
+    // With the 4 at 32.00 already there, 44 个 at 352.00.
+    ASSERT_EQ(hq.sendBill(112, kSupplier, warehouse, {{kOil, 40, 8, 320}}).code, 0);
+    double headQty = 44, headValue = 352, charged = 0, shopQty = 0;
+    const QList<QList<DeliveryLine>> deliveries{{{6, 1, 9.5}}, {{1, 12, 110}}, {{1, 12, 110}, {5, 1, 9.5}}};
+    QStringList expectedReceipts;
+    for (const QList<DeliveryLine>& lines : deliveries) {
+        QList<posttest::GoodsLine> goods;
+        for (const DeliveryLine& l : lines) {
+            posttest::GoodsLine g{kOil, l.qty, l.price, l.amount()};
+            g.unitRate = l.rate;
+            goods << g;
+            const double cost = std::round(l.base() * headValue / headQty * 100) / 100;
+            headQty -= l.base();
+            headValue = std::round((headValue - cost) * 100) / 100;
+            charged += l.amount();
+            shopQty += l.base();
+            expectedReceipts << QStringLiteral("%1|%2|%3|%4").arg(l.qty).arg(l.rate).arg(l.price).arg(l.amount());
+        }
+        qint64 id = 0;
+        ASSERT_EQ(hq.sendBill(226, kShop, warehouse, goods, 0, &id).code, 0);
+        // Allowed to travel, as 允许传送 allows it.
+        ASSERT_EQ(hq.call(1223, {QStringLiteral("UPDATE AAAAABG SET AllotFlag = 1 WHERE BillID = %1").arg(id), 0}).last().toLongLong(), 0);
+    }
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ? AND StockID = ?"), {kOil, warehouse}).toDouble(),
+                     headQty);
+    EXPECT_DOUBLE_EQ(std::round(scalar(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEY WHERE WareID = ? AND StockID = ?"), {kOil, warehouse})
+                                    .toDouble() *
+                                100) /
+                         100,
+                     headValue);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE SelfID = ?"), {kShop}).toDouble(), charged);
+
+    const wire::Reply r = conveyAs(*shopAdmin, 1, head, QStringLiteral("00000"), QStringLiteral("hq"),
+                                   {QStringLiteral("AAAAAFT"), QStringLiteral("AAAAABY"), QStringLiteral("AAAAAEO")});
+    ASSERT_EQ(r.args.last().toLongLong(), 0) << r.message.toStdString();
+    QStringList receipts;
+    {
+        store::Stmt q(shopSet->handle(), QStringLiteral("SELECT L.Quantity, L.UnitRate, L.Price, L.SumTo FROM AAAAABG M JOIN AAAAAAR L "
+                                                        "ON L.BillID = M.BillID WHERE M.BillType = 224 AND L.WareID <> '' "
+                                                        "ORDER BY M.BillID, L.BillDetailID"));
+        while (q.step())
+            receipts << QStringLiteral("%1|%2|%3|%4").arg(q.real(0)).arg(q.real(1)).arg(q.real(2)).arg(q.real(3));
+    }
+    EXPECT_EQ(receipts, expectedReceipts) << "each receipt line in its delivery line's unit";
+
+    ASSERT_NO_FATAL_FAILURE(postShopReceipts(int(deliveries.size())));
+    const auto shopFigure = [&](const QString& sql, const QVariantList& binds) { return store::scalar(shopSet->handle(), sql, binds).toDouble(); };
+    EXPECT_DOUBLE_EQ(shopFigure(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {kOil}), shopQty);
+    EXPECT_DOUBLE_EQ(std::round(shopFigure(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAEY WHERE WareID = ?"), {kOil}) * 100) / 100,
+                     std::round(charged * 100) / 100);
+    EXPECT_DOUBLE_EQ(shopFigure(QStringLiteral("SELECT PayableSumTo FROM AAAAABY WHERE SelfID = ?"), {kSupplier}), charged);
+    posttest::expectInvariants(*shopSet);
+}

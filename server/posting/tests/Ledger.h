@@ -146,12 +146,15 @@ inline QString booksSnapshot(store::Db& db)
 }
 
 // Every table's rows, each table as one digest, for comparing before and after a refusal; the
-// counters of IDs handed out (sqlite_sequence) are no part of the books.
-inline QMap<QString, QByteArray> everyTable(store::Db& db)
+// counters of IDs handed out (sqlite_sequence) only `withIdCounters`: a call that reserves IDs
+// and stores nothing leaves them raised.
+inline QMap<QString, QByteArray> everyTable(store::Db& db, bool withIdCounters = false)
 {
     QStringList tables;
     {
-        store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"));
+        store::Stmt q(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (? OR name <> 'sqlite_sequence') "
+                                                  "ORDER BY name"));
+        q.bind(1, withIdCounters ? 1 : 0);
         while (q.step())
             tables << q.text(0);
     }
