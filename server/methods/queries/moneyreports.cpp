@@ -903,7 +903,9 @@ void cashCollectionDetail(Call& c)
                        "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
                        "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
                        "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
-                       "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0")
+                       "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0 "
+                       // The joins may take the rows in another order than the inner sort.
+                       "ORDER BY X.Date, X.BillID")
             .arg(ordered);
     if (firstRows == 0)
         return c.setResult(prepareSql(c, md::kQueryProvider, sql, bills.values(), "cash collection detail") ? 0 : -1);
