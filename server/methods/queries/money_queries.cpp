@@ -1077,10 +1077,12 @@ void settlementDetails(Call& c)
     if (mode == QLatin1String("W"))
         sql = head + QStringLiteral(
                   "ML.Quantity AS \"YesQuantity\", ML.SumTo AS \"YesTotal\", (ML.NoSumTo - ML.SumTo) AS \"NoTotal\", ML.WareID AS \"WareID\", "
-                  "W.CodeName AS \"WCodeName\", W.LongName AS \"WLongName\", W.UnitName0 AS \"UnitName\", BD.BlockNumber AS \"BlockNumber\", "
+                  "W.CodeName AS \"WCodeName\", W.LongName AS \"WLongName\", %1 AS \"UnitName\", BD.BlockNumber AS \"BlockNumber\", "
                   "BD.ProduceDate AS \"ProduceDate\", BD.OverdueDate AS \"OverdueDate\", (CASE WHEN M1.BillType IN (113, 116, 225, 227) THEN -1 "
                   "ELSE 1 END * ABS(BD.Quantity)) AS \"SaleQuantity\", BD.TaxPrice AS \"SalePrice\", (CASE WHEN ABS(ML.Quantity) = 0 THEN 0 "
                   "ELSE ABS(ML.SumTo) / ABS(ML.Quantity) END) AS \"YesPrice\", ")
+                  // A goods line's link names the line's unit: its quantities and price are the line's.
+                  .arg(md::lineUnitName("BD", "W"))
               + tail
               + QStringLiteral(" FROM AAAACDH ML INNER JOIN AAAACAX BD ON BD.BillID = ML.BillID AND ML.BillDetailID = BD.BillDetailID "
                                "INNER JOIN AAAAABG M1 ON M1.BillID = ML.BillID INNER JOIN AAAAABG M2 ON M2.BillID = ML.GatheringBillID "

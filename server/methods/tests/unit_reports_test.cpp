@@ -204,6 +204,34 @@ TEST_P(UnitReports, ReconciliationShowsEachLineInItsOwnUnit)
     EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), want.join(QStringLiteral("; ")).toStdString());
 }
 
+// A goods line's invoice link names the line's unit beside the line's quantity and price.
+TEST_P(UnitReports, InvoiceLinksOfGoodsLinesNameTheLinesUnit)
+{
+    for (const Posted& p : kPosted) {
+        if (p.type != 115)
+            continue;
+        SCOPED_TRACE(p.qty);
+        qint64 bill = 0;
+        ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {line(p)}, 0, &bill).code, 0);
+        const qint64 invoice = client->saveMaster(197, 1, md.customer, md.warehouse, p.qty * p.price);
+        ASSERT_GT(invoice, 0);
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAACDH(BillID, BillType, BillDetailID, GatheringBillID, InvMode, SumTo, NoSumTo, "
+                                            "Quantity, WareID) SELECT BillID, 115, BillDetailID, %2, 'I', %3, %3, %4, WareID FROM AAAAABB "
+                                            "WHERE BillID = %1 AND WareID <> ''")
+                                 .arg(bill)
+                                 .arg(invoice)
+                                 .arg(p.qty * p.price)
+                                 .arg(p.qty)));
+        const Rows r = runNamed("SrvSettlementDetails", {posttest::kAdmin, QString(), u("I"), u("W"), bill, 115, QString(), QString(), 0},
+                                QStringLiteral("QueryProvider2"));
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.rows[0].value(QStringLiteral("UnitName")).toString(), p.cases ? u("箱") : u("个"));
+        EXPECT_DOUBLE_EQ(std::abs(r.rows[0].value(QStringLiteral("SaleQuantity")).toDouble()), p.qty);
+        EXPECT_DOUBLE_EQ(r.rows[0].value(QStringLiteral("YesPrice")).toDouble(), p.price);
+    }
+}
+
 // The request analysis shows a request line as it was asked, in its unit, and tells what is on the
 // way and in stock in that unit too: 2 箱 asked, 24 个 ordered from the supplier (2 箱), 59 个 in
 // stock (59 / 12 箱).
