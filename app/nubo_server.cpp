@@ -121,6 +121,9 @@ int main(int argc, char** argv)
         secondsLimit("frame-timeout", "Close a connection whose unfinished frame brings neither its end nor another 64 KiB for SECONDS", defaults.frameStallMs);
     const QCommandLineOption stmtOpt =
         secondsLimit("statement-timeout", "Stop an SQL statement that runs longer than SECONDS", defaults.statementMs);
+    const QCommandLineOption linkOpt = secondsLimit(
+        "link-timeout", "Give up a call of a shop's link to a head office on another server that is not answered whole within SECONDS",
+        defaults.linkCallMs);
     const server::LoginLimits loginDefaults;
     const QCommandLineOption lockAfterOpt(
         QStringLiteral("login-lock-after"),
@@ -130,7 +133,7 @@ int main(int argc, char** argv)
     const QCommandLineOption lockTimeOpt =
         secondsLimit("login-lock-time", "How long a lock after failed passwords lasts", loginDefaults.lockSeconds * 1000);
     parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, anonOpt, anonAddressOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt,
-                       lockAfterOpt, lockTimeOpt});
+                       linkOpt, lockAfterOpt, lockTimeOpt});
     parser.process(app);
 
     if (!parser.isSet(dataOpt) || parser.value(dataOpt).isEmpty())
@@ -154,7 +157,8 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
     }
     for (const auto& [opt, ms] : {std::pair{&idleOpt, &limits.idleMs}, std::pair{&loginIdleOpt, &limits.loginIdleMs},
-                                  std::pair{&stallOpt, &limits.frameStallMs}, std::pair{&stmtOpt, &limits.statementMs}})
+                                  std::pair{&stallOpt, &limits.frameStallMs}, std::pair{&stmtOpt, &limits.statementMs},
+                                  std::pair{&linkOpt, &limits.linkCallMs}})
         if (!secondsOption(parser, *opt, ms))
             return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
 

@@ -1,15 +1,38 @@
 #include "wire/Channel.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+
+#include <algorithm>
 #include <vector>
 
 namespace wire {
+
+void Channel::receiveMore(const QElapsedTimer& sent)
+{
+    int wait = m_timeoutMs;
+    if (m_callMs > 0) {
+        const qint64 left = m_callMs - sent.elapsed();
+        if (left <= 0) {
+            close();
+            throw Error("the server did not answer in time");
+        }
+        wait = int(std::min<qint64>(wait, left));
+    }
+    m_reader.append(receiveSome(wait));
+    if (m_maxReply > 0 && m_reader.announced() > m_maxReply) {
+        close();
+        throw Error("the server's reply is too large");
+    }
+}
 
 Reply Channel::call(Request request)
 {
     if (!isOpen())
         throw Error("not connected");
     request.id = m_nextId++;
+    QElapsedTimer sent;
+    sent.start();
     sendBytes(frame(request.encode()));
     for (;;) {
         QByteArray payload;
@@ -30,7 +53,7 @@ Reply Channel::call(Request request)
             close();
             throw Error("malformed frame from the server");
         case FrameReader::Status::NeedMore:
-            m_reader.append(receiveSome(m_timeoutMs));
+            receiveMore(sent);
             break;
         }
     }
@@ -51,6 +74,8 @@ QList<Reply> Channel::callBatch(QList<Request> requests)
     }
     // One write for the lot. A TCP socket keeps reading what the server sends back while its
     // writes wait, so a batch larger than the socket buffers does not deadlock.
+    QElapsedTimer sent;
+    sent.start();
     sendBytes(bytes);
     std::vector<bool> answered(size_t(requests.size()), false);
     qsizetype missing = requests.size();
@@ -81,7 +106,7 @@ QList<Reply> Channel::callBatch(QList<Request> requests)
             close();
             throw Error("malformed frame from the server");
         case FrameReader::Status::NeedMore:
-            m_reader.append(receiveSome(m_timeoutMs));
+            receiveMore(sent);
             break;
         }
     }

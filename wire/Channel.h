@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QElapsedTimer;
 class QTcpSocket;
 
 namespace wire {
@@ -35,6 +36,14 @@ public:
     QList<Reply> callBatch(QList<Request> requests);
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // Every later call (or batch) must have its replies whole within `ms` of being sent (0: no
+    // such limit), and a reply may announce at most `maxReply` bytes (0: the frame limit); a
+    // reply past either closes the channel and throws wire::Error.
+    void setCallLimits(int ms, qint64 maxReply)
+    {
+        m_callMs = ms;
+        m_maxReply = maxReply;
+    }
 
 protected:
     // The peer is this process's own server, whose packets' texts were checked as they were
@@ -47,8 +56,13 @@ protected:
     FrameReader m_reader;
 
 private:
+    // Reads more of the replies of a call sent when `sent` started, within the call limits.
+    void receiveMore(const QElapsedTimer& sent);
+
     quint64 m_nextId = 1;
     int m_timeoutMs = 600000;
+    int m_callMs = 0;
+    qint64 m_maxReply = 0;
 };
 
 class TcpChannel : public Channel {

@@ -759,7 +759,9 @@ TEST_F(ChainWindowTest, TheDialogReachesAHeadOfficeOnAnotherServer)
     d.cbxHomeAccount->setEditText(QStringLiteral("zb"));
     d.edtHomePass->setText(QStringLiteral("xx"));
     run([&d] { d.sbConnectSQLHome->click(); });
-    EXPECT_EQ(messages, QStringList{QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r用户00000登录失败")});
+    // A refused login answers as a server not reached does: the link tells no open port.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("不能连接SQLServer服务器，请录入正确的服务器名称和账套名称！\r不能连接总部服务器127.0.0.1:%1，或用户00000登录失败")
+                                        .arg(hq.serverPort())});
     messages.clear();
     d.edtHomePass->setText(QStringLiteral("hq"));
     run([&d] { d.sbConnectSQLHome->click(); });

@@ -3,6 +3,8 @@
 // them; tests shorten them.
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace server {
 
 // See Limits::frameStallMs.
@@ -27,6 +29,16 @@ struct Limits {
     // unread, until others are done.
     qint64 maxFramesInFlight = qint64(256) << 20;
     int statementMs = 30 * 1000;               // own running time of one SQL statement; 0: none
+    // A call a shop's link makes to a head office on another server, from its sending to its
+    // reply whole; 0: none.
+    int linkCallMs = 30 * 1000;
 };
+
+// The running server's Limits::linkCallMs, for the link's calls.
+inline std::atomic<int>& linkCallLimitMs()
+{
+    static std::atomic<int> ms{Limits().linkCallMs};
+    return ms;
+}
 
 } // namespace server

@@ -81,6 +81,7 @@ void Server::setLimits(const Limits& limits)
 {
     d->listener.setLimits(limits);
     store::setStatementTimeLimit(limits.statementMs);
+    linkCallLimitMs() = limits.linkCallMs;
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port)

@@ -3,6 +3,7 @@
 // an import hands the file's bytes back and the server reads it into the account set. Rows made
 // at a shop (SelfID from "90000" on) survive an import; the exchange tables carry the bills in
 // transit: the head office's deliveries for one shop, or a shop's own bills of a period.
+#include "server/core/Limits.h"
 #include "server/core/Log.h"
 #include "server/core/LoginThrottle.h"
 #include "server/core/Method.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -49,6 +51,13 @@ struct PackageSpec {
 namespace {
 
 constexpr qint64 kMaxPackage = 48 * 1024 * 1024;
+
+// Bytes that may be a package: an SQLite file of at most kMaxPackage, whether a file import
+// hands them over or the head office's server sends them.
+bool mayBePackage(const QByteArray& bytes)
+{
+    return bytes.size() <= kMaxPackage && bytes.startsWith("SQLite format 3");
+}
 
 // How a package's table is taken in: the head office's records by SelfID (a shop's own from
 // "90000" on stay); rows of the head office's goods by WareID; whole; the bills in transit; rows
@@ -1034,7 +1043,7 @@ void importPackage(Call& c)
         throw MethodError("an import is of kind 2 or 4");
     md::requireRight(c, rightOfKind(kind), 1);
     const QByteArray bytes = c.arg(3).toByteArray();
-    if (bytes.size() > kMaxPackage || !bytes.startsWith("SQLite format 3")) {
+    if (!mayBePackage(bytes)) {
         c.setResult(-3);
         return;
     }
@@ -1128,34 +1137,65 @@ wire::Reply callHead(wire::Channel& ch, const QString& name, const QVariantList&
     return ch.call(std::move(q));
 }
 
+// The most a reply of the head office's server may bring: a package and its call's other values.
+constexpr qint64 kMaxHeadReply = kMaxPackage + 1024 * 1024;
+
+// One conversation with a head office on another server at a time: the replies it holds in
+// memory (each at most kMaxHeadReply) stay beside the frames the server receives, not on top of
+// them once per shop. A conversation that cannot begin within the link's time limit is refused.
+std::timed_mutex& headTurn()
+{
+    static std::timed_mutex m;
+    return m;
+}
+
+// A head office that does not answer, whatever the cause (nothing listening at the port,
+// something else there, a reply late, too large or malformed, a login refused): one answer, so
+// that the link tells nobody which ports are open or which logins exist there.
+QString headUnreachable(const HeadAddress& a, const QString& login)
+{
+    return QStringLiteral("不能连接总部服务器%1:%2，或用户%3登录失败").arg(a.host).arg(a.port).arg(login);
+}
+
 // A session of the head office's server, logged in to its set with the head office's login (its
-// throttle and lock are that server's): null with -2 and why when it does not answer.
+// throttle and lock are that server's): null with -2 and why when it does not answer. Each call
+// of it must be answered whole within the link's time limit, with no reply over kMaxHeadReply.
 std::unique_ptr<wire::Channel> openHead(const HeadAddress& a, const QString& set, const QString& login, const QString& password, qint64* code,
                                         QString* why)
 {
     *code = -2;
+    *why = headUnreachable(a, login);
     auto ch = std::make_unique<wire::TcpChannel>();
-    QString error;
-    if (!ch->open(a.host, a.port, 5000, &error)) {
-        *why = QStringLiteral("不能连接总部服务器%1:%2").arg(a.host).arg(a.port);
+    const int limit = linkCallLimitMs();
+    if (!ch->open(a.host, a.port, limit > 0 ? std::min(limit, 5000) : 5000))
         return nullptr;
-    }
-    ch->setTimeoutMs(300000);
+    ch->setCallLimits(limit, kMaxHeadReply);
     try {
         const bool ok = callHead(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).args.value(1).toInt() == 0
                         && callHead(*ch, QStringLiteral("ChangeDataBase"), {set, QString(), QString(), 0}).args.value(3).toInt() == 0
                         && callHead(*ch, QStringLiteral("LoginOperator"), {login, password, 0}).args.value(2).toInt() == 0;
-        if (!ok) {
-            *why = QStringLiteral("用户%1登录失败").arg(login);
+        if (!ok)
             return nullptr;
-        }
     } catch (const std::exception& e) {
-        *why = QString::fromUtf8(e.what());
+        logLine(QStringLiteral("the head office at %1:%2 did not answer: %3").arg(a.host).arg(a.port).arg(QString::fromUtf8(e.what())));
         return nullptr;
     }
     *code = 0;
     why->clear();
     return ch;
+}
+
+// The head office's turn taken for a conversation: false, with -2 and why, when another shop's
+// link keeps it beyond the link's time limit.
+bool takeHeadTurn(std::unique_lock<std::timed_mutex>& turn, qint64* code, QString* why)
+{
+    turn = std::unique_lock<std::timed_mutex>(headTurn(), std::defer_lock);
+    const int limit = linkCallLimitMs();
+    if (limit > 0 ? turn.try_lock_for(std::chrono::milliseconds(limit)) : (turn.lock(), true))
+        return true;
+    *code = -2;
+    *why = QStringLiteral("总部服务器正与其他门店交换数据，请稍后重试");
+    return false;
 }
 
 // (SrvTestHeadOffice) user, company, head-office set, login, password, [server, port,] var
@@ -1164,7 +1204,9 @@ void testRemoteHead(Call& c, const HeadAddress& a)
 {
     qint64 code = 0;
     QString why;
-    openHead(a, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
+    std::unique_lock<std::timed_mutex> turn;
+    if (takeHeadTurn(turn, &code, &why))
+        openHead(a, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4), &code, &why);
     c.set(7, why);
     c.setResult(code);
 }
@@ -1282,6 +1324,9 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
 {
     qint64 code = 0;
     const QString login = c.text(4).trimmed();
+    std::unique_lock<std::timed_mutex> turn;
+    if (!takeHeadTurn(turn, &code, why))
+        return int(code);
     auto ch = openHead(a, c.text(3).trimmed(), login, c.text(5), &code, why);
     if (!ch)
         return int(code);
@@ -1303,7 +1348,13 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
                 *failed = r.args.value(12).toString();
                 return -1;
             }
-            if (!writeBytes(file, r.args.value(11).toByteArray()))
+            // What another server sends is taken as a file import takes a file.
+            const QByteArray package = r.args.value(11).toByteArray();
+            if (!mayBePackage(package)) {
+                *why = QStringLiteral("总部服务器发来的不是数据包");
+                return -1;
+            }
+            if (!writeBytes(file, package))
                 return -1;
             out.stock = shopStockClass(file, out.shop, &error);
             out.kind = 2;
@@ -1324,7 +1375,8 @@ int conveyRemote(Call& c, const HeadAddress& a, PackageSpec out, const QString& 
         *failed = r.args.value(9).toString();
         return r.args.value(10).toInt() < 0 ? -1 : 0;
     } catch (const std::exception& e) {
-        *why = QString::fromUtf8(e.what());
+        logLine(QStringLiteral("the head office at %1:%2 did not answer: %3").arg(a.host).arg(a.port).arg(QString::fromUtf8(e.what())));
+        *why = headUnreachable(a, login);
         return -2;
     }
 }
@@ -1335,6 +1387,9 @@ int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, cons
 {
     qint64 code = 0;
     const QString login = c.text(4).trimmed();
+    std::unique_lock<std::timed_mutex> turn;
+    if (!takeHeadTurn(turn, &code, why))
+        return int(code);
     auto ch = openHead(a, c.text(3).trimmed(), login, c.text(5), &code, why);
     if (!ch)
         return int(code);
@@ -1346,9 +1401,15 @@ int remoteOperators(Call& c, const HeadAddress& a, const QString& shopName, cons
         }
         if (r.args.value(5).toInt() < 0)
             return r.args.value(5).toInt() == -6 ? -6 : -1;
-        return writeBytes(file, r.args.value(4).toByteArray()) ? 0 : -1;
+        const QByteArray package = r.args.value(4).toByteArray();
+        if (!mayBePackage(package)) {
+            *why = QStringLiteral("总部服务器发来的不是数据包");
+            return -1;
+        }
+        return writeBytes(file, package) ? 0 : -1;
     } catch (const std::exception& e) {
-        *why = QString::fromUtf8(e.what());
+        logLine(QStringLiteral("the head office at %1:%2 did not answer: %3").arg(a.host).arg(a.port).arg(QString::fromUtf8(e.what())));
+        *why = headUnreachable(a, login);
         return -2;
     }
 }

@@ -12,9 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -40,6 +46,92 @@ QByteArray changedPackage(const QByteArray& bytes, const QString& sql)
     sqlite3_close(h);
     QFile f(file);
     return ok && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Something at a loopback port where a shop looks for its head office's server: each request it
+// reads goes to `answer`, with the connection to write to, on a thread of its own.
+class FakeHead {
+public:
+    using Answer = std::function<void(const wire::Request&, QTcpSocket&, const std::atomic<bool>& stop)>;
+    explicit FakeHead(Answer answer) : m_answer(std::move(answer))
+    {
+        std::atomic<bool> listening{false};
+        m_thread = std::thread([this, &listening] {
+            QTcpServer server;
+            m_port = server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+            listening = true;
+            while (!m_stop) {
+                if (!server.waitForNewConnection(50))
+                    continue;
+                std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+                wire::FrameReader reader;
+                while (!m_stop && socket->state() == QAbstractSocket::ConnectedState) {
+                    QByteArray payload;
+                    if (reader.next(&payload) == wire::FrameReader::Status::Frame) {
+                        m_answer(wire::Request::decode(payload), *socket, m_stop);
+                        continue;
+                    }
+                    if (socket->waitForReadyRead(50))
+                        reader.append(socket->readAll());
+                }
+            }
+        });
+        while (!listening)
+            std::this_thread::yield();
+    }
+    ~FakeHead()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    quint16 port() const { return m_port; }
+
+    // A reply of `args` to `q`, as a nubo-server writes it.
+    static void reply(QTcpSocket& socket, const wire::Request& q, const QVariantList& args)
+    {
+        wire::Reply r;
+        r.id = q.id;
+        r.hasArgs = true;
+        r.args = args;
+        socket.write(wire::frame(r.encode()));
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {
+        }
+    }
+    // A head office's server that takes any login and answers its package with `package`.
+    static Answer sending(const QByteArray& package)
+    {
+        return [package](const wire::Request& q, QTcpSocket& socket, const std::atomic<bool>&) {
+            QVariantList args = q.args;
+            if (q.name == QLatin1String("SrvExportShopPackage"))
+                args[11] = package;
+            args.last() = 0;
+            reply(socket, q, args);
+        };
+    }
+
+private:
+    Answer m_answer;
+    std::atomic<bool> m_stop{false};
+    std::atomic<quint16> m_port{0};
+    std::thread m_thread;
+};
+
+// The resident memory of this process and the most it held since the last reset, in KiB.
+qint64 statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+// False where the system does not let the peak be reset.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 class ChainMethods : public methodtest::SessionTest {
@@ -1223,6 +1315,114 @@ TEST_F(ChainMethods, AShopsPackageReplacesOnlyItsOwnBillsInTransit)
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(x, ' ') FROM (SELECT ShopID || ':' || Number AS x FROM AAAAABM ORDER BY ShopID, Number)"))
                   .toString(),
               QStringLiteral("%1:QH-5 %2:MD-91").arg(kShop, kShop2));
+}
+
+// The link to a head office on another server, as a careless or hostile program at that address
+// might answer it: every failure to reach it or to log in there gives the one answer (a closed
+// port, something else at the port, a refused login, a reply dripped or too large); no call
+// waits beyond the link's time limit, a reply announcing more than a package is dropped unread,
+// and what the head office sends is taken only as a package a file import would take.
+TEST_F(ChainMethods, TheLinkToAnotherServerAnswersAlikeWithinItsTimeAndTakesOnlyAPackage)
+{
+    server::Limits limits;
+    limits.linkCallMs = 1500;
+    server->setLimits(limits);
+    struct Restore {
+        server::Server* s;
+        ~Restore() { s->setLimits(server::Limits()); }
+    } restore{server.get()};
+
+    QTemporaryDir hqDir;
+    server::Server hq(hqDir.filePath(QStringLiteral("data")));
+    QString err;
+    ASSERT_TRUE(hq.createAccountSet(QStringLiteral("zb"), QStringLiteral("总部"), &err)) << err.toStdString();
+    {
+        auto zb = store::Db::open(hqDir.filePath(QStringLiteral("data/zb.db")), &err);
+        ASSERT_TRUE(zb && zb->exec(QStringLiteral("UPDATE AAAAACV SET PassWord = '%1' WHERE PersonID = '00000'")
+                                       .arg(store::hashPassword(QStringLiteral("hq")))));
+    }
+    ASSERT_TRUE(hq.listen(QHostAddress::LocalHost, 0));
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    FakeHead other([](const wire::Request&, QTcpSocket& socket, const std::atomic<bool>&) {
+        socket.write("HTTP/1.1 400 Bad Request\r\n\r\n");
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromHost();
+    });
+    FakeHead drips([](const wire::Request&, QTcpSocket& socket, const std::atomic<bool>& stop) {
+        socket.write(QByteArray("\x00\x00\x01\x00", 4));
+        while (!stop && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.write("x", 1);
+            socket.waitForBytesWritten(100);
+            socket.waitForReadyRead(100);
+        }
+    });
+    FakeHead huge([](const wire::Request&, QTcpSocket& socket, const std::atomic<bool>& stop) {
+        socket.write(QByteArray("\x03\xc0\x00\x00", 4)); // 60 MiB
+        const QByteArray chunk(1 << 20, '\0');
+        for (int i = 0; i < 60 && !stop && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+            socket.write(chunk);
+            while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState && socket.waitForBytesWritten(200)) {
+            }
+        }
+    });
+    struct Case {
+        const char* name;
+        quint16 port;
+        QString password;
+    } cases[] = {{"nothing listening", closed, QStringLiteral("hq")},
+                 {"a login refused at a head office's server", hq.serverPort(), QStringLiteral("xx")},
+                 {"something else at the port", other.port(), QStringLiteral("hq")},
+                 {"a reply dripped a byte at a time", drips.port(), QStringLiteral("hq")},
+                 {"a reply announcing 60 MiB", huge.port(), QStringLiteral("hq")}};
+    for (const Case& k : cases) {
+        const bool peak = resetPeakMemory();
+        const qint64 before = statusKiB("VmRSS:");
+        QElapsedTimer took;
+        took.start();
+        const wire::Reply r = named(*admin, QStringLiteral("SrvTestHeadOffice"),
+                                    {QString(), QString(), QStringLiteral("zb"), QStringLiteral("00000"), k.password,
+                                     QStringLiteral("127.0.0.1"), QString::number(k.port), QString(), 0});
+        const qint64 ms = took.elapsed(), grew = statusKiB("VmHWM:") - before;
+        EXPECT_EQ(r.args.last().toLongLong(), -2) << k.name;
+        EXPECT_EQ(r.args.value(7).toString(), QStringLiteral("不能连接总部服务器127.0.0.1:%1，或用户00000登录失败").arg(k.port)) << k.name;
+        // Each of the three calls of the login within the limit, with room for a busy machine.
+        EXPECT_LT(ms, 3 * limits.linkCallMs + 5000) << k.name << " took " << ms << " ms";
+        if (peak)
+            EXPECT_LT(grew, 32 * 1024) << k.name << ": the peak grew by " << grew << " KiB";
+    }
+    EXPECT_EQ(named(*admin, QStringLiteral("SrvTestHeadOffice"),
+                    {QString(), QString(), QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"), QStringLiteral("127.0.0.1"),
+                     QString::number(hq.serverPort()), QString(), 0})
+                  .args.last()
+                  .toLongLong(),
+              0)
+        << "the head office's own server answers";
+
+    // A package fetched from there is checked as a file import checks its file: neither another
+    // kind of file nor one over the package limit is read, and nothing is stored.
+    exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '%1' WHERE SelfID = '00000'").arg(kShop));
+    QByteArray oversized("SQLite format 3");
+    oversized.append(QByteArray(48 * 1024 * 1024, '\0'));
+    struct Sent {
+        const char* name;
+        QByteArray package;
+    } sent[] = {{"not a package", QByteArray("PK\x03\x04 not a database")}, {"over the package limit", oversized}};
+    for (const Sent& p : sent) {
+        FakeHead head(FakeHead::sending(p.package));
+        const QStringList before = wholeSet(*db);
+        const wire::Reply r = named(*admin, QStringLiteral("SrvShopConvey"),
+                                    {QString(), QStringLiteral("00001"), 1, QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"),
+                                     QStringList{QStringLiteral("AAAAAFT")}, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 1, kShop,
+                                     QString(), QString(), QStringLiteral("127.0.0.1"), QString::number(head.port()), QString(), 0});
+        EXPECT_EQ(r.args.last().toLongLong(), -1) << p.name;
+        EXPECT_EQ(wholeSet(*db), before) << p.name << ": nothing is stored";
+    }
+    hq.stop();
 }
 
 } // namespace
