@@ -24,6 +24,8 @@ const QString kOtherGain = QStringLiteral("000030000300004");
 const QString kEntrustOut = QStringLiteral("0000100008");
 const QString kAdvance = QStringLiteral("0000200007");
 const QString kConsigned = QStringLiteral("9999900002");
+const QString kEntrustIn = QStringLiteral("0000200003");
+const QString kConsignedIn = QStringLiteral("9999900003");
 constexpr double kBox = 12; // 个 in one 箱
 
 // One goods line as the bill window sends it: a quantity in a unit of `rate` base units, its price
@@ -144,6 +146,15 @@ public:
         const PostResult r = client->sendBill(type, partner, warehouse, goodsLines(lines, source), 0, &id);
         EXPECT_EQ(r.code, 0) << "bill type " << type;
         return r.code == 0 ? id : 0;
+    }
+
+    // A transfer of `type` from the first warehouse into the second.
+    qint64 transfer(int type, const Lines& lines)
+    {
+        client->stock2 = md.warehouse;
+        const qint64 id = send(type, QString(), second, lines);
+        client->stock2.clear();
+        return id;
     }
 
     // Each posted goods line's cost, and that cost per base unit, are the model's.
@@ -380,6 +391,21 @@ TEST_F(TwoUnitFamilies, TradeBillsBookBaseQuantitiesAndTheirCosts)
              t.takeBack(t.books, lines, costs);
              t.expectLineCosts(id, costs);
          }},
+        // A distribution out is costed as a sale, and its return naming the line as a sales return.
+        {"distribution and its return naming the line",
+         {{ge(5, 15)}, {xiang(1, 170), xiang(1, 170)}, {xiang(1, 170), ge(5, 15)}},
+         [](TwoUnitFamilies& t, const Lines& lines) {
+             const Lines sent{xiang(3, 170)};
+             const qint64 out = t.send(226, t.md.customer, t.md.warehouse, sent);
+             const double sentCost = t.sellFrom(t.books, sent).first();
+             t.expectLineCosts(out, {sentCost});
+             const qint64 id = t.send(227, t.md.customer, t.md.warehouse, lines, t.lineIds(out).value(0));
+             QList<double> costs;
+             for (const Qty& l : lines)
+                 costs << cents(sentCost / sent.first().base() * l.base());
+             t.takeBack(t.books, lines, costs);
+             t.expectLineCosts(id, costs);
+         }},
         // Goods by moving average go back to the supplier at the average, with or without the
         // receipt line named.
         {"purchase return",
@@ -439,13 +465,26 @@ TEST_F(TwoUnitFamilies, StockBillsMoveBaseQuantities)
         {"same-price transfer",
          {{ge(20), ge(4)}, {xiang(2), xiang(1)}, {xiang(2), ge(4)}},
          [](TwoUnitFamilies& t, const Lines& lines) {
-             t.client->stock2 = t.md.warehouse;
-             const qint64 id = t.send(136, QString(), t.second, lines);
-             t.client->stock2.clear();
+             const qint64 id = t.transfer(136, lines);
              QList<double> costs;
              for (const Qty& l : lines) {
                  const double c = t.books.out(t.md.warehouse, l.base());
                  t.books.in(t.second, l.base(), c);
+                 costs << c;
+             }
+             t.expectLineCosts(id, costs);
+         }},
+        // At a changed price: out at the average, in at the stated value, the difference against
+        // the cost of sales.
+        {"transfer at a changed price",
+         {{ge(12, 11), ge(6, 11)}, {xiang(1, 130), xiang(1, 130)}, {xiang(1, 130), ge(6, 11)}},
+         [](TwoUnitFamilies& t, const Lines& lines) {
+             const qint64 id = t.transfer(137, lines);
+             QList<double> costs;
+             for (const Qty& l : lines) {
+                 const double c = t.books.out(t.md.warehouse, l.base());
+                 t.books.in(t.second, l.base(), l.amount());
+                 t.books.book(kSalesCost, -(l.amount() - c));
                  costs << c;
              }
              t.expectLineCosts(id, costs);
@@ -536,8 +575,9 @@ TEST_F(TwoUnitFamilies, StockTakingComparesTheCountInBaseUnits)
     }
 }
 
-// Goods sent to an agent at the average and settled in either unit: the agent's stock and the
-// entrust account carry base quantities and the value they left with.
+// Goods sent to an agent at the average and settled in either unit, and a principal's goods taken
+// in, settled and given back: the consignment stocks and the entrust accounts carry base
+// quantities and the values they moved at.
 TEST_F(TwoUnitFamilies, ConsignmentCarriesBaseQuantities)
 {
     const QList<Family> families = {
@@ -574,6 +614,56 @@ TEST_F(TwoUnitFamilies, ConsignmentCarriesBaseQuantities)
                  carriedCosts << carried;
              }
              t.expectLineCosts(sold, carriedCosts);
+         }},
+        // A principal's goods taken in at their consigned price, half of each line settled (130.00 a
+        // 箱, 11.00 a 个) and the other half given back at the warehouse's average.
+        {"consignment taken in, settled and returned",
+         {{ge(12, 10), ge(6, 10)}, {xiang(2, 120), xiang(4, 120)}, {xiang(2, 120), ge(6, 10)}},
+         [](TwoUnitFamilies& t, const Lines& lines) {
+             StockState held;
+             const qint64 in = t.send(155, t.md.supplier, t.md.warehouse, lines);
+             QList<double> inCosts;
+             for (const Qty& l : lines) {
+                 t.books.in(t.md.warehouse, l.base(), l.amount());
+                 t.books.book(kEntrustIn, l.amount());
+                 held.qty += l.base();
+                 held.sum = cents(held.sum + l.amount());
+                 inCosts << l.amount();
+             }
+             t.expectLineCosts(in, inCosts);
+             Lines half;
+             for (const Qty& l : lines)
+                 half << Qty{l.qty / 2, l.rate, l.rate > 1 ? 130.0 : 11.0};
+             const auto carriedOf = [&held](double q) {
+                 const double carried = std::fabs(q - held.qty) < 1e-9 ? held.sum : cents(q * held.sum / held.qty);
+                 held.qty -= q;
+                 held.sum = cents(held.sum - carried);
+                 return carried;
+             };
+             const qint64 settled = t.send(156, t.md.supplier, QString(), half);
+             QList<double> settledCosts;
+             for (const Qty& l : half) {
+                 const double carried = carriedOf(l.base());
+                 t.books.book(kEntrustIn, -carried);
+                 t.books.book(kSalesCost, l.amount() - carried);
+                 t.books.book(kPayable, l.amount());
+                 t.books.payable = cents(t.books.payable + l.amount());
+                 settledCosts << carried;
+             }
+             t.expectLineCosts(settled, settledCosts);
+             const qint64 back = t.send(157, t.md.supplier, t.md.warehouse, half);
+             QList<double> backCosts;
+             for (const Qty& l : half) {
+                 const double carried = carriedOf(l.base());
+                 const double c = t.books.out(t.md.warehouse, l.base());
+                 t.books.book(kEntrustIn, -carried);
+                 t.books.book(kSalesCost, c - carried);
+                 backCosts << c;
+             }
+             t.expectLineCosts(back, backCosts);
+             const StockState left = heldStockOf(*t.db, QStringLiteral("AAAAAEK"), kConsignedIn, t.md.supplier, t.ware);
+             EXPECT_NEAR(left.qty, 0, 1e-9);
+             EXPECT_DOUBLE_EQ(left.sum, 0);
          }},
     };
     runTable(families);
