@@ -1414,13 +1414,13 @@ TEST_F(ChainMethods, TheLinkToAnotherServerAnswersAlikeWithinItsTimeAndTakesOnly
     } sent[] = {{"not a package", QByteArray("PK\x03\x04 not a database")}, {"over the package limit", oversized}};
     for (const Sent& p : sent) {
         FakeHead head(FakeHead::sending(p.package));
-        const QStringList before = wholeSet(*db);
+        const auto before = posttest::everyTable(*db, true);
         const wire::Reply r = named(*admin, QStringLiteral("SrvShopConvey"),
                                     {QString(), QStringLiteral("00001"), 1, QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"),
                                      QStringList{QStringLiteral("AAAAAFT")}, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 1, kShop,
                                      QString(), QString(), QStringLiteral("127.0.0.1"), QString::number(head.port()), QString(), 0});
         EXPECT_EQ(r.args.last().toLongLong(), -1) << p.name;
-        EXPECT_EQ(wholeSet(*db), before) << p.name << ": nothing is stored";
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db, true)), QStringList()) << p.name << ": nothing is stored";
     }
     hq.stop();
 }
