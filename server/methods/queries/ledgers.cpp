@@ -1529,17 +1529,19 @@ void detailLedger(Call& c)
                                      "WHERE yg.BillType = 180 AND yg.Draft = 2 AND yg.StageID IS NULL)"),
                       {});
         const bool journal = k == QLatin1Char('2');
+        // A bill line holds its quantity in its own unit (多单位); the ledger counts base units.
+        const QString quantity = journal ? QStringLiteral("L.Quantity") : md::lineBaseQty("L");
         sql = QString::fromLatin1(kLedgerHead) +
-              QStringLiteral(", g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
+              (QStringLiteral(", g.CodeName AS PCodeName, g.LongName AS PLongName, IFNULL(g.Standard, '') AS Standard, "
                              "IFNULL(g.WareType, '') AS WareType, IFNULL(g.UnitName0, '') AS UnitName0, %1 AS UnitName, "
                              "%2 AS UnitQuantity, IFNULL(k.LongName, '') AS KLongName, IFNULL(p.LongName, '') AS BLongName, "
-                             "IFNULL(d.LongName, '') AS LongName, %3 AS BlockNumber, %4 AS OverdueDate, L.Quantity AS Quantity, "
-                             "L.ReferQuantity AS ReferQuantity, L.SumTo AS SumTo "
+                             "IFNULL(d.LongName, '') AS LongName, %3 AS BlockNumber, %4 AS OverdueDate, ") +
+              quantity + QStringLiteral(" AS Quantity, L.ReferQuantity AS ReferQuantity, L.SumTo AS SumTo "
                              "FROM %5 LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID "
                              "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
-                             "LEFT JOIN AAAAABS d ON d.SelfID = %6 WHERE %7%8")
+                             "LEFT JOIN AAAAABS d ON d.SelfID = %6 WHERE %7%8"))
                   .arg(journal ? QStringLiteral("IFNULL(g.UnitName0, '')") : md::lineUnitName("L", "g"),
-                       journal ? QStringLiteral("L.Quantity") : QStringLiteral("L.UnitQuantity"),
+                       QStringLiteral("L.Quantity"),
                        journal ? QStringLiteral("''") : QStringLiteral("IFNULL(L.BlockNumber, '')"),
                        journal ? QStringLiteral("''") : QStringLiteral("IFNULL(substr(L.OverdueDate, 1, 10), '')"), source,
                        journal ? QStringLiteral("''") : QStringLiteral("L.BranchID"), head, lines.sql);

@@ -111,6 +111,10 @@ void tradeJournal(Call& c)
         hw += store::Sql(QStringLiteral(" AND M.AuditingMan = ?"), op);
     const QString s = QString::number(k->sign);
     const auto money = [&](const char* col) { return QStringLiteral("%1 * IFNULL(L.%2, 0)").arg(s, QLatin1String(col)); };
+    // A line holds its quantity and prices in its own unit: the journal's quantity and prices are
+    // the base unit's, its unit columns (多单位) the line's own.
+    const QString unitRate = md::lineRate("L");
+    const auto perBase = [&](const char* col) { return QStringLiteral("IFNULL(L.%1, 0) / %2").arg(QLatin1String(col), unitRate); };
     // Prices and amounts of purchases and orders go out only with the cost right; so do costs
     // and profits of sales.
     const bool pricesOut = seesCost || letter == QLatin1String("S");
@@ -147,27 +151,26 @@ void tradeJournal(Call& c)
         {false, QStringLiteral("IFNULL(SP.LongName, '') AS SupplierName")},
         {false, QStringLiteral("IFNULL(W.BrandName, '') AS BrandName")},
         {false, QStringLiteral("IFNULL(W.UnitName0, '') AS UnitName0")},
-        {false, money("Quantity") + QStringLiteral(" AS Quantity")},
+        {false, QStringLiteral("%1 * %2 AS Quantity").arg(money("Quantity"), unitRate)},
         {false, QStringLiteral("'' AS ChUnitQuantity")},
         {false, QStringLiteral("IFNULL(L.ReferUnitRate, 0) AS ReferUnitRate")},
         {false, money("ReferQuantity") + QStringLiteral(" AS ReferQuantity")},
-        {false, price(QStringLiteral("IFNULL(L.Price, 0)")) + QStringLiteral(" AS Price")},
+        {false, price(perBase("Price")) + QStringLiteral(" AS Price")},
         {false, price(money("SumTo")) + QStringLiteral(" AS SumTo")},
         {false, QStringLiteral("IFNULL(L.Discount, 0) AS Discount")},
-        {false, price(QStringLiteral("IFNULL(L.DiscountPrice, 0)")) + QStringLiteral(" AS DiscountPrice")},
+        {false, price(perBase("DiscountPrice")) + QStringLiteral(" AS DiscountPrice")},
         {false, price(amount) + QStringLiteral(" AS DiscountSumTo")},
         {false, QStringLiteral("IFNULL(L.Tax, 0) AS Tax")},
-        {false, price(QStringLiteral("IFNULL(L.TaxPrice, 0)")) + QStringLiteral(" AS TaxPrice")},
+        {false, price(perBase("TaxPrice")) + QStringLiteral(" AS TaxPrice")},
         {false, price(money("TaxSumTo")) + QStringLiteral(" AS TaxSumTo")},
-        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) AS PriceRetail")},
+        {false, perBase("RetailPrice") + QStringLiteral(" AS PriceRetail")},
         {false, QStringLiteral("IFNULL(L.RetailPrice, 0) * %1 AS RetailSumTo").arg(money("Quantity"))},
-        {false, QStringLiteral("IFNULL((SELECT U.UnitName FROM AAAAADK U WHERE U.WareID = L.WareID AND U.UnitID = L.UnitID LIMIT 1), "
-                               "IFNULL(W.UnitName0, '')) AS UnitName")},
-        {false, money("UnitQuantity") + QStringLiteral(" AS UnitQuantity")},
-        {false, price(QStringLiteral("IFNULL(L.UnitPrice, 0)")) + QStringLiteral(" AS UnitPrice")},
-        {false, price(QStringLiteral("IFNULL(L.UnitDiscountPrice, 0)")) + QStringLiteral(" AS UnitDiscountPrice")},
-        {false, price(QStringLiteral("IFNULL(L.UnitTaxPrice, 0)")) + QStringLiteral(" AS UnitTaxPrice")},
-        {false, QStringLiteral("IFNULL(L.UnitRetailPrice, 0) AS UnitRetailPrice")},
+        {false, md::lineUnitName("L", "W") + QStringLiteral(" AS UnitName")},
+        {false, money("Quantity") + QStringLiteral(" AS UnitQuantity")},
+        {false, price(QStringLiteral("IFNULL(L.Price, 0)")) + QStringLiteral(" AS UnitPrice")},
+        {false, price(QStringLiteral("IFNULL(L.DiscountPrice, 0)")) + QStringLiteral(" AS UnitDiscountPrice")},
+        {false, price(QStringLiteral("IFNULL(L.TaxPrice, 0)")) + QStringLiteral(" AS UnitTaxPrice")},
+        {false, QStringLiteral("IFNULL(L.RetailPrice, 0) AS UnitRetailPrice")},
         {false, costly(cost) + QStringLiteral(" AS CostSumTo")},
         {false, costly(profit) + QStringLiteral(" AS Profit")},
         {false, costly(QStringLiteral("CASE WHEN %1 = 0 THEN 0.0 ELSE %2 * 100.0 / %1 END").arg(amount, profit)) + QStringLiteral(" AS ProfitRate")},

@@ -204,6 +204,39 @@ TEST_P(UnitReports, ReconciliationShowsEachLineInItsOwnUnit)
     EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), want.join(QStringLiteral("; ")).toStdString());
 }
 
+// The sales journal and the goods' sales ledger show each line in base units (数量, 单价) and in its
+// own unit beside them (多单位: 单位, 数量, 单价), whichever unit it was billed in.
+TEST_P(UnitReports, JournalAndLedgerShowEachLineInBaseUnitsAndItsOwnUnit)
+{
+    const Rows journal = run(1256, {posttest::kAdmin, QString(), 1, u("S"), today(), today(), QString(), QString(), QString(), QString(), 0,
+                                    -1, u("All"), posttest::kAdmin, 0});
+    ASSERT_TRUE(journal.error.isEmpty()) << journal.error.toStdString();
+    const Rows ledger = withRows(*admin,
+                                 call(*admin, 1107, {posttest::kAdmin, QString(), u("S"), u("0"), QString(), goods, QString(), QString(),
+                                                     QString(), QString(), QString(), u("00000"), u("00000"), today(), today(), 0}),
+                                 QStringLiteral("MemoProvider"));
+    ASSERT_TRUE(ledger.error.isEmpty()) << ledger.error.toStdString();
+    QStringList want;
+    for (const Posted& p : kPosted)
+        if (p.type != 112)
+            want << QStringLiteral("%1 %2 %3%4").arg(p.qty * (p.cases ? kCase : 1)).arg(p.price / (p.cases ? kCase : 1)).arg(p.qty).arg(p.cases ? u("箱") : u("个"));
+    const auto seen = [](const Rows& r, bool prices) {
+        QStringList out;
+        for (const QVariantMap& m : r.rows) {
+            const double q = std::abs(m.value(QStringLiteral("Quantity")).toDouble());
+            const double price = prices ? m.value(QStringLiteral("Price")).toDouble()
+                                        : std::abs(m.value(QStringLiteral("SumTo")).toDouble()) / q;
+            out << QStringLiteral("%1 %2 %3%4").arg(q).arg(price).arg(std::abs(m.value(QStringLiteral("UnitQuantity")).toDouble()))
+                       .arg(m.value(QStringLiteral("UnitName")).toString());
+        }
+        out.sort();
+        return out.join(QStringLiteral("; ")).toStdString();
+    };
+    want.sort();
+    EXPECT_EQ(seen(journal, true), want.join(QStringLiteral("; ")).toStdString());
+    EXPECT_EQ(seen(ledger, false), want.join(QStringLiteral("; ")).toStdString());
+}
+
 // A goods line's invoice link names the line's unit beside the line's quantity and price.
 TEST_P(UnitReports, InvoiceLinksOfGoodsLinesNameTheLinesUnit)
 {
