@@ -708,7 +708,8 @@ constexpr int kSummaryRight = 492; // 盘点汇总统计
 // (30011) user, company ('' all), grid mode, "A", start, end, warehouse, var result: per goods
 // counted on the warehouse's stock-taking bills of the period, the stock on record (the
 // warehouse's snapshot where one was taken, else its stock now), the counted quantity, their
-// difference and its values at the recorded unit cost and the retail price, on QueryProvider.
+// difference (in base units, whatever unit a count is in) and its values at the recorded unit
+// cost and the retail price, on QueryProvider.
 void stockCheckSummary(Call& c)
 {
     requireArgs(c, 8);
@@ -724,7 +725,7 @@ void stockCheckSummary(Call& c)
     const QString sql = QStringLiteral(
         "WITH b AS (SELECT BillID FROM AAAAABJ WHERE BillType = %1 AND Draft = 0 AND StageID IS NULL AND IFNULL(Abolish, 'F') <> 'T' "
         "AND StockID = ?2 AND (?1 = '' OR CompanyID = ?1) AND substr(\"Date\", 1, 10) BETWEEN ?3 AND ?4), "
-        "k AS (SELECT l.WareID, SUM(IFNULL(l.Quantity, 0)) AS Qty FROM AAAAAAX l JOIN b ON b.BillID = l.BillID "
+        "k AS (SELECT l.WareID, SUM(IFNULL(l.Quantity, 0) * %2) AS Qty FROM AAAAAAX l JOIN b ON b.BillID = l.BillID "
         "WHERE IFNULL(l.WareID, '') <> '' GROUP BY l.WareID), "
         "s AS (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amt FROM SRV_CheckSnapshot WHERE StockID = ?2 "
         "AND (?1 = '' OR CompanyID = ?1) AND WareID <> '' GROUP BY WareID), "
@@ -742,7 +743,8 @@ void stockCheckSummary(Call& c)
         "ROUND((p.CheckQuantity - p.StockQuantity) * p.Cost, 2) AS YinKuiTotal, p.Retail AS PriceRetail, "
         "ROUND(p.CheckQuantity * p.Retail, 2) AS RetailSumTo "
         "FROM p JOIN AAAAAFT g ON g.SelfID = p.WareID ORDER BY g.CodeName, g.SelfID")
-                            .arg(kStocktakingBill);
+                            .arg(kStocktakingBill)
+                            .arg(QLatin1String(kLineRate));
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql,
                                        {company, stock, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
                                         end.isEmpty() ? QStringLiteral("9999-12-31") : end}));

@@ -303,7 +303,8 @@ void retailSettlement(Call& c)
     c.set(12, first.partner);
     c.set(13, first.account);
     c.set(14, first.warehouse);
-    c.refuse(first.code < 0 ? first.code : -1, QStringLiteral("%1张零售单已结存，%2张未结存：%3").arg(settled).arg(named.size()).arg(named.join(QStringLiteral("；"))));
+    c.refuse(first.code < 0 ? first.code : -1,
+             QStringLiteral("%1张零售单已结存，%2张未结存：%3").arg(settled).arg(named.size()).arg(named.join(QStringLiteral("；"))));
 }
 
 // The retail lines of completed till bills of a company and period, in base units, with their

@@ -516,8 +516,9 @@ TEST_F(TwoUnitFamilies, StockBillsMoveBaseQuantities)
     runTable(families);
 }
 
-// A count against the frozen stock of 84 个, in any unit: the difference in 个 becomes a loss or
-// a gain draft at the snapshot's cost per 个, which posts the book to the count.
+// A count against the frozen stock of 84 个, in any unit: the summary and the difference are in
+// 个, which becomes a loss or a gain draft at the snapshot's cost per 个, posting the book to the
+// count.
 TEST_F(TwoUnitFamilies, StockTakingComparesTheCountInBaseUnits)
 {
     struct Case {
@@ -543,6 +544,20 @@ TEST_F(TwoUnitFamilies, StockTakingComparesTheCountInBaseUnits)
             QVariantList a = client->goodsLineArgs(sheet, 300, QString(), md.warehouse, g, 7);
             a[71] = QVariant();
             ASSERT_EQ(client->call(1007, a).value(71).toLongLong(), 0);
+        }
+        // 盘点汇总统计 sets the count against the snapshot in 个 too.
+        ASSERT_GE(client->call(30011, {kAdmin, kCompany, 1, QStringLiteral("A"), today, today, md.warehouse, 0}).last().toLongLong(), 0);
+        {
+            wire::Request pull;
+            pull.kind = wire::Request::Kind::Pull;
+            pull.provider = QStringLiteral("QueryProvider");
+            const wire::Reply r = client->channel().call(pull);
+            ASSERT_TRUE(r.packet);
+            ASSERT_EQ(r.packet->rows.size(), 1);
+            const QVariantList& row = r.packet->rows.first();
+            EXPECT_DOUBLE_EQ(row.value(r.packet->fieldIndex(QStringLiteral("StockQuantity"))).toDouble(), 84);
+            EXPECT_DOUBLE_EQ(row.value(r.packet->fieldIndex(QStringLiteral("CheckQuantity"))).toDouble(), 84 + c.difference);
+            EXPECT_DOUBLE_EQ(row.value(r.packet->fieldIndex(QStringLiteral("YinKuiQty"))).toDouble(), c.difference);
         }
         const qint64 made = client->call(30012, {kAdmin, kCompany, QString(), 1, QString(), md.warehouse, today, 0, 1, 1, 0}).last().toLongLong();
         if (std::fabs(c.difference) < 1e-9) {
