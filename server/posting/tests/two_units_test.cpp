@@ -756,10 +756,10 @@ TEST_F(TwoUnitFamilies, OrdersTurnedIntoBillsDeliverInTheOrderLinesUnit)
     runTable(families);
 }
 
-// Parts issued to a repair order (141) in either unit: the stock leaves at the average, and the
-// order's issued parts carry the line's unit with the price of that unit, so the order charges
-// what the required line's price per 箱 (120.00, 10.00 a 个) says; the required line's taken
-// quantity is counted in its own unit.
+// Parts issued to a repair order (141) in either unit and some given back (142): the stock moves
+// at the average, and the order's parts carry each line's unit with the price of that unit, so
+// the order charges what the required line's price per 箱 (120.00, 10.00 a 个) says; the
+// required line's taken quantity is counted in its own unit.
 TEST_F(TwoUnitFamilies, RepairPartsChargeTheOrderInTheirLinesUnit)
 {
     const QList<Family> families = {
@@ -809,6 +809,28 @@ TEST_F(TwoUnitFamilies, RepairPartsChargeTheOrderInTheirLinesUnit)
                  << "what the order charges for the parts";
              EXPECT_NEAR(num(db, QStringLiteral("SELECT TakeQuantity FROM AAAABXU WHERE BillID = ?"), {order}), base / kBox, 1e-9)
                  << "箱 taken of the 2 wanted";
+
+             // 6 个 given back (142) at the price the order issued the part at, per 个, and into
+             // the stock at its average.
+             const qint64 back = t.client->saveMaster(142, 3, QString(), t.md.warehouse, 0);
+             ASSERT_GT(back, 0);
+             ASSERT_EQ(t.client->call(15002, {kAdmin, kCompany, 1, back, order, QString(), QString(), QString(), QString(), QString(), 0.0,
+                                               QString(), QString(), 0, QVariant()})
+                           .last()
+                           .toLongLong(),
+                       0);
+             const Lines returned{ge(6)};
+             for (const GoodsLine& g : t.goodsLines(returned))
+                 ASSERT_EQ(t.client->saveGoodsLine(back, 142, QString(), t.md.warehouse, g), 0);
+             ASSERT_EQ(t.client->post(back, 142).code, 0);
+             const StockState& there = t.books.stock[t.md.warehouse];
+             const double value = cents(6 * there.sum / there.qty);
+             t.books.in(t.md.warehouse, 6, value);
+             t.books.book(kOtherGain, value);
+             t.expectLineCosts(back, {value});
+             EXPECT_DOUBLE_EQ(cents(num(db, QStringLiteral("SELECT SUM(SumTo) FROM AAAABYC WHERE BillID = ?"), {order})), cents(charged - 60))
+                 << "what the order charges after the return";
+             EXPECT_NEAR(num(db, QStringLiteral("SELECT TakeQuantity FROM AAAABXU WHERE BillID = ?"), {order}), (base - 6) / kBox, 1e-9);
          }},
     };
     runTable(families);
