@@ -3,6 +3,7 @@
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
 #include "core/lookup/Pinyin.h"
+#include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
 #include "core/util/CodeUtils.h"
 #include "core/util/TextUtils.h"
@@ -127,8 +128,14 @@ private:
             code = IncrementCode(GetMaxChildCode(QStringLiteral("AAAAAEO"), ParentID));
         if (SysOption(166))
             EditCode->setText(code);
-        if (Operation == 'A' && CopyFlag == 0)
+        if (Operation == 'A' && CopyFlag == 0) {
+            // Until one warehouse serves the till a new one does: a new set's till sells at once.
+            TClientDataSet retail;
+            cbxForRetail->setChecked(PrepareSQLInto(retail, QStringLiteral("Select Count(*) As N From AAAAAEO Where ForRetail <> 0 "
+                                                                           "And deleted = 0 And SelfID <> '00000'")) >= 0
+                                     && retail.RecordCount() == 1 && FieldText(retail, "N").toInt() == 0);
             return true;
+        }
         EditCode->setText(code);
         EditFull->setText(field("LongName"));
         if (Operation != 'A')

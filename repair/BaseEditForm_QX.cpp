@@ -2,6 +2,7 @@
 
 #include "controls/edit/GridHelper.h"
 #include "controls/grid/StringExGrid.h"
+#include "core/server/Connection.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 
@@ -119,6 +120,9 @@ void TfrmBaseEditForm_QX::ShowSaveError(int code)
     default:
         return;
     }
+    // The server names the field and the record that holds a repeated code or name.
+    if (const QString why = TakeServerRefusal(); !why.isEmpty())
+        text = QStringLiteral("保存失败！\n") + why;
     QString answer;
     ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
 }

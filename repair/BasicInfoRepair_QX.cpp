@@ -348,6 +348,7 @@ void TfrmBasicInfoRepair_QX::gridRepairSelectCell(TStringExGrid* sender, int col
             double d = discount.isEmpty() ? 1.0 : strictNumber(discount);
             if (gridRepair->GetCurColIndex() == 10)
                 setCell(gridRepair, 10, left, QString::number(qMin(d, 1.0), 'g', 15));
+            fillHoursAmount(left);
         }
         // A row without its series keeps what was typed in it: the save asks for the series.
         if (twin(gridRepair, 0, row).isEmpty() && !IsBlank(gridRepair->GetGridCell(1, row)))
@@ -364,6 +365,18 @@ void TfrmBasicInfoRepair_QX::gridRepairSelectCell(TStringExGrid* sender, int col
         LastRow = row;
     }
     NextEditRow(row, sender);
+}
+
+// A row priced by the hour (是否取工时X单价 "1") shows its amount, customer hours × price per
+// hour, once either is typed; the amount of any other row is typed as it is.
+void TfrmBasicInfoRepair_QX::fillHoursAmount(int row)
+{
+    if (row < 1 || gridRepair->GetGridCell(9, row).trimmed() != QLatin1String("1"))
+        return;
+    const QString hours = gridRepair->GetGridCell(2, row), price = gridRepair->GetGridCell(7, row);
+    if (IsBlank(hours) && IsBlank(price))
+        return;
+    setCell(gridRepair, 8, row, RoundByKindText(dkAmount, ParseFloat(hours) * ParseFloat(price)));
 }
 
 void TfrmBasicInfoRepair_QX::gridPartEnter()
@@ -518,6 +531,7 @@ bool TfrmBasicInfoRepair_QX::SaveRecord()
     for (int r = 1; r < gridRepair->RowCount(); ++r) {
         if (IsBlank(gridRepair->GetGridCell(1, r)))
             continue;
+        fillHoursAmount(r); // the cell typed last may not have been left
         auto number = [&](int c) { return strictNumber(gridRepair->GetGridCell(c, r)); };
         auto date = [&](int c) {
             const QString t = gridRepair->GetGridCell(c, r);

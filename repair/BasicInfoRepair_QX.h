@@ -31,6 +31,7 @@ public:
 
     void SwitchPartRows(int fromRow, int toRow);
     void gridRepairSelectCell(TStringExGrid* sender, int col, int row);
+    void fillHoursAmount(int row);
     void gridPartEnter();
     void GridPartButtonClick(bool byEnter);
     void edtTroubleNOButtonClick(bool byEnter);

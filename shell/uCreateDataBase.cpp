@@ -221,11 +221,11 @@ void TfrmCreateDataBase::CreateAccountSet()
     }
 }
 
-void ShowCreateDataBase(int firstUse, const QString& databaseName, const QString& caption)
+QString ShowCreateDataBase(int firstUse, const QString& databaseName, const QString& caption)
 {
     TfrmCreateDataBase dialog;
     dialog.SetFirstUse(firstUse == 1);
     dialog.dbname_edit->setText(databaseName);
     dialog.ztname_Edit->setText(caption);
-    ExecModal(dialog);
+    return ExecModal(dialog) == QDialog::Accepted ? dialog.dbname_edit->text() : QString();
 }

@@ -8,8 +8,9 @@ class QPushButton;
 class QButtonGroup;
 class QGroupBox;
 
-// firstUse 1 shows the first-use note. The names prefill their edits.
-void ShowCreateDataBase(int firstUse, const QString& databaseName, const QString& caption);
+// firstUse 1 shows the first-use note. The names prefill their edits. The database name of the
+// set created; empty when none was.
+QString ShowCreateDataBase(int firstUse, const QString& databaseName, const QString& caption);
 
 class TfrmCreateDataBase : public QDialog {
     Q_OBJECT

@@ -541,8 +541,9 @@ void TfrmLogin::btnNextClick()
                 return;
             }
             if (!m_hadAccountSets) {
-                ShowCreateDataBase(1, kFirstSetName, kFirstSetCaption);
+                const QString created = ShowCreateDataBase(1, kFirstSetName, kFirstSetCaption);
                 LoadAccountSets(true, QString());
+                selectAccountSet(created);
             }
             return;
         }
@@ -806,6 +807,15 @@ void TfrmLogin::fillGrid(TClientDataSet& rows)
         MainGrid->setCurrentCell(current, 1);
 }
 
+void TfrmLogin::selectAccountSet(const QString& databaseName)
+{
+    for (int r = 0; r < MainGrid->rowCount() && !databaseName.isEmpty(); ++r)
+        if (MainGrid->item(r, 2) && MainGrid->item(r, 2)->text().compare(databaseName, Qt::CaseInsensitive) == 0) {
+            MainGrid->setCurrentCell(r, 1);
+            return;
+        }
+}
+
 int TfrmLogin::OpenSelectedAccountSet()
 {
     const int row = MainGrid->currentRow();
@@ -1066,8 +1076,10 @@ void TfrmLogin::ClearPhoneHistory()
 void TfrmLogin::btnCreateClick()
 {
     try {
-        ShowCreateDataBase(0, QString(), QString());
+        const QString created = ShowCreateDataBase(0, QString(), QString());
         LoadAccountSets(true, QString());
+        // The set just made is the one to log into next.
+        selectAccountSet(created);
         lblErrMsg->hide();
     } catch (const ServerError&) {
         showError(QStringLiteral("创建账套出错，请同管理员联系。"));

@@ -128,6 +128,8 @@ private:
     void showError(const QString& text);
     void applyUserSelection(int position);
     void fillGrid(TClientDataSet& rows);
+    // The row of the set of `databaseName` made current, when listed.
+    void selectAccountSet(const QString& databaseName);
     void btnCreateClick();
     // 删除: the selected set deleted after its backup, then the list again.
     void btnDeleteClick();

@@ -752,6 +752,12 @@ void TCustomExGrid::InvalidateCell(int col, int row)
     const QRect r = CellRect(col, row);
     if (!r.isEmpty())
         viewport()->update(r.adjusted(-1, -1, 1, 1));
+    // The column's total changes with its cell: its footer is painted again too.
+    if (drawFooter_ && row >= fixedRows_ && col >= 0 && col < colCount_) {
+        const int w = GetColWidths(col);
+        if (w > 0)
+            viewport()->update(QRect(colX(col) - 1, viewport()->height() - footerHeight_ - 1, w + 2, footerHeight_ + 1));
+    }
 }
 void TCustomExGrid::InvalidateRow(int row)
 {

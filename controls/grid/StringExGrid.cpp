@@ -293,6 +293,12 @@ void TStringExGrid::resizeEvent(QResizeEvent* e)
         scheduleContentsFit();
 }
 
+void TStringExGrid::KeepColumnsFitted()
+{
+    fitsContents_ = true;
+    scheduleContentsFit();
+}
+
 void TStringExGrid::scheduleContentsFit()
 {
     // The fit of a list's layout was made on its captions before it had rows or its frame's
@@ -320,6 +326,8 @@ void TStringExGrid::scheduleContentsFit()
             if (GetColWidths(col) < before)
                 SetColWidths(col, before);
         }
+        // A grid shown wider than its columns (the till's, full screen) fills its width.
+        spreadSpareWidth();
     });
 }
 
@@ -815,6 +823,12 @@ void TStringExGrid::AutoFitColWidths(int rows)
             SetColWidths(col, qMax(GetColWidths(col), fm.horizontalAdvance(sample) + 20));
         }
     }
+    spreadSpareWidth();
+}
+
+// The width the columns leave of the grid goes to its text columns, in equal parts.
+void TStringExGrid::spreadSpareWidth()
+{
     int total = 0, count = 0, textCols = 0;
     for (int col = 0; col < ColCount(); ++col) {
         const int w = GetColWidths(col);

@@ -144,6 +144,9 @@ public:
     // True while a list without a saved layout keeps its columns fitted: they are fitted again
     // to the rows and the width it takes once it has them, until the user sizes a column.
     bool FitsContents() const { return fitsContents_; }
+    // Keeps the columns fitted so, as a list without a saved layout does (pickers, which keep
+    // none).
+    void KeepColumnsFitted();
 
     TGridDataSet* DataSet = nullptr;
     QString FileNameSaved;
@@ -197,6 +200,7 @@ protected:
 
 private:
     void scheduleContentsFit();
+    void spreadSpareWidth();
     bool fitsContents_ = false;
     bool contentsFitPending_ = false;
     struct SumCache {

@@ -8,6 +8,8 @@
 #include "core/server/Prompt.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLibrary>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
@@ -199,6 +201,7 @@ struct Drivers {
     std::unique_ptr<TBarcodePayLibrary> pay;
     TCalculatorLauncher launch;
     qint64 calculatorPid = 0;
+    QString calculatorPath; // of the calculator started, when found on the PATH
     TSqlServerConnector sqlServer;
 };
 
@@ -239,20 +242,74 @@ qint64 cents(double amount)
     return qint64(amount * 100);
 }
 
-qint64 launchDesktopCalculator()
+// The desktop calculators looked for on the PATH, in this order.
+constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
+
+// Those that keep one window per desktop: started again, they show the running one.
+bool showsItsRunningWindow(const QString& path)
 {
-    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+    const QString name = QFileInfo(path).fileName();
+    return name == QLatin1String("gnome-calculator") || name == QLatin1String("qalculate-gtk") || name == QLatin1String("mate-calc");
+}
+
+// The first calculator found started; its process ID (0 when none started) and its path.
+qint64 launchDesktopCalculator(QString* started)
+{
+    for (const char* program : kCalculators) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(program));
         qint64 pid = 0;
-        if (!path.isEmpty() && QProcess::startDetached(path, {}, QString(), &pid))
+        if (!path.isEmpty() && QProcess::startDetached(path, {}, QString(), &pid)) {
+            *started = path;
             return pid;
+        }
     }
     return 0;
 }
 
+// A process that ended but was not yet reaped (a zombie) counts as gone.
 bool processAlive(qint64 pid)
 {
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) != "Z";
+}
+
+// The window of a running process brought to the front by the desktop's window tools (xdotool,
+// else wmctrl); false when neither is installed or the process shows no window.
+bool raiseWindowOf(qint64 pid)
+{
+    const auto run = [](const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return false;
+        }
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    const QString pidText = QString::number(pid);
+    if (const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool")); !xdotool.isEmpty())
+        return run(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pidText,
+                             QStringLiteral("windowactivate")});
+    const QString wmctrl = QStandardPaths::findExecutable(QStringLiteral("wmctrl"));
+    QByteArray windows;
+    if (wmctrl.isEmpty() || !run(wmctrl, {QStringLiteral("-lp")}, &windows))
+        return false;
+    // Each line: window id, desktop, process id, host, title.
+    for (const QByteArray& line : windows.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 2 && f[2] == pidText.toLatin1())
+            return run(wmctrl, {QStringLiteral("-i"), QStringLiteral("-a"), QString::fromLatin1(f[0])});
+    }
+    return false;
 }
 
 } // namespace
@@ -260,12 +317,22 @@ bool processAlive(qint64 pid)
 void RunCalculator()
 {
     Drivers& d = drivers();
-    if (processAlive(d.calculatorPid))
+    if (processAlive(d.calculatorPid)) {
+        if (raiseWindowOf(d.calculatorPid) || !showsItsRunningWindow(d.calculatorPath))
+            return;
+        QProcess::startDetached(d.calculatorPath, {});
         return;
-    d.calculatorPid = d.launch ? d.launch() : launchDesktopCalculator();
-    if (d.calculatorPid == 0)
-        PromptMessage(QStringLiteral("错误"), QStringLiteral("运行《计算器》出错，系统资源不够或Windows安装不全。"),
-                      QStringLiteral("myok"), QStringLiteral("stop"));
+    }
+    d.calculatorPath.clear();
+    d.calculatorPid = d.launch ? d.launch() : launchDesktopCalculator(&d.calculatorPath);
+    if (d.calculatorPid > 0)
+        return;
+    QStringList names;
+    for (const char* program : kCalculators)
+        names << QLatin1String(program);
+    PromptMessage(QStringLiteral("错误"),
+                  QStringLiteral("没有找到桌面计算器：请安装 %1 中的一个。").arg(names.join(QStringLiteral("、"))),
+                  QStringLiteral("myok"), QStringLiteral("stop"));
 }
 
 void SetCalculatorLauncher(TCalculatorLauncher launch)

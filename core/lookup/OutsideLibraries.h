@@ -11,8 +11,10 @@
 
 namespace ycb {
 
-// Starts the desktop calculator unless the one it started is still running. `launch` replaces
-// the starter (tests): it returns the started process ID, or 0 when nothing could be started.
+// Starts the first desktop calculator found on the PATH, or brings the one it started to the
+// front while it runs; says which calculators it looks for when none is installed. `launch`
+// replaces the starter (tests): it returns the started process ID, or 0 when nothing could be
+// started.
 void RunCalculator();
 using TCalculatorLauncher = std::function<qint64()>;
 void SetCalculatorLauncher(TCalculatorLauncher launch);

@@ -653,6 +653,8 @@ void TfrmSelectBasic::SetupColumns()
             tbJob->setText(FilterMode == 1 ? QStringLiteral("全部") : QStringLiteral("库存"));
     }
     MainGrid->SetCol(2);
+    // The columns take the picker's width, and again once it is shown and holds its rows.
+    MainGrid->KeepColumnsFitted();
 }
 
 bool TfrmSelectBasic::UsesStockList() const

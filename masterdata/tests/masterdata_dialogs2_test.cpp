@@ -354,6 +354,35 @@ TEST_F(MasterDataII, PositionDialogChecksItsWarehouseAndNameAndCarriesTheCell)
     EXPECT_TRUE(scripts.empty());
 }
 
+// A new warehouse serves the till while no warehouse does: the set's first one comes ticked
+// 零售可用, the next one not, and an untick is kept.
+TEST_F(MasterDataII, TheFirstWarehouseServesTheTillByDefault)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        bool offered, untick;
+    };
+    const Case cases[] = {{"一号库", "K1", true, true}, {"二号库", "K2", true, false}, {"三号库", "K3", false, false}};
+    for (const Case& c : cases) {
+        bool offered = !c.offered;
+        expect([&](QDialog& d) {
+            auto* retail = child<QCheckBox>(d, "cbxForRetail");
+            offered = retail->isChecked();
+            if (c.untick && retail->isChecked())
+                retail->setChecked(false);
+            type(d, "EditFull", QString::fromUtf8(c.name));
+            type(d, "EditCode", QLatin1String(c.code));
+            ok(d);
+        });
+        QString id;
+        ASSERT_TRUE(EditBasicInfoStock(QStringLiteral("00000"), 0, 'A', 0, {}, id)) << c.name;
+        EXPECT_EQ(offered, c.offered) << c.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ForRetail FROM AAAAAEO WHERE SelfID = '%1'").arg(id)).toInt(), c.offered && !c.untick ? 1 : 0)
+            << c.name;
+    }
+}
+
 // The subject dialog: an add shows no code and reports the code rule's refusal on two lines;
 // the opening balance and the retail box follow the subject's place in the tree; classifying a
 // subject with a balance is refused before the dialog opens.

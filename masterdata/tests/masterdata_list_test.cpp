@@ -205,7 +205,8 @@ TEST_F(PartnerList, RefusedSavesKeepTheDialogOpenWithTheServersMessage)
     const QList<Case> cases{
         {QStringLiteral("往来单位"), QStringLiteral("X1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("全名不能为往来单位!")},
         {QStringLiteral(" "), QStringLiteral("X1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("全名不能为空！")},
-        {QStringLiteral("乙"), QStringLiteral("A1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("编号不能为空或相同或全名不能相同！")},
+        {QStringLiteral("乙"), QStringLiteral("A1"), QStringLiteral("0"), QStringLiteral("0"),
+         QStringLiteral("保存失败！\n编号“A1”已被“A1 甲”使用，请换一个编号！")},
         {QStringLiteral("丙"), QStringLiteral("X2"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("[应收款]和[应付款]不能同时为非零值！")},
         {QStringLiteral("丁"), QStringLiteral("X3"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("[应收款]和[应付款]不能为负数！")},
         // The server refuses a number the record cannot hold and names the box it was typed into.

@@ -83,7 +83,8 @@ TEST_F(AuxData, ACarSeriesAddedHereIsOfferedByTheLookupList)
         f.SetValue(2, QStringLiteral("大众"));
         f.Ok_Button->click();
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(answers.shown().last().text, QStringLiteral("编号不能为空或相同或全名不能相同！"));
+        // The refusal names the field and the record that has the name.
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("保存失败！\n名称“大众”已被“DZ 大众”使用，请换一个名称！"));
         f.Cancel_Button->click();
     }));
     w->tbAdd->trigger();

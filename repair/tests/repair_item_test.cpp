@@ -126,6 +126,8 @@ TEST_F(RepairItemDialog, ItemWithHoursPerSeriesAndTheirPartsSavesAndReopens)
         EXPECT_EQ(twin(f.GridPart, 1, 1), oil);
         typeHours(f, 2, QStringLiteral("BK"), QStringLiteral("别克"), QStringLiteral("2"));
         EXPECT_NE(twin(f.gridRepair, 0, 2), twin(f.gridRepair, 0, 1));
+        // Priced by the hour: the first row's amount shows once the row is left.
+        EXPECT_DOUBLE_EQ(ParseFloat(f.gridRepair->GetGridCell(8, 1)), 1.5 * 80);
         // The second row shows no parts of the first.
         EXPECT_TRUE(f.GridPart->GetGridCell(1, 1).isEmpty());
         pickPart(f, 1, QStringLiteral("火花塞"), QStringLiteral("4"));
@@ -159,6 +161,11 @@ TEST_F(RepairItemDialog, ItemWithHoursPerSeriesAndTheirPartsSavesAndReopens)
                   .toString(),
               QStringLiteral("别克:火花塞*4.0"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Discount FROM AAAACAN WHERE CarClassName = '大众'")).toDouble(), 1.0);
+    // Each row's amount is its hours × price, the row still in hand at 确定 too.
+    for (const auto& [series, hours] : {std::pair{"大众", 1.5}, std::pair{"别克", 2.0}})
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SumTo FROM AAAACAN WHERE CarClassName = '%1'").arg(QString::fromUtf8(series))).toDouble(),
+                         hours * 80)
+            << series;
 
     // Reopened: the header, the rows and the parts of the selected row; saved again, nothing doubles.
     scripts.push_back(item([&](TfrmBasicInfoRepair_QX& f) {

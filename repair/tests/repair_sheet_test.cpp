@@ -281,7 +281,7 @@ TEST_F(RepairSheets, FaultsAreCheckedSavedAndReopenedFromTheirList)
         type(s, {QStringLiteral("Q01"), QStringLiteral("另一个")});
         s.Ok_Button->click();
         EXPECT_TRUE(s.isVisible());
-        EXPECT_EQ(answers.shown().last().text, QStringLiteral("编号不能为空或相同或全名不能相同！"));
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("保存失败！\n编号“Q01”已被“Q01 发动机异响”使用，请换一个编号！"));
         s.Cancel_Button->click();
     }));
     list->tbAdd->trigger();
@@ -427,7 +427,7 @@ TEST_F(RepairSheets, AccountKindsOfANewSetAreListedCheckedAddedAndPicked)
         type(s, {QStringLiteral("01"), QStringLiteral("另一个"), QStringLiteral("I")});
         s.Ok_Button->click();
         EXPECT_TRUE(s.isVisible());
-        EXPECT_EQ(answers.shown().last().text, QStringLiteral("编号不能为空或相同或全名不能相同！"));
+        EXPECT_EQ(answers.shown().last().text, QStringLiteral("保存失败！\n编号“01”已被“01 客户”使用，请换一个编号！"));
         s.Cancel_Button->click();
     }));
     list->MainGrid->SetRow(5);

@@ -81,6 +81,30 @@ QToolButton* tillButton(QWidget* parent, const QString& name, const QString& tex
 
 QString tillRetailSection() { return QStringLiteral("Retail") + GetAccountDBName(); }
 
+// 零售配置 of a set that names no default buyer or warehouse yet takes the set's first customer
+// and its first warehouse usable at the till, so that a new set's first sale needs no set-up;
+// the cashier or 零售配置 changes them as before.
+void fillRetailDefaults(const QString& section)
+{
+    const struct {
+        const char* key;
+        QString sql;
+    } defaults[] = {
+        {"RETAIL_Clientinfo_ID",
+         QStringLiteral("Select Top 1 SelfID From AAAAABY Where NodeSum = 0 And deleted = 0 And IsNull(isStop, 0) = 0 "
+                        "And SelfID <> '00000' And isClient = 1 Order By SelfID")},
+        {"RETAIL_Stockinfo_ID", QStringLiteral("Select Top 1 SelfID From AAAAAEO Where NodeSum = 0 And deleted = 0 And ForRetail <> 0 "
+                                               "And SelfID <> '00000' Order By SelfID")},
+    };
+    for (const auto& d : defaults) {
+        if (!ReadClientIni(QLatin1String(d.key), QString(), section).trimmed().isEmpty())
+            continue;
+        TClientDataSet ds;
+        if (PrepareSQLInto(ds, d.sql) >= 0 && ds.RecordCount() > 0)
+            WriteClientIni(QLatin1String(d.key), FieldText(ds, "SelfID"), section);
+    }
+}
+
 QString tillQuoted(const QString& v)
 {
     QString t = v;
@@ -227,7 +251,11 @@ void TfrmBillPosRetail::buildForm()
     MultiPayGrid = new TStringExGrid(this);
     MultiPayGrid->setObjectName(QStringLiteral("MultiPayGrid"));
     MultiPayGrid->SetColCount(2);
-    root->addWidget(MultiPayGrid);
+    // Two columns wide enough for an account's name and an amount, not the window's width.
+    MultiPayGrid->SetColWidths(0, 200);
+    MultiPayGrid->SetColWidths(1, 160);
+    MultiPayGrid->setFixedWidth(200 + 160 + 40);
+    root->addWidget(MultiPayGrid, 0, Qt::AlignLeft);
     MultiPayGrid->OnSetEditText = [this](QObject*, int, int row, const QString&) { MultiPayGridSetEditText(row); };
     MultiPayGrid->OnDblClick = [this](QObject*) {
         const int row = MultiPayGrid->Row();
@@ -407,6 +435,7 @@ void TfrmBillPosRetail::ReadRetailSettings()
         SearchMode = GetSysParam(QStringLiteral("RETAIL_SearchMode_ID"), QStringLiteral("3")).toInt();
         SortGroupMode = GetSysParam(QStringLiteral("RETAIL_SortGroupMode_ID"), QStringLiteral("0")).toInt();
         const QString section = tillRetailSection();
+        fillRetailDefaults(section);
         // Without a default the buyer and warehouse the cashier picked serve the next sales too.
         if (const QString client = ReadClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
             !client.isEmpty() || ClearHeaderOnNewBill)

@@ -228,6 +228,21 @@ void TfrmBillPosRetail::sbMultiPayClickClick()
         return;
     }
     AutoFillStoredValuePayment(QString());
+    // The accounts besides cash take what the cashier types there: the grid gets the keys on the
+    // first of them (the card's row only with a card on the bill), cash keeps the rest.
+    int row = -1;
+    for (size_t r = 1; r < PayAccounts.size() && row < 0; ++r)
+        if (int(r) != DefaultPayRow && (int(r) != StoredValuePayRow || StoredValueCard))
+            row = int(r);
+    if (row < 0) {
+        tillpay::tell(QStringLiteral("除现金外没有零售可用的收款账户：请在“基本信息-银行账户”中增加账户并勾选“零售可用”，"
+                                     "或先刷储值卡(F5)。"));
+        return;
+    }
+    MultiPayGrid->setFocus();
+    MultiPayGrid->SetRow(row);
+    MultiPayGrid->SetCol(1);
+    setPayCellReadOnly(row);
 }
 
 void TfrmBillPosRetail::AutoFillStoredValuePayment(const QString& cardNo)

@@ -118,6 +118,33 @@ QString quoteIdent(const QString& name)
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+QStringList holderOf(store::Db& db, const QString& table, const QString& column, const QString& text,
+                     const QVariant& exceptKey, const QString& keyColumn)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    QString sql = QStringLiteral("SELECT IFNULL(CodeName, '') || char(9) || IFNULL(LongName, '') FROM %1 WHERE %2 = ?1 AND %3 <> ?2")
+                      .arg(table, quoteIdent(column), quoteIdent(keyColumn));
+    if (hasColumnCached(db, table, QStringLiteral("deleted")))
+        sql += QStringLiteral(" AND IFNULL(deleted, 0) = 0");
+    if (hasColumnCached(db, table, QStringLiteral("SelfID")))
+        sql += QStringLiteral(" AND SelfID <> '00000'");
+    sql += QStringLiteral(" LIMIT 1");
+    const QVariant found = value(db, sql, {text, exceptKey});
+    if (!found.isValid() || found.isNull())
+        return {};
+    return found.toString().split(QLatin1Char('\t'));
+}
+
+qint64 refuseCodeOrName(Call& c, const QString& field, const QString& text, const QStringList& holder)
+{
+    if (holder.isEmpty())
+        c.setMessage(field + QStringLiteral("不能为空！"));
+    else
+        c.setMessage(QStringLiteral("%1“%2”已被“%3 %4”使用，请换一个%1！").arg(field, text.trimmed(), holder.value(0), holder.value(1)));
+    return -4;
+}
+
 QStringList columnsOf(store::Db& db, const QString& table)
 {
     return columnsOf(db.handle(), table);

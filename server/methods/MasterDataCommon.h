@@ -54,6 +54,14 @@ void requireArgs(Call& c, int n, const char* method, ArgsText text = ArgsText::C
 void requireExactArgs(Call& c, int n, const char* method);
 
 QString quoteIdent(const QString& name);
+
+// The code and name of another live record of `table` whose `column` holds `text` (the record
+// `exceptKey` in `keyColumn` left out, SelfID "00000" never counted); empty when none does.
+QStringList holderOf(store::Db& db, const QString& table, const QString& column, const QString& text,
+                     const QVariant& exceptKey, const QString& keyColumn = QStringLiteral("SelfID"));
+// The -4 of a blank or repeated code or name, its message naming the field (编号, 全名, ...) and,
+// for a repeat, the record that holds the text.
+qint64 refuseCodeOrName(Call& c, const QString& field, const QString& text, const QStringList& holder = {});
 // The table argument of a save must name the method's own table, else MethodError.
 void requireOwnTable(Call& c, int arg, const char* table);
 

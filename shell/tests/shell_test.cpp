@@ -304,6 +304,7 @@ TEST_F(ShellFlow, AFurtherAccountSetIsCreatedWithTheAdministratorPasswordOfAnExi
         EXPECT_TRUE(server->accountSetExists(QStringLiteral("QXShop1")));
         ASSERT_TRUE(w.MainGrid->item(1, 2));
         EXPECT_EQ(w.MainGrid->item(1, 2)->text(), QStringLiteral("QXShop1"));
+        EXPECT_EQ(w.MainGrid->currentRow(), 1) << "the set just made is the one chosen";
         w.btnCancel->click();
     }});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("SQL管理员密码不正确,创建账套失败!"), QStringLiteral("创建账套成功!")}));

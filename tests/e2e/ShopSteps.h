@@ -1,7 +1,6 @@
-// Steps the stages share: finding a list row by what it shows, ticking 零售可用 in a record's
-// dialog, choosing a row in a picker, making an employee an operator and logging in again as him
-// through 更换账套, 系统配置, 门店请货单 and 门店请货分析, a sale typed into the till and the till's
-// day settled.
+// Steps the stages share: finding a list row by what it shows, choosing a row in a picker, making
+// an employee an operator and logging in again as him through 更换账套, 系统配置, 门店请货单 and
+// 门店请货分析, a sale typed into the till and the till's day settled.
 #pragma once
 
 #include "NewcomerDriver.h"
@@ -36,29 +35,6 @@ inline int rowWith(TfrmBasicInfo& list, const QString& text)
             if (list.Cell(c, r).trimmed() == text)
                 return r;
     return 0;
-}
-
-// 修改 on the row showing `text`: 零售可用 ticked in its dialog when it is not yet, then saved,
-// or left by 取消 when the dialog already shows it ticked and fixed.
-inline void markForRetail(NewcomerDriver& d, TfrmBasicInfo& list, const QString& text)
-{
-    const int row = rowWith(list, text);
-    ASSERT_GT(row, 0) << text.toStdString();
-    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list.MainGrid, 2, row));
-    bool ticked = false;
-    d.scripts.push_back([&ticked](QDialog& dialog) {
-        auto* box = child<QCheckBox>(dialog, "cbxForRetail");
-        ASSERT_TRUE(box);
-        const bool fixed = !box->isEnabled();
-        if (!fixed && !box->isChecked())
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        ticked = box->isChecked();
-        click(child<QPushButton>(dialog, fixed ? "Cancel_Button" : "Ok_Button"));
-    });
-    d.clickTool(list, list.tbEdit);
-    EXPECT_TRUE(d.scripts.empty());
-    d.scripts.clear();
-    EXPECT_TRUE(ticked) << text.toStdString();
 }
 
 // A class row of a list opened by its double click.
@@ -247,10 +223,11 @@ inline void retype(QLineEdit* edit, const QString& text)
     typeKeys(edit, text);
 }
 
-// A sale at the till the menu item opens: the buyer and warehouse picked by their codes, one
-// goods typed by its code with the price the till asks for it, `pay` between the goods and the
-// money (a card, a split of the pay grid), then the money handed over typed into 收款 and Enter.
-// What the till showed goes into `seen`: the change of the change-due prompt and the saved bill.
+// A sale at the till the menu item opens, in the set's defaults: the till shows the first
+// customer and the warehouse that serves the till with nothing set up; one goods typed by its
+// code with the price the till asks for it, `pay` between the goods and the money (a card, a
+// split of the pay grid), then the money handed over typed into 收款 and Enter. What the till
+// showed goes into the sale: the change of the change-due prompt and the saved bill.
 struct TillSale {
     QString goods, price, received;
     std::function<void(TfrmBillPosRetail&)> pay;
@@ -264,8 +241,7 @@ inline void sellAtTheTill(NewcomerDriver& d, const char* item, TillSale& sale)
         auto* f = qobject_cast<TfrmBillPosRetail*>(&dialog);
         ASSERT_TRUE(f) << dialog.metaObject()->className();
         QApplication::setActiveWindow(f);
-        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
-        ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->stock_edit, QStringLiteral("01")));
+        EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("张先生"));
         EXPECT_EQ(f->stock_edit->text(), QStringLiteral("主仓库"));
         // The goods has no retail price: the till asks for one.
         d.scripts.push_front([&sale](QDialog& box) {

@@ -8,6 +8,8 @@
 #include "NewcomerDriver.h"
 #include "WeekStages.h"
 
+#include "bills/journal/uFilterFnostrum.h"
+#include "bills/journal/uQueryFareCourse.h"
 #include "controls/edit/ExComboBox.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "core/util/NumberUtils.h"
@@ -113,6 +115,8 @@ void repairItem(NewcomerDriver& d)
         ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.gridRepair, 7, 1, QStringLiteral("80")));
         d.key(Qt::Key_Return);
         EXPECT_EQ(f.gridRepair->GetGridCell(2, 1), QStringLiteral("1.5"));
+        // Priced by the hour (the series sets it so): the amount shows, hours × price.
+        EXPECT_DOUBLE_EQ(ParseFloat(f.gridRepair->GetGridCell(8, 1)), 1.5 * 80) << f.gridRepair->GetGridCell(8, 1).toStdString();
         // The income account from its picker, opened by a double click on the field.
         d.scripts.push_front(pickRow(QStringLiteral("维修收入")));
         QTest::mouseDClick(f.edtAccountId, Qt::LeftButton);
@@ -544,7 +548,28 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(printOrder(d, *order, hours * hourPrice, partPrice, neededPrice));
     // The order's window goes once closed; its number stays for the journal below.
     const qint64 billId = order->BillID;
+    const QString orderNumber = order->Master.Number;
     order->parentWidget()->close();
+
+    // 经营历程 names the order as the workshop does.
+    d.scripts.push_back([](QDialog& dlg) {
+        auto* filter = qobject_cast<TfrmFilterFnostrum*>(&dlg);
+        ASSERT_TRUE(filter) << dlg.metaObject()->className();
+        click(filter->btnOk);
+    });
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_27"));
+    d.scripts.clear();
+    auto* journal = d.lastWindow<TfrmQueryFareCourse>();
+    ASSERT_TRUE(journal);
+    QStringList journalTypes;
+    for (int r = 1; r < journal->MainGrid->RowCount(); ++r)
+        if (journal->MainGrid->GetGridCell(3, r) == orderNumber)
+            journalTypes << journal->MainGrid->GetGridCell(4, r);
+    EXPECT_FALSE(journalTypes.isEmpty()) << orderNumber.toStdString();
+    for (const QString& t : journalTypes)
+        EXPECT_EQ(t, QStringLiteral("汽修接车单"));
+    journal->parentWidget()->close();
 
     // The workshop's lists find the order: among the completed cars, and its car come today once
     // in the lost-client analysis.

@@ -3,6 +3,7 @@
 #include "controls/grid/MoneyStyle.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -154,6 +155,29 @@ TEST_F(GridPaint, TypedQuantitiesReachTheFooterTotal)
     type("7");
     key(Qt::Key_Down);
     EXPECT_EQ(grid->GetColSumText(5), QStringLiteral("149"));
+}
+
+// A cell written by the program (a computed column, a recalculated row) repaints its column's
+// footer, not only the cell: the total shown follows without a scroll or a resize.
+TEST_F(GridPaint, AWrittenCellRepaintsItsColumnsFooter)
+{
+    makeBill(grid);
+    QApplication::processEvents();
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch;
+    grid->viewport()->installEventFilter(&watch);
+    const QRect footer(grid->GridCol(8)->LeftPos + 2, grid->viewport()->height() - grid->FooterHeight() + 2, 4, 4);
+    grid->SetCells(8, 1, QStringLiteral("50.00"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.painted.contains(footer); }, 5000)) << "the footer of the written column";
+    EXPECT_EQ(grid->GetColSumText(8), QStringLiteral("1278.5"));
+    grid->viewport()->removeEventFilter(&watch);
 }
 
 TEST_F(GridPaint, CellTextRules)

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 using namespace ycb;
@@ -73,8 +76,66 @@ TEST(Calculator, StartedOnlyWhenNotRunning)
 
     SetCalculatorLauncher([] { return qint64(0); });
     RunCalculator();
-    EXPECT_EQ(prompts.shown, QStringList({QStringLiteral("错误|运行《计算器》出错，系统资源不够或Windows安装不全。")}));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.shown[0].startsWith(QStringLiteral("错误|没有找到桌面计算器"))) << prompts.shown[0].toStdString();
     SetCalculatorLauncher({});
+}
+
+// The calculators of the PATH: the first found is started; F2 again brings it to the front
+// through the window tool, or starts again one that shows its running window itself, and
+// starts no second one of the others. With none installed the message names what to install.
+TEST(Calculator, FoundOnThePathAndBroughtToTheFront)
+{
+    struct Case {
+        const char* calculator;
+        bool windowTool;
+        int startsAfterTwoPresses;
+        bool raised;
+    };
+    const Case cases[] = {{"kcalc", true, 1, true}, {"gnome-calculator", false, 2, false}, {"xcalc", false, 1, false}};
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calculator);
+        QTemporaryDir bin;
+        const auto script = [&bin](const QString& name, const QString& body) {
+            QFile f(bin.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        };
+        const QString started = bin.filePath(QStringLiteral("started")), raised = bin.filePath(QStringLiteral("raised"));
+        ASSERT_NO_FATAL_FAILURE(script(QLatin1String(c.calculator), QStringLiteral("echo $$ >> '%1'\nexec /bin/sleep 30").arg(started)));
+        if (c.windowTool)
+            ASSERT_NO_FATAL_FAILURE(script(QStringLiteral("xdotool"), QStringLiteral("echo \"$@\" >> '%1'").arg(raised)));
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const auto lines = [](const QString& file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        };
+        Prompts prompts;
+        RunCalculator();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lines(started).size() == 1; }, 10000));
+        RunCalculator();
+        if (c.startsAfterTwoPresses > 1)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return lines(started).size() == c.startsAfterTwoPresses; }, 10000));
+        const QStringList pids = lines(started);
+        EXPECT_EQ(pids.size(), c.startsAfterTwoPresses);
+        EXPECT_EQ(lines(raised), c.raised ? QStringList{QStringLiteral("search --onlyvisible --pid %1 windowactivate").arg(pids.value(0))}
+                                          : QStringList());
+        EXPECT_TRUE(prompts.shown.isEmpty());
+        for (const QString& pid : pids)
+            ::kill(pid_t(pid.toLongLong()), SIGKILL);
+        SetCalculatorLauncher({}); // forgets the one started
+    }
+    QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    Prompts prompts;
+    RunCalculator();
+    qputenv("PATH", path);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"})
+        EXPECT_TRUE(prompts.shown[0].contains(QLatin1String(name))) << prompts.shown[0].toStdString();
 }
 
 TEST(SuperviseBureau, RepliesAndFailures)

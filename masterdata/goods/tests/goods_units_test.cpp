@@ -269,7 +269,7 @@ TEST_F(GoodsUnits, RefusalsKeepTheDialogAndTheStoredUnits)
              type(d, "CodeNameEdit", QStringLiteral("B01"));
              type(d, "LongNameEdit", QStringLiteral("黑啤"));
          },
-         "编号不能为空或相同或全名不能相同！"},
+         "保存失败！ 编号“B01”已被“B01 啤酒”使用，请换一个编号！"}, // the box's lines joined
         {"a barcode other goods use",
          [](QDialog& d) {
              type(d, "LongNameEdit", QStringLiteral("黑啤"));

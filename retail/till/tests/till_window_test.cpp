@@ -397,14 +397,17 @@ TEST_F(TillWindow, HeaderPicksAndTheBillNumber)
     EXPECT_FALSE(g->edtBillNumber->text().isEmpty()); // drawn with the new bill
 }
 
-// A workstation whose till has no default buyer or warehouse yet: the cashier picks them in
-// the header (the boxes are open although the options keep them fixed otherwise) and the sale posts.
+// A workstation whose till has no default buyer or warehouse yet, in a set with no customer and
+// no warehouse usable at the till when the till opens: the cashier picks them in the header (the
+// boxes are open although the options keep them fixed otherwise) and the sale posts.
 TEST_F(TillWindow, WithoutDefaultsTheCashierPicksBuyerAndWarehouse)
 {
     const QString section = QStringLiteral("Retail") + GetAccountDBName();
     WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
     WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+    db->exec(QStringLiteral("UPDATE AAAAAEO SET ForRetail = 0 WHERE SelfID = '%1'").arg(warehouse));
     TfrmBillPosRetail* f = open(117);
+    db->exec(QStringLiteral("UPDATE AAAAAEO SET ForRetail = 1 WHERE SelfID = '%1'").arg(warehouse));
     EXPECT_TRUE(f->Client_Edit->isEnabled());
     EXPECT_TRUE(f->stock_edit->isEnabled());
     for (const auto& [box, code] : {std::pair{f->Client_Edit, "C01"}, {f->stock_edit, "K01"}}) {
@@ -439,6 +442,35 @@ TEST_F(TillWindow, WithoutDefaultsTheCashierPicksBuyerAndWarehouse)
     TfrmBillPosRetail* g = open(117);
     EXPECT_FALSE(g->Client_Edit->isEnabled());
     EXPECT_FALSE(g->stock_edit->isEnabled());
+}
+
+// A workstation whose 零售配置 names no default in a set with customers and warehouses: the till
+// takes the first customer (not a general partner or a supplier before it) and the first
+// warehouse usable at the till, keeps them as the defaults, and the first sale goes without a word.
+TEST_F(TillWindow, WithoutDefaultsTheTillTakesTheFirstCustomerAndRetailWarehouse)
+{
+    const QString section = QStringLiteral("Retail") + GetAccountDBName();
+    WriteClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section);
+    WriteClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section);
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "S01"}, {"LongName", "供货商"}, {"isClient", 2}});
+    const QString customer = insert(QStringLiteral("AAAAABY"), {{"CodeName", "C02"}, {"LongName", "王先生"}, {"isClient", 1}});
+    insert(QStringLiteral("AAAAABY"), {{"CodeName", "C03"}, {"LongName", "李先生"}, {"isClient", 1}});
+    db->exec(QStringLiteral("UPDATE AAAAAEO SET ForRetail = 0 WHERE SelfID = '%1'").arg(warehouse));
+    const QString shop = insert(QStringLiteral("AAAAAEO"), {{"CodeName", "K02"}, {"LongName", "前台"}, {"ForRetail", 1}});
+    TfrmBillPosRetail* f = open(117);
+    EXPECT_EQ(f->ClientID, customer);
+    EXPECT_EQ(f->Client_Edit->text(), QStringLiteral("王先生"));
+    EXPECT_EQ(f->StockID, shop);
+    EXPECT_EQ(f->stock_edit->text(), QStringLiteral("前台"));
+    EXPECT_EQ(ReadClientIni(QStringLiteral("RETAIL_Clientinfo_ID"), QString(), section), customer);
+    EXPECT_EQ(ReadClientIni(QStringLiteral("RETAIL_Stockinfo_ID"), QString(), section), shop);
+    scan(*f, QStringLiteral("P001"));
+    ScopedMessageAnswers none;
+    f->tbSaveClick();
+    EXPECT_TRUE(none.shown().isEmpty()) << none.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(f->SavedBillID, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID || '/' || StockID FROM AAAAABK WHERE BillID = %1").arg(f->SavedBillID)).toString(),
+              customer + QLatin1Char('/') + shop);
 }
 
 // A save refused for a missing field keeps the money handed over: once the field is filled the
@@ -1493,6 +1525,38 @@ TEST_F(TillWindow, ThePayGridSplitsTheBillOverItsAccounts)
     typePay(*f, QStringLiteral("0000100003"), QStringLiteral("1"));
     typePay(*f, bank, QStringLiteral("0.5"));
     EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 1);
+}
+
+// 多账户 puts the keys on the first account besides cash (the bank; the card's row needs a
+// card): the amount typed there is paid apart and cash takes the rest. Without such an account
+// the cashier is told where to make one.
+TEST_F(TillWindow, MultiAccountTakesTheKeysOnTheBankRow)
+{
+    TfrmBillPosRetail* f = open(117);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    scan(*f, QStringLiteral("P001"));
+    scan(*f, QStringLiteral("P001")); // 5 due
+    f->sbMultiPay->click();
+    const int bankRow = f->FindPayRowByAccount(bank);
+    ASSERT_GT(bankRow, 0);
+    EXPECT_TRUE(f->MultiPayGrid->hasFocus());
+    EXPECT_EQ(f->MultiPayGrid->Row(), bankRow);
+    EXPECT_EQ(f->MultiPayGrid->Col(), 1);
+    QTest::keyClicks(f->MultiPayGrid, QStringLiteral("2"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != f->MultiPayGrid) << "typing opens the cell";
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(payCell(*f, bank), 2);
+    EXPECT_DOUBLE_EQ(payCell(*f, QStringLiteral("0000100003")), 3);
+    EXPECT_DOUBLE_EQ(ParseFloat(f->money_edit->text()), 3);
+
+    db->exec(QStringLiteral("UPDATE AAAAAAC SET ForRetail = 0 WHERE SelfID = '%1'").arg(bank));
+    f->BuildPayGrid();
+    ScopedMessageAnswers answers({QStringLiteral("myok")});
+    f->sbMultiPay->click();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("银行账户"))) << answers.shown()[0].text.toStdString();
 }
 
 TEST_F(TillWindow, MultiAccountAndTheDrawerNeedTheirSettings)

@@ -43,10 +43,13 @@ namespace server {
 namespace journal {
 
 // One row per posted bill (Draft 2) and per stored order or order template (Draft 0 / 8), with
-// the columns the journal reads. The order rows carry Class 'Order'.
+// the columns the journal reads. The order rows carry Class 'Order'. The workshop's orders share
+// their type numbers with the contracted-out issues and are named here as the workshop names
+// them; the client names the other types.
 const QString kJournalSelect = QStringLiteral(
     "SELECT g.BillID, g.BillType, SUBSTR(g.Date, 1, 10) AS Date, IFNULL(g.DateTimes, g.Date) AS DateTimes, "
-    "IFNULL(p.LongName, '') AS ClientName, IFNULL(g.Number, '') AS number, '' AS cdjtype, IFNULL(g.cwFlag, 0) AS cwFlag, "
+    "IFNULL(p.LongName, '') AS ClientName, IFNULL(g.Number, '') AS number, "
+    "CASE g.BillType WHEN 251 THEN '汽修接车单' WHEN 255 THEN '汽修快修单' ELSE '' END AS cdjtype, IFNULL(g.cwFlag, 0) AS cwFlag, "
     "IFNULL(g.SumTo, 0) AS SumTo, IFNULL(a1.LongName, '') AS AuditingName1, IFNULL(g.PrintCount, 0) AS PrintCount, "
     "IFNULL(f.LongName, '') AS fLongName, IFNULL(SUBSTR(g.ToDate, 1, 10), '') AS ToDate, %1 AS Class, "
     "IFNULL(g.OrderOver, 0) AS OrderOver, IFNULL(g.UserOver, 0) AS UserOver, IFNULL(g.InvoiceType, '') AS InvoiceType, "

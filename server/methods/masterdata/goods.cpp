@@ -121,16 +121,6 @@ bool barcodeTaken(store::Db& db, const QString& barcode, const QString& ownGoods
         .isValid();
 }
 
-bool textTaken(store::Db& db, const QString& column, const QString& text, const QString& ownGoods)
-{
-    return value(db,
-                 QStringLiteral("SELECT 1 FROM AAAAAFT WHERE %1 = ?1 AND SelfID <> '00000' AND SelfID <> ?2 "
-                                "AND IFNULL(deleted, 0) = 0 LIMIT 1")
-                     .arg(quoteIdent(column)),
-                 {text, ownGoods})
-        .isValid();
-}
-
 QString liveUnitName(store::Db& db, const QString& unitId)
 {
     const QVariant v = value(db, QStringLiteral("SELECT LongName FROM AAAAAFN WHERE SelfID = ? AND SelfID <> '00000' "
@@ -259,7 +249,7 @@ qint64 saveGoods(Call& c, QString* savedId)
     const QString name = v.value(QStringLiteral("LongName")).toString().trimmed();
     QString code = v.value(QStringLiteral("CodeName")).toString().trimmed();
     if (name.isEmpty() || code.isEmpty())
-        return -4;
+        return md::refuseCodeOrName(c, name.isEmpty() ? QStringLiteral("全名") : QStringLiteral("编号"), QString());
     v.insert(QStringLiteral("LongName"), name);
     v.insert(QStringLiteral("CodeName"), code);
     v.insert(QStringLiteral("BarCode"), v.value(QStringLiteral("BarCode")).toString().trimmed());
@@ -271,8 +261,10 @@ qint64 saveGoods(Call& c, QString* savedId)
         return -1;
 
     const QString self = modify ? working : QString();
-    if (textTaken(db, QStringLiteral("CodeName"), code, self) || textTaken(db, QStringLiteral("LongName"), name, self))
-        return -4;
+    if (const QStringList holder = md::holderOf(db, kGoods, QStringLiteral("CodeName"), code, self); !holder.isEmpty())
+        return md::refuseCodeOrName(c, QStringLiteral("编号"), code, holder);
+    if (const QStringList holder = md::holderOf(db, kGoods, QStringLiteral("LongName"), name, self); !holder.isEmpty())
+        return md::refuseCodeOrName(c, QStringLiteral("全名"), name, holder);
     if (barcodeTaken(db, v.value(QStringLiteral("BarCode")).toString(), self))
         return -5;
 

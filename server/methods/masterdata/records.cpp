@@ -302,7 +302,7 @@ qint64 readValues(Call& c, const SaveSpec& spec, QVariantMap* values)
         }
     }
     if (values->value(QStringLiteral("LongName")).toString().trimmed().isEmpty())
-        return -4;
+        return md::refuseCodeOrName(c, QStringLiteral("全名"), QString());
     return 0;
 }
 
@@ -336,17 +336,6 @@ QString incrementCode(const QString& from)
     return head + QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
 }
 
-bool duplicates(store::Db& db, const QString& table, const QString& column, const QString& text,
-                const QString& exceptSelfId)
-{
-    return value(db,
-                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 AND SelfID <> '00000' AND SelfID <> ?2 "
-                                "AND IFNULL(deleted, 0) = 0 LIMIT 1")
-                     .arg(table, quoteIdent(column)),
-                 {text, exceptSelfId})
-        .isValid();
-}
-
 // The common save: add under the working ID (a sibling's parent, or the record that becomes a
 // class), or modify the working ID itself. Codes: -1 failure or bad value, -2 balances or stock
 // keep the record from becoming a class, -3 parent missing, -4 blank or repeated code or name,
@@ -377,17 +366,18 @@ SaveOutcome saveRecord(Call& c, const SaveSpec& spec, QVariantMap values, const 
         // A new record without a typed code gets the next one of its class; a modified record
         // keeps a code.
         if (modify)
-            return {-4, {}};
+            return {md::refuseCodeOrName(c, QStringLiteral("编号"), code), {}};
         code = nextCode(db, table, working);
         // Codes are unique over the table, while proposals count per class.
-        for (int i = 0; i < 1000 && duplicates(db, table, QStringLiteral("CodeName"), code, QString()); ++i)
+        for (int i = 0; i < 1000 && !md::holderOf(db, table, QStringLiteral("CodeName"), code, QString()).isEmpty(); ++i)
             code = incrementCode(code);
     }
     values.insert(QStringLiteral("CodeName"), code);
     const QString self = modify ? working : QString();
-    if (duplicates(db, table, QStringLiteral("CodeName"), code, self)
-        || duplicates(db, table, QStringLiteral("LongName"), name, self))
-        return {-4, {}};
+    if (const QStringList holder = md::holderOf(db, table, QStringLiteral("CodeName"), code, self); !holder.isEmpty())
+        return {md::refuseCodeOrName(c, QStringLiteral("编号"), code, holder), {}};
+    if (const QStringList holder = md::holderOf(db, table, QStringLiteral("LongName"), name, self); !holder.isEmpty())
+        return {md::refuseCodeOrName(c, QStringLiteral("全名"), name, holder), {}};
 
     if (extraCheck) {
         const qint64 r = extraCheck(values, self);

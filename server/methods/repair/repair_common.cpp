@@ -170,19 +170,6 @@ bool rowExists(store::Db& db, const QString& table, qint64 id)
                   > 0;
 }
 
-bool valueTaken(store::Db& db, const QString& table, const QString& column, const QString& value, qint64 id)
-{
-    if (value.trimmed().isEmpty())
-        return false;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND IndexID <> ?")
-                      .arg(table, md::quoteIdent(column));
-    if (md::hasColumnCached(db, table, QStringLiteral("deleted")))
-        sql += QStringLiteral(" AND IFNULL(deleted, 0) = 0");
-    if (md::hasColumnCached(db, table, QStringLiteral("SelfID")))
-        sql += QStringLiteral(" AND SelfID <> '00000'");
-    return md::value(db, sql, {value, id}).toLongLong() > 0;
-}
-
 void requireSaveRight(Call& c, int right, qint64 id)
 {
     md::requireRight(c, right, id == 0 ? 2 : 3);

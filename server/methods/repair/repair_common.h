@@ -53,8 +53,6 @@ bool readArgs(const Call& c, const ArgSpec& spec, QVariantMap* values);
 // Inserts (`id` 0) or updates row `id` of a plain table with `values`; the row's IndexID, or -1.
 qint64 upsert(store::Db& db, const QString& table, qint64 id, const QVariantMap& values);
 bool rowExists(store::Db& db, const QString& table, qint64 id);
-// Whether a live row other than `id` has `column` equal to the non-blank `value`.
-bool valueTaken(store::Db& db, const QString& table, const QString& column, const QString& value, qint64 id);
 
 // Add or modify right of the kind, decided by whether `id` is 0.
 void requireSaveRight(Call& c, int right, qint64 id);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <tuple>
 
 namespace server {
 
@@ -361,15 +362,16 @@ void saveAuxRecord(Call& c)
         c.setResult(kFailed);
         return;
     }
-    for (const char* unique : {"CodeName", "LongName"}) {
+    for (const auto& [unique, field] : {std::pair{"CodeName", "编号"}, std::pair{"LongName", "名称"}}) {
         const QString v = values.value(QLatin1String(unique)).toString().trimmed();
-        if (!v.isEmpty()
-            && md::value(db, QStringLiteral("SELECT COUNT(*) FROM AAAAADX WHERE TableName = ? AND %1 = ? AND IndexID <> ?")
-                                 .arg(QLatin1String(unique)),
-                         {table, v, id})
-                       .toLongLong()
-                   > 0) {
-            c.setResult(kCodeTaken);
+        const QVariant other = v.isEmpty() ? QVariant()
+                                           : md::value(db,
+                                                       QStringLiteral("SELECT IFNULL(CodeName, '') || char(9) || IFNULL(LongName, '') FROM AAAAADX "
+                                                                      "WHERE TableName = ? AND %1 = ? AND IndexID <> ? LIMIT 1")
+                                                           .arg(QLatin1String(unique)),
+                                                       {table, v, id});
+        if (other.isValid() && !other.isNull()) {
+            c.setResult(md::refuseCodeOrName(c, QString::fromUtf8(field), v, other.toString().split(QLatin1Char('\t'))));
             return;
         }
     }
@@ -602,9 +604,12 @@ qint64 saveCodedRecord(Call& c, const QString& table, int right, const ArgSpec& 
             values.insert(it.key(), it.value());
     const QString code = values.value(QStringLiteral("CodeName")).toString().trimmed();
     const QString name = values.value(QStringLiteral("LongName")).toString().trimmed();
-    if (code.isEmpty() || name.isEmpty() || valueTaken(db, table, QStringLiteral("CodeName"), code, id)
-        || valueTaken(db, table, QStringLiteral("LongName"), name, id))
-        return kCodeTaken;
+    if (code.isEmpty() || name.isEmpty())
+        return md::refuseCodeOrName(c, code.isEmpty() ? QStringLiteral("编号") : QStringLiteral("名称"), QString());
+    for (const auto& [column, field, text] : {std::tuple{QStringLiteral("CodeName"), QStringLiteral("编号"), code},
+                                              std::tuple{QStringLiteral("LongName"), QStringLiteral("名称"), name}})
+        if (const QStringList holder = md::holderOf(db, table, column, text, id, QStringLiteral("IndexID")); !holder.isEmpty())
+            return md::refuseCodeOrName(c, field, text, holder);
     if (id != 0 && !rowExists(db, table, id))
         return kFailed;
     return upsert(db, table, id, values);

@@ -141,10 +141,17 @@ void saveCarBasic(Call& c)
         return;
     }
     const QString plate = values.value(QStringLiteral("LongName")).toString().trimmed();
-    if (plate.isEmpty() || valueTaken(db, kCarTable, QStringLiteral("LongName"), plate, id)
-        || valueTaken(db, kCarTable, QStringLiteral("CodeName"), values.value(QStringLiteral("CodeName")).toString(), id)) {
-        c.setResult(kCodeTaken);
+    if (plate.isEmpty()) {
+        c.setResult(md::refuseCodeOrName(c, QStringLiteral("车牌号码"), plate));
         return;
+    }
+    for (const auto& [column, field] : {std::pair{QStringLiteral("LongName"), QStringLiteral("车牌号码")},
+                                        std::pair{QStringLiteral("CodeName"), QStringLiteral("编号")}}) {
+        const QString text = values.value(column).toString();
+        if (const QStringList holder = md::holderOf(db, kCarTable, column, text, id, QStringLiteral("IndexID")); !holder.isEmpty()) {
+            c.setResult(md::refuseCodeOrName(c, field, text, holder));
+            return;
+        }
     }
     QString ownerName, ownerCode, creator;
     const QString owner = values.value(QStringLiteral("ClientID")).toString();

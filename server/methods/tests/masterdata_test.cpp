@@ -128,11 +128,14 @@ TEST_F(MasterData, RefusedPartnerSavesWriteNothing)
         QString working, name, code;
         QMap<int, QVariant> set;
         qint64 expected;
+        QString said; // what the refusal tells the dialog: the field and who holds the text
     };
     const QList<Case> cases{
-        {"repeated code", kAdmin, QStringLiteral("新单位"), QStringLiteral("A01"), {}, -4},
-        {"repeated full name", kAdmin, QStringLiteral("已有单位"), QStringLiteral("A02"), {}, -4},
-        {"blank full name", kAdmin, QStringLiteral("   "), QStringLiteral("A03"), {}, -4},
+        {"repeated code", kAdmin, QStringLiteral("新单位"), QStringLiteral("A01"), {}, -4,
+         QStringLiteral("编号“A01”已被“A01 已有单位”使用，请换一个编号！")},
+        {"repeated full name", kAdmin, QStringLiteral("已有单位"), QStringLiteral("A02"), {}, -4,
+         QStringLiteral("全名“已有单位”已被“A01 已有单位”使用，请换一个全名！")},
+        {"blank full name", kAdmin, QStringLiteral("   "), QStringLiteral("A03"), {}, -4, QStringLiteral("全名不能为空！")},
         {"full name too long", kAdmin, QString(101, QLatin1Char('x')), QStringLiteral("A04"), {}, -4},
         {"address too long", kAdmin, QStringLiteral("长地址"), QStringLiteral("A05"), {{11, QString(201, QLatin1Char('a'))}}, -1},
         {"negative credit limit", kAdmin, QStringLiteral("负上限"), QStringLiteral("A06"), {{30, -1.0}}, -1},
@@ -144,6 +147,8 @@ TEST_F(MasterData, RefusedPartnerSavesWriteNothing)
         const int before = livePartners();
         const wire::Reply r = call(*admin, 1001, partnerArgs(0, c.working, c.name, c.code, c.set));
         EXPECT_EQ(code(r), c.expected) << c.what;
+        if (!c.said.isEmpty())
+            EXPECT_EQ(r.message, c.said) << c.what;
         EXPECT_EQ(r.args[48].toString(), QString()) << c.what;
         EXPECT_EQ(livePartners(), before) << c.what;
         EXPECT_EQ(nodeSum(QStringLiteral("AAAAABY"), kAdmin), 1) << c.what;
