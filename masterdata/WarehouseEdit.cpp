@@ -73,6 +73,13 @@ public:
             if (Operation == 'M')
                 ModifyFlag = 1;
         }
+        if (Operation == 'F' || (Operation == 'A' && CopyFlag == 0)) {
+            // Until one warehouse serves the till a new one does: a new set's till sells at once.
+            TClientDataSet retail;
+            cbxForRetail->setChecked(PrepareSQLInto(retail, QStringLiteral("Select Count(*) As N From AAAAAEO Where ForRetail <> 0 "
+                                                                           "And deleted = 0 And SelfID <> '00000'")) >= 0
+                                     && retail.RecordCount() == 1 && FieldText(retail, "N").toInt() == 0);
+        }
         EditFull->setFocus();
         return true;
     }
@@ -128,14 +135,8 @@ private:
             code = IncrementCode(GetMaxChildCode(QStringLiteral("AAAAAEO"), ParentID));
         if (SysOption(166))
             EditCode->setText(code);
-        if (Operation == 'A' && CopyFlag == 0) {
-            // Until one warehouse serves the till a new one does: a new set's till sells at once.
-            TClientDataSet retail;
-            cbxForRetail->setChecked(PrepareSQLInto(retail, QStringLiteral("Select Count(*) As N From AAAAAEO Where ForRetail <> 0 "
-                                                                           "And deleted = 0 And SelfID <> '00000'")) >= 0
-                                     && retail.RecordCount() == 1 && FieldText(retail, "N").toInt() == 0);
+        if (Operation == 'A' && CopyFlag == 0)
             return true;
-        }
         EditCode->setText(code);
         EditFull->setText(field("LongName"));
         if (Operation != 'A')

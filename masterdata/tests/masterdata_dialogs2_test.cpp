@@ -361,9 +361,10 @@ TEST_F(MasterDataII, TheFirstWarehouseServesTheTillByDefault)
     struct Case {
         const char* name;
         const char* code;
+        char op; // 'F' the first record of an empty list
         bool offered, untick;
     };
-    const Case cases[] = {{"一号库", "K1", true, true}, {"二号库", "K2", true, false}, {"三号库", "K3", false, false}};
+    const Case cases[] = {{"一号库", "K1", 'F', true, true}, {"二号库", "K2", 'A', true, false}, {"三号库", "K3", 'A', false, false}};
     for (const Case& c : cases) {
         bool offered = !c.offered;
         expect([&](QDialog& d) {
@@ -376,7 +377,7 @@ TEST_F(MasterDataII, TheFirstWarehouseServesTheTillByDefault)
             ok(d);
         });
         QString id;
-        ASSERT_TRUE(EditBasicInfoStock(QStringLiteral("00000"), 0, 'A', 0, {}, id)) << c.name;
+        ASSERT_TRUE(EditBasicInfoStock(QStringLiteral("00000"), 0, QLatin1Char(c.op), 0, {}, id)) << c.name;
         EXPECT_EQ(offered, c.offered) << c.name;
         EXPECT_EQ(scalar(QStringLiteral("SELECT ForRetail FROM AAAAAEO WHERE SelfID = '%1'").arg(id)).toInt(), c.offered && !c.untick ? 1 : 0)
             << c.name;

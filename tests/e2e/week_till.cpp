@@ -67,6 +67,8 @@ void bankAccount(NewcomerDriver& d)
 // 多账户: the keys go to the bank's row, `part` typed there; cash takes the rest of `due`.
 void payPartByBank(NewcomerDriver& d, TfrmBillPosRetail& f, double due, const QString& part)
 {
+    // The till is the active window again once the price box is gone.
+    QApplication::setActiveWindow(&f);
     ASSERT_NO_FATAL_FAILURE(click(f.sbMultiPay));
     const int bank = f.MultiPayGrid->Row();
     ASSERT_GT(bank, 0);
