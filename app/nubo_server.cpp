@@ -124,6 +124,11 @@ int main(int argc, char** argv)
     const QCommandLineOption linkOpt = secondsLimit(
         "link-timeout", "Give up a call of a shop's link to a head office on another server that is not answered whole within SECONDS",
         defaults.linkCallMs);
+    const QCommandLineOption resultOpt(
+        QStringLiteral("max-result-mb"),
+        QStringLiteral("Memory in MiB the rows of one client SQL query may take; a larger one is refused (default %1, 0: no limit).")
+            .arg(defaults.maxResultBytes >> 20),
+        QStringLiteral("N"), QString::number(defaults.maxResultBytes >> 20));
     const server::LoginLimits loginDefaults;
     const QCommandLineOption lockAfterOpt(
         QStringLiteral("login-lock-after"),
@@ -133,7 +138,7 @@ int main(int argc, char** argv)
     const QCommandLineOption lockTimeOpt =
         secondsLimit("login-lock-time", "How long a lock after failed passwords lasts", loginDefaults.lockSeconds * 1000);
     parser.addOptions({dataOpt, portOpt, listenOpt, initOpt, maxConnOpt, anonOpt, anonAddressOpt, idleOpt, loginIdleOpt, stallOpt, stmtOpt,
-                       linkOpt, lockAfterOpt, lockTimeOpt});
+                       linkOpt, resultOpt, lockAfterOpt, lockTimeOpt});
     parser.process(app);
 
     if (!parser.isSet(dataOpt) || parser.value(dataOpt).isEmpty())
@@ -161,6 +166,12 @@ int main(int argc, char** argv)
                                   std::pair{&linkOpt, &limits.linkCallMs}})
         if (!secondsOption(parser, *opt, ms))
             return fail(QStringLiteral("invalid --%1 %2").arg(opt->names().constFirst(), parser.value(*opt)));
+
+    bool resultOk = false;
+    const uint resultMb = parser.value(resultOpt).toUInt(&resultOk);
+    if (!resultOk || resultMb > 1024u * 1024u)
+        return fail(QStringLiteral("invalid --max-result-mb %1").arg(parser.value(resultOpt)));
+    limits.maxResultBytes = qint64(resultMb) << 20;
 
     server::LoginLimits login;
     bool lockOk = false;

@@ -32,6 +32,9 @@ struct Limits {
     // A call a shop's link makes to a head office on another server, from its sending to its
     // reply whole; 0: none.
     int linkCallMs = 30 * 1000;
+    // The memory the rows of one client SQL query may take while the server prepares and keeps
+    // them (see tsql::setMaxResultBytes); 0: none.
+    qint64 maxResultBytes = qint64(256) << 20;
 };
 
 // The running server's Limits::linkCallMs, for the link's calls.

@@ -1,6 +1,7 @@
 #include "server/core/LoginThrottle.h"
 #include "server/core/Log.h"
 #include "server/core/Session.h"
+#include "server/store/Db.h"
 #include "server/store/Store.h"
 
 #include <QHash>
@@ -37,16 +38,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-// The host part of "address:port" ("in-process#n" sessions share one).
-QString addressOf(const QString& peer)
-{
-    const int hash = peer.indexOf(QLatin1Char('#'));
-    if (hash >= 0)
-        return peer.left(hash);
-    const int colon = peer.lastIndexOf(QLatin1Char(':'));
-    return colon > 0 ? peer.left(colon) : peer;
 }
 
 bool forgotten(const Failures& f, Clock::time_point now, const LoginLimits& l)
@@ -91,6 +82,15 @@ bool noteFailure(FailureMap& map, const QString& key, int free, int lockAfter, C
 
 } // namespace
 
+QString addressOf(const QString& peer)
+{
+    const int hash = peer.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        return peer.left(hash);
+    const int colon = peer.lastIndexOf(QLatin1Char(':'));
+    return colon > 0 ? peer.left(colon) : peer;
+}
+
 void setLoginLimits(const LoginLimits& limits)
 {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -130,7 +130,13 @@ bool throttledCheck(const QString& scope, const QString& peer, const QString& wh
         }
         wait = std::max({now, op ? op->notBefore : now, addr ? addr->notBefore : now});
     }
-    std::this_thread::sleep_until(wait);
+    // The wait ends early when the client goes away or the server stops: a refusal, not counted.
+    const std::function<bool()> stop = store::interruptCheck();
+    for (Clock::time_point now = Clock::now(); now < wait; now = Clock::now()) {
+        if (stop && stop())
+            return false;
+        std::this_thread::sleep_until(std::min(wait, now + std::chrono::milliseconds(50)));
+    }
     const bool ok = check();
     std::lock_guard<std::mutex> lock(st.mutex);
     if (ok) {

@@ -18,6 +18,8 @@ struct LoginLimits {
 };
 
 void setLoginLimits(const LoginLimits& limits);
+// The host part of a peer's "address:port" ("in-process#n" sessions share one).
+QString addressOf(const QString& peer);
 LoginLimits loginLimits();
 // Forgets every failure and lock (tests).
 void resetLoginThrottle();

@@ -21,7 +21,9 @@
 #include <sched.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -430,7 +432,7 @@ QList<int> modulesOfTable(const QString& table)
         {"AAAAABY", {304}}, {"AAAAAAJ", {301}}, {"AAAAADG", {305}}, {"AAAAAEO", {306}},
         {"AAAAADI", {307}}, {"AAAAAAC", {309, 310, 311, 312, 313}}, {"AAAAACL", {315}},
         {"AAAAADA", {318}}, {"AAAAACG", {464}}, {"AAAACHG", {1001}}, {"AAAACHI", {1002}},
-        {"AAAACIM", {1026}}};
+        {"AAAACIM", {1026}}, {"AAAACDX", {601}}};
     return map.value(table.toUpper());
 }
 
@@ -513,14 +515,66 @@ void requireSalaryReader(Call& c)
         requireClientRight(c, kSalarySheetRight, 1);
 }
 
-int payReadRule(Call& c, const char* table, const char* column)
+namespace {
+
+// Which goods prices and costs an operator sees, and whether pay.
+struct Sight {
+    bool prices = true, costs = true, sellsRetail = true, pay = true;
+
+    bool hides(const QString& column) const
+    {
+        switch (goodsPriceRight(column)) {
+        case 521:
+            // A cashier sells at the retail price the till picks up with the goods.
+            return !prices && !(sellsRetail && column.compare(QLatin1String("PriceRetail"), Qt::CaseInsensitive) == 0);
+        case 529:
+            return !costs;
+        default:
+            return false;
+        }
+    }
+};
+
+Sight sightOf(Call& c, GuardedPrices guarded = GuardedPrices::All)
+{
+    Sight s;
+    s.prices = guarded == GuardedPrices::CostsOnly || holdsRight(c, 521, 1);
+    s.costs = holdsRight(c, 529, 1);
+    s.sellsRetail = holdsRight(c, 117, 1) || holdsRight(c, 118, 1);
+    s.pay = holdsSalaryRight(c);
+    return s;
+}
+
+bool isOneOf(const char* name, std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return sqlite3_stricmp(name, n) == 0; });
+}
+
+int readRuleOf(const Sight& s, const char* table, const char* column)
 {
     if (!table)
         return SQLITE_OK;
-    (void)column;
     if (sqlite3_stricmp(table, "AAAAADQ") == 0)
-        return holdsSalaryRight(c) ? SQLITE_OK : SQLITE_DENY;
-    return SQLITE_OK;
+        return s.pay ? SQLITE_OK : SQLITE_DENY;
+    if (!column)
+        return SQLITE_OK;
+    bool hidden = false;
+    if (sqlite3_stricmp(table, "AAAAADG") == 0)
+        hidden = !s.pay && sqlite3_stricmp(column, "BasicWage") == 0;
+    else if (isOneOf(table, {"AAAAAFT", "AAAAADK", "AAAAAFX", "AAAAAGB"}))
+        hidden = s.hides(QString::fromLatin1(column));
+    else if (sqlite3_stricmp(table, "AAAAAEY") == 0)
+        hidden = !s.costs && isOneOf(column, {"Price", "SumTo"}); // the stock's book value
+    else
+        hidden = !s.costs && isOneOf(column, {"CostPrice", "UnitCostPrice", "CostSumTo"}); // the lines' costs
+    return hidden ? SQLITE_IGNORE : SQLITE_OK;
+}
+
+} // namespace
+
+int readRule(Call& c, const char* table, const char* column)
+{
+    return readRuleOf(sightOf(c), table, column);
 }
 
 void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes)
@@ -533,7 +587,16 @@ void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes)
         };
     else
         ctx.mayWrite = [](const char*, int) { return false; };
-    ctx.mayRead = [&c](const char* table, const char* column) { return payReadRule(c, table, column); };
+    ctx.mayRead = [sight = sightOf(c)](const char* table, const char* column) { return readRuleOf(sight, table, column); };
+}
+
+void raiseIfTooLarge(Call& c, const tsql::ExecResult& r, const QString& provider)
+{
+    if (!r.tooLarge)
+        return;
+    c.clearPrepared(provider);
+    logLine(QStringLiteral("%1: a query of %2 refused: %3").arg(c.session().peer(), c.userId(), r.error));
+    throw MethodError(r.error.toStdString());
 }
 
 void requireBillRight(Call& c, int function, int kind)
@@ -603,28 +666,13 @@ int goodsPriceRight(const QString& column)
 
 void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded)
 {
-    const bool prices = guarded == GuardedPrices::CostsOnly || holdsRight(c, 521, 1);
-    const bool costs = holdsRight(c, 529, 1);
-    if (prices && costs)
+    const Sight sight = sightOf(c, guarded);
+    if (sight.prices && sight.costs)
         return;
-    // A cashier sells at the retail price the till picks up with the goods.
-    const bool sellsRetail = holdsRight(c, 117, 1) || holdsRight(c, 118, 1);
     QList<int> masked;
-    for (int i = 0; i < packet.fields.size(); ++i) {
-        const QString& name = packet.fields[i].name;
-        switch (goodsPriceRight(name)) {
-        case 521:
-            if (!prices && !(sellsRetail && name.compare(QLatin1String("PriceRetail"), Qt::CaseInsensitive) == 0))
-                masked << i;
-            break;
-        case 529:
-            if (!costs)
-                masked << i;
-            break;
-        default:
-            break;
-        }
-    }
+    for (int i = 0; i < packet.fields.size(); ++i)
+        if (sight.hides(packet.fields[i].name))
+            masked << i;
     if (masked.isEmpty())
         return;
     if (!packet.encoded.isEmpty()) {

@@ -19,7 +19,7 @@ struct sqlite3_value;
 
 namespace store { class Db; struct NestedQuery; }
 
-namespace tsql { struct Context; }
+namespace tsql { struct Context; struct ExecResult; }
 
 namespace server {
 
@@ -232,14 +232,21 @@ void requireBillRight(Call& c, int function, int kind);
 bool holdsSalaryRight(Call& c);
 void requireSalaryReader(Call& c);
 // SQLITE_OK, SQLITE_IGNORE (read as NULL) or SQLITE_DENY for the caller's read of a column of
-// a table (`column` null: the table as a whole) by that rule.
-int payReadRule(Call& c, const char* table, const char* column);
+// a table (`column` null: the table as a whole): the salary rows need a salary right, an
+// employee's base pay reads as NULL without one, and the goods' prices and costs (in the goods,
+// their units and the shops' price lists, the lines' and stock's costs) as NULL without their
+// rights, as the methods that send them blank them.
+int readRule(Call& c, const char* table, const char* column);
 
 // What a client's SQL text may do for the caller, the same at every door that runs one (1223,
 // ExecuteSQL, 1091, the user reports, the wire's commands): master data written by the lists'
-// rights (nothing when `writes` is false), the options by the system-settings right, pay read
-// by the salary rights.
+// rights (nothing when `writes` is false), the options by the system-settings right, columns
+// read by readRule: what it hides reads as NULL wherever the text takes it (an alias, an
+// expression, a view, a join, a subquery), and a change that would read it is refused.
 void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes);
+// A client SQL read refused for the memory its rows would take: `provider` keeps nothing, and the
+// refusal, which names the limit, is the call's error for the user to see.
+void raiseIfTooLarge(Call& c, const tsql::ExecResult& r, const QString& provider);
 
 // The rights modules of the menu items that open a master table's list (empty for other tables),
 // and whether the operator holds one of them in way `kind` (2 add, 3 modify and delete; true for

@@ -5,6 +5,7 @@
 #include "server/core/Tokens.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/tsql/Execute.h"
 #include "server/store/Store.h"
 
 #include <QAtomicInt>
@@ -82,6 +83,7 @@ void Server::setLimits(const Limits& limits)
     d->listener.setLimits(limits);
     store::setStatementTimeLimit(limits.statementMs);
     linkCallLimitMs() = limits.linkCallMs;
+    tsql::setMaxResultBytes(limits.maxResultBytes);
 }
 
 bool Server::listen(const QHostAddress& address, quint16 port)

@@ -388,14 +388,18 @@ int schemaLevel(store::Db& db)
 
 bool applyMigrations(store::Db& db, const QList<Migration>& list, int upTo, QString* error)
 {
+    const store::NoStatementTimeLimit unlimited;
     detail::Scope scope(db, error);
     if (!scope.ok() || !applySteps(db, list, upTo, error))
         return false;
     return scope.commit(error);
 }
 
+// Building or upgrading a set takes as long as the set is large: the clients' statement limit
+// would leave it unopened.
 bool initAccountSet(store::Db& db, QString* error)
 {
+    const store::NoStatementTimeLimit unlimited;
     if (schemaLevel(db) > 0)
         return upgradeAccountSet(db, error);
     static NewSetTemplate tmpl;
@@ -413,6 +417,7 @@ bool initAccountSet(store::Db& db, QString* error)
 
 bool upgradeAccountSet(store::Db& db, QString* error)
 {
+    const store::NoStatementTimeLimit unlimited;
     if (schemaLevel(db) >= migrations().last().number)
         return true;
     return applyMigrations(db, migrations(), -1, error);

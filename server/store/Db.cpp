@@ -24,6 +24,9 @@
 #include <mutex>
 #include <thread>
 #include <time.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <unordered_map>
 #include <vector>
@@ -48,6 +51,7 @@ struct Watch {
     qint64 nextCheckNs = 0;
 };
 thread_local Watch t_watch;
+thread_local int t_unlimited = 0;
 
 // The monotonic clock at its tick (a few milliseconds): a statement's time is read around every
 // step, and the precise clock costs a tenth of a step where a row takes little. Summed over
@@ -84,7 +88,7 @@ class Timed {
 public:
     explicit Timed(qint64* ranNs) : m_ran(ranNs), m_prevDeadline(t_watch.deadlineNs), m_start(nowNs())
     {
-        const qint64 limitNs = qint64(g_statementLimitMs.load()) * 1000000;
+        const qint64 limitNs = t_unlimited > 0 ? 0 : qint64(g_statementLimitMs.load()) * 1000000;
         t_watch.deadlineNs = limitNs > 0 ? std::max<qint64>(1, m_start + limitNs - (ranNs ? *ranNs : 0)) : 0;
         t_watch.stopped = Watch::Stop::None;
     }
@@ -451,6 +455,9 @@ void setStatementTimeLimit(int ms)
     g_statementLimitMs = std::max(0, ms);
 }
 
+NoStatementTimeLimit::NoStatementTimeLimit() { ++t_unlimited; }
+NoStatementTimeLimit::~NoStatementTimeLimit() { --t_unlimited; }
+
 void setInterruptCheck(std::function<bool()> check)
 {
     t_watch.check = std::move(check);
@@ -591,6 +598,15 @@ Db::~Db()
     closeWriterIfAlone(m_path);
 }
 
+namespace {
+// A kept statement would hold the values bound to it (a text of megabytes) until its next use.
+void releaseValues(Stmt& s)
+{
+    if (s.handle())
+        sqlite3_clear_bindings(s.handle());
+}
+} // namespace
+
 Stmt& Db::cached(const QString& sql)
 {
     if (!m_cache)
@@ -634,6 +650,7 @@ bool Db::runKept(const QString& sql, const QVariantList& binds, QString* error, 
     s.step();
     const QString failed = s.error();
     s.reset();
+    releaseValues(s);
     if (failed.isEmpty())
         return true;
     if (error)
@@ -648,6 +665,7 @@ QVariant Db::scalarKept(const QString& sql, const QVariantList& binds, std::size
     s.bindAll(binds);
     const QVariant v = s.step() ? s.value(0) : QVariant();
     s.reset();
+    releaseValues(s);
     return v;
 }
 
@@ -658,6 +676,7 @@ void Db::resetCached()
     // Only what was handed out since the last time: a connection keeps many statements.
     for (Cache::Entry* e : m_cache->out) {
         e->stmt->reset();
+        releaseValues(*e->stmt);
         e->out = false;
     }
     m_cache->out.clear();
@@ -1363,7 +1382,8 @@ template <class Row, class End>
 bool stepPacket(Stmt& stmt, wire::Packet* out, QString* error, PacketColumns* cols, Row&& row, End&& end)
 {
     while (stmt.step())
-        row();
+        if (!row())
+            return false;
     if (!stmt.error().isEmpty()) {
         if (error)
             *error = stmt.error();
@@ -1387,20 +1407,25 @@ bool unprepared(Stmt& stmt, wire::Packet* out, QString* error)
 }
 } // namespace
 
-bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
+bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error, qint64 maxBytes, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (unprepared(stmt, out, error))
         return false;
     sqlite3_stmt* s = stmt.handle();
     PacketColumns cols(s);
     const int n = int(cols.fields.size());
-    return stepPacket(
+    constexpr qint64 kValueBytes = qint64(sizeof(QVariant));
+    qint64 used = 0;
+    const bool ok = stepPacket(
         stmt, out, error, &cols,
         [&] {
             QVariantList row;
             row.reserve(n); // exactly: a resize from nothing rounds the block up
             row.resize(n);
             QVariant* cells = row.data();
+            used += kValueBytes * (n + 1);
             for (int i = 0; i < n; ++i) {
                 const int t = sqlite3_column_type(s, i);
                 if (t == SQLITE_NULL)
@@ -1408,10 +1433,25 @@ bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error)
                 const Kind k = cols.kindOf(i, t);
                 cells[i] = typedValue(s, i, k, t);
                 cols.noteWidth(s, i, k);
+                if (t == SQLITE_TEXT || t == SQLITE_BLOB)
+                    used += qint64(sqlite3_column_bytes(s, i)) * (t == SQLITE_TEXT ? 2 : 1);
             }
             out->rows.append(std::move(row));
+            return maxBytes <= 0 || used <= maxBytes;
         },
         [] {});
+    if (!ok && maxBytes > 0 && used > maxBytes) {
+        if (tooLarge)
+            *tooLarge = true;
+        if (error)
+            *error = QStringLiteral("the rows would take more than %1 bytes").arg(maxBytes);
+        *out = wire::Packet();
+#if defined(__GLIBC__)
+        // The rows given up were many small blocks: their pages go back to the system at once.
+        ::malloc_trim(0);
+#endif
+    }
+    return ok;
 }
 
 bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
@@ -1435,6 +1475,7 @@ bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error)
                 if (t != SQLITE_NULL)
                     cols.noteWidth(v, i, k);
             }
+            return true;
         },
         [&] { rows.finish(out); });
 }
@@ -1496,7 +1537,7 @@ bool queryPacketWith(sqlite3* db, const QString& sql, const QVariantList& binds,
 bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
                  QString* error)
 {
-    return queryPacketWith(db, sql, binds, out, error, &stmtToPacket);
+    return queryPacketWith(db, sql, binds, out, error, [](Stmt& s, wire::Packet* p, QString* e) { return stmtToPacket(s, p, e); });
 }
 
 bool queryEncodedPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,

@@ -20,6 +20,15 @@ class Stmt;
 // at `ms`, 0 for no limit: the statement then fails with an error that says so (SQLite rolls back
 // the whole transaction of an interrupted change). Process-wide; 30 s by default.
 void setStatementTimeLimit(int ms);
+// While one lives, the statements of this thread run without that limit: the server's own
+// upgrades of an account set, which take as long as the set is large. Nests.
+class NoStatementTimeLimit {
+public:
+    NoStatementTimeLimit();
+    ~NoStatementTimeLimit();
+    NoStatementTimeLimit(const NoStatementTimeLimit&) = delete;
+    NoStatementTimeLimit& operator=(const NoStatementTimeLimit&) = delete;
+};
 // Asked about every 100 ms while a statement runs on this thread; true stops the statement (its
 // client went away, the server stops). An empty function asks nothing.
 void setInterruptCheck(std::function<bool()> check);
@@ -148,8 +157,11 @@ GroupWrite writeInGroup(Db& own, const std::function<bool(Db&)>& work, QString* 
 // types, else from the first non-null value.
 bool queryPacket(sqlite3* db, const QString& sql, const QVariantList& binds, wire::Packet* out,
                  QString* error);
-// Builds a packet from a statement that has been prepared and bound but not stepped.
-bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error);
+// Builds a packet from a statement that has been prepared and bound but not stepped. With
+// `maxBytes` > 0 its rows take at most that much memory as the packet keeps them (32 bytes a
+// value, a text two bytes a character more, a blob its bytes): past it the rows are given up,
+// `*tooLarge` is set and false returned.
+bool stmtToPacket(Stmt& stmt, wire::Packet* out, QString* error, qint64 maxBytes = 0, bool* tooLarge = nullptr);
 // The same packet written straight into its CBOR item (`encoded`, `encodedRows`; `rows` stays
 // empty), for rows that are only sent: the bytes are those the packet above would be sent as.
 bool stmtToEncodedPacket(Stmt& stmt, wire::Packet* out, QString* error);

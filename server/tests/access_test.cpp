@@ -245,8 +245,16 @@ TEST_F(Access, BeforeLoginTheFinanceLinkAsksTheAccountingPackageForTheOpenSetOnl
         ini.setValue(QStringLiteral("Token"), QStringLiteral("k9"));
     }
     EXPECT_EQ(link(2, kSet), 0) << "every set of this server has the voucher tables";
+    // A stranger who only opened the set reaches nothing of the package.
+    EXPECT_EQ(link(3, kSet), -999);
+    EXPECT_EQ(link(4, kSet), -999);
+    EXPECT_EQ(package.requests.size(), 0);
+    EXPECT_EQ(resultOf(byDisp(*ch, 3396, {0, QStringLiteral("sa"), kOtherAdminPassword, 0})), 0);
+    EXPECT_EQ(link(3, kSet), -999) << "the administrator of another set";
     EXPECT_EQ(link(3, kOther), -999) << "not the open set";
     EXPECT_EQ(link(4, kOther), -999);
+    EXPECT_EQ(package.requests.size(), 0);
+    EXPECT_EQ(resultOf(byDisp(*ch, 3396, {0, QStringLiteral("sa"), QString(), 0})), 0);
     EXPECT_EQ(link(3, kSet), 0);
     EXPECT_EQ(link(4, kSet), 0);
     EXPECT_EQ(link(3, kSet), 1);
@@ -590,6 +598,25 @@ TEST_F(Access, ThePasswordCheckOfASignatureSharesTheThrottle)
     EXPECT_EQ(login(*ch, kClerk, kClerkPassword), -1);
     // The lock is the clerk's on this account set, not the administrator's session.
     EXPECT_EQ(resultOf(byName(*admin, QStringLiteral("CheckOperatorPassword"), {kAdmin, QString(), 0})), 0);
+}
+
+TEST_F(Access, AStrangersWrongAdministratorPasswordsShutTheWizardOnlyForHisAddress)
+{
+    server::LoginLimits l = testLimits();
+    l.lockSeconds = 600;
+    server::setLoginLimits(l);
+    auto stranger = connect();
+    for (int i = 0; i < l.operatorLockAfter + 1; ++i)
+        EXPECT_EQ(resultOf(byDisp(*stranger, 3396, {0, QStringLiteral("sa"), QStringLiteral("guess"), 0})), -101) << i;
+    EXPECT_EQ(resultOf(byDisp(*stranger, 3396, {0, QStringLiteral("sa"), kOtherAdminPassword, 0})), -101);
+    // The wizard of another workstation proves the administrator and deletes at once.
+    auto local = std::make_unique<wire::InProcessChannel>(server->openInProcessSession());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(resultOf(byDisp(*local, 3396, {0, QStringLiteral("sa"), kOtherAdminPassword, 0})), 0);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(resultOf(byDisp(*local, 1055, {QStringLiteral("QX"), idOf(kOther), QString(), 0})), 0);
+    EXPECT_FALSE(server->accountSetExists(kOther));
 }
 
 TEST_F(Access, ManyOperatorsTriedFromOneAddressLockTheAddress)
@@ -1157,7 +1184,12 @@ TEST_F(AccessAcrossSets, WritesOfTheCloudSyncTheAlarmsAndTheCodeRulesNeedTheirWi
         {"an alarm delayed", QStringLiteral("SrvAlarmState"), {QString(), QString(), 0, 0, 2, QStringLiteral("0000100001"), 2, QStringLiteral("2027-01-01"), 0},
          "SELECT COUNT(*) FROM SRV_AlarmDelay"},
         {"a code rule", QStringLiteral("SaveUDICodeRule"), udiRule, "SELECT COUNT(*) FROM AAAACIL"},
+        {"a code rule deleted", QStringLiteral("DeleteUDICodeRule"), {7, QString(), QString(), 0}, "SELECT COUNT(*) FROM AAAACIL"},
+        {"a workshop", QStringLiteral("SrvSaveWorkshop"),
+         {QString(), QString(), 0, QStringLiteral("00000"), QStringLiteral("一车间"), QString(), QString(), QString(), 0, QString(), 0},
+         "SELECT COUNT(*) FROM AAAACDX"},
     };
+    exec(kSet, QStringLiteral("INSERT INTO AAAACIL(IndexID, Name, CanEnable) VALUES(7, 'kept', 0)"), {});
     for (const auto& k : cases) {
         const QVariant before = value(kSet, QString::fromLatin1(k.check));
         ASSERT_TRUE(before.isValid()) << k.what;

@@ -2,6 +2,7 @@
 // unfinished frames, idle connections and their number, statements that run too long, the log
 // of client texts, and nubo-server stopping on a signal.
 #include "server/core/Log.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "wire/Channel.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 #include <QtCore/qtestsupport_core.h>
 #include <QtEndian>
 #include <atomic>
+#include <functional>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
@@ -78,8 +82,11 @@ void login(wire::Channel& ch)
 
 std::unique_ptr<wire::TcpChannel> channel(quint16 port, int timeoutMs = 10000)
 {
+    // A server that builds an account set before it listens takes a while to answer.
     auto ch = std::make_unique<wire::TcpChannel>();
-    for (int i = 0; i < 100 && !ch->open(QStringLiteral("127.0.0.1"), port, 1000); ++i)
+    QElapsedTimer waited;
+    waited.start();
+    while (!ch->open(QStringLiteral("127.0.0.1"), port, 1000) && waited.elapsed() < std::max(timeoutMs, 10000))
         QThread::msleep(30);
     EXPECT_TRUE(ch->isOpen());
     ch->setTimeoutMs(timeoutMs);
@@ -376,6 +383,39 @@ TEST(ServerLimits, AStatementStopsWhenItsClientGoesAway)
     EXPECT_EQ(f.count(QStringLiteral("SELECT COUNT(*) FROM TestRows")), 1);
 }
 
+TEST(ServerLimits, StoppingEndsAWaitOfThePasswordThrottle)
+{
+    server::LoginLimits slow;
+    slow.freeFailures = 0;
+    slow.firstDelayMs = slow.maxDelayMs = 60000;
+    server::resetLoginThrottle();
+    server::setLoginLimits(slow);
+    auto f = std::make_unique<LimitsFixture>(server::Limits{});
+    std::atomic<bool> failedOnce{false};
+    std::thread guesser([&] {
+        auto ch = channel(f->port(), 90000);
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0})), 0);
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("ChangeDataBase"), {kSet, QString(), QString(), 0})), 0);
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QStringLiteral("guess"), 0})), -1);
+        failedOnce = true;
+        try {
+            // Held for a minute by the failure before it, unless the server stops.
+            byName(*ch, QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QString(), 0});
+        } catch (const wire::Error&) {
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failedOnce.load(); }, 20000));
+    QThread::msleep(300); // the second password reaches the throttle
+    QElapsedTimer t;
+    t.start();
+    f.reset();
+    EXPECT_LT(t.elapsed(), 5000);
+    guesser.join();
+    EXPECT_LT(t.elapsed(), 5000);
+    server::setLoginLimits({});
+    server::resetLoginThrottle();
+}
+
 // ---- Places before login, frames after it ------------------------------------------------------
 
 TEST(ServerLimits, AFewAddressesFillingThePlacesBeforeLoginLockNoWorkstationOut)
@@ -560,12 +600,17 @@ quint16 freePort()
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const QStringList& extra = {})
+    // `prepare` changes the data folder before the server starts.
+    explicit ServerProcess(const QStringList& extra = {}, const std::function<void(const QString&)>& prepare = {},
+                           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
         dataDir = tmp.filePath(QStringLiteral("data"));
         logPath = tmp.filePath(QStringLiteral("server.log"));
         makeDataFolder(dataDir);
+        if (prepare)
+            prepare(dataDir);
         port = freePort();
+        proc.setProcessEnvironment(env);
         proc.setStandardErrorFile(logPath);
         proc.start(QStringLiteral(YCB_NUBO_SERVER),
                    QStringList{QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)} + extra);
@@ -617,6 +662,34 @@ TEST(ServerProcessLimits, ClientTextsAreCutInTheLog)
     EXPECT_LT(p.logSize() - before, 20000);
 }
 
+TEST(ServerProcessLimits, ClientTextsCannotBeginALineOfTheLog)
+{
+    ServerProcess p;
+    const QString forged = QStringLiteral("\n2026-01-01 00:00:00.000 127.0.0.1: 00000 logged in on victim\r\u2028\x1b[2J");
+    auto stranger = channel(p.port);
+    EXPECT_FALSE(byName(*stranger, QStringLiteral("NoSuchMethod") + forged, {}).error.isEmpty());
+    EXPECT_EQ(byName(*stranger, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0}).error, QString());
+    byName(*stranger, QStringLiteral("ChangeDataBase"), {QStringLiteral("nope") + forged, QString(), QString(), 0});
+    byName(*stranger, QStringLiteral("SrvSignOff"), {forged, forged, forged});
+    auto ch = channel(p.port);
+    login(*ch);
+    EXPECT_EQ(prepareSql(*ch, QStringLiteral("SELECT x FROM NoSuchTable") + forged), -1);
+    byName(*ch, QStringLiteral("SrvSignOff"), {forged});
+    // Every event above is in the log, each on a line of its own that starts with the server's time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.log().count(QStringLiteral("signed off")) == 2; }, 20000)) << p.log().toStdString();
+    const QString log = p.log();
+    EXPECT_TRUE(log.contains(QStringLiteral("NoSuchMethod\\n2026"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("nope\\n2026"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QChar(0x2028)));
+    EXPECT_FALSE(log.contains(QChar(0x1b)));
+    EXPECT_FALSE(log.contains(QLatin1Char('\r')));
+    const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
+    for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(stamped.match(line).hasMatch()) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("victim")) && !line.contains(QLatin1String("\\n2026"))) << line.toStdString();
+    }
+}
+
 TEST(ServerProcessLimits, TheStatementTimeLimitIsSetOnTheCommandLine)
 {
     ServerProcess p({QStringLiteral("--statement-timeout"), QStringLiteral("1")});
@@ -628,6 +701,136 @@ TEST(ServerProcessLimits, TheStatementTimeLimitIsSetOnTheCommandLine)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_GE(t.elapsed(), 900);
     EXPECT_TRUE(p.log().contains(QStringLiteral("ran longer than the limit of 1 s"))) << p.log().toStdString();
+}
+
+TEST(ServerProcessLimits, TheServersOwnUpgradesRunBeyondTheStatementTimeLimit)
+{
+    // An older set whose last upgrade fills in the key of 300,000 partners (seconds), and a new set
+    // built from the migrations, not from a kept copy.
+    constexpr int kPartners = 300000;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("YCB_SET_TEMPLATE_DIR"));
+    ServerProcess p(
+        {QStringLiteral("--statement-timeout"), QStringLiteral("1"), QStringLiteral("--init"), QStringLiteral("fresh")},
+        [](const QString& dataDir) {
+            QString err;
+            auto db = store::Db::open(dataDir + QStringLiteral("/demo.db"), &err);
+            ASSERT_TRUE(db) << err.toStdString();
+            ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER uuid_AAAAABY;"
+                                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                                "INSERT INTO AAAAABY(SelfID, CodeName, App_UUID) SELECT 'P' || x, 'P' || x, '' FROM c;"
+                                                "PRAGMA user_version = 116")
+                                     .arg(kPartners),
+                                 &err))
+                << err.toStdString();
+        },
+        env);
+    for (const QString& set : {kSet, QStringLiteral("fresh")}) {
+        auto ch = channel(p.port, 120000);
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("ConnectDb"), {QStringLiteral("QX"), 0})), 0);
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("ChangeDataBase"), {set, QString(), QString(), 0})), 0) << p.log().toStdString();
+        EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("LoginOperator"), {QStringLiteral("00000"), QString(), 0})), 0);
+    }
+    QString err;
+    auto db = store::Db::open(p.dataDir + QStringLiteral("/demo.db"), &err);
+    EXPECT_EQ(store::scalar(db->handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAABY WHERE App_UUID = ''")).toInt(), 0);
+    EXPECT_GT(store::scalar(db->handle(), QStringLiteral("PRAGMA user_version")).toInt(), 116);
+    // The clients' statements keep their limit.
+    auto ch = channel(p.port);
+    login(*ch);
+    EXPECT_EQ(prepareSql(*ch, kHeavySelect), -1);
+}
+
+// The server's memory of its own (RssAnon of /proc/PID/status, without the files it maps), in
+// bytes.
+qint64 ownMemory(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The most of that memory while `work` runs, sampled as often as the machine lets a thread.
+qint64 peakDuring(qint64 pid, const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::atomic<qint64> peak{ownMemory(pid)};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), ownMemory(pid));
+            std::this_thread::yield();
+        }
+    });
+    work();
+    done = true;
+    sampler.join();
+    return std::max(peak.load(), ownMemory(pid));
+}
+
+TEST(ServerProcessLimits, AReadPastTheResultLimitIsRefusedAndNoCallLeavesItsMemoryBehind)
+{
+    // 20,000 rows of 3,000 characters: 60 MB of text, twice that as the server would keep it.
+    constexpr qint64 kMiB = 1 << 20, kLimitMiB = 16;
+    ServerProcess p({QStringLiteral("--max-result-mb"), QString::number(kLimitMiB)}, [](const QString& dataDir) {
+        QString err;
+        auto db = store::Db::open(dataDir + QStringLiteral("/demo.db"), &err);
+        ASSERT_TRUE(db) << err.toStdString();
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TABLE Wide(t TEXT);"
+                                            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                                            "INSERT INTO Wide SELECT hex(randomblob(1500)) FROM c"),
+                             &err))
+            << err.toStdString();
+    });
+    auto ch = channel(p.port, 60000);
+    login(*ch);
+    const qint64 pid = p.proc.processId();
+    const auto checkUsed = [&](const QString& goods) {
+        wire::Request q;
+        q.kind = wire::Request::Kind::Call;
+        q.disp = 1065;
+        q.args = {QString(), QString(), goods, 0};
+        return ch->call(q);
+    };
+    // Whatever the first calls of a session make once.
+    EXPECT_EQ(prepareSql(*ch, QStringLiteral("SELECT t FROM Wide WHERE rowid < 100")), 0);
+    EXPECT_EQ(resultOf(checkUsed(QStringLiteral("0000100001"))), 0);
+    EXPECT_EQ(resultOf(byName(*ch, QStringLiteral("SrvUserReportQuery"), {QString(), QStringLiteral("SELECT 1 AS n"), QStringList(), QStringList(), 0})), 0);
+    const qint64 before = ownMemory(pid);
+    ASSERT_GT(before, 0);
+
+    const struct {
+        const char* door;
+        std::function<wire::Reply()> call;
+    } reads[] = {
+        {"1223", [&] {
+             wire::Request q;
+             q.kind = wire::Request::Kind::Call;
+             q.disp = 1223;
+             q.args = {QStringLiteral("SELECT t, t AS again FROM Wide"), 0};
+             return ch->call(q);
+         }},
+        {"a user report", [&] {
+             return byName(*ch, QStringLiteral("SrvUserReportQuery"),
+                           {QString(), QStringLiteral("SELECT t FROM Wide UNION ALL SELECT t FROM Wide"), QStringList(), QStringList(), 0});
+         }},
+    };
+    for (const auto& r : reads) {
+        wire::Reply reply;
+        const qint64 peak = peakDuring(pid, [&] { reply = r.call(); });
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("查询结果太大"))) << r.door << ": " << reply.error.toStdString();
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("%1 MB").arg(kLimitMiB))) << r.door << ": " << reply.error.toStdString();
+        EXPECT_LT(peak - before, 4 * kLimitMiB * kMiB) << r.door;
+        EXPECT_LT(ownMemory(pid) - before, 16 * kMiB) << r.door;
+    }
+    // A goods ID of four million characters: the statements that looked for it keep nothing of it.
+    const qint64 peak = peakDuring(pid, [&] { EXPECT_EQ(resultOf(checkUsed(QString(4000000, QLatin1Char('9')))), 0); });
+    EXPECT_LT(ownMemory(pid) - before, 16 * kMiB) << "peak " << (peak - before) / kMiB << " MiB";
+    // Reads within the limit go on.
+    EXPECT_EQ(prepareSql(*ch, QStringLiteral("SELECT t FROM Wide WHERE rowid <= 1000")), 0);
 }
 
 TEST(ServerProcessLimits, ASignalStopsTheServerDuringAStatementAndCheckpoints)

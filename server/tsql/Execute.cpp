@@ -10,11 +10,15 @@
 #include <QReadWriteLock>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace tsql {
 
 namespace {
+
+std::atomic<qint64> g_maxResultBytes{qint64(256) << 20};
 
 struct ProcRegistry {
     QReadWriteLock lock;
@@ -217,8 +221,15 @@ private:
             bindVars(st, op);
             wire::Packet p;
             QString err;
-            if (!store::stmtToPacket(st, &p, &err))
+            bool tooLarge = false;
+            const qint64 limit = g_maxResultBytes.load();
+            if (!store::stmtToPacket(st, &p, &err, limit, &tooLarge)) {
+                if (tooLarge) {
+                    r.tooLarge = true;
+                    return fail(QStringLiteral("查询结果太大，请缩小查询范围（一次查询的结果最多 %1 MB）").arg(limit >> 20));
+                }
                 return fail(err);
+            }
             m_code = p.rows.isEmpty() ? -2 : 0;
             r.hasRows = true;
             r.rows = std::move(p);
@@ -259,11 +270,15 @@ private:
                 if (mode)
                     mode->setCatalogueWrites({op.table});
             }
+            const int hiddenBefore = m_mainMode ? m_mainMode->hiddenReads() : 0;
             store::Stmt st(h, op.sql);
             if (mode && isCatalogue(op))
                 mode->setCatalogueWrites({});
             if (!st.ok())
                 return fail(st.error());
+            // What the operator may not see reads as NULL, which a change would store.
+            if (m_mainMode && m_mainMode->hiddenReads() != hiddenBefore)
+                return fail(QStringLiteral("the change reads values the operator's rights hide"));
             bindVars(st, op);
             while (st.step()) {}
             if (!st.error().isEmpty())
@@ -369,6 +384,16 @@ ExecResult execute(store::Db& db, const QString& text, const Context& ctx)
         qWarning().noquote() << "SQL refused:" << (r.error.size() > 600 ? r.error.left(600) + QStringLiteral(" ...") : r.error)
                              << "| text:" << (text.size() > 600 ? text.left(600) + QStringLiteral(" ...") : text);
     return r;
+}
+
+void setMaxResultBytes(qint64 bytes)
+{
+    g_maxResultBytes = std::max<qint64>(0, bytes);
+}
+
+qint64 maxResultBytes()
+{
+    return g_maxResultBytes.load();
 }
 
 void registerProcedure(const QString& name, Procedure proc)

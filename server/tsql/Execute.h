@@ -42,7 +42,13 @@ struct ExecResult {
     bool hasRows = false;  // the last row-yielding statement's rows are in `rows`
     wire::Packet rows;
     QString error;         // for the server log when code is -1
+    bool tooLarge = false; // refused: the rows of a query would pass maxResultBytes(); `error` says so to the user
 };
+
+// The memory the rows of one query of client SQL may take in the server (see
+// store::stmtToPacket); a larger query is refused. Process-wide; 0 for no limit.
+void setMaxResultBytes(qint64 bytes);
+qint64 maxResultBytes();
 
 // Client SQL runs under an authorizer: no ATTACH/DETACH, PRAGMA, virtual tables or extensions;
 // the books (stock, journals, balances, cards, passwords, rights, parameters) only as the guard's

@@ -799,6 +799,7 @@ struct ConnState {
     bool suspended = false;
     Permissions perm;
     QString refusal; // why the authorizer last refused
+    int hiddenReads = 0; // columns the read rule gave as NULL, counted over the connection's life
 };
 
 namespace {
@@ -854,11 +855,15 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
         // the server's tables and SQLite's virtual tables are refused, password hashes read as NULL
         if (s->perm.catalogue || temp)
             return SQLITE_OK;
+        // Also inside views, common table expressions and triggers (SQLite names each alike): a
+        // change whose trigger would read a hidden column is refused with the change.
         if (const int rule = guard::checkRead(a1, a2, &s->refusal); rule != SQLITE_OK || !s->perm.mayRead)
             return rule;
         if (const int rule = s->perm.mayRead(a1, a2); rule != SQLITE_OK) {
             if (rule == SQLITE_DENY)
                 s->refusal = QStringLiteral("the operator lacks the right to read %1").arg(QLatin1String(a1 ? a1 : ""));
+            else if (rule == SQLITE_IGNORE)
+                ++s->hiddenReads;
             return rule;
         }
         return SQLITE_OK;
@@ -1023,6 +1028,11 @@ void ClientMode::suspend(bool on)
 QString ClientMode::takeRefusal()
 {
     return std::exchange(m_state->refusal, QString());
+}
+
+int ClientMode::hiddenReads() const
+{
+    return m_state->hiddenReads;
 }
 
 } // namespace tsql

@@ -48,6 +48,9 @@ public:
     void suspend(bool on);
     // Why the authorizer last refused a statement (empty when it did not), cleared by the call.
     QString takeRefusal();
+    // How many column reads the read rule gave as NULL so far: a statement prepared in between
+    // read what the operator may not see.
+    int hiddenReads() const;
 
 private:
     ConnState* m_state;

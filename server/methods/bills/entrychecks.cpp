@@ -45,16 +45,21 @@ const char* const kRuleColumns[] = {
     "BatchNumberB",  "BatchNumberE",  "SerialNumberI", "SerialNumberB", "SerialNumberE",
 };
 
+// The window is one of the goods list's menu and has no right of its own: the rules, which read
+// every scanned goods code, change (and go) with the goods list's modify right.
+void requireRuleRight(Call& c)
+{
+    if (!md::holdsTableRight(c, QStringLiteral("AAAAAFT"), 3))
+        throw MethodError("refused: the goods list's modify right is needed");
+}
+
 // SaveUDICodeRule: rule id (0 new), name, memo, input mode, code length, the fifteen element
-// integers, var result (the rule's id; -2 no such rule, -3 name or memo too long). The window is
-// one of the goods list's menu and has no right of its own: the rules, which read every scanned
-// goods code, change with the goods list's modify right.
+// integers, var result (the rule's id; -2 no such rule, -3 name or memo too long).
 void saveUdiRule(Call& c)
 {
     constexpr int kFirstElement = 5, kCount = kFirstElement + int(std::size(kRuleColumns)) + 1;
     md::requireArgs(c, kCount, "SaveUDICodeRule");
-    if (!md::holdsTableRight(c, QStringLiteral("AAAAAFT"), 3))
-        throw MethodError("refused: the goods list's modify right is needed");
+    requireRuleRight(c);
     store::Db& db = md::requireDb(c);
     const qint64 id = c.integer(0);
     const QString name = c.text(1), memo = c.text(2);
@@ -94,6 +99,7 @@ void saveUdiRule(Call& c)
 void deleteUdiRule(Call& c)
 {
     md::requireArgs(c, 4, "DeleteUDICodeRule");
+    requireRuleRight(c);
     store::Db& db = md::requireDb(c);
     const qint64 id = c.integer(0);
     store::Stmt user(db.handle(), QStringLiteral("SELECT CodeName, LongName FROM AAAAAFT WHERE UDIBarCodeID = ? "

@@ -62,6 +62,7 @@ void runSql(Call& c, const char* method)
     const std::unique_ptr<store::Db> master = catalogueFor(c, text);
     ctx.catalogue = master.get();
     tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);
+    md::raiseIfTooLarge(c, r, kQueryProvider2);
     c.setResult(r.code);
     if (r.code >= 0 && r.hasRows)
         c.prepare(kQueryProvider2, std::move(r.rows));
@@ -93,6 +94,7 @@ void runUserReport(Call& c)
     tsql::Context ctx;
     md::setClientSqlRules(c, ctx, false);
     tsql::ExecResult r = tsql::execute(*c.db(), text, ctx);
+    md::raiseIfTooLarge(c, r, kQueryProvider2);
     c.setResult(r.code);
     if (r.code >= 0 && r.hasRows)
         c.prepare(kQueryProvider2, std::move(r.rows));

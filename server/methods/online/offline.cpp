@@ -73,7 +73,7 @@ void offlineTableRows(Call& c)
     const QStringList named = offlineTables(db, &table);
     const QString name = named.isEmpty() ? QString() : named.first();
     const QByteArray table8 = name.toUtf8();
-    if (name.isEmpty() || md::payReadRule(c, table8.constData(), nullptr) == SQLITE_DENY) {
+    if (name.isEmpty() || md::readRule(c, table8.constData(), nullptr) == SQLITE_DENY) {
         c.clearPrepared(QStringLiteral("QueryProvider2"));
         c.setResult(-1);
         return;
@@ -84,11 +84,11 @@ void offlineTableRows(Call& c)
     const QString sql = QStringLiteral("SELECT * FROM %1%2").arg(md::quoteIdent(name), operators ? QStringLiteral(" WHERE PersonID = ?") : QString());
     if (!store::queryPacket(db.handle(), sql, operators ? QVariantList{user} : QVariantList{}, &packet, &err))
         throw MethodError("reading " + name.toStdString() + " failed: " + err.toStdString());
-    // Passwords leave empty, pay the operator may not read as null.
+    // Passwords leave empty, pay, prices and costs the operator may not read as null.
     for (int f = 0; f < packet.fields.size(); ++f) {
         const QByteArray column = packet.fields[f].name.toUtf8();
         const bool password = packet.fields[f].name.compare(QLatin1String("PassWord"), Qt::CaseInsensitive) == 0;
-        if (!password && md::payReadRule(c, table8.constData(), column.constData()) == SQLITE_OK)
+        if (!password && md::readRule(c, table8.constData(), column.constData()) == SQLITE_OK)
             continue;
         for (QVariantList& row : packet.rows)
             row[f] = password ? QVariant(QString()) : QVariant();

@@ -52,7 +52,9 @@ bool adminPasswordIs(store::Store& store, const QString& accountSet, const QStri
 // 3396: 0, administrator login, password, var result. The administrators of this server are the
 // "00000" of its account sets (the login text names no separate account): the password proves,
 // for this session, the administrator of every set whose "00000" it opens; -101 when it opens
-// none. A new installation has no account set and no administrator yet: 0.
+// none. A new installation has no account set and no administrator yet: 0. Its failures count
+// per address: one counter of every set's administrator would let a stranger's guesses shut
+// every other workstation's wizard.
 void checkSqlAdmin(Call& c)
 {
     Session& s = c.session();
@@ -60,7 +62,8 @@ void checkSqlAdmin(Call& c)
     if (sets.isEmpty())
         return c.setResult(0);
     const QString password = c.text(2);
-    const bool ok = throttledCheck(s.store().dataDir(), s.peer(), QStringLiteral("*/") + kAdmin, [&] {
+    const QString who = QStringLiteral("*/%1 from %2").arg(kAdmin, addressOf(s.peer()));
+    const bool ok = throttledCheck(s.store().dataDir(), s.peer(), who, [&] {
         bool any = false;
         for (const QString& name : sets)
             if (adminPasswordIs(s.store(), name, password)) {
@@ -255,7 +258,8 @@ void runSqlScript(Call& c)
 // 2 (the open set) 0 when the set has the voucher tables of the finance interface, else -1;
 // 3 (the open set) 1 when the accounting package lists the set already, 0 when it does not;
 // 4 (the open set) the set's catalogue row handed to the package's list: 0, -1 refused.
-// The package's address is the one the voucher transfer uses.
+// The package's address is the one the voucher transfer uses; 3 and 4 speak to it with the
+// server's token, so they need the set's proven administrator.
 void financeLink(Call& c)
 {
     md::requireArgs(c, 3, "SrvFinanceLink");
@@ -282,6 +286,7 @@ void financeLink(Call& c)
                 .isValid();
         return c.setResult(vouchers ? 0 : -1);
     }
+    requireAdminOf(c, s.accountSet());
     const md::AccountingPackage package = md::accountingPackage(c);
     const QString path = QStringLiteral("/accountsets/") + QString::fromLatin1(QUrl::toPercentEncoding(s.accountSet()));
     if (op == 3) {

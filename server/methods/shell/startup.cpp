@@ -34,6 +34,7 @@ void runPrepared(Call& c, store::Db& db, const QString& sql, const QString& prov
                  const char* method)
 {
     tsql::ExecResult r = tsql::execute(db, sql, ctx);
+    md::raiseIfTooLarge(c, r, provider);
     c.setResult(r.code);
     if (r.code >= 0 && r.hasRows)
         c.prepare(provider, std::move(r.rows));

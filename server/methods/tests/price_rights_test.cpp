@@ -8,7 +8,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,6 +35,16 @@ const Price kPrices[] = {
 };
 
 double figure(int table, int i) { return 7000 + table * 100 + i + 0.37; }
+
+// What client SQL finds beside the goods: an employee's base pay (a salary right) and a bill
+// line's costs (529), seeded for the doors of client SQL alone.
+const QString kEmployee = QStringLiteral("0000100009");
+struct Figure {
+    const char* column;
+    int right;
+    double value;
+};
+const Figure kOtherFigures[] = {{"BasicWage", 555, 6111.37}, {"CostPrice", 529, 6222.37}, {"CostSumTo", 529, 6333.37}};
 
 // Methods whose answers to a bill or the till carry the goods' prices: bills are entered at
 // them, and what a bill shows of them is the bill's own right (455), decided with the bill.
@@ -125,6 +137,9 @@ protected:
                 if (kPrices[i].right != 0 && (withoutRight == 0 || kPrices[i].right == withoutRight)
                     && std::abs(d - figure(t, i)) < 1e-6)
                     out << QStringLiteral("%1 (%2)").arg(QLatin1String(kPrices[i].column)).arg(kPrices[i].right);
+        for (const Figure& f : kOtherFigures)
+            if ((withoutRight == 0 || f.right == withoutRight) && std::abs(d - f.value) < 1e-6)
+                out << QStringLiteral("%1 (%2)").arg(QLatin1String(f.column)).arg(f.right);
         return out;
     }
 
@@ -208,7 +223,86 @@ protected:
                 }
             }
         }
+        found << doorLeaks(*ch, withoutRight);
         found.removeDuplicates();
+        return found;
+    }
+
+    // The doors of client SQL, each given a SELECT text.
+    struct Door {
+        const char* name;
+        std::function<wire::Reply(wire::Channel&, const QString&)> send;
+    };
+    static const QList<Door>& doors()
+    {
+        static const QList<Door> list{
+            {"1223", [](wire::Channel& ch, const QString& sql) { return call(ch, 1223, {sql, 0}); }},
+            {"ExecuteSQL", [](wire::Channel& ch, const QString& sql) { return named(ch, QStringLiteral("ExecuteSQL"), {sql, 0}); }},
+            {"SrvUserReportQuery",
+             [](wire::Channel& ch, const QString& sql) {
+                 return named(ch, QStringLiteral("SrvUserReportQuery"), {QString(), sql, QStringList(), QStringList(), 0});
+             }},
+            {"1091", [](wire::Channel& ch, const QString& sql) { return call(ch, 1091, {QString(), QString(), QStringLiteral("(%1) q").arg(sql), 0}); }},
+            {"execute",
+             [](wire::Channel& ch, const QString& sql) {
+                 wire::Request q;
+                 q.kind = wire::Request::Kind::Execute;
+                 q.provider = QStringLiteral("QueryProvider");
+                 q.command = sql;
+                 return ch.call(q);
+             }},
+        };
+        return list;
+    }
+
+    // Texts that take the hidden figures in every form a text can: every column, an alias, an
+    // expression, a subquery, a derived table, a union, a join, a view of the schema.
+    static const QStringList& hiddenSelects()
+    {
+        static const QStringList list{
+            QStringLiteral("SELECT * FROM AAAAAFT"),
+            QStringLiteral("SELECT PriceRetail AS a, PrepPrice1 b, IntoPrice * 1 AS c, ShopPrice + 0 AS d, MinPrice / 1 AS e FROM AAAAAFT"),
+            QStringLiteral("SELECT (SELECT MAX(IntoPrice2) FROM AAAAAFT) AS x, (SELECT MIN(MemberPrice1) FROM AAAAADK) AS y"),
+            QStringLiteral("SELECT v FROM (SELECT StandardPrice AS v FROM AAAAAFT) p WHERE v IS NOT NULL"),
+            QStringLiteral("SELECT LongName FROM AAAAAFT UNION ALL SELECT PrepPrice3 FROM AAAAAFT"),
+            QStringLiteral("SELECT g.LongName, u.* FROM AAAAAFT g JOIN AAAAADK u ON u.WareID = g.SelfID"),
+            QStringLiteral("SELECT CAST(AllotPrice AS varchar(20)) AS t, ROUND(IntoPrice3, 2) AS r FROM AAAAAFT"),
+            QStringLiteral("SELECT * FROM AAAAADG"),
+            QStringLiteral("SELECT e.BasicWage * 2 / 2 AS w FROM AAAAADG e"),
+            QStringLiteral("SELECT CostPrice, CostSumTo AS s FROM AAAACAX"),
+        };
+        return list;
+    }
+
+    // What each door hands the channel of the hidden figures, with an employee and a bill line
+    // seeded for the time of the calls.
+    QStringList doorLeaks(wire::Channel& ch, int withoutRight)
+    {
+        exec(QStringLiteral("INSERT INTO AAAAADG(SelfID, ParentID, CodeName, LongName, BasicWage) VALUES('%1', '00000', 'E9', '职员', %2)")
+                 .arg(kEmployee)
+                 .arg(kOtherFigures[0].value));
+        exec(QStringLiteral("INSERT INTO AAAAABB(BillID, BillType, WareID, Quantity, CostPrice, CostSumTo) VALUES(900, 11, '%1', 1, %2, %3)")
+                 .arg(kGoods)
+                 .arg(kOtherFigures[1].value)
+                 .arg(kOtherFigures[2].value));
+        QStringList found;
+        for (const Door& door : doors())
+            for (const QString& sql : hiddenSelects()) {
+                // The door's providers first hold rows of no figure, so that only what this text
+                // prepared counts.
+                QHash<QString, QList<QVariantList>> before;
+                leaks(ch, door.send(ch, QStringLiteral("SELECT 0 AS z")), withoutRight, &before);
+                for (const QString& leak : leaks(ch, door.send(ch, sql), withoutRight, &before))
+                    found << QStringLiteral("%1 [%2]: %3").arg(QLatin1String(door.name), sql, leak);
+            }
+        QHash<QString, QList<QVariantList>> before;
+        leaks(ch, wire::Reply(), withoutRight, &before);
+        for (const char* table : {"AAAAAFT", "AAAAADK", "AAAAADG", "AAAAABB"})
+            for (const QString& leak :
+                 leaks(ch, named(ch, QStringLiteral("SrvOfflineTableRows"), {QString(), QLatin1String(table), 0}), withoutRight, &before))
+                found << QStringLiteral("SrvOfflineTableRows [%1]: %2").arg(QLatin1String(table), leak);
+        exec(QStringLiteral("DELETE FROM AAAAADG WHERE SelfID = '%1'").arg(kEmployee));
+        exec(QStringLiteral("DELETE FROM AAAAABB WHERE BillID = 900"));
         return found;
     }
 };
@@ -222,8 +316,58 @@ TEST_F(PriceRights, NoMethodSendsTheGoodsPricesWithoutTheirRights)
     EXPECT_TRUE(seen.contains(QStringLiteral("BasicProvider.PriceRetail: PriceRetail (521)"))) << seen.join('\n').toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("BasicProvider.IntoPrice: IntoPrice (529)"))) << seen.join('\n').toStdString();
 
+    // Each door hands the administrator what every text takes.
+    const QStringList opened = doorLeaks(*admin, 0);
+    for (const Door& door : doors())
+        for (const QString& sql : hiddenSelects())
+            EXPECT_TRUE(std::any_of(opened.begin(), opened.end(),
+                                    [&](const QString& l) { return l.startsWith(QStringLiteral("%1 [%2]").arg(QLatin1String(door.name), sql)); }))
+                << door.name << " " << sql.toStdString();
+    EXPECT_TRUE(opened.contains(QStringLiteral("SrvOfflineTableRows [AAAAADG]: QueryProvider2.BasicWage: BasicWage (555)"))) << opened.join('\n').toStdString();
+
     EXPECT_EQ(sweep({}, 0).join(QLatin1Char('\n')).toStdString(), "") << "without rights 521 and 529";
     EXPECT_EQ(sweep({{521, 1}, {521, 3}}, 529).join(QLatin1Char('\n')).toStdString(), "") << "with right 521 only: no purchase price";
+}
+
+TEST_F(PriceRights, ClientSqlReadsHiddenPricesAsNullAndRefusesChangesThatReadThem)
+{
+    // Sale prices and the goods and partners lists' writes, no purchase prices.
+    auto ch = clerkWith({{521, 1}, {308, 3}, {304, 2}});
+    const auto price = [](const char* column) {
+        const auto it = std::find_if(std::begin(kPrices), std::end(kPrices), [&](const Price& p) { return qstrcmp(p.column, column) == 0; });
+        return figure(0, int(it - std::begin(kPrices)));
+    };
+    const QList<QVariantMap> rows = pulledRows(
+        *ch,
+        call(*ch, 1223, {QStringLiteral("SELECT PriceRetail, IntoPrice, IntoPrice * 1 AS x, MemberPrice5, "
+                                        "(SELECT COUNT(*) FROM AAAAAFT WHERE IntoPrice > 0) AS n FROM AAAAAFT WHERE SelfID = '%1'")
+                             .arg(kGoods),
+                         0}),
+        nullptr, QStringLiteral("QueryProvider2"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("PriceRetail")).toDouble(), price("PriceRetail"));
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("MemberPrice5")).toDouble(), price("MemberPrice5"));
+    EXPECT_TRUE(rows[0].value(QStringLiteral("IntoPrice")).isNull());
+    EXPECT_TRUE(rows[0].value(QStringLiteral("x")).isNull());
+    EXPECT_EQ(rows[0].value(QStringLiteral("n")).toInt(), 0) << "a condition learns nothing of a hidden price";
+
+    const QString snapshot = QStringLiteral("SELECT (SELECT group_concat(LongName || PrepPrice1 || IntoPrice) FROM AAAAAFT) || '/' "
+                                            "|| (SELECT COUNT(*) FROM AAAAABY)");
+    const QVariant before = scalar(snapshot);
+    const QString changes[] = {
+        QStringLiteral("UPDATE AAAAAFT SET PrepPrice1 = IntoPrice WHERE SelfID = '%1'").arg(kGoods),
+        QStringLiteral("UPDATE AAAAAFT SET LongName = 'x' WHERE IntoPrice > 0"),
+        QStringLiteral("INSERT INTO AAAAABY(SelfID, ParentID, LongName) SELECT '0000100077', '00000', CAST(IntoPrice AS varchar(20)) FROM AAAAAFT"),
+        QStringLiteral("UPDATE AAAAAFT SET LongName = 'y'; UPDATE AAAAAFT SET PrepPrice2 = IntoPrice1 + 1"),
+    };
+    for (const QString& sql : changes) {
+        EXPECT_EQ(code(call(*ch, 1223, {sql, 0})), -1) << sql.toStdString();
+        EXPECT_EQ(scalar(snapshot), before) << sql.toStdString();
+    }
+    // A change that reads nothing hidden runs; the administrator's hidden reads do too.
+    EXPECT_EQ(code(call(*ch, 1223, {QStringLiteral("UPDATE AAAAAFT SET LongName = PriceRetail WHERE SelfID = '%1'").arg(kGoods), 0})), 0);
+    EXPECT_EQ(code(call(*admin, 1223, {changes[0], 0})), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PrepPrice1 FROM AAAAAFT WHERE SelfID = '%1'").arg(kGoods)).toDouble(), price("IntoPrice"));
 }
 
 TEST_F(PriceRights, TheGoodsListShowsTheMarketPriceAndThePricesOfEachRight)
