@@ -545,6 +545,34 @@ Sight sightOf(Call& c, GuardedPrices guarded = GuardedPrices::All)
     return s;
 }
 
+// Whether the operator enters a bill with goods lines: a posted bill's (money bills and the
+// voucher aside), an order's, the till's or a repair order's.
+bool entersGoodsBills(Call& c)
+{
+    const auto enters = [&](int type) { return bills::holdsRight(c.userId(), c.rights(), type, 1); };
+    for (const int type : bills::postedTypes()) {
+        const bills::PostFamily f = bills::postFamily(type);
+        if (f != bills::PostFamily::Money && f != bills::PostFamily::Voucher && enters(type))
+            return true;
+    }
+    for (const int type : {111, 114, 117, 118, 251, 255, 1001, 1002, 1004, 1005})
+        if (enters(type))
+            return true;
+    return false;
+}
+
+// What client SQL reads: a bill window prices and checks its lines with the goods' prices and
+// costs it reads so (the bills' goods lookups send them too), hiding from the screen what the
+// operator may not see; an operator who enters no such bill reads them as the goods lists show
+// them.
+Sight clientSqlSightOf(Call& c)
+{
+    Sight s = sightOf(c);
+    if ((!s.prices || !s.costs) && entersGoodsBills(c))
+        s.prices = s.costs = true;
+    return s;
+}
+
 bool isOneOf(const char* name, std::initializer_list<const char*> names)
 {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return sqlite3_stricmp(name, n) == 0; });
@@ -574,7 +602,7 @@ int readRuleOf(const Sight& s, const char* table, const char* column)
 
 int readRule(Call& c, const char* table, const char* column)
 {
-    return readRuleOf(sightOf(c), table, column);
+    return readRuleOf(clientSqlSightOf(c), table, column);
 }
 
 void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes)
@@ -587,7 +615,7 @@ void setClientSqlRules(Call& c, tsql::Context& ctx, bool writes)
         };
     else
         ctx.mayWrite = [](const char*, int) { return false; };
-    ctx.mayRead = [sight = sightOf(c)](const char* table, const char* column) { return readRuleOf(sight, table, column); };
+    ctx.mayRead = [sight = clientSqlSightOf(c)](const char* table, const char* column) { return readRuleOf(sight, table, column); };
 }
 
 void raiseIfTooLarge(Call& c, const tsql::ExecResult& r, const QString& provider)

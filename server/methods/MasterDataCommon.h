@@ -235,7 +235,8 @@ void requireSalaryReader(Call& c);
 // a table (`column` null: the table as a whole): the salary rows need a salary right, an
 // employee's base pay reads as NULL without one, and the goods' prices and costs (in the goods,
 // their units and the shops' price lists, the lines' and stock's costs) as NULL without their
-// rights, as the methods that send them blank them.
+// rights, as the methods that send them blank them; an operator who enters bills with goods
+// lines reads them as the bills' goods lookups send them, for the bill windows' own checks.
 int readRule(Call& c, const char* table, const char* column);
 
 // What a client's SQL text may do for the caller, the same at every door that runs one (1223,
