@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -859,7 +861,19 @@ int TfrmLogin::linkOpenedSet()
         != QLatin1String("myok"))
         return 0;
     const QString name = GetAccountDBName();
+    // The link speaks to the accounting package with the server's key: the server asks for the
+    // set's administrator first, as the wizard's deletion does.
+    QInputDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("提示"));
+    ask.setLabelText(QStringLiteral("请输入该账套管理员（00000）的密码："));
+    ask.setTextEchoMode(QLineEdit::Password);
+    if (ExecModal(ask) != QDialog::Accepted)
+        return 0;
     try {
+        if (SrvCheckSqlAdmin(QStringLiteral("sa"), ask.textValue()) == -101) {
+            message(QStringLiteral("错误"), QStringLiteral("管理员密码不对，不能使用财务接口！"), QStringLiteral("myok"), QStringLiteral("stop"));
+            return -1;
+        }
         if (SrvFinanceLink(2, name) == 0) {
             const int listed = SrvFinanceLink(3, name);
             if (listed == 1) {

@@ -245,8 +245,16 @@ TEST_F(Access, BeforeLoginTheFinanceLinkAsksTheAccountingPackageForTheOpenSetOnl
         ini.setValue(QStringLiteral("Token"), QStringLiteral("k9"));
     }
     EXPECT_EQ(link(2, kSet), 0) << "every set of this server has the voucher tables";
+    // A stranger who only opened the set reaches nothing of the package.
+    EXPECT_EQ(link(3, kSet), -999);
+    EXPECT_EQ(link(4, kSet), -999);
+    EXPECT_EQ(package.requests.size(), 0);
+    EXPECT_EQ(resultOf(byDisp(*ch, 3396, {0, QStringLiteral("sa"), kOtherAdminPassword, 0})), 0);
+    EXPECT_EQ(link(3, kSet), -999) << "the administrator of another set";
     EXPECT_EQ(link(3, kOther), -999) << "not the open set";
     EXPECT_EQ(link(4, kOther), -999);
+    EXPECT_EQ(package.requests.size(), 0);
+    EXPECT_EQ(resultOf(byDisp(*ch, 3396, {0, QStringLiteral("sa"), QString(), 0})), 0);
     EXPECT_EQ(link(3, kSet), 0);
     EXPECT_EQ(link(4, kSet), 0);
     EXPECT_EQ(link(3, kSet), 1);

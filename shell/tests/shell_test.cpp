@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QInputDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -1079,11 +1080,15 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
     EXPECT_TRUE(w.cbxAccountLink->itemText(7).endsWith(QStringLiteral("接口")));
 
     bool yes = true, updated = false;
+    QString password; // the set's administrator's, asked before the link
     QStringList said;
     ScopedModalHook hook([&](QDialog& d) {
         if (auto* box = qobject_cast<TfrmMessageForm*>(&d)) {
             said << box->Text();
             (yes || !box->CancelBtn->isVisible() ? box->OkBtn : box->CancelBtn)->click();
+        } else if (auto* input = qobject_cast<QInputDialog*>(&d)) {
+            input->setTextValue(password);
+            input->accept();
         } else if (auto* update = qobject_cast<TfrmDataBaseUpdate*>(&d)) {
             said << QStringLiteral("update %1").arg(update->UpgradeMode);
             update->UpgradeOK = updated;
@@ -1127,8 +1132,11 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
         QStringList said;
         QStringList listed;
         bool updated = false; // what the update dialog ends with
+        QString password = {};
     } cases[] = {
         {"cancel opens the set as usual", 0, false, TfrmLogin::PasswordPage, {question}, {}},
+        {"a wrong administrator password links nothing", 0, true, TfrmLogin::AccountPage,
+         {question, QStringLiteral("管理员密码不对，不能使用财务接口！")}, {}, false, QStringLiteral("guess")},
         {"joined", 0, true, TfrmLogin::PasswordPage, {question}, {QStringLiteral("QXMain")}},
         {"joined already", 0, true, TfrmLogin::AccountPage,
          {question, QStringLiteral("该账套已经使用财务接口升级过，请在财务账套中选择相同名称的账套！")}, {QStringLiteral("QXMain")}},
@@ -1141,6 +1149,7 @@ TEST_F(ShellFlow, TheFinanceEditionLinksAnotherTradesSetToTheAccountingPackage)
         said.clear();
         yes = c.yes;
         updated = c.updated;
+        password = c.password;
         if (w.currentPage() == TfrmLogin::PasswordPage)
             w.btnPriorClick();
         w.MainGrid->setCurrentCell(c.row, 1);

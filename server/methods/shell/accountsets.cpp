@@ -258,7 +258,8 @@ void runSqlScript(Call& c)
 // 2 (the open set) 0 when the set has the voucher tables of the finance interface, else -1;
 // 3 (the open set) 1 when the accounting package lists the set already, 0 when it does not;
 // 4 (the open set) the set's catalogue row handed to the package's list: 0, -1 refused.
-// The package's address is the one the voucher transfer uses.
+// The package's address is the one the voucher transfer uses; 3 and 4 speak to it with the
+// server's token, so they need the set's proven administrator (3396), as 1055 does.
 void financeLink(Call& c)
 {
     md::requireArgs(c, 3, "SrvFinanceLink");
@@ -285,6 +286,7 @@ void financeLink(Call& c)
                 .isValid();
         return c.setResult(vouchers ? 0 : -1);
     }
+    requireAdminOf(c, s.accountSet());
     const md::AccountingPackage package = md::accountingPackage(c);
     const QString path = QStringLiteral("/accountsets/") + QString::fromLatin1(QUrl::toPercentEncoding(s.accountSet()));
     if (op == 3) {
