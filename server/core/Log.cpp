@@ -45,7 +45,7 @@ QString escapedControls(const QString& text)
         else if (ch == QLatin1Char('\t'))
             out.append(QLatin1String("\\t"));
         else
-            out.append(QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')));
+            out.append(QStringLiteral("\\u%1").arg(uint(ch.unicode()), 4, 16, QLatin1Char('0')));
     }
     return out;
 }

@@ -682,6 +682,7 @@ TEST(ServerProcessLimits, ClientTextsCannotBeginALineOfTheLog)
     EXPECT_TRUE(log.contains(QStringLiteral("nope\\n2026"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QChar(0x2028)));
     EXPECT_FALSE(log.contains(QChar(0x1b)));
+    EXPECT_TRUE(log.contains(QStringLiteral("\\u2028\\u001b[2J"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1Char('\r')));
     const QRegularExpression stamped(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
     for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
