@@ -26,6 +26,7 @@
 #include "repair/order/RepairGridLayout_QX.h"
 #include "repair/order/RepairReception_QX.h"
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
+#include "repair/queries/uQueryBillStepCar_QX.h"
 #include "repair/queries/uQueryRepairList_QX.h"
 #include "repair/queries/uQueryWorkshopLists_QX.h"
 #include "repair/queries/uSimpleSelectForm_QX.h"
@@ -515,6 +516,25 @@ void WeekRepair(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(clickTool(*order, order->tbOver));
     EXPECT_EQ(d.messages.mid(before), (QStringList{QStringLiteral("本单项目是否全部完工？"), QStringLiteral("工单完工成功！")}));
     EXPECT_EQ(order->GetBillStatus(), 3);
+    // 完工结算 lists the completed car with what it comes to before it is settled.
+    {
+        ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+        ASSERT_NO_FATAL_FAILURE(d.menu("menu_qx_200C"));
+        auto* toSettle = d.lastWindow<TfrmQueryBillStepCar_QX>();
+        ASSERT_TRUE(toSettle);
+        QApplication::processEvents();
+        int row = 0;
+        for (int r = 1; r < toSettle->MainGrid->RowCount() && row == 0; ++r)
+            if (toSettle->MainGrid->GetGridCell(1, r) == order->Master.Number)
+                row = r;
+        ASSERT_GT(row, 0) << order->Master.Number.toStdString();
+        const auto shown = [&](int col) { return ParseFloat(toSettle->MainGrid->GetGridCell(col, row)); };
+        EXPECT_DOUBLE_EQ(shown(15), hours * hourPrice) << "合计工时金额";
+        EXPECT_DOUBLE_EQ(shown(17), partPrice + neededPrice) << "合计零件费";
+        EXPECT_DOUBLE_EQ(shown(13), hours * hourPrice + partPrice + neededPrice) << "合计总金额";
+        toSettle->parentWidget()->close();
+        d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(order->parentWidget()));
+    }
     QString shownParts, shownTotal;
     d.scripts.push_back([&d, &shownParts, &shownTotal](QDialog& dlg) {
         if (auto* e = dlg.findChild<QLineEdit*>(QStringLiteral("edtPartSumTo")))

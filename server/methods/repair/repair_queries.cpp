@@ -104,9 +104,25 @@ QString rqCustomerExtra(const char* column, int accountClass)
     return accountClass <= 1 ? QStringLiteral("IFNULL(Y.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
 }
 
+// An order's charges are written by its settlement. Before it (steps below 5) a list totals the
+// order's lines as the settlement will, so that a car completed and not yet settled shows what
+// it comes to: the labour of its items, the parts issued to it and its additional items.
+QString rqChargeBeforeSettlement(const QString& settled, const char* table, const char* amount)
+{
+    return QStringLiteral("(CASE WHEN IFNULL(Y.BillStep, 0) < 5 THEN (SELECT IFNULL(SUM(%1), 0) FROM %2 L WHERE L.BillID = B.BillID) "
+                          "ELSE %3 END)")
+        .arg(QLatin1String(amount), QLatin1String(table), settled);
+}
+
 // The columns an order row of the lists carries.
 QString rqOrderColumns()
 {
+    static const char* const kLabour = "IFNULL(L.DiscountSumTo, L.SumTo)";
+    const QString repair = rqChargeBeforeSettlement(rqPayerSum("Repair", 0), "AAAABXQ", kLabour);
+    const QString part = rqChargeBeforeSettlement(rqPayerSum("Part", 0), "AAAABYC", kLabour);
+    const QString other = rqChargeBeforeSettlement(rqPayerSum("Other", 0), "AAAABYG", "IFNULL(L.SumTo, 0)");
+    const QString total = QStringLiteral("(CASE WHEN IFNULL(Y.BillStep, 0) < 5 THEN %1 + %2 + %3 ELSE IFNULL(B.SumTo, 0) END)")
+                              .arg(repair, part, other);
     return QStringLiteral(
                "B.BillID AS BillID, B.BillType AS BillType, IFNULL(B.Number, '') AS Number, IFNULL(Y.BillStep, 0) AS BillStep, "
                "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
@@ -115,7 +131,7 @@ QString rqOrderColumns()
                "IFNULL(OP.LongName, '') AS ActionerMan, IFNULL(Y.RepairStep, '') AS RepairStep, "
                "IFNULL(Y.PlanOverDate, '') AS PlanOverDate, IFNULL(Y.CheckOverDate, '') AS CheckOverDate, "
                "IFNULL(Y.CheckOutDate, '') AS CheckOutDate, %1 AS InDate, %1 AS CheckInDate, IFNULL(Y.OutDate, '') AS OutDate, "
-               "IFNULL(Y.AccountDate, '') AS AccountDate, IFNULL(B.SumTo, 0) AS SumTo, %2 AS RepairSumTo, %3 AS PartSumTo, "
+               "IFNULL(Y.AccountDate, '') AS AccountDate, %8 AS SumTo, %2 AS RepairSumTo, %3 AS PartSumTo, "
                "%4 AS OutBuySumTo, %5 AS MaterialSumTo, %6 AS EntrustSumTo, %7 AS OtherSumTo, IFNULL(Y.InMileage, 0) AS InMileage, "
                "IFNULL(Y.IncSumTo, 0) AS IncSumTo, IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo, "
                "IFNULL(Y.ManageSumTo, 0) AS ManageSumTo, IFNULL(M.CodeName, '') AS CodeName, IFNULL(M.LongName, '') AS ClientName, "
@@ -123,8 +139,7 @@ QString rqOrderColumns()
                "IFNULL(Y.ServiceType, '') AS ServiceType, IFNULL(Y.RepairType, '') AS RepairType, IFNULL(B.Memo, '') AS Memo, "
                "IFNULL(Y.CPaySumTo, 0) AS DonePayTotal, IFNULL(Y.CSumTo, 0) - IFNULL(Y.CPaySumTo, 0) AS NotPayTotal, "
                "IFNULL(Y.CBillPaySumTo, 0) AS CBillPaySumTo")
-        .arg(kRqInDay, rqPayerSum("Repair", 0), rqPayerSum("Part", 0), rqPayerSum("OutBuy", 0), rqPayerSum("Material", 0),
-             rqPayerSum("Entrust", 0), rqPayerSum("Other", 0));
+        .arg(kRqInDay, repair, part, rqPayerSum("OutBuy", 0), rqPayerSum("Material", 0), rqPayerSum("Entrust", 0), other, total);
 }
 
 void rqBegin(Call& c, int args, const char* method, int right)

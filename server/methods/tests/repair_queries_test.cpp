@@ -146,6 +146,14 @@ TEST_F(RepairQueryMethods, TheStepListKeepsTheOrdersOfOneTypeAtOneStepWithTheirC
     EXPECT_DOUBLE_EQ(cell(p, 0, "PartSumTo").toDouble(), 50.0);
     EXPECT_EQ(cell(p, 0, "BillID").toLongLong(), settled);
     EXPECT_EQ(cell(p, 0, "BillType"), QStringLiteral("251"));
+    // Not settled yet: the order's charges are its lines' (its two items, 120 + 30), not the
+    // nothing stored before the settlement writes them.
+    const wire::Packet open = run(10168, {251, 2});
+    ASSERT_EQ(open.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(cell(open, 0, "RepairSumTo").toDouble(), 120.0 + 30.0);
+    EXPECT_DOUBLE_EQ(cell(open, 0, "PartSumTo").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(cell(open, 0, "SumTo").toDouble(), 120.0 + 30.0);
+    EXPECT_DOUBLE_EQ(cell(p, 0, "SumTo").toDouble(), 185.0) << "a settled order keeps what its settlement wrote";
 }
 
 TEST_F(RepairQueryMethods, TheWorkshopItemsAreTheLinesOfOrdersStillInTheWorkshopByEveryGivenValue)
