@@ -1,6 +1,5 @@
 #include "wire/Channel.h"
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -8,18 +7,21 @@
 
 namespace wire {
 
-void Channel::receiveMore(const QElapsedTimer& sent)
+int Channel::waitWithin(int ms)
 {
-    int wait = m_timeoutMs;
-    if (m_callMs > 0) {
-        const qint64 left = m_callMs - sent.elapsed();
-        if (left <= 0) {
-            close();
-            throw Error("the server did not answer in time");
-        }
-        wait = int(std::min<qint64>(wait, left));
+    if (m_callMs <= 0 || !m_callBegun.isValid())
+        return ms;
+    const qint64 left = m_callMs - m_callBegun.elapsed();
+    if (left <= 0) {
+        close();
+        throw Error("the server did not answer in time");
     }
-    m_reader.append(receiveSome(wait));
+    return int(std::min<qint64>(ms, left));
+}
+
+void Channel::receiveMore()
+{
+    m_reader.append(receiveSome(waitWithin(m_timeoutMs)));
     if (m_maxReply > 0 && m_reader.announced() > m_maxReply) {
         close();
         throw Error("the server's reply is too large");
@@ -31,8 +33,7 @@ Reply Channel::call(Request request)
     if (!isOpen())
         throw Error("not connected");
     request.id = m_nextId++;
-    QElapsedTimer sent;
-    sent.start();
+    m_callBegun.start();
     sendBytes(frame(request.encode()));
     for (;;) {
         QByteArray payload;
@@ -53,7 +54,7 @@ Reply Channel::call(Request request)
             close();
             throw Error("malformed frame from the server");
         case FrameReader::Status::NeedMore:
-            receiveMore(sent);
+            receiveMore();
             break;
         }
     }
@@ -74,8 +75,7 @@ QList<Reply> Channel::callBatch(QList<Request> requests)
     }
     // One write for the lot. A TCP socket keeps reading what the server sends back while its
     // writes wait, so a batch larger than the socket buffers does not deadlock.
-    QElapsedTimer sent;
-    sent.start();
+    m_callBegun.start();
     sendBytes(bytes);
     std::vector<bool> answered(size_t(requests.size()), false);
     qsizetype missing = requests.size();
@@ -106,7 +106,7 @@ QList<Reply> Channel::callBatch(QList<Request> requests)
             close();
             throw Error("malformed frame from the server");
         case FrameReader::Status::NeedMore:
-            receiveMore(sent);
+            receiveMore();
             break;
         }
     }
@@ -160,7 +160,7 @@ void TcpChannel::sendBytes(const QByteArray& bytes)
         written += n;
     }
     while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(30000)) {
+        if (!m_socket->waitForBytesWritten(waitWithin(30000))) {
             close();
             throw Error("connection lost while sending");
         }

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QElapsedTimer;
+#include <QElapsedTimer>
+
 class QTcpSocket;
 
 namespace wire {
@@ -36,9 +37,9 @@ public:
     QList<Reply> callBatch(QList<Request> requests);
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    // Every later call (or batch) must have its replies whole within `ms` of being sent (0: no
-    // such limit), and a reply may announce at most `maxReply` bytes (0: the frame limit); a
-    // reply past either closes the channel and throws wire::Error.
+    // Every later call (or batch) must be sent and have its replies whole within `ms` of its
+    // beginning (0: no such limit), and a reply may announce at most `maxReply` bytes (0: the
+    // frame limit); a call past either closes the channel and throws wire::Error.
     void setCallLimits(int ms, qint64 maxReply)
     {
         m_callMs = ms;
@@ -52,17 +53,21 @@ protected:
     virtual void sendBytes(const QByteArray& bytes) = 0;
     // Returns at least one byte, or throws after closing the channel.
     virtual QByteArray receiveSome(int timeoutMs) = 0;
+    // A wait of at most `ms` cut to what is left of the call's time limit; throws, after closing
+    // the channel, once nothing is left.
+    int waitWithin(int ms);
 
     FrameReader m_reader;
 
 private:
-    // Reads more of the replies of a call sent when `sent` started, within the call limits.
-    void receiveMore(const QElapsedTimer& sent);
+    // Reads more of the replies of the call begun at m_callBegun, within the call limits.
+    void receiveMore();
 
     quint64 m_nextId = 1;
     int m_timeoutMs = 600000;
     int m_callMs = 0;
     qint64 m_maxReply = 0;
+    QElapsedTimer m_callBegun;
 };
 
 class TcpChannel : public Channel {

@@ -1422,6 +1422,29 @@ TEST_F(ChainMethods, TheLinkToAnotherServerAnswersAlikeWithinItsTimeAndTakesOnly
         EXPECT_EQ(r.args.last().toLongLong(), -1) << p.name;
         EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db, true)), QStringList()) << p.name << ": nothing is stored";
     }
+
+    // A head office that takes the shop's package a byte at a time: the send ends with the link's
+    // limit too. The shop's request carries a memo of 24 MiB, more than the sockets hold.
+    exec(QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID, Memo) VALUES (221, 0, 'QH-B', '2026-12-10', "
+                        "'00001', '%1', zeroblob(24 * 1024 * 1024))")
+             .arg(kShop));
+    FakeHead slow([](const wire::Request& q, QTcpSocket& socket, const std::atomic<bool>& stop) {
+        FakeHead::sending(QByteArray())(q, socket, stop);
+        if (q.name != QLatin1String("LoginOperator"))
+            return;
+        while (!stop && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.read(1);
+            socket.waitForReadyRead(100);
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    const wire::Reply sentOut = named(*admin, QStringLiteral("SrvShopConvey"),
+                                      {QString(), QStringLiteral("00001"), 3, QStringLiteral("zb"), QStringLiteral("00000"), QStringLiteral("hq"),
+                                       QStringList(), QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), 0, kShop, QString(), QString(),
+                                       QStringLiteral("127.0.0.1"), QString::number(slow.port()), QString(), 0});
+    EXPECT_EQ(sentOut.args.last().toLongLong(), -2);
+    EXPECT_LT(took.elapsed(), 4 * limits.linkCallMs + 5000) << "the send took " << took.elapsed() << " ms";
     hq.stop();
 }
 
