@@ -980,7 +980,14 @@ void TfrmBaseBillForm::FillRowFromWare(TStringExGrid*, int, const ycb::TBaseReco
 void TfrmBaseBillForm::ShowSaveRowError(QChar kind, int billType, int billId, int code,
                                         const QString& wareName)
 {
-    ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code);
+    // A stored draft saved again has lost its earlier lines before the new ones went in: the
+    // discard takes the whole draft, the message says so, and the next save stores a new one.
+    const bool storedDraft =
+        ycb::bills::SaveRowDiscardOf(kind) == ycb::bills::SaveDiscard::DeleteDraft && billId > 0 && billId == BillID;
+    ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code,
+                                 storedDraft ? QStringLiteral("原来保存的这张草稿已一并删除。") : QString());
+    if (storedDraft)
+        BillID = 0;
 }
 
 int TfrmBaseBillForm::SaveBillRowColorSize(QChar kind, int gridMode, int billId, int lineId, int row,

@@ -178,13 +178,16 @@ void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
 }
 
 void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
-                      int code)
+                      int code, const QString& afterwards)
 {
     const SaveDiscard how = SaveRowDiscardOf(familyLetter);
     if (how != SaveDiscard::None && ErrorHooks().discard)
         ErrorHooks().discard(how, billType, billId);
+    ErrorMessage m = withRefusal(SaveRowErrorMessage(code, goodsName));
+    if (!afterwards.isEmpty())
+        m.text += QLatin1Char('\n') + afterwards;
     if (ErrorHooks().showMessage)
-        ErrorHooks().showMessage(withRefusal(SaveRowErrorMessage(code, goodsName)));
+        ErrorHooks().showMessage(m);
 }
 
 } // namespace ycb::bills

@@ -50,8 +50,9 @@ ErrorReportHooks& ErrorHooks();
 // The fifth value is an account id, or the server's own text for -1099.
 void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
                    const QString& warehouseId, const QString& fifth);
-// Discards the partly saved bill first, then shows the failure.
+// Discards the partly saved bill first, then shows the failure; `afterwards` (when given) says on
+// a line of its own what the discard took with it.
 void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
-                      int code);
+                      int code, const QString& afterwards = QString());
 
 } // namespace ycb::bills

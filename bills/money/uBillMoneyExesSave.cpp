@@ -360,13 +360,9 @@ bool TfrmBillMoneyExes::sendLines(qint64 billId, bool post)
         BillRows[size_t(r)].BillDetailID = lineId;
         RekeyRowAttachments(int(billId), lineId, r, 1, BillRows);
     }
+    // A refused line takes the bill stored so far with it: a draft is kept whole or not at all.
     if (code < 0) {
-        if (post) {
-            ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
-        } else {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
-        }
+        ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
         return false;
     }
     AfterSaveBill(int(billId));

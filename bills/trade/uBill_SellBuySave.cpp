@@ -623,15 +623,10 @@ bool TfrmBillSellBuy::sendLines(qint64 billId, bool post)
         }
     }
     AfterSaveBill(int(billId));
+    // A refused money line takes the bill stored so far with it, as a refused goods line does.
     code = SrvSaveBillLines(money, &failed);
     if (code < 0) {
-        if (!post && money.value(failed).value(30).toInt() == lkPayment) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"),
-                            answer);
-        } else {
-            ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
-        }
+        ShowSaveRowError(QLatin1Char('B'), BillType, int(billId), code, QString());
         return false;
     }
     return true;
@@ -749,8 +744,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
             return false;
         if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
             return false;
-        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
-            return false;
+        // A stored draft keeps its lines until its new header is taken: a refused header leaves
+        // the draft as it was.
         const int result = SrvSaveBillMaster(BuildMasterValues(CollectHeader(false), false));
         if (result >= 0)
             SaveBillExtras(result);

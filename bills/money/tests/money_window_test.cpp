@@ -4,6 +4,9 @@
 // to them and posts, and the journal and the settlement links follow; drafts come back as saved.
 #include "MoneyFixture.h"
 #include "bills/framework/BillPayNumber.h"
+#include "server/posting/tests/Ledger.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -401,6 +404,50 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->Cell(mncol::Amount, 1), QStringLiteral("25"));
     EXPECT_EQ(seen->Preferential_Edit->text(), QStringLiteral("1.5"));
+}
+
+// A draft is stored whole or not at all: a discount line the server refuses after the header and
+// the account row were taken (its account removed at another workstation meanwhile) leaves
+// nothing, new or saved again, the message says so, and the draft saves once the account is back.
+TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
+{
+    auto removeDiscountAccount = [&](int deleted) {
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAAC SET deleted = %1 WHERE SelfID = '000040000300006'").arg(deleted)));
+    };
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
+        const auto before = posttest::everyTable(*db);
+        TfrmBillMoneyExes* f = openMoney(172);
+        ASSERT_TRUE(f);
+        pick(f->Client_Edit, QStringLiteral("S01"));
+        accountRow(*f, 1, kCash, QStringLiteral("25"));
+        ScopedMessageAnswers answers;
+        if (stored) {
+            f->tbDraft->trigger();
+            ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
+            f = openMoney(172, one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt());
+            ASSERT_TRUE(f);
+        }
+        f->Preferential_Edit->setText(QStringLiteral("1.5"));
+        removeDiscountAccount(1);
+        f->tbDraft->trigger();
+        // The window's own "not saved" may follow the message that says why.
+        const QStringList texts = answers.texts();
+        const auto why = std::find_if(texts.begin(), texts.end(),
+                                      [](const QString& t) { return t.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。")); });
+        ASSERT_NE(why, texts.end()) << texts.join(QLatin1Char('|')).toStdString();
+        const QString said = *why;
+        EXPECT_TRUE(said.contains(QStringLiteral("保存单据行失败"))) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("原来保存的这张草稿已一并删除")), stored) << said.toStdString();
+        removeDiscountAccount(0);
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+
+        f->tbDraft->trigger();
+        EXPECT_EQ(answers.texts().last(), QStringLiteral("草稿保存成功！"));
+        const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt();
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 2);
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toDouble(), 26.5);
+    }
 }
 
 // Multi-level audit (option 40) on a payment: the strip under the grid, a new bill refused the

@@ -11,6 +11,7 @@
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
+#include "server/posting/tests/Ledger.h"
 #include "server/store/Password.h"
 
 #include "forms/BillMessageBox.h"
@@ -322,6 +323,54 @@ TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId
     EXPECT_FALSE(f->SaveBill(0));
     EXPECT_EQ(answers.texts().last(), QStringLiteral("必须输入往来单位!"));
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY")).toDouble(), 100);
+}
+
+// A draft is stored whole or not at all: a line the server refuses after the header was taken
+// (its goods or its payment account removed at another workstation meanwhile) takes the header
+// and the lines before it away, the message says the save failed and why, and the bill saves
+// once the record is back. A stored draft saved again has lost its earlier lines by then: it goes
+// whole, and the message says so.
+TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmBillSellBuy&)> enter;
+        QString removed; // UPDATE … SET deleted = ? WHERE …
+        const char* reason;
+    } cases[] = {
+        {"second goods line", [&](TfrmBillSellBuy& f) { goodsRow(f, 2, goodsCode(1), QStringLiteral("2"), QStringLiteral("8")); },
+         QStringLiteral("AAAAAFT SET deleted = %1 WHERE CodeName = 'P002'"), "商品[刹车片]已经删除、移动或者分类"},
+        {"payment", [&](TfrmBillSellBuy& f) { pay(f, QStringLiteral("10")); },
+         QStringLiteral("AAAAAAC SET deleted = %1 WHERE SelfID = '0000100003'"), "保存单据行失败"},
+    };
+    for (const Case& c : cases)
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stored ? ", stored draft saved again" : ", new draft"));
+            const auto before = posttest::everyTable(*db);
+            TfrmBillSellBuy* f = open(115);
+            header(*f, QStringLiteral("C01"));
+            row(*f, 0, "3", "15");
+            ScopedMessageAnswers answers;
+            if (stored)
+                ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+            c.enter(*f);
+            dbExec(QStringLiteral("UPDATE ") + c.removed.arg(1));
+            EXPECT_FALSE(f->SaveBill(1));
+            ASSERT_FALSE(answers.texts().isEmpty());
+            const QString said = answers.texts().last();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.reason))) << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("原来保存的这张草稿已一并删除")), stored) << said.toStdString();
+            dbExec(QStringLiteral("UPDATE ") + c.removed.arg(0));
+            EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+            EXPECT_EQ(f->BillID, 0);
+
+            ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+            ASSERT_GT(f->BillID, 0);
+            EXPECT_EQ(one(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1").arg(f->BillID)).toInt(), 1);
+            EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toInt(), 2);
+            delete f;
+        }
 }
 
 TEST_F(SellBuyWindowTest, EmptyBillIsRefusedAsDraftAndAsPostWithTheirOwnTexts)
