@@ -1138,6 +1138,32 @@ TEST_F(MoneyQueries, SettlementByBillAndByGoodsOnTheServer)
     EXPECT_DOUBLE_EQ(field(pulled(), 0, "BalanceSumTo").toDouble(), 180);
 }
 
+// 按单结算查询's discount and freight are the bill's own preferential and carriage lines, and its
+// settlement memo the one a repair order was settled with; a bill without them shows none.
+TEST_F(MoneyQueries, SettlementByBillShowsTheBillsDiscountFreightAndMemo)
+{
+    post(112, md.supplier, 80, daysAgo(30), 10, 1);
+    const qint64 id = bills->saveMaster(115, 3, first, md.warehouse, 300, 0, daysAgo(10));
+    ASSERT_GT(id, 0);
+    ASSERT_GE(bills->saveGoodsLine(id, 115, first, md.warehouse, posttest::GoodsLine{md.goods[1], 3, 100, 300}), 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 115, 1011, QStringLiteral("000040000300006"), first, 20), 0);
+    ASSERT_GE(bills->saveMoneyLine(id, 115, 1014, QStringLiteral("000040000300005"), first, 15), 0);
+    ASSERT_EQ(bills->post(id, 115).code, 0);
+    post(115, first, 50, daysAgo(5), 1, 1);
+    const qint64 plain = lastBill;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAABYW(STBillID, CheckOutMemo) VALUES(%1, '月底挂账')").arg(id)));
+    ASSERT_EQ(result(1159, {posttest::kAdmin, posttest::kCompany, first, QString(), daysAgo(40), daysAgo(0), 0, 0, 0, u("M"), 0}), 2);
+    const wire::Packet p = pulled();
+    QStringList rows;
+    for (int r = 0; r < p.rows.size(); ++r)
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(field(p, r, "BillID").toLongLong())
+                    .arg(field(p, r, "IgnoreSumTo").toDouble())
+                    .arg(field(p, r, "ConveySumTo").toDouble())
+                    .arg(field(p, r, "CheckOutMemo").toString());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("%1|20|15|月底挂账").arg(id), QStringLiteral("%1|0|0|").arg(plain)}));
+}
+
 // 按单结算查询 longer than its first part shows what the whole list shows: the empty row kept
 // under a bill with settlement rows beyond the first part, the footers before any row beyond it
 // is read, a bill unfolded there with the footers counting its rows, and the bill-type combo

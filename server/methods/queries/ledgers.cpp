@@ -1324,7 +1324,9 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
 const char* const kLedgerHead =
     "SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, IFNULL(M.Memo, '') AS Memo, "
     "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, M.BillID AS BillID, "
-    "M.BillType AS BILLTYPE, M.BillType AS BillType, 0 AS IsSaveCard";
+    "M.BillType AS BILLTYPE, M.BillType AS BillType, "
+    // 储值预收: the bill moved a card's stored value, as the card's log says.
+    "EXISTS (SELECT 1 FROM AAAAABV V WHERE V.BillID = M.BillID AND V.SaveSumTo <> 0) AS IsSaveCard";
 
 // The money lines of the posted receipts and collections of a partner or of an employee's.
 QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)

@@ -951,6 +951,8 @@ void invoiceStat(Call& c)
                                            "LEFT JOIN AAAAAFT p ON p.SelfID = L.WareID LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID "
                                            "LEFT JOIN AAAAABQ y ON y.BillType = M.BillType %3")
                                 .arg(table, links, where(QStringLiteral("+")));
+    // UnInvoiceSumTo and UnTicketSumTo hold the places the pass over the rows below fills: the
+    // amount less what is invoiced, less what is ticketed.
     QString sql = QStringLiteral(
         "SELECT IFNULL(b.CodeName, '') AS \"CodeName\", IFNULL(b.LongName, '') AS \"bLongName\", IFNULL(y.LongName, '') AS \"vLongName\", "
         "substr(M.Date, 1, 10) AS \"Date\", M.Number AS \"NUMBER\", IFNULL(I.InvoiceType, '') AS \"InvoiceType\", "
@@ -1167,8 +1169,11 @@ void settleByBill(Call& c)
         {1, QStringLiteral("M.BillType AS \"BillType\"")},
         {10, QStringLiteral("ROUND(%1 * ABS(M.SumTo), ?6) AS \"VchSumTo\"").arg(QLatin1String(kMqBillSign))},
         {11, QStringLiteral("ROUND(IFNULL(L.Linked, 0), ?6) AS \"GatheringSumTo\"")},
-        {12, QStringLiteral("0.0 AS \"IgnoreSumTo\"")},
-        {13, QStringLiteral("0.0 AS \"ConveySumTo\"")},
+        // The bill's own preferential (discount) and carriage lines, as its post put them in the journal.
+        {12, QStringLiteral("ROUND(IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0), ?6) "
+                            "AS \"IgnoreSumTo\"")},
+        {13, QStringLiteral("ROUND(IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1014), 0), ?6) "
+                            "AS \"ConveySumTo\"")},
         {14, balance + QStringLiteral(" AS \"BalanceSumTo\"")},
         {15, QStringLiteral("CASE WHEN ABS(%1) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\"").arg(balance)},
         {16, QStringLiteral("IFNULL(L.Settlers, 0) AS \"SubCount\"")},
@@ -1184,7 +1189,9 @@ void settleByBill(Call& c)
                     QStringLiteral("substr(M.Date, 1, 10) AS \"Date\""), QStringLiteral("IFNULL(B.LongName, '') AS \"ClientName\""),
                     QStringLiteral("IFNULL(A.LongName, '') AS \"AuditingManName\""), QStringLiteral("IFNULL(E.LongName, '') AS \"PersonName\""),
                     QStringLiteral("IFNULL(M.summary, '') AS \"Summary\""), QStringLiteral("IFNULL(M.Memo, '') AS \"Memo\""), number(10), number(11),
-                    number(12), number(13), number(14), number(15), number(16), QStringLiteral("'' AS \"CheckOutMemo\"")}
+                    number(12), number(13), number(14), number(15), number(16),
+                    // A repair order's settlement memo, written when it was settled.
+                    QStringLiteral("IFNULL((SELECT RY.CheckOutMemo FROM AAAABYW RY WHERE RY.STBillID = M.BillID), '') AS \"CheckOutMemo\"")}
             .join(QStringLiteral(", "));
     // The bills come along the date index in the list's order (type and stage kept off the
     // indexes), so that a first part stops at its rows.

@@ -194,6 +194,7 @@ void goodsSerials(Call& c)
 
 // The supervision code rows of own-stock movements; one bill's rows stay together. Each comes
 // checked, with its upload state and the name of its bill kind as the list shows them.
+// Sent is "0" on every row read: it marks the rows of an upload the window has under way.
 QString supervisionColumns()
 {
     return QStringLiteral(

@@ -145,6 +145,42 @@ TEST_F(CardBills, TopUpsAndWithdrawalsMoveTheCardAndTheAdvanceReceiptByTheSameAm
     EXPECT_EQ(logRows(), 4);
 }
 
+// The advance receipt's ledger tells the stored value of a card from the rest: its 储值预收 rows
+// are the card's top-ups and withdrawals; a sale paid from the advance without a card is not.
+TEST_F(CardBills, TheAdvanceLedgerMarksTheRowsOfACardsStoredValue)
+{
+    ASSERT_EQ(cardBill(171, 100, 0).code, 0);
+    const qint64 topUp = lastBill;
+    ASSERT_GT(transact(transaction(3, 171, topUp, 0, 100)), 0);
+    ASSERT_EQ(cardBill(172, 40, 0).code, 0);
+    const qint64 withdrawal = lastBill;
+    ASSERT_GT(transact(transaction(4, 172, withdrawal, 0, -40)), 0);
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 10, 5, 50}}).code, 0);
+    qint64 sale = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {{md.goods[0], 1, 30, 30}}, 30, &sale, kAdvanceAccount).code, 0);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_GE(client->call(1107, {kAdmin, QString(), QStringLiteral("B"), QStringLiteral("0"), kAdvanceAccount, QString(), md.customer,
+                                  QString(), QString(), QString(), QString(), QStringLiteral("00000"), QStringLiteral("00000"), today, today, 0})
+                  .last()
+                  .toLongLong(),
+              0);
+    wire::Request pull;
+    pull.kind = wire::Request::Kind::Pull;
+    pull.provider = QStringLiteral("MemoProvider");
+    const wire::Reply rows = client->channel().call(pull);
+    ASSERT_TRUE(rows.packet);
+    const auto at = [&](const char* name) {
+        for (int i = 0; i < rows.packet->fields.size(); ++i)
+            if (rows.packet->fields[i].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    QMap<qint64, int> marks;
+    for (const QVariantList& r : rows.packet->rows)
+        marks[r.value(at("BillID")).toLongLong()] = r.value(at("IsSaveCard")).toInt();
+    EXPECT_EQ(marks, (QMap<qint64, int>{{topUp, 1}, {withdrawal, 1}, {sale, 0}}));
+}
+
 TEST_F(CardBills, AWithdrawalBeyondTheBalanceOrAStoppedCardStoresNothing)
 {
     ASSERT_EQ(cardBill(171, 40, 0).code, 0);
