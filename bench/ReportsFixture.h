@@ -73,6 +73,12 @@ void registerFullSetVariants();
     [[maybe_unused]] static const bool fn##name##_fullSet =                                        \
         reportsbench::addFullSetVariant(#fn "/" #name, [](benchmark::State& st) { fn(st, __VA_ARGS__); })
 
+// A window on the full set alone with its period set to the whole year of the set (January the
+// first to today): `fn` under "<its 1M name>/Year".
+#define YCB_REPORT_BENCHMARK_YEAR(fn, name, ...)                                                   \
+    [[maybe_unused]] static const bool fn##name##_year =                                           \
+        reportsbench::addFullSetVariant(#fn "/" #name "/Year", [](benchmark::State& st) { fn(st, __VA_ARGS__); })
+
 // The plain read every window is measured against: the journal's lines summed per goods by
 // SQLite alone. Returns its time in milliseconds, negative when the set cannot be read.
 double plainScanMs(int* rows = nullptr);

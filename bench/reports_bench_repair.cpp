@@ -141,11 +141,11 @@ void runRepairWindow(benchmark::State& state, Open open)
     runWindow(state, open);
 }
 
-// A period statistic with its first analysis over the last 100 days (or months, years).
+// A period statistic with its first analysis from `from` (by default the last 100 days, or
+// months, years).
 template <class Form>
-TfrmBaseQueryForm* analysed(Form* w)
+TfrmBaseQueryForm* analysed(Form* w, QDate from = QDate::currentDate().addDays(-100))
 {
-    const QDate from = QDate::currentDate().addDays(-100);
     w->dtFrom->setText(w->PeriodKind == 3 ? from.toString(QStringLiteral("yyyy"))
                        : w->PeriodKind == 2 ? from.toString(QStringLiteral("yyyy-MM"))
                                             : from.toString(QStringLiteral("yyyy-MM-dd")));
@@ -242,6 +242,15 @@ YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, ChargeDay, [] { return ana
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, PaymentDay, [] { return analysed(ShowRepairStatPaymentDay_QX(946)); });
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementMonth, [] { return analysed(ShowRepairStatCheckOutMonth_QX(951)); });
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairPeriodStat100k, SettlementDay, [] { return analysed(ShowRepairStatCheckOutDay_QX(948)); });
+// The day statistics over the whole year of the set.
+#define YCB_PERIOD_YEAR(Name, Call)                                                                                   \
+    YCB_REPORT_BENCHMARK_YEAR(BM_RepairPeriodStat100k, Name, [] { return analysed(Call, QDate(QDate::currentDate().year(), 1, 1)); });
+YCB_PERIOD_YEAR(ManHour, ShowRepairStatManHour_QX(957))
+YCB_PERIOD_YEAR(ProfitDay, ShowRepairStatProfitDay_QX(947))
+YCB_PERIOD_YEAR(ChargeDay, ShowRepairStatExesDay_QX(945))
+YCB_PERIOD_YEAR(PaymentDay, ShowRepairStatPaymentDay_QX(946))
+YCB_PERIOD_YEAR(SettlementDay, ShowRepairStatCheckOutDay_QX(948))
+#undef YCB_PERIOD_YEAR
 
 // The settled orders by payer class, the client ranking and the settled items, each as its menu
 // item opens it.

@@ -10,6 +10,7 @@
 #include "repair/queries/uQueryRepairReports_QX.h"
 #include "server/store/Db.h"
 
+#include <QtCore/QDate>
 #include <QtGui/QAction>
 
 using namespace reportsbench;
@@ -58,6 +59,15 @@ TfrmBaseQueryForm* assayed(Form* w)
     return w;
 }
 
+// The assay over the whole year of the set instead of the days it proposes.
+template <class Form>
+TfrmBaseQueryForm* assayedOverTheYear(Form* w)
+{
+    w->dtFrom->setText(QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate));
+    w->dtTo->setText(QDate::currentDate().toString(Qt::ISODate));
+    return assayed(w);
+}
+
 } // namespace
 
 static void BM_RepairStaffReport100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
@@ -77,6 +87,11 @@ YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, SameDay, [] { return assayed(Sh
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, InSchedule, [] { return assayed(ShowRepairAssayInSchedule_QX(942)); });
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkBeforeOut, [] { return assayed(ShowRepairAssayOutFront_QX(940)); });
 YCB_REPORT_BENCHMARK_CAPTURE(BM_RepairAssay100k, ReworkAfterOut, [] { return assayed(ShowRepairAssayOutAfter_QX(941)); });
+YCB_REPORT_BENCHMARK_YEAR(BM_RepairAssay100k, ItemsOnSchedule, [] { return assayedOverTheYear(ShowRepairAssayItemSchedule_QX(944)); });
+YCB_REPORT_BENCHMARK_YEAR(BM_RepairAssay100k, SameDay, [] { return assayedOverTheYear(ShowRepairAssayInOneDay_QX(943)); });
+YCB_REPORT_BENCHMARK_YEAR(BM_RepairAssay100k, InSchedule, [] { return assayedOverTheYear(ShowRepairAssayInSchedule_QX(942)); });
+YCB_REPORT_BENCHMARK_YEAR(BM_RepairAssay100k, ReworkBeforeOut, [] { return assayedOverTheYear(ShowRepairAssayOutFront_QX(940)); });
+YCB_REPORT_BENCHMARK_YEAR(BM_RepairAssay100k, ReworkAfterOut, [] { return assayedOverTheYear(ShowRepairAssayOutAfter_QX(941)); });
 
 static void BM_RepairClaimQuery100k(benchmark::State& state, TfrmBaseQueryForm* (*open)())
 {

@@ -1649,7 +1649,10 @@ void TfrmBaseBillForm::tbOpenClick(int tag)
     BillState = QLatin1Char('B');
     OpenMode = QLatin1Char('E');
     ApplyOpenModeToGrid();
-    tbInputBarCode->setEnabled(true);
+    for (QAction* a : {tbDraft, tbSave, tbInputBarCode})
+        a->setEnabled(true);
+    if (bbSave)
+        bbSave->setEnabled(true);
 }
 
 void TfrmBaseBillForm::tbLastClick(int tag)

@@ -389,8 +389,10 @@ bool TfrmImportCheckToWare::ImportFile(const QString& fileName)
         tag = SrvNewCheckSaveTag();
     } catch (const std::exception&) {
     }
-    if (tag <= 0)
+    if (tag <= 0) {
+        tell(QStringLiteral("服务器没有给出本次导入的标记，盘点机数据没有导入，请稍候再试。"), QStringLiteral("info"));
         return false;
+    }
     const QString stockLine = decode(lines.value(1));
     const int cut = stockLine.indexOf(separator);
     if (lines.size() < 2 || cut < 0) {

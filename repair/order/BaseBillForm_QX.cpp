@@ -242,8 +242,9 @@ void TfrmBaseBillForm_QX::buildSkeleton()
     connect(tbPrint, &QAction::triggered, this, &TfrmBaseBillForm_QX::tbPrintClick);
     connect(tbExit, &QAction::triggered, this, &QWidget::close);
     connect(tbQueryInFactoryItem, &QAction::triggered, this, [] { CheckRight(925, 1, true); });
-    tbQueryInFactoryItem->setEnabled(false); // the workshop item list is not there yet
-    tbPrint->setEnabled(false);               // nor the print forms of the orders
+    // Each order window enables the workshop item list and printing when it sets them up.
+    tbQueryInFactoryItem->setEnabled(false);
+    tbPrint->setEnabled(false);
     // Browse state to begin with.
     for (QAction* a : {tbSave, tbClear, tbOpen, tbLast, tbNext, tbDel})
         a->setEnabled(false);

@@ -84,7 +84,7 @@ TfrmBill_QP_MoneyExes* OpenMoneyBill_QP(int billType, int billId, QChar state, Q
     auto* form = new TfrmBill_QP_MoneyExes;
     if (onChanged)
         form->FOnBillSaved = [onChanged](TfrmBaseBillForm*, int, int, int) { onChanged(); };
-    form->SetupBillGridMode(billType);
+    // No colour and size grid mode here: the variant's columns are its own.
     form->OpenBill(billType, billId, state, action);
     if (!form->Ready)
         return nullptr;

@@ -346,6 +346,9 @@ TEST_F(BaseBillFormTest, OpenAndCopyTakeTheBillPickedFromTheJournal)
         EXPECT_EQ(f->OpenMode, c.mode) << c.what;
         EXPECT_EQ(f->MainGrid->ReadOnly(), c.mode == QLatin1Char('I')) << c.what;
         EXPECT_EQ(f->tbSave->isEnabled(), c.mode == QLatin1Char('E')) << c.what;
+        EXPECT_EQ(f->tbDraft->isEnabled(), c.mode == QLatin1Char('E')) << c.what;
+        if (f->bbSave)
+            EXPECT_EQ(f->bbSave->isEnabled(), c.mode == QLatin1Char('E')) << c.what;
         if (c.pick == posted) {
             // A copy keeps the rows and the number of the bill it was taken from.
             EXPECT_EQ(f->edtBillNumber->text(), QStringLiteral("P1")) << c.what;

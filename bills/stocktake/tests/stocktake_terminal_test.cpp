@@ -235,6 +235,17 @@ TEST_F(StocktakeTerminalTest, AnImportTagsItsRowsWithATagOfItsOwnFromTheServer)
     EXPECT_EQ(lastTag(), 44);
 }
 
+// Without a tag from the server the import stores nothing and says why.
+TEST_F(StocktakeTerminalTest, AnImportTheServerGivesNoTagSaysWhyAndStoresNothing)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER no_tag_insert BEFORE INSERT ON SRV_CheckSaveTag BEGIN SELECT RAISE(FAIL, 'full'); END;"
+                                        "CREATE TRIGGER no_tag_update BEFORE UPDATE ON SRV_CheckSaveTag BEGIN SELECT RAISE(FAIL, 'full'); END;")));
+    ASSERT_NO_FATAL_FAILURE(countedFile(GbkBytes(QStringLiteral("CHECK\r\n总仓~K01\r\nB1~~7\r\n"))));
+    EXPECT_EQ(click("menu_bz_381", importing),
+              QStringList{QStringLiteral("服务器没有给出本次导入的标记，盘点机数据没有导入，请稍候再试。")});
+    EXPECT_EQ(counted(), QString());
+}
+
 TEST_F(StocktakeTerminalTest, TheSummaryShowsTheCountAgainstTheStockAndHidesCosts)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);

@@ -429,12 +429,14 @@ TEST_F(PartsBill, TheAutoPartsRetailItemRunsTheAutoPartsTill)
         QStringList tills;
         ScopedModalHook hook([&](QDialog& d) {
             if (auto* till = qobject_cast<TfrmBillPosRetail*>(&d))
-                tills << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(' ') + QString::number(till->OpenedBillType);
+                tills << QString::fromLatin1(d.metaObject()->className()) + QLatin1Char(' ') + QString::number(till->OpenedBillType)
+                             + QLatin1Char(' ') + till->EditPrice->text();
             d.reject();
         });
         ScopedMessageAnswers answers({QStringLiteral("myok")}); // the administrator is let in to try the till
         ASSERT_TRUE(ycb::bills::NewBillProc(nullptr, 117, variant));
-        EXPECT_EQ(tills, QStringList{QString::fromLatin1(variant == 1 ? "TfrmBill_QP_Retail 117" : "TfrmBillPosRetail 117")})
+        // Either till begins with its price box at "0".
+        EXPECT_EQ(tills, QStringList{QString::fromLatin1(variant == 1 ? "TfrmBill_QP_Retail 117 0" : "TfrmBillPosRetail 117 0")})
             << answers.texts().join(u'|').toStdString();
     }
 }
@@ -472,6 +474,27 @@ TEST_F(PartsBill, ASalesReturnKeepsItsReturnType)
     ASSERT_TRUE(plain);
     windows << QPointer<TfrmBillSellBuy>(plain);
     EXPECT_FALSE(plain->Head->Value(QStringLiteral("BackType"))->isVisibleTo(plain));
+}
+
+// The production and money variants open without the colour and size grid mode: the columns a
+// parts window laid out before are left as they are.
+TEST_F(PartsBill, TheProductionAndMoneyVariantsRunNoGridModeHook)
+{
+    const struct {
+        const char* what;
+        std::function<TfrmBaseBillForm*()> open;
+    } cases[] = {
+        {"production", [] { return OpenProduceBill_QP(119, 0, QLatin1Char('B'), QLatin1Char('E')); }},
+        {"money", [] { return OpenMoneyBill_QP(171, 0, QLatin1Char('B'), QLatin1Char('E')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ycb::bills::SetBillExtraColumnCount(11);
+        const std::unique_ptr<TfrmBaseBillForm> form(c.open());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(ycb::bills::BillExtraColumnCount(), 11);
+    }
+    ycb::bills::SetBillExtraColumnCount(0);
 }
 
 // A receipt settled by bill names each repair order's number, insured person and plate; an
