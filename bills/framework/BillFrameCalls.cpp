@@ -80,6 +80,15 @@ void SrvBillAuditCarry(int previousBillId, int newBillId)
     }
 }
 
+void SrvBillAuditDraft(int billType, int draftId)
+{
+    try {
+        CallServer(1067, {GetUserID(), GetCompanyID(), 4, billType, draftId, 1, GetUserID(), QString(), QString(), QString(),
+                          QString(), 0});
+    } catch (const ServerCallError&) {
+    }
+}
+
 int SrvFindBill(int billType, FindDirection direction, int billId, const QString& operatorFilter,
                 FindKind kind)
 {

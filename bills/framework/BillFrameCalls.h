@@ -27,6 +27,10 @@ enum class FindKind : int { Drafts = 1, Posted = 2 };
 // 1067 operation 5 with multi-level audit: the signatures of the bill the window held (0 when
 // none) carried to the bill just saved for posting. Its answer (or refusal) does not stop the post.
 void SrvBillAuditCarry(int previousBillId, int newBillId);
+// 1067 operation 4 with multi-level audit: the operator signs level 1 of the draft just saved
+// (`draftId` as the window sends it, the sales windows with a minus sign). Its answer (or
+// refusal) does not stop the save.
+void SrvBillAuditDraft(int billType, int draftId);
 
 // 1075: the neighbouring stored bill of the type, or 0. `billId` 0 (a new bill) is sent as
 // 99999999. `operatorFilter` is "00000" for every operator's bills, else the user's own ID.

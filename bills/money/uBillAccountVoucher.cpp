@@ -16,6 +16,7 @@
 #include "core/login/AppInfo.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
+#include "bills/framework/BillFrameCalls.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
 #include "core/lookup/BaseRecord.h"
@@ -877,6 +878,8 @@ bool TfrmBillAccountVoucher::SaveVoucherDraft()
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
             return false;
         }
+        if (SysOption(40))
+            ycb::bills::frame::SrvBillAuditDraft(BillType, billId);
         AfterSaveBill(billId);
         return true;
     });

@@ -33,15 +33,6 @@ TemplateSaveResult SrvProductionTemplateSave(const TemplateSaveArgs& a)
     return {ResultCode(reply), reply.value(10).toInt(), reply.value(11).toInt()};
 }
 
-void SrvBillAuditDraft(int billType, int draftId)
-{
-    try {
-        CallServer(1067, {GetUserID(), GetCompanyID(), 4, billType, draftId, 1, GetUserID(), QString(), QString(), QString(),
-                          QString(), 0});
-    } catch (const ServerCallError&) {
-    }
-}
-
 double SrvExchangeLimit(const QString& clientId, const QString& billDate, int billType)
 {
     if (clientId.trimmed().isEmpty())

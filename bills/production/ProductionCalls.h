@@ -49,10 +49,6 @@ struct TemplateSaveResult {
 };
 TemplateSaveResult SrvProductionTemplateSave(const TemplateSaveArgs& a);
 
-// 1067 with multi-level audit, operation 4: records the operator as level 1 of the draft just
-// saved (operation 5 is the framework's SrvBillAuditCarry). Its answer (or refusal) does not
-// stop the save.
-void SrvBillAuditDraft(int billType, int draftId);
 
 // 1265: the partner's exchange limit on the bill date; 0 without a partner (no call) or when
 // the call fails.

@@ -513,7 +513,7 @@ bool TfrmBillProduce::SaveDraft()
         if (!sendLines(result, false))
             return false;
         if (SysOption(40))
-            ycb::production::SrvBillAuditDraft(BillType, result);
+            ycb::bills::frame::SrvBillAuditDraft(BillType, result);
         if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && BillID == 0)
             SrvBillNumber(BillNumberPrefix, 4, BillType);
         BillID = result;

@@ -764,6 +764,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
             return false;
         if (!sendLines(result, false))
             return false;
+        if (SysOption(40))
+            ycb::bills::frame::SrvBillAuditDraft(BillType, -result);
         if (SysOption(13) && BillNumberNewBill == 0 && BillNumberEffect == 2 && BillID == 0)
             SrvBillNumber(BillNumberPrefix, 4, BillType);
         BillID = result;

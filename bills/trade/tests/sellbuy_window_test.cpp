@@ -9,6 +9,8 @@
 #include "bills/stock/uBill_StockChange.h"
 #include "core/login/AppInfo.h"
 #include "core/login/SysParams.h"
+#include "core/server/Calls.h"
+#include "wire/Message.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
 #include "server/posting/tests/Ledger.h"
@@ -694,6 +696,49 @@ TEST_F(SellBuyWindowTest, PostingASignedDraftKeepsItsAuditSignatures)
     EXPECT_NE(posted, draft);
     EXPECT_EQ(one(QStringLiteral("SELECT AuditingMan2 || '/' || AuditingMan3 FROM AAAAABG WHERE BillID = %1").arg(posted)).toString(),
               GetUserID() + QLatin1Char('/') + GetUserID());
+}
+
+// With multi-level audit the draft save asks the server to sign the draft's first level for the
+// operator (the draft's ID sent with a minus sign), who then stands as its first signer; without
+// it nothing is asked.
+TEST_F(SellBuyWindowTest, ADraftSavedUnderMultiLevelAuditSignsItsFirstLevel)
+{
+    stock(0, 100, 800);
+    const auto signatureCalls = [this](qint64 draft) {
+        int n = 0;
+        wire::FrameReader reader;
+        reader.append(repliesSent);
+        QByteArray payload;
+        while (reader.next(&payload) == wire::FrameReader::Status::Frame) {
+            const wire::Reply r = wire::Reply::decode(payload);
+            if (r.args.size() == 12 && r.args[2].toInt() == 4 && r.args[3].toInt() == 115 && r.args[4].toLongLong() == -draft
+                && r.args[5].toInt() == 1 && r.args[6].toString() == GetUserID())
+                ++n;
+        }
+        return n;
+    };
+    for (const bool audit : {false, true}) {
+        SCOPED_TRACE(audit);
+        SetSysOption(40, audit);
+        repliesSent.clear();
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        goodsRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("15"));
+        {
+            ScopedMessageAnswers answers;
+            f->tbDraft->trigger();
+        }
+        const qint64 draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE BillType = 115 AND Draft = 1")).toLongLong();
+        ASSERT_GT(draft, 0);
+        EXPECT_EQ(signatureCalls(draft), audit ? 1 : 0);
+        // The draft's signatures as the audit strip reads them: the operator on level 1 alone.
+        const QVariantList signers = CallServer(1067, {GetUserID(), GetCompanyID(), 2, 115, draft, 0, QString(), QString(), QString(),
+                                                       QString(), QString(), 0});
+        EXPECT_FALSE(signers.value(6).toString().isEmpty());
+        for (int level = 2; level <= 5; ++level)
+            EXPECT_TRUE(signers.value(5 + level).toString().isEmpty()) << level;
+    }
+    options << 40;
 }
 
 TEST_F(SellBuyWindowTest, ClosingAnUnchangedOrEmptyBillAsksNothing)
