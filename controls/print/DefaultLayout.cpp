@@ -39,6 +39,20 @@ bool isTextColumn(const TPrintGridData& g, int position)
 {
     return position < g.ColCount() && g.Columns[size_t(position)].Type == TPrintColumnType::String;
 }
+
+// The kinds of column the grid's footer adds up: the totals line adds up the same ones.
+bool isTotalledColumn(const TPrintGridColumn& col)
+{
+    switch (col.Type) {
+    case TPrintColumnType::Integer:
+    case TPrintColumnType::Decimal:
+    case TPrintColumnType::Quantity:
+    case TPrintColumnType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
 }
 
 std::vector<TFormPrintClass::TControlRow> TFormPrintClass::BuildControlList() const
@@ -177,7 +191,7 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             t.HAlign = cellAlign(col.Alignment);
             if (col.FixedTotal)
                 t.Text = QLatin1Char('=') + GridTotalsTable(g.Hint) + QLatin1Char('.') + field;
-            else if (col.Type == TPrintColumnType::Decimal || col.Type == TPrintColumnType::Currency)
+            else if (isTotalledColumn(col))
                 t.Text = QStringLiteral("=sum(") + g.Hint + QLatin1Char(',') + g.Hint
                        + QLatin1Char('.') + field + QLatin1Char(')');
         }
@@ -217,6 +231,13 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             at = 0;
         else if (isTextColumn(g, 1))
             at = 1;
+        // The caption never takes the place of a total: it moves to the first cell without one.
+        if (at >= 0 && at < cells && !R.Cell(at, total).Text.isEmpty()) {
+            at = -1;
+            for (int k = 0; k < cells && at < 0; ++k)
+                if (R.Cell(k, total).Text.isEmpty())
+                    at = k;
+        }
         if (at >= 0 && at < cells) {
             TReportCell& t = R.Cell(at, total);
             t.Text = QStringLiteral("合　计");

@@ -119,6 +119,7 @@ TEST(DefaultLayout, GridBandBordersTotalsAndRoles)
         EXPECT_EQ(r.Cell(0, data).Borders[bsLeft].Pen, TPenKind::Solid);
         const int total = data + 1;
         EXPECT_EQ(r.Cell(0, total).Text, QStringLiteral("合　计"));
+        EXPECT_EQ(r.Cell(1, total).Text, QStringLiteral("=sum(明细数据,明细数据.数量)"));
         EXPECT_EQ(r.Cell(2, total).Text, QString()) << "prices are not totalled";
         EXPECT_EQ(r.Cell(3, total).Text, QStringLiteral("=sum(明细数据,明细数据.金额)"));
         EXPECT_EQ(r.Cell(3, total).Fill, QColor(200, 224, 224));
@@ -138,8 +139,15 @@ TEST(DefaultLayout, TotalsTextMovesToTheSecondCellAndCombinedNamesMatch)
     TReport& r = g.r();
     const int data = g.lineWith(QStringLiteral("=明细数据.金额本币"));
     ASSERT_GT(data, 0);
-    EXPECT_EQ(r.Cell(1, data + 1).Text, QStringLiteral("合　计"));
+    // The second cell holds the quantity's total, so the caption takes the first free cell.
+    EXPECT_EQ(r.Cell(1, data + 1).Text, QStringLiteral("=sum(明细数据,明细数据.数量)"));
+    EXPECT_EQ(r.Cell(0, data + 1).Text, QStringLiteral("合　计"));
     EXPECT_EQ(r.Cell(3, data + 1).Text, QStringLiteral("=sum(明细数据,明细数据.金额本币)"));
+
+    cols[2].Type = TPrintColumnType::Price;  // a column with no total: the caption goes there
+    Generated free(f, fmQuery, tmCombine);
+    EXPECT_EQ(free.r().Cell(1, data + 1).Text, QStringLiteral("合　计"));
+    EXPECT_EQ(free.r().Cell(0, data + 1).Text, QString());
 }
 
 TEST(DefaultLayout, DoubleHeaderMergesAndNamesTheSizes)

@@ -159,7 +159,7 @@ TEST(PrintRun, GeneratedLayoutPrintsWhenNoTemplateExists)
     QString text = pdfText(out.pdf);
     text.remove(QRegularExpression(QStringLiteral("[\\s\u3000]")));
     for (const char* e : {"销售出库单", "单据编号：XS-2024-0001", "日期：2024-05-06", "购买单位：华南汽配商行",
-                          "商品名称数量单价金额", "刹车片0001212.525", "刹车片0003412.550", "合计112.5",
+                          "商品名称数量单价金额", "刹车片0001212.525", "刹车片0003412.550", "合计9112.5",
                           "第1页共1页"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(e))) << e << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("草稿")));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -240,6 +241,74 @@ TEST(PrintMenu, AWindowInTheMainFramePrintsItsOwnRows)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("操作员：管理员"))) << text.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// A grid with a footer prints its totals line: every column the footer adds up (quantities and
+// amounts, not prices) carries the sum of its rows, whole and in its column's place, on a narrow
+// report and on one so wide that it prints scaled down.
+TEST(PrintMenu, AGridsFooterTotalsPrintInTheirColumns)
+{
+    const double quantities[] = {1.5, 2, 0.25};
+    const double prices[] = {80, 15, 40};
+    for (const int groups : {1, 9}) {
+        TempHome home;
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("维修项目汇总"));
+        auto* grid = new TStringExGrid(&form);
+        grid->setObjectName(QStringLiteral("MainGrid"));
+        grid->setToolTip(QStringLiteral("明细数据"));
+        grid->setGeometry(10, 10, 600, 200);
+        grid->SetColCount(2 + 3 * groups);
+        grid->SetRowCount(4);
+        grid->SetDrawFooter(true);
+        grid->GridCol(0)->SetCaption(QStringLiteral("行号"));
+        grid->GridCol(1)->SetCaption(QStringLiteral("项目名称"));
+        QStringList totals;  // in column order: each group's quantity, then its amount
+        for (int k = 0; k < groups; ++k) {
+            const int q = 2 + 3 * k;
+            grid->GridCol(q)->SetCaption(QStringLiteral("工时%1").arg(k + 1));
+            grid->GridCol(q)->SetDataTypePro(dpQuantity);
+            grid->GridCol(q + 1)->SetCaption(QStringLiteral("单价%1").arg(k + 1));
+            grid->GridCol(q + 1)->SetDataTypePro(dpPrice);
+            grid->GridCol(q + 2)->SetCaption(QStringLiteral("金额%1").arg(k + 1));
+            grid->GridCol(q + 2)->SetControlType(ctCurrency);
+            double quantity = 0, amount = 0;
+            for (int r = 0; r < 3; ++r) {
+                const double qty = quantities[r] * (k + 1);
+                grid->SetCells(q, r + 1, QString::number(qty));
+                grid->SetCells(q + 1, r + 1, QString::number(prices[r]));
+                grid->SetCells(q + 2, r + 1, QString::number(qty * prices[r], 'f', 2));
+                quantity += qty;
+                amount += qty * prices[r];
+            }
+            totals << QString::number(quantity) << QString::number(amount);
+        }
+        for (int r = 0; r < 3; ++r) {
+            grid->SetCells(0, r + 1, QString::number(r + 1));
+            grid->SetCells(1, r + 1, QStringLiteral("项目%1").arg(r + 1));
+        }
+        auto* menu = new TPrintPopupMenu(&form);
+        menu->SetFormMode(fmQuery);
+
+        const QString pdf = home.path(QStringLiteral("totals.pdf"));
+        const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) { RenderReportToPdf(r, pdf); });
+        MessageLog messages;
+        menu->DoPopup();
+        menu->PrintMenuClick(menu->Item(QStringLiteral("MenuPreview")));
+        SetReportOutputHook(previous);
+
+        const QString text = pdfText(pdf);
+        QStringList printed;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (!line.contains(QStringLiteral("合")))
+                continue;
+            for (const QString& word : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (QRegularExpression(QStringLiteral("^-?[0-9.]+$")).match(word).hasMatch())
+                    printed << word;
+        }
+        EXPECT_EQ(printed, totals) << groups << " groups:\n" << text.toStdString();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    }
 }
 
 TEST(PrintMenu, NilSenderRebuildsAndPrints)
