@@ -11,6 +11,8 @@ class QCheckBox;
 class QLayout;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -71,6 +73,8 @@ public:
         *edtMaxDiscountSum, *edtVipDays, *edtVipWeeks, *edtVipDayDiscount, *edtVipDayIntegral, *edtBirthDayDiscount,
         *edtBirthDayIntegral, *edtOssPicUrl, *edtItemDiscount;
     QRadioButton *rbAutoDiscount, *rbFixedDiscount;
+    // 配件折扣 and ％ beside the fixed rate.
+    QLabel *lblDiscount, *lblDiscountUnit;
     QCheckBox *chkCanIntegral, *chkIsSaveCard, *chkUseVipDay, *chkBirthDayIsVip, *chkBirthMonthIsVip, *chkDaySoleVipDiscount,
         *chkDaySoleVipIntegral, *chkDaySoleVipPrice, *chkExtend, *chkIsPicture;
     QComboBox *cbxPriceNameList, *cbxDiscountNameList, *cbxLimitPeriod, *cbxMemberTypeList;
@@ -109,6 +113,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter moves to the next control; Esc in the name, discount or memo asks whether to save.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildSchemePages();

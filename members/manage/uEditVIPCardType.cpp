@@ -188,6 +188,14 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
     grid->addWidget(rbFixedDiscount, row, col);
     grid->addWidget(rbAutoDiscount, row++, col + 1);
     edtDiscount = edit("edtDiscount", "配件折扣");
+    // The fixed rate goes out of sight with its label and unit while the bands set the rate.
+    lblDiscount = qobject_cast<QLabel*>(grid->itemAtPosition(row - 1, col)->widget());
+    grid->removeWidget(edtDiscount);
+    auto* rate = new QHBoxLayout;
+    rate->addWidget(edtDiscount);
+    lblDiscountUnit = new QLabel(QStringLiteral("％"), basic);
+    rate->addWidget(lblDiscountUnit);
+    grid->addLayout(rate, row - 1, col + 1);
     edtItemDiscount = edit("edtItemDiscount", "项目折扣");
     cbxMemberTypeList = combo("cbxMemberTypeList", "会员优惠");
     cbxMemberTypeList->addItems({QStringLiteral("优惠项目"), QStringLiteral("优惠工种"), QStringLiteral("固定")});
@@ -286,7 +294,9 @@ TfrmEditVIPCardType::TfrmEditVIPCardType(QChar mode, int recNo, TClientDataSet& 
         if (i > 0)
             cbxPriceNameList->setCurrentIndex(0);
     });
-    connect(edtDiscount, &QLineEdit::editingFinished, this, [this] { DiscountLeft(); });
+    // The item discount keeps its range also while the parts discount is hidden and never left.
+    for (QLineEdit* e : {edtDiscount, edtItemDiscount})
+        connect(e, &QLineEdit::editingFinished, this, [this] { DiscountLeft(); });
     for (QLineEdit* e : {edtLimitSumTo, edtMinRecharge, edtLargessSumTo, edtMaxDiscountSum})
         connect(e, &QLineEdit::editingFinished, this, [e] {
             if (!e->text().trimmed().isEmpty())
@@ -335,12 +345,39 @@ bool TfrmEditVIPCardType::eventFilter(QObject* watched, QEvent* event)
     return TfrmBaseForm::eventFilter(watched, event);
 }
 
+void TfrmEditVIPCardType::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* at = focusWidget();
+    if (event->key() == Qt::Key_Escape && (at == edtName || at == edtDiscount || at == edtMemo)) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("是否保存才编辑的基本信息？"), QStringLiteral("是：保存基本信息，继续录入。\r否：不保存基本信息，并退出。"),
+                        QStringLiteral("myyesno"), answer, QStringLiteral("Question"));
+        if (answer != QLatin1String("myok"))
+            reject();
+        else if (SaveCardType() > 0) {
+            Saved = true;
+            accept();
+        }
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(at)) {
+        focusNextChild();
+        return;
+    }
+    TfrmBaseForm::keyPressEvent(event);
+}
+
 void TfrmEditVIPCardType::ApplyEnabling()
 {
     const bool autoDiscount = rbAutoDiscount->isChecked();
-    edtDiscount->setVisible(!autoDiscount);
-    rbAutoDiscount->setEnabled(!chkIsSaveCard->isChecked());
-    rbFixedDiscount->setEnabled(!chkIsSaveCard->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblDiscount, edtDiscount, lblDiscountUnit})
+        w->setVisible(!autoDiscount);
+    // A stored-value type keeps its discount mode; the radios say how to change it.
+    const bool stored = chkIsSaveCard->isChecked();
+    for (QRadioButton* r : {rbAutoDiscount, rbFixedDiscount}) {
+        r->setEnabled(!stored);
+        r->setToolTip(stored ? QStringLiteral("使用储值卡时折扣方式不能更改，取消“使用储值卡”后可以更改。") : QString());
+    }
     const bool extend = chkExtend->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{edtLimitSumTo, edtLimitCount, cbxLimitPeriod, edtMinRecharge, edtLargessSumTo,
                                                       edtMaxDiscountSum})

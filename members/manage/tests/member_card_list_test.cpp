@@ -404,6 +404,98 @@ TEST_F(CardList, CardTypeEditorRefusesBadInputAndStoresNothing)
     EXPECT_EQ(number(QStringLiteral("SELECT LimitSumTo FROM AAAAACZ WHERE MemberTypeName = '丁'")), 0);
 }
 
+TEST_F(CardList, CardTypeEditorDiscountModeComesBackAndEveryStateSavesOrCloses)
+{
+    TfrmQueryVIPBaseInfo* types = open(323, 'T');
+    ASSERT_TRUE(types);
+    const auto clickOn = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); };
+    // What the user sees of the fixed rate and whether the mode can be changed.
+    const auto state = [](TfrmEditVIPCardType& e) {
+        const bool rate = e.edtDiscount->isVisible(), label = e.lblDiscount->isVisible(), unit = e.lblDiscountUnit->isVisible();
+        const bool modes = e.rbAutoDiscount->isEnabled(), fixed = e.rbFixedDiscount->isEnabled();
+        return QStringLiteral("%1%2%3 %4%5").arg(rate).arg(label).arg(unit).arg(modes).arg(fixed);
+    };
+    const auto activate = [](TfrmEditVIPCardType& e) {
+        e.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    };
+    {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ASSERT_NO_FATAL_FAILURE(activate(*e));
+            clickOn(e->edtName);
+            e->edtName->insert(u("自动储值卡")); // as an input method puts it
+            const struct {
+                QWidget* clicked;
+                const char* seen; // rate, its label, its unit shown; auto, fixed radio enabled
+            } steps[] = {
+                {e->rbAutoDiscount, "000 11"}, {e->chkIsSaveCard, "000 00"}, {e->chkIsSaveCard, "000 11"},
+                {e->rbFixedDiscount, "111 11"}, {e->chkIsSaveCard, "111 00"}, {e->chkIsSaveCard, "111 11"},
+                {e->rbAutoDiscount, "000 11"}, {e->chkIsSaveCard, "000 00"},
+            };
+            for (const auto& step : steps) {
+                clickOn(step.clicked);
+                EXPECT_EQ(state(*e), QLatin1String(step.seen)) << step.clicked->objectName().toStdString() << " to " << step.seen;
+            }
+            EXPECT_FALSE(e->rbFixedDiscount->toolTip().isEmpty()) << "a locked mode says how to unlock it";
+            EXPECT_TRUE(e->rbAutoDiscount->isChecked());
+            // The item discount keeps its range though the parts discount it is checked with is hidden.
+            QTest::keyClick(e->cbxMemberTypeList, Qt::Key_End);
+            ASSERT_TRUE(e->edtItemDiscount->isEnabled());
+            clickOn(e->edtItemDiscount);
+            e->edtItemDiscount->selectAll();
+            QTest::keyClicks(e->edtItemDiscount, QStringLiteral("0"));
+            clickOn(e->edtName);
+            EXPECT_EQ(e->edtItemDiscount->text(), QStringLiteral("1"));
+            // Enter walks on; Esc in the name asks, and 是 stores the type as it stands.
+            QTest::keyClick(e->edtName, Qt::Key_Return);
+            EXPECT_NE(e->focusWidget(), e->edtName);
+            clickOn(e->edtName);
+            ScopedMessageAnswers answers({QStringLiteral("myok")});
+            QTest::keyClick(e->edtName, Qt::Key_Escape);
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].caption, u("是否保存才编辑的基本信息？"));
+            EXPECT_FALSE(e->isVisible());
+        });
+        click(types, "tbAdd");
+    }
+    const QString stored = QStringLiteral("SELECT printf('%s|%d|%d|%d|%d|%d', MemberTypeName, Discount, AutoDiscount, IsSaveCard, "
+                                          "RepairDiscount, MemberPreferentialType) FROM AAAAACZ");
+    EXPECT_EQ(scalar(stored).toString(), u("自动储值卡|100|1|1|1|2"));
+    // Reopened, the locked mode comes back by unticking 使用储值卡; Esc and 否 leave the type as it was.
+    const auto reopen = [&](const std::function<void(TfrmEditVIPCardType&)>& body) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ASSERT_NO_FATAL_FAILURE(activate(*e));
+            EXPECT_EQ(state(*e), QStringLiteral("000 00"));
+            clickOn(e->chkIsSaveCard);
+            clickOn(e->rbFixedDiscount);
+            EXPECT_EQ(state(*e), QStringLiteral("111 11"));
+            clickOn(e->edtDiscount);
+            e->edtDiscount->selectAll();
+            QTest::keyClicks(e->edtDiscount, QStringLiteral("95"));
+            body(*e);
+            EXPECT_FALSE(e->isVisible());
+        });
+        types->MainGrid->SetRow(1);
+        click(types, "tbEdit");
+    };
+    reopen([](TfrmEditVIPCardType& e) {
+        ScopedMessageAnswers answers({QStringLiteral("mycancel")});
+        QTest::keyClick(e.edtDiscount, Qt::Key_Escape);
+        EXPECT_EQ(answers.shown().size(), 1);
+    });
+    EXPECT_EQ(scalar(stored).toString(), u("自动储值卡|100|1|1|1|2"));
+    reopen([](TfrmEditVIPCardType& e) {
+        ScopedMessageAnswers answers;
+        QTest::mouseClick(e.btnOK, Qt::LeftButton);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    });
+    EXPECT_EQ(scalar(stored).toString(), u("自动储值卡|95|0|0|1|2"));
+}
+
 TEST_F(CardList, BandEditorRefusesBadBandsAndNeedsAnAutomaticType)
 {
     TClientDataSet rows;
