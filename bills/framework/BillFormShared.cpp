@@ -18,6 +18,7 @@
 #include "core/lookup/WareLookups.h"
 #include "core/server/Calls.h"
 #include "core/server/ClientDataSet.h"
+#include "core/server/Connection.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
@@ -173,6 +174,11 @@ TfrmBaseBillForm::DraftOverwrite TfrmBaseBillForm::AnswerDraftOverwrite(int resu
         return DraftOverwrite::Stop;
     }
     if (result == -1) {
+        // A header the server refused names its reason: the stored draft is there and stays as it was.
+        if (const QString why = TakeServerRefusal(); !why.isEmpty()) {
+            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败！\n") + why, QStringLiteral("myok"), answer);
+            return DraftOverwrite::Stop;
+        }
         ShowMessageForm(QStringLiteral("提示"), QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？"),
                         QStringLiteral("myyesno"), answer, QStringLiteral("question"));
         if (answer != QLatin1String("myok"))

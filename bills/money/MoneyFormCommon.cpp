@@ -48,7 +48,8 @@ DraftMaster CheckDraftMasterResult(TfrmBaseBillForm& form, int result)
     }
     if (result < 0) {
         QString answer;
-        ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+        ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("数据保存失败，请稍候重试！")), QStringLiteral("myok"),
+                        answer);
         return DraftMaster::Stop;
     }
     return DraftMaster::Saved;
@@ -64,6 +65,7 @@ void CountSavedBillNumber(TfrmBaseBillForm& form, bool posted)
 
 DraftMaster SaveDraftMaster(TfrmBaseBillForm& form, const QVariantList& master, int& billId)
 {
+    ClearServerRefusal(); // a refusal after this is the header's own
     billId = SrvSaveBillMaster(master);
     form.SaveBillExtras(billId);
     return CheckDraftMasterResult(form, billId);

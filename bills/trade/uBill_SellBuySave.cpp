@@ -745,7 +745,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
         if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
             return false;
         // A stored draft keeps its lines until its new header is taken: a refused header leaves
-        // the draft as it was.
+        // the draft as it was, and its message gives the server's reason.
+        ClearServerRefusal();
         const int result = SrvSaveBillMaster(BuildMasterValues(CollectHeader(false), false));
         if (result >= 0)
             SaveBillExtras(result);
@@ -756,8 +757,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
         }
         if (result < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"),
-                            answer);
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("数据保存失败，请稍候重试！")),
+                            QStringLiteral("myok"), answer);
             return false;
         }
         if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) < 0)

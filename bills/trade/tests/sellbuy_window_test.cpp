@@ -375,6 +375,32 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         }
 }
 
+// A draft whose header the server refuses (two lines within the bounds whose total is not) stores
+// nothing and says why; a stored draft saved so keeps what it had, and is not taken for one
+// deleted meanwhile.
+TEST_F(SellBuyWindowTest, DraftWhoseHeaderTheServerRefusesKeepsWhatWasStored)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        row(*f, 0, "3", "15");
+        ScopedMessageAnswers answers;
+        if (stored)
+            ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        const int id = f->BillID;
+        const auto before = posttest::everyTable(*db);
+        for (const int r : {1, 2})
+            goodsRow(*f, r, goodsCode(r - 1), QStringLiteral("1"), QStringLiteral("600000000"));
+        EXPECT_FALSE(f->SaveBill(1));
+        EXPECT_EQ(answers.texts().value(answers.texts().size() - 1),
+                  QStringLiteral("数据保存失败！\n金额：超出允许的范围（绝对值不超过1000000000）"));
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+        EXPECT_EQ(f->BillID, id);
+        delete f;
+    }
+}
+
 TEST_F(SellBuyWindowTest, EmptyBillIsRefusedAsDraftAndAsPostWithTheirOwnTexts)
 {
     TfrmBillSellBuy* f = open(115);
