@@ -79,6 +79,16 @@ public:
         goodsRow(f, 1, goodsCode(i), QString::fromUtf8(qty), QString::fromUtf8(price));
     }
 
+    // A sale of the first goods on the screen, saved as a draft first when `stored`.
+    TfrmBillSellBuy* saleOnScreen(bool stored)
+    {
+        TfrmBillSellBuy* f = open(115);
+        header(*f, QStringLiteral("C01"));
+        row(*f, 0, "3", "15");
+        EXPECT_TRUE(!stored || f->SaveBill(1)) << "the first draft is stored";
+        return f;
+    }
+
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startTrade(QStringLiteral("TovraQX0031"))); }
 
@@ -349,12 +359,8 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         for (const bool stored : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (stored ? ", stored draft saved again" : ", new draft"));
             const auto before = posttest::everyTable(*db);
-            TfrmBillSellBuy* f = open(115);
-            header(*f, QStringLiteral("C01"));
-            row(*f, 0, "3", "15");
             ScopedMessageAnswers answers;
-            if (stored)
-                ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+            TfrmBillSellBuy* f = saleOnScreen(stored);
             c.enter(*f);
             dbExec(QStringLiteral("UPDATE ") + c.removed.arg(1));
             EXPECT_FALSE(f->SaveBill(1));
@@ -382,12 +388,8 @@ TEST_F(SellBuyWindowTest, DraftWhoseHeaderTheServerRefusesKeepsWhatWasStored)
 {
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
-        TfrmBillSellBuy* f = open(115);
-        header(*f, QStringLiteral("C01"));
-        row(*f, 0, "3", "15");
         ScopedMessageAnswers answers;
-        if (stored)
-            ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        TfrmBillSellBuy* f = saleOnScreen(stored);
         const int id = f->BillID;
         const auto before = posttest::everyTable(*db);
         for (const int r : {1, 2})
