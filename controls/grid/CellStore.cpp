@@ -83,7 +83,7 @@ QStringView CellStore::View(int col, int row) const
     if (s.len == 0)
         return QStringView();
     if (s.off >= kMadeBit)
-        return QStringView(c.made[s.off - kMadeBit]);
+        return QStringView(c.madeText(s.off), qsizetype(s.len));
     return QStringView(c.pool.data() + s.off, qsizetype(s.len));
 }
 
@@ -95,9 +95,22 @@ void CellStore::make(Column& c, uint32_t p) const
         s = Slot{kWritten, 0};
         return;
     }
-    c.made.push_back(t);
-    s.off = kMadeBit + uint32_t(c.made.size() - 1);
+    s.off = c.addMade(t);
     s.len = uint32_t(t.size());
+}
+
+uint32_t CellStore::Column::addMade(QStringView t)
+{
+    // A text longer than a chunk has a chunk of its own, which the next text does not share.
+    const size_t n = size_t(t.size());
+    if (made.empty() || madeUsed + n > kChunk) {
+        made.emplace_back(new char16_t[std::max<size_t>(n, kChunk)]);
+        madeUsed = 0;
+    }
+    const uint32_t off = kMadeBit + uint32_t((made.size() - 1) * kChunk + madeUsed);
+    std::copy_n(reinterpret_cast<const char16_t*>(t.utf16()), n, made.back().get() + madeUsed);
+    madeUsed += n;
+    return off;
 }
 
 void CellStore::makeAll()
@@ -287,6 +300,7 @@ void CellStore::ClearAll()
         c->garbage = 0;
         c->objects.clear();
         c->made.clear();
+        c->madeUsed = 0;
     }
     std::fill(record_.begin(), record_.end(), -1);
     std::fill(sourced_.begin(), sourced_.end(), uint8_t(0));
@@ -303,9 +317,8 @@ void CellStore::ClearRowsFrom(int first)
                 continue;  // an empty or a waiting cell
             const uint32_t off = uint32_t(keep.size());
             if (s.off >= kMadeBit) {
-                const QString& t = c->made[s.off - kMadeBit];
-                keep.insert(keep.end(), reinterpret_cast<const char16_t*>(t.utf16()),
-                            reinterpret_cast<const char16_t*>(t.utf16()) + t.size());
+                const char16_t* t = c->madeText(s.off);
+                keep.insert(keep.end(), t, t + s.len);
             } else {
                 keep.insert(keep.end(), c->pool.begin() + s.off, c->pool.begin() + s.off + s.len);
             }
@@ -319,6 +332,7 @@ void CellStore::ClearRowsFrom(int first)
         c->pool.insert(c->pool.end(), keep.begin(), keep.end());
         c->garbage = 0;
         c->made.clear();
+        c->madeUsed = 0;
     }
     for (size_t r = size_t(first); r < rowMap_.size(); ++r) {
         record_[rowMap_[r]] = -1;
@@ -361,8 +375,7 @@ size_t CellStore::MemoryBytes() const
     size_t b = rowMap_.capacity() * 4 + written_.capacity() + sourced_.capacity() + record_.capacity() * 4;
     for (const auto& c : cols_) {
         b += c->cells.capacity() * sizeof(Slot) + c->pool.capacity() * 2;
-        for (const QString& t : c->made)
-            b += sizeof(QString) + size_t(t.capacity()) * 2;
+        b += c->made.size() * (sizeof(void*) + size_t(Column::kChunk) * 2);
     }
     return b;
 }

@@ -89,7 +89,7 @@ public:
                     if (!t.isEmpty())
                         f(QStringView(t));
                 } else {
-                    f(QStringView(c.made[s.off - kMadeBit]));
+                    f(QStringView(c.madeText(s.off), qsizetype(s.len)));
                 }
                 continue;
             }
@@ -100,8 +100,8 @@ public:
     }
 
 private:
-    // An offset from kMadeBit on names a made text (kMadeBit + index into `made`); kPending
-    // a cell waiting to be made from the source.
+    // An offset from kMadeBit on names a made text (kMadeBit + its place in the made chunks);
+    // kPending a cell waiting to be made from the source.
     static constexpr uint32_t kMadeBit = 0x80000000u;
     static constexpr uint32_t kPending = 0xFFFFFFFFu;
     // An offset of kWritten with no length: a cell written or made empty, which never waits.
@@ -140,7 +140,17 @@ private:
         std::vector<char16_t> pool;    // texts
         size_t garbage = 0;            // characters no slot refers to any more
         std::unordered_map<uint32_t, void*> objects;
-        std::deque<QString> made;      // texts made from the source
+        // Texts made from the source, packed into chunks that never move (a view of one stays
+        // valid): a made cell costs its characters, not a string object of its own.
+        std::vector<std::unique_ptr<char16_t[]>> made;
+        size_t madeUsed = 0;           // characters used in the last chunk
+        static constexpr uint32_t kChunk = 4096;
+        const char16_t* madeText(uint32_t off) const
+        {
+            const uint32_t at = off - kMadeBit;
+            return made[at / kChunk].get() + at % kChunk;
+        }
+        uint32_t addMade(QStringView t);
         int sourceCol = -1;
     };
     void compact(Column& c);

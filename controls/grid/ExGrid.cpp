@@ -66,8 +66,14 @@ public:
 
 void CommitGridEdits()
 {
-    const QList<TCustomExGrid*> grids = liveGrids();
+    QList<TCustomExGrid*> grids;
+    for (TCustomExGrid* g : liveGrids())
+        if (g->editPending_)
+            grids.append(g);
     for (TCustomExGrid* g : grids) {
+        if (!liveGrids().contains(g))
+            continue;
+        g->editPending_ = false;
         QCoreApplication::sendPostedEvents(g, QEvent::User + kMsgUpdateText);
         if (!liveGrids().contains(g))
             continue;
@@ -1143,8 +1149,10 @@ void TCustomExGrid::UpdateEdit(bool focusFlag)
     editor_->selectAll();
     const bool byFocus = focusFlag && options_.has(goAlwaysShowEditor) && options_.has(goEditing) &&
                          !options_.has(goRowSelect) && IsActiveControl();
-    if (CanEditShow() || byFocus)
+    if (CanEditShow() || byFocus) {
         editor_->Move(CellRect(curCol_, curRow_), true);
+        editPending_ = true;
+    }
 }
 
 void TCustomExGrid::HideEdit()
@@ -2296,7 +2304,7 @@ void TCustomExGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (button == Qt::LeftButton) {
         mouseButtonDown_ = true;
         if (editor_)
-            editor_->ClickTime = QDateTime::currentMSecsSinceEpoch();
+            editor_->ClickTime = pressTime_;
     }
     const QPoint cell = MouseCoord(x, y);
     const bool ctrl = shift & Qt::ControlModifier;
@@ -2334,8 +2342,16 @@ void TCustomExGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
                 SetRowSelected(cell.y(), !GetRowSelected(cell.y()));
                 InvalidateRow(cell.y());
             }
-        } else if (OnDblClick) {
-            OnDblClick(this);
+        } else {
+            const QPoint at(curCol_, curRow_);
+            const QString text = at == cell ? GetEditText(curCol_, curRow_) : QString();
+            if (OnDblClick)
+                OnDblClick(this);
+            // A double click on a cell its handler left as it was opens it to edit in place, as F2.
+            if (at == cell && at == QPoint(curCol_, curRow_) && cell.x() >= fixedCols_ && cell.y() >= fixedRows_ &&
+                isEditableCell() && !options_.has(goRowSelect) && IsActiveControl() &&
+                GetEditText(curCol_, curRow_) == text)
+                SetEditorMode(true);
         }
         return;
     }
@@ -2483,6 +2499,8 @@ void TCustomExGrid::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
 
 void TCustomExGrid::mousePressEvent(QMouseEvent* e)
 {
+    // The time of the press as the system gives it, which the editor's next press is measured by.
+    pressTime_ = qint64(e->timestamp());
     const QPoint p = e->position().toPoint();
     MouseDown(e->button(), e->modifiers(), false, p.x(), p.y());
 }

@@ -21,7 +21,8 @@ class TGridHeaderControl;
 class TInplaceEdit;
 
 // Puts the text of every open cell editor, and every edit confirmed but not yet stored, into its
-// cell. Runs by itself before any button, menu item or shortcut of a window does its work.
+// cell. Runs by itself before any button, menu item or shortcut of a window does its work. Only
+// the grids edited since the last commit (an editor shown or typed into) take part.
 void CommitGridEdits();
 class TMoneyStyle;
 
@@ -317,8 +318,11 @@ protected:
     void paintCells(QPainter& p, int fromCol, int toCol, bool fixedPart);
     void checkExit(QWidget* newFocus);
     void noteEnter();
+    // An editor was shown or typed into: the next commit has work in this grid.
+    void noteEditPending() { editPending_ = true; }
 
     friend class TInplaceEdit;
+    friend void CommitGridEdits();
     // goEditing follows the selected column without the side effects of SetOptions.
     void setEditingOption(bool on)
     {
@@ -375,6 +379,8 @@ private:
     int updateLock_ = 0;
     bool inScroll_ = false;
     bool entered_ = false;
+    bool editPending_ = false;
+    qint64 pressTime_ = 0;
 
     std::unique_ptr<TGridHeaderControl> header_;
     std::unique_ptr<TMoneyStyle> currencyStyle_;

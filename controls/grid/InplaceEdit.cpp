@@ -138,8 +138,11 @@ TInplaceEdit::TInplaceEdit(TCustomExGrid* grid) : QLineEdit(grid->viewport()), g
     setFocusPolicy(Qt::StrongFocus);
     hide();
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_ && grid_)
+        if (!loading_ && grid_) {
+            inPlace_ = true;
+            grid_->noteEditPending();
             grid_->UpdateText();
+        }
     });
     button_ = new QToolButton(this);
     button_->setFocusPolicy(Qt::NoFocus);
@@ -173,7 +176,11 @@ void TInplaceEdit::SetTextSilently(const QString& text)
     loading_ = false;
 }
 
-void TInplaceEdit::postUpdateText() { QCoreApplication::postEvent(grid_, updateTextEvent()); }
+void TInplaceEdit::postUpdateText()
+{
+    grid_->noteEditPending();
+    QCoreApplication::postEvent(grid_, updateTextEvent());
+}
 
 QWidget* TInplaceEdit::PreparePopup(TControlType kind)
 {
@@ -390,10 +397,12 @@ void TInplaceEdit::UpdateContents()
     setMaxLength(MaxLength > 0 ? MaxLength : 32767);
     loading_ = false;
     focusText_ = t;
+    inPlace_ = false;
 }
 
 void TInplaceEdit::Deselect()
 {
+    inPlace_ = true;
     deselect();
     setCursorPosition(int(text().size()));
 }
@@ -619,10 +628,19 @@ void TInplaceEdit::mousePressEvent(QMouseEvent* e)
         return;
     }
     if (e->button() == Qt::LeftButton && !currency_.DrawCurrency && ClickTime > 0 &&
-        QDateTime::currentMSecsSinceEpoch() - ClickTime < QApplication::doubleClickInterval()) {
+        qint64(e->timestamp()) - ClickTime < QApplication::doubleClickInterval()) {
         ClickTime = 0;
         if (grid_->OnDblClick)
             grid_->OnDblClick(grid_);
+        return;
+    }
+    // A click on a cell that is selected, not being edited, keeps its whole text selected, as a
+    // spreadsheet's cell: typing replaces it. F2, a double click or a first key edit in place.
+    if (e->button() == Qt::LeftButton && !inPlace_ && !currency_.DrawCurrency) {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        selectAll();
+        e->accept();
         return;
     }
     if (currency_.DrawCurrency && e->button() == Qt::LeftButton) {
@@ -652,9 +670,13 @@ void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e)
     }
     if (currency_.DrawCurrency)
         return;
+    const QString before = text();
     if (grid_->OnDblClick)
         grid_->OnDblClick(grid_);
-    QLineEdit::mouseDoubleClickEvent(e);
+    // Editing in place, as after F2: the caret at the end of the text.
+    if (isVisible() && text() == before && grid_->InplaceEditor() == this)
+        grid_->SetEditorMode(true);
+    e->accept();
 }
 
 void TInplaceEdit::focusInEvent(QFocusEvent* e)
@@ -692,8 +714,14 @@ void TInplaceEdit::focusOutEvent(QFocusEvent* e)
     LosingFocusToGrid = next == grid_;
     QLineEdit::focusOutEvent(e);
     if (next != grid_ && !grid_->OwnsWidget(next)) {
+        const bool windowLeft = !next || next->window() != window();
         grid_->HideEdit();
         grid_->editorFocusLost(next);
+        // The window lost the keyboard (a picker or a message over it): when it has it back, the
+        // grid takes the keys and opens its current cell for them, wherever the picker moved it;
+        // the hidden editor would pass them on to the next field (the window's tabs).
+        if (windowLeft && grid_->isVisible() && grid_->isEnabled())
+            grid_->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

@@ -83,7 +83,7 @@ public:
     QColor FocusColor;
     QString EditMask;
     int MaxLength = 0;
-    qint64 ClickTime = 0;
+    qint64 ClickTime = 0; // the grid's last press (event time): a press soon after is a double click
     TImeMode ImeMode = imDisable;
     QString ImeName;
     bool LosingFocusToGrid = false;
@@ -113,6 +113,9 @@ private:
     TControlType kind_ = ctDefault;
     bool checkMode_ = false;
     bool loading_ = false;
+    // Editing in place (F2, a double click, typed into): a click places the caret. Until then
+    // the cell is only selected and a click keeps its text selected.
+    bool inPlace_ = false;
     QString focusText_;
     TCurrencyClass currency_;
     QPointer<TPopupListbox> list_;

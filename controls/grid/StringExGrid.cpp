@@ -7,6 +7,7 @@
 #include "controls/grid/GridTools.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <climits>
 #include <QFontMetrics>
 #include <QPainter>
@@ -103,6 +104,7 @@ QString TDrawExGrid::GetEditText(int col, int row) const
 
 void TDrawExGrid::SetEditText(int col, int row, const QString& value)
 {
+    noteEditPending();
     if (OnSetEditText)
         OnSetEditText(this, col, row, value);
 }
@@ -299,18 +301,28 @@ void TStringExGrid::KeepColumnsFitted()
     scheduleContentsFit();
 }
 
-void TStringExGrid::scheduleContentsFit()
+void TStringExGrid::scheduleContentsFit(int writtenCol)
 {
     // The fit of a list's layout was made on its captions before it had rows or its frame's
     // width: once both are there (the load and the show run on), it is made again, on the rows
     // of the first screen (those its painting makes anyway). A grid being typed into (a bill's
-    // lines, the till's) only widens a column whose new text is wider: it never narrows under
-    // the user's hands.
-    if (!fitsContents_ || contentsFitPending_)
+    // lines, the till's) only widens a column whose new text is wider, the written one alone: it
+    // never narrows under the user's hands.
+    if (!fitsContents_)
+        return;
+    if (writtenCol < 0)
+        fitAllCols_ = true;
+    else if (!fitAllCols_ && std::find(fitCols_.begin(), fitCols_.end(), writtenCol) == fitCols_.end())
+        fitCols_.push_back(writtenCol);
+    if (contentsFitPending_)
         return;
     contentsFitPending_ = true;
     QTimer::singleShot(0, this, [this] {
         contentsFitPending_ = false;
+        const bool all = fitAllCols_;
+        std::vector<int> written;
+        written.swap(fitCols_);
+        fitAllCols_ = false;
         if (!fitsContents_)
             return;
         const int rows = qMax(1, VisibleRowCount() + 1);
@@ -318,14 +330,20 @@ void TStringExGrid::scheduleContentsFit()
             AutoFitColWidths(rows);
             return;
         }
-        for (int col = FixedCols(); col < ColCount() && col < GridCols().Count(); ++col) {
-            const int before = GetColWidths(col);
-            if (GridCol(col)->IsSystemID || before <= 0)
-                continue;
+        const auto widen = [this, rows](int col) {
+            const int before = col >= FixedCols() && col < ColCount() && col < GridCols().Count() ? GetColWidths(col) : 0;
+            if (before <= 0 || GridCol(col)->IsSystemID)
+                return;
             FitColumnWidth(col, rows);
             if (GetColWidths(col) < before)
                 SetColWidths(col, before);
-        }
+        };
+        if (all)
+            for (int col = FixedCols(); col < ColCount(); ++col)
+                widen(col);
+        else
+            for (int col : written)
+                widen(col);
         // A grid shown wider than its columns (the till's, full screen) fills its width.
         spreadSpareWidth();
     });
@@ -357,7 +375,7 @@ void TStringExGrid::SetCells(int col, int row, const QString& text)
     store_->SetText(col, row, text);
     InvalidateCell(col, row);
     if (fitsContents_ && !text.isEmpty() && Options().has(goEditing) && !ReadOnly())
-        scheduleContentsFit();
+        scheduleContentsFit(col);
     if (col == Col() && row == Row() && EditUpdate == 0 && InplaceEditor() && InplaceEditor()->isVisible() &&
         EditorMode())
         InplaceEditor()->UpdateContents();

@@ -199,10 +199,13 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void scheduleContentsFit();
+    // A column written (its index), or every column (-1): fitted once the events run on.
+    void scheduleContentsFit(int writtenCol = -1);
     void spreadSpareWidth();
     bool fitsContents_ = false;
     bool contentsFitPending_ = false;
+    bool fitAllCols_ = false;
+    std::vector<int> fitCols_;
     struct SumCache {
         bool valid = false;
         gridnum::DecimalSum sum;

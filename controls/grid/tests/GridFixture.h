@@ -57,6 +57,15 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, centre(col, row));
         QApplication::processEvents();
     }
+    // A click where the user sees the cell: on whatever lies over it there (its open editor).
+    void userClick(int col, int row)
+    {
+        const QPoint at = grid->viewport()->mapTo(win.get(), centre(col, row));
+        QWidget* w = win->childAt(at);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFrom(win.get(), at));
+        QApplication::processEvents();
+    }
     void drag(QPoint from, QPoint to)
     {
         QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, from);

@@ -558,3 +558,64 @@ TEST_F(GridEditing, TabMovesThroughTheCellsOfAnEditedGridAndLeavesAReadOnlyOne)
         EXPECT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(1, 1)) << c.what;
     }
 }
+
+// A filled cell the user arrives at takes what is typed in place of its value, as a spreadsheet's
+// does; F2 or a double click opens it to edit in place, the caret at the end.
+TEST_F(GridEditing, TypingIntoAFilledCellReplacesItUnlessOpenedToEdit)
+{
+    // How the user comes to the cell that holds 30 before typing 28.
+    enum Arrive {
+        ByClick, ByClickFromOutside, ByClickBackFromOutside, ByClickOnCurrent, ByClickWhileEditing,
+        ByClickOnItsEditor, ByArrow, ByTab, ByEnter, ByF2, ByDoubleClick
+    };
+    const struct {
+        Arrive how;
+        TDataTypePro type;
+        const char* cell;
+    } cases[] = {
+        {ByClick, dpPrice, "28"},
+        {ByClick, dpString, "28"},
+        {ByClickFromOutside, dpPrice, "28"},
+        {ByClickBackFromOutside, dpPrice, "28"},
+        {ByClickOnCurrent, dpPrice, "28"},
+        {ByClickWhileEditing, dpPrice, "28"},
+        {ByClickOnItsEditor, dpPrice, "28"},
+        {ByArrow, dpPrice, "28"},
+        {ByTab, dpPrice, "28"},
+        {ByEnter, dpPrice, "28"},
+        {ByF2, dpPrice, "3028"},
+        {ByDoubleClick, dpString, "3028"},
+    };
+    letters(4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.how));
+        gc(2)->SetDataTypePro(c.type);
+        grid->HideEditor();
+        grid->AutoNext = c.how == ByEnter;
+        for (int r = 1; r < 4; ++r)
+            grid->SetCells(2, r, QStringLiteral("30"));
+        grid->FocusCell(1, 2, true);
+        switch (c.how) {
+        case ByClick: userClick(2, 2); break;
+        case ByClickFromOutside: other->setFocus(); userClick(2, 2); break;
+        case ByClickBackFromOutside: userClick(2, 2); type(QStringLiteral("x")); key(Qt::Key_Escape); other->setFocus(); userClick(2, 2); break;
+        case ByClickOnCurrent: userClick(1, 2); userClick(2, 2); userClick(2, 2); break;
+        case ByClickWhileEditing: type(QStringLiteral("x")); userClick(2, 2); break;
+        case ByClickOnItsEditor:
+            userClick(2, 2);
+            userClick(2, 2);
+            ASSERT_TRUE(editorShown());
+            userClick(2, 2);
+            break;
+        case ByArrow: key(Qt::Key_Right); break;
+        case ByTab: key(Qt::Key_Tab); break;
+        case ByEnter: type(QStringLiteral("y")); key(Qt::Key_Return); break;
+        case ByF2: userClick(2, 2); key(Qt::Key_F2); break;
+        case ByDoubleClick: testsupport::DoubleClick(grid->viewport(), centre(2, 2)); QApplication::processEvents(); break;
+        }
+        ASSERT_EQ(grid->Col(), 2);
+        type(QStringLiteral("28"));
+        EXPECT_EQ(grid->Cells(2, 2), QString::fromUtf8(c.cell));
+        key(Qt::Key_Escape);
+    }
+}
