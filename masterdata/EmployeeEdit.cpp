@@ -9,6 +9,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/EditDialogBase.h"
+#include "masterdata/PickerField.h"
 #include "masterdata/MasterCalls.h"
 
 #include <QCheckBox>
@@ -249,13 +250,15 @@ private:
     {
         QLineEdit* e = AddEdit(name, caption, 100);
         QAction* pick = e->addAction(QIcon(), QLineEdit::TrailingPosition);
-        connect(pick, &QAction::triggered, this, [this, e, kind, filter] {
+        const auto choose = [this, e, kind, filter](QChar mode) {
             QString id, nm;
-            if (SelectBasicRecord(QLatin1Char(kind), '0', e->text(), filter, id, nm)) {
+            if (SelectBasicRecord(QLatin1Char(kind), mode, e->text(), filter, id, nm)) {
                 m_ids[e] = id;
                 e->setText(nm);
             }
-        });
+        };
+        connect(pick, &QAction::triggered, this, [choose] { choose(QLatin1Char('0')); });
+        PickTypedOnEnter(e, [choose](const QString&) { choose(kNameTyped); });
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->text().isEmpty())
                 m_ids[e].clear();

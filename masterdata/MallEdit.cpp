@@ -55,6 +55,19 @@ TPickerField::TPickerField(QLineEdit* field, TPick pick, bool trimmed, bool ente
     connect(a, &QAction::triggered, this, [this] { Pick(QString()); });
     field->installEventFilter(this);
     connect(field, &QLineEdit::editingFinished, this, [this] { Leave(); });
+    PickTypedOnEnter(field, [this](const QString& typed) { Pick(typed); });
+}
+
+void PickTypedOnEnter(QLineEdit* box, std::function<void(const QString& typed)> pick)
+{
+    // The box is modified only by typing: a text the program sets (the picked name) is not.
+    QObject::connect(box, &QLineEdit::returnPressed, box, [box, pick] {
+        const QString typed = box->text().trimmed();
+        if (!box->isModified() || typed.isEmpty())
+            return;
+        box->setModified(false);
+        pick(typed);
+    });
 }
 
 void TPickerField::Pick(const QString& typed)
@@ -90,7 +103,8 @@ bool TPickerField::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if (m_enterPicks && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        // A typed text goes to the pick by name (PickTypedOnEnter); Enter on a given one browses.
+        if (m_enterPicks && (key == Qt::Key_Return || key == Qt::Key_Enter) && !Field->isModified())
             Pick(QString());
     }
     return QObject::eventFilter(watched, e);
@@ -100,7 +114,8 @@ TPickerField::TPick BasicPick(QChar kind, const QString& root, quint16 flags, in
 {
     return [=](const QString& typed, QString& id, QString& name) {
         ycb::TBaseArray picks;
-        if (!SelectBasicRecords(kind, '0', typed, root, flags, filter, picks))
+        // A typed name takes its record, else the picker opens on it; without one it browses.
+        if (!SelectBasicRecords(kind, typed.isEmpty() ? QLatin1Char('0') : kNameTyped, typed, root, flags, filter, picks))
             return false;
         id = picks.first().SelfID;
         name = picks.first().LongName;

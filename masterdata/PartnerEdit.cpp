@@ -10,6 +10,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/EditDialogBase.h"
+#include "masterdata/PickerField.h"
 #include "masterdata/MasterCalls.h"
 #include "masterdata/PartnerDocs.h"
 #include "masterdata/SaleScope.h"
@@ -113,7 +114,8 @@ public:
             });
             QAction* pick = e->addAction(QIcon(), QLineEdit::TrailingPosition);
             const QChar kind = QLatin1Char(p.kind);
-            connect(pick, &QAction::triggered, this, [this, e, kind] { pickInto(e, kind, '0'); });
+            connect(pick, &QAction::triggered, this, [this, e, kind] { pickInto(e, kind, QLatin1Char('0')); });
+            PickTypedOnEnter(e, [this, e, kind](const QString&) { pickInto(e, kind, kNameTyped, true); });
         }
         for (const MoneyField& m : kMoney) {
             const bool days = QByteArray(m.column).endsWith("TimeLimit") || QByteArray(m.column) == "ChangeDay";
@@ -379,12 +381,13 @@ private:
         }
     }
 
-    void pickInto(QLineEdit* edit, QChar kind, char mode)
+    // `typed`: the box's text was typed, and is looked for whatever the kind.
+    void pickInto(QLineEdit* edit, QChar kind, QChar mode, bool typed = false)
     {
         QString id, name;
         const int filter = kind == 'K' && cbxUnitType->currentIndex() >= 3 ? 2 : kind == 'K' ? 1 : 0;
-        const bool withText = kind == 'Z' || kind == 'R' || kind == 'K';
-        if (SelectBasicRecord(kind, QLatin1Char(mode), withText ? edit->text() : QString(), filter, id, name)) {
+        const bool withText = typed || kind == 'Z' || kind == 'R' || kind == 'K';
+        if (SelectBasicRecord(kind, mode, withText ? edit->text() : QString(), filter, id, name)) {
             m_ids[edit] = id;
             edit->setText(name);
         }

@@ -29,6 +29,10 @@ private:
     bool m_enterPicks;
 };
 
+// A text typed into a picker box and confirmed by Enter goes to `pick`, which takes the record it
+// names (else opens the picker on it); Enter on a text the box was given (a pick, a load) does not.
+void PickTypedOnEnter(QLineEdit* box, std::function<void(const QString& typed)> pick);
+
 // One record of `kind` from the selection under `root` (a single pick, flag 1, unless told).
 TPickerField::TPick BasicPick(QChar kind, const QString& root = QStringLiteral("00000"), quint16 flags = 1, int filter = 0);
 // A partner class only: a plain partner is refused with "只能选择分类!" and the earlier one kept.

@@ -42,6 +42,9 @@ using TSelectBasicFunc =
     std::function<bool(QChar kind, QChar mode, const QString& text, int filter, QString& selfId, QString& name)>;
 void SetSelectBasicHandler(TSelectBasicFunc handler);
 bool SelectBasicRecord(QChar kind, QChar mode, const QString& text, int filter, QString& selfId, QString& name);
+// The mode of a name typed into a picker box and confirmed: looked for by name, the one record
+// of that name is the choice without the picker opening.
+inline constexpr QChar kNameTyped{u'N'};
 
 // The entries of the dialogs built here, also used by the dispatcher.
 bool EditClientInfo(const QString& selfId, int copyFlag, QChar op, const TRecordSavedEvent& onSaved, int rowNo,

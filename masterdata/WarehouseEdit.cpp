@@ -8,6 +8,7 @@
 #include "core/util/CodeUtils.h"
 #include "core/util/TextUtils.h"
 #include "masterdata/EditDialogBase.h"
+#include "masterdata/PickerField.h"
 #include "masterdata/MasterCalls.h"
 
 #include <QCheckBox>
@@ -40,13 +41,15 @@ public:
         EditMemo->setObjectName(QStringLiteral("EditMemo"));
         AddField(QStringLiteral("备注"), EditMemo, 2);
         QAction* pick = edtBranchName->addAction(QIcon(), QLineEdit::TrailingPosition);
-        connect(pick, &QAction::triggered, this, [this] {
+        const auto choose = [this](QChar mode) {
             QString id, name;
-            if (SelectBasicRecord('D', '0', edtBranchName->text(), 0, id, name)) {
+            if (SelectBasicRecord('D', mode, edtBranchName->text(), 0, id, name)) {
                 m_branchId = id;
                 edtBranchName->setText(name);
             }
-        });
+        };
+        connect(pick, &QAction::triggered, this, [choose] { choose(QLatin1Char('0')); });
+        PickTypedOnEnter(edtBranchName, [choose](const QString&) { choose(kNameTyped); });
         connect(edtBranchName, &QLineEdit::editingFinished, this, [this] {
             if (edtBranchName->text().isEmpty())
                 m_branchId.clear();

@@ -854,7 +854,8 @@ void TfrmSelectBasic::loadAccounts()
     if (Kind == QLatin1Char('A'))
         TableName = QStringLiteral("AAAACEW('") + selectUserId(Kind, SelectFlags) + QStringLiteral("')");
     const QString cashBank = QStringLiteral("0000100004");
-    if (ListClassID != cashBank) {
+    m_flatCashBank = ListClassID == cashBank;
+    if (!m_flatCashBank) {
         ListedFromRoot = RootClassID == kRoot;
         Level = 0;
         ClassPath = {};
@@ -1101,8 +1102,14 @@ void TfrmSelectBasic::GoUpLevel()
     const QString up = Level == 1 ? RootClassID : ClassPath[size_t(Level - 1)];
     ClassPath[size_t(Level)].clear();
     --Level;
-    listClass(up.isEmpty() ? kRoot : up);
-    FillSelectGrid();
+    if (Level == 0 && m_flatCashBank) {
+        // Back to the flat list the class was opened from, not to the class's own children.
+        ListClassID = ClassPath[0];
+        loadAccounts();
+    } else {
+        listClass(up.isEmpty() ? kRoot : up);
+        FillSelectGrid();
+    }
     if (LevelTopRow[size_t(Level)] > 0)
         MainGrid->SetTopRow(LevelTopRow[size_t(Level)]);
     if (LevelRow[size_t(Level)] > 0)
@@ -1606,6 +1613,34 @@ bool TfrmSelectBasic::TakeExactMatch(const QString& table, const QString& text, 
     return true;
 }
 
+// A name typed in full names the one listed record of that name: it is the choice, as a typed
+// code is, and no window opens. Several of that name, or a class, go through the window.
+bool TfrmSelectBasic::TakeTheOneNamed(const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || !BasicDataSet->Active() || !BasicDataSet->FindField(QStringLiteral("LongName")))
+        return false;
+    const bool classes = BasicDataSet->FindField(QStringLiteral("NodeSum")) != nullptr;
+    int found = 0;
+    TBaseRecord rec;
+    for (BasicDataSet->First(); !BasicDataSet->Eof() && found < 2; BasicDataSet->Next()) {
+        if (str(*BasicDataSet, "LongName").trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (classes && num(*BasicDataSet, "NodeSum") != 0)
+            return false;
+        if (Kind == QLatin1Char('P') && (num(*BasicDataSet, "IsComboWare") == 1 ||
+                                         (num(*BasicDataSet, "IsServiceWare") == 1 && !IsDirectServiceBillType(BillType))))
+            return false;
+        if (++found == 1)
+            fillRecord(*BasicDataSet, Kind, BillType, rec);
+    }
+    if (found != 1)
+        return false;
+    Picked = {rec};
+    Chosen = true;
+    return true;
+}
+
 // The partner of a typed mobile number: filed under PhoneCreateClientID, the number serving as
 // its name, code, telephone and mobile number.
 bool TfrmSelectBasic::createPartnerFromMobile(const QString& mobile)
@@ -1644,6 +1679,8 @@ bool TfrmSelectBasic::RunSelectDialog()
         return true;
     SetupColumns();
     LoadFirstList();
+    if (TakeNamed && TakeTheOneNamed(SearchText))
+        return true;
     LoadTree();
     UpdateClassButton(1);
     FormShow();
@@ -1716,6 +1753,8 @@ namespace {
 
 QChar resolveSearchMode(QChar mode)
 {
+    if (mode == kNameTyped)
+        return QLatin1Char('2');
     if (mode == QLatin1Char(' '))
         return SysOption(5) ? (SysOption(20) ? QLatin1Char('8') : QLatin1Char('1')) : QLatin1Char('2');
     if (mode == QLatin1Char('8') || (mode >= QLatin1Char('0') && mode <= QLatin1Char('6')))
@@ -1736,6 +1775,7 @@ bool SelectBasic(QChar kind, QChar searchMode, const QString& searchText, const 
     dlg.LinkExtra = linkExtra;
     dlg.LinkExtra2 = linkExtra2;
     dlg.CompanyID = companyId.isEmpty() ? GetCompanyID() : companyId;
+    dlg.TakeNamed = searchMode == kNameTyped;
     dlg.Inidata(kind, resolveSearchMode(searchMode), searchText, rootClassId, stockId, selectFlags | 0x0005);
     const bool chosen = dlg.RunSelectDialog();
     if (chosen) {

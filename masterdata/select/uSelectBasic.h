@@ -30,6 +30,7 @@ public:
     // The exact-match shortcut, else the columns, the first listing and the modal window.
     bool RunSelectDialog();
     bool TakeExactMatch(const QString& table, const QString& text, ycb::TBaseArray& picks, QChar mode);
+    bool TakeTheOneNamed(const QString& text);
     void SetupColumns();
     void LoadFirstList();
     void FillSelectGrid();
@@ -109,6 +110,8 @@ public:
     bool ListedFromRoot = false;
     ycb::TBaseArray Picked;
     bool Chosen = false;
+    // The search text is a name typed into a picker box: naming one record, it is the choice.
+    bool TakeNamed = false;
     QString StockID;
     int FilterMode = 0;
     QString LinkID, LinkExtra, LinkExtra2;
@@ -176,6 +179,7 @@ private:
     void copyRecord(int recNo, ycb::TBaseRecord& rec);
     bool createPartnerFromMobile(const QString& mobile);
     QString m_caption;
+    bool m_flatCashBank = false; // the cash-and-bank accounts listed flat at the top level
     bool m_treeReady = false; // the tree's own changes list nothing
     bool m_colourRetry = true; // a colour listing of a goods without colours offers every colour
 };

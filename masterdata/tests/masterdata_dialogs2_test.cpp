@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -109,8 +110,9 @@ protected:
             titles << d.windowTitle();
             RunNextScript(scripts, d);
         });
-        SetSelectBasicHandler([this](QChar kind, QChar, const QString& text, int, QString& id, QString& name) {
+        SetSelectBasicHandler([this](QChar kind, QChar mode, const QString& text, int, QString& id, QString& name) {
             picks << QString(kind) + QLatin1Char(':') + text;
+            modes += mode;
             if (pickId.isEmpty())
                 return false;
             id = pickId;
@@ -163,6 +165,7 @@ protected:
     std::unique_ptr<ScopedModalHook> dialogs;
     DialogScriptQueue scripts;
     QStringList titles, picks;
+    QString modes; // the search mode of each pick
     QString pickId, pickName;
     QChar mode = AppInfo().DeployMode;
 };
@@ -1120,6 +1123,34 @@ TEST_F(MasterDataII, APharmacyPartnerKeepsItsBusinessScope)
     EditBasicInfoRecord(nullptr, QStringLiteral("00001"), 0, 'B', 'R', {}, 0, newId);
     AppInfo().IndustryCode = edition;
     EXPECT_EQ(shown, QStringLiteral("中成药"));
+}
+
+// A warehouse typed by name into a partner's 对应仓库 and confirmed by Enter is looked for by name
+// and kept with the partner; Enter on the name the pick put there looks for nothing again.
+TEST_F(MasterDataII, AWarehouseTypedIntoAPartnersBoxAndConfirmedIsKept)
+{
+    exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'K1', '总部仓库')"));
+    pickId = QStringLiteral("00001");
+    pickName = QStringLiteral("总部仓库");
+    expect([&](QDialog& d) {
+        type(d, "CodeNameEdit", QStringLiteral("B9"));
+        type(d, "LongNameEdit", QStringLiteral("乙商行"));
+        auto* box = child<QLineEdit>(d, "StockEdit");
+        ASSERT_TRUE(box);
+        box->setFocus();
+        for (QChar ch : QStringLiteral("总部仓库")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
+        ok(d);
+    });
+    QString newId;
+    ASSERT_TRUE(EditBasicInfoRecord(nullptr, QStringLiteral("00000"), 0, 'B', 'A', {}, 0, newId));
+    EXPECT_EQ(picks, QStringList{QStringLiteral("K:总部仓库")});
+    EXPECT_EQ(modes, QString(kNameTyped));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StockID FROM AAAAABY WHERE CodeName = 'B9'")).toString(), QStringLiteral("00001"));
 }
 
 } // namespace

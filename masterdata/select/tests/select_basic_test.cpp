@@ -331,6 +331,12 @@ TEST_F(SelectBasicTest, TypedTextNamingOneRecordReturnsWithoutAWindow)
         {'P', '1', "01", 0, false},            // a class is no record
         {'B', '1', "C001", 0, true},
         {'B', '8', "13800000001", 0, true},    // a partner's mobile number
+        // A name typed into a picker box: the whole name of one record is that record.
+        {'B', 'N', "华新汽修", 0, true},
+        {'P', 'N', " 机油滤清器 ", 0, true},    // blanks around it
+        {'P', 'N', "机油", 0, false},          // part of names
+        {'P', 'N', "油品", 0, false},          // the name of a class
+        {'P', '2', "机油滤清器", 0, false},     // a name searched for in a bill opens the list on it
     };
     for (const Case& c : cases) {
         shown = 0;

@@ -143,6 +143,35 @@ TEST_F(SelectKindsTest, PaymentAccountPickOffersTheAccountsOfTheBillsFilter)
     }
 }
 
+// A class opened from the cash-and-bank list is left again the way it was entered: Esc or a
+// right click on its rows brings the list back, and Esc there closes the picker.
+TEST_F(SelectKindsTest, AClassOpenedFromTheCashAndBankListClimbsBackByEscOrRightClick)
+{
+    const QStringList cashAndBank{"现金", "银行存款", "支付宝", "微信支付", "条码支付", "聚合支付", "轻卡支付"};
+    for (bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "right click" : "Esc");
+        QStringList inside, back;
+        bool closed = false;
+        scripts.push_back([&](TfrmSelectBasic& d) {
+            enterOn(d, QStringLiteral("银行存款"));
+            inside = listed(d);
+            if (byMouse)
+                QTest::mouseClick(d.MainGrid->viewport(), Qt::RightButton, {}, d.MainGrid->CellRect(3, 1).center());
+            else
+                QTest::keyClick(d.MainGrid, Qt::Key_Escape);
+            back = listed(d);
+            QTest::keyClick(d.MainGrid, Qt::Key_Escape);
+            closed = !d.isVisible() && d.result() == QDialog::Rejected;
+        });
+        TBaseArray picks;
+        EXPECT_FALSE(SelectBasic('A', '0', QString(), QStringLiteral("0000100004"), QString(), 171, 0x0005, picks,
+                                 GetBillSelectFilter('A', 171, 1)));
+        EXPECT_NE(inside, cashAndBank) << "Enter opens the class";
+        EXPECT_EQ(back, cashAndBank);
+        EXPECT_TRUE(closed);
+    }
+}
+
 TEST_F(SelectKindsTest, AccountPickFromTheTopBrowsesTheAccountClasses)
 {
     QStringList top, assets;
