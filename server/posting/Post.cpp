@@ -343,11 +343,15 @@ bool loadMaster(sqlite3* h, qint64 billId, Master* m)
 
 Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, bool rightToWritePrice)
 {
-    // Whichever path staged the bill, no number goes into the books that its lines' check refuses.
+    // Whichever path staged the bill, no number goes into the books that its lines' check refuses;
+    // the lines checked as they were staged are not checked twice.
     {
-        std::vector<Line> lines = stage.lines;
+        std::vector<Line> unchecked;
+        for (const Line& l : stage.lines)
+            if (!l.numbersChecked)
+                unchecked.push_back(l);
         const bool cardBill = stage.cardRight > 0 && (stage.billType == 171 || stage.billType == 172);
-        if (!numbers::checkBill(stage.billType, cardBill, lines, Decimals::read(db.handle())).isEmpty())
+        if (!unchecked.empty() && !numbers::checkBill(stage.billType, cardBill, unchecked, Decimals::read(db.handle())).isEmpty())
             return Outcome::fail(-1);
     }
     if (isStockAdjustType(stage.billType))

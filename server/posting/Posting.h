@@ -27,6 +27,9 @@ int lineColumnIndex(const QString& column); // -1 when not a line column
 struct Line {
     qint64 detailId = 0;
     QVariantList values;
+    // Its numbers passed the line check (and its rounding) when it was staged: the post does not
+    // check them again.
+    bool numbersChecked = false;
     QVariant get(const QString& column) const;
     double num(const QString& column) const { return get(column).toDouble(); }
     QString text(const QString& column) const { return get(column).toString(); }

@@ -258,6 +258,7 @@ void saveBillLine(Call& c)
             lineNo = store::scalar(db.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {billId}).toInt() + 1;
         }
         const QString refused = numbers::checkBillLine(billType, cardBill, lineNo, line.values, Decimals::read(db.handle()));
+        line.numbersChecked = refused.isEmpty();
         if (!refused.isEmpty()) {
             stages::with(db.path(), billId, [](Stage& s) {
                 s.failed = true;
