@@ -6,13 +6,17 @@
 #include "controls/grid/StringExGrid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +205,81 @@ void BM_QTableWidgetLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QTableWidgetLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The resident memory the process gains by one grid of 100,000 rows of 20 plain text and number
+// cells written cell by cell (as a list pulls all its rows), per row. Run alone
+// (--benchmark_filter=BM_GridMemory) so that no other case's grid or table is in the figure.
+long residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Fills a new grid of kRows x kCols by `fill` and reports what the process's resident memory grew by.
+void measureGridMemory(benchmark::State& state, const std::function<void(TStringExGrid&)>& fill)
+{
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = residentBytes();
+        auto g = std::make_unique<TStringExGrid>();
+        g->SetColCount(kCols);
+        g->SetRowCount(kRows + 1);
+        fill(*g);
+        const long after = residentBytes();
+        benchmark::DoNotOptimize(g->RowCount());
+        state.counters["rows"] = kRows;
+        state.counters["bytes_per_row"] = double(after - before) / kRows;
+        state.counters["store_bytes_per_row"] = double(g->Store().MemoryBytes()) / kRows;
+    }
+}
+
+// A plain text or number cell's text by its column and row.
+QString plainCell(int col, int row)
+{
+    static const QString names[] = {QStringLiteral("六角螺栓"), QStringLiteral("机油滤清器"), QStringLiteral("刹车片"),
+                                    QStringLiteral("雨刮器")};
+    return col % 3 == 0 ? names[(row + col) % 4]
+         : col % 3 == 1 ? QString::number(row * 7 + col)
+                        : QString::number((row % 1000) * 1.25, 'f', 2);
+}
+
+void BM_GridMemory(benchmark::State& state)
+{
+    measureGridMemory(state, [](TStringExGrid& g) {
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                g.SetCells(c, r, plainCell(c, r));
+    });
+}
+BENCHMARK(BM_GridMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same cells made on demand from a cell source (as a report fills its rows), every one read
+// (as scrolling to the end paints them): the made texts kept per row.
+class PlainCells : public TGridCellSource {
+public:
+    QString CellText(int sourceCol, int record) const override { return plainCell(sourceCol, record); }
+};
+
+void BM_GridMemorySourced(benchmark::State& state)
+{
+    measureGridMemory(state, [](TStringExGrid& g) {
+        g.SetCellSource(std::make_shared<PlainCells>());
+        for (int c = 0; c < kCols; ++c)
+            g.SetColumnSource(c, c);
+        std::vector<int> records(kRows);
+        std::iota(records.begin(), records.end(), 1);
+        g.SetRowRecords(1, records);
+        qsizetype chars = 0;
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                chars += g.CellView(c, r).size();
+        benchmark::DoNotOptimize(chars);
+    });
+}
+BENCHMARK(BM_GridMemorySourced)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
