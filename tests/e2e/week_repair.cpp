@@ -33,6 +33,7 @@
 #include "repair/tests/RepairMenuSteps.h"
 #include "repair/workshop/BillManage_QX.h"
 #include "repair/workshop/Bill_QP_StockChange.h"
+#include "tests/support/MouseGestures.h"
 
 #include <QContextMenuEvent>
 #include <QDate>
@@ -88,9 +89,19 @@ void carSeries(NewcomerDriver& d)
 void vehicle(NewcomerDriver& d, const QString& plate)
 {
     ASSERT_NO_FATAL_FAILURE(repairtest::addVehicle(d, plate, QStringLiteral("张先生"), [&d](TfrmBasicInfoCar_QX& f) {
-        // Its series from the drop-down, which the order's hours follow.
-        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 16, QStringLiteral("大")));
-        d.key(Qt::Key_Return);
+        // Its series from the drop-down, which the order's hours follow: a double click on the
+        // cell opens it, a double click on a row takes that row.
+        ASSERT_NO_FATAL_FAILURE(typeCell(d, *f.BasicGrid1, 1, 16, QString()));
+        auto* combo = qobject_cast<TExComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(combo) << "the cell's drop-down box takes the keys";
+        testsupport::DoubleClick(combo, combo->rect().center());
+        ASSERT_TRUE(combo->Dropped());
+        TStringExGrid* rows = combo->GetDropGrid();
+        const int name = rows->GetColByColName(combo->ColText);
+        ASSERT_GE(name, 0);
+        ASSERT_EQ(rows->Cells(name, 1), QStringLiteral("大众"));
+        testsupport::DoubleClick(rows->viewport(), rows->CellRect(name, 1).center());
+        EXPECT_FALSE(combo->Dropped());
         EXPECT_EQ(TfrmBasicInfoCar_QX::Cell(f.BasicGrid1, 16), QStringLiteral("大众"));
     }));
 }

@@ -20,6 +20,7 @@
 #include "bills/stock/uBill_StockChange.h"
 #include "core/lookup/BillTypes.h"
 #include "forms/BillMessageBox.h"
+#include "repair/tests/RepairPick.h"
 #include "shell/uCheckLoginUser.h"
 
 #include <QMenu>
@@ -616,6 +617,121 @@ void WeekMonthClose(NewcomerDriver& d)
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("2")});
 }
 
+// 修改 on the row of `name` in the list of `item`; `script` works in its dialog.
+void editListRow(NewcomerDriver& d, const char* item, const QString& name, Script script)
+{
+    ASSERT_NO_FATAL_FAILURE(d.menu(item));
+    TfrmBasicInfo* list = d.lastWindow<TfrmBasicInfo>();
+    ASSERT_TRUE(list);
+    const int row = rowWith(*list, name);
+    ASSERT_GT(row, 0) << name.toStdString();
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*list->MainGrid, 2, row));
+    d.scripts.push_back(std::move(script));
+    d.clickTool(*list, list->tbEdit);
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    list->parentWidget()->close();
+}
+
+// The goods' 零售价 typed, and typed over: the cell clicked until its editor shows the price, a
+// click on that, and the digits typed replace the price as in a spreadsheet.
+void typeOverARetailPrice(NewcomerDriver& d)
+{
+    // The boxed goods of sellInBoxes, which no later stage sells.
+    const QString goods = QStringLiteral("火花塞");
+    const auto retail = [&d] {
+        return number(d, QStringLiteral("SELECT PriceRetail FROM AAAAAFT WHERE CodeName = 'P03'"));
+    };
+    for (const QString& price : {QStringLiteral("30"), QStringLiteral("28")}) {
+        ASSERT_NO_FATAL_FAILURE(editListRow(d, "menu_qx_0100", goods, [&d, price](QDialog& dialog) {
+            auto* g = dialog.findChild<TStringExGrid*>(QStringLiteral("WarePriceGrid"));
+            ASSERT_TRUE(g);
+            const int col = g->GetColByColIndex(4);
+            for (int i = 0; i < 3; ++i) {
+                // Where the user sees the cell: on its editor once it shows.
+                const QPoint at = g->viewport()->mapTo(&dialog, g->CellRect(col, 1).center());
+                QWidget* w = dialog.childAt(at);
+                ASSERT_TRUE(w);
+                QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(&dialog, at));
+                QApplication::processEvents();
+            }
+            typeKeys(dialog.focusWidget(), price);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(g->GetGridCell(4, 1).toDouble(), price.toDouble());
+            click(child<QPushButton>(dialog, "Ok_Button"));
+        }));
+        EXPECT_DOUBLE_EQ(retail(), price.toDouble());
+    }
+}
+
+// A partner's 对应仓库 typed by name and confirmed by Enter: the partner keeps that warehouse.
+void typeAPartnersWarehouse(NewcomerDriver& d)
+{
+    const QString warehouse = QStringLiteral("主仓库");
+    ASSERT_NO_FATAL_FAILURE(editListRow(d, "menu_bz_470", QStringLiteral("张先生"), [&](QDialog& dialog) {
+        auto* box = child<QLineEdit>(dialog, "StockEdit");
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->setFocus();
+        QApplication::processEvents();
+        typeKeys(box, warehouse);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), warehouse);
+        click(child<QPushButton>(dialog, "Ok_Button"));
+    }));
+    EXPECT_EQ(readSet(d, QStringLiteral("SELECT K.LongName FROM AAAAABY B JOIN AAAAAEO K ON K.SelfID = B.StockID "
+                                        "WHERE B.CodeName = 'C01'")),
+              QStringList{warehouse});
+}
+
+// 收款单 from 张先生: the account picked in its picker from the empty 账户编号 cell, the amount
+// typed straight after the picker closed, 审核. The partner owes that much less.
+void receiptAfterAPick(NewcomerDriver& d)
+{
+    const auto owed = [&d] {
+        return readSet(d, QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE CodeName = 'C01'")).value(0).toDouble();
+    };
+    const double before = owed(), paid = 50;
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_305"));
+    auto* f = d.lastWindow<TfrmBillMoneyExes>();
+    ASSERT_TRUE(f && f->BillType == 171);
+    d.main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+    // The partner's open bills may be asked for a period: the one offered is taken.
+    d.scripts.push_back([](QDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text().contains(QStringLiteral("确定"))) {
+                click(b);
+                return;
+            }
+        dialog.reject();
+    });
+    ASSERT_NO_FATAL_FAILURE(d.pickByCode(f->Client_Edit, QStringLiteral("C01")));
+    d.scripts.clear();
+    TStringExGrid* g = f->MainGrid;
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    ASSERT_NO_FATAL_FAILURE(d.clickCell(*g, g->GetColByColIndex(mncol::Code), 1));
+    d.scripts.push_back(repairtest::pickRow(QStringLiteral("现金")));
+    d.key(Qt::Key_Return);
+    ASSERT_TRUE(d.scripts.empty()) << "Enter on the empty cell opens the account picker";
+    EXPECT_EQ(f->Cell(mncol::Name, 1), QStringLiteral("现金"));
+    // The desktop gives the window back its activation once the picker is gone.
+    ASSERT_NO_FATAL_FAILURE(activate(*d.main));
+    d.keys(QString::number(paid));
+    EXPECT_DOUBLE_EQ(f->Cell(mncol::Amount, 1).toDouble(), paid) << "the keys after the picker go into the amount";
+    const int said = int(d.messages.size());
+    QWidget* post = nullptr;
+    for (QObject* o : f->tbSave->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != f && !qobject_cast<QMenu*>(w))
+            post = w;
+    ASSERT_NO_FATAL_FAILURE(click(post));
+    EXPECT_EQ(d.messages.mid(said), QStringList()) << d.messages.mid(said).join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(owed(), before - paid);
+    f->parentWidget()->close();
+}
+
+
 void WeekTrading(NewcomerDriver& d)
 {
     const double ordered = 5, price = 6.5;
@@ -643,6 +759,9 @@ void WeekTrading(NewcomerDriver& d)
     ASSERT_NO_FATAL_FAILURE(sellInBoxes(d));
     ASSERT_NO_FATAL_FAILURE(sellAtTheTrackedPrice(d));
     ASSERT_NO_FATAL_FAILURE(switchOperatorRefused(d));
+    ASSERT_NO_FATAL_FAILURE(typeOverARetailPrice(d));
+    ASSERT_NO_FATAL_FAILURE(typeAPartnersWarehouse(d));
+    ASSERT_NO_FATAL_FAILURE(receiptAfterAPick(d));
 }
 
 } // namespace newcomer
