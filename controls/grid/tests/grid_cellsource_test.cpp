@@ -357,3 +357,29 @@ TEST(GridCellSource, FreshRowsWaitAsRowsWrittenBeforeTheirRecords)
     EXPECT_EQ(fresh.store.Text(1, 3), QString()) << "a cleared cell is not made again";
     EXPECT_EQ(fresh.store.Text(2, 20), cellOf(1, 320));
 }
+
+// Made texts are packed together: long ones, one longer than the packing's unit among them,
+// read back whole, and a view taken first stays valid after all the others are made.
+TEST(GridCellSource, LongMadeTextsReadWholeAndEarlierViewsStayValid)
+{
+    struct Lengths : TGridCellSource {
+        QString CellText(int, int record) const override
+        {
+            static const int lengths[] = {3000, 2000, 5000, 10, 4096, 1};
+            return QString(lengths[record % 6], QChar(u'甲' + record));
+        }
+    };
+    TStringExGrid g;
+    g.SetColCount(1);
+    g.SetRowCount(13);
+    g.SetCellSource(std::make_shared<Lengths>());
+    g.SetColumnSource(0, 0);
+    for (int r = 1; r <= 12; ++r)
+        g.SetRowRecord(r, r);
+    const QStringView first = g.CellView(0, 1);
+    const QString firstText = first.toString();
+    Lengths expected;
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(g.Cells(0, r), expected.CellText(0, r)) << r;
+    EXPECT_EQ(first.toString(), firstText);
+}
