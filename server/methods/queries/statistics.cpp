@@ -605,7 +605,10 @@ StatSumMap statSideSums(sqlite3* h, const TradeAsk& a, bool sales, const QList<i
     const bool retail = sales && key == QLatin1String("L.WareID");
     const QString r = QLatin1String(kStatRetail), nr = QLatin1String(kStatNoRetailQty);
     const auto col = [](bool on, const QString& expr) { return on ? QStringLiteral("SUM(%1)").arg(expr) : QStringLiteral("0"); };
-    const QStringList cols{QStringLiteral("SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)))"), QStringLiteral("SUM(L.ReferQuantity)"), QStringLiteral("SUM(L.SumTo)"),
+    // A sale counts what the buyer was charged: the line's amount after its discount (a card's
+    // at the till, a typed one on the bill), as the profit reports count it.
+    const QString amount = sales ? QStringLiteral("SUM(IFNULL(L.DiscountSumTo, L.SumTo))") : QStringLiteral("SUM(L.SumTo)");
+    const QStringList cols{QStringLiteral("SUM((L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)))"), QStringLiteral("SUM(L.ReferQuantity)"), amount,
                            QStringLiteral("SUM(L.TaxAtion)"), QStringLiteral("SUM(L.TaxSumTo)"), col(retail, r),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN %1 ELSE 0 END").arg(md::lineBaseQty())),
                            col(retail, QStringLiteral("CASE WHEN L.SumTo = 0 THEN L.Quantity * L.Price ELSE 0 END")),

@@ -63,11 +63,13 @@ protected:
         run(QStringLiteral("UPDATE AAAAAFQ SET STATS = ? WHERE \"Order\" = 83"), {on ? 1 : 0});
     }
 
-    // A till bill of `qty` × 10 (on each of `lines` goods lines) to `buyer` paid in cash,
-    // completed as the till's save mode 0 does; the completion's result to `completion`, else it
-    // must succeed.
-    qint64 tillBill(int type, double qty, int lines = 1, const QString& buyer = kSettleBuyer, qint64* completion = nullptr)
+    // A till bill of `qty` × 10 (on each of `lines` goods lines) to `buyer` at the `discount`
+    // rate (a card's), paid in cash, completed as the till's save mode 0 does; the completion's
+    // result to `completion`, else it must succeed.
+    qint64 tillBill(int type, double qty, int lines = 1, const QString& buyer = kSettleBuyer, qint64* completion = nullptr,
+                    double discount = 1.0)
     {
+        const double paid = qty * 10 * discount * lines;
         QVariantList m(60, 0);
         m[0] = kSettleClerk;
         m[1] = QStringLiteral("00001");
@@ -84,7 +86,7 @@ protected:
         m[19] = 3;
         m[20] = QStringLiteral("F");
         m[23] = today;
-        m[35] = qty * 10 * lines;
+        m[35] = paid;
         m[59] = QVariant();
         const qint64 id = code(call(*ch, 1006, m));
         EXPECT_GT(id, 0);
@@ -99,13 +101,14 @@ protected:
             a[6] = kSettleStock;
             a[8] = ware;
             a[11] = quantity;
-            a[14] = 1.0;
+            a[14] = quantity > 0 ? discount : 1.0;
+            a[15] = quantity > 0 ? amount / quantity * discount : 0.0;
             a[20] = quantity > 0 ? amount / quantity : 0.0;
             a[21] = amount;
             a[29] = today;
             a[30] = orientation;
             a[31] = 1;
-            a[34] = amount;
+            a[34] = quantity > 0 ? amount * discount : amount;
             a[35] = QString();
             a[36] = 3;
             a[37] = type;
@@ -116,7 +119,7 @@ protected:
         };
         for (int i = 0; i < lines; ++i)
             EXPECT_EQ(code(call(*ch, 1007, line(kSettleWare, qty, qty * 10, 1001, QStringLiteral("0000100001")))), 0);
-        EXPECT_EQ(code(call(*ch, 1007, line(QString(), 0, qty * 10 * lines, 1010, kSettleCash))), 0);
+        EXPECT_EQ(code(call(*ch, 1007, line(QString(), 0, paid, 1010, kSettleCash))), 0);
         const qint64 completed = code(call(*ch, 3052, {kSettleClerk, QStringLiteral("00001"), type, id, QVariant()}));
         if (completion)
             *completion = completed;
@@ -254,6 +257,37 @@ TEST_F(RetailSettle, StatisticsSumSalesAndReturnsAndTheShortageBeforeSettlement)
     ASSERT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
     EXPECT_EQ(stat("Y", QString(), sums), QStringList()) << "nothing is left to settle";
     EXPECT_EQ(stat("P", QString(), sums), QStringList{QStringLiteral("5|50|1|10|40")}) << "settled bills still count as retail sales";
+}
+
+// A card sale at the till settled into a sales bill: the goods sales statistics count what the
+// buyer paid after the card's discount, as the profit does, not the line's list amount.
+TEST_F(RetailSettle, SalesStatisticsCountASettledCardSaleAtWhatTheBuyerPaid)
+{
+    negativeStock(true);
+    const double listed = 4.5 * 10, discount = 0.9;
+    tillBill(117, 4.5, 1, kSettleBuyer, nullptr, discount);
+    ASSERT_EQ(code(settleAs(*admin, QStringLiteral("00000"), 0, 0)), 0);
+    const auto trade = [&](const char* kind) {
+        QVariantList a{QStringLiteral("00000"), QStringLiteral("00001"), 1, QString::fromLatin1(kind), 115, 116, 0, 0, 0, 0, 0, 0, 0};
+        a << QString() << QStringLiteral("00000") << QString() << QString() << QString() << QString() << QString() << QStringLiteral("00000")
+          << QString() << today << today << -1 << 1 << 0;
+        const Rows r = withRows(*admin, call(*admin, 1109, a), QStringLiteral("QueryProvider"));
+        EXPECT_TRUE(r.error.isEmpty()) << kind << " " << r.error.toStdString();
+        EXPECT_EQ(r.rows.size(), 1) << kind;
+        return r.rows.value(0);
+    };
+    const struct {
+        const char* kind;
+        const char* amount;
+        const char* price;
+    } cases[] = {{"S", "SumTo", "Price"}, {"O", "SumTo", "Price"}, {"ALL", "SaleSumTo", "SalePrice"}};
+    for (const auto& c : cases) {
+        const QVariantMap row = trade(c.kind);
+        EXPECT_DOUBLE_EQ(row.value(QString::fromLatin1(c.amount)).toDouble(), listed * discount) << c.kind;
+        EXPECT_DOUBLE_EQ(row.value(QString::fromLatin1(c.price)).toDouble(), 10 * discount) << c.kind;
+    }
+    const QVariantMap all = trade("ALL");
+    EXPECT_DOUBLE_EQ(all.value(QStringLiteral("SaleProfit")).toDouble(), listed * discount - all.value(QStringLiteral("SaleCostSumTo")).toDouble());
 }
 
 // How the options merge and keep the retail bills.

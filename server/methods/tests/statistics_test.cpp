@@ -357,9 +357,9 @@ TEST_F(StatMethods, GoodsSumsEqualTheQueryThatJoinedTheBillToEachLine)
     for (const auto& l : lines) {
         const Bill& b = bills[std::min<size_t>(size_t(l.bill), std::size(bills) - 1)];
         const char* table = b.type == 115 || b.type == 120 ? "AAAAABB" : "AAAAAAP";
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (BillID, BillType, WareID, StockID, Quantity, SumTo, TaxSumTo, Orientation) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(table)),
-                         {ids[l.bill], b.type, l.ware, md.warehouse, l.qty, l.sum, l.sum * 1.1, l.orientation}));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (BillID, BillType, WareID, StockID, Quantity, SumTo, DiscountSumTo, TaxSumTo, Orientation) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(table)),
+                         {ids[l.bill], b.type, l.ware, md.warehouse, l.qty, l.sum, l.sum, l.sum * 1.1, l.orientation}));
     }
     // The grouped query with the bill joined to each line, per goods: quantity and amount.
     const auto joined = [this](const char* table, const QString& types, const QString& orientation, double sign, const char* key = "L.WareID") {
