@@ -3,6 +3,7 @@
 // of 100,000 item lines the repair benchmarks add. The reports confirm their conditions as they come; the assays show
 // their first analysis over the ten days they propose.
 #include "bench/ReportsFixture.h"
+#include "controls/edit/ExComboBox.h"
 #include "repair/queries/uBaseSimpleQueryRepairAssay_QX.h"
 #include "repair/queries/uQueryAllotQuantityStat_QX.h"
 #include "repair/queries/uQueryInsureOrClaimCompensation_QX.h"
