@@ -72,6 +72,21 @@ protected:
         return f;
     }
 
+    // A payment of 25 in cash to the supplier on the screen; when `stored`, saved as a draft and
+    // that draft opened.
+    TfrmBillMoneyExes* paymentOnScreen(bool stored)
+    {
+        TfrmBillMoneyExes* f = openMoney(172);
+        if (!f)
+            return nullptr;
+        pick(f->Client_Edit, QStringLiteral("S01"));
+        accountRow(*f, 1, kCash, QStringLiteral("25"));
+        if (!stored)
+            return f;
+        f->tbDraft->trigger();
+        return openMoney(172, scalar(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt());
+    }
+
     // The account code typed into the code cell and Enter, then the amount.
     static void accountRow(TfrmBillMoneyExes& f, int row, const QString& code, const QString& amount)
     {

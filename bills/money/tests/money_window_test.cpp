@@ -417,17 +417,10 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
         const auto before = posttest::everyTable(*db);
-        TfrmBillMoneyExes* f = openMoney(172);
-        ASSERT_TRUE(f);
-        pick(f->Client_Edit, QStringLiteral("S01"));
-        accountRow(*f, 1, kCash, QStringLiteral("25"));
         ScopedMessageAnswers answers;
-        if (stored) {
-            f->tbDraft->trigger();
-            ASSERT_EQ(answers.texts(), QStringList{QStringLiteral("草稿保存成功！")});
-            f = openMoney(172, one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt());
-            ASSERT_TRUE(f);
-        }
+        TfrmBillMoneyExes* f = paymentOnScreen(stored);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(answers.texts(), stored ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList());
         f->Preferential_Edit->setText(QStringLiteral("1.5"));
         removeDiscountAccount(1);
         f->tbDraft->trigger();
@@ -447,6 +440,26 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt();
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 2);
         EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toDouble(), 26.5);
+    }
+}
+
+// A draft whose header the server refuses (eleven rows within the window's bound whose total is
+// beyond the books') stores nothing and says why; a stored draft saved so keeps what it had.
+TEST_F(MoneyWindow, DraftWhoseHeaderTheServerRefusesKeepsWhatWasStored)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
+        ScopedMessageAnswers answers;
+        TfrmBillMoneyExes* f = paymentOnScreen(stored);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(answers.texts(), stored ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList());
+        const auto before = posttest::everyTable(*db);
+        for (int r = 1; r <= 11; ++r)
+            accountRow(*f, r, kCash, QStringLiteral("99999999"));
+        f->tbDraft->trigger();
+        EXPECT_TRUE(answers.texts().contains(QStringLiteral("数据保存失败！\n金额：超出允许的范围（绝对值不超过1000000000）")))
+            << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
     }
 }
 
