@@ -576,9 +576,28 @@ TEST_F(RepairReception, TheCashierSplitsAccountsTakesACurrencyAndOnlinePayments)
     QString shownAccount, converted;
     bool accountLocked = false;
     db->exec(QStringLiteral("INSERT INTO AAAAABW(ClientID, PreReceiveSumTo, PrePayableSumTo) VALUES('%1', 70, 20)").arg(client));
+    // Till bills of the client booked on its advance: a sale and a return not yet settled count,
+    // a settled sale and a parked one do not.
+    const QString tillAdvance = scalar(QStringLiteral("SELECT AccountID FROM AAAAAAF WHERE LongName = 'ACCOUNT_PREPARE_RECEIVE_ID'")).toString();
+    const struct {
+        int type, draft;
+        qint64 settledInto;
+        double booked;
+    } till[] = {{117, 3, 0, 30 * 0.95}, {118, 3, 0, -10 * 0.95}, {117, 3, 99, 40}, {117, 4, 0, 50}};
+    for (const auto& t : till) {
+        const qint64 bill = repairseed::insertRow(*db, QStringLiteral("AAAAABK"),
+                                                  {{QStringLiteral("BillType"), t.type}, {QStringLiteral("Draft"), t.draft},
+                                                   {QStringLiteral("ClientID"), client}, {QStringLiteral("BakBillID"), t.settledInto}});
+        repairseed::insertRow(*db, QStringLiteral("AAAAAAN"),
+                              {{QStringLiteral("BillID"), bill}, {QStringLiteral("BillType"), t.type}, {QStringLiteral("AccountID"), tillAdvance},
+                               {QStringLiteral("ClientID"), client}, {QStringLiteral("SumTo"), t.booked}});
+    }
     scripts.push_back(cashier([&](QDialog& d) {
         EXPECT_EQ(text(d, "edtAccount"), QStringLiteral("现金"));
         EXPECT_EQ(text(d, "edtPreReceive"), QStringLiteral("50"));
+        const QLabel* tillNote = d.findChild<QLabel*>(QStringLiteral("lblUnsettledRetail"));
+        ASSERT_TRUE(tillNote);
+        EXPECT_EQ(tillNote->text(), QStringLiteral("含未结存零售单 %1 元").arg(30 * 0.95 - 10 * 0.95));
         scripts.push_front([&](QDialog& multi) {
             auto* f = qobject_cast<TfrmBillMultiPayMode*>(&multi);
             ASSERT_TRUE(f);
