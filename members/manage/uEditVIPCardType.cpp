@@ -522,6 +522,20 @@ int TfrmEditVIPCardType::SaveCardType()
         typeSay(QStringLiteral("提示信息"), QStringLiteral("会员价和会员折扣为必选项！"));
         return -1;
     }
+    // The item discount counts only with the fixed preference: there it must be 1..100, like the
+    // server takes it; with another preference the field cannot be reached, and the unused rate
+    // goes as no discount.
+    int itemDiscount = 100;
+    if (!typeWhole(edtItemDiscount->text(), itemDiscount))
+        itemDiscount = 100;
+    if (itemDiscount < 1 || itemDiscount > 100) {
+        if (edtItemDiscount->isEnabled()) {
+            typeSay(QStringLiteral("警告！"), QStringLiteral("项目折扣比率只能为 1..100 !"));
+            edtItemDiscount->setFocus();
+            return -1;
+        }
+        itemDiscount = 100;
+    }
     const int period = cbxLimitPeriod->currentIndex();
     const bool span = extend && period == 5;
     const QString begin = span ? dtpUserBegin->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -559,14 +573,21 @@ int TfrmEditVIPCardType::SaveCardType()
         typeSay(QStringLiteral("警告！"), QStringLiteral("写入数据会员类型信息失败！！"));
         return -1;
     }
-    int itemDiscount = 100;
-    if (!typeWhole(edtItemDiscount->text(), itemDiscount))
-        itemDiscount = 100;
+    // The type is stored by now: a refused extra column is named, and the dialog still closes as saved.
+    const auto extra = [](const char* method, const QVariantList& values, const char* what) {
+        int code = -1;
+        try {
+            code = ResultCode(CallServerByName(QLatin1String(method), values));
+        } catch (const std::exception&) {
+        }
+        if (code < 0)
+            typeSay(QStringLiteral("警告！"), QStringLiteral("会员卡类型已保存，但%1没有保存！").arg(QString::fromUtf8(what)));
+    };
+    extra("SrvSaveCardTypeRepair", {GetUserID(), GetCompanyID(), id, itemDiscount, cbxMemberTypeList->currentIndex(), 0},
+          "项目折扣和会员优惠");
+    if (cateringProfile())
+        extra("SrvSaveCardTypeCategory", {GetUserID(), GetCompanyID(), id, cbxCyDiscountNameList->currentText(), 0}, "分类折扣");
     try {
-        CallServerByName(QStringLiteral("SrvSaveCardTypeRepair"), {GetUserID(), GetCompanyID(), id, itemDiscount,
-                                                                   cbxMemberTypeList->currentIndex(), 0});
-        if (cateringProfile())
-            CallServerByName(QStringLiteral("SrvSaveCardTypeCategory"), {GetUserID(), GetCompanyID(), id, cbxCyDiscountNameList->currentText(), 0});
         if (counted.Active() && counted.RecordCount() > 0) {
             CallServer(kSrvSaveCountedGoods, {GetUserID(), GetCompanyID(), QStringLiteral("D"), 0, QString(), id, 0, 0, QString(), 0, 0});
             int n = 0;

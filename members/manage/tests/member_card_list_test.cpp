@@ -496,6 +496,51 @@ TEST_F(CardList, CardTypeEditorDiscountModeComesBackAndEveryStateSavesOrCloses)
     EXPECT_EQ(scalar(stored).toString(), u("自动储值卡|95|0|0|1|2"));
 }
 
+TEST_F(CardList, ItemDiscountIsCheckedBeforeTheTypeIsStoredAndAnUnusedOneGoesAsNone)
+{
+    // A type whose item discount was never stored (the column's 0), with another preference than 固定.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAACZ(MemberTypeID, MemberTypeName, Discount, PriceFieldName, DiscountFieldName) "
+                                        "VALUES(1, '旧卡', 90, 'MemberPrice1', 'VipMemberDis1');")));
+    TfrmQueryVIPBaseInfo* types = open(323, 'T');
+    ASSERT_TRUE(types);
+    const QString stored = QStringLiteral("SELECT GROUP_CONCAT(printf('%s|%d|%d', MemberTypeName, RepairDiscount, MemberPreferentialType), ' ') "
+                                          "FROM AAAAACZ");
+    const auto edit = [&](const char* item, const std::function<void(TfrmEditVIPCardType&, ScopedMessageAnswers&)>& body) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* e = dynamic_cast<TfrmEditVIPCardType*>(&d);
+            ASSERT_TRUE(e);
+            ScopedMessageAnswers answers;
+            body(*e, answers);
+            if (e->isVisible())
+                e->btnCancel->click();
+        });
+        types->MainGrid->SetRow(1);
+        click(types, item);
+    };
+    edit("tbEdit", [](TfrmEditVIPCardType& e, ScopedMessageAnswers& answers) {
+        EXPECT_FALSE(e.edtItemDiscount->isEnabled());
+        e.btnOK->click();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    });
+    EXPECT_EQ(scalar(stored).toString(), u("旧卡|100|0"));
+    // With 固定 the rate counts: out of range it is refused before anything is stored (确定 by its
+    // key leaves the field unchecked on the way), then corrected and stored.
+    edit("tbAdd", [](TfrmEditVIPCardType& e, ScopedMessageAnswers& answers) {
+        e.edtName->setText(u("固定卡"));
+        e.cbxMemberTypeList->setCurrentIndex(2);
+        for (const char* rate : {"0", "101"}) {
+            e.edtItemDiscount->setText(QLatin1String(rate));
+            e.btnOK->click();
+        }
+        EXPECT_EQ(answers.texts(), QStringList(2, u("项目折扣比率只能为 1..100 !")));
+        EXPECT_TRUE(e.isVisible());
+        e.edtItemDiscount->setText(QStringLiteral("80"));
+        e.btnOK->click();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(scalar(stored).toString(), u("旧卡|100|0 固定卡|80|2"));
+}
+
 TEST_F(CardList, BandEditorRefusesBadBandsAndNeedsAnAutomaticType)
 {
     TClientDataSet rows;
