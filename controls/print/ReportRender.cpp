@@ -90,16 +90,30 @@ FieldRef resolve(const TReport& report, const QString& term)
     return r;
 }
 
-// Totals in millionths so that sums of money come out exact.
-double sumField(const TPrintTable& t, int field)
+// Totals in millionths so that sums of money come out exact. A text field (a quantity as the
+// grid shows it) adds up its filled values; with none filled there is no total, as on the grid.
+bool sumField(const TPrintTable& t, int field, double& sum)
 {
     long long micros = 0;
+    bool any = false;
     for (int r = 0; r < t.RecordCount(); ++r) {
         const QVariant v = t.Value(r, field);
-        if (!v.isNull())
-            micros += std::llround(v.toDouble() * 1e6);
+        if (v.isNull())
+            continue;
+        double value = 0;
+        if (v.typeId() == QMetaType::QString) {
+            QString text = v.toString().trimmed();
+            if (text.isEmpty())
+                continue;
+            value = text.remove(QLatin1Char(',')).toDouble();
+        } else {
+            value = v.toDouble();
+        }
+        any = true;
+        micros += std::llround(value * 1e6);
     }
-    return double(micros) / 1e6;
+    sum = double(micros) / 1e6;
+    return any || t.Field(field).Type == TPrintFieldType::Float;
 }
 
 QString evalTerm(const TReport& report, const QString& term, int page, int pages,
@@ -119,7 +133,8 @@ QString evalTerm(const TReport& report, const QString& term, int page, int pages
         const TPrintTable* t = report.DataSet(args[0]);
         if (!t || ref.table != t || ref.field < 0)
             return {};
-        return formatNumber(sumField(*t, ref.field), decimals);
+        double sum = 0;
+        return sumField(*t, ref.field, sum) ? formatNumber(sum, decimals) : QString();
     }
     const FieldRef ref = resolve(report, term);
     if (!ref.table || ref.field < 0)

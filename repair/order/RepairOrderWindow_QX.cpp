@@ -107,9 +107,12 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
     for (const TPage& p : pagesOf(billType)) {
         TStringExGrid* g = AddDetailPage(p.kind, QString::fromUtf8(p.caption));
         m_grids[size_t(p.kind)] = g;
-        // The order prints its items and its parts whichever page is in front (print Tag 102).
-        if (p.kind == rgRepairItems || p.kind == rgIssuedParts)
+        // The order prints its items and its parts whichever page is in front (print Tag 102),
+        // each with the totals its footer shows.
+        if (p.kind == rgRepairItems || p.kind == rgIssuedParts) {
             g->setProperty("Tag", 102);
+            g->SetDrawFooter(true);
+        }
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
             if (QMenu* menu = RowCommandMenu(g))

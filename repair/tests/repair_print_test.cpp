@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace repairprinttest {
@@ -49,6 +50,45 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startRepairClient(QStringLiteral("print")));
         installBillWindows();
+    }
+    // A checked-in order of a new customer, open in its window.
+    TfrmBill_QX_Repair* openCheckedInOrder(const QString& number, const QString& code, const QString& name)
+    {
+        const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), code, name);
+        const qint64 id = repairseed::addOrder(*db, 251,
+                                               {{QStringLiteral("Number"), number},
+                                                {QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00")},
+                                                {QStringLiteral("ClientID"), client},
+                                                {QStringLiteral("Draft"), 2}},
+                                               {{QStringLiteral("BillStep"), 1}, {QStringLiteral("CClientID"), client}});
+        return qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('I')));
+    }
+    // 打印 clicked with no template: the text of the PDF laid out from the window, empty when
+    // nothing printed.
+    static QString printWithoutTemplate(TfrmBill_QX_Repair& w, bool layout)
+    {
+        auto* button = w.findChild<QAbstractButton*>(QStringLiteral("bb_tbPrint"));
+        EXPECT_TRUE(button);
+        if (!button)
+            return {};
+        QFile::remove(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(w.windowTitle()) + QStringLiteral("(1).APT"));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("order.pdf"));
+        const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+            QString error;
+            EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
+        });
+        {
+            ScopedMessageAnswers answers;
+            button->click();
+        }
+        SetReportOutputHook(previous);
+        if (!layout)
+            return printPdfText(pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
 
@@ -183,31 +223,60 @@ TEST_F(RepairPrint, ThePrintedOrderHoldsEveryPaymentLine)
 // caption, as the window shows it.
 TEST_F(RepairPrint, WithoutATemplateTheOrderPrintsItsHeaderValues)
 {
-    const QString client = addTreeRow(QStringLiteral("AAAAABY"), QStringLiteral("00000"), QStringLiteral("C02"), QStringLiteral("赵六"));
-    const qint64 id = repairseed::addOrder(*db, 251,
-                                           {{QStringLiteral("Number"), QStringLiteral("WX-9")},
-                                            {QStringLiteral("Date"), QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00")},
-                                            {QStringLiteral("ClientID"), client},
-                                            {QStringLiteral("Draft"), 2}},
-                                           {{QStringLiteral("BillStep"), 1}, {QStringLiteral("CClientID"), client}});
-    auto* w = qobject_cast<TfrmBill_QX_Repair*>(OpenRepairBill(251, int(id), QLatin1Char('I')));
+    TfrmBill_QX_Repair* w = openCheckedInOrder(QStringLiteral("WX-9"), QStringLiteral("C02"), QStringLiteral("赵六"));
     ASSERT_TRUE(w);
-    auto* button = w->findChild<QAbstractButton*>(QStringLiteral("bb_tbPrint"));
-    ASSERT_TRUE(button);
-    QFile::remove(GetPrintExePath() + QStringLiteral("Report/") + PrintBaseCaption(w->windowTitle()) + QStringLiteral("(1).APT"));
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("order.pdf"));
-    const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
-        QString error;
-        EXPECT_TRUE(RenderReportToPdf(r, pdf, &error)) << error.toStdString();
-    });
-    {
-        ScopedMessageAnswers answers;
-        button->click();
-    }
-    SetReportOutputHook(previous);
-    const QString text = printPdfText(pdf).simplified();
+    const QString text = printWithoutTemplate(*w, false).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("单号 WX-9"))) << text.toStdString();
+}
+
+// The order printed with no template carries under its items and under its parts the totals
+// their footers show: hours, labour and parts amounts, each in its column.
+TEST_F(RepairPrint, WithoutATemplateTheOrderPrintsTheTotalsOfItsItemsAndParts)
+{
+    TfrmBill_QX_Repair* w = openCheckedInOrder(QStringLiteral("WX-11"), QStringLiteral("C03"), QStringLiteral("钱七"));
+    ASSERT_TRUE(w);
+    TStringExGrid* items = w->Grid(rgRepairItems);
+    TStringExGrid* parts = w->Grid(rgIssuedParts);
+    ASSERT_TRUE(items && parts);
+    // Items: hours 6, unit price 7, labour 8 and discounted labour 12; parts: quantity 14, price
+    // 15, amount 16 and discounted amount 19.
+    const struct {
+        TStringExGrid* grid;
+        int quantity, price, amount, discounted;
+        std::vector<std::pair<double, double>> rows;  // quantity, price
+    } grids[] = {{items, 6, 7, 8, 12, {{1.5, 80}, {0.5, 60}}}, {parts, 14, 15, 16, 19, {{1, 30}, {1, 45}}}};
+    QList<QStringList> totals;
+    for (const auto& g : grids) {
+        double quantity = 0, amount = 0;
+        for (int r = 0; r < int(g.rows.size()); ++r) {
+            const auto [q, p] = g.rows[size_t(r)];
+            g.grid->SetGridCell(1, r + 1, QStringLiteral("X%1").arg(r + 1));
+            g.grid->SetGridCell(2, r + 1, QStringLiteral("名称%1").arg(r + 1));
+            g.grid->SetGridCell(g.quantity, r + 1, QString::number(q));
+            g.grid->SetGridCell(g.price, r + 1, QString::number(p));
+            for (int c : {g.amount, g.discounted})
+                g.grid->SetGridCell(c, r + 1, QString::number(q * p));
+            quantity += q;
+            amount += q * p;
+        }
+        totals << QStringList{QString::number(quantity), QString::number(amount), QString::number(amount)};
+    }
+    const QString text = printWithoutTemplate(*w, true);
+    QList<QStringList> printed;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QStringLiteral("合")))
+            continue;
+        QStringList numbers;
+        for (const QString& word : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (QRegularExpression(QStringLiteral("^-?[0-9.]+$")).match(word).hasMatch())
+                numbers << word;
+        printed << numbers;
+    }
+    // Each grid has its own totals line.
+    ASSERT_EQ(printed.size(), 2) << text.toStdString();
+    for (const QStringList& t : totals)
+        EXPECT_TRUE(printed.contains(t)) << t.join(u' ').toStdString() << "\n" << text.toStdString();
+    w->SetEditState(0);
 }
 
 } // namespace repairprinttest

@@ -397,6 +397,31 @@ void printOrder(NewcomerDriver& d, TfrmBill_QX_Repair& order, double labour, dou
                                                << " row " << r << ", column " << c << ")";
             }
     EXPECT_GT(values, 8);
+    // Under the items and under the parts stand the totals their footers show: the labour of
+    // the item and the two parts' amounts.
+    QProcess layout;
+    layout.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), d.pdfs.last(), QStringLiteral("-")});
+    ASSERT_TRUE(layout.waitForFinished(30000));
+    std::vector<std::vector<double>> totals;
+    for (const QString& line : QString::fromUtf8(layout.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QStringLiteral("合")))
+            continue;
+        totals.emplace_back();
+        for (const QString& w : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const double n = w.toDouble(&ok);
+            if (ok)
+                totals.back().push_back(n);
+        }
+    }
+    const auto onALine = [&totals](double v) {
+        return std::any_of(totals.begin(), totals.end(), [v](const std::vector<double>& line) {
+            return std::any_of(line.begin(), line.end(), [v](double n) { return std::abs(n - v) < 1e-9; });
+        });
+    };
+    ASSERT_EQ(totals.size(), 2u) << "a totals line under the items and one under the parts:\n" << text.toStdString();
+    EXPECT_TRUE(onALine(labour)) << "the items' total labour " << labour << ":\n" << text.toStdString();
+    EXPECT_TRUE(onALine(partPrice + issuedPrice)) << "the parts' total " << partPrice + issuedPrice;
 }
 
 } // namespace

@@ -258,7 +258,7 @@ TEST(PrintMenu, AGridsFooterTotalsPrintInTheirColumns)
         grid->setObjectName(QStringLiteral("MainGrid"));
         grid->setToolTip(QStringLiteral("明细数据"));
         grid->setGeometry(10, 10, 600, 200);
-        grid->SetColCount(2 + 3 * groups);
+        grid->SetColCount(3 + 3 * groups);
         grid->SetRowCount(4);
         grid->SetDrawFooter(true);
         grid->GridCol(0)->SetCaption(QStringLiteral("行号"));
@@ -283,6 +283,9 @@ TEST(PrintMenu, AGridsFooterTotalsPrintInTheirColumns)
             }
             totals << QString::number(quantity) << QString::number(amount);
         }
+        // A quantity column left empty has no total on the footer, so none on paper.
+        grid->GridCol(2 + 3 * groups)->SetCaption(QStringLiteral("考核工时"));
+        grid->GridCol(2 + 3 * groups)->SetDataTypePro(dpQuantity);
         for (int r = 0; r < 3; ++r) {
             grid->SetCells(0, r + 1, QString::number(r + 1));
             grid->SetCells(1, r + 1, QStringLiteral("项目%1").arg(r + 1));
@@ -300,7 +303,7 @@ TEST(PrintMenu, AGridsFooterTotalsPrintInTheirColumns)
         const QString text = pdfText(pdf);
         QStringList printed;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
-            if (!line.contains(QStringLiteral("合")))
+            if (!line.trimmed().startsWith(QStringLiteral("合")))
                 continue;
             for (const QString& word : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (QRegularExpression(QStringLiteral("^-?[0-9.]+$")).match(word).hasMatch())
