@@ -7,6 +7,7 @@
 #include "WeekStages.h"
 
 #include "bills/journal/uQueryFareCourse.h"
+#include "controls/grid/GridCol.h"
 #include "controls/print/PrintMenu.h"
 #include "core/util/XlsxSheet.h"
 
@@ -15,6 +16,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace newcomer {
 
@@ -99,6 +102,44 @@ void WeekPrints(NewcomerDriver& d)
                                                << ", column " << c << ")";
             }
         EXPECT_GT(values, 4);
+    }
+    // Its totals line carries the sum of the rows of every shown column the footer adds up,
+    // the quantities among them.
+    {
+        QProcess layout;
+        layout.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), reportPdf, QStringLiteral("-")});
+        ASSERT_TRUE(layout.waitForFinished(30000));
+        std::vector<double> printed;
+        for (const QString& line : QString::fromUtf8(layout.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QStringLiteral("合")))
+                for (const QString& w : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    bool ok = false;
+                    const double n = w.toDouble(&ok);
+                    if (ok)
+                        printed.push_back(n);
+                }
+        TStringExGrid* g = report->MainGrid;
+        int quantities = 0;
+        for (int c = 1; c < g->ColCount(); ++c) {
+            const TGridCol* col = g->GridCol(c);
+            const TDataTypePro type = col->DataTypePro();
+            if (g->GetColWidths(c) <= 0 || !col->ColSumFooter || col->FixColSumValue
+                || (type != dpQuantity && type != dpCurrency && type != dpDecimal && type != dpInteger))
+                continue;
+            double sum = 0;
+            bool any = false;
+            for (int r = 1; r < g->RowCount(); ++r) {
+                const QString v = g->Cells(c, r).trimmed();
+                any = any || !v.isEmpty();
+                sum += QString(v).remove(QLatin1Char(',')).toDouble();
+            }
+            if (!any)
+                continue;
+            quantities += type == dpQuantity;
+            EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [sum](double n) { return std::abs(n - sum) < 1e-6; }))
+                << "the stock report's totals line lacks " << sum << " (" << col->Caption().toStdString() << ")";
+        }
+        EXPECT_GT(quantities, 0) << "the stock report shows a quantity total";
     }
     report->parentWidget()->close();
     // The main window is the active one again after the preview, as on a desktop.
