@@ -231,8 +231,9 @@ void TFormPrintClass::addGridBand(const TPrintGridData& g, int& lastDataLine)
             at = 0;
         else if (isTextColumn(g, 1))
             at = 1;
-        // The caption never takes the place of a total: it moves to the first cell without one.
-        if (at >= 0 && at < cells && !R.Cell(at, total).Text.isEmpty()) {
+        // The caption never takes the place of a sum: it moves to the first empty cell. A text
+        // column's fixed total (a totals table's date or number, mostly empty) it may cover.
+        if (at >= 0 && at < cells && R.Cell(at, total).Text.startsWith(QLatin1String("=sum("))) {
             at = -1;
             for (int k = 0; k < cells && at < 0; ++k)
                 if (R.Cell(k, total).Text.isEmpty())
