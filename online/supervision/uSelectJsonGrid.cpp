@@ -1,19 +1,20 @@
 #include "online/supervision/uSelectJsonGrid.h"
 
+#include "controls/grid/GridCol.h"
+#include "controls/grid/StringExGrid.h"
 #include "forms/ModalHook.h"
 #include "core/lookup/OutsideLibraries.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace ycb::supervision {
 
@@ -48,19 +49,13 @@ TfrmSelectJsonGrid::TfrmSelectJsonGrid(const QString& listKind, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSelectJsonGrid"));
     setWindowTitle(QStringLiteral("选择药商基础信息"));
-    MainGrid = new QTableWidget(this);
+    MainGrid = new TStringExGrid(this);
     MainGrid->setObjectName(QStringLiteral("MainGrid"));
-    MainGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MainGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MainGrid->verticalHeader()->hide();
-    MainGrid->installEventFilter(this);
-    if (listKind == QLatin1String("C")) {
-        MainGrid->setColumnCount(5);
-        MainGrid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("单位ID"), QStringLiteral("单位名称"),
-                                             QStringLiteral("拼音简码"), QStringLiteral("定制编号")});
-    } else {
-        MainGrid->setColumnCount(5);
-    }
+    MainGrid->SetReadOnly(true);
+    MainGrid->SetOptions(MainGrid->Options() + goRowSelect + goColSizing);
+    MainGrid->SetColCount(5);
+    MainGrid->SetRowCount(2);
+    SetupEntPartnerColumns(listKind);
     edtSpeedFind = new QLineEdit(this);
     edtSpeedFind->setObjectName(QStringLiteral("edtSpeedFind"));
     tbSelect = new QPushButton(QStringLiteral("选择"), this);
@@ -83,62 +78,51 @@ TfrmSelectJsonGrid::TfrmSelectJsonGrid(const QString& listKind, QWidget* parent)
         accept();
     };
     connect(tbSelect, &QPushButton::clicked, this, choose);
-    connect(MainGrid, &QTableWidget::cellDoubleClicked, this, choose);
+    MainGrid->OnDblClick = [choose](QObject*) { choose(); };
+    MainGrid->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            tbSelect->click();
+        }
+    };
     connect(tbExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtSpeedFind, &QLineEdit::returnPressed, this, [this] { edtSpeedFindButtonClick(); });
 }
 
+void TfrmSelectJsonGrid::SetupEntPartnerColumns(const QString& listKind)
+{
+    if (listKind != QLatin1String("C"))
+        return;
+    const QStringList captions = {QStringLiteral("行号"), QStringLiteral("单位ID"), QStringLiteral("单位名称"),
+                                  QStringLiteral("拼音简码"), QStringLiteral("定制编号")};
+    MainGrid->SetupGridCols(5, {}, captions, {}, {}, {}, {}, {});
+    MainGrid->GridCol(0)->SetCaption(captions[0]);
+}
+
 void TfrmSelectJsonGrid::FillEntPartnerGrid()
 {
-    MainGrid->setRowCount(0);
-    if (!FetchEntPartnerList())
-        return;
+    MainGrid->ClearAllRows();
+    MainGrid->SetRowCount(2);
     QJsonArray list;
-    if (!CachedEntPartners(list))
+    if (!FetchEntPartnerList() || !CachedEntPartners(list))
         return;
     // The grid's header row counts as the list's first element, which is therefore not shown.
-    const int shown = std::max<int>(0, int(list.size()) - 1);
-    MainGrid->setRowCount(shown);
-    for (int r = 1; r <= shown; ++r) {
+    // A list of one element or none keeps the empty row under the header.
+    MainGrid->SetRowCount(std::max<int>(2, int(list.size())));
+    for (int r = 1; r < list.size(); ++r) {
         const QJsonObject o = list.at(r).toObject();
-        const QString cells[] = {QString::number(r), o.value(QLatin1String("partnerSeqNo")).toString(),
-                                 o.value(QLatin1String("partnerName")).toString(),
-                                 o.value(QLatin1String("partnerCapitalName")).toString(),
-                                 o.value(QLatin1String("partnerCustomNo")).toString()};
-        for (int c = 0; c < 5; ++c)
-            MainGrid->setItem(r - 1, c, new QTableWidgetItem(cells[c]));
+        MainGrid->SetRows(r, {QString::number(r), o.value(QLatin1String("partnerSeqNo")).toString(),
+                              o.value(QLatin1String("partnerName")).toString(),
+                              o.value(QLatin1String("partnerCapitalName")).toString(),
+                              o.value(QLatin1String("partnerCustomNo")).toString()});
     }
-    if (shown > 0)
-        MainGrid->setCurrentCell(0, 1);
+    MainGrid->SetRow(1);
 }
 
 void TfrmSelectJsonGrid::edtSpeedFindButtonClick()
 {
-    const QString text = edtSpeedFind->text().trimmed();
-    int first = -1;
-    for (int r = 0; r < MainGrid->rowCount(); ++r) {
-        bool hit = text.isEmpty();
-        for (int c = 1; c < MainGrid->columnCount() && !hit; ++c)
-            if (const QTableWidgetItem* it = MainGrid->item(r, c))
-                hit = it->text().contains(text, Qt::CaseInsensitive);
-        MainGrid->setRowHidden(r, !hit);
-        if (hit && first < 0)
-            first = r;
-    }
-    if (first >= 0)
-        MainGrid->setCurrentCell(first, 1);
-}
-
-bool TfrmSelectJsonGrid::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == MainGrid && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            tbSelect->click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
+    MainGrid->FilterRows(true, edtSpeedFind->text().trimmed());
+    MainGrid->SetRow(1);
 }
 
 bool SelectEntPartner(const QString& listKind, TBaseArray& result, const QString& findText)
@@ -147,20 +131,19 @@ bool SelectEntPartner(const QString& listKind, TBaseArray& result, const QString
     TfrmSelectJsonGrid dialog(listKind);
     dialog.edtSpeedFind->setText(findText);
     dialog.FillEntPartnerGrid();
+    dialog.MainGrid->LoadColCustom();
     if (!findText.isEmpty())
         dialog.edtSpeedFindButtonClick();
     ExecModal(dialog);
-    const int row = dialog.MainGrid->currentRow();
-    if (!dialog.Confirmed || row < 0 || dialog.MainGrid->isRowHidden(row))
+    const TStringExGrid& grid = *dialog.MainGrid;
+    const int row = grid.Row();
+    // The empty row under the header of an empty list is no partner.
+    if (!dialog.Confirmed || row < 1 || grid.IsRowEmpty(row))
         return false;
-    const auto cell = [&](int c) {
-        const QTableWidgetItem* it = dialog.MainGrid->item(row, c);
-        return it ? it->text() : QString();
-    };
     TBaseRecord picked;
-    picked.SelfID = cell(1).left(25);
-    picked.CodeName = cell(4).left(50);
-    picked.LongName = cell(2).left(250);
+    picked.SelfID = grid.GetGridCell(1, row).left(25);
+    picked.CodeName = grid.GetGridCell(4, row).left(50);
+    picked.LongName = grid.GetGridCell(2, row).left(250);
     result = {picked};
     return true;
 }

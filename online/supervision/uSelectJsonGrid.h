@@ -10,7 +10,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class TStringExGrid;
 
 namespace ycb::supervision {
 
@@ -30,17 +30,17 @@ class TfrmSelectJsonGrid : public QDialog {
 public:
     explicit TfrmSelectJsonGrid(const QString& listKind, QWidget* parent = nullptr);
 
-    QTableWidget* MainGrid;
+    // Row 0 is the header; the partners stand in rows 1 on. The user's column layout is kept
+    // for the next opening (saved when the window goes, restored by SelectEntPartner).
+    TStringExGrid* MainGrid;
     QLineEdit* edtSpeedFind;
     QPushButton *tbSelect, *tbExit;
     bool Confirmed = false;
 
+    void SetupEntPartnerColumns(const QString& listKind);
     void FillEntPartnerGrid();
-    // Shows only the rows holding the text (all for an empty text).
+    // Keeps only the rows holding the text (all again for an empty text).
     void edtSpeedFindButtonClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 // `listKind` "C" sets the five columns; true with the chosen partner in `result` (SelfID: the

@@ -1,8 +1,9 @@
 // The drug-supervision windows from the main menu: 监管码单位对照表 lists the partners by class,
 // downloads the platform's list once per run and matches a partner through the picker; the
-// picker leaves out the list's first element; 设置药商数字证书 never shows the certificate
-// numbers back and an empty field keeps them.
+// picker leaves out the list's first element and keeps the column widths the user sets;
+// 设置药商数字证书 never shows the certificate numbers back and an empty field keeps them.
 #include "app/MenuTargets.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -95,6 +95,15 @@ protected:
                 return l;
         return nullptr;
     }
+    // The names in the picker's rows under its header, as the user reads them.
+    static QStringList shownPartners(const TfrmSelectJsonGrid& p)
+    {
+        QStringList names;
+        for (int r = 1; r < p.MainGrid->RowCount(); ++r)
+            if (!p.MainGrid->IsRowEmpty(r))
+                names << p.MainGrid->GetGridCell(2, r);
+        return names;
+    }
     static int rowOf(TfrmQueryClientSpuerviseNumber* w, const QString& code)
     {
         for (int r = 1; r < w->MainGrid->RowCount(); ++r)
@@ -149,20 +158,21 @@ TEST_F(SupervisionTest, PartnersAreMatchedToThePlatformsPartners)
     const int south = rowOf(w, QStringLiteral("K3"));
     w->MainGrid->SetRow(south);
     w->MainGrid->SetColByColIndex(scCorpID);
-    int shownRows = -1;
+    QStringList shown;
     {
         ScopedModalHook hook([&](QDialog& d) {
             auto* p = qobject_cast<TfrmSelectJsonGrid*>(&d);
             ASSERT_TRUE(p) << d.metaObject()->className();
             EXPECT_EQ(d.windowTitle(), QStringLiteral("选择药商基础信息"));
-            shownRows = p->MainGrid->rowCount();
-            p->MainGrid->setCurrentCell(0, 1); // 乙医药, number 10'02
+            shown = shownPartners(*p);
+            p->MainGrid->SetRow(1); // 乙医药, number 10'02
             QTest::keyClick(p->MainGrid, Qt::Key_Return);
             EXPECT_TRUE(p->Confirmed);
         });
         w->tbMatch->trigger();
     }
-    EXPECT_EQ(shownRows, 3); // four entries, the first not shown
+    // Four entries, the first not shown.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("乙医药"), QStringLiteral("丙药房"), QStringLiteral("丁连锁")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT FromCorpID FROM AAAAABY WHERE SelfID = '00003'")).toString(), QStringLiteral("10'02"));
     EXPECT_EQ(w->MainGrid->GetGridCell(scCorpName, south), QStringLiteral("乙医药"));
     EXPECT_EQ(w->MainGrid->GetGridCell(scCustomNo, south), QStringLiteral("C02"));
@@ -181,13 +191,18 @@ TEST_F(SupervisionTest, PartnersAreMatchedToThePlatformsPartners)
 TEST_F(SupervisionTest, ThePickerAsksAgainAfterAFailureAndCutsTheNumber)
 {
     fail = true;
-    int rows = -1;
+    QStringList shown{QStringLiteral("?")};
     TBaseArray picked;
     {
-        ScopedModalHook hook([&](QDialog& d) { rows = qobject_cast<TfrmSelectJsonGrid*>(&d)->MainGrid->rowCount(); });
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmSelectJsonGrid*>(&d);
+            shown = shownPartners(*p);
+            p->tbSelect->click(); // the empty row under the header is no partner
+        });
         EXPECT_FALSE(SelectEntPartner(QStringLiteral("C"), picked, QString()));
     }
-    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_TRUE(picked.isEmpty());
     EXPECT_TRUE(EntPartnerListCache().startsWith(QStringLiteral("失败:")));
     {
         ScopedModalHook hook([&](QDialog&) {});
@@ -200,9 +215,7 @@ TEST_F(SupervisionTest, ThePickerAsksAgainAfterAFailureAndCutsTheNumber)
         ScopedModalHook hook([&](QDialog& d) {
             auto* p = qobject_cast<TfrmSelectJsonGrid*>(&d);
             EXPECT_EQ(p->edtSpeedFind->text(), QStringLiteral("连锁"));
-            for (int r = 0; r < p->MainGrid->rowCount(); ++r)
-                if (!p->MainGrid->isRowHidden(r))
-                    visible << p->MainGrid->item(r, 2)->text();
+            visible = shownPartners(*p);
             p->tbSelect->click();
         });
         ASSERT_TRUE(SelectEntPartner(QStringLiteral("C"), picked, QStringLiteral("连锁")));
@@ -212,6 +225,58 @@ TEST_F(SupervisionTest, ThePickerAsksAgainAfterAFailureAndCutsTheNumber)
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked.first().SelfID, QStringLiteral("1234567890123456789012345"));
     EXPECT_EQ(picked.first().CodeName, QStringLiteral("C04"));
+}
+
+// The picker keeps the user's column layout: a column widened with the mouse is as wide at the
+// next openings; a double click on a row chooses it.
+TEST_F(SupervisionTest, ThePickerKeepsAWidenedColumn)
+{
+    int widened = -1;
+    TBaseArray picked;
+    const auto open = [&](const std::function<void(TfrmSelectJsonGrid&)>& script) {
+        ScopedModalHook hook([&](QDialog& d) { script(*qobject_cast<TfrmSelectJsonGrid*>(&d)); });
+        return SelectEntPartner(QStringLiteral("C"), picked, QString());
+    };
+    open([&](TfrmSelectJsonGrid& p) {
+        TStringExGrid* g = p.MainGrid;
+        QStringList captions;
+        for (int c = 0; c < g->ColCount(); ++c)
+            captions << g->GridCol(c)->Caption();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("行号"), QStringLiteral("单位ID"), QStringLiteral("单位名称"),
+                                         QStringLiteral("拼音简码"), QStringLiteral("定制编号")}));
+        QApplication::processEvents(); // the fit of a list without a saved layout runs first
+        const int before = g->GetColWidths(2);
+        const QRect r = g->CellRect(2, 0);
+        ASSERT_FALSE(r.isEmpty());
+        const QPoint line(r.right() + 1, r.center().y());
+        QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+        QTest::mouseMove(g->viewport(), line + QPoint(40, 0));
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, line + QPoint(40, 0));
+        widened = g->GetColWidths(2);
+        EXPECT_EQ(widened, before + 40);
+        p.tbExit->click();
+    });
+    ASSERT_GT(widened, 0);
+    // Closed without a choice, then chosen by a double click on 丙药房's row.
+    for (bool choose : {false, true}) {
+        int width = -1;
+        const bool chosen = open([&](TfrmSelectJsonGrid& p) {
+            QApplication::processEvents();
+            width = p.MainGrid->GetColWidths(2);
+            if (choose) {
+                // The user's double click: its first press makes the row current.
+                const QPoint at = p.MainGrid->CellRect(2, 2).center();
+                QTest::mouseClick(p.MainGrid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(p.MainGrid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            } else
+                p.tbExit->click();
+        });
+        EXPECT_EQ(width, widened) << choose;
+        EXPECT_EQ(chosen, choose);
+    }
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.first().LongName, QStringLiteral("丙药房"));
+    EXPECT_EQ(picked.first().SelfID, QStringLiteral("1003"));
 }
 
 // 设置药商数字证书: the numbers are typed but never shown back or sent to a workstation; an empty
