@@ -517,9 +517,12 @@ void requireSalaryReader(Call& c)
 
 namespace {
 
+// The barcode and scale window's right: it prints the goods' prices and sends them to the scales.
+constexpr int kLabelsRight = 308;
+
 // Which goods prices and costs an operator sees, and whether pay.
 struct Sight {
-    bool prices = true, costs = true, sellsRetail = true, pay = true;
+    bool prices = true, costs = true, sellsRetail = true, pay = true, labels = true;
 
     bool hides(const QString& column) const
     {
@@ -542,6 +545,7 @@ Sight sightOf(Call& c, GuardedPrices guarded = GuardedPrices::All)
     s.costs = holdsRight(c, 529, 1);
     s.sellsRetail = holdsRight(c, 117, 1) || holdsRight(c, 118, 1);
     s.pay = holdsSalaryRight(c);
+    s.labels = holdsRight(c, kLabelsRight, 1);
     return s;
 }
 
@@ -591,8 +595,13 @@ int readRuleOf(const Sight& s, const char* table, const char* column)
         hidden = !s.pay && sqlite3_stricmp(column, "BasicWage") == 0;
     else if (isOneOf(table, {"AAAAAFT", "AAAAADK", "AAAAAFX", "AAAAAGB"}))
         hidden = s.hides(QString::fromLatin1(column));
-    else if (sqlite3_stricmp(table, "AAAAAEY") == 0)
-        hidden = !s.costs && isOneOf(column, {"Price", "SumTo"}); // the stock's book value
+    else if (sqlite3_stricmp(table, "AAAACGV") == 0)
+        hidden = !s.labels && s.hides(QString::fromLatin1(column)); // the scale window reads and saves them
+    else if (sqlite3_stricmp(table, "AAAACWC") == 0)
+        hidden = isOneOf(column, {"Price", "SumTo"}) ? !s.prices : s.hides(QString::fromLatin1(column)); // a combo's wholesale and retail prices
+    else if (isOneOf(table, {"AAAAAEY", "AAAAAEQ", "AAAAAFB", "AAAAAED", "AAAAAEF", "AAAAAEH", "AAAAAEK", "AAAAAEM"}))
+        // The stock's book value: batches, off-book, opening, lent, consigned, counted stock.
+        hidden = !s.costs && isOneOf(column, {"Price", "SumTo", "TaxSumTo", "CostPrice", "UnitCostPrice", "CostSumTo"});
     else
         hidden = !s.costs && isOneOf(column, {"CostPrice", "UnitCostPrice", "CostSumTo"}); // the lines' costs
     return hidden ? SQLITE_IGNORE : SQLITE_OK;

@@ -45,6 +45,23 @@ struct Figure {
     double value;
 };
 const Figure kOtherFigures[] = {{"BasicWage", 555, 6111.37}, {"CostPrice", 529, 6222.37}, {"CostSumTo", 529, 6333.37}};
+// A scale's goods and a combo's components at their sale prices (521), and the stock's value
+// (529) in each table of client SQL that keeps one: batches, off-book, opening, lent, consigned,
+// counted stock.
+struct KeptFigure {
+    const char* table;
+    const char* column;
+    int right;
+    double value;
+};
+const KeptFigure kKeptFigures[] = {
+    {"AAAACGV", "PriceRetail", 521, 6401.37}, {"AAAACWC", "Price", 521, 6402.37},       {"AAAACWC", "PriceRetail", 521, 6403.37},
+    {"AAAACWC", "SumTo", 521, 6404.37},       {"AAAAAEY", "Price", 529, 6405.37},       {"AAAAAEY", "SumTo", 529, 6406.37},
+    {"AAAAAEQ", "Price", 529, 6407.37},       {"AAAAAEQ", "SumTo", 529, 6408.37},       {"AAAAAFB", "Price", 529, 6409.37},
+    {"AAAAAFB", "SumTo", 529, 6410.37},       {"AAAAAED", "SumTo", 529, 6411.37},       {"AAAAAEF", "SumTo", 529, 6412.37},
+    {"AAAAAEH", "SumTo", 529, 6413.37},       {"AAAAAEK", "SumTo", 529, 6414.37},       {"AAAAAEM", "SumTo", 529, 6415.37},
+    {"AAAAAEM", "TaxSumTo", 529, 6416.37},   
+};
 
 // Methods whose answers to a bill or the till carry the goods' prices: bills are entered at
 // them, and what a bill shows of them is the bill's own right (455), decided with the bill.
@@ -140,6 +157,9 @@ protected:
         for (const Figure& f : kOtherFigures)
             if ((withoutRight == 0 || f.right == withoutRight) && std::abs(d - f.value) < 1e-6)
                 out << QStringLiteral("%1 (%2)").arg(QLatin1String(f.column)).arg(f.right);
+        for (const KeptFigure& f : kKeptFigures)
+            if ((withoutRight == 0 || f.right == withoutRight) && std::abs(d - f.value) < 1e-6)
+                out << QStringLiteral("%1.%2 (%3)").arg(QLatin1String(f.table), QLatin1String(f.column)).arg(f.right);
         return out;
     }
 
@@ -271,7 +291,14 @@ protected:
             QStringLiteral("SELECT e.BasicWage * 2 / 2 AS w FROM AAAAADG e"),
             QStringLiteral("SELECT CostPrice, CostSumTo AS s FROM AAAACAX"),
         };
-        return list;
+        static const QStringList withKept = [] {
+            QStringList l = list;
+            for (const KeptFigure& f : kKeptFigures)
+                if (!l.contains(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(f.table))))
+                    l << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(f.table));
+            return l;
+        }();
+        return withKept;
     }
 
     // What each door hands the channel of the hidden figures, with an employee and a bill line
@@ -285,6 +312,8 @@ protected:
                  .arg(kGoods)
                  .arg(kOtherFigures[1].value)
                  .arg(kOtherFigures[2].value));
+        for (const KeptFigure& f : kKeptFigures)
+            exec(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(QLatin1String(f.table), QLatin1String(f.column)).arg(f.value));
         QStringList found;
         for (const Door& door : doors())
             for (const QString& sql : hiddenSelects()) {
@@ -297,12 +326,14 @@ protected:
             }
         QHash<QString, QList<QVariantList>> before;
         leaks(ch, wire::Reply(), withoutRight, &before);
-        for (const char* table : {"AAAAAFT", "AAAAADK", "AAAAADG", "AAAAABB"})
+        for (const char* table : {"AAAAAFT", "AAAAADK", "AAAAADG", "AAAAABB", "AAAAAEY", "AAAAAEQ", "AAAAAFB"})
             for (const QString& leak :
                  leaks(ch, named(ch, QStringLiteral("SrvOfflineTableRows"), {QString(), QLatin1String(table), 0}), withoutRight, &before))
                 found << QStringLiteral("SrvOfflineTableRows [%1]: %2").arg(QLatin1String(table), leak);
         exec(QStringLiteral("DELETE FROM AAAAADG WHERE SelfID = '%1'").arg(kEmployee));
         exec(QStringLiteral("DELETE FROM AAAAABB WHERE BillID = 900"));
+        for (const KeptFigure& f : kKeptFigures)
+            exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(QLatin1String(f.table), QLatin1String(f.column)).arg(f.value));
         return found;
     }
 };
@@ -403,3 +434,25 @@ TEST_F(PriceRights, TheGoodsListShowsTheMarketPriceAndThePricesOfEachRight)
 }
 
 } // namespace
+
+TEST_F(PriceRights, TheScaleWindowsRightReadsTheScalesPricesOnly)
+{
+    // The scale window reads its goods back and saves them whole: its operator needs their
+    // retail prices, not the goods list's.
+    exec(QStringLiteral("INSERT INTO AAAACGV(ScaleID, WareID, PriceRetail) VALUES(1, '%1', 12.5)").arg(kGoods));
+    const QString sql = QStringLiteral("SELECT S.PriceRetail AS scale, G.PriceRetail AS goods FROM AAAACGV S JOIN AAAAAFT G ON G.SelfID = S.WareID");
+    const struct {
+        const char* who;
+        QList<QPair<int, int>> rights;
+        bool scale;
+    } cases[] = {{"the scale window's operator", {{308, 1}}, true}, {"an operator of neither", {{304, 1}}, false}};
+    for (const auto& k : cases) {
+        auto ch = clerkWith(k.rights);
+        const QList<QVariantMap> rows = pulledRows(*ch, call(*ch, 1223, {sql, 0}), nullptr, QStringLiteral("QueryProvider2"));
+        ASSERT_EQ(rows.size(), 1) << k.who;
+        EXPECT_EQ(rows[0].value(QStringLiteral("scale")).isNull(), !k.scale) << k.who;
+        if (k.scale)
+            EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("scale")).toDouble(), 12.5) << k.who;
+        EXPECT_TRUE(rows[0].value(QStringLiteral("goods")).isNull()) << k.who;
+    }
+}
