@@ -180,15 +180,7 @@ void installErrorHooks()
         n = {account, ware, client, employee, stock};
     });
     if (!hooks.discard)
-        hooks.discard = [](ycb::bills::SaveDiscard how, int billType, int billId) {
-            using D = ycb::bills::SaveDiscard;
-            switch (how) {
-            case D::DeleteDraft: frame::DeleteDraft(billId, billType); break;
-            case D::Method1062: frame::DeleteOrderBill(billId); break;
-            case D::Method1059: frame::DeleteRetailBill(billId); break;
-            case D::None: break;
-            }
-        };
+        hooks.discard = frame::DiscardPartlySaved;
 }
 
 QAction* makeItem(QObject* parent, const char* name, const QString& caption, int tag = 0,
@@ -984,9 +976,9 @@ void TfrmBaseBillForm::ShowSaveRowError(QChar kind, int billType, int billId, in
     // discard takes the whole draft, the message says so, and the next save stores a new one.
     const bool storedDraft =
         ycb::bills::SaveRowDiscardOf(kind) == ycb::bills::SaveDiscard::DeleteDraft && billId > 0 && billId == BillID;
-    ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code,
-                                 storedDraft ? QStringLiteral("原来保存的这张草稿已一并删除。") : QString());
-    if (storedDraft)
+    const bool discarded = ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code,
+                                                        storedDraft ? QStringLiteral("原来保存的这张草稿已一并删除。") : QString());
+    if (storedDraft && discarded)
         BillID = 0;
 }
 

@@ -146,4 +146,22 @@ int DeleteRetailBill(int billId)
     return ResultCode(CallServer(1059, {GetUserID(), GetCompanyID(), billId, 0}));
 }
 
+bool DiscardPartlySaved(SaveDiscard how, int billType, int billId)
+{
+    switch (how) {
+    case SaveDiscard::DeleteDraft:
+        // The draft's header was taken by this save: a refused or lost call leaves it, and the
+        // lines before the refused one, in the books.
+        try {
+            return DeleteDraft(billId, billType) >= 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    case SaveDiscard::Method1062: DeleteOrderBill(billId); break;
+    case SaveDiscard::Method1059: DeleteRetailBill(billId); break;
+    case SaveDiscard::None: break;
+    }
+    return true;
+}
+
 } // namespace ycb::bills::frame

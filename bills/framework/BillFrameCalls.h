@@ -1,6 +1,8 @@
 #pragma once
 // Typed calls of the server methods the base bill form uses: bill numbers, navigation over the
 // stored bills, the edit lock, loading a stored bill and discarding a partly saved one.
+#include "bills/framework/PostErrors.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -51,5 +53,8 @@ int LoadBillLines(const QString& tableTag, int billId, TClientDataSet& into);
 int DeleteDraft(int billId, int billType);
 int DeleteOrderBill(int billId);
 int DeleteRetailBill(int billId);
+// The call `how` names; false when a draft's 1054 failed (refused or lost), leaving it stored.
+// The order and retail calls' answers are not examined.
+bool DiscardPartlySaved(SaveDiscard how, int billType, int billId);
 
 } // namespace ycb::bills::frame

@@ -132,9 +132,10 @@ SaveDiscard SaveRowDiscardOf(QChar letter)
     }
 }
 
-ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName)
+ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName, bool discarded)
 {
-    const QString head = QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：");
+    const QString head = discarded ? QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：")
+                                   : QStringLiteral("在保存单据时发生下列错误，单据没有保存完整。\r错误类型：");
     QString body;
     if (code == -132 || code == -99)
         body = QStringLiteral("商品[") + goodsName + QStringLiteral("]已经删除、移动或者分类，不能过账！");
@@ -142,7 +143,8 @@ ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName)
         body = QStringLiteral("保存单据行失败！");
     else
         body = QString::number(code);
-    return {QStringLiteral("保存错误"), head + body + QStringLiteral("\r")};
+    const QString kept = discarded ? QString() : QStringLiteral("已经存入的部分没有能删除，请打开这张单据核对后删除或重新保存。\r");
+    return {QStringLiteral("保存错误"), head + body + QStringLiteral("\r") + kept};
 }
 
 ErrorReportHooks& ErrorHooks()
@@ -177,17 +179,21 @@ void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
         ErrorHooks().showMessage(withRefusal(PostErrorMessage(code, n)));
 }
 
-void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
+bool ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
                       int code, const QString& afterwards)
 {
+    // The line's reason is taken before the discard's own call can replace it.
+    const QString refusal = TakeServerRefusal();
     const SaveDiscard how = SaveRowDiscardOf(familyLetter);
-    if (how != SaveDiscard::None && ErrorHooks().discard)
-        ErrorHooks().discard(how, billType, billId);
-    ErrorMessage m = withRefusal(SaveRowErrorMessage(code, goodsName));
-    if (!afterwards.isEmpty())
+    const bool discarded = how == SaveDiscard::None || !ErrorHooks().discard || ErrorHooks().discard(how, billType, billId);
+    ErrorMessage m = SaveRowErrorMessage(code, goodsName, discarded);
+    if (!refusal.isEmpty())
+        m.text += QLatin1Char('\n') + refusal;
+    if (discarded && !afterwards.isEmpty())
         m.text += QLatin1Char('\n') + afterwards;
     if (ErrorHooks().showMessage)
         ErrorHooks().showMessage(m);
+    return discarded;
 }
 
 } // namespace ycb::bills

@@ -33,7 +33,8 @@ enum class SaveDiscard {
     Method1059,  // retail bills ('R')
 };
 SaveDiscard SaveRowDiscardOf(QChar familyLetter);
-ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName);
+// `discarded` false: the partly saved bill could not be removed, and the message says so.
+ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName, bool discarded = true);
 
 // What the two show routines need from the session and the desktop.
 struct ErrorReportHooks {
@@ -42,8 +43,8 @@ struct ErrorReportHooks {
                        const QString& warehouseId, const QString& accountId)>
         resolveNames;
     std::function<void(const ErrorMessage& message)> showMessage;
-    // Asked to throw away the partly saved bill; its result is not examined.
-    std::function<void(SaveDiscard how, int billType, int billId)> discard;
+    // Asked to throw away the partly saved bill; false when it is still stored (refused or lost call).
+    std::function<bool(SaveDiscard how, int billType, int billId)> discard;
 };
 ErrorReportHooks& ErrorHooks();
 
@@ -51,8 +52,9 @@ ErrorReportHooks& ErrorHooks();
 void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
                    const QString& warehouseId, const QString& fifth);
 // Discards the partly saved bill first, then shows the failure; `afterwards` (when given) says on
-// a line of its own what the discard took with it.
-void ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
+// a line of its own what the discard took with it. False when the discard failed: part of the bill
+// is still stored, and the message says that instead.
+bool ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
                       int code, const QString& afterwards = QString());
 
 } // namespace ycb::bills

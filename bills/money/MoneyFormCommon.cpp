@@ -83,8 +83,13 @@ bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVar
             continue;
         if (checked == DraftMaster::Stop)
             return false;
-        if (form.BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) < 0)
+        if (form.BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) < 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"),
+                            QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！"),
+                            QStringLiteral("myok"), answer);
             return false;
+        }
         if (!storeLines(billId))
             return false;
         CountSavedBillNumber(form, false);

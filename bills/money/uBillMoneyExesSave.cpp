@@ -218,9 +218,8 @@ bool TfrmBillMoneyExes::SaveBill(int request)
             ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("这张单据已经审核过，不能修改！"), QStringLiteral("myok"), answer);
             return false;
         }
+        // Each way the draft fails has said what happened by now.
         if (!SaveDraft()) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请重试！"), QStringLiteral("myok"), answer);
             if (LastEntered)
                 LastEntered->setFocus();
             return false;

@@ -1,4 +1,5 @@
 // Opening a trading bill window, and its registration with the bill opener.
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/PostErrors.h"
 #include "bills/trade/TradeCalls.h"
@@ -81,10 +82,7 @@ void InstallSellBuyBills()
             ShowMessageForm(m.caption, m.text, QStringLiteral("myok"), answer);
         };
     if (!h.discard)
-        h.discard = [](SaveDiscard how, int billType, int billId) {
-            if (how == SaveDiscard::DeleteDraft)
-                SrvDeleteDraft(billId, billType);
-        };
+        h.discard = ycb::bills::frame::DiscardPartlySaved;
     BillOpenerHooks& o = OpenerHooks();
     if (!o.checkBillRight)
         o.checkBillRight = [](int billType, int kind, bool showMessage) { return CheckRight(billType, kind, showMessage); };

@@ -1,6 +1,7 @@
 // The retail family's registration with the bill opener.
 #include "retail/till/RetailTill.h"
 
+#include "bills/framework/BillFrameCalls.h"
 #include "bills/framework/BillOpener.h"
 #include "bills/framework/PostErrors.h"
 #include "forms/MessageForm.h"
@@ -25,10 +26,9 @@ void InstallRetailTill()
         // A till bill refused while it is sent is discarded with 1059 before the report shows.
         ErrorReportHooks& h = ErrorHooks();
         h.discard = [previous = h.discard](SaveDiscard how, int billType, int billId) {
-            if (how == SaveDiscard::Method1059)
-                ycb::retail::SrvDeleteRetailBill(billId);
-            else if (previous)
-                previous(how, billType, billId);
+            if (how == SaveDiscard::Method1059 || !previous)
+                return ycb::bills::frame::DiscardPartlySaved(how, billType, billId);
+            return previous(how, billType, billId);
         };
         BillOpenerHooks& o = OpenerHooks();
         if (!o.checkBillRight)

@@ -17,6 +17,7 @@
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
 #include "core/login/WorkLog.h"
+#include "bills/framework/PostErrors.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QtCore/QDir>
@@ -674,14 +675,20 @@ TEST_F(BaseBillFormTest, SaveRunsTheHooksInOrderAndReportsFailures)
         if (saved)
             EXPECT_EQ(notices[0], std::make_pair(115, c.saveAction)) << c.what;
     }
-    // A refused line names the reason.
+    // A refused line of a new bill names the reason (the header the steps claim to store is
+    // discarded here).
+    f->BillID = 0;
     TfrmBaseBillForm::TBillSaveSteps steps;
     steps.saveMaster = [](int) { return 700; };
     steps.saveLine = [](int, int) { return -1; };
     ScopedMessageAnswers answers;
+    const ycb::bills::ErrorReportHooks hooks = ycb::bills::ErrorHooks();
+    ycb::bills::ErrorHooks().discard = [](ycb::bills::SaveDiscard, int, int) { return true; };
     f->RunSaveProtocol(2, steps);
+    ycb::bills::ErrorHooks() = hooks;
     EXPECT_EQ(answers.texts().value(0),
-              QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：保存单据行失败！\r"));
+              QStringLiteral("在保存单据时发生下列错误，不能保存。\r错误类型：保存单据行失败！\r"))
+        << answers.texts().value(0).toStdString();
 }
 
 TEST_F(BaseBillFormTest, PrintRightFollowsTheBillState)

@@ -157,12 +157,14 @@ namespace {
 class ErrorReportTest : public ::testing::Test {
 protected:
     QStringList events;
+    bool discardWorks = true;
     void SetUp() override
     {
         saved = ErrorHooks();
         ErrorHooks().showMessage = [this](const ErrorMessage& m) { events.append(m.caption + QLatin1Char('|') + m.text); };
         ErrorHooks().discard = [this](SaveDiscard how, int type, int id) {
             events.append(QStringLiteral("discard %1 %2 %3").arg(int(how)).arg(type).arg(id));
+            return discardWorks;
         };
     }
     void TearDown() override { ErrorHooks() = saved; }
@@ -205,6 +207,24 @@ TEST_F(ErrorReportTest, SaveRowErrorDiscardsTheBillBeforeShowing)
     ShowSaveRowError(QLatin1Char('X'), 115, 5, {}, -3);
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].startsWith(QStringLiteral("保存错误|")));
+}
+
+// A discard that fails leaves part of the bill stored: the message must not say nothing was kept,
+// nor name what the discard would have taken with it.
+TEST_F(ErrorReportTest, SaveRowErrorWhoseDiscardFailsSaysPartIsStored)
+{
+    for (const bool works : {true, false}) {
+        SCOPED_TRACE(works ? "discarded" : "discard failed");
+        events.clear();
+        discardWorks = works;
+        EXPECT_EQ(ShowSaveRowError(QLatin1Char('B'), 172, 9, {}, -1, QStringLiteral("草稿已一并删除。")), works);
+        ASSERT_EQ(events.size(), 2);
+        const QString& text = events[1];
+        EXPECT_EQ(text.contains(QStringLiteral("不能保存。")), works) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("草稿已一并删除。")), works) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("已经存入的部分没有能删除")), !works) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("保存单据行失败！"))) << text.toStdString();
+    }
 }
 
 } // namespace

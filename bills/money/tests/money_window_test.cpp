@@ -423,13 +423,13 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         ASSERT_EQ(answers.texts(), stored ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList());
         f->Preferential_Edit->setText(QStringLiteral("1.5"));
         removeDiscountAccount(1);
+        const qsizetype shown = answers.texts().size();
         f->tbDraft->trigger();
-        // The window's own "not saved" may follow the message that says why.
-        const QStringList texts = answers.texts();
-        const auto why = std::find_if(texts.begin(), texts.end(),
-                                      [](const QString& t) { return t.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。")); });
-        ASSERT_NE(why, texts.end()) << texts.join(QLatin1Char('|')).toStdString();
-        const QString said = *why;
+        // One message, the one that says why: no general "not saved" after it.
+        const QStringList texts = answers.texts().mid(shown);
+        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+        const QString said = texts.first();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("保存单据行失败"))) << said.toStdString();
         EXPECT_EQ(said.contains(QStringLiteral("原来保存的这张草稿已一并删除")), stored) << said.toStdString();
         removeDiscountAccount(0);
@@ -440,6 +440,38 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt();
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 2);
         EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toDouble(), 26.5);
+    }
+}
+
+// The refused line's draft cannot be removed (the delete refused at the database): the message
+// says part of it is stored, the window keeps a stored draft's ID, and the corrected save stores
+// the draft over what was left.
+TEST_F(MoneyWindow, DraftWhoseRemovalFailsSaysPartIsStored)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
+        ScopedMessageAnswers answers;
+        TfrmBillMoneyExes* f = paymentOnScreen(stored);
+        ASSERT_TRUE(f);
+        const int id = f->BillID;
+        const int drafts = one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt();
+        f->Preferential_Edit->setText(QStringLiteral("1.5"));
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAAC SET deleted = 1 WHERE SelfID = '000040000300006'")));
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER keep_bills BEFORE DELETE ON AAAAABG BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        const qsizetype shown = answers.texts().size();
+        f->tbDraft->trigger();
+        const QStringList texts = answers.texts().mid(shown);
+        EXPECT_EQ(texts, QStringList{QStringLiteral("在保存单据时发生下列错误，单据没有保存完整。\r错误类型：保存单据行失败！\r"
+                                                    "已经存入的部分没有能删除，请打开这张单据核对后删除或重新保存。\r")});
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt(), drafts + (stored ? 0 : 1));
+        EXPECT_EQ(f->BillID, id);
+
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER keep_bills")));
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAAC SET deleted = 0 WHERE SelfID = '000040000300006'")));
+        f->tbDraft->trigger();
+        EXPECT_EQ(answers.texts().last(), QStringLiteral("草稿保存成功！"));
+        if (stored)
+            EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(id)).toInt(), 2);
     }
 }
 
@@ -892,7 +924,8 @@ TEST_F(MoneyWindow, DraftPostedInAnotherWindowIsStoredAnewOnlyWhenAgreed)
     {
         ScopedMessageAnswers answers({QStringLiteral("mycancel")});
         first->tbDraft->trigger();
-        EXPECT_EQ(answers.texts(), (QStringList{kGoneDraft, QStringLiteral("数据保存失败，请重试！")}));
+        // Declined, nothing is stored and nothing more is said.
+        EXPECT_EQ(answers.texts(), QStringList{kGoneDraft});
     }
     EXPECT_EQ(books(), before);
     EXPECT_EQ(first->Cell(mncol::Amount, 1), QStringLiteral("25"));

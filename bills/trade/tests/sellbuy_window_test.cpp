@@ -363,8 +363,10 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
             TfrmBillSellBuy* f = saleOnScreen(stored);
             c.enter(*f);
             dbExec(QStringLiteral("UPDATE ") + c.removed.arg(1));
+            const qsizetype shown = answers.texts().size();
             EXPECT_FALSE(f->SaveBill(1));
-            ASSERT_FALSE(answers.texts().isEmpty());
+            // One message, the one that says why.
+            ASSERT_EQ(answers.texts().size(), shown + 1) << answers.texts().join(QLatin1Char('|')).toStdString();
             const QString said = answers.texts().last();
             EXPECT_TRUE(said.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。"))) << said.toStdString();
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.reason))) << said.toStdString();
@@ -379,6 +381,38 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
             EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toInt(), 2);
             delete f;
         }
+}
+
+// The refused line's draft cannot be removed (the delete refused at the database): the message
+// says part of it is stored, the window keeps a stored draft's ID, and the corrected save stores
+// the draft over what was left.
+TEST_F(SellBuyWindowTest, DraftWhoseRemovalFailsSaysPartIsStored)
+{
+    const QString account = QStringLiteral("AAAAAAC SET deleted = %1 WHERE SelfID = '0000100003'");
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
+        ScopedMessageAnswers answers;
+        TfrmBillSellBuy* f = saleOnScreen(stored);
+        const int id = f->BillID;
+        const int drafts = one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt();
+        pay(*f, QStringLiteral("10"));
+        dbExec(QStringLiteral("UPDATE ") + account.arg(1));
+        dbExec(QStringLiteral("CREATE TRIGGER keep_bills BEFORE DELETE ON AAAAABG BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        const qsizetype shown = answers.texts().size();
+        EXPECT_FALSE(f->SaveBill(1));
+        const QStringList texts = answers.texts().mid(shown);
+        EXPECT_EQ(texts, QStringList{QStringLiteral("在保存单据时发生下列错误，单据没有保存完整。\r错误类型：保存单据行失败！\r"
+                                                    "已经存入的部分没有能删除，请打开这张单据核对后删除或重新保存。\r")});
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAABG WHERE Draft = 1")).toInt(), drafts + (stored ? 0 : 1));
+        EXPECT_EQ(f->BillID, id);
+
+        dbExec(QStringLiteral("DROP TRIGGER keep_bills"));
+        dbExec(QStringLiteral("UPDATE ") + account.arg(0));
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        if (stored)
+            EXPECT_EQ(f->BillID, id);
+        delete f;
+    }
 }
 
 // A draft whose header the server refuses (two lines within the bounds whose total is not) stores
