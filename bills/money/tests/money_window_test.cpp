@@ -475,6 +475,23 @@ TEST_F(MoneyWindow, DraftWhoseRemovalFailsSaysPartIsStored)
     }
 }
 
+// A stored draft whose old lines the server will not clear once its new header is taken says that
+// the header is stored and the lines are not, in one message.
+TEST_F(MoneyWindow, StoredDraftWhoseOldLinesStaySaysWhatIsStored)
+{
+    ScopedMessageAnswers answers;
+    TfrmBillMoneyExes* f = paymentOnScreen(true);
+    ASSERT_TRUE(f);
+    accountRow(*f, 1, kCash, QStringLiteral("30"));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER keep_lines BEFORE DELETE ON AAAAAAR BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+    const qsizetype shown = answers.texts().size();
+    f->tbDraft->trigger();
+    EXPECT_EQ(answers.texts().mid(shown),
+              QStringList{QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！")});
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER keep_lines")));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toDouble(), 25);
+}
+
 // A draft whose header the server refuses (eleven rows within the window's bound whose total is
 // beyond the books') stores nothing and says why; a stored draft saved so keeps what it had.
 TEST_F(MoneyWindow, DraftWhoseHeaderTheServerRefusesKeepsWhatWasStored)
