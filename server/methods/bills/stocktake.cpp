@@ -52,9 +52,6 @@ bool isLeaf(sqlite3* h, const char* table, const QString& id)
                .isValid();
 }
 
-// Base units in one unit of a counted line's quantity.
-const char* const kLineRate = "(CASE WHEN IFNULL(l.UnitRate, 0) > 0 THEN l.UnitRate ELSE 1 END)";
-
 bool isDateOrEmpty(const QString& text)
 {
     const QString t = text.trimmed();
@@ -635,7 +632,7 @@ void createProfitLossBills(Call& c)
                             "UNION ALL SELECT s.WareID, s.PositionID, 0, s.Quantity, s.SumTo, 0, 0 FROM SRV_CheckSnapshot s "
                             "WHERE s.CompanyID = ? AND s.StockID = ? AND s.WareID <> '') k JOIN AAAAAFT g ON g.SelfID = k.WareID "
                             "GROUP BY k.WareID, k.PositionID ORDER BY g.CodeName, k.PositionID")
-                            .arg(bills, QLatin1String(kLineRate));
+                            .arg(bills, md::lineRate("l"));
     store::Stmt q(h, sql);
     q.bindAll({company, stock, date, company, stock});
     QList<CheckDifference> losses, gains;
@@ -744,7 +741,7 @@ void stockCheckSummary(Call& c)
         "ROUND(p.CheckQuantity * p.Retail, 2) AS RetailSumTo "
         "FROM p JOIN AAAAAFT g ON g.SelfID = p.WareID ORDER BY g.CodeName, g.SelfID")
                             .arg(kStocktakingBill)
-                            .arg(QLatin1String(kLineRate));
+                            .arg(md::lineRate("l"));
     c.setResult(md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql,
                                        {company, stock, start.isEmpty() ? QStringLiteral("1900-01-01") : start,
                                         end.isEmpty() ? QStringLiteral("9999-12-31") : end}));

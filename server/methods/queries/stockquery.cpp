@@ -519,7 +519,7 @@ void wareStockQuantities(Call& c)
     store::Db& db = md::requireDb(c);
     c.requireOwnUser(0);
     const QString ware = c.text(2).trimmed(), stock = c.text(3).trimmed();
-    static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+    static const QString kRate = md::lineRate("l");
     auto sum = [&](const QString& sql) {
         return store::scalar(db.handle(), sql, {ware, stock, stock}).toDouble();
     };

@@ -1130,7 +1130,7 @@ void loadWareStockNow(Call& c)
 // still bring and take, in base units; `all` keeps goods with none of these too.
 void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
 {
-    static const QString kRate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
+    static const QString kRate = md::lineRate("l");
     // Every goods' stock: the journal summed in memory, else by the statement.
     JournalSums stock;
     QString error;
