@@ -867,6 +867,12 @@ QString setPath()
     return env.isEmpty() ? QStringLiteral("/work/bench-data/set1m.db") : env;
 }
 
+QString smallSetPath()
+{
+    const QString env = qEnvironmentVariable("YCB_BENCH_SET100K");
+    return env.isEmpty() ? QStringLiteral("/work/bench-data/set100k.db") : env;
+}
+
 QStringList checkInvariants(sqlite3* db)
 {
     QStringList out;

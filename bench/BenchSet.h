@@ -23,6 +23,9 @@ struct Options {
 
 // $YCB_BENCH_SET, else /work/bench-data/set1m.db.
 QString setPath();
+// The same generator's 100,000 lines (bench_set --lines 100000), to measure how a figure grows
+// with the data: $YCB_BENCH_SET100K, else /work/bench-data/set100k.db.
+QString smallSetPath();
 
 // Makes the set at `path` (replaced when it exists); false and the reason on failure.
 bool generate(const QString& path, const Options& options, QString* error);

@@ -94,14 +94,44 @@ std::vector<DialogAnswer>& areaAnswers()
 
 } // namespace
 
-Fixture::Fixture(bool full) : fullSet(full)
+// REPORTS_BENCH_SQL=FILE: every statement the process runs, its bound values written in, with
+// its time, so that the windows' statements can be asked for their plans on the set afterwards.
+static int profileStatement(unsigned, void*, void* stmt, void* ns)
+{
+    static FILE* out = fopen(qgetenv("REPORTS_BENCH_SQL").constData(), "w");
+    if (!out)
+        return 0;
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+    fprintf(out, "-- %.1f ms\n%s;\n", double(*static_cast<sqlite3_int64*>(ns)) / 1e6, sql ? sql : "");
+    fflush(out);
+    sqlite3_free(sql);
+    return 0;
+}
+
+static int profileConnection(sqlite3* db, const char**, const struct sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, profileStatement, nullptr);
+    return SQLITE_OK;
+}
+
+static int nextFixtureSerial()
+{
+    static int serial = 0;
+    return ++serial;
+}
+
+Fixture::Fixture(const QString& setPath) : fullSet(!setPath.isEmpty()), serial(nextFixtureSerial())
 {
     qputenv("YCB_HOME", home.path().toUtf8());
     server::setLogEnabled(false);
+    if (static bool profiling = false; !profiling && qEnvironmentVariableIsSet("REPORTS_BENCH_SQL")) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(profileConnection));
+        profiling = true;
+    }
     srv = std::make_unique<server::Server>(data.path());
     QString error;
     if (fullSet) {
-        seeded = benchset::installCopy(*srv, kSet, benchset::setPath(), &error);
+        seeded = benchset::installCopy(*srv, kSet, setPath, &error);
         if (seeded) {
             auto db = store::Db::open(dbPath(), &error);
             lines = int(benchset::counts(db->handle()).lines);
@@ -219,19 +249,21 @@ std::vector<FullSetVariant>& fullSetVariants()
 Fixture& fixture()
 {
     if (!current())
-        current() = std::make_unique<Fixture>(false);
+        current() = std::make_unique<Fixture>();
     return *current();
 }
 
 void dropFixture() { current().reset(); }
 
-Fixture& useFullSet()
+Fixture& useGeneratedSet(const QString& setPath)
 {
-    if (!current() || !current()->fullSet) {
+    static QString currentPath;
+    if (!current() || !current()->fullSet || currentPath != setPath) {
         current().reset();
-        current() = std::make_unique<Fixture>(true);
+        current() = std::make_unique<Fixture>(setPath);
+        currentPath = setPath;
         if (!current()->notReady.isEmpty())
-            fprintf(stderr, "full-set benchmarks skip: %s\n", qPrintable(current()->notReady));
+            fprintf(stderr, "benchmarks on %s skip: %s\n", qPrintable(setPath), qPrintable(current()->notReady));
     }
     return *current();
 }
@@ -244,26 +276,34 @@ bool addFullSetVariant(const char* name, std::function<void(benchmark::State&)> 
 
 void registerFullSetVariants()
 {
-    for (const FullSetVariant& v : fullSetVariants()) {
-        std::string name = v.name;
-        const size_t slash = name.find('/');
-        std::string head = name.substr(0, slash), tail = slash == std::string::npos ? std::string() : name.substr(slash);
-        if (head.size() > 4 && head.compare(head.size() - 4, 4, "100k") == 0)
-            head.replace(head.size() - 4, 4, "1M");
-        else
-            head += "_1M";
-        benchmark::RegisterBenchmark((head + tail).c_str(),
-                                     [fn = v.fn](benchmark::State& state) {
-                                         Fixture& f = useFullSet();
-                                         if (!f.ready()) {
-                                             state.SkipWithError(("no full set: " + f.notReady.toStdString()).c_str());
-                                             return;
-                                         }
-                                         fn(state);
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-    }
+    const struct {
+        const char* suffix; // in place of a trailing "100k", else appended after '_'
+        QString path;
+        bool years; // the "/Year" cases too
+    } sets[] = {{"1M", benchset::setPath(), true}, {"Set100k", benchset::smallSetPath(), false}};
+    for (const auto& set : sets)
+        for (const FullSetVariant& v : fullSetVariants()) {
+            std::string name = v.name;
+            if (!set.years && name.size() > 5 && name.compare(name.size() - 5, 5, "/Year") == 0)
+                continue;
+            const size_t slash = name.find('/');
+            std::string head = name.substr(0, slash), tail = slash == std::string::npos ? std::string() : name.substr(slash);
+            if (head.size() > 4 && head.compare(head.size() - 4, 4, "100k") == 0)
+                head.replace(head.size() - 4, 4, set.suffix);
+            else
+                head += std::string("_") + set.suffix;
+            benchmark::RegisterBenchmark((head + tail).c_str(),
+                                         [fn = v.fn, path = set.path](benchmark::State& state) {
+                                             Fixture& f = useGeneratedSet(path);
+                                             if (!f.ready()) {
+                                                 state.SkipWithError(("no generated set: " + f.notReady.toStdString()).c_str());
+                                                 return;
+                                             }
+                                             fn(state);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
 }
 
 bool addDialogAnswer(DialogAnswer answer)

@@ -4,7 +4,9 @@
 // Each report area has its own source file in the one benchmark binary; all of them open their
 // windows through runWindow. Every window registered with YCB_REPORT_BENCHMARK also runs, after
 // all of those, on a copy of the chain's year (bench/BenchSet.h, a million posted lines), named
-// ..._1M; they skip with the reason when that set has not been made.
+// ..._1M, and then on a copy of the same generator's 100,000 lines (benchset::smallSetPath()),
+// named ...Set100k, so that a window's growth with the data compares with the plain scan's on
+// sets of one shape; they skip with the reason when a set has not been made.
 #pragma once
 
 #include "forms/BaseQueryForm.h"
@@ -35,7 +37,8 @@ constexpr int kClasses = 100, kPerClass = YCB_BENCH_GOODS_PER_CLASS, kWarehouses
 
 class Fixture {
 public:
-    explicit Fixture(bool fullSet = false);
+    // The 100,000 lines written here when `setPath` is empty, else a copy of the generated set.
+    explicit Fixture(const QString& setPath = QString());
     ~Fixture();
     bool ready() const { return seeded && loggedIn && (fullSet || lines == kClasses * kPerClass * kWarehouses); }
     QString dbPath() const;
@@ -43,6 +46,7 @@ public:
     // The copy of the chain's year instead of the 100,000 lines: the areas' own rows are not
     // written into it, it brings its own.
     const bool fullSet;
+    const int serial; // one number for each fixture the process makes
     QString notReady; // why the full set is not ready
     QString busyCustomer; // the full set's customer with the most receivable rows
     QString busyEmployee; // the full set's employee with the most receivable rows
@@ -54,15 +58,31 @@ public:
 };
 
 // The set of the benchmark running: the 100,000 lines until a full-set variant switches the
-// process to the chain's year (each set is made once; the other is dropped).
+// process to a generated set (each set is made once in its turn; the one before is dropped).
 Fixture& fixture();
-Fixture& useFullSet();
+Fixture& useGeneratedSet(const QString& setPath);
+
+// What a benchmark writes into or finds in its set before its first run, made once for each set
+// the process runs on: `prepare`'s answer, kept until the set changes. `prepare` is a lambda, so
+// that each call site keeps its own answer.
+template <typename Prepare>
+bool oncePerSet(Prepare prepare)
+{
+    static int preparedFor = 0;
+    static bool ready = false;
+    if (preparedFor != fixture().serial) {
+        ready = prepare();
+        preparedFor = fixture().serial;
+    }
+    return ready;
+}
 // Drops the set of the run, while the application still stands (from main, at the end).
 void dropFixture();
 
 // Registers `fn` as `name` on the 100,000 lines and, once every such benchmark is registered
-// (registerFullSetVariants(), from main), its variant on the full set: a trailing "100k" of the
-// name becomes "1M", else "_1M" is appended.
+// (registerFullSetVariants(), from main), its variants on the generated sets: a trailing "100k"
+// of the name becomes "1M" and "Set100k", else "_1M" and "_Set100k" are appended. A "/Year"
+// case runs on the full set alone.
 bool addFullSetVariant(const char* name, std::function<void(benchmark::State&)> fn);
 void registerFullSetVariants();
 #define YCB_REPORT_BENCHMARK(fn)                                                                   \

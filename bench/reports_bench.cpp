@@ -154,7 +154,7 @@ namespace {
 
 bool ledgerJournalReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
@@ -179,8 +179,7 @@ bool ledgerJournalReady()
         if (!ok)
             fprintf(stderr, "ledger journal failed: %s %s\n", qPrintable(error), qPrintable(ins.error()));
         return ok;
-    }();
-    return ready;
+    });
 }
 
 void runLedger(benchmark::State& state, QChar kind, const QString& accountRole, const QString& goods, const QString& partner)

@@ -44,7 +44,7 @@ const bool moneyAnswers = addDialogAnswer([](QDialog& d) {
 
 bool moneyReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
@@ -79,8 +79,7 @@ bool moneyReady()
         // The aging dialog keeps the day groups under the login company.
         LoginContext().CompanyID = QStringLiteral("00001");
         return ok && LoadSysParams();
-    }();
-    return ready;
+    });
 }
 
 // The visible window of type W that a show function opened without answering it.

@@ -32,7 +32,7 @@ QString clerk() { return fixture().fullSet ? fixture().busyEmployee : kMoneyBenc
 
 bool moneyReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
@@ -73,8 +73,7 @@ bool moneyReady()
         // The system accounts the login loads: the daily report's funds root among them.
         ycb::LoadSystemAccountIDs();
         return true;
-    }();
-    return ready;
+    });
 }
 
 template <typename Open>

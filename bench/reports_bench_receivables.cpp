@@ -27,7 +27,7 @@ QString rcvPartner() { return fixture().fullSet ? fixture().busyCustomer : kRcvB
 
 bool receivablesReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
@@ -71,8 +71,7 @@ bool receivablesReady()
             fprintf(stderr, "receivables partners failed: %s\n", qPrintable(error));
         // The system parameters the main window loads after its login (the statements read them).
         return ok && LoadSysParams();
-    }();
-    return ready;
+    });
 }
 
 template <typename Open>

@@ -42,7 +42,7 @@ int repairBenchCar = 100; // the car of the car history
 // The orders and their lines, written once straight into the set.
 bool repairOrdersReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
@@ -105,8 +105,7 @@ bool repairOrdersReady()
         if (!ok)
             fprintf(stderr, "repair orders failed: %s\n", qPrintable(error));
         return ok;
-    }();
-    return ready;
+    });
 }
 
 // The condition dialog and the order filter confirmed as they come, the filter over 100 days.

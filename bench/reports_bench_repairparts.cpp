@@ -20,7 +20,7 @@ namespace {
 // stock limits of a goods in eight, so that the assays find some beyond them.
 bool repairPartsReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         if (!repairBenchOrdersReady())
             return false;
         if (fixture().fullSet)
@@ -49,8 +49,7 @@ bool repairPartsReady()
         if (!ok)
             fprintf(stderr, "repair parts failed: %s\n", qPrintable(error));
         return ok;
-    }();
-    return ready;
+    });
 }
 
 template <class Form>

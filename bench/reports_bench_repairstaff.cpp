@@ -35,7 +35,7 @@ void runStaffWindow(benchmark::State& state, Open open)
 // The account class KH of the customer on every tenth repair-item line, written once.
 bool ciwClassReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         if (!repairBenchOrdersReady())
             return false;
         if (fixture().fullSet)
@@ -49,8 +49,7 @@ bool ciwClassReady()
         if (!ok)
             fprintf(stderr, "account class failed: %s\n", qPrintable(error));
         return ok;
-    }();
-    return ready;
+    });
 }
 
 template <class Form>

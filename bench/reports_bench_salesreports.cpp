@@ -41,8 +41,7 @@ const bool salesReportAnswers = addDialogAnswer([](QDialog& d) {
 // The system parameters as the login reads them: the fiscal year of the year windows.
 bool paramsLoaded()
 {
-    static const bool loaded = fixture().ready() && LoadSysParams();
-    return loaded;
+    return oncePerSet([] { return fixture().ready() && LoadSysParams(); });
 }
 
 } // namespace

@@ -27,7 +27,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <cstdio>
-#include <optional>
 
 using namespace reportsbench;
 
@@ -95,15 +94,7 @@ bool setUpSerialData()
     return ok && written;
 }
 
-// Once for each set: the full set comes after the 100,000 lines in one run.
-bool serialDataReady()
-{
-    static std::optional<bool> done[2];
-    std::optional<bool>& ready = done[fixture().fullSet];
-    if (!ready)
-        ready = setUpSerialData();
-    return *ready;
-}
+bool serialDataReady() { return oncePerSet([] { return setUpSerialData(); }); }
 
 template <typename Open>
 void runSerialWindow(benchmark::State& state, Open open)

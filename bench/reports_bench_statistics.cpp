@@ -35,15 +35,16 @@ const bool statisticsAnswers = addDialogAnswer([](QDialog& d) {
 // fixture's file outlives a run).
 bool statSupplierReady()
 {
-    static const bool ready = [] {
+    return oncePerSet([] {
         Fixture& f = fixture();
         if (!f.ready())
             return false;
         QString error;
         auto db = store::Db::open(f.dbPath(), &error);
         if (f.fullSet) {
-            statSupplier = db ? store::scalar(db->handle(), QStringLiteral("SELECT ClientID FROM AAAAABG WHERE BillType = 112 "
-                                                                           "GROUP BY ClientID ORDER BY COUNT(*) DESC LIMIT 1"))
+            statSupplier = db ? store::scalar(db->handle(), QStringLiteral("SELECT ClientID FROM AAAAABG WHERE BillType = 112 AND Draft = 2 "
+                                                                           "AND IFNULL(ClientID, '') <> '' GROUP BY ClientID "
+                                                                           "ORDER BY COUNT(*) DESC, ClientID LIMIT 1"))
                                     .toString()
                               : QString();
             return !statSupplier.isEmpty();
@@ -56,8 +57,7 @@ bool statSupplierReady()
         if (!ok)
             fprintf(stderr, "supplier set-up failed: %s\n", qPrintable(error));
         return ok;
-    }();
-    return ready;
+    });
 }
 
 } // namespace
