@@ -445,14 +445,19 @@ void reminderCarList(Call& c)
         w.add(QStringLiteral("substr(IFNULL(P.PlanDate, ''), 1, 10) <= date('now', 'localtime', ?)"),
               {QStringLiteral("+%1 days").arg(days)});
     w.text("CAR.LongName", c.text(4));
-    // The day each car last had each repair item, found once for all plans: looked up per plan,
-    // every plan read all the lines of its item.
-    const QString lastDone = QStringLiteral(", LD AS (SELECT CAST(Y.CarID AS INTEGER) AS CarID, IL.RepairID, MAX(%1) AS LastDay "
-                                            "FROM AAAABXQ IL JOIN AAAAABG B ON B.BillID = IL.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                            "WHERE IL.RepairID > 0 AND IFNULL(IL.OldAbolish, 'F') <> 'T' AND %2 GROUP BY 1, 2) ")
-                                 .arg(QLatin1String(kRepairInDay), QLatin1String(kRepairLive));
+    // The live orders read once for both: each car's last visit in the login company (its
+    // mileage) and the day each car last had each repair item in any order. Looked up per plan,
+    // every plan read all the lines of its item; walked twice, the orders' wide rows were read twice.
+    const store::Sql orders = store::Sql::fill(
+        QStringLiteral("WITH RO AS MATERIALIZED (SELECT B.BillID, CAST(Y.CarID AS INTEGER) AS CarID, %1 AS InDay, "
+                       "IFNULL(Y.InMileage, 0) AS InMileage, (1%3) AS InCompany FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                       "WHERE %2), H AS (SELECT CarID, InMileage AS LastMileage FROM (SELECT CarID, InMileage, ROW_NUMBER() OVER "
+                       "(PARTITION BY CarID ORDER BY InDay DESC, BillID DESC) AS Rn FROM RO WHERE InCompany) WHERE Rn = 1), "
+                       "LD AS (SELECT RO.CarID, IL.RepairID, MAX(RO.InDay) AS LastDay FROM RO JOIN AAAABXQ IL ON IL.BillID = RO.BillID "
+                       "WHERE IL.BillID > 0 AND IL.RepairID > 0 AND IFNULL(IL.OldAbolish, 'F') <> 'T' GROUP BY 1, 2) "),
+        kRepairInDay, kRepairLive, company.sql);
     rpPrepare(c,
-              rpPlanWith(company) + lastDone +
+              orders +
                   QStringLiteral(
                       "SELECT IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
                       "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(M.LongName, '') AS ClientName, "

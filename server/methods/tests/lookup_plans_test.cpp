@@ -89,6 +89,24 @@ protected:
         return caught().sql;
     }
 
+    // The plan rows of each statement that holds `text`.
+    QList<QStringList> plansOf(const QStringList& statements, const char* text)
+    {
+        QList<QStringList> out;
+        for (const QString& sql : statements) {
+            if (!sql.contains(QLatin1String(text)))
+                continue;
+            store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            QStringList rows;
+            if (!plan.ok())
+                rows << plan.error();
+            while (plan.step())
+                rows << plan.text(3);
+            out << rows;
+        }
+        return out;
+    }
+
     // What `call` reads of `tables`, each statement with its plan's rows that read one of them
     // whole (table or index); empty when every one searches.
     QStringList scansOf(const std::function<void()>& call, const QStringList& tables)
@@ -206,6 +224,23 @@ TEST_F(LookupPlans, TheWorkshopListsReadOtherRowsOnceForTheWholeList)
                 EXPECT_FALSE(plan.text(3).contains(QLatin1String("CORRELATED"))) << c.what << ": " << plan.text(3).toStdString();
         }
         EXPECT_EQ(looked, 1) << c.what;
+    }
+}
+
+// The due reminders read the live orders once for both the cars' last visits and their items'
+// last days: walked once for each, every order's wide bill and order rows were read twice.
+TEST_F(LookupPlans, TheDueRemindersReadTheOrdersOnce)
+{
+    const QString none;
+    qint64 result = -999;
+    const QList<QStringList> plans =
+        plansOf(statementsOf([&] { result = code(call(*admin, 10162, {none, none, 0, 0, none, 5, 0})); }), "AAAABZQ P");
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(plans.size(), 1);
+    for (const char* alias : {"B", "Y"}) {
+        const QRegularExpression reads(QStringLiteral("^(SCAN|SEARCH) %1 ").arg(QLatin1String(alias)));
+        const QStringList rows = plans[0].filter(reads);
+        EXPECT_EQ(rows.size(), 1) << alias << ":\n" << rows.join(u'\n').toStdString();
     }
 }
 

@@ -352,6 +352,11 @@ TEST_F(RepairProgressMethods, ThePlansListTheirCarAndWhetherTheyWereCarriedOut)
     EXPECT_EQ(cell(p, 0, "RepairName"), rpText("换机油"));
     // The oil was last changed by the completed order.
     EXPECT_EQ(cell(p, 0, "LastDate"), rpDay(10));
+    // The mileage is the car's last visit in the login company: the order in the workshop, not a
+    // later one of another company.
+    EXPECT_EQ(cell(p, 0, "LastMileage"), QStringLiteral("3000"));
+    order("PG-9", carA, 1, 1, {}, {{"CompanyID", QStringLiteral("00099")}});
+    EXPECT_EQ(cell(run(10162, {0, 0, QString(), 5}), 0, "LastMileage"), QStringLiteral("3000"));
 }
 
 TEST_F(RepairProgressMethods, TheLostClientsAreTheCarsByEveryAnalysisType)
