@@ -707,8 +707,15 @@ void TfrmBaseQueryForm::FixColSum(int col, double sum)
     int decimals = 0;
     bool fixed = false;
     MainGrid->ColumnPattern(col, decimals, fixed);
+    FixColSumText(col, gridnum::formatDecimals(sum, decimals, fixed));
+}
+
+void TfrmBaseQueryForm::FixColSumText(int col, const QString& text)
+{
+    if (col < 0 || col >= MainGrid->ColCount())
+        return;
     MainGrid->GridCol(col)->FixColSumValue = true;
-    MainGrid->GridCol(col)->ColSumValue = gridnum::formatDecimals(sum, decimals, fixed);
+    MainGrid->GridCol(col)->ColSumValue = text;
     FixedSumCols.push_back(col);
 }
 

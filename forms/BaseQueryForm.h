@@ -167,6 +167,8 @@ public:
     // Column `col`'s footer shows `sum` (in its pattern) instead of its cells' total, until
     // ReleaseColSums: the footer of rows not yet fetched.
     void FixColSum(int col, double sum);
+    // The same with a footer that is no single number (a total per unit).
+    void FixColSumText(int col, const QString& text);
     void ReleaseColSums();
     // The sum of field `name` in WholeListSums (0 without it).
     double WholeListSum(const char* name) const;

@@ -3,6 +3,7 @@
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TRowUnit MakeRowUnit(const QString& name, const QString& rateText)
@@ -81,4 +82,29 @@ QString FormatUnitQty(const TRowUnits& units, int unitNo, int mode, const QStrin
     case umQuantity: return quantityText(units, unitNo, qtyText);
     default: return qtyText;
     }
+}
+
+void TUnitTotals::Add(const QString& unitName, double rate, double quantity)
+{
+    const QString name = unitName.trimmed();
+    for (Unit& u : m_units)
+        if (u.name == name) {
+            u.rate = std::max(u.rate, rate);
+            u.sum += quantity;
+            return;
+        }
+    m_units.push_back({name, rate, quantity});
+}
+
+QString TUnitTotals::Text() const
+{
+    if (m_units.empty())
+        return {};
+    std::vector<Unit> units = m_units;
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.rate > b.rate; });
+    QString text;
+    for (const Unit& u : units)
+        if (const double n = RoundByKind(dkQuantity, u.sum); n != 0)
+            text += RoundByKindText(dkQuantity, n) + u.name;
+    return text.isEmpty() ? RoundByKindText(dkQuantity, 0) : text;
 }

@@ -5,6 +5,7 @@
 // query windows and the bill windows share it.
 #include <QtCore/QString>
 #include <array>
+#include <vector>
 
 struct TRowUnit {
     QString Name;
@@ -22,3 +23,22 @@ enum TUnitMode { umText = 0, umRelation = 1, umQuantity = 2 };
 // unit chosen for display: all four units count when it is 0, else that unit and the base
 // unit. Any other mode gives `qtyText` unchanged.
 QString FormatUnitQty(const TRowUnits& units, int unitNo, int mode, const QString& qtyText);
+
+// Line quantities in several units added unit by unit: 3 箱 and 5 个 make "3箱5个", never 8.
+// The units read largest first (by the most base units one of them holds), as a quantity
+// spelled in units does; a unit whose lines cancel out is left out, and lines that all cancel
+// out read "0".
+class TUnitTotals {
+public:
+    void Add(const QString& unitName, double rate, double quantity);
+    bool IsEmpty() const { return m_units.empty(); }
+    QString Text() const;
+
+private:
+    struct Unit {
+        QString name;
+        double rate;
+        double sum;
+    };
+    std::vector<Unit> m_units;
+};

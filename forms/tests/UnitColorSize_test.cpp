@@ -84,6 +84,35 @@ void loadHeaderRows(TClientDataSet& ds, const QList<QPair<int, const char*>>& ro
     ds.SetData(p);
 }
 
+// Lines of several units add up unit by unit, the unit holding the most base units first
+// whatever order the lines come in; a unit whose lines cancel out is left out.
+TEST(UnitDisplay, LineQuantitiesAddUpUnitByUnit)
+{
+    struct Line {
+        const char* unit;
+        double rate, qty;
+    };
+    const struct {
+        std::vector<Line> lines;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{{"个", 1, 5}, {"箱", 12, 2}, {"箱", 12, 1}}, "3箱5个"},
+        {{{"瓶", 1, 1.5}, {"个", 1, 2}}, "1.5瓶2个"},
+        {{{"箱", 12, 2}, {"箱", 12, -2}, {"个", 1, 4}}, "4个"},
+        {{{"箱", 12, 1}, {"箱", 12, -1}}, "0"},
+        // The same name with another rate for other goods is still that unit.
+        {{{"个", 1, 1}, {"箱", 24, 1}, {"箱", 12, 2}}, "3箱1个"},
+    };
+    for (const auto& c : cases) {
+        TUnitTotals totals;
+        for (const Line& l : c.lines)
+            totals.Add(QString::fromUtf8(l.unit), l.rate, l.qty);
+        EXPECT_EQ(totals.Text(), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(totals.IsEmpty(), c.lines.empty()) << c.text;
+    }
+}
+
 TEST(ColorSizeHeader, GroupsGiveOneLinePerGroupWithGapsPadded)
 {
     const struct {

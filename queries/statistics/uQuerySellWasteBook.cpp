@@ -9,6 +9,7 @@
 #include "core/login/SysParams.h"
 #include "core/lookup/RecordLookups.h"
 #include "core/server/Calls.h"
+#include "forms/UnitDisplay.h"
 #include "forms/gridutil/GridFunctions.h"
 #include "core/util/NumberUtils.h"
 #include "core/util/TextUtils.h"
@@ -332,8 +333,36 @@ bool TfrmQuerySellWasteBook::LoadData()
         StockReportMessage(QStringLiteral("提示"), QString::fromUtf8(e.what()), QStringLiteral("warning"));
         return false;
     }
+    // Lines in their own units are totalled unit by unit, from every line.
+    if (r == 0 && LinesInTheirUnits())
+        TakeWholeList();
     // Anything but 0 leaves the grid empty without a message.
     return r == 0 && QueryDataSet.Active();
+}
+
+bool TfrmQuerySellWasteBook::LinesInTheirUnits() const { return cbxManyUnits->isChecked() && !(CSGridMode >= 2 && CSGridMode <= 4); }
+
+void TfrmQuerySellWasteBook::AfterFillGrid()
+{
+    TfrmBaseQueryForm::AfterFillGrid();
+    TClientDataSet* ds = FilterDataSet;
+    const int pos = MainGrid->GetColByColIndex(24);
+    if (!LinesInTheirUnits() || !ds || !ds->Active() || pos < 0)
+        return;
+    const TField* name = ds->FindField(QStringLiteral("UnitName"));
+    const TField* qty = ds->FindField(QStringLiteral("UnitQuantity"));
+    const TField* base = ds->FindField(QStringLiteral("Quantity"));
+    if (!name || !qty || !base)
+        return;
+    // 3 箱 and 5 个 are no 8 of anything: the footer (and the print's totals line) reads "3箱5个".
+    TUnitTotals totals;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const double q = qty->AsFloat(), b = base->AsFloat();
+        totals.Add(name->AsString(), q != 0 ? std::abs(b / q) : 1, q);
+    }
+    ds->First();
+    if (!totals.IsEmpty())
+        FixColSumText(pos, totals.Text());
 }
 
 void TfrmQuerySellWasteBook::markRow(int row, bool red)

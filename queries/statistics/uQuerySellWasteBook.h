@@ -39,11 +39,14 @@ public:
     bool LoadData() override;
     void AfterFillRow(int row, const QString& unitName, double rate) override;
     void AfterFetchWholeList(const wire::RowSet& rows, int from) override;
+    void AfterFillGrid() override;
     void markRow(int row, bool red);
     void tbDetailClick();
     void tbQueryClick();
     // The custom columns or the multi-unit switch changed: new columns, a new load.
     void Rebuild(bool clearColumns);
+    // The quantity column shows each line in its own unit (多单位模式 outside the colour/size modes).
+    bool LinesInTheirUnits() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

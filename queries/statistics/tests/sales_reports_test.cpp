@@ -5,6 +5,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/print/ReportRender.h"
 #include "forms/BaseQueryForm.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
@@ -43,6 +44,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <optional>
 
 namespace salesreportswin {
 
@@ -251,6 +257,85 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
     EXPECT_EQ(masked->ListRows, 6);
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(cell(*masked, 38, r), u("...")) << r;
+}
+
+// Goods counted in 个 and in 箱 of 12: the journal's quantity total is in base units, and in
+// 多单位模式 (each line in its own unit) it adds unit by unit, never 箱 and 个 as one figure: on the
+// footer, on a list longer than its first part and on the printed totals line, whether the second
+// unit is switched on now or only was when the lines were posted.
+TEST_F(SalesReportWindows, TheJournalTotalsLinesInTwoUnitsUnitByUnit)
+{
+    constexpr double kCase = 12;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '个';"
+                                        "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, %2);")
+                             .arg(md.goods[0])
+                             .arg(kCase)));
+    struct Line {
+        int bill;
+        double qty;
+        bool cases;
+    };
+    // Two 销售组合单, the only lines of their type: 2 箱 and 5 个 on one, 1 箱 on the other.
+    const Line lines[] = {{0, 2, true}, {0, 5, false}, {1, 1, true}};
+    double cases = 0, pieces = 0;
+    for (int bill = 0; bill < 2; ++bill) {
+        QList<posttest::GoodsLine> goods;
+        for (const Line& l : lines)
+            if (l.bill == bill) {
+                posttest::GoodsLine g{md.goods[0], l.qty, 6, l.qty * 6};
+                g.unitRate = l.cases ? kCase : 1;
+                g.unitNo = l.cases ? 1 : 0;
+                goods << g;
+                (l.cases ? cases : pieces) += l.qty;
+            }
+        ASSERT_EQ(other->sendBill(121, md.customer, md.warehouse, goods).code, 0);
+    }
+    const QString base = QString::number(cases * kCase + pieces);
+    const QString perUnit = QString::number(cases) + u("箱") + QString::number(pieces) + u("个");
+    const auto totalsLine = [](TfrmQuerySellWasteBook& w) {
+        const QString pdf = QDir(qEnvironmentVariable("YCB_HOME")).filePath(u("journal.pdf"));
+        QFile::remove(pdf);
+        const TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) { RenderReportToPdf(r, pdf); });
+        // A print takes at most 50 columns: the bill, the goods, the unit and the quantity, as the
+        // user sets them up.
+        for (int c = 1; c < w.MainGrid->ColCount(); ++c)
+            if (!QList<int>{1, 17, 23, 24}.contains(w.MainGrid->GridCol(c)->ColIndex))
+                w.MainGrid->HideCol(c);
+        w.ToolItem(u("tbPrint"))->trigger();
+        SetReportOutputHook(previous);
+        QProcess text;
+        text.start(u("pdftotext"), {u("-layout"), pdf, u("-")});
+        text.waitForFinished(30000);
+        for (const QString& l : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (l.trimmed().startsWith(u("合")))
+                return l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return QStringList();
+    };
+    for (const bool option : {true, false}) {
+        ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFQ SET STATS = %1 WHERE \"Order\" = 29;").arg(option ? 1 : 0)));
+        LoadSysParams();
+        for (const int firstRows : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "option " << option << ", first rows " << firstRows);
+            std::optional<ScopedQueryListFirstRows> parted;
+            if (firstRows > 0)
+                parted.emplace(firstRows);
+            Answers answers;
+            QPointer<TfrmQuerySellWasteBook> w = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+            ASSERT_TRUE(w);
+            for (const bool many : {false, true}) {
+                if (w->cbxManyUnits->isChecked() != many)
+                    w->cbxManyUnits->click();
+                pick(w->CB_BillType, u("销售组合单"));
+                ASSERT_EQ(filledRows(*w, 17), 3) << many;
+                const int qty = w->MainGrid->GetColByColIndex(24);
+                EXPECT_EQ(w->MainGrid->GetColSumText(qty), many ? perUnit : base) << many;
+                const QStringList printed = totalsLine(*w);
+                EXPECT_TRUE(printed.contains(many ? perUnit : base)) << many << ": " << printed.join(u(" ")).toStdString();
+            }
+            w->cbxManyUnits->click();
+            w->close();
+        }
+    }
 }
 
 // Without right 529 the sales journal shows "..." in cost, profit, margin and profit commission
