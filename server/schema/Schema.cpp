@@ -377,6 +377,7 @@ const QList<Migration>& migrations()
         {118, QStringLiteral("staged_bill_index"), QString::fromUtf8(sqltext::s0118_staged_bill_index), QString::fromLatin1(kTabVersion)},
         {119, QStringLiteral("bill_origins"), QString::fromUtf8(sqltext::s0119_bill_origins), QString::fromLatin1(kTabVersion)},
         {120, QStringLiteral("line_unit_rate_indexes"), QString::fromUtf8(sqltext::s0120_line_unit_rate_indexes), QString::fromLatin1(kTabVersion)},
+        {121, QStringLiteral("receivable_employee_index"), QString::fromUtf8(sqltext::s0121_receivable_employee_index), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

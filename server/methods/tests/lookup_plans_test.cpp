@@ -244,6 +244,31 @@ TEST_F(LookupPlans, TheDueRemindersReadTheOrdersOnce)
     }
 }
 
+// The employee receivable reports read the receivable lines from the account's index alone:
+// without the employee in it, every line's wide row was read again for the employee.
+TEST_F(LookupPlans, TheEmployeeReceivablesReadTheLinesFromTheAccountIndexAlone)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31");
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+        qint64 result;
+    } cases[] = {
+        {"totals per employee", 1118, {none, none, QStringLiteral("00000"), from, to, 0}, 0},
+        {"one employee's partners", 1121, {none, none, QStringLiteral("00001"), from, to, 0}, -2},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -999;
+        const QList<QStringList> plans = plansOf(statementsOf([&] { result = code(call(*admin, c.disp, c.args)); }), "X.PersonID");
+        EXPECT_EQ(result, c.result) << c.what;
+        ASSERT_EQ(plans.size(), 1) << c.what;
+        const QStringList lines = plans[0].filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) L ")));
+        ASSERT_EQ(lines.size(), 1) << c.what << ":\n" << plans[0].join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String("COVERING INDEX"))) << c.what << ": " << lines[0].toStdString();
+    }
+}
+
 // The settled goods lines are read from the settlement links, each line by its key: read through
 // the bills of the period, every bill was matched against every link.
 TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
