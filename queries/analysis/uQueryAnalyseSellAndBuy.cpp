@@ -111,9 +111,9 @@ public:
         int round = 0;
         bool negate = false;
     };
-    std::shared_ptr<const wire::RowSet> rows;
+    mutable std::shared_ptr<const wire::RowSet> rows;
     std::vector<Column> columns;
-    std::vector<int> gridRow;
+    mutable std::vector<int> gridRow;
     int typeField = -1, numberField = -1, sumToField = -1, discountSumToField = -1;
 
     int Add(Column c)
@@ -136,9 +136,13 @@ public:
         return v;
     }
 
-    // The subtotal rows and the total row, records from rows->size() on (a group's subtotal, then
-    // the total after the last group): their sums are made when first read, from the lines in the
-    // fill's order, adding the shown values as the lines show them.
+    // Records past the lines: a group's subtotal, the total, a group's title (their cells made
+    // when first read), and a grid row of a list that came in part, whose record is known once
+    // the whole list is read.
+    static constexpr int kSubtotal = 1 << 27, kTotal = 2 << 27, kTitle = 3 << 27, kPending = 1 << 29;
+
+    // The subtotal rows and the total row: their sums are made when first read, from the lines in
+    // the fill's order, adding the shown values as the lines show them.
     struct Summed {
         Column column;
         int slot;
@@ -146,10 +150,92 @@ public:
     std::vector<Summed> summed;
     std::vector<int> slotOfSource; // by source column, -1 for one not summed
     std::vector<int> rounds;       // by slot
-    std::vector<int> walk;         // the records in the fill's order
-    std::vector<int> groupStart;   // per group, its first place in `walk`
+    mutable std::vector<int> walk;       // the records in the fill's order
+    mutable std::vector<int> groupStart; // per group, its first place in `walk`
     mutable std::vector<std::vector<double>> subtotals; // per group once made (empty before)
     mutable std::vector<double> grand;
+
+    // The groups of `records` (in the fill's order): a group starts where the group field's cell
+    // changes. The cells are compared where they are kept: a text cell's string as it is, any
+    // other cell by its text.
+    void groupRecords(std::vector<int> records, int groupField) const
+    {
+        walk = std::move(records);
+        groupStart.clear();
+        const QVariant* last = nullptr;
+        static const QVariant none;
+        for (size_t i = 0; i < walk.size(); ++i) {
+            const QVariant& object = groupField < 0 ? none : rows->cell(walk[i], groupField);
+            const bool same = last && (object.typeId() == QMetaType::QString && last->typeId() == QMetaType::QString
+                                           ? *static_cast<const QString*>(object.constData()) == *static_cast<const QString*>(last->constData())
+                                           : TField::ValueText(object) == TField::ValueText(*last));
+            if (!same)
+                groupStart.push_back(int(i));
+            last = &object;
+        }
+        subtotals.assign(groupStart.size(), {});
+        grand.clear();
+    }
+
+    // The records of the grid's rows from row 1 for the groups of `walk`: per group its title
+    // (a record only with `titles`, else -1 for a caption written by the fill), its lines and
+    // its subtotal, then the total; `lineRecords` gets the same with -1 for every row not a
+    // line. A walk of a list's first part alone (`whole` false) leaves out the last group's
+    // subtotal and the total: more lines may follow.
+    std::vector<int> layOut(bool titles, std::vector<int>* lineRecords, bool whole = true) const
+    {
+        const int groups = int(groupStart.size());
+        std::vector<int> out;
+        out.reserve(walk.size() + 2 * size_t(groups) + 1);
+        gridRow.assign(size_t(rows ? rows->size() : 0), 0);
+        captionRow.assign(size_t(2 * groups + 1), 0);
+        const auto add = [&](int record, bool line) {
+            if (record >= kSubtotal)
+                captionRow[size_t(captionIndex(record))] = int(out.size()) + 1;
+            else if (line)
+                gridRow[size_t(record)] = int(out.size()) + 1;
+            out.push_back(record);
+            if (lineRecords)
+                lineRecords->push_back(line ? record : -1);
+        };
+        if (lineRecords)
+            lineRecords->clear();
+        for (int g = 0; g < groups; ++g) {
+            if (g > 0)
+                add(kSubtotal + g - 1, false);
+            add(titles ? kTitle + g : -1, false);
+            const size_t end = g + 1 < groups ? size_t(groupStart[size_t(g) + 1]) : walk.size();
+            for (size_t i = size_t(groupStart[size_t(g)]); i < end; ++i)
+                add(walk[i], true);
+        }
+        if (groups > 0 && whole) {
+            add(kSubtotal + groups - 1, false);
+            add(kTotal, false);
+        }
+        return out;
+    }
+
+    // A list that came in part: the whole list's rows, read when a row past the first part is
+    // first read, and the records of the grid's rows then.
+    mutable std::function<std::shared_ptr<const wire::RowSet>()> fetchWhole;
+    int groupField = -1;
+    mutable std::vector<int> rowRecords;
+
+    // The record of grid row `row` of a list that came in part, -1 for none.
+    int pendingRecord(int row) const
+    {
+        if (fetchWhole) {
+            if (std::shared_ptr<const wire::RowSet> whole = std::exchange(fetchWhole, {})()) {
+                rows = std::move(whole);
+                std::vector<int> records(size_t(rows->size()));
+                for (size_t i = 0; i < records.size(); ++i)
+                    records[i] = int(i);
+                groupRecords(std::move(records), groupField);
+                rowRecords = layOut(true, nullptr);
+            }
+        }
+        return row >= 1 && size_t(row) <= rowRecords.size() ? rowRecords[size_t(row) - 1] : -1;
+    }
 
     const std::vector<double>& subtotal(size_t group) const
     {
@@ -170,11 +256,12 @@ public:
     QString sumText(int sourceCol, int record) const
     {
         const int slot = sourceCol < int(slotOfSource.size()) ? slotOfSource[size_t(sourceCol)] : -1;
-        const size_t group = size_t(record - rows->size());
-        if (slot < 0 || group > groupStart.size())
+        if (slot < 0 || record >= kTitle)
             return QString();
-        if (group < groupStart.size())
-            return RoundByKindText(rounds[size_t(slot)], subtotal(group)[size_t(slot)]);
+        if (record < kTotal) {
+            const size_t group = size_t(record - kSubtotal);
+            return group < groupStart.size() ? RoundByKindText(rounds[size_t(slot)], subtotal(group)[size_t(slot)]) : QString();
+        }
         if (grand.empty()) {
             grand.assign(rounds.size(), 0.0);
             for (size_t g = 0; g < groupStart.size(); ++g)
@@ -184,28 +271,38 @@ public:
         return RoundByKindText(rounds[size_t(slot)], grand[size_t(slot)]);
     }
 
-    // The caption rows given records after the total's: per caption record (a group's subtotal,
-    // the total, then each group's title), its grid row; `captionSource` the source column of
-    // grid column 2, which shows 小计, 总计 and the titles (-1: the fill writes the captions).
-    std::vector<int> captionRow;
+    // The caption records' grid rows by captionIndex (a group's subtotal, the total, then each
+    // group's title); `captionSource` the source column of grid column 2, which shows 小计, 总计
+    // and the titles (-1: the fill writes the captions).
+    mutable std::vector<int> captionRow;
     int rowNoSource = -1, captionSource = -1, titleField = -1;
 
-    QString captionText(int sourceCol, int caption) const
+    int captionIndex(int record) const
     {
         const int groups = int(groupStart.size());
+        return record < kTotal ? record - kSubtotal : record < kTitle ? groups : groups + 1 + record - kTitle;
+    }
+
+    QString captionText(int sourceCol, int record) const
+    {
+        const int caption = captionIndex(record);
+        if (caption < 0 || caption >= int(captionRow.size()))
+            return QString();
         if (sourceCol == rowNoSource)
-            return caption < int(captionRow.size()) ? QString::number(captionRow[size_t(caption)]) : QString();
+            return QString::number(captionRow[size_t(caption)]);
         if (sourceCol == captionSource)
-            return caption < groups ? QStringLiteral("小计")
-                   : caption == groups ? QStringLiteral("总计")
-                                       : text(walk[size_t(groupStart[size_t(caption - groups - 1)])], titleField);
-        return caption <= groups ? sumText(sourceCol, int(rows->size()) + caption) : QString();
+            return record < kTotal   ? QStringLiteral("小计")
+                   : record < kTitle ? QStringLiteral("总计")
+                                     : text(walk[size_t(groupStart[size_t(record - kTitle)])], titleField);
+        return sumText(sourceCol, record);
     }
 
     QString CellText(int sourceCol, int record) const override
     {
-        if (rows && record >= rows->size() && sourceCol >= 0)
-            return captionSource >= 0 ? captionText(sourceCol, int(record - rows->size())) : sumText(sourceCol, int(record));
+        if (record >= kPending)
+            record = pendingRecord(record - kPending);
+        if (rows && record >= kSubtotal && sourceCol >= 0)
+            return captionSource >= 0 ? captionText(sourceCol, record) : sumText(sourceCol, record);
         if (!rows || record < 0 || record >= rows->size() || sourceCol < 0 || sourceCol >= int(columns.size()))
             return QString();
         const Column& c = columns[size_t(sourceCol)];
@@ -435,11 +532,26 @@ bool TfrmQueryAnalyseSellAndBuy::RequestAnalyseData()
     QueryDataSet.Params.Clear();
     if (!k)
         return false;
+    const QVariantList args{GetUserID(), GetSelectedCompanyID(), CSGridMode, ClassID, QString(Kind), BeginDate, EndDate, StockID,
+                            WareID, PersonID, ClientID, PlanNumber, PlanBasis, PlanDate, CardNo};
+    DetailGroups = -1;
+    if (k->isDetail() && LazyCells && (FilterField.isEmpty() || FilterValue.isEmpty())) {
+        // A year's lines: the first screen comes first, with the whole list's lines and groups
+        // that lay out its rows; the rest when first read.
+        auto groups = std::make_shared<int>(-1);
+        const int r = PullQueryList(QStringLiteral("QueryProvider"), [args, groups](int firstRows) {
+            const QVariantList out = CallServer(kSrvSellBuyAnalyse, QVariantList(args) << firstRows << 0 << 0);
+            if (firstRows > 0)
+                *groups = out.value(16).toInt();
+            return ResultCode(out);
+        });
+        if (ListRows > QueryDataSet.RecordCount())
+            DetailGroups = *groups;
+        return r == 0 && QueryDataSet.Active();
+    }
     int r = -1;
     try {
-        r = ResultCode(CallServer(kSrvSellBuyAnalyse,
-                                  {GetUserID(), GetSelectedCompanyID(), CSGridMode, ClassID, QString(Kind), BeginDate, EndDate, StockID,
-                                   WareID, PersonID, ClientID, PlanNumber, PlanBasis, PlanDate, CardNo, 0}));
+        r = ResultCode(CallServer(kSrvSellBuyAnalyse, QVariantList(args) << 0));
     } catch (const std::exception&) {
         if (k->isDistribution())
             return false;
@@ -690,71 +802,52 @@ void TfrmQueryAnalyseSellAndBuy::fillDetailOnDemand()
     }
     source->slotOfSource.resize(source->columns.size(), -1);
     MainGrid->SetCellSource(source);
-    // One walk reads each line's group: the grid's rows follow from where the groups start.
-    std::vector<int>& walk = source->walk;
-    std::vector<int>& starts = source->groupStart;
-    walk.reserve(size_t(source->rows ? source->rows->size() : 0));
-    {
-        // The cells compared where they are kept (they live as long as the rows): a text cell's
-        // string as it is, any other cell by its text.
-        const QVariant* last = nullptr;
-        const auto sameGroup = [](const QVariant& a, const QVariant& b) {
-            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-                return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
-            return TField::ValueText(a) == TField::ValueText(b);
-        };
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            const int record = QueryDataSet.CurrentRow();
-            static const QVariant none;
-            const QVariant& object = group < 0 ? none : source->rows->cell(record, group);
-            if (!last || !sameGroup(object, *last))
-                starts.push_back(int(walk.size()));
-            last = &object;
-            walk.push_back(record);
-        }
+    // The captions too are made when first read when grid column 0 shows the row numbers and
+    // column 2 a source column.
+    const bool lazyCaptions =
+        sourceAt.size() > 2 && sourceAt[0] >= 0 && source->columns[size_t(sourceAt[0])].what == LineCells::RowNo && sourceAt[2] >= 0;
+    // A list that came in part lists the rows it has not got only when every row's cells come
+    // from the source; otherwise it comes whole first.
+    const int loaded = QueryDataSet.RecordCount();
+    const bool parted = ListRows > loaded && DetailGroups >= 0 && FetchWholeList && sourcedSums && lazyCaptions;
+    if (ListRows > loaded && !parted) {
+        TakeWholeList();
+        source->rows = QueryDataSet.Rows();
     }
-    const int groups = int(starts.size());
-    MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
+    // One walk reads each line's group: the grid's rows follow from where the groups start.
+    {
+        std::vector<int> records;
+        records.reserve(size_t(source->rows ? source->rows->size() : 0));
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
+            records.push_back(QueryDataSet.CurrentRow());
+        source->groupRecords(std::move(records), group);
+    }
+    const std::vector<int>& walk = source->walk;
+    const std::vector<int>& starts = source->groupStart;
+    const int lines = parted ? ListRows : QueryDataSet.RecordCount();
+    const int groups = parted ? DetailGroups : int(starts.size());
+    MainGrid->SetRowCount(qMax(28, lines + 2) + (groups > 0 ? 1 + 2 * (groups - 1) : 0) + 2);
     source->gridRow.assign(size_t(source->rows ? source->rows->size() : 0), 0);
     if (sourcedSums && groups > 0) {
         // The subtotal and total rows take their sums from the source when shown. Every row's
-        // record is given at once; the titles' and sums' captions are written over them.
-        source->subtotals.resize(size_t(groups));
-        const int records = int(source->rows->size());
-        // The captions too are made when first read when grid column 0 shows the row numbers and
-        // column 2 a source column: the titles' records follow the total's.
-        const bool lazyCaptions = sourceAt.size() > 2 && sourceAt[0] >= 0 && source->columns[size_t(sourceAt[0])].what == LineCells::RowNo &&
-                                  sourceAt[2] >= 0;
+        // record is given at once; the titles' and sums' captions are written over them unless
+        // they too are made when first read.
         if (lazyCaptions) {
             source->rowNoSource = sourceAt[0];
             source->captionSource = sourceAt[2];
             source->titleField = title;
-            source->captionRow.assign(size_t(2 * groups + 1), 0);
         }
-        std::vector<int> rowRecords, linkRecords;
-        rowRecords.reserve(walk.size() + 2 * size_t(groups) + 1);
-        if (link)
-            linkRecords.reserve(rowRecords.capacity());
-        const auto add = [&](int record, bool line) {
-            if (lazyCaptions && record >= records)
-                source->captionRow[size_t(record - records)] = int(rowRecords.size()) + 1;
-            rowRecords.push_back(record);
-            if (link)
-                linkRecords.push_back(line ? record : -1);
-        };
-        for (int g = 0; g < groups; ++g) {
-            if (g > 0)
-                add(records + g - 1, false);
-            add(lazyCaptions ? records + groups + 1 + g : -1, false);
-            const size_t end = g + 1 < groups ? size_t(starts[size_t(g) + 1]) : walk.size();
-            for (size_t i = size_t(starts[size_t(g)]); i < end; ++i) {
-                const int record = walk[i];
-                source->gridRow[size_t(record)] = int(rowRecords.size()) + 1;
-                add(record, true);
+        source->groupField = group;
+        std::vector<int> linkRecords;
+        std::vector<int> rowRecords = source->layOut(lazyCaptions, link ? &linkRecords : nullptr, !parted);
+        if (parted) {
+            // The rows past the first part: the whole list's, known once it is read.
+            source->fetchWhole = FetchWholeList;
+            for (int row = int(rowRecords.size()) + 1; row <= lines + 2 * groups + 1; ++row) {
+                rowRecords.push_back(LineCells::kPending + row);
+                linkRecords.push_back(LineCells::kPending + row);
             }
         }
-        add(records + groups - 1, false);
-        add(records + groups, false);
         MainGrid->SetRowRecords(1, rowRecords);
         if (link)
             link->SetRowRecords(1, linkRecords);

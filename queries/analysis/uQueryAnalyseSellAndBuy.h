@@ -31,6 +31,8 @@ public:
     QString PlanBasis, PlanDate;
     QStringList DistributionObjects; // long names of the distribution's column objects
     bool KindColumnsBuilt = true;
+    // A detail list that came in part (ListRows its lines): its groups, -1 otherwise.
+    int DetailGroups = -1;
 
     QLabel* Label_dw;
     QLabel* lbClient;

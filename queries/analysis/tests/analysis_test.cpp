@@ -9,6 +9,10 @@
 #include "controls/grid/CellStore.h"
 #include "controls/grid/tests/GridAllTexts.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/GridTools.h"
+#include "controls/print/PrintTypes.h"
+#include "controls/print/Report.h"
+#include "controls/print/ReportRender.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
@@ -31,6 +35,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -370,6 +375,118 @@ TEST_F(AnalyseWindow, EveryDetailKindMadeWhenFirstReadReadsAsTheListWrittenAtOnc
         // The lines written behind the windows are in the lists.
         EXPECT_TRUE(eager.join(QString()).contains(k.right == 478 ? u("零售") : u("RED-1"))) << eager.join(u("\n")).toStdString();
         delete w.data();
+    }
+}
+
+// 商品进货明细汇总表 of more lines than its first part: the first screen comes alone, and what the
+// user reads past it (a line after scrolling, each goods' subtotal, the total, a line's bill, the
+// printed and the exported list) is the whole list's, computed here from the posted bills.
+TEST_F(AnalyseWindow, ADetailListInPartShowsTheWholeListPastItsFirstScreen)
+{
+    QString sprite;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), drinks, {{QStringLiteral("LongName"), u("雪碧")}}, &sprite);
+    qint64 last = 0;
+    ASSERT_EQ(other->sendBill(112, md.supplier, md.warehouse, {{md.goods[0], 3, 2.5, 7.5}, {sprite, 4, 1.25, 5}}).code, 0);
+    ASSERT_EQ(other->sendBill(113, md.supplier, md.warehouse, {{md.goods[0], 2, 5, 10}}).code, 0);
+    ASSERT_EQ(other->sendBill(112, md.supplier, second, {{sprite, 2, 1.5, 3}, {cola, 1, 2.25, 2.25}}, 0, &last).code, 0);
+    // Every purchase line of the fixture and of this test, a return counted negative.
+    struct Line {
+        QString goods;
+        double qty, amount;
+    };
+    const QList<Line> posted{{md.goods[0], 10, 50}, {cola, 20, 40}, {cola, 6, 12},    {md.goods[0], 3, 7.5},
+                             {sprite, 4, 5},        {md.goods[0], -2, -10}, {sprite, 2, 3}, {cola, 1, 2.25}};
+    QStringList goods{md.goods[0], cola, sprite};
+    std::sort(goods.begin(), goods.end());
+    Answers answers;
+    std::unique_ptr<TfrmQueryAnalyseSellAndBuy> whole(ShowSellAndBuyAnalyse(477, QLatin1Char('0'), QString()));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->ListRows, -1);
+    const ScopedQueryListFirstRows firstRows(2);
+    std::unique_ptr<TfrmQueryAnalyseSellAndBuy> parted(ShowSellAndBuyAnalyse(477, QLatin1Char('0'), QString()));
+    ASSERT_TRUE(parted);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 2);
+    EXPECT_EQ(parted->ListRows, 8);
+    EXPECT_EQ(parted->DetailGroups, 3);
+    TfrmQueryAnalyseSellAndBuy& w = *parted;
+    // title, lines and 小计 of each goods, then 总计.
+    const int rows = 8 + 2 * 3 + 1;
+    EXPECT_EQ(w.MainGrid->RowCount(), whole->MainGrid->RowCount());
+    EXPECT_EQ(cell(w, 2, 1), cell(*whole, 2, 1));
+    // Scrolled to the end: the last line, each subtotal and the total.
+    w.MainGrid->SetRow(rows);
+    w.MainGrid->viewport()->repaint();
+    EXPECT_EQ(cell(w, 2, rows), u("总计"));
+    int row = 1;
+    double qty = 0, amount = 0;
+    for (const QString& g : goods) {
+        SCOPED_TRACE(g.toStdString());
+        EXPECT_EQ(w.MainGrid->LinkGrid()->Cells(0, row + 1), g);
+        double q = 0, a = 0;
+        int count = 0;
+        for (const Line& l : posted)
+            if (l.goods == g) {
+                q += l.qty;
+                a += l.amount;
+                ++count;
+            }
+        row += 1 + count;
+        EXPECT_EQ(cell(w, 2, row), u("小计"));
+        EXPECT_DOUBLE_EQ(cell(w, 10, row).toDouble(), q);
+        EXPECT_DOUBLE_EQ(cell(w, 13, row).toDouble(), a);
+        EXPECT_EQ(cell(w, 0, row), QString::number(row));
+        qty += q;
+        amount += a;
+        ++row;
+    }
+    EXPECT_EQ(row, rows);
+    EXPECT_DOUBLE_EQ(cell(w, 10, rows).toDouble(), qty);
+    EXPECT_DOUBLE_EQ(cell(w, 13, rows).toDouble(), amount);
+    // The last line of the last goods is the last bill's; it opens that bill.
+    w.MainGrid->SetRow(rows - 2);
+    w.MainGrid->OnDblClick(w.MainGrid);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("112:%1:I").arg(last)}));
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*w.MainGrid, true), gridalltexts::allTexts(*whole->MainGrid, true)), "");
+
+    // Printed and exported from a fresh window in part: every row, as the whole list prints them.
+    const auto printed = [](TfrmQueryAnalyseSellAndBuy& window) {
+        QStringList out;
+        TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+            for (const TPrintDataSet& set : r.DataSets())
+                for (int i = 0; i < set.DataSet->RecordCount(); ++i) {
+                    QStringList values;
+                    for (int f = 0; f < set.DataSet->FieldCount(); ++f)
+                        values << set.DataSet->Value(i, f).toString();
+                    out << set.Name + u(":") + values.join(u'|');
+                }
+        });
+        window.ToolItem(QStringLiteral("tbPrint"))->trigger();
+        SetReportOutputHook(previous);
+        return out;
+    };
+    const auto exported = [&](TfrmQueryAnalyseSellAndBuy& window, const QString& name) {
+        const QString file = home.filePath(name);
+        TGridSaveNameHook previous = SetGridSaveNameHook([&](const QString&, const QString&) { return file; });
+        const TGridMessageHook previousMessage = SetGridMessageHook([](const QString&, const QString&, TGridMsgKind, bool) { return false; });
+        window.mSaveToHTMLClick();
+        SetGridSaveNameHook(previous);
+        SetGridMessageHook(previousMessage);
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QStringList wholePrint = printed(*whole);
+    EXPECT_GT(wholePrint.size(), rows);
+    const QString wholeExport = exported(*whole, u("whole.htm"));
+    EXPECT_TRUE(wholeExport.contains(u("总计")) && wholeExport.contains(u("雪碧")));
+    for (const bool print : {true, false}) {
+        SCOPED_TRACE(print);
+        std::unique_ptr<TfrmQueryAnalyseSellAndBuy> fresh(ShowSellAndBuyAnalyse(477, QLatin1Char('0'), QString()));
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(fresh->ListRows, 8);
+        if (print)
+            EXPECT_EQ(gridalltexts::differences(printed(*fresh), wholePrint), "");
+        else
+            EXPECT_EQ(gridalltexts::differences(exported(*fresh, u("parted.htm")).split(u'\n'), wholeExport.split(u'\n')), "");
     }
 }
 

@@ -1721,7 +1721,21 @@ bool rows(sqlite3* h, const Request& r, bool sales, const char* dimKey, const st
 
 } // namespace detailfast
 
-void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost)
+// The field a detail list of `d` groups its lines by.
+const char* groupField(Dim d)
+{
+    switch (d) {
+    case Dim::Goods: return "WareID";
+    case Dim::Partner: return "ClientID";
+    case Dim::Employee: return "PersonID";
+    case Dim::Warehouse: return "StockID";
+    default: return "VipCardID";
+    }
+}
+
+// `firstRows` above 0 asks for the first rows alone of a longer list, with the whole list's
+// lines as the packet's whole rows and its groups in argument 16.
+void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool seesCost, qint64 firstRows)
 {
     store::Where where = lineWhere(r, k.sales);
     if (k.dim == Dim::Card)
@@ -1796,6 +1810,57 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     for (const Field& f : fields)
         if (needed.contains(QLatin1String(f.name)) && *f.join && !joins.contains(QLatin1String(f.join)))
             joins << QLatin1String(f.join);
+    static const struct {
+        const char* alias;
+        const char* join;
+    } joinTexts[] = {{"g", "LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID"},       {"p", "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID"},
+                     {"e", "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID"},     {"k", "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID"},
+                     {"d", "LEFT JOIN AAAAABS d ON d.SelfID = M.BranchID"},     {"bq", "LEFT JOIN AAAAABQ bq ON bq.BillType = M.BillType"},
+                     {"vc", "LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID"}};
+    const QString order = QStringLiteral("%1, M.Date, M.BillID, L.BillDetailID").arg(QLatin1String(dimInfo(k.dim).lineKey));
+    if (firstRows > 0) {
+        // The list's lines and groups counted without its names; only a longer list comes in
+        // part: its first rows chosen by their keys alone, and only those joined to their names.
+        QString groupExpr, select, joinText;
+        for (const Field& f : fields) {
+            if (!needed.contains(QLatin1String(f.name)))
+                continue;
+            select += (select.isEmpty() ? QString() : QStringLiteral(", ")) + f.expr + QStringLiteral(" AS ") + QLatin1String(f.name);
+            if (QLatin1String(f.name) == QLatin1String(groupField(k.dim)))
+                groupExpr = f.expr;
+        }
+        for (const auto& j : joinTexts)
+            if (joins.contains(QLatin1String(j.alias)))
+                joinText += QLatin1Char(' ') + QLatin1String(j.join);
+        // Each bill tested once, the lines read from their own table (the purchases from their
+        // covering index), as the whole list reads them.
+        SideLines side(h, r, k.sales, {groupExpr}, Dim::None,
+                       k.dim == Dim::Card ? QStringLiteral(" AND IFNULL(M.VipCardID, 0) <> 0") : QString(), !k.sales);
+        if (!side.ok())
+            failRead(side.error());
+        qint64 lines = 0;
+        ByteKeys objects;
+        for (bool fresh = false; side.next(); ++lines)
+            objects.add(side.utf8(0), &fresh);
+        if (!side.done())
+            failRead(side.error());
+        const qint64 groups = qint64(objects.size());
+        c.set(16, groups);
+        if (lines > firstRows) {
+            const QString sql = QStringLiteral("SELECT %1 FROM (SELECT L.rowid AS LineRow FROM %2 L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
+                                               "WHERE %3 ORDER BY %4 LIMIT ?) F CROSS JOIN %2 L ON L.rowid = F.LineRow "
+                                               "CROSS JOIN AAAAABG M ON M.BillID = L.BillID%5 ORDER BY %4")
+                                    .arg(select, lineTable(k.sales), where.text(), order, joinText);
+            wire::Packet packet;
+            QString error;
+            if (!store::queryEncodedPacket(h, sql, where.values() + QVariantList{firstRows}, &packet, &error))
+                failRead(error);
+            packet.wholeRows = lines;
+            c.prepare(md::kQueryProvider, std::move(packet));
+            c.setResult(0);
+            return;
+        }
+    }
     // The joined tables whose names come from maps instead: what their rows are found by and
     // the line's value that finds them. The member cards keep their join (one list only).
     static const struct {
@@ -1854,13 +1919,6 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
         select << expr + QStringLiteral(" AS ") + QLatin1String(f.name);
         outFields.push_back({QLatin1String(f.name), expr});
     }
-    static const struct {
-        const char* alias;
-        const char* join;
-    } joinTexts[] = {{"g", "LEFT JOIN AAAAAFT g ON g.SelfID = L.WareID"},       {"p", "LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID"},
-                     {"e", "LEFT JOIN AAAAADG e ON e.SelfID = M.PersonID"},     {"k", "LEFT JOIN AAAAAEO k ON k.SelfID = L.StockID"},
-                     {"d", "LEFT JOIN AAAAABS d ON d.SelfID = M.BranchID"},     {"bq", "LEFT JOIN AAAAABQ bq ON bq.BillType = M.BillType"},
-                     {"vc", "LEFT JOIN AAAAACW vc ON vc.CardID = M.VipCardID"}};
     QString joinText;
     for (const auto& j : joinTexts)
         if (joins.contains(QLatin1String(j.alias)) && !mappedAliases.contains(QLatin1String(j.alias)))
@@ -1868,9 +1926,8 @@ void detailRows(Call& c, sqlite3* h, const KindDef& k, const Request& r, bool se
     // By goods, the lines are walked in the order of their goods index, so only each goods' own
     // lines are sorted rather than the whole list: the bills' posted test still holds per line.
     const QString join = k.dim == Dim::Goods ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 L %3 AAAAABG M ON M.BillID = L.BillID%4 WHERE %5 ORDER BY %6, M.Date, M.BillID, L.BillDetailID")
-                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where.text(),
-                                 QLatin1String(dimInfo(k.dim).lineKey));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 L %3 AAAAABG M ON M.BillID = L.BillID%4 WHERE %5 ORDER BY %6")
+                            .arg(select.join(QStringLiteral(", ")), lineTable(k.sales), join, joinText, where.text(), order);
     const detailnames::Scope scope(&names);
     // Every joined name read from a map but the cards': the lines are then read in table order
     // and sorted here (the reference statement stays for anything the fast read cannot match).
@@ -2618,7 +2675,9 @@ void sellBuyAnalyse(Call& c)
     r.planDate = c.text(13).trimmed();
     r.cardNo = c.text(14);
     const KindDef* k = findKind(c.text(4).trimmed());
-    if (!k) {
+    // A detail list's first rows alone: 15 how many (0 the whole list), 16 the list's groups back.
+    const qint64 firstRows = c.count() >= 18 ? c.integer(15) : 0;
+    if (!k || firstRows < 0) {
         c.clearPrepared(md::kQueryProvider);
         return c.setResult(-1);
     }
@@ -2635,7 +2694,7 @@ void sellBuyAnalyse(Call& c)
     }
     switch (k->family) {
     case Family::Detail:
-        return detailRows(c, h, *k, r, seesCost);
+        return detailRows(c, h, *k, r, seesCost, firstRows);
     case Family::Statistics:
         return statisticsRows(c, h, *k, r, seesCost);
     case Family::Distribution:

@@ -487,6 +487,74 @@ TEST_F(Analysis, EmployeeAndMemberCardKindsGroupByTheBillsEmployeeAndCard)
     EXPECT_TRUE(analyse(cards).rows.isEmpty());
 }
 
+// A detail list asked for its first rows: those are the whole list's first rows, with the whole
+// list's lines and groups beside them; a list no longer than asked for comes whole.
+TEST_F(Analysis, ADetailListsFirstRowsAreTheWholeListsFirstWithItsLinesAndGroups)
+{
+    ASSERT_EQ(client->sendBill(112, md.supplier, w2, {{g0, 1, 5, 5}, {g2, 2, 4.5, 9}}).code, 0);
+    ASSERT_EQ(client->sendBill(115, md.customer, w2, {{g2, 1, 6, 6}}).code, 0);
+    const auto ask = [&](const char* kind, qint64 firstRows, qint64* whole, qint64* groups) {
+        const QString from = QDate::currentDate().addDays(-1).toString(Qt::ISODate), to = QDate::currentDate().toString(Qt::ISODate);
+        QVariantList args{posttest::kAdmin, QString(), 0, QString(), QLatin1String(kind), from, to, QString(), QString(), QString(),
+                          QString(), 0, QString(), QString(), QString()};
+        if (firstRows > 0)
+            args << firstRows << 0;
+        const wire::Reply r = call(*admin, 1273, args << 0);
+        EXPECT_EQ(r.error, QString());
+        EXPECT_EQ(r.args.value(r.args.size() - 1).toLongLong(), 0);
+        if (groups)
+            *groups = r.args.value(16).toLongLong();
+        wire::Request pull;
+        pull.kind = wire::Request::Kind::Pull;
+        pull.provider = QStringLiteral("QueryProvider");
+        if (firstRows > 0) {
+            pull.part = 0;
+            pull.limit = firstRows;
+        }
+        const wire::Reply p = admin->call(pull);
+        QStringList rows;
+        if (!p.packet)
+            return rows;
+        QStringList fields;
+        for (const wire::Field& f : p.packet->fields)
+            fields << QStringLiteral("%1:%2").arg(f.name).arg(int(f.type));
+        rows << fields.join(u'|');
+        for (const QVariantList& row : p.packet->rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << QStringLiteral("%1:%2").arg(v.typeName(), v.toString());
+            rows << cells.join(u'|');
+        }
+        if (whole)
+            *whole = firstRows > 0 ? p.total : qint64(p.packet->rows.size());
+        return rows;
+    };
+    const struct {
+        const char* kind;
+        const char* group;
+    } kinds[] = {{"0", "WareID"}, {"4", "ClientID"}, {"9", "PersonID"}, {"V", "StockID"},
+                 {"M", "WareID"}, {"N", "ClientID"}, {"6", "PersonID"}, {"7", "StockID"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        qint64 lines = 0;
+        const QStringList whole = ask(k.kind, 0, &lines, nullptr);
+        ASSERT_GT(lines, 3);
+        // The groups as the window makes them: a run of lines of one object.
+        const Result listed = analyse({QLatin1String(k.kind)});
+        qint64 groups = 0;
+        for (int i = 0; i < listed.rows.size(); ++i)
+            groups += i == 0 || listed.rows[i].value(QLatin1String(k.group)) != listed.rows[i - 1].value(QLatin1String(k.group));
+        for (const qint64 first : {qint64(1), qint64(3), lines, lines + 5}) {
+            SCOPED_TRACE(first);
+            qint64 told = -1, toldGroups = -1;
+            const QStringList part = ask(k.kind, first, &told, &toldGroups);
+            EXPECT_EQ(told, lines);
+            EXPECT_EQ(toldGroups, groups);
+            EXPECT_EQ(part, whole.mid(0, int(std::min(first, lines)) + 1));
+        }
+    }
+}
+
 // The statistics and distributions test each bill's conditions once, apart from its lines: every
 // kind gives the packet the joined statement gave, on lines of an exchange bill and of another
 // bill in both orientations, lines without a bill or of a missing one, a retail number in lower

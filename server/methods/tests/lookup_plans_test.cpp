@@ -5,6 +5,7 @@
 // posted bills.
 #include "MethodsFixture.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
@@ -393,4 +394,45 @@ TEST_F(LookupPlans, NoStatementReadsThePostedBillsThroughTheStagingIndex)
     EXPECT_TRUE(planOf(db->handle(), QStringLiteral("SELECT BillID FROM AAAAABG WHERE StageID = 5"))
                     .join(u'\n')
                     .contains(QLatin1String("ix_AAAAABG_StageID")));
+}
+
+// The first screen of a year's purchase lines by goods: the lines counted from their covering
+// index with each bill tested once, the first rows chosen along the goods index with only each
+// goods' own lines sorted, and only those rows joined to their names.
+TEST_F(LookupPlans, TheFirstScreenOfTheGoodsPurchaseLinesReadsAlongTheGoodsIndex)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date) VALUES(901, 112, 2, 'JH-1', '%1'), "
+                            "(902, 112, 2, 'JH-2', '%1')").arg(day),
+             QStringLiteral("INSERT INTO AAAAAAP(BillID, BillType, Date, WareID, StockID, Orientation, Quantity, SumTo) VALUES"
+                            "(901, 112, '%1', '0000100002', '00001', 1001, 1, 2), (901, 112, '%1', '0000100001', '00001', 1001, 3, 4), "
+                            "(902, 112, '%1', '0000100001', '00001', 1001, 5, 6)").arg(day),
+         }) {
+        QString error;
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    }
+    qint64 groups = -1;
+    const QStringList statements = statementsOf([&] {
+        const wire::Reply r = call(*admin, 1273, {QStringLiteral("00000"), QString(), 0, QString(), QStringLiteral("0"), day, day, QString(),
+                                                  QString(), QString(), QString(), 0, QString(), QString(), QString(), 1, 0, 0});
+        groups = r.args.value(16).toLongLong();
+    });
+    EXPECT_EQ(groups, 2);
+    int looked = 0;
+    for (const QString& sql : statements) {
+        const QString plan = planOf(db->handle(), sql).join(u'\n');
+        if (sql.contains(QLatin1String("LineRow"))) {
+            ++looked;
+            EXPECT_TRUE(plan.contains(QLatin1String("SCAN L USING INDEX ix_AAAAAAP_WareStock"))) << plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"))) << plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String("SEARCH L USING INTEGER PRIMARY KEY"))) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QLatin1String("SCAN g")) || plan.contains(QLatin1String("SCAN p"))) << plan.toStdString();
+        } else if (sql.startsWith(QLatin1String("SELECT L.BillID, L.Orientation = 1001, L.WareID FROM AAAAAAP L"))) {
+            ++looked;
+            EXPECT_TRUE(plan.startsWith(QLatin1String("SEARCH L USING COVERING INDEX ix_AAAAAAP_")) && !plan.contains(u'\n'))
+                << plan.toStdString();
+        }
+    }
+    EXPECT_EQ(looked, 2) << statements.join(u'\n').toStdString();
 }
