@@ -28,13 +28,16 @@ const LineColumn kLineColumns[] = {
     {5, "销售数据|销售单价", "销售单价", dpPrice, false},
     {6, "销售数据|成本单价", "成本单价", dpPrice, false},
     {7, "销售数据|销售数量", "销售数量", dpQuantity, false},
-    {8, "销售数据|销售金额", "销售金额", dpString, true},
-    {9, "销售数据|成本金额", "成本金额", dpString, true},
-    {10, "销售数据|销售毛利", "", dpString, true},
-    {11, "往来单位", "往来单位", dpString, false},
-    {12, "经手人", "经手人", dpString, false},
-    {13, "仓库", "仓库", dpString, false},
+    {8, "销售数据|单位", "单位", dpString, false},
+    {9, "销售数据|销售金额", "销售金额", dpString, true},
+    {10, "销售数据|成本金额", "成本金额", dpString, true},
+    {11, "销售数据|销售毛利", "", dpString, true},
+    {12, "往来单位", "往来单位", dpString, false},
+    {13, "经手人", "经手人", dpString, false},
+    {14, "仓库", "仓库", dpString, false},
 };
+// The quantities and prices are the goods' base unit's, named beside them.
+constexpr int kProfitCol = 11;
 
 } // namespace
 
@@ -61,9 +64,9 @@ void TfrmQuerySalsCostListDetial::DefineColumns()
         q.ColDataType = c.type;
         if (c.amount)
             q.ColControlType = ctCurrency;
-        q.ColMasked = !seesCost && (c.col == 6 || c.col == 9 || c.col == 10);
+        q.ColMasked = !seesCost && (c.col == 6 || c.col == 10 || c.col == kProfitCol);
     }
-    DefColCount = 14;
+    DefColCount = 15;
     LinkColCount = 1;
     TfrmBaseQueryForm::DefineColumns();
 }
@@ -91,7 +94,7 @@ void TfrmQuerySalsCostListDetial::AfterFillRow(int row, const QString&, double)
         return x ? x->AsFloat() : 0.0;
     };
     MainGrid->SetGridCell(1, row, BillDate);
-    MainGrid->SetGridCell(10, row, RoundByKindText(dkAmount, num("销售金额") - num("成本金额")));
+    MainGrid->SetGridCell(kProfitCol, row, RoundByKindText(dkAmount, num("销售金额") - num("成本金额")));
 }
 
 TfrmQuerySalsCostListDetial* ShowSaleCostBillDetail(int billType, const QString& billDate, int billId)

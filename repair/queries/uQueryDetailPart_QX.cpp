@@ -69,8 +69,9 @@ void TfrmQueryDetailPart_QX::DefineColumns()
     Title = QStringLiteral("配件领料查询");
     SetRepairQueryColumns(*this, {{"编码", "WareCode", 0},          {"商品名称", "WareName", 0},     {"仓位", "AreaName", 0},
                                   {"车牌号码", "LicensePlate", 0},  {"维修单号", "RepairNumber", 0}, {"出库单号", "OutNumber", 0},
-                                  {"出库数量", "OutQuantity", 'q'}, {"销售单价", "Price", 0},        {"折扣率", "Discount", 0},
-                                  {"金额", "SumTo", 'a'},           {"成本单价", "CostPrice", 0},    {"成本金额", "CostSumTo", 'a'},
+                                  {"出库数量", "OutQuantity", 'q'}, {"单位", "UnitName", 0},         {"销售单价", "Price", 0},
+                                  {"折扣率", "Discount", 0},        {"金额", "SumTo", 'a'},           {"成本单价", "CostPrice", 0},
+                                  {"成本金额", "CostSumTo", 'a'},
                                   {"原定销售单价", "PrepPrice", 0}, {"领用人或班组", "DrawMan", 0},  {"自编号", "OwnNumber", 0},
                                   {"产地", "ProducingArea", 0},     {"型号", "WareType", 0},         {"CWI代号", "CWICodeName", 0},
                                   {"分类1", "ClassCode", 0},        {"发动机", "EngineNo", 0},       {"入厂时间", "InDate", 0},

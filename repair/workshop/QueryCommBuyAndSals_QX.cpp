@@ -23,7 +23,8 @@ struct TListColumn {
 };
 constexpr TListColumn kColumns[] = {{"行号", nullptr},        {"选中", nullptr},         {"商品编号", "CodeName"},
                                     {"商品名称", "LongName"},  {"账类代码", "acCodeName"}, {"账类名称", "acLongName"},
-                                    {"数量", "Quantity"},      {"折扣率", "Discount"},     {"成本单价", "CostPrice"},
+                                    {"数量", "Quantity"},      {"单位", "UnitName"},       {"折扣率", "Discount"},
+                                    {"成本单价", "CostPrice"},
                                     {"单价", "price"},         {"批号", "BlockNumber"},    {"生产日期", "ProduceDate"},
                                     {"含税金额", "TaxSumTo"},  {"成本方式", nullptr},      {"税额", nullptr},
                                     {"备注", "Memo"},          {"货位", "PositionName"}};
@@ -115,8 +116,8 @@ bool TfrmQueryCommBuyAndSals_QX::LoadData()
         for (int c = 0; c < int(std::size(kColumns)); ++c)
             if (kColumns[c].field)
                 MainGrid->SetCells(c, row, text(kColumns[c].field));
-        MainGrid->SetCells(13, row, GetCostingMethodName(int(ds.FieldByName(QStringLiteral("CostingMode")).AsInteger())));
-        MainGrid->SetCells(14, row, RoundByKindText(5, ds.FieldByName(QStringLiteral("Tax")).AsFloat() * 100));
+        MainGrid->SetCells(14, row, GetCostingMethodName(int(ds.FieldByName(QStringLiteral("CostingMode")).AsInteger())));
+        MainGrid->SetCells(15, row, RoundByKindText(5, ds.FieldByName(QStringLiteral("Tax")).AsFloat() * 100));
         if (link) {
             for (int c = 1; c < int(std::size(kLinks)); ++c)
                 if (kLinks[c])
@@ -179,9 +180,9 @@ void TfrmQueryCommBuyAndSals_QX::tbOpenClick()
         ++to;
         const std::pair<int, QString> cells[] = {
             {1, linkCell(1, r)},          {2, linkCell(2, r)},          {3, MainGrid->Cells(6, r)},
-            {4, MainGrid->Cells(7, r)},   {5, MainGrid->Cells(8, r)},   {6, MainGrid->Cells(9, r)},
-            {7, MainGrid->Cells(9, r)},   {8, MainGrid->Cells(9, r)},   {9, MainGrid->Cells(10, r)},
-            {10, MainGrid->Cells(11, r)}, {17, MainGrid->Cells(15, r)}, {21, linkCell(4, r)},
+            {4, MainGrid->Cells(8, r)},   {5, MainGrid->Cells(9, r)},   {6, MainGrid->Cells(10, r)},
+            {7, MainGrid->Cells(10, r)},  {8, MainGrid->Cells(10, r)},  {9, MainGrid->Cells(11, r)},
+            {10, MainGrid->Cells(12, r)}, {17, MainGrid->Cells(16, r)}, {21, linkCell(4, r)},
             {22, linkCell(5, r)},         {23, linkCell(6, r)},         {24, linkCell(3, r)},
             {33, linkCell(7, r)},         {35, linkCell(5, r)},         {kHandOverAccount, MainGrid->Cells(4, r)},
             {kHandOverAccount + 1, MainGrid->Cells(5, r)}, {kHandOverAccount + 2, linkCell(8, r)},

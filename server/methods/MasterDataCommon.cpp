@@ -408,9 +408,15 @@ QString lineUnitName(const char* line, const char* goods)
 {
     return QStringLiteral("COALESCE(CASE WHEN IFNULL(%1.UnitNo, 0) > 0 THEN COALESCE((SELECT NULLIF(k.UnitName, '') FROM AAAAADK k "
                           "WHERE k.WareID = %1.WareID AND k.UnitRowNumber = %1.UnitNo LIMIT 1), (SELECT NULLIF(n.LongName, '') FROM AAAAAFN n "
-                          "WHERE n.SelfID = %1.UnitID AND %1.UnitID <> '')) END, NULLIF(%2.UnitName, ''), (SELECT NULLIF(n.LongName, '') "
-                          "FROM AAAAAFN n WHERE n.SelfID = %2.UnitID AND %2.UnitID <> ''), %2.UnitName0, '')")
-        .arg(QLatin1String(line), QLatin1String(goods));
+                          "WHERE n.SelfID = %1.UnitID AND %1.UnitID <> '')) END, %2)")
+        .arg(QLatin1String(line), baseUnitName(goods));
+}
+
+QString baseUnitName(const char* goods)
+{
+    return QStringLiteral("COALESCE(NULLIF(%1.UnitName, ''), (SELECT NULLIF(n.LongName, '') FROM AAAAAFN n WHERE n.SelfID = %1.UnitID "
+                          "AND %1.UnitID <> ''), %1.UnitName0, '')")
+        .arg(QLatin1String(goods));
 }
 
 bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds)

@@ -109,6 +109,8 @@ QString lineBaseQty(const char* line = "L", const char* column = "Quantity");
 // The name of the unit a goods line `line` of goods `goods` counts in: its unit row's, else the
 // goods' base unit.
 QString lineUnitName(const char* line = "L", const char* goods = "g");
+// The name of goods `goods`' base unit.
+QString baseUnitName(const char* goods = "g");
 
 // Reads on `parts` of the session's spare connections, all of the books as they were at one
 // moment: the session's connection holds the write lock while they begin. Not ok() where that

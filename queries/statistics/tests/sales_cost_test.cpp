@@ -138,7 +138,7 @@ TEST_F(SalesCostWindows, ListsBillsFiltersByTypeAndOpensTheLines)
     EXPECT_EQ(cell(*d, 3, 1), u("商品1"));
     EXPECT_EQ(cell(*d, 7, 1).toDouble(), 2.0);
     EXPECT_EQ(cell(*d, 6, 1).toDouble(), 5.0);
-    EXPECT_EQ(cell(*d, 10, 2).toDouble(), 6.0); // 12 - 6
+    EXPECT_EQ(cell(*d, 11, 2).toDouble(), 6.0); // 12 - 6
     EXPECT_GE(d->MainGrid->RowCount(), 20);
     d->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d; }));
@@ -203,7 +203,7 @@ TEST_F(SalesCostWindows, CostsMaskedAndRefusedDialogsClose)
         w->tbDetailClick();
         QPointer<TfrmQuerySalsCostListDetial> d = windows<TfrmQuerySalsCostListDetial>().value(0);
         ASSERT_TRUE(d);
-        for (int c : {6, 9, 10})
+        for (int c : {6, 10, 11})
             EXPECT_EQ(cell(*d, c, 1), QStringLiteral("...")) << c;
         EXPECT_EQ(cell(*d, 5, 1).toDouble(), 10.0);
         d->close();

@@ -80,11 +80,11 @@ TEST_F(RepairPartsWindows, TheIssueListNarrowsByItsConditionsAndHandsThemToItsSt
     auto* list = newest<TfrmQueryDetailPart_QX>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle(), pwText("配件领料查询"));
-    EXPECT_EQ(list->ColumnCount, 26);
+    EXPECT_EQ(list->ColumnCount, 27);
     EXPECT_TRUE(list->ToolItem(QStringLiteral("tbEdit"))->isVisible());
     EXPECT_TRUE(list->ToolItem(QStringLiteral("tbGraph"))->isVisible());
     ASSERT_EQ(gridColumn(list->MainGrid, 1), QStringList{QStringLiteral("P001")});
-    EXPECT_DOUBLE_EQ(ParseFloat(list->MainGrid->GetGridCell(list->MainGrid->GetColByColIndex(10), 1)), 100.0);
+    EXPECT_DOUBLE_EQ(ParseFloat(list->MainGrid->GetGridCell(list->MainGrid->GetColByColIndex(11), 1)), 100.0);
     list->MainGrid->SetRow(1);
     list->MainGridDblClick();
     EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(order)});
@@ -130,7 +130,7 @@ TEST_F(RepairPartsWindows, TheIssueListComesItsFirstRowsFirstAndTheRestWhenRead)
     EXPECT_EQ(list->QueryDataSet.RecordCount(), 1);
     EXPECT_EQ(list->ListRows, 2);
     EXPECT_EQ(gridColumn(list->MainGrid, 1), (QStringList{QStringLiteral("P001"), QStringLiteral("P002")}));
-    EXPECT_DOUBLE_EQ(ParseFloat(list->MainGrid->GetGridCell(list->MainGrid->GetColByColIndex(10), 2)), 50.0);
+    EXPECT_DOUBLE_EQ(ParseFloat(list->MainGrid->GetGridCell(list->MainGrid->GetColByColIndex(11), 2)), 50.0);
     list->MainGrid->SetRow(2);
     list->MainGridDblClick();
     EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(order)});

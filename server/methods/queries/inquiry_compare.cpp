@@ -56,14 +56,15 @@ void inquiryPriceCompare(Call& c)
         w += store::Sql(QStringLiteral(" AND M.ClientID = ?"), s);
     if (const QString n = c.text(6).trimmed(); !n.isEmpty())
         w += store::Sql(QStringLiteral(" AND instr(IFNULL(M.Number, ''), ?) > 0"), n);
-    // Each supplier's latest quote of each goods.
+    // Each supplier's latest quote of each goods, per base unit: quotes in 箱 and in 个 compare,
+    // and the plans and orders made from them count in the unit the list names.
     const store::Sql quotes = store::Sql::fill(QStringLiteral(
         "SELECT q.WareID, q.ClientID, IFNULL(p.LongName, ''), q.price, q.qty FROM ("
-        "SELECT L.WareID AS WareID, M.ClientID AS ClientID, ABS(CASE WHEN IFNULL(L.DiscountPrice, 0) <> 0 THEN L.DiscountPrice ELSE IFNULL(L.Price, 0) END) AS price, "
-        "ABS(IFNULL(L.Quantity, 0)) AS qty, ROW_NUMBER() OVER (PARTITION BY L.WareID, M.ClientID ORDER BY M.Date DESC, M.BillID DESC, L.BillDetailID DESC) AS k "
+        "SELECT L.WareID AS WareID, M.ClientID AS ClientID, ABS(CASE WHEN IFNULL(L.DiscountPrice, 0) <> 0 THEN L.DiscountPrice ELSE IFNULL(L.Price, 0) END) / %2 AS price, "
+        "ABS(IFNULL(%3, 0)) AS qty, ROW_NUMBER() OVER (PARTITION BY L.WareID, M.ClientID ORDER BY M.Date DESC, M.BillID DESC, L.BillDetailID DESC) AS k "
         "FROM AAAAABJ M CROSS JOIN AAAAAAX L ON L.BillID = M.BillID WHERE %1) q "
         "LEFT JOIN AAAAABY p ON p.SelfID = q.ClientID WHERE q.k = 1 ORDER BY q.WareID, IFNULL(p.CodeName, ''), q.ClientID"),
-                                               w);
+                                               w, md::lineRate("L"), md::lineBaseQty("L"));
     std::map<QString, QList<Quote>> byGoods;
     {
         store::Stmt q(db.handle(), quotes.text());
@@ -92,12 +93,12 @@ void inquiryPriceCompare(Call& c)
     const QString goods = QStringLiteral(
         "SELECT '0' AS Checked, g.SelfID AS SelfID, IFNULL(g.CodeName, '') AS CodeName, IFNULL(g.LongName, '') AS WareName, "
         "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
-        "IFNULL(g.UnitName0, '') AS UnitName0, 0.0 AS AccordCount, IFNULL(t.ClientID, '') AS IntoClientID, IFNULL(p.LongName, '') AS IntoClient, "
+        "%3 AS UnitName0, 0.0 AS AccordCount, IFNULL(t.ClientID, '') AS IntoClientID, IFNULL(p.LongName, '') AS IntoClient, "
         "%1 AS IntoPrice FROM AAAAAFT g "
         "LEFT JOIN SRV_PriceTrack t ON t.IndexID = (SELECT x.IndexID FROM SRV_PriceTrack x WHERE x.WareID = g.SelfID AND x.Side = 1 "
         "ORDER BY x.Date DESC, x.IndexID DESC LIMIT 1) LEFT JOIN AAAAABY p ON p.SelfID = t.ClientID "
         "WHERE g.SelfID IN (%2) ORDER BY g.CodeName, g.SelfID")
-                              .arg(seesCost ? QStringLiteral("IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"), ids.join(u','));
+                              .arg(seesCost ? QStringLiteral("IFNULL(g.IntoPrice, 0)") : QStringLiteral("0.0"), ids.join(u','), md::baseUnitName("g"));
     wire::Packet p;
     QString err;
     if (!store::queryPacket(db.handle(), goods, gb, &p, &err))

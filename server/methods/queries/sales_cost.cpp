@@ -132,8 +132,8 @@ void saleCostBills(Call& c)
 }
 
 // 1 user, 2 company, 3 bill type, 4 bill ID, var result: the goods lines of that posted sales
-// bill as sold. Rows on QueryProvider: CodeName, LongName, 商品型号, 销售单价, 成本单价, 销售数量,
-// 销售金额, 成本金额, 往来单位, 经手人, 仓库. -1 when the bill is no posted sales bill of that type
+// bill as sold, in base units. Rows on QueryProvider: CodeName, LongName, 商品型号, 销售单价, 成本单价,
+// 销售数量, 单位, 销售金额, 成本金额, 往来单位, 经手人, 仓库. -1 when the bill is no posted sales bill of that type
 // in the operator's company.
 void saleCostBillLines(Call& c)
 {
@@ -153,18 +153,20 @@ void saleCostBillLines(Call& c)
     }
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString cost = seesCost ? QStringLiteral("0.0 - IFNULL(L.CostSumTo, 0)") : QStringLiteral("0.0");
-    const QString qty = QStringLiteral("(0.0 - IFNULL(L.Quantity, 0))");
+    // In the goods' base unit, with the unit named: a line of 箱 sums with one of 个, and the
+    // prices are those of one base unit.
+    const QString qty = QStringLiteral("(0.0 - IFNULL(%1, 0))").arg(md::lineBaseQty("L"));
     const store::Sql sql = store::Sql::fill(
         QStringLiteral("SELECT IFNULL(W.CodeName, '') AS CodeName, IFNULL(W.LongName, '') AS LongName, IFNULL(W.WareType, '') AS \"商品型号\", "
                        "CASE WHEN %1 = 0 THEN 0.0 ELSE (0.0 - IFNULL(L.DiscountSumTo, 0)) / %1 END AS \"销售单价\", "
-                       "CASE WHEN %1 = 0 THEN 0.0 ELSE (%2) / %1 END AS \"成本单价\", %1 AS \"销售数量\", "
+                       "CASE WHEN %1 = 0 THEN 0.0 ELSE (%2) / %1 END AS \"成本单价\", %1 AS \"销售数量\", %5 AS \"单位\", "
                        "0.0 - IFNULL(L.DiscountSumTo, 0) AS \"销售金额\", %2 AS \"成本金额\", IFNULL(P.LongName, '') AS \"往来单位\", "
                        "IFNULL(E.LongName, '') AS \"经手人\", IFNULL(K.LongName, '') AS \"仓库\" "
                        "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID "
                        "LEFT JOIN AAAAABY P ON P.SelfID = M.ClientID LEFT JOIN AAAAADG E ON E.SelfID = M.PersonID "
                        "LEFT JOIN AAAAAEO K ON K.SelfID = IFNULL(NULLIF(L.StockID, ''), M.StockID) "
                        "WHERE %3 AND %4 ORDER BY L.BillDetailID"),
-        qty, cost, w, QLatin1String(kSoldLines));
+        qty, cost, w, QLatin1String(kSoldLines), md::baseUnitName("W"));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql.text(), sql.values());
     c.setResult(0);
 }

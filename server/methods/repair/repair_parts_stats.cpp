@@ -79,7 +79,7 @@ QString rpCost(bool costs, const QString& expr) { return costs ? expr : QStringL
 
 // (10118) out number, order number, car, out dates, own number, drawer, clerk, code, goods,
 // class, account class, model, origin, supplier code, in-dates, settlement dates, car step:
-// each issued part, newest order last. Only the parts' keys are sorted; each row is read by its
+// each issued part, newest order last, its quantity and prices in the goods' base unit (named). Only the parts' keys are sorted; each row is read by its
 // key after, so a caller asking for the first rows alone (see md::prepareNestedPartedOrThrow)
 // has the others counted, not read.
 void detailPartList(Call& c)
@@ -99,21 +99,21 @@ void detailPartList(Call& c)
         QStringLiteral(
             "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(G.CodeName, '') AS WareCode, IFNULL(G.LongName, '') AS WareName, "
             "IFNULL(PS.LongName, '') AS AreaName, IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(B.Number, '') AS RepairNumber, "
-            "COALESCE(SB.Number, B.Number, '') AS OutNumber, IFNULL(L.Quantity, 0) AS OutQuantity, "
-            "IFNULL(L.DiscountPrice, 0) AS Price, IFNULL(L.Discount, 0) AS Discount, IFNULL(L.DiscountSumTo, 0) AS SumTo, "
-            "%1 AS CostPrice, %2 AS CostSumTo, IFNULL(L.Price, 0) AS PrepPrice, IFNULL(DM.LongName, '') AS DrawMan, "
+            "COALESCE(SB.Number, B.Number, '') AS OutNumber, IFNULL(%5, 0) AS OutQuantity, %7 AS UnitName, "
+            "IFNULL(L.DiscountPrice, 0) / %6 AS Price, IFNULL(L.Discount, 0) AS Discount, IFNULL(L.DiscountSumTo, 0) AS SumTo, "
+            "%1 AS CostPrice, %2 AS CostSumTo, IFNULL(L.Price, 0) / %6 AS PrepPrice, IFNULL(DM.LongName, '') AS DrawMan, "
             "IFNULL(Y.OwnNumber, '') AS OwnNumber, IFNULL(G.ProducingArea, '') AS ProducingArea, IFNULL(G.WareType, '') AS WareType, "
             "IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(GC.CodeName, '') AS ClassCode, IFNULL(CAR.EngineNo, '') AS EngineNo, "
             "%3 AS InDate, IFNULL(Y.CheckOutDate, '') AS CheckOutDate, %4 AS OutDate, IFNULL(Y.RepairStep, '') AS RepairStep, "
             "IFNULL(VC.CardNo, '') AS CardNo ")
-            .arg(rpCost(costs, QStringLiteral("IFNULL(L.CostPrice, 0)")), rpCost(costs, QStringLiteral("IFNULL(L.CostSumTo, 0)")),
-                 QLatin1String(kRepairInDay), QLatin1String(kRpOutDay)) +
+            .arg(rpCost(costs, QStringLiteral("IFNULL(L.CostPrice, 0) / ") + md::lineRate("L")), rpCost(costs, QStringLiteral("IFNULL(L.CostSumTo, 0)")),
+                 QLatin1String(kRepairInDay), QLatin1String(kRpOutDay), md::lineBaseQty("L"), md::lineRate("L"), md::baseUnitName("G")) +
         QLatin1String(kRpIssuedFrom) +
         QStringLiteral("LEFT JOIN AAAAADI PS ON PS.SelfID = L.PositionID LEFT JOIN AAAAACW VC ON VC.CardID = B.VipCardID "
                        "WHERE L.BillDetailID = ?1");
     q.linesFromHead = {0};
     q.oneLinePerHead = true;
-    for (int i = 0; i < 27; ++i)
+    for (int i = 0; i < 28; ++i)
         q.layout.push_back(-1 - i);
     md::prepareNestedPartedOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), std::move(q), 23);
     c.setResult(0);

@@ -352,16 +352,17 @@ void repairIssuedParts(Call& c)
         // and the order's own price is the post's to charge.
         const QString sql = QStringLiteral(
             "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, IFNULL(A.CodeName, '') AS acCodeName, "
-            "IFNULL(A.LongName, '') AS acLongName, IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0) AS Quantity, "
+            "IFNULL(A.LongName, '') AS acLongName, (IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0)) * %1 AS Quantity, %2 AS UnitName, "
             "1 AS Discount, IFNULL(G.IntoPrice, 0) AS CostPrice, IFNULL(G.IntoPrice, 0) AS price, '' AS BlockNumber, '' AS ProduceDate, "
             "0 AS TaxSumTo, IFNULL(G.CostingMode, 0) AS CostingMode, 0 AS Tax, IFNULL(L.Memo, '') AS Memo, "
             "IFNULL(P.LongName, '') AS PositionName, L.WareID AS SelfID, IFNULL(L.StockID, '') AS StockID, "
-            "IFNULL(L.PositionID, '') AS PositionID, 0 AS ReferUnitRate, 0 AS ReferQuantity, IFNULL(L.UnitID, '') AS Unit, "
+            "IFNULL(L.PositionID, '') AS PositionID, 0 AS ReferUnitRate, 0 AS ReferQuantity, '' AS Unit, "
             "IFNULL(A.IndexID, 0) AS AccountTypeID, IFNULL(A.AccountCode, '') AS acAccountCode "
             "FROM AAAABXU L LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID LEFT JOIN AAAAADI P ON P.SelfID = L.PositionID "
             "LEFT JOIN AAAABXD A ON A.IndexID = L.AccountTypeID "
             "WHERE L.BillID = ? AND IFNULL(L.WareID, '') <> '' AND IFNULL(L.RequestQuantity, 0) - IFNULL(L.TakeQuantity, 0) > 0.00001 "
-            "ORDER BY L.BillDetailID");
+            "ORDER BY L.BillDetailID")
+                                  .arg(md::lineRate("L"), md::baseUnitName("G"));
         md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {order});
         c.setResult(0);
         return;
@@ -369,25 +370,27 @@ void repairIssuedParts(Call& c)
     const bool merge = c.integer(4) != 0;
     // Stock lines keep the signed quantity: an issue is negative, a return positive. A return
     // takes back from the issue of the same part, place, batch and price.
+    // Lines of either unit come together in the goods' base unit, their prices per base unit.
+    const QString rate = md::lineRate("L");
     const QString group = merge ? QStringLiteral("L.WareID, L.StockID")
-                                : QStringLiteral("L.WareID, L.StockID, IFNULL(L.PositionID, ''), IFNULL(L.BlockNumber, ''), L.Price");
-    const QString sql = QStringLiteral(
+                                : QStringLiteral("L.WareID, L.StockID, IFNULL(L.PositionID, ''), IFNULL(L.BlockNumber, ''), L.Price / ") + rate;
+    const QString sql = (QStringLiteral(
         "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS LongName, MAX(IFNULL(A.CodeName, '')) AS "
-        "acCodeName, MAX(IFNULL(A.LongName, '')) AS acLongName, -SUM(L.Quantity) AS Quantity, "
-        "MAX(L.Discount) AS Discount, MAX(ABS(L.CostPrice)) AS CostPrice, MAX(L.Price) AS price, "
+        "acCodeName, MAX(IFNULL(A.LongName, '')) AS acLongName, -SUM(L.Quantity * %2) AS Quantity, %3 AS UnitName, "
+        "MAX(L.Discount) AS Discount, MAX(ABS(L.CostPrice) / %2) AS CostPrice, MAX(L.Price / %2) AS price, "
         "MAX(IFNULL(L.BlockNumber, '')) AS BlockNumber, MAX(IFNULL(L.ProduceDate, '')) AS ProduceDate, "
         "-SUM(L.TaxSumTo) AS TaxSumTo, MAX(L.CostingMode) AS "
         "CostingMode, MAX(L.Tax) AS Tax, MAX(IFNULL(L.Memo, '')) AS Memo, MAX(IFNULL(P.LongName, '')) AS PositionName, "
         "L.WareID AS SelfID, L.StockID AS StockID, MAX(IFNULL(L.PositionID, '')) AS PositionID, MAX(L.ReferUnitRate) AS "
         "ReferUnitRate, -SUM(L.ReferQuantity) AS ReferQuantity, "
-        "MAX(IFNULL(L.UnitID, '')) AS Unit, MAX(IFNULL(A.IndexID, 0)) AS AccountTypeID, MAX(IFNULL(A.AccountCode, '')) AS "
+        "'' AS Unit, MAX(IFNULL(A.IndexID, 0)) AS AccountTypeID, MAX(IFNULL(A.AccountCode, '')) AS "
         "acAccountCode "
         "FROM AAAAAAT L JOIN AAAAABG B ON B.BillID = L.BillID JOIN PartsBillExtra X ON X.BillID = B.BillID "
         "LEFT JOIN AAAAAFT G ON G.SelfID = L.WareID LEFT JOIN AAAAADI P ON P.SelfID = L.PositionID "
         "LEFT JOIN SRV_BillLineAccountTypes LA ON LA.BillDetailID = L.BillDetailID LEFT JOIN AAAABXD A ON A.IndexID = LA.AccountTypeID "
         "WHERE X.QXBillID = ? AND B.BillType IN (141, 142) AND B.Draft = 2 AND ") + kAliveBill +
-                        QStringLiteral(" GROUP BY %1 HAVING -SUM(L.Quantity) > 0.00001 ORDER BY MIN(L.BillDetailID)")
-                            .arg(group);
+                         QStringLiteral(" GROUP BY %1 HAVING -SUM(L.Quantity * %2) > 0.00001 ORDER BY MIN(L.BillDetailID)"))
+                            .arg(group, rate, md::baseUnitName("G"));
     md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {order});
     c.setResult(0);
 }

@@ -176,6 +176,74 @@ TEST_F(RepairPartsMethods, TheIssueStatisticsCountAPartIssuedInCasesInBaseUnits)
     EXPECT_DOUBLE_EQ(number(goods, int(codes.indexOf(QStringLiteral("P001"))), "StatCount"), 12.0);
 }
 
+// The issue list and an order's parts still to issue give a part issued or required in 箱 in the
+// goods' base unit, priced per base unit and with the unit named, as a part in 个 beside it.
+TEST_F(RepairPartsMethods, PartsInCasesAndPiecesListInBaseUnitsWithTheirUnit)
+{
+    constexpr double kCase = 12;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个' WHERE SelfID = '%1'").arg(filter)));
+    const qint64 third = order(251, "RP-3", other, 1);
+    const struct {
+        double qty;
+        bool cases;
+        double price;
+    } lines[] = {{2, true, 120}, {5, false, 11}};
+    for (const auto& l : lines) {
+        const double rate = l.cases ? kCase : 1;
+        repairseed::addLine(*db, 4, third, {{QStringLiteral("WareID"), filter}, {QStringLiteral("Quantity"), l.qty},
+                                            {QStringLiteral("UnitNo"), l.cases ? 1 : 0}, {QStringLiteral("UnitRate"), rate},
+                                            {QStringLiteral("DiscountPrice"), l.price}, {QStringLiteral("DiscountSumTo"), l.qty * l.price},
+                                            {QStringLiteral("Date"), rpDay(1)}});
+        repairseed::addLine(*db, 3, third, {{QStringLiteral("WareID"), filter}, {QStringLiteral("RequestQuantity"), l.qty + 1},
+                                            {QStringLiteral("TakeQuantity"), 1.0}, {QStringLiteral("UnitNo"), l.cases ? 1 : 0},
+                                            {QStringLiteral("UnitRate"), rate}, {QStringLiteral("RequestDate"), rpDay(1)}});
+    }
+    // The posted issue bill (141) that gave them out, its stock lines negative.
+    const qint64 issue = repairseed::insertRow(*db, QStringLiteral("AAAAABG"), {{QStringLiteral("BillType"), 141}, {QStringLiteral("Draft"), 2},
+                                                                                 {QStringLiteral("Number"), QStringLiteral("LL-1")},
+                                                                                 {QStringLiteral("Date"), rpDay(1)}});
+    repairseed::insertRow(*db, QStringLiteral("PartsBillExtra"), {{QStringLiteral("BillID"), issue}, {QStringLiteral("QXBillID"), third}});
+    for (const auto& l : lines)
+        repairseed::insertRow(*db, QStringLiteral("AAAAAAT"), {{QStringLiteral("BillID"), issue}, {QStringLiteral("WareID"), filter},
+                                                               {QStringLiteral("StockID"), QStringLiteral("S1")}, {QStringLiteral("Quantity"), -l.qty},
+                                                               {QStringLiteral("UnitNo"), l.cases ? 1 : 0}, {QStringLiteral("UnitRate"), l.cases ? kCase : 1},
+                                                               {QStringLiteral("Price"), l.price}, {QStringLiteral("CostPrice"), l.price / 2}});
+    const wire::Packet issued = run(10118, rpIssued(1, QStringLiteral("RP-3")));
+    ASSERT_EQ(issued.rows.size(), 2);
+    const wire::Packet wanted = runStat(*admin, 10199, {QVariant(int(third)), QStringLiteral("XQPJ"), 0}, kRpAdmin, kRpCompany);
+    ASSERT_EQ(wanted.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const double rate = lines[i].cases ? kCase : 1;
+        EXPECT_DOUBLE_EQ(number(issued, i, "OutQuantity"), lines[i].qty * rate);
+        EXPECT_EQ(cell(issued, i, "UnitName"), rpText("个"));
+        EXPECT_DOUBLE_EQ(number(issued, i, "Price"), lines[i].price / rate);
+        EXPECT_DOUBLE_EQ(number(wanted, i, "Quantity"), lines[i].qty * rate);
+        EXPECT_EQ(cell(wanted, i, "UnitName"), rpText("个"));
+    }
+    // What the order holds to take back: each line per base unit, or merged into one quantity of 个.
+    double held = 0;
+    for (const auto& l : lines)
+        held += l.qty * (l.cases ? kCase : 1);
+    for (const int merged : {0, 1}) {
+        SCOPED_TRACE(merged);
+        const wire::Packet back = runStat(*admin, 10199, {QVariant(int(third)), QStringLiteral("XCD"), merged}, kRpAdmin, kRpCompany);
+        ASSERT_EQ(back.rows.size(), merged ? 1 : 2);
+        double listed = 0;
+        for (int i = 0; i < back.rows.size(); ++i) {
+            listed += number(back, i, "Quantity");
+            EXPECT_EQ(cell(back, i, "UnitName"), rpText("个"));
+        }
+        EXPECT_DOUBLE_EQ(listed, held);
+        for (int i = 0; !merged && i < 2; ++i) {
+            const double rate = lines[i].cases ? kCase : 1;
+            EXPECT_DOUBLE_EQ(number(back, i, "Quantity"), lines[i].qty * rate);
+            EXPECT_DOUBLE_EQ(number(back, i, "price"), lines[i].price / rate);
+            EXPECT_DOUBLE_EQ(number(back, i, "CostPrice"), lines[i].price / 2 / rate);
+        }
+    }
+}
+
 TEST_F(RepairPartsMethods, TheIssueStatisticsSumByModelOrGoodsWithTheirProfit)
 {
     QVariantList byModel = rpIssued();

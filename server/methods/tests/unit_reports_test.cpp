@@ -4,8 +4,10 @@
 // posted, never read back from the server.
 #include "MethodsFixture.h"
 #include "server/posting/tests/BillClient.h"
+#include "server/schema/Schema.h"
 
 #include <QDate>
+#include <QMap>
 
 namespace unitreportstest {
 
@@ -312,6 +314,56 @@ TEST_P(UnitReports, FranchiseStockCountsDeliveriesInBaseUnits)
     ASSERT_FALSE(row.isEmpty());
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("AQuantity")).toDouble(), delivery.qty * kCase);
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("ASumTo")).toDouble(), delivery.qty * delivery.price);
+}
+
+// The lists of single lines that total a quantity give it, and its prices, in the goods' base
+// unit and name that unit: one sales bill's costs (a line in 箱 and one in 个 on the same bill),
+// and the inquiry comparison, whose quotes in 箱 and in 个 must compare per 个.
+TEST_P(UnitReports, SingleLineListsGiveBaseQuantitiesWithTheirUnit)
+{
+    const Posted sold[] = {{115, 2, true, 30}, {115, 5, false, 3}};
+    qint64 bill = 0;
+    ASSERT_EQ(client->sendBill(115, md.customer, md.warehouse, {line(sold[0]), line(sold[1])}, 0, &bill).code, 0);
+    const Rows costs = run(1125, {posttest::kAdmin, QString(), 115, bill, 0});
+    ASSERT_TRUE(costs.error.isEmpty()) << costs.error.toStdString();
+    ASSERT_EQ(costs.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const double base = sold[i].qty * (sold[i].cases ? kCase : 1);
+        const QVariantMap& row = costs.rows[i];
+        EXPECT_DOUBLE_EQ(row.value(u("销售数量")).toDouble(), base);
+        EXPECT_EQ(row.value(u("单位")).toString(), u("个"));
+        EXPECT_NEAR(row.value(u("销售单价")).toDouble(), sold[i].qty * sold[i].price / base, 1e-9);
+    }
+
+    // 供应商乙 quotes 1 箱 at 120 (10 a 个), 供应商丙 5 个 at 11.
+    QString other;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("供应商丙")}}, &other);
+    const struct {
+        QString supplier;
+        Posted quote;
+    } quotes[] = {{md.supplier, {105, 1, true, 120}}, {other, {105, 5, false, 11}}};
+    for (const auto& q : quotes) {
+        const qint64 id = client->call(1006, client->masterArgs(105, 0, q.supplier, md.warehouse, 0)).last().toLongLong();
+        ASSERT_GT(id, 0);
+        ASSERT_GE(client->saveGoodsLine(id, 105, q.supplier, md.warehouse, line(q.quote), nullptr, 7), 0);
+    }
+    const Rows compared = run(1311, {posttest::kAdmin, QString(), goods, QString(), today(), today(), QString(), 0});
+    ASSERT_TRUE(compared.error.isEmpty()) << compared.error.toStdString();
+    ASSERT_EQ(compared.rows.size(), 1);
+    const QVariantMap& row = compared.rows[0];
+    EXPECT_EQ(row.value(QStringLiteral("UnitName0")).toString(), u("个"));
+    QMap<QString, std::pair<double, double>> offered; // supplier: base quantity, price per 个
+    for (int n = 1; n <= 2; ++n) {
+        const QString c = QStringLiteral("C%1").arg(n);
+        offered[row.value(c + QStringLiteral("ClientID")).toString()] = {row.value(c + QStringLiteral("Quantity")).toDouble(),
+                                                                        row.value(c + QStringLiteral("Price")).toDouble()};
+    }
+    for (const auto& q : quotes) {
+        const double rate = q.quote.cases ? kCase : 1;
+        EXPECT_DOUBLE_EQ(offered.value(q.supplier).first, q.quote.qty * rate);
+        EXPECT_DOUBLE_EQ(offered.value(q.supplier).second, q.quote.price / rate);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondUnit, UnitReports, ::testing::Bool());
