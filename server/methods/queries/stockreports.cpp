@@ -9,6 +9,7 @@
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
 #include "server/methods/queries/SalesStatSql.h"
+#include "server/methods/queries/ShortKeys.h"
 #include "server/methods/queries/StockQuerySql.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
@@ -888,8 +889,30 @@ bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSu
     moves.reserve(size_t(qBound<qint64>(0, store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(),
                                         qint64(1) << 22)));
     // IDs by their bytes; a byte array keeps its bytes where they are when the list grows.
-    std::vector<QByteArray> goodsIds, stockIds;
-    std::unordered_map<std::string_view, int> goodsOf, stockOf;
+    // Short IDs are found in one open-addressed table, longer ones by their bytes' hash.
+    struct Ids {
+        std::vector<QByteArray> ids;
+        ShortKeys shortIds;
+        std::unordered_map<std::string_view, int> longIds;
+        int of(std::string_view id)
+        {
+            const ShortKey k = ShortKey::of(id);
+            if (const int e = k.valid ? shortIds.find(k) : -1; e >= 0)
+                return e;
+            if (!k.valid)
+                if (const auto it = longIds.find(id); it != longIds.end())
+                    return it->second;
+            ids.emplace_back(id.data(), qsizetype(id.size()));
+            const int e = int(ids.size()) - 1;
+            if (k.valid)
+                shortIds.add(k, e);
+            else
+                longIds.emplace(std::string_view(ids.back().constData(), id.size()), e);
+            return e;
+        }
+    } goodsOf, stockOf;
+    std::vector<QByteArray>& goodsIds = goodsOf.ids;
+    std::vector<QByteArray>& stockIds = stockOf.ids;
     sqlite3_stmt* m = st.handle();
     // In stored order the goods changes on nearly every row: the last IDs are kept to compare.
     std::string ware, stock;
@@ -911,23 +934,13 @@ bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSu
         const std::string_view w = bytes(0);
         if (goodsAt < 0 || w != ware) {
             ware.assign(w);
-            auto it = goodsOf.find(w);
-            if (it == goodsOf.end()) {
-                goodsIds.emplace_back(w.data(), qsizetype(w.size()));
-                it = goodsOf.emplace(std::string_view(goodsIds.back().constData(), w.size()), int(goodsIds.size()) - 1).first;
-            }
-            goodsAt = it->second;
+            goodsAt = goodsOf.of(w);
         }
         const std::string_view k = bytes(1);
         if (stockAt < 0 || k != stock) {
             stock.assign(k);
-            // Hashed too: the warehouse changes nearly as often as the goods.
-            auto it = stockOf.find(k);
-            if (it == stockOf.end()) {
-                stockIds.emplace_back(k.data(), qsizetype(k.size()));
-                it = stockOf.emplace(std::string_view(stockIds.back().constData(), k.size()), int(stockIds.size()) - 1).first;
-            }
-            stockAt = it->second;
+            // Looked up too: the warehouse changes nearly as often as the goods.
+            stockAt = stockOf.of(k);
         }
         const double q = sqlite3_value_double(v[3]);
         const qint64 type = sqlite3_value_int64(v[2]);

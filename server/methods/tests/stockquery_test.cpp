@@ -67,11 +67,14 @@ protected:
     }
 
     QString ware(int i) const { return md.goods[i]; }
+    // A goods four class levels deep: its ID is longer than the short IDs.
+    inline static const QString kDeepGoods = QStringLiteral("00001000010000100001");
 
     // Journal rows stored out of the goods and warehouse index's order, with figures whose sum
     // depends on the order, both directions of one bill type, a zero quantity, another company
-    // and stock kind, rows outside the dates or without one, and a goods ID of several-byte
-    // characters. Returns the warehouse that comes first in ID order.
+    // and stock kind, rows outside the dates or without one, a goods ID of several-byte
+    // characters and one of a deep class tree, longer than a short ID. Returns the warehouse that
+    // comes first in ID order.
     QString addAwkwardJournal()
     {
         const QString co = posttest::kCompany;
@@ -87,6 +90,7 @@ protected:
         };
         const QString wide = QStringLiteral("商品甲");
         const QList<Move> moves{
+            {kDeepGoods, hi, co, 0, 112, mar, 4, 0.5, 8},
             {ware(1), hi, co, 0, 112, mar, 1e17, 0.1, 1e17},
             {ware(1), hi, co, 0, 112, mar, -1e17, 0.2, -1e17}, // out: its own direction
             {ware(1), hi, co, 0, 112, mar, 1e17, 0.3, 1e17},
@@ -101,6 +105,8 @@ protected:
             {ware(0), hi, co, 0, 115, mar, 0.7, 0.3, -0.1},
             {wide, lo, co, 0, 112, mar, 2.5, 0, 2.5},
             {wide, hi, co, 0, 116, mar, -1.5, 0, -1.5},
+            {kDeepGoods, lo, co, 0, 112, mar, 1, 0, 2},
+            {kDeepGoods, hi, co, 0, 115, mar, -2, 0, -4},
         };
         for (const Move& m : moves) {
             store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(WareID, StockID, CompanyID, StockKind, BillType, Date, "
@@ -777,6 +783,11 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
     admin = login(posttest::kAdmin, QString());
     const QString co = posttest::kCompany;
     addAwkwardJournal();
+    store::Stmt deep(db->handle(), QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                                  "VALUES(?, '000010000100001', 'DEEP', '深层商品', 0, 4)"));
+    deep.bindAll({kDeepGoods});
+    deep.step();
+    ASSERT_TRUE(deep.error().isEmpty()) << deep.error().toStdString();
     store::Stmt odd(db->handle(), QStringLiteral("UPDATE AAAAAFT SET CodeName = 17, Standard = NULL WHERE SelfID = ?"));
     odd.bindAll({ware(2)});
     odd.step();
