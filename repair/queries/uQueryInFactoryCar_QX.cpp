@@ -115,10 +115,10 @@ bool TfrmQueryInFactoryCar_QX::LoadData()
 {
     const TSelectRecord s = HandOver();
     const auto v = [this](const char* caption) { return Conditions.GetValueByCaption(QString::fromUtf8(caption)); };
-    const int code = CallRepairQuery(10069,
-                                     {s.T[0], s.T[1], v("收银开始时间"), v("收银结束时间"), s.T[13], s.T[2], s.T[5], s.T[6],
-                                      s.T[7], s.N[0], s.T[8], s.T[9], s.T[12], s.T[11], s.N[2], s.N[1], s.T[10]},
-                                     QueryDataSet);
+    // Every order since the books began: the first screen comes first.
+    const int code = CallRepairListQuery(*this, 10069,
+                                         {s.T[0], s.T[1], v("收银开始时间"), v("收银结束时间"), s.T[13], s.T[2], s.T[5], s.T[6],
+                                          s.T[7], s.N[0], s.T[8], s.T[9], s.T[12], s.T[11], s.N[2], s.N[1], s.T[10]});
     return ShowBillResultMessageQX(code);
 }
 

@@ -4,6 +4,7 @@
 // totals, a car's history, the cars-out list with its statistics twin, and the period
 // statistics with their period bar, ways and layouts, whose days add up to their month.
 #include "RepairFlowFixture.h"
+#include "RepairStatsWindowFixture.h"
 #include "repair/tests/RepairBillFixture.h"
 #include "repair/tests/RepairClientFixture.h"
 
@@ -647,6 +648,38 @@ TEST_F(RepairQueryWindows, TheVehiclesOverviewHasAColumnPerPaymentAccountFilledF
     const int row = rowOf(w->MainGrid, 1, QStringLiteral("WX-2"));
     ASSERT_GT(row, 0);
     EXPECT_DOUBLE_EQ(w->MainGrid->GetGridCell(col, row).toDouble(), 120.0);
+}
+
+// The overview of every order comes its first row first: the rows past it, their bills and every
+// text of the list are the whole list's.
+TEST_F(RepairQueryWindows, TheVehiclesOverviewInPartListsTheWholeList)
+{
+    const auto open = [&]() -> TfrmQueryInFactoryCar_QX* {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        scripts.push_back(repairtest::formScript<TfrmSimpleSelect_QX>([](TfrmSimpleSelect_QX& d) { d.btnOk->click(); }));
+        runMenu("ShowInFactoryCar_QX", {QStringLiteral("905")});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmQueryInFactoryCar_QX*>(w); f && !before.contains(w))
+                return f;
+        return nullptr;
+    };
+    TfrmQueryInFactoryCar_QX* whole = open();
+    ASSERT_TRUE(whole);
+    const int orders = whole->QueryDataSet.RecordCount();
+    ASSERT_EQ(orders, 4);
+    EXPECT_EQ(whole->ListRows, -1);
+    const QStringList all = gridalltexts::allTexts(*whole->MainGrid, true);
+    const repairtest::OneFirstRow firstRows;
+    TfrmQueryInFactoryCar_QX* parted = open();
+    ASSERT_TRUE(parted && parted != whole);
+    EXPECT_EQ(parted->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(parted->ListRows, orders);
+    // The last order, past the first row: the newest order taken in, WX-4; it opens its bill.
+    EXPECT_EQ(parted->MainGrid->GetGridCell(1, orders), QStringLiteral("WX-4"));
+    parted->MainGrid->SetRow(orders);
+    parted->MainGridDblClick();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(inShop2)});
+    EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*parted->MainGrid, true), all), "");
 }
 
 // ---- period statistics ----------------------------------------------------------------------

@@ -940,8 +940,28 @@ void rqInFactoryWhere(const Call& c, int at, bool cashierDates, RqWhere* w)
     w->like("M.CodeName", c.text(at + 14));
 }
 
+// Prepares the rows of `columns` `from` in `order`. Called with two arguments more than `args`,
+// the one before the result (args - 1) asks for the first rows alone: those are prepared and the
+// whole list's rows answered in argument `args`, counted without the columns.
+void rqPrepareList(Call& c, int args, const store::Sql& columns, const store::Sql& from, const QString& order)
+{
+    const bool parted = c.count() >= args + 2;
+    const qint64 firstRows = parted ? c.integer(args - 1) : 0;
+    if (firstRows < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
+    store::Sql sql = columns + from;
+    sql += order;
+    if (firstRows > 0) {
+        const store::Sql count = QStringLiteral("SELECT COUNT(*)") + from;
+        c.set(args, md::value(md::requireDb(c), count.text(), count.values()).toLongLong());
+        sql += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
+    }
+    rqPrepare(c, sql);
+}
+
 // (10069) every order with its charges and, per payment account (the leaf cash, bank and
-// advance-receipt accounts), the amount the cashier took on it, under the account's name.
+// advance-receipt accounts), the amount the cashier took on it, under the account's name; in
+// part as rqPrepareList.
 void inFactoryCarList(Call& c)
 {
     rqBegin(c, 20, "SrvInFactoryCarList", kRightInFactoryCars);
@@ -949,8 +969,9 @@ void inFactoryCarList(Call& c)
     RqWhere w;
     rqInFactoryWhere(c, 2, true, &w);
     const store::Sql accounts = repairstat::paymentAccountSums(db.handle());
-    rqPrepare(c, QStringLiteral("SELECT ") + rqOrderColumns() + accounts + QLatin1String(kRqOrderFrom) +
-                     QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql + QStringLiteral(" ORDER BY B.Date, B.BillID"));
+    rqPrepareList(c, 20, QStringLiteral("SELECT ") + rqOrderColumns() + accounts,
+                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLiveByDate) + w.sql,
+                  QStringLiteral(" ORDER BY B.Date, B.BillID"));
 }
 
 // (10080) the overview's conditions without the cashier dates, then the mode: orders per plate
