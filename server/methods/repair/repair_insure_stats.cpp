@@ -84,15 +84,16 @@ void repairItemCountStat(Call& c)
     w.company(c.text(1));
     w.range("B.Date", c.text(3), c.text(4));
     static const char* const bills[] = {"B.BillType IN (251, 255)", "B.BillType = 254", "B.BillType = 253", "B.BillType IN (251, 255)"};
-    // The lines are summed per item and name first, read in the order of the item index (the
-    // lines lead the join for it; the free items keep no name of their own), the names read once
-    // per item after.
+    // The lines are summed per item and name first (the free items keep no name of their own),
+    // the names read once per item after. The bills lead, by their type and date, each bill's
+    // lines following from the lines' bill index: led by the lines, every line sought its bill at
+    // random among all the bills of the set.
     const bool free = type == 3;
     const QString table = free ? QStringLiteral("AAAABXY") : QStringLiteral("AAAABXQ");
     repairstat::prepareRepairStat(c,
               QStringLiteral("WITH G AS (SELECT L.RepairID AS RepairID, %3 AS RepairName, COUNT(*) AS Lines, "
                              "SUM(IFNULL(L.Quantity, 0)) AS Quantity, SUM(IFNULL(L.DiscountSumTo, 0)) AS Amount "
-                             "FROM %1 L CROSS JOIN AAAAABG B ON B.BillID = L.BillID "
+                             "FROM AAAAABG B CROSS JOIN %1 L ON L.BillID = B.BillID "
                              "WHERE L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T' AND %2 AND ")
                       .arg(table, QLatin1String(bills[type]), free ? QStringLiteral("''") : QStringLiteral("L.RepairName")) +
                   riLive("B") + w.sql +

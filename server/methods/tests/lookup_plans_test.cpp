@@ -270,6 +270,24 @@ TEST_F(LookupPlans, TheEmployeeReceivablesReadTheLinesFromTheAccountIndexAlone)
     }
 }
 
+// The repair item counts read the repair bills first and each bill's lines by the bill: led by
+// the lines, every line sought its bill among all the bills of the set.
+TEST_F(LookupPlans, TheRepairItemCountsReadEachBillsLinesByTheBill)
+{
+    const QString none;
+    for (const int type : {0, 1, 3}) {
+        qint64 result = -999;
+        const QList<QStringList> plans =
+            plansOf(statementsOf([&] { result = code(call(*admin, 10201, {none, none, type, none, none, 0})); }), "AS Lines");
+        EXPECT_EQ(result, 0) << type;
+        ASSERT_EQ(plans.size(), 1) << type;
+        const QStringList lines = plans[0].filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) L ")));
+        ASSERT_EQ(lines.size(), 1) << type << ":\n" << plans[0].join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QLatin1String("SEARCH L ")) && lines[0].contains(QLatin1String("BillID=?")))
+            << type << ": " << lines[0].toStdString();
+    }
+}
+
 // The settled goods lines are read from the settlement links, each line by its key: read through
 // the bills of the period, every bill was matched against every link.
 TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
