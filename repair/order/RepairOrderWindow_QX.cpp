@@ -8,6 +8,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/Rights.h"
+#include "core/util/NumberUtils.h"
 #include "repair/SysPublic_QX.h"
 #include "repair/order/RepairBillMenus_QX.h"
 #include "repair/order/RepairBillOpener.h"
@@ -118,6 +119,12 @@ TfrmRepairOrder_QX::TfrmRepairOrder_QX(int billType, QWidget* parent) : TfrmBase
             if (QMenu* menu = RowCommandMenu(g))
                 menu->popup(g->mapToGlobal(at));
         });
+    }
+    for (int i = 0; i < 2 && (m_grids[rgRepairItems] || m_grids[rgIssuedParts]); ++i) {
+        m_printedTotal[i] = new QLabel(i == 0 ? QStringLiteral("总金额") : QString(), this);
+        m_printedTotal[i]->setObjectName(i == 0 ? QStringLiteral("lblPrintedTotalCaption") : QStringLiteral("lblPrintedTotal"));
+        m_printedTotal[i]->setProperty("Tag", 102);
+        m_printedTotal[i]->hide();
     }
     BuildPopupMenus();
     for (TExComboBox* combo : findChildren<TExComboBox*>())
@@ -277,6 +284,7 @@ TPrintPopupMenu* TfrmRepairOrder_QX::InstallOrderPrintMenu(std::function<void(st
         info.BillID = BillID;
         info.PartnerID = Master.ClientID;
         menu->SetPrintIDInfo(info);
+        PlacePrintedTotal();
         build(menu->PrintDataSets);
     };
     menu->OnAfterPrint = [this](QObject*, bool) { PrintPopupMenuAfterPrint(); };
@@ -284,6 +292,27 @@ TPrintPopupMenu* TfrmRepairOrder_QX::InstallOrderPrintMenu(std::function<void(st
     tbPrint->setEnabled(true);
     connect(tbPrint, &QAction::triggered, this, [menu] { menu->PrintMenuClick(nullptr); });
     return menu;
+}
+
+double TfrmRepairOrder_QX::GrandTotal() const
+{
+    const std::pair<int, int> charged[] = {{rgRepairItems, 12}, {rgIssuedParts, 19}, {rgPlusItems, 10}};
+    double total = 0;
+    for (const auto& [kind, col] : charged)
+        if (const TStringExGrid* g = m_grids[size_t(kind)])
+            total += ParseFloat(g->GetColSumText(g->GetColByColIndex(col)));
+    return total;
+}
+
+void TfrmRepairOrder_QX::PlacePrintedTotal()
+{
+    if (!m_printedTotal[1])
+        return;
+    m_printedTotal[1]->setText(RoundByKindText(dkAmount, GrandTotal()));
+    // Below the pages, whichever is in front: the print orders its lines by their place.
+    const int y = PageDetail->mapTo(this, QPoint(0, PageDetail->height())).y() + 4;
+    m_printedTotal[0]->setGeometry(8, y, 80, 20);
+    m_printedTotal[1]->setGeometry(92, y, 160, 20);
 }
 
 TRepairRowCommands& RepairRowCommands()

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class TPrintPopupMenu;
 struct TPrintDataSet;
@@ -45,8 +46,16 @@ protected:
     // menu's data sets; every run counts.
     TPrintPopupMenu* InstallOrderPrintMenu(std::function<void(std::vector<TPrintDataSet>&)> build);
 
+    // The order's grand total as its grids show it: the items' discounted labour, the issued
+    // parts' discounted amounts and the extra items' amounts.
+    double GrandTotal() const;
+
 private:
     void BuildPopupMenus();
+    // The default print's last header line, "总金额" and the grand total: two labels the window
+    // keeps hidden and places below its pages for the print to find them there.
+    void PlacePrintedTotal();
+    QLabel* m_printedTotal[2] = {};
 
     std::array<TStringExGrid*, kGridSlots> m_grids{};
     QObject* m_menuSender = nullptr;

@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace repairprinttest {
 
 using namespace repairtest;
@@ -276,6 +278,45 @@ TEST_F(RepairPrint, WithoutATemplateTheOrderPrintsTheTotalsOfItsItemsAndParts)
     ASSERT_EQ(printed.size(), 2) << text.toStdString();
     for (const QStringList& t : totals)
         EXPECT_TRUE(printed.contains(t)) << t.join(u' ').toStdString() << "\n" << text.toStdString();
+    w->SetEditState(0);
+}
+
+// The order printed with no template ends with its grand total: the items' discounted labour,
+// the issued parts' discounted amounts and the extra items' amounts, as the grids show them.
+TEST_F(RepairPrint, WithoutATemplateTheOrderPrintsItsGrandTotal)
+{
+    TfrmBill_QX_Repair* w = openCheckedInOrder(QStringLiteral("WX-12"), QStringLiteral("C04"), QStringLiteral("孙八"));
+    ASSERT_TRUE(w);
+    // Per grid: its charged column (and its undiscounted one), rows of quantity, price and the
+    // discount the charged column takes.
+    const struct {
+        int kind, quantity, price, amount, charged;
+        std::vector<std::tuple<double, double, double>> rows;
+    } grids[] = {{rgRepairItems, 6, 7, 8, 12, {{1.5, 80, 0.9}, {0.5, 60, 1}}},
+                 {rgIssuedParts, 14, 15, 16, 19, {{2, 35.5, 1}, {1, 45, 0.8}}},
+                 {rgPlusItems, 6, 9, 10, 10, {{1, 12.5, 1}}}};
+    double total = 0;
+    for (const auto& g : grids) {
+        TStringExGrid* grid = w->Grid(g.kind);
+        ASSERT_TRUE(grid) << g.kind;
+        for (int r = 0; r < int(g.rows.size()); ++r) {
+            const auto [q, p, d] = g.rows[size_t(r)];
+            grid->SetGridCell(1, r + 1, QStringLiteral("X%1").arg(r + 1));
+            grid->SetGridCell(2, r + 1, QStringLiteral("名称%1").arg(r + 1));
+            grid->SetGridCell(g.quantity, r + 1, QString::number(q));
+            grid->SetGridCell(g.price, r + 1, QString::number(p));
+            grid->SetGridCell(g.amount, r + 1, QString::number(q * p));
+            grid->SetGridCell(g.charged, r + 1, QString::number(q * p * d));
+            total += q * p * d;
+        }
+    }
+    const QString text = printWithoutTemplate(*w, true);
+    QStringList printed;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QStringLiteral("总金额")))
+            printed = line.simplified().split(QLatin1Char(' '));
+    ASSERT_EQ(printed.size(), 2) << text.toStdString();
+    EXPECT_DOUBLE_EQ(printed[1].toDouble(), total) << text.toStdString();
     w->SetEditState(0);
 }
 
