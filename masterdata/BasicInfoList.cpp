@@ -1,5 +1,7 @@
 #include "masterdata/BasicInfoList.h"
 
+#include "masterdata/PartnerAdvance.h"
+
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/GridCol.h"
 #include "controls/print/PrintMenu.h"
@@ -411,6 +413,12 @@ void TfrmBasicInfo::FillKindRows()
         extraIdx.append(percent ? percent->Index() : -1);
     }
     TField* pic = ds.FindField(QStringLiteral("OssPicUrl"));
+    // A partner's 预收 says how much of it is till money not yet settled, as the cashier does.
+    int advanceCol = -1;
+    for (int c = 0; m_kind == 'B' && c < m_layout.columns.size(); ++c)
+        if (m_layout.columns[c].field == QLatin1String("PreReceiveSumTo"))
+            advanceCol = c;
+    const QHash<QString, double> till = advanceCol >= 0 ? UnsettledTillAdvances() : QHash<QString, double>();
     const bool everything = m_rootId == kRoot;
     int row = 1;
     TStringExGrid* link = MainGrid->LinkGrid();
@@ -429,7 +437,11 @@ void TfrmBasicInfo::FillKindRows()
         for (int c = 0; c < m_layout.columns.size(); ++c) {
             const QVariant v = colIdx[c] >= 0 ? ds.currentValue(colIdx[c]) : QVariant();
             const QVariant extra = extraIdx[c] >= 0 ? ds.currentValue(extraIdx[c]) : QVariant();
-            MainGrid->SetGridCell(c + 1, row, KindCellText(m_layout.columns[c], v, extra));
+            QString cell = KindCellText(m_layout.columns[c], v, extra);
+            if (c == advanceCol)
+                if (const QString note = UnsettledTillNote(till.value(self.trimmed())); !note.isEmpty())
+                    cell += QStringLiteral("（") + note + QStringLiteral("）");
+            MainGrid->SetGridCell(c + 1, row, cell);
         }
         ++row;
     }

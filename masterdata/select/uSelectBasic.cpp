@@ -1,4 +1,6 @@
 #include "masterdata/select/uSelectBasic.h"
+
+#include "masterdata/PartnerAdvance.h"
 #include "masterdata/SelectHooks.h"
 
 #include "masterdata/select/SelectCalls.h"
@@ -938,8 +940,13 @@ void TfrmSelectBasic::FillSelectGrid()
     const TField* fService = ds.FindField(QStringLiteral("IsServiceWare"));
     std::vector<FurtherCell> further;
     further.reserve(size_t(m_colFields.size()));
-    for (int i = 0; i < m_colFields.size(); ++i)
+    bool advances = false;
+    for (int i = 0; i < m_colFields.size(); ++i) {
         further.push_back(furtherCell(ds, m_colFields[i], m_colFormats[i]));
+        advances = advances || m_colFormats[i] == cfPrepaid;
+    }
+    // A partner's 预收 says how much of it is till money not yet settled, as the cashier does.
+    const QHash<QString, double> till = advances ? UnsettledTillAdvances() : QHash<QString, double>();
     const QString picked = QStringLiteral("1"), unpicked = QStringLiteral("0"), classMark = QStringLiteral(" ↓");
     QString lastSelf;
     int row = 0;
@@ -969,8 +976,13 @@ void TfrmSelectBasic::FillSelectGrid()
             MainGrid->SetGridCell(2, row, text(fCode));
             MainGrid->SetGridCell(3, row, text(fName));
         }
-        for (size_t i = 0; i < further.size(); ++i)
-            MainGrid->SetGridCell(4 + int(i), row, cellText(further[i]));
+        for (size_t i = 0; i < further.size(); ++i) {
+            QString cell = cellText(further[i]);
+            if (further[i].format == cfPrepaid)
+                if (const QString note = UnsettledTillNote(till.value(self)); !note.isEmpty())
+                    cell += QStringLiteral("（") + note + QStringLiteral("）");
+            MainGrid->SetGridCell(4 + int(i), row, cell);
+        }
         link->SetGridCell(lRecNo, row, QString::number(ds.RecNo()));
         link->SetGridCell(lSelfID, row, self);
         link->SetGridCell(lParentID, row, text(fParent).trimmed());

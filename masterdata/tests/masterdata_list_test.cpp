@@ -16,6 +16,8 @@
 #include "masterdata/BasicInfoList.h"
 #include "server/store/Db.h"
 #include "masterdata/tests/DialogScripts.h"
+#include "masterdata/tests/TillBills.h"
+#include "server/schema/Schema.h"
 #include "tests/support/InProcessLogin.h"
 
 #include <QAction>
@@ -290,6 +292,29 @@ TEST_F(PartnerList, ASavedRowHasItsCommandsAndOpensByDoubleClickOrEnter)
 // The goods list of an operator without the price rights: every sale and member price reads
 // "...", and without right 529 the latest purchase price too; the market price stays. Without
 // option 50, preset prices 4 to 6 are system columns, hidden.
+// A partner whose advance holds till money not yet settled says how much in its 预收 cell, as
+// the repair cashier says it beside the advance; a partner without such money shows the figure
+// alone.
+TEST_F(PartnerList, ThePartnersAdvanceNamesTheUnsettledTillMoneyInIt)
+{
+    QString buyer, other;
+    ASSERT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), QStringLiteral("零售客户")}, {QStringLiteral("CodeName"), QStringLiteral("L1")}}, &buyer),
+              0);
+    ASSERT_GT(schema::insertTreeRow(*db, QStringLiteral("AAAAABY"), QStringLiteral("00000"),
+                                    {{QStringLiteral("LongName"), QStringLiteral("批发客户")}, {QStringLiteral("CodeName"), QStringLiteral("P1")}}, &other),
+              0);
+    const double open = tillbills::seedTillBills(*db, buyer);
+    TfrmBasicInfo w(304, 'B', QStringLiteral("00000"), 0);
+    ASSERT_TRUE(w.ShowBasicInfoData());
+    ASSERT_EQ(w.MainGrid->GridCol(w.MainGrid->GetColByColIndex(18))->Caption(), QStringLiteral("预收金额"));
+    const int withTill = rowOf(w, QStringLiteral("零售客户")), without = rowOf(w, QStringLiteral("批发客户"));
+    ASSERT_GT(withTill, 0);
+    ASSERT_GT(without, 0);
+    EXPECT_TRUE(w.Cell(18, withTill).endsWith(QStringLiteral("（含未结存零售单 %1 元）").arg(open))) << w.Cell(18, withTill).toStdString();
+    EXPECT_FALSE(w.Cell(18, without).contains(QStringLiteral("含"))) << w.Cell(18, without).toStdString();
+}
+
 TEST_F(PartnerList, TheGoodsListMasksPricesByRightAndHidesTheExtendedOnes)
 {
     db->exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, PriceRetail, prepPrice1, prepPrice2, "

@@ -13,6 +13,7 @@
 #include "masterdata/cards/CardReader.h"
 #include "masterdata/cards/MemberCardData.h"
 #include "masterdata/cards/MemberInputBox.h"
+#include "masterdata/PartnerAdvance.h"
 #include "online/pay/uEditAliBaPay.h"
 #include "online/pay/uEditWeiXinPay.h"
 #include "bills/trade/uBillMultiPayMode.h"
@@ -311,10 +312,10 @@ public:
         form->addRow(QString(), expenseRow);
         takenNow = edit("edtTakenNow", QStringLiteral("本次收银"), QStringLiteral("0"), false);
         edit("edtPreReceive", QStringLiteral("预收金额"), advanceBalance(), false);
-        // The till books a sale's money on the buyer's advance until 零售业务结存 turns it into a
-        // sales bill: the balance says how much of it is such till money.
-        if (const double till = unsettledTillMoney(); std::abs(till) > 0.000001) {
-            auto* note = new QLabel(QStringLiteral("含未结存零售单 %1 元").arg(amountText(till)), this);
+        // The balance says how much of it is till money not yet settled.
+        if (const QString till = m.ClientID.isEmpty() ? QString() : UnsettledTillNote(UnsettledTillAdvances(m.ClientID).value(m.ClientID));
+            !till.isEmpty()) {
+            auto* note = new QLabel(till, this);
             note->setObjectName(QStringLiteral("lblUnsettledRetail"));
             form->addRow(QString(), note);
         }
@@ -424,23 +425,6 @@ protected:
             ds.RecordCount() == 0)
             return QString();
         return amountText(ParseFloat(cardText(ds, "PreReceiveSumTo")));
-    }
-
-    // The money of the client's completed till bills not yet settled that stands on its advance.
-    double unsettledTillMoney() const
-    {
-        const QString advance = ycb::SystemAccountID(QStringLiteral("ACCOUNT_PREPARE_RECEIVE_ID"));
-        if (m.ClientID.isEmpty() || advance.isEmpty())
-            return 0;
-        TClientDataSet ds;
-        if (!ycb::members::OpenMemberDataSet(
-                ds, QStringLiteral("select SUM(J.SumTo) AS TillSumTo from AAAAAAN J where J.ClientID=%1 and J.AccountID=%2 "
-                                   "and J.BillType in (117, 118) and J.BillID in (select K.BillID from AAAAABK K "
-                                   "where K.Draft=3 and ISNULL(K.BakBillID, 0)=0)")
-                        .arg(ycb::members::CardSqlText(m.ClientID), ycb::members::CardSqlText(advance))) ||
-            ds.RecordCount() == 0)
-            return 0;
-        return ParseFloat(cardText(ds, "TillSumTo"));
     }
 
     QPushButton* button(QHBoxLayout* row, const char* name, const QString& caption)

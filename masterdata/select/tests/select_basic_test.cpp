@@ -21,6 +21,7 @@
 #include "server/store/Db.h"
 #include "server/store/Password.h"
 #include "tests/support/InProcessLogin.h"
+#include "masterdata/tests/TillBills.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -495,6 +496,28 @@ TEST_F(SelectBasicTest, PartnerBalancesAreThoseOfTheListedCompany)
         EXPECT_DOUBLE_EQ(picks[0].ReceivableBalance, c.receivable) << c.company;
         EXPECT_DOUBLE_EQ(picks[0].PrepaidBalance, c.prepaid) << c.company;
     }
+}
+
+// The picker's 预收预付 of a partner whose advance holds till money not yet settled says how much,
+// as the repair cashier says it beside the advance; another partner's figure stands alone.
+TEST_F(SelectBasicTest, APartnersAdvanceNamesTheUnsettledTillMoneyInIt)
+{
+    const double open = tillbills::seedTillBills(*db, huaxin);
+    SetSysOption(26, true);
+    const auto restore = qScopeGuard([] { SetSysOption(26, false); });
+    QStringList advances;
+    scripts.push_back([&](TfrmSelectBasic& d) {
+        const int col = d.MainGrid->GetColByCaption(QStringLiteral("预收预付"));
+        ASSERT_GE(col, 0);
+        for (const char* name : {"华新汽修", "东方物流"})
+            advances << d.MainGrid->Cells(col, rowOf(d, QString::fromUtf8(name)));
+        enterOn(d, QStringLiteral("华新汽修"));
+    });
+    TBaseArray picks;
+    ASSERT_TRUE(SelectBasic('B', '0', QString(), QString(), QString(), 0, 0x0027, picks));
+    ASSERT_EQ(advances.size(), 2);
+    EXPECT_TRUE(advances[0].endsWith(QStringLiteral("（含未结存零售单 %1 元）").arg(open))) << advances[0].toStdString();
+    EXPECT_FALSE(advances[1].contains(QStringLiteral("含"))) << advances[1].toStdString();
 }
 
 TEST_F(SelectBasicTest, UnknownMobileNumberInAPartnerCellOffersANewPartner)
