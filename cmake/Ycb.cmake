@@ -23,11 +23,13 @@ set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (e
 set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
 # Windows and dialogs spend their time waiting on the user and the server: -O0 compiles them in
 # a third of the time -O1 takes. Those whose windows are timed under bench/ (reports and long
-# lists, the till, the selection and import dialogs: marked MEASURED) keep -O1, where -O0 made
-# some reports a fifth slower; the grid (FAST) and all libraries without widgets (the server,
-# the wire, the data sets) keep -O2.
+# lists, the till, the selection and import dialogs: marked MEASURED) are -O0 here too: the
+# figures come from a Release build, and at -O1 these libraries alone cost some 4 CPU-minutes of
+# every clean build of the tests. -DYCB_MEASURED_OPT=-O1 keeps them quicker in a build timed
+# as it is. The grid (FAST) and all libraries without widgets (the server, the wire, the data
+# sets) keep -O2.
 set(YCB_UI_OPT -O0 CACHE STRING "Optimisation flag of widget libraries in RelWithDebInfo builds (empty: as the others)")
-set(YCB_MEASURED_OPT -O1 CACHE STRING "Optimisation flag of MEASURED widget libraries in RelWithDebInfo builds (empty: as the others)")
+set(YCB_MEASURED_OPT ${YCB_UI_OPT} CACHE STRING "Optimisation flag of MEASURED widget libraries in RelWithDebInfo builds (empty: as the others)")
 function(ycb_flags name)
   cmake_parse_arguments(A "TEST;UI;MEASURED" "" "" ${ARGN})
   if(YCB_DEBUG_INFO)
@@ -157,7 +159,7 @@ function(ycb_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
-  if(A_WIDGETS AND (A_FAST OR A_MEASURED))
+  if(A_WIDGETS AND (A_FAST OR (A_MEASURED AND NOT YCB_MEASURED_OPT STREQUAL YCB_UI_OPT)))
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
     target_precompile_headers(${name} REUSE_FROM ${YCB_PCH_WIDGETS_OPT})
   elseif(A_WIDGETS)
