@@ -1,5 +1,6 @@
 // The money queries on the 100,000 posted lines: each stock movement of the fixture also gets a
-// receivable or payable journal line of one of 100 partners of one class, dated over the last
+// receivable or payable journal line of one of 100 partners of one class (00079: the money
+// reports' partners stand under 00078, and either area may be set up first), dated over the last
 // year, with the partners' balances kept to match; the sale is given to the first of them. The receivables aging reads the journal by its
 // eight day groups, the stock age the stock journal of the 10,000 goods, the partner
 // transactions and the partner analysis the journal around their periods.
@@ -57,21 +58,21 @@ bool moneyReady()
         const bool ok = db->exec(
             QStringLiteral(
                 "BEGIN;"
-                "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) VALUES ('00078', '00000', 'M', '账龄客户', 100, 1);"
+                "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) VALUES ('00079', '00000', 'M', '账龄客户', 100, 1);"
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
                 "INSERT INTO AAAAABY (SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
-                "SELECT printf('00078%05d', i), '00078', 'M' || i, '账龄单位' || i, 0, 2 FROM n;"
+                "SELECT printf('00079%05d', i), '00079', 'M' || i, '账龄单位' || i, 0, 2 FROM n;"
                 "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, ClientID, SumTo) "
                 "SELECT BillID, BillType, date('now', '-' || (IndexID % 360) || ' days'), '00001', "
-                "CASE WHEN BillType = 115 THEN '0000100005' ELSE '0000200001' END, printf('00078%05d', IndexID % 100 + 1), abs(SumTo) "
+                "CASE WHEN BillType = 115 THEN '0000100005' ELSE '0000200001' END, printf('00079%05d', IndexID % 100 + 1), abs(SumTo) "
                 "FROM SRV_StockMove;"
                 "INSERT INTO AAAAABW (ClientID, CompanyID, ReceiveSumTo, PayableSumTo) "
                 "SELECT ClientID, '00001', SUM(CASE WHEN AccountID = '0000100005' THEN SumTo ELSE 0 END), "
-                "SUM(CASE WHEN AccountID = '0000200001' THEN SumTo ELSE 0 END) FROM AAAAAAN WHERE ClientID LIKE '00078%' GROUP BY ClientID;"
+                "SUM(CASE WHEN AccountID = '0000200001' THEN SumTo ELSE 0 END) FROM AAAAAAN WHERE ClientID LIKE '00079%' GROUP BY ClientID;"
                 "UPDATE AAAAABY SET ReceiveSumTo = IFNULL((SELECT SUM(ReceiveSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0), "
                 "PayableSumTo = IFNULL((SELECT SUM(PayableSumTo) FROM AAAAABW W WHERE W.ClientID = AAAAABY.SelfID), 0) "
-                "WHERE SelfID LIKE '00078_%';"
-                "UPDATE AAAAABG SET ClientID = '0007800001' WHERE BillType = 115 AND IFNULL(ClientID, '') = '';"
+                "WHERE SelfID LIKE '00079_%';"
+                "UPDATE AAAAABG SET ClientID = '0007900001' WHERE BillType = 115 AND IFNULL(ClientID, '') = '';"
                 "COMMIT;"),
             &error);
         if (!ok)
