@@ -1403,7 +1403,7 @@ qint64 TfrmQueryAnalyseSellAndBuy::tbDraftClick()
         const std::pair<int, QVariant> put[] = {{1, user}, {2, GetCompanyID()}, {3, QString::number(billId)}, {4, account}, {7, StockID},
                                                 {9, ware}, {12, qty}, {15, 1}, {16, price}, {17, amount}, {18, price}, {21, price},
                                                 {22, amount}, {27, price}, {30, date}, {31, 1001}, {33, amount}, {35, amount},
-                                                {36, QString()}, {37, 1}, {38, 112}, {40, 1}, {50, qty}, {51, price}, {52, amount}, {66, 1}};
+                                                {36, QString()}, {37, 1}, {38, 112}, {42, 1}, {50, qty}, {51, price}, {52, amount}, {66, 1}};
         for (const auto& [pos, v] : put)
             line[pos - 1] = v;
         line << 0 << 0;

@@ -4,6 +4,7 @@
 #include "server/posting/Posting.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace server::numbers {
@@ -157,9 +158,58 @@ QString refusal(int line, const QString& field, const QString& why)
     return line > 0 ? QStringLiteral("第%1行 %2：%3").arg(line).arg(name, why) : QStringLiteral("%1：%2").arg(name, why);
 }
 
-QString checkBillLine(int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec)
+QString checkUnitRate(sqlite3* h, int line, const QString& ware, const QVariant& unitNo, QVariant& rate)
+{
+    double r = 0;
+    if (const QString why = whyRefused(rate, Kind::Rate, Sign::NotNegative, &r); !why.isEmpty())
+        return refusal(line, QStringLiteral("UnitRate"), why);
+    const qint64 row = unitNo.toLongLong();
+    double wanted = 1;
+    QString unitName;
+    if (row != 0) {
+        store::Stmt& q = bills::cachedStmt(h, QStringLiteral("SELECT UnitRate, IFNULL(UnitName, '') FROM AAAAADK WHERE WareID = ? "
+                                                             "AND UnitRowNumber = ? ORDER BY IndexID LIMIT 1"));
+        q.bind(1, ware);
+        q.bind(2, row);
+        if (q.step()) {
+            wanted = q.real(0);
+            unitName = q.text(1);
+        }
+        q.reset();
+    }
+    if (row == 0 && r == 0) {
+        rate = 1.0;
+        return {};
+    }
+    if (wanted > 0 && std::fabs(r - wanted) <= 1e-9 * std::max(1.0, wanted))
+        return {};
+    const QString shown = QString::number(r, 'g', 10);
+    if (row == 0)
+        return refusal(line, QStringLiteral("UnitRate"), QStringLiteral("%1不是基本单位的换算率（基本单位为1）").arg(shown));
+    if (unitName.isEmpty() && !(wanted > 0))
+        return refusal(line, QStringLiteral("UnitRate"), QStringLiteral("商品没有第%1个辅助单位，换算率只能为1").arg(row));
+    return refusal(line, QStringLiteral("UnitRate"),
+                   QStringLiteral("%1不是单位“%2”的换算率（应为%3）").arg(shown, unitName, QString::number(wanted, 'g', 10)));
+}
+
+int unitRowOf(sqlite3* h, const QString& ware, const QString& unitId, double rate)
+{
+    store::Stmt& q = bills::cachedStmt(h, QStringLiteral("SELECT UnitRowNumber FROM AAAAADK WHERE WareID = ?1 AND UnitRowNumber > 0 "
+                                                         "AND ((?2 <> '' AND UnitID = ?2) OR (?2 = '' AND ABS(UnitRate - ?3) < 1e-9)) "
+                                                         "ORDER BY UnitRowNumber LIMIT 1"));
+    q.bind(1, ware);
+    q.bind(2, unitId);
+    q.bind(3, rate);
+    const int row = q.step() ? int(q.integer(0)) : 0;
+    q.reset();
+    return row;
+}
+
+QString checkBillLine(sqlite3* h, int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec)
 {
     static const int wareAt = bills::lineColumnIndex(QStringLiteral("WareID"));
+    static const int unitNoAt = bills::lineColumnIndex(QStringLiteral("UnitNo"));
+    static const int unitRateAt = bills::lineColumnIndex(QStringLiteral("UnitRate"));
     static const int orientationAt = bills::lineColumnIndex(QStringLiteral("Orientation"));
     static const int sumAt = bills::lineColumnIndex(QStringLiteral("SumTo"));
     const bool goods = wareAt >= 0 && wareAt < values.size() && !values[wareAt].toString().trimmed().isEmpty();
@@ -181,6 +231,11 @@ QString checkBillLine(int billType, bool cardBill, int line, QVariantList& value
             return refusal(line, column, why);
         values[at] = rounded(values[at], kind, dec);
     }
+    if (goods && unitRateAt >= 0 && unitRateAt < values.size())
+        if (const QString why = checkUnitRate(h, line, values[wareAt].toString().trimmed(), unitNoAt >= 0 ? values.value(unitNoAt) : QVariant(),
+                                              values[unitRateAt]);
+            !why.isEmpty())
+            return why;
     return {};
 }
 
@@ -224,7 +279,7 @@ QString checkBillMaster(QVariantList& args, const bills::Decimals& dec)
     return {};
 }
 
-QString checkBill(int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec, const QStringList& masterNames,
+QString checkBill(sqlite3* h, int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec, const QStringList& masterNames,
                   QVariantList* masterValues)
 {
     if (masterValues)
@@ -235,7 +290,7 @@ QString checkBill(int billType, bool cardBill, std::vector<bills::Line>& lines, 
                     return why;
         }
     for (size_t n = 0; n < lines.size(); ++n)
-        if (const QString why = checkBillLine(billType, cardBill, int(n) + 1, lines[n].values, dec); !why.isEmpty())
+        if (const QString why = checkBillLine(h, billType, cardBill, int(n) + 1, lines[n].values, dec); !why.isEmpty())
             return why;
     return {};
 }

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+struct sqlite3;
+
 namespace server::bills {
 struct Decimals;
 struct Line;
@@ -44,12 +46,23 @@ QVariant rounded(const QVariant& value, Kind kind, const bills::Decimals& dec);
 // The message of a refusal: the line (when > 0), the field and why.
 QString refusal(int line, const QString& field, const QString& why);
 
+// Why a goods line's unit rate cannot go into the books, which take quantity × rate as the base
+// quantity (empty when it can). The line names its unit by `unitNo`: 0 the base unit, whose rate is
+// 1 (a blank or 0 stands for it, as every statement reads the column, and becomes 1); n the goods'
+// unit of row n in the unit table (AAAAADK), whose stored rate it must carry. A goods without that
+// unit takes only the base rate. The message names `line` (when > 0).
+QString checkUnitRate(sqlite3* h, int line, const QString& ware, const QVariant& unitNo, QVariant& rate);
+// The unit row (1-3) of `ware` that a line naming its unit by ID (`unitId`, when not empty) or only
+// by its rate carries; 0 for the base unit or none.
+int unitRowOf(sqlite3* h, const QString& ware, const QString& unitId, double rate);
+
 // The numbers of one bill line (values aligned with bills::lineColumns()), for a bill of
 // `billType`; `cardBill` for a member card's money bill (top-up, withdrawal). Rounds them in place
 // to the account set's decimals; the message when one cannot go into the books. Goods lines take
 // no negative quantity, price or amount (a return is its own bill type and a reversal the
-// server's) except on the bills that adjust values; a card's top-up or withdrawal takes none below 0.
-QString checkBillLine(int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec);
+// server's) except on the bills that adjust values; a card's top-up or withdrawal takes none below
+// 0; a goods line's unit rate is its unit's (checkUnitRate, with the goods' units read from `h`).
+QString checkBillLine(sqlite3* h, int billType, bool cardBill, int line, QVariantList& values, const bills::Decimals& dec);
 
 // A member card's top-up or withdrawal moves something: its amount and gift together are above 0
 // (a card issued with a gift alone tops up 0 and gives the gift).
@@ -62,7 +75,7 @@ QString checkBillMaster(QVariantList& args, const bills::Decimals& dec);
 // The numbers of a whole bill, the one check of every path into the books that brings a bill at
 // once (uploads of offline bills, and the post itself): its lines by checkBillLine and, when
 // given, its master's totals by their column names. Rounds in place; the first refusal.
-QString checkBill(int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec,
+QString checkBill(sqlite3* h, int billType, bool cardBill, std::vector<bills::Line>& lines, const bills::Decimals& dec,
                   const QStringList& masterNames = {}, QVariantList* masterValues = nullptr);
 
 // A method's numeric arguments by 0-based position: each checked by its field's kind and the sign

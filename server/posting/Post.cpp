@@ -351,8 +351,10 @@ Outcome postStaged(store::Db& db, const Stage& stage, const QString& userId, boo
             if (!l.numbersChecked)
                 unchecked.push_back(l);
         const bool cardBill = stage.cardRight > 0 && (stage.billType == 171 || stage.billType == 172);
-        if (!unchecked.empty() && !numbers::checkBill(stage.billType, cardBill, unchecked, Decimals::read(db.handle())).isEmpty())
-            return Outcome::fail(-1);
+        if (!unchecked.empty())
+            if (const QString why = numbers::checkBill(db.handle(), stage.billType, cardBill, unchecked, Decimals::read(db.handle()));
+                !why.isEmpty())
+                return Outcome::fail(-1099, {}, {}, why);
     }
     if (isStockAdjustType(stage.billType))
         return postStockStaged(db, stage, userId);

@@ -102,7 +102,9 @@ TEST_F(SellBuyColorSizeTest, SizesAcrossPostOneCellRowPerFilledSizeTimesTheUnitR
         EXPECT_EQ(f->MainGrid->GetColByColIndex(ColorSizeColumn(k)), pos + k);
         EXPECT_EQ(f->MainGrid->GridCol(pos + k)->Caption(), QStringLiteral("尺码|") + names[k - 1]);
     }
-    // Two pieces per unit of the line: the cells go out in pieces.
+    // Two pieces per unit of the line (the shirt's second unit): the cells go out in pieces.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', '双', 1, 2)").arg(shirt)));
+    f->BillRows[1].UnitNo = 1;
     f->BillRows[1].UnitRate = 2;
 
     ScopedMessageAnswers answers;

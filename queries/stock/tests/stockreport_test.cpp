@@ -558,8 +558,10 @@ TEST_F(StockReport, SingleGoodsAnalysisOfTheYearAndItsMonths)
     ASSERT_NO_FATAL_FAILURE(postBills());
     // The oil sells one pack of 2 for 10 at a cost of 3 each; all goods sell 9 for 80 at a cost
     // of 48. Quantities count in base units, as the cost behind the profit does.
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', '包', 1, 2)").arg(oil)));
     GoodsLine pack{oil, 1, 10, 10};
     pack.unitRate = 2;
+    pack.unitNo = 1;
     ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, {pack}).code, 0);
     const QDate today = QDate::currentDate();
     SetSysParamEntry(0, QStringLiteral("FiscalYear"), QString::number(today.year()));

@@ -257,7 +257,7 @@ void saveBillLine(Call& c)
             billType = ms.billType;
             lineNo = store::scalar(db.handle(), QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = ?"), {billId}).toInt() + 1;
         }
-        const QString refused = numbers::checkBillLine(billType, cardBill, lineNo, line.values, Decimals::read(db.handle()));
+        const QString refused = numbers::checkBillLine(db.handle(), billType, cardBill, lineNo, line.values, Decimals::read(db.handle()));
         line.numbersChecked = refused.isEmpty();
         if (!refused.isEmpty()) {
             stages::with(db.path(), billId, [](Stage& s) {

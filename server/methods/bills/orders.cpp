@@ -9,6 +9,7 @@
 #include "server/core/Log.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Numbers.h"
 #include "server/store/Db.h"
 
 #include <QDataStream>
@@ -522,6 +523,16 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     const QString ware = c.text(8);
     if (!ware.isEmpty() && !wareUsable(h, ware))
         return refuse(-132);
+    // What is delivered against the line, and a stock-taking sheet's count, go by quantity × rate:
+    // the rate must be the line's unit's.
+    if (!ware.isEmpty()) {
+        QVariant rate = c.arg(41);
+        if (const QString why = numbers::checkUnitRate(h, 0, ware, c.arg(39), rate); !why.isEmpty()) {
+            refuse(-1);
+            return c.refuse(-1, why);
+        }
+        c.args()[41] = rate;
+    }
     // A money line names an account that can be booked (a carriage line may name none).
     const QString account = c.text(3);
     if (ware.isEmpty() && !account.isEmpty() && !accountUsable(h, account))

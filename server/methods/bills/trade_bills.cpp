@@ -39,6 +39,11 @@ void discardStagedMaster(store::Db& db, qint64 billId)
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAABG WHERE BillID = ? AND StageID IS NOT NULL"));
     del.bind(1, billId);
     del.step();
+    // The note of the draft it was copied from goes with it.
+    store::Stmt origin(db.handle(), QStringLiteral("DELETE FROM SRV_BillOrigins WHERE BillID = ?1 AND NOT EXISTS "
+                                                   "(SELECT 1 FROM AAAAABG WHERE BillID = ?1)"));
+    origin.bind(1, billId);
+    origin.step();
     tx.commit();
 }
 

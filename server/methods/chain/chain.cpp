@@ -207,13 +207,14 @@ struct ShopBill {
 // The numbers of a shop bill's line as a bill line holds them (quantity and price in the line's
 // unit with its rate beside them: the post takes the base quantity from the two), checked and
 // rounded by the one check of every bill.
-bills::Line lineNumbers(const QString& ware, double rate, double qty, double price, double amount)
+bills::Line lineNumbers(const QString& ware, int unitNo, double rate, double qty, double price, double amount)
 {
     bills::Line l;
     l.values = QVariantList(bills::lineColumns().size());
     const auto put = [&l](const char* column, const QVariant& v) { l.values[bills::lineColumnIndex(QLatin1String(column))] = v; };
     put("WareID", ware);
     put("Orientation", 1001);
+    put("UnitNo", unitNo);
     put("UnitRate", rate);
     put("Quantity", qty);
     put("Discount", 1);
@@ -232,6 +233,7 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
     struct LineIn {
         QString ware, stock, unit, memo;
         double rate, qty, price, amount;
+        int unitNo = 0;
     };
     QList<LineIn> lines;
     std::vector<bills::Line> numbers;
@@ -246,12 +248,15 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
                 *why = QStringLiteral("shop bill %1 names goods %2 the head office does not have").arg(b.shopBillId).arg(l.ware);
                 return false;
             }
-            numbers.push_back(lineNumbers(l.ware, l.rate, l.qty, l.price, l.amount));
+            // The package names a line's unit by its ID (or, without one, by its rate); the rate must be
+            // that unit's here.
+            l.unitNo = numbers::unitRowOf(h, l.ware, l.unit, l.rate);
+            numbers.push_back(lineNumbers(l.ware, l.unitNo, l.rate, l.qty, l.price, l.amount));
             lines << l;
         }
     }
     const bills::Decimals dec = bills::Decimals::read(h);
-    if (const QString refused = numbers::checkBill(b.type, false, numbers, dec); !refused.isEmpty()) {
+    if (const QString refused = numbers::checkBill(h, b.type, false, numbers, dec); !refused.isEmpty()) {
         *why = QStringLiteral("shop bill %1: %2").arg(b.shopBillId).arg(refused);
         return false;
     }
@@ -277,7 +282,7 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
     store::Stmt line(h, QStringLiteral("INSERT INTO %1 (BillID, BillType, Date, CompanyID, AccountID, ClientID, PersonID, StockID, StockID2, "
                                        "WareID, UnitNo, UnitID, UnitRate, Quantity, UnitQuantity, Price, UnitPrice, Discount, DiscountPrice, "
                                        "TaxPrice, SumTo, DiscountSumTo, TaxSumTo, Orientation, LineState, WareNumber, Memo) "
-                                       "VALUES (?, ?, ?, ?, '0000100001', ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 1001, ?, -9999, ?)")
+                                       "VALUES (?, ?, ?, ?, '0000100001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 1001, ?, -9999, ?)")
                            .arg(lineTable));
     for (int i = 0; i < lines.size(); ++i) {
         const LineIn& l = lines[i];
@@ -285,7 +290,7 @@ bool loadShopBill(store::Db& db, const QString& user, const QString& company, co
         const bills::Line& n = numbers[size_t(i)];
         const QString stock = !b.lineStock.isEmpty() ? b.lineStock : l.stock.isEmpty() ? b.stock : l.stock;
         const QVariant price = n.get(QStringLiteral("DiscountPrice")), amount = n.get(QStringLiteral("SumTo"));
-        line.bindAll({billId, b.type, b.date, company, b.client, b.person, stock, b.stock2, l.ware, l.unit, l.rate,
+        line.bindAll({billId, b.type, b.date, company, b.client, b.person, stock, b.stock2, l.ware, l.unitNo, l.unit, l.rate,
                       n.get(QStringLiteral("Quantity")), bills::roundTo(l.qty, dec.qty), n.get(QStringLiteral("Price")), price, price, price,
                       amount, amount, amount, order ? 7 : 1, l.memo});
         line.step();

@@ -514,7 +514,7 @@ void uploadOfflineBill(Call& c)
         md::requireBillRight(c, 401, 1);
     }
     // The numbers are checked as the bill window's lines are, before anything is kept.
-    if (const QString refused = numbers::checkBill(b.billType, false, b.lines, bills::Decimals::read(db.handle()), uploadMasterColumns(), &b.master);
+    if (const QString refused = numbers::checkBill(db.handle(), b.billType, false, b.lines, bills::Decimals::read(db.handle()), uploadMasterColumns(), &b.master);
         !refused.isEmpty()) {
         c.set(8, 0);
         return c.refuse(-1, refused);
@@ -755,7 +755,7 @@ void uploadOfflineRetailBill(Call& c)
         }
         stage.lines.push_back(std::move(l));
     }
-    if (const QString refused = numbers::checkBill(type, false, stage.lines, bills::Decimals::read(db.handle()), masterNames, &masterValues);
+    if (const QString refused = numbers::checkBill(db.handle(), type, false, stage.lines, bills::Decimals::read(db.handle()), masterNames, &masterValues);
         !refused.isEmpty()) {
         c.set(8, 0);
         return c.refuse(-1, refused);

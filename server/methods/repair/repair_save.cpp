@@ -359,6 +359,17 @@ void saveRepairLine(Call& c, const RowSaver& saver)
         c.setResult(-1);
         return;
     }
+    // A part's quantity goes into the stock times its unit's rate: the rate must be that unit's.
+    if (line.op != -1 && line.values.contains(QStringLiteral("UnitRate"))) {
+        QVariant& rate = line.values[QStringLiteral("UnitRate")];
+        if (const QString why = numbers::checkUnitRate(c.handle(), lineNo, line.values.value(QStringLiteral("WareID")).toString().trimmed(),
+                                                       line.values.value(QStringLiteral("UnitNo")), rate);
+            !why.isEmpty()) {
+            st->failed = true;
+            c.refuse(-1, why);
+            return;
+        }
+    }
     st->lines.push_back(line);
     c.setResult(0);
 }

@@ -512,7 +512,8 @@ TEST_F(ChainMethods, ShopBillsLoadOnceWholeOrNotAtAll)
                {"a negative quantity on a purchase", "Quantity", "-3"},
                {"a negative price", "Price", "-10"},
                {"an amount over the books' bound", "SumTo", "5e9"},
-               {"a negative unit rate", "UnitRate", "-2"}};
+               {"a negative unit rate", "UnitRate", "-2"},
+               {"a rate none of the goods' units has", "UnitRate", "12"}};
     for (const BadNumber& b : bad) {
         exec(QStringLiteral("DELETE FROM AAAAABM WHERE BillID IN (83, 84); DELETE FROM AAAAABF WHERE BillID IN (83, 84)"));
         inTransit(85, 112, kShop, {{kOil, 1}});
@@ -1197,6 +1198,10 @@ TEST_F(ChainMethods, ADeliveryReachesItsShopOnceInTheUnitItWasMadeIn)
              .arg(store::hashPassword(QStringLiteral("hq"))));
     ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '%1', '')")
                                   .arg(kSupplier)));
+    // Both sets keep the oil in 箱 of 12 beside its base unit.
+    const QString boxRow = QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', '箱', 1, 12)").arg(kOil);
+    exec(boxRow);
+    ASSERT_TRUE(shopSet->exec(boxRow));
     posttest::BillClient hq(login(QStringLiteral("00000"), QStringLiteral("hq")));
     const QString warehouse = QStringLiteral("00001");
     ASSERT_EQ(hq.sendBill(112, kSupplier, warehouse, {{kOil, 40, 8, 320}, {kFilter, 10, 3, 30}}).code, 0);
@@ -1205,7 +1210,7 @@ TEST_F(ChainMethods, ADeliveryReachesItsShopOnceInTheUnitItWasMadeIn)
     const auto markedDraft = [&](double boxes) {
         const qint64 id = hq.saveMaster(226, 1, kShop, warehouse, boxes * 96);
         EXPECT_GT(id, 0);
-        EXPECT_EQ(hq.saveGoodsLine(id, 226, kShop, warehouse, {kOil, boxes, 96, boxes * 96, 0, 0, 0, 0, 12}, nullptr, 1), 0);
+        EXPECT_EQ(hq.saveGoodsLine(id, 226, kShop, warehouse, {kOil, boxes, 96, boxes * 96, 0, 0, 0, 0, 12, 1}, nullptr, 1), 0);
         EXPECT_EQ(sql(QStringLiteral("UPDATE AAAAABG SET AllotFlag = 1, ToShopID = '%1' WHERE BillID = %2").arg(kShop).arg(id)), 0);
         return id;
     };
@@ -1239,7 +1244,7 @@ TEST_F(ChainMethods, ADeliveryReachesItsShopOnceInTheUnitItWasMadeIn)
     ASSERT_EQ(hq.deleteDraft(byCopy, 226), 0);
     const qint64 window = hq.saveMaster(226, 3, kShop, warehouse, 96, byWindow);
     ASSERT_GT(window, 0);
-    ASSERT_EQ(hq.saveGoodsLine(window, 226, kShop, warehouse, {kOil, 1, 96, 96, 0, 0, 0, 0, 12}), 0);
+    ASSERT_EQ(hq.saveGoodsLine(window, 226, kShop, warehouse, {kOil, 1, 96, 96, 0, 0, 0, 0, 12, 1}), 0);
     ASSERT_EQ(hq.post(window, 226).code, 0);
     ASSERT_EQ(hq.deleteDraft(byWindow, 226), 0);
     EXPECT_EQ(sql(QStringLiteral(" Update AAAAABG Set AllotFlag =1 Where BillID =%1").arg(typed)), 0);
@@ -1478,6 +1483,8 @@ TEST_F(ChainMethods, DeliveriesInEitherUnitBookBaseQuantitiesAtBothEnds)
              .arg(store::hashPassword(QStringLiteral("hq")), kOil));
     ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT OR REPLACE INTO AAAAAFH (SubName, SubValue, Description) VALUES ('CenterID', '%1', '')")
                                   .arg(kSupplier)));
+    // The shop keeps the oil in the same two units.
+    ASSERT_TRUE(shopSet->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', '箱', 1, 12)").arg(kOil)));
     posttest::BillClient hq(login(QStringLiteral("00000"), QStringLiteral("hq")));
     const QString warehouse = QStringLiteral("00001");
     // With the 4 at 32.00 already there, 44 个 at 352.00.
@@ -1490,6 +1497,7 @@ TEST_F(ChainMethods, DeliveriesInEitherUnitBookBaseQuantitiesAtBothEnds)
         for (const DeliveryLine& l : lines) {
             posttest::GoodsLine g{kOil, l.qty, l.price, l.amount()};
             g.unitRate = l.rate;
+            g.unitNo = l.rate == 1 ? 0 : 1; // the 箱 is the goods' unit row 1
             goods << g;
             const double cost = std::round(l.base() * headValue / headQty * 100) / 100;
             headQty -= l.base();

@@ -85,6 +85,8 @@ TEST_F(DraftPrices, DraftLinesReadAndRepricedWithTheirTotals)
 // and price are the 箱's, as the line holds them.
 TEST_F(DraftPrices, ALineInCasesIsReadAndRepricedInItsUnit)
 {
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'U2', '箱', 1, 12)")
+                             .arg(md.goods[1])));
     const qint64 id = client->saveMaster(115, 1, md.customer, md.warehouse, 260);
     GoodsLine cases{md.goods[1], 2, 130, 260};
     cases.unitRate = 12;

@@ -634,3 +634,60 @@ TEST_F(RepairSaveMethods, TheOtherInformationRowNamesThePeopleOfTheLaterSteps)
     // No order: no row.
     EXPECT_TRUE(lines(id + 100, server::repairorder::kOtherInfo).rows.empty());
 }
+
+// A part's line goes into the order and the stock as quantity × its unit's rate: a rate that is not
+// the rate of the unit the line names is refused with the reason, and the order keeps nothing.
+TEST_F(RepairSaveMethods, APartLineTakesOnlyItsUnitsRate)
+{
+    const QString part = tree(QStringLiteral("AAAAAFT"), QStringLiteral("P02"), QStringLiteral("火花塞"));
+    const QString stock = tree(QStringLiteral("AAAAAEO"), QStringLiteral("K02"), QStringLiteral("配件库"));
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEY(WareID, StockID, CompanyID, Quantity, SumTo) VALUES('%1', '%2', '%3', 100, 500);"
+                                        "INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', '盒', 1, 12)")
+                             .arg(part, stock, kRsCompany)));
+    const auto onHand = [&] { return scalar(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAEY WHERE WareID = ?"), {part}).toDouble(); };
+    const struct {
+        const char* what;
+        int unitNo;
+        double rate;
+        double base; // 个 of one line; 0 for a refused rate
+    } rates[] = {
+        {"1 个", 0, 1, 1},
+        {"1 盒 of 12", 1, 12, 12},
+        {"1 个 sent without a rate", 0, 0, 1},
+        {"1 盒 at 1000", 1, 1000, 0},
+        {"a 盒's rate on a line in 个", 0, 12, 0},
+        {"a 盒 at rate 0", 1, 0, 0},
+        {"a negative rate", 1, -12, 0},
+        {"a unit the part does not have", 2, 6, 0},
+    };
+    // Where each kind of part line holds the goods, the quantity, the unit and its rate.
+    const struct {
+        const char* what;
+        int disp, args, ware, qty, unitNo, rate;
+        bool issues;
+    } kinds[] = {{"issued part", 10029, 32, 8, 13, 26, 28, true}, {"required part", 10013, 33, 7, 12, 27, 29, false}};
+    for (const auto& k : kinds)
+        for (const auto& r : rates) {
+            SCOPED_TRACE(std::string(k.what) + ": " + r.what);
+            const auto before = posttest::everyTable(*db);
+            const double had = onHand();
+            const qint64 stage = stageOrder(*admin, QStringLiteral("WX-U"));
+            QVariantList a = argsOf(k.args, {{2, 0}, {3, stage}, {4, 0}, {k.ware, part}, {k.qty, 1.0}, {k.unitNo, r.unitNo}, {k.rate, r.rate}});
+            if (k.issues) {
+                a[10] = 3;
+                a[14] = 9.0;
+                a[19] = stock;
+            }
+            const wire::Reply reply = call(*admin, k.disp, a);
+            if (r.base > 0) {
+                EXPECT_EQ(code(reply), 0);
+                EXPECT_GT(commit(*admin, stage, 0), 0);
+                EXPECT_DOUBLE_EQ(had - onHand(), k.issues ? r.base : 0);
+                continue;
+            }
+            EXPECT_EQ(code(reply), -1);
+            EXPECT_TRUE(reply.message.contains(QStringLiteral("换算率"))) << reply.message.toStdString();
+            EXPECT_EQ(commit(*admin, stage, 0), -1);
+            EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+        }
+}

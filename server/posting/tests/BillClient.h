@@ -268,6 +268,8 @@ public:
         for (const wire::Reply& r : m_ch->callBatch(requests)) {
             if (!r.error.isEmpty())
                 throw wire::Error(r.error.toStdString());
+            if (!r.message.isEmpty())
+                lastMessage = r.message;
             out.append(r.args);
         }
         return out;
@@ -282,8 +284,13 @@ public:
         const wire::Reply r = m_ch->call(q);
         if (!r.error.isEmpty())
             throw wire::Error(r.error.toStdString());
+        if (!r.message.isEmpty())
+            lastMessage = r.message;
         return r.args;
     }
+
+    // Why the latest call that refused a value it was given refused it (the caller clears it).
+    QString lastMessage;
 
 private:
     qint64 byName(const QString& name, const QVariantList& args)

@@ -17,6 +17,10 @@ protected:
     void SetUp() override
     {
         startServer(2);
+        // Goods 0 comes in 箱 of 12 beside its base unit.
+        store::Stmt u(db->handle(), QStringLiteral("INSERT INTO AAAAADK(WareID, UnitName, UnitRowNumber, UnitRate) VALUES(?, '箱', 1, 12)"));
+        u.bind(1, md.goods[0]);
+        u.step();
     }
 
     // A purchase order of one line of goods 0: `qty` in a unit of `unitRate` base units.
@@ -44,6 +48,7 @@ protected:
             *billId = id;
         GoodsLine g{md.goods[0], qty, 5, qty * 5};
         QVariantList a = client->goodsLineArgs(id, 112, md.supplier, md.warehouse, g);
+        a[39] = unitRate == 1 ? 0 : 1;
         a[41] = unitRate;
         if (orderPositions) {
             a[42] = 111;

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace posttest;
@@ -34,6 +35,7 @@ struct Qty {
     double qty = 0, rate = 1, price = 0, costPrice = 0;
     double base() const { return qty * rate; }
     double amount() const { return cents(qty * price); }
+    int unitNo() const { return rate == 1 ? 0 : 1; } // the 箱 is the goods' unit row 1
 };
 using Lines = QList<Qty>;
 
@@ -119,6 +121,7 @@ public:
         for (const Qty& l : lines) {
             GoodsLine g{ware, l.qty, l.price, l.amount(), 0, l.costPrice};
             g.unitRate = l.rate;
+            g.unitNo = l.unitNo();
             g.sourceDetailId = source;
             out << g;
         }
@@ -218,6 +221,7 @@ public:
         for (const Qty& l : lines) {
             GoodsLine g{ware, l.qty, l.price, l.amount()};
             g.unitRate = l.rate;
+            g.unitNo = l.unitNo();
             QVariantList a = client->goodsLineArgs(*orderId, 111, md.supplier, md.warehouse, g, 7);
             a[70] = QVariant();
             a[71] = QVariant();
@@ -541,6 +545,7 @@ TEST_F(TwoUnitFamilies, StockTakingComparesTheCountInBaseUnits)
         for (const Qty& l : c.counted) {
             GoodsLine g{ware, l.qty};
             g.unitRate = l.rate;
+            g.unitNo = l.unitNo();
             QVariantList a = client->goodsLineArgs(sheet, 300, QString(), md.warehouse, g, 7);
             a[71] = QVariant();
             ASSERT_EQ(client->call(1007, a).value(71).toLongLong(), 0);
@@ -736,6 +741,7 @@ TEST_F(TwoUnitFamilies, OrdersTurnedIntoBillsDeliverInTheOrderLinesUnit)
              for (const Qty& l : lines) {
                  GoodsLine g{t.ware, l.qty, l.price, l.amount()};
                  g.unitRate = l.rate;
+                 g.unitNo = l.unitNo();
                  QVariantList a = t.client->goodsLineArgs(id, 112, t.md.supplier, t.md.warehouse, g);
                  a[42] = 111;
                  a[43] = order;
@@ -914,4 +920,133 @@ TEST_F(TwoUnitFamilies, OneBaseUnitTooManyIsRefusedAndKeepsNothing)
     ASSERT_GT(send(133, QString(), md.warehouse, {xiang(5), ge(12)}), 0);
     EXPECT_NEAR(stockOf(*db, ware, md.warehouse).qty, 0, 1e-9);
     EXPECT_DOUBLE_EQ(stockOf(*db, ware, md.warehouse).sum, 0);
+}
+
+// The books take a line's quantity × its unit rate: the rate must be the rate of the unit the line
+// names (the base unit's 1, the 箱's 12), on every path a goods line takes into the books, or the
+// line is refused with the reason and nothing is kept. A rate sent for the base unit as 0 is read
+// as 1, as every statement reads the column.
+TEST_F(TwoUnitFamilies, ALineTakesOnlyItsUnitsRate)
+{
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    // The second goods has no second unit; 5 of it in stock for the paths that issue it.
+    exec(QStringLiteral("DELETE FROM AAAAADK WHERE WareID = ?"), {product});
+    ASSERT_EQ(client->sendBill(112, md.supplier, md.warehouse, {{product, 5, 10, 50}}).code, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Rate {
+        const char* name;
+        bool plain; // the goods without a second unit
+        int unitNo;
+        double rate;
+        bool good;
+    };
+    const Rate rates[] = {
+        {"1 个", false, 0, 1, true},
+        {"1 箱 of 12", false, 1, 12, true},
+        {"1 个 sent without a rate", false, 0, 0, true},
+        {"1 个 of goods without a second unit", true, 0, 1, true},
+        {"1 箱 at 1000", false, 1, 1000, false},
+        {"a 箱's rate on a line in 个", false, 0, 12, false},
+        {"个's rate on a line in 箱", false, 1, 1, false},
+        {"a 箱 of goods without a second unit", true, 1, 12, false},
+        {"a rate on a line in 个 of goods without a second unit", true, 0, 12, false},
+        {"a rate that is no number", false, 1, nan, false},
+        {"an endless rate", false, 1, inf, false},
+        {"a 箱 at rate 0", false, 1, 0, false},
+        {"a negative rate", false, 1, -12, false},
+    };
+    // Each path sends one line as its window does (after a refused line the window removes what it
+    // staged); the first refusal's code, 0 when all was taken.
+    struct Path {
+        const char* name;
+        std::function<qint64(TwoUnitFamilies&, const GoodsLine&)> send;
+    };
+    const auto bill = [](int type, bool partner, bool second) {
+        return [type, partner, second](TwoUnitFamilies& t, const GoodsLine& g) {
+            if (second)
+                t.client->stock2 = t.md.warehouse;
+            const QString who = !partner ? QString() : type == 112 ? t.md.supplier : t.md.customer;
+            const PostResult r = t.client->sendBill(type, who, second ? t.second : t.md.warehouse, {g});
+            t.client->stock2.clear();
+            return r.code;
+        };
+    };
+    const QList<Path> paths = {
+        {"sale", bill(115, true, false)},
+        {"purchase", bill(112, true, false)},
+        {"loss", bill(133, false, false)},
+        {"transfer", bill(136, false, true)},
+        {"production", [](TwoUnitFamilies& t, const GoodsLine& g) -> qint64 {
+             const qint64 id = t.client->saveMaster(135, 3, QString(), t.md.warehouse, 0);
+             if (const qint64 r = t.client->saveGoodsLine(id, 135, QString(), t.md.warehouse, g); r != 0) {
+                 t.client->deleteDraft(id, 135);
+                 return r;
+             }
+             GoodsLine made{t.product, 1};
+             QVariantList a = t.client->goodsLineArgs(id, 135, QString(), t.second, made);
+             a[30] = 1002;
+             if (const qint64 r = t.client->call(1007, a).value(71).toLongLong(); r != 0)
+                 return r;
+             return t.client->post(id, 135).code;
+         }},
+        {"till sale", [](TwoUnitFamilies& t, const GoodsLine& g) -> qint64 {
+             const qint64 id = t.client->call(1006, t.client->masterArgs(117, 3, t.md.customer, t.md.warehouse, g.amount, -100)).last().toLongLong();
+             if (const qint64 r = t.client->saveGoodsLine(id, 117, t.md.customer, t.md.warehouse, g); r != 0) {
+                 t.client->call(1059, {kAdmin, kCompany, id, 0});
+                 return r;
+             }
+             EXPECT_EQ(t.client->saveMoneyLine(id, 117, 1010, kCash, t.md.customer, g.amount), 0);
+             return t.client->call(3052, {kAdmin, kCompany, 117, id, QVariant()}).last().toLongLong();
+         }},
+        {"sales draft", [](TwoUnitFamilies& t, const GoodsLine& g) -> qint64 {
+             const qint64 id = t.client->saveMaster(115, 1, t.md.customer, t.md.warehouse, g.amount);
+             const qint64 r = t.client->saveGoodsLine(id, 115, t.md.customer, t.md.warehouse, g, nullptr, 1);
+             if (r != 0)
+                 t.client->deleteDraft(id, 115);
+             return r;
+         }},
+        {"stock-taking sheet", [](TwoUnitFamilies& t, const GoodsLine& g) -> qint64 {
+             QVariantList m = t.client->masterArgs(300, 0, QString(), t.md.warehouse, 0);
+             m[59] = QVariant();
+             const qint64 sheet = t.client->call(1006, m).last().toLongLong();
+             QVariantList a = t.client->goodsLineArgs(sheet, 300, QString(), t.md.warehouse, g, 7);
+             a[71] = QVariant();
+             return t.client->call(1007, a).value(71).toLongLong();
+         }},
+        {"a stored draft posted", [](TwoUnitFamilies& t, const GoodsLine& g) -> qint64 {
+             // A draft stored before its rate was checked (as an older server kept it) is posted.
+             GoodsLine stored = g;
+             stored.unitRate = 1;
+             stored.unitNo = 0;
+             const qint64 draft = t.client->saveMaster(115, 1, t.md.customer, t.md.warehouse, g.amount);
+             EXPECT_EQ(t.client->saveGoodsLine(draft, 115, t.md.customer, t.md.warehouse, stored, nullptr, 1), 0);
+             t.exec(QStringLiteral("UPDATE AAAAAAR SET UnitNo = ?, UnitRate = ? WHERE BillID = ? AND WareID <> ''"), {g.unitNo, g.unitRate, draft});
+             const qint64 staged = t.client->call(1021, {kAdmin, kCompany, draft, -99, QString(), QString(), 0}).value(6).toLongLong();
+             EXPECT_GT(staged, 0);
+             const PostResult r = t.client->post(staged, 115);
+             if (r.code < 0)
+                 t.client->lastMessage = r.account; // the post's reason goes with its outs
+             t.client->deleteDraft(draft, 115);
+             return r.code;
+         }},
+    };
+    for (const Path& p : paths)
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(std::string(p.name) + ": " + r.name);
+            GoodsLine g{r.plain ? product : ware, 1, 20, 20};
+            g.unitRate = r.rate;
+            g.unitNo = r.unitNo;
+            const auto before = everyTable(*db);
+            client->lastMessage.clear();
+            const qint64 code = p.send(*this, g);
+            if (r.good) {
+                EXPECT_GE(code, 0);
+                EXPECT_TRUE(client->lastMessage.isEmpty()) << client->lastMessage.toStdString();
+                continue;
+            }
+            EXPECT_LT(code, 0);
+            EXPECT_TRUE(client->lastMessage.contains(QStringLiteral("换算率"))) << client->lastMessage.toStdString();
+            EXPECT_EQ(changedTables(before, everyTable(*db)), QStringList());
+        }
 }
