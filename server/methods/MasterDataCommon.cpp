@@ -542,6 +542,14 @@ struct Sight {
             return false;
         }
     }
+    // A combo's component (AAAACWC): its wholesale price and amount are sale prices, its retail
+    // price is the goods'.
+    bool hidesComboColumn(const QString& column) const
+    {
+        if (column.compare(QLatin1String("Price"), Qt::CaseInsensitive) == 0 || column.compare(QLatin1String("SumTo"), Qt::CaseInsensitive) == 0)
+            return !prices;
+        return hides(column);
+    }
 };
 
 Sight sightOf(Call& c, GuardedPrices guarded = GuardedPrices::All)
@@ -604,7 +612,7 @@ int readRuleOf(const Sight& s, const char* table, const char* column)
     else if (sqlite3_stricmp(table, "AAAACGV") == 0)
         hidden = !s.labels && s.hides(QString::fromLatin1(column)); // the scale window reads and saves them
     else if (sqlite3_stricmp(table, "AAAACWC") == 0)
-        hidden = isOneOf(column, {"Price", "SumTo"}) ? !s.prices : s.hides(QString::fromLatin1(column)); // a combo's wholesale and retail prices
+        hidden = s.hidesComboColumn(QString::fromLatin1(column));
     else if (isOneOf(table, {"AAAAAEY", "AAAAAEQ", "AAAAAFB", "AAAAAED", "AAAAAEF", "AAAAAEH", "AAAAAEK", "AAAAAEM"}))
         // The stock's book value: batches, off-book, opening, lent, consigned, counted stock.
         hidden = !s.costs && isOneOf(column, {"Price", "SumTo", "TaxSumTo", "CostPrice", "UnitCostPrice", "CostSumTo"});
@@ -707,14 +715,14 @@ int goodsPriceRight(const QString& column)
     return 0;
 }
 
-void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded)
+namespace {
+
+// The packet's cells of the columns `hides` names leave as null.
+void maskColumns(wire::Packet& packet, const std::function<bool(const QString&)>& hides)
 {
-    const Sight sight = sightOf(c, guarded);
-    if (sight.prices && sight.costs)
-        return;
     QList<int> masked;
     for (int i = 0; i < packet.fields.size(); ++i)
-        if (sight.hides(packet.fields[i].name))
+        if (hides(packet.fields[i].name))
             masked << i;
     if (masked.isEmpty())
         return;
@@ -733,6 +741,31 @@ void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded)
         for (int col : masked)
             if (col < row.size())
                 row[col] = QVariant();
+}
+
+} // namespace
+
+void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded)
+{
+    const Sight sight = sightOf(c, guarded);
+    if (sight.prices && sight.costs)
+        return;
+    maskColumns(packet, [&](const QString& column) { return sight.hides(column); });
+}
+
+bool seesComboPrices(Call& c) { return clientSqlSightOf(c).prices; }
+
+void maskComboPrices(Call& c, const QString& provider)
+{
+    // The bill windows pick a combo's components at these prices: an operator who enters bills
+    // reads them as client SQL gives him the combo table.
+    const Sight sight = clientSqlSightOf(c);
+    const wire::Packet* prepared = sight.prices ? nullptr : c.session().prepared(provider);
+    if (!prepared)
+        return;
+    wire::Packet copy = *prepared;
+    maskColumns(copy, [&](const QString& column) { return sight.hidesComboColumn(column); });
+    c.session().setPrepared(provider, std::move(copy));
 }
 
 std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler, GuardedPrices guarded)

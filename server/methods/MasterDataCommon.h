@@ -279,6 +279,13 @@ enum class GuardedPrices { All, CostsOnly };
 // The goods price columns of the packet whose right the operator lacks leave the server as null
 // (the retail price stays for a cashier of the till, 117/118).
 void maskGoodsPrices(Call& c, wire::Packet& packet, GuardedPrices guarded = GuardedPrices::All);
+// The components of a combo prepared on `provider` (3073): their wholesale price and amount (Price,
+// SumTo) need the price right (521), their retail price as maskGoodsPrices has it; an operator who
+// enters bills with goods lines picks combos into them at those prices and reads them, as client
+// SQL gives him the combo table.
+void maskComboPrices(Call& c, const QString& provider);
+// Whether maskComboPrices leaves the components' wholesale prices to the operator.
+bool seesComboPrices(Call& c);
 // A handler of a goods list, query or picker: the rows it prepares go out with maskGoodsPrices.
 std::function<void(Call&)> withGoodsPricesMasked(std::function<void(Call&)> handler, GuardedPrices guarded = GuardedPrices::All);
 

@@ -7,6 +7,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace server {
@@ -887,6 +889,26 @@ void saveComboWare(Call& c)
         restoreCombo(db, key, combo);
         return c.setResult(-1);
     }
+    // An operator who does not see the components' prices (3073 sends them blank) keeps those of a
+    // component the combo had: the window sends back what it showed.
+    if (!md::seesComboPrices(c)) {
+        QMutexLocker lock(&replacementMutex());
+        const QList<QVariantMap> before = comboBefore().value(key);
+        const auto same = [&](const QVariantMap& row, bool byRow) {
+            return row.value(QStringLiteral("WareID")).toString() == part && row.value(QStringLiteral("UnitID")).toString() == unit
+                   && (!byRow || row.value(QStringLiteral("RowNo")) == v.value(QStringLiteral("RowNo")));
+        };
+        auto it = std::find_if(before.begin(), before.end(), [&](const QVariantMap& row) { return same(row, true); });
+        if (it == before.end())
+            it = std::find_if(before.begin(), before.end(), [&](const QVariantMap& row) { return same(row, false); });
+        if (it != before.end()) {
+            const double price = it->value(QStringLiteral("Price")).toDouble();
+            v.insert(QStringLiteral("Price"), price);
+            v.insert(QStringLiteral("PriceRetail"), it->value(QStringLiteral("PriceRetail")).toDouble());
+            v.insert(QStringLiteral("SumTo"), bills::roundTo(price * v.value(QStringLiteral("Quantity")).toDouble(),
+                                                             bills::Decimals::read(db.handle()).sum));
+        }
+    }
     store::Transaction t(db);
     const bool ok = t.active() && md::run("goods", db,
                         QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitID, UnitRate, Quantity, Price, "
@@ -920,7 +942,9 @@ void loadComboWare(Call& c)
                                        "FROM AAAACWC C LEFT JOIN AAAAAFT G ON G.SelfID = C.WareID "
                                        "LEFT JOIN AAAAAFN U ON U.SelfID = C.UnitID AND IFNULL(C.UnitID, '') <> '' "
                                        "WHERE C.ParentWareID = ? ORDER BY C.RowNo, C.ComboID");
-    c.setResult(md::prepareRows(c, kQueryProvider, db.handle(), sql, {combo}, "combo goods load") < 0 ? -1 : 0);
+    const int rows = md::prepareRows(c, kQueryProvider, db.handle(), sql, {combo}, "combo goods load");
+    md::maskComboPrices(c, kQueryProvider);
+    c.setResult(rows < 0 ? -1 : 0);
 }
 
 // ---- enhanced pictures (3393) -------------------------------------------------------------------

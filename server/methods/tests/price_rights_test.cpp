@@ -19,6 +19,7 @@ using methodtest::rightsText;
 const QString kGoods = QStringLiteral("0000100001");
 const QString kUnit = QStringLiteral("0000100002");
 const QString kClerk = QStringLiteral("00001");
+const QString kPart = QStringLiteral("0000100003"); // the goods' one component as a combo
 
 // The goods' and its unit's prices, each a figure no other value of the set takes. Sale prices
 // need right 521, purchase prices right 529; the market price is nobody's secret.
@@ -92,7 +93,8 @@ protected:
     void seed()
     {
         const QString check = QStringLiteral("SELECT (SELECT COUNT(*) || ':' || IFNULL(SUM(PriceRetail + IntoPrice), 0) FROM AAAAAFT WHERE SelfID = '%1') "
-                                             "|| '/' || (SELECT COUNT(*) || ':' || IFNULL(SUM(PriceRetail + IntoPrice), 0) FROM AAAAADK WHERE WareID = '%1')")
+                                             "|| '/' || (SELECT COUNT(*) || ':' || IFNULL(SUM(PriceRetail + IntoPrice), 0) FROM AAAAADK WHERE WareID = '%1') "
+                                             "|| '/' || (SELECT COUNT(*) || ':' || IFNULL(group_concat(Price || ',' || PriceRetail || ',' || SumTo), '') FROM AAAACWC WHERE ParentWareID = '%1')")
                                   .arg(kGoods);
         if (!m_seeded.isEmpty() && scalar(check).toString() == m_seeded)
             return;
@@ -106,6 +108,18 @@ protected:
                  .arg(kGoods, kUnit));
         setPrices(QStringLiteral("AAAAAFT"), 0);
         setPrices(QStringLiteral("AAAAADK"), 1);
+        // The goods is a combo too, of a part at the combo's prices (the figures the kept combo
+        // rows of client SQL carry).
+        exec(QStringLiteral("DELETE FROM AAAACWC WHERE ParentWareID = '%1'").arg(kGoods));
+        exec(QStringLiteral("DELETE FROM AAAAAFT WHERE SelfID = '%1'").arg(kPart));
+        exec(QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, UnitID) VALUES('%1', '00000', 'G2', '滤芯', '%2')")
+                 .arg(kPart, kUnit));
+        exec(QStringLiteral("INSERT INTO AAAACWC(ParentWareID, WareID, UnitID, UnitRate, Quantity, Price, PriceRetail, SumTo, RowNo) "
+                            "VALUES('%1', '%2', '%3', 12, 1, %4, %5, %6, 1)")
+                 .arg(kGoods, kPart, kUnit)
+                 .arg(kKeptFigures[1].value)
+                 .arg(kKeptFigures[2].value)
+                 .arg(kKeptFigures[3].value));
         m_seeded = scalar(check).toString();
     }
 
@@ -430,6 +444,66 @@ TEST_F(PriceRights, TheGoodsListShowsTheMarketPriceAndThePricesOfEachRight)
             EXPECT_DOUBLE_EQ(r.value(f.toLower()).toDouble(), price(f.toLatin1().constData()).toDouble()) << f.toStdString();
         for (const QString& f : k.masked)
             EXPECT_TRUE(r.value(f.toLower()).isNull()) << f.toStdString() << " " << r.value(f.toLower()).toString().toStdString();
+    }
+}
+
+// The combo window (3073) lists a combo's components with their wholesale price, retail price and
+// amount: sale prices, sent with right 521 or to an operator who enters bills with goods lines (the
+// bill windows pick combos at them, as client SQL reads them), the components themselves to
+// everyone who may see the goods. The window saves its rows back (3072)
+// as it shows them: what it could not show stays as stored, what an operator of the price right
+// changed is stored.
+TEST_F(PriceRights, TheComboWindowSendsItsComponentsPricesWithTheirRightOnly)
+{
+    const struct {
+        const char* who;
+        QList<QPair<int, int>> rights;
+        bool admin, price, retail;
+    } cases[] = {
+        {"the administrator", {}, true, true, true},
+        {"an operator without rights", {{308, 2}}, false, false, false},
+        {"an operator with the price right", {{308, 2}, {521, 1}}, false, true, true},
+        {"an operator with the cost right only", {{308, 2}, {529, 1}}, false, false, false},
+        {"a cashier", {{308, 2}, {117, 1}}, false, true, true},
+        {"a clerk of the sales bills, who picks combos into them", {{308, 2}, {115, 1}}, false, true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.who);
+        seed();
+        std::unique_ptr<wire::Channel> clerk = k.admin ? nullptr : clerkWith(k.rights);
+        wire::Channel& ch = k.admin ? *admin : *clerk;
+        const QString user = k.admin ? QStringLiteral("00000") : kClerk;
+        const QList<QVariantMap> rows = pulledRows(ch, call(ch, 3073, {user, QStringLiteral("00001"), kGoods, 0}), nullptr, QStringLiteral("QueryProvider"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(QStringLiteral("PLongName")).toString(), QStringLiteral("滤芯"));
+        EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("Quantity")).toDouble(), 1);
+        EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("UnitRate")).toDouble(), 12);
+        const struct {
+            const char* column;
+            double value;
+            bool shown;
+        } figures[] = {{"Price", kKeptFigures[1].value, k.price}, {"PriceRetail", kKeptFigures[2].value, k.retail}, {"SumTo", kKeptFigures[3].value, k.price}};
+        for (const auto& f : figures) {
+            const QVariant v = rows[0].value(QLatin1String(f.column));
+            if (f.shown)
+                EXPECT_DOUBLE_EQ(v.toDouble(), f.value) << f.column;
+            else
+                EXPECT_TRUE(v.isNull()) << f.column << " " << v.toString().toStdString();
+        }
+        // Saved back as shown (a blank figure goes as 0), a seen wholesale price raised by 1.
+        const QVariantMap& r = rows[0];
+        const double raise = k.price ? 1 : 0;
+        const double price = r.value(QStringLiteral("Price")).toDouble() + raise;
+        ASSERT_EQ(code(call(ch, 3072, {user, QStringLiteral("00001"), QStringLiteral("D"), kGoods, QString(), QString(), 0.0, 0.0, 0.0, 0.0, 0.0,
+                                       QString(), 0, 0})),
+                  0);
+        ASSERT_EQ(code(call(ch, 3072, {user, QStringLiteral("00001"), QStringLiteral("I"), kGoods, kPart, kUnit, 12.0, 1.0, price,
+                                       r.value(QStringLiteral("PriceRetail")).toDouble(), price, QString(), 1, 0})),
+                  0);
+        const QString stored = QStringLiteral("SELECT %1 FROM AAAACWC WHERE ParentWareID = '%2'");
+        EXPECT_DOUBLE_EQ(scalar(stored.arg(QStringLiteral("Price"), kGoods)).toDouble(), kKeptFigures[1].value + raise);
+        EXPECT_DOUBLE_EQ(scalar(stored.arg(QStringLiteral("PriceRetail"), kGoods)).toDouble(), kKeptFigures[2].value);
+        EXPECT_NEAR(scalar(stored.arg(QStringLiteral("SumTo"), kGoods)).toDouble(), kKeptFigures[1].value + raise, 0.006);
     }
 }
 
