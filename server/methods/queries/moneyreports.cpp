@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/ShortKeys.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -997,15 +999,36 @@ void personnelCharges(Call& c)
         }
         lineWhere.add(QStringLiteral("L.PersonID IN (SELECT SelfID FROM AAAAADG WHERE IndexID IN (%1))").arg(marks.join(QLatin1Char(','))), ids);
     }
-    // Amounts per leaf key (employee or account), summed into each listed record's branch.
+    // Amounts per leaf key (employee or account), summed into each listed record's branch. Each
+    // key's lines are added up here as they are read: grouped by the statement, every line of the
+    // branch (the cost of every sale among them) was sorted first.
     QHash<QString, double> sums;
     {
-        store::Stmt q(h, QStringLiteral("SELECT %1, SUM(L.SumTo) FROM AAAAAAN L WHERE %2 AND %3 GROUP BY 1")
+        store::Stmt q(h, QStringLiteral("SELECT %1, L.SumTo FROM AAAAAAN L WHERE %2 AND %3")
                              .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere.text(),
                                   postedLine()));
         q.bindAll(lineWhere.values());
-        while (q.step())
-            sums[q.text(0)] += q.real(1);
+        ShortKeys keyOf;
+        std::vector<QString> keys;
+        std::vector<double> keySums;
+        while (q.step()) {
+            const auto bytes = reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0));
+            const ShortKey k = ShortKey::of(std::string_view(bytes ? bytes : "", size_t(sqlite3_column_bytes(q.handle(), 0))));
+            int e = keyOf.find(k);
+            if (e < 0 && !k.valid) {
+                sums[q.text(0)] += q.real(1);
+                continue;
+            }
+            if (e < 0) {
+                e = int(keys.size());
+                keys.push_back(q.text(0));
+                keySums.push_back(0);
+                keyOf.add(k, e);
+            }
+            keySums[size_t(e)] += q.real(1);
+        }
+        for (size_t i = 0; i < keys.size(); ++i)
+            sums[keys[i]] += keySums[i];
         if (!q.done()) {
             logLine(QStringLiteral("%1: personnel charges failed: %2").arg(c.session().peer(), q.error()));
             return refuse(c, md::kQueryProvider, -1);

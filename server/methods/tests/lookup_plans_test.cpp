@@ -288,6 +288,28 @@ TEST_F(LookupPlans, TheRepairItemCountsReadEachBillsLinesByTheBill)
     }
 }
 
+// The expenses per employee and per account add each key's lines up as they are read: grouped
+// by the statement, every line of the expense branch was sorted first.
+TEST_F(LookupPlans, TheExpenseStatisticsSortNoLines)
+{
+    const QString none, flat = QStringLiteral("FLAT");
+    const struct {
+        const char* what;
+        QVariantList args;
+    } cases[] = {
+        {"per employee", {none, none, QStringLiteral("EMP"), none, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), none, flat, 0}},
+        {"per account", {none, none, QStringLiteral("FEE"), none, none, none, none, flat, 0}},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -999;
+        const QList<QStringList> plans =
+            plansOf(statementsOf([&] { result = code(call(*admin, 1178, c.args)); }), "FROM AAAAAAN L WHERE");
+        EXPECT_GE(result, 0) << c.what;
+        ASSERT_EQ(plans.size(), 1) << c.what;
+        EXPECT_TRUE(plans[0].filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << c.what << ":\n" << plans[0].join(u'\n').toStdString();
+    }
+}
+
 // The settled goods lines are read from the settlement links, each line by its key: read through
 // the bills of the period, every bill was matched against every link.
 TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
