@@ -969,18 +969,26 @@ bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSu
     };
     const auto [goodsOrder, goodsRank] = byBytes(goodsIds);
     const std::vector<int> stockRank = byBytes(stockIds).second;
-    // The rows by goods in ID order, each goods' in stored order, then by warehouse.
+    // The rows by goods in ID order, then by warehouse, each in stored order: two stable counting
+    // passes (by warehouse, then by goods) rather than a sort of each goods' rows by warehouse, as
+    // the goods of a busy chain lie in most warehouses.
     std::vector<int> start(goodsIds.size() + 1, 0), order(moves.size());
-    for (const Move& mv : moves)
-        ++start[size_t(goodsRank[size_t(mv.goods)]) + 1];
-    for (size_t i = 1; i < start.size(); ++i)
-        start[i] += start[i - 1];
     {
-        std::vector<int> next(start.begin(), start.end() - 1);
+        std::vector<int> stockStart(stockIds.size() + 1, 0), byStock(moves.size());
+        for (const Move& mv : moves)
+            ++stockStart[size_t(stockRank[size_t(mv.stock)]) + 1];
+        for (size_t i = 1; i < stockStart.size(); ++i)
+            stockStart[i] += stockStart[i - 1];
         for (size_t i = 0; i < moves.size(); ++i)
-            order[size_t(next[size_t(goodsRank[size_t(moves[i].goods)])]++)] = int(i);
+            byStock[size_t(stockStart[size_t(stockRank[size_t(moves[i].stock)])]++)] = int(i);
+        for (const Move& mv : moves)
+            ++start[size_t(goodsRank[size_t(mv.goods)]) + 1];
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (const int i : byStock)
+            order[size_t(next[size_t(goodsRank[size_t(moves[size_t(i)].goods)])]++)] = i;
     }
-    const auto byStock = [&](int a, int b) { return stockRank[size_t(moves[size_t(a)].stock)] < stockRank[size_t(moves[size_t(b)].stock)]; };
     out->goods.clear();
     out->first.clear();
     out->groups.clear();
@@ -988,8 +996,6 @@ bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSu
     out->first.reserve(goodsIds.size() + 1);
     for (size_t g = 0; g < goodsIds.size(); ++g) {
         const auto from = order.begin() + start[g], to = order.begin() + start[g + 1];
-        if (!std::is_sorted(from, to, byStock))
-            std::stable_sort(from, to, byStock);
         const size_t at = out->groups.size();
         for (auto it = from; it != to; ++it) {
             const Move& mv = moves[size_t(*it)];
