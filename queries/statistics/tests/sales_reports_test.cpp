@@ -187,6 +187,20 @@ TEST_F(SalesReportWindows, SalesJournalFromTheMenuListsThePostedLines)
     ASSERT_GT(ret, 0);
     EXPECT_EQ(cell(*w, 24, ret), u("-1"));
     EXPECT_EQ(cell(*w, 17, ret), u("商品1"));
+    // 毛利率％ is the profit over the amount: 商品1 bought at 5 and sold at 10, 商品2 bought at 2
+    // and sold at 4 and at 5.
+    const struct {
+        const char* goods;
+        double price, cost;
+    } margins[] = {{"商品1", 10, 5}, {"商品2", 4, 2}, {"商品2", 5, 2}};
+    for (const auto& m : margins) {
+        int row = -1;
+        for (int r = 1; r < w->MainGrid->RowCount() && row < 0; ++r)
+            if (cell(*w, 17, r) == u(m.goods) && cell(*w, 3, r) == u("销售出库单") && ParseFloat(cell(*w, 28, r)) == m.price)
+                row = r;
+        ASSERT_GT(row, 0) << m.goods << " at " << m.price;
+        EXPECT_DOUBLE_EQ(ParseFloat(cell(*w, 40, row)), (m.price - m.cost) * 100 / m.price) << m.goods << " at " << m.price;
+    }
     // Bill type and red filter: asked of the server again.
     pick(w->CB_BillType, u("销售退货单"));
     EXPECT_EQ(filledRows(*w, 17), 1);
@@ -266,7 +280,8 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
 TEST_F(SalesReportWindows, TheJournalTotalsLinesInTwoUnitsUnitByUnit)
 {
     constexpr double kCase = 12;
-    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '个';"
+    // The goods dialog keeps the base unit's name in UnitName.
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '';"
                                         "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, %2);")
                              .arg(md.goods[0])
                              .arg(kCase)));
@@ -329,6 +344,12 @@ TEST_F(SalesReportWindows, TheJournalTotalsLinesInTwoUnitsUnitByUnit)
                 ASSERT_EQ(filledRows(*w, 17), 3) << many;
                 const int qty = w->MainGrid->GetColByColIndex(24);
                 EXPECT_EQ(w->MainGrid->GetColSumText(qty), many ? perUnit : base) << many;
+                QStringList units, wanted;
+                for (int r = 1; r <= 3; ++r)
+                    units << cell(*w, 23, r);
+                for (const Line& l : lines)
+                    wanted << (many && l.cases ? u("箱") : u("个"));
+                EXPECT_EQ(units, wanted) << many;
                 const QStringList printed = totalsLine(*w);
                 EXPECT_TRUE(printed.contains(many ? perUnit : base)) << many << ": " << printed.join(u(" ")).toStdString();
             }
