@@ -77,11 +77,30 @@ endif()
 # would make the header differ between directories, so the tests go without them (they find
 # their data through YCB_TEST_SOURCE).
 set(YCB_TEST_NO_PATHS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+# The tests' own sources may go to another compiler than the libraries they test: the GCC build
+# of the server (scripts/test-server-gcc) checks the libraries GCC made, and clang compiles the
+# test sources, which check nothing about the compiler, in half GCC's time. Their precompiled
+# headers go with them.
+set(YCB_TEST_CXX "" CACHE STRING "Compiler of the tests' sources and headers (empty: the build's own)")
+function(ycb_test_compiler name)
+  cmake_parse_arguments(A "PCH" "" "" ${ARGN})
+  if(NOT YCB_TEST_CXX)
+    return()
+  endif()
+  set(_with ${PROJECT_SOURCE_DIR}/cmake/compile-with ${CMAKE_CXX_COMPILER} ${CCACHE_PROGRAM} ${YCB_TEST_CXX})
+  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${_with}")
+  if(A_PCH AND YCB_TEST_CXX MATCHES "clang")
+    # What CMake gives clang's own precompiled headers: the templates they use instantiated once
+    # there, not again in every test source (0.7 s each).
+    target_compile_options(${name} PRIVATE -fpch-instantiate-templates)
+  endif()
+endfunction()
 add_library(ycb_pch_test_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_test_core PUBLIC Qt6::Core GTest::gtest)
 target_precompile_headers(ycb_pch_test_core PRIVATE ${YCB_PCH_CORE} <gtest/gtest.h>
   <QtCore/QDate> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
 ycb_flags(ycb_pch_test_core TEST)
+ycb_test_compiler(ycb_pch_test_core PCH)
 set_target_properties(ycb_pch_test_core PROPERTIES AUTOMOC OFF)
 add_library(ycb_pch_test_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_test_widgets PUBLIC Qt6::Widgets Qt6::Gui Qt6::Network Qt6::Test GTest::gtest)
@@ -92,6 +111,7 @@ target_precompile_headers(ycb_pch_test_widgets PRIVATE ${YCB_PCH_WIDGETS} <gtest
   <QtWidgets/QDateEdit> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
   <QtWidgets/QPushButton> <QtWidgets/QToolButton>)
 ycb_flags(ycb_pch_test_widgets TEST)
+ycb_test_compiler(ycb_pch_test_widgets PCH)
 set_target_properties(ycb_pch_test_widgets PROPERTIES AUTOMOC OFF)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
@@ -197,6 +217,7 @@ function(ycb_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
+  ycb_test_compiler(${name})
   ycb_moc(${name})
   if(YCB_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YCB_TEST_UNITY_BATCH})

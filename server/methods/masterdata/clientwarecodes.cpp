@@ -14,7 +14,7 @@ using md::kQueryProvider;
 using md::requireDb;
 
 constexpr int kCodesRight = 409;
-constexpr int kCodeMax = 50;
+constexpr int kClientCodeMax = 50;
 
 QString partnerArg(Call& c)
 {
@@ -69,8 +69,8 @@ void setCode(Call& c, store::Db& db)
     if (!md::value(db, QStringLiteral("SELECT 1 FROM AAAAAFT WHERE SelfID = ? AND SelfID <> '00000' AND IFNULL(NodeSum, 0) = 0"), {goods})
              .isValid())
         return c.refuse(-3, QStringLiteral("client goods code: no goods %1").arg(goods));
-    if (code.size() > kCodeMax)
-        return c.refuse(-4, QStringLiteral("client goods code: the code is longer than %1").arg(kCodeMax));
+    if (code.size() > kClientCodeMax)
+        return c.refuse(-4, QStringLiteral("client goods code: the code is longer than %1").arg(kClientCodeMax));
     if (!md::run("client goods code", db, QStringLiteral("DELETE FROM AAAAAFV WHERE MultiMode = 1 AND ClientID = ? AND WareID = ?"),
                  {partner, goods}))
         return c.setResult(-1);
