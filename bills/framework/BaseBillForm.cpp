@@ -972,13 +972,15 @@ void TfrmBaseBillForm::FillRowFromWare(TStringExGrid*, int, const ycb::TBaseReco
 void TfrmBaseBillForm::ShowSaveRowError(QChar kind, int billType, int billId, int code,
                                         const QString& wareName)
 {
-    // A stored draft saved again has lost its earlier lines before the new ones went in: the
-    // discard takes the whole draft, the message says so, and the next save stores a new one.
+    // A stored draft saved again is put back as it was by the server when a line is refused; when
+    // it was not (the discard took the whole draft) the message says so, and the next save stores
+    // a new one.
     const bool storedDraft =
         ycb::bills::SaveRowDiscardOf(kind) == ycb::bills::SaveDiscard::DeleteDraft && billId > 0 && billId == BillID;
+    bool kept = false;
     const bool discarded = ycb::bills::ShowSaveRowError(kind, billType, billId, wareName, code,
-                                                        storedDraft ? QStringLiteral("原来保存的这张草稿已一并删除。") : QString());
-    if (storedDraft && discarded)
+                                                        storedDraft ? QStringLiteral("原来保存的这张草稿已一并删除。") : QString(), &kept);
+    if (storedDraft && discarded && !kept)
         BillID = 0;
 }
 

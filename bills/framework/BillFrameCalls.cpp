@@ -146,22 +146,24 @@ int DeleteRetailBill(int billId)
     return ResultCode(CallServer(1059, {GetUserID(), GetCompanyID(), billId, 0}));
 }
 
-bool DiscardPartlySaved(SaveDiscard how, int billType, int billId)
+Discarded DiscardPartlySaved(SaveDiscard how, int billType, int billId)
 {
     switch (how) {
     case SaveDiscard::DeleteDraft:
         // The draft's header was taken by this save: a refused or lost call leaves it, and the
-        // lines before the refused one, in the books.
+        // lines before the refused one, in the books. A stored draft saved again the server put
+        // back as it was when the line was refused (1054 answers 1: nothing to remove).
         try {
-            return DeleteDraft(billId, billType) >= 0;
+            const int code = DeleteDraft(billId, billType);
+            return code == 1 ? Discarded::StoredVersionKept : code >= 0 ? Discarded::Removed : Discarded::Failed;
         } catch (const std::exception&) {
-            return false;
+            return Discarded::Failed;
         }
     case SaveDiscard::Method1062: DeleteOrderBill(billId); break;
     case SaveDiscard::Method1059: DeleteRetailBill(billId); break;
     case SaveDiscard::None: break;
     }
-    return true;
+    return Discarded::Removed;
 }
 
 } // namespace ycb::bills::frame

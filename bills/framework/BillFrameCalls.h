@@ -55,6 +55,6 @@ int DeleteOrderBill(int billId);
 int DeleteRetailBill(int billId);
 // The call `how` names; false when a draft's 1054 failed (refused or lost), leaving it stored.
 // The order and retail calls' answers are not examined.
-bool DiscardPartlySaved(SaveDiscard how, int billType, int billId);
+Discarded DiscardPartlySaved(SaveDiscard how, int billType, int billId);
 
 } // namespace ycb::bills::frame

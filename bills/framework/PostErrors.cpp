@@ -179,18 +179,32 @@ void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
         ErrorHooks().showMessage(withRefusal(PostErrorMessage(code, n)));
 }
 
+QString StoredDraftKeptText() { return QStringLiteral("已存的草稿没有改变"); }
+
+QString DraftLinesNotClearedText()
+{
+    return QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！");
+}
+
 bool ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
-                      int code, const QString& afterwards)
+                      int code, const QString& afterwards, bool* kept)
 {
     // The line's reason is taken before the discard's own call can replace it.
     const QString refusal = TakeServerRefusal();
     const SaveDiscard how = SaveRowDiscardOf(familyLetter);
-    const bool discarded = how == SaveDiscard::None || !ErrorHooks().discard || ErrorHooks().discard(how, billType, billId);
+    const Discarded done = how == SaveDiscard::None || !ErrorHooks().discard ? Discarded::Removed : ErrorHooks().discard(how, billType, billId);
+    const bool discarded = done != Discarded::Failed;
+    if (kept)
+        *kept = done == Discarded::StoredVersionKept;
     ErrorMessage m = SaveRowErrorMessage(code, goodsName, discarded);
     if (!refusal.isEmpty())
         m.text += QLatin1Char('\n') + refusal;
-    if (discarded && !afterwards.isEmpty())
+    if (done == Discarded::StoredVersionKept) {
+        if (!m.text.contains(StoredDraftKeptText()))
+            m.text += QLatin1Char('\n') + StoredDraftKeptText();
+    } else if (discarded && !afterwards.isEmpty()) {
         m.text += QLatin1Char('\n') + afterwards;
+    }
     if (ErrorHooks().showMessage)
         ErrorHooks().showMessage(m);
     return discarded;

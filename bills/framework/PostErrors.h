@@ -33,6 +33,14 @@ enum class SaveDiscard {
     Method1059,  // retail bills ('R')
 };
 SaveDiscard SaveRowDiscardOf(QChar familyLetter);
+// What the discard of a partly saved bill did: removed it, found the server had put a stored
+// draft's earlier version back (nothing of the refused save is left), or failed (part is stored).
+enum class Discarded { Removed, StoredVersionKept, Failed };
+// The message's line for a stored draft the refused save left as it was.
+QString StoredDraftKeptText();
+// A stored draft whose old lines the server did not clear: its header is the new one, its lines
+// the old ones.
+QString DraftLinesNotClearedText();
 // `discarded` false: the partly saved bill could not be removed, and the message says so.
 ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName, bool discarded = true);
 
@@ -43,8 +51,8 @@ struct ErrorReportHooks {
                        const QString& warehouseId, const QString& accountId)>
         resolveNames;
     std::function<void(const ErrorMessage& message)> showMessage;
-    // Asked to throw away the partly saved bill; false when it is still stored (refused or lost call).
-    std::function<bool(SaveDiscard how, int billType, int billId)> discard;
+    // Asked to throw away the partly saved bill.
+    std::function<Discarded(SaveDiscard how, int billType, int billId)> discard;
 };
 ErrorReportHooks& ErrorHooks();
 
@@ -52,9 +60,10 @@ ErrorReportHooks& ErrorHooks();
 void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
                    const QString& warehouseId, const QString& fifth);
 // Discards the partly saved bill first, then shows the failure; `afterwards` (when given) says on
-// a line of its own what the discard took with it. False when the discard failed: part of the bill
-// is still stored, and the message says that instead.
+// a line of its own what the discard took with it, or, when the server kept a stored draft's
+// earlier version, the message says that. False when the discard failed: part of the bill is
+// still stored, and the message says that instead. `kept` (when given) tells the stored version stands.
 bool ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
-                      int code, const QString& afterwards = QString());
+                      int code, const QString& afterwards = QString(), bool* kept = nullptr);
 
 } // namespace ycb::bills

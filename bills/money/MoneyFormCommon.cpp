@@ -2,6 +2,7 @@
 #include "core/server/Connection.h"
 
 #include "bills/framework/BaseBillForm.h"
+#include "bills/framework/PostErrors.h"
 #include "bills/trade/TradeCalls.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
@@ -86,7 +87,7 @@ bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVar
         if (form.BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) < 0) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"),
-                            QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！"),
+                            ycb::bills::DraftLinesNotClearedText(),
                             QStringLiteral("myok"), answer);
             return false;
         }

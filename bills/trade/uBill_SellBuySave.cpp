@@ -761,8 +761,11 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
                             QStringLiteral("myok"), answer);
             return false;
         }
-        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) < 0)
+        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) < 0) {
+            QString answer;
+            ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::DraftLinesNotClearedText(), QStringLiteral("myok"), answer);
             return false;
+        }
         if (!sendLines(result, false))
             return false;
         if (SysOption(40))

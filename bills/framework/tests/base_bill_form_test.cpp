@@ -683,7 +683,7 @@ TEST_F(BaseBillFormTest, SaveRunsTheHooksInOrderAndReportsFailures)
     steps.saveLine = [](int, int) { return -1; };
     ScopedMessageAnswers answers;
     const ycb::bills::ErrorReportHooks hooks = ycb::bills::ErrorHooks();
-    ycb::bills::ErrorHooks().discard = [](ycb::bills::SaveDiscard, int, int) { return true; };
+    ycb::bills::ErrorHooks().discard = [](ycb::bills::SaveDiscard, int, int) { return ycb::bills::Discarded::Removed; };
     f->RunSaveProtocol(2, steps);
     ycb::bills::ErrorHooks() = hooks;
     EXPECT_EQ(answers.texts().value(0),

@@ -164,7 +164,7 @@ protected:
         ErrorHooks().showMessage = [this](const ErrorMessage& m) { events.append(m.caption + QLatin1Char('|') + m.text); };
         ErrorHooks().discard = [this](SaveDiscard how, int type, int id) {
             events.append(QStringLiteral("discard %1 %2 %3").arg(int(how)).arg(type).arg(id));
-            return discardWorks;
+            return discardWorks ? Discarded::Removed : Discarded::Failed;
         };
     }
     void TearDown() override { ErrorHooks() = saved; }

@@ -408,7 +408,9 @@ TEST_F(MoneyWindow, DraftComesBackAsSavedAndPostsLater)
 
 // A draft is stored whole or not at all: a discount line the server refuses after the header and
 // the account row were taken (its account removed at another workstation meanwhile) leaves
-// nothing, new or saved again, the message says so, and the draft saves once the account is back.
+// nothing of the save: a new draft is not stored, a stored one saved again stays as it was stored
+// (its row and amount read back, the window keeps its ID); the message says which, and the draft
+// saves once the account is back.
 TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
 {
     auto removeDiscountAccount = [&](int deleted) {
@@ -416,11 +418,14 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
     };
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored ? "stored draft saved again" : "new draft");
-        const auto before = posttest::everyTable(*db);
         ScopedMessageAnswers answers;
         TfrmBillMoneyExes* f = paymentOnScreen(stored);
         ASSERT_TRUE(f);
         ASSERT_EQ(answers.texts(), stored ? QStringList{QStringLiteral("草稿保存成功！")} : QStringList());
+        const int id = f->BillID;
+        const auto before = posttest::everyTable(*db);
+        // Changed on screen before the save: the row's amount, and a discount.
+        accountRow(*f, 1, kCash, QStringLiteral("30"));
         f->Preferential_Edit->setText(QStringLiteral("1.5"));
         removeDiscountAccount(1);
         const qsizetype shown = answers.texts().size();
@@ -431,21 +436,31 @@ TEST_F(MoneyWindow, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
         const QString said = texts.first();
         EXPECT_TRUE(said.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。"))) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("保存单据行失败"))) << said.toStdString();
-        EXPECT_EQ(said.contains(QStringLiteral("原来保存的这张草稿已一并删除")), stored) << said.toStdString();
+        EXPECT_EQ(said.contains(QStringLiteral("已存的草稿没有改变")), stored) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("原来保存的这张草稿已一并删除"))) << said.toStdString();
         removeDiscountAccount(0);
         EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+        EXPECT_EQ(f->BillID, id);
+        if (stored) {
+            // As stored: the one row of 25, no discount.
+            EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(id)).toInt(), 1);
+            EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(id)).toDouble(), 25);
+        }
 
         f->tbDraft->trigger();
         EXPECT_EQ(answers.texts().last(), QStringLiteral("草稿保存成功！"));
         const int draft = one(QStringLiteral("SELECT MAX(BillID) FROM AAAAABG WHERE Draft = 1")).toInt();
+        if (stored)
+            EXPECT_EQ(draft, id);
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toInt(), 2);
-        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toDouble(), 26.5);
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(draft)).toDouble(), 31.5);
     }
 }
 
-// The refused line's draft cannot be removed (the delete refused at the database): the message
-// says part of it is stored, the window keeps a stored draft's ID, and the corrected save stores
-// the draft over what was left.
+// The refused line's draft cannot be removed (the delete refused at the database; for a stored
+// draft saved again, its earlier row could not be put back either): the message says part of it
+// is stored, the window keeps a stored draft's ID, and the corrected save stores the draft over
+// what was left.
 TEST_F(MoneyWindow, DraftWhoseRemovalFailsSaysPartIsStored)
 {
     for (const bool stored : {false, true}) {
@@ -458,6 +473,9 @@ TEST_F(MoneyWindow, DraftWhoseRemovalFailsSaysPartIsStored)
         f->Preferential_Edit->setText(QStringLiteral("1.5"));
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAAC SET deleted = 1 WHERE SelfID = '000040000300006'")));
         ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER keep_bills BEFORE DELETE ON AAAAABG BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER keep_old_lines BEFORE INSERT ON AAAAAAR WHEN NEW.BillDetailID <= %1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                                 .arg(one(QStringLiteral("SELECT IFNULL(MAX(BillDetailID), 0) FROM AAAAAAR")).toLongLong())));
         const qsizetype shown = answers.texts().size();
         f->tbDraft->trigger();
         const QStringList texts = answers.texts().mid(shown);
@@ -467,6 +485,7 @@ TEST_F(MoneyWindow, DraftWhoseRemovalFailsSaysPartIsStored)
         EXPECT_EQ(f->BillID, id);
 
         ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER keep_bills")));
+        ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER keep_old_lines")));
         ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAAC SET deleted = 0 WHERE SelfID = '000040000300006'")));
         f->tbDraft->trigger();
         EXPECT_EQ(answers.texts().last(), QStringLiteral("草稿保存成功！"));

@@ -340,8 +340,8 @@ TEST_F(SellBuyWindowTest, DraftWithoutPartnerIsStoredAndSavedAgainUnderTheSameId
 // A draft is stored whole or not at all: a line the server refuses after the header was taken
 // (its goods or its payment account removed at another workstation meanwhile) takes the header
 // and the lines before it away, the message says the save failed and why, and the bill saves
-// once the record is back. A stored draft saved again has lost its earlier lines by then: it goes
-// whole, and the message says so.
+// once the record is back. A stored draft saved again so stays as it was stored: the message says
+// so, the window keeps its ID, and the draft reads back with its lines and amounts.
 TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
 {
     struct Case {
@@ -358,9 +358,12 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
     for (const Case& c : cases)
         for (const bool stored : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (stored ? ", stored draft saved again" : ", new draft"));
-            const auto before = posttest::everyTable(*db);
             ScopedMessageAnswers answers;
             TfrmBillSellBuy* f = saleOnScreen(stored);
+            const int id = f->BillID;
+            const auto before = posttest::everyTable(*db);
+            // The stored draft changed on screen before the save: another quantity on its line.
+            type(*f, 1, sbcol::Qty, QStringLiteral("4"));
             c.enter(*f);
             dbExec(QStringLiteral("UPDATE ") + c.removed.arg(1));
             const qsizetype shown = answers.texts().size();
@@ -370,22 +373,39 @@ TEST_F(SellBuyWindowTest, DraftWithALineTheServerRefusesKeepsNothingAndSaysWhy)
             const QString said = answers.texts().last();
             EXPECT_TRUE(said.startsWith(QStringLiteral("在保存单据时发生下列错误，不能保存。"))) << said.toStdString();
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.reason))) << said.toStdString();
-            EXPECT_EQ(said.contains(QStringLiteral("原来保存的这张草稿已一并删除")), stored) << said.toStdString();
+            EXPECT_EQ(said.contains(QStringLiteral("已存的草稿没有改变")), stored) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("原来保存的这张草稿已一并删除"))) << said.toStdString();
             dbExec(QStringLiteral("UPDATE ") + c.removed.arg(0));
             EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
-            EXPECT_EQ(f->BillID, 0);
+            EXPECT_EQ(f->BillID, id);
+            if (stored) {
+                // Read back as it was stored: one line of 3 at 15.
+                TfrmBillSellBuy* g = OpenSellBuyBill(115, id, QLatin1Char('B'), QLatin1Char('E'));
+                ASSERT_TRUE(g);
+                EXPECT_EQ(g->Cell(sbcol::Code, 1), goodsCode(0));
+                EXPECT_EQ(g->Cell(sbcol::Qty, 1), QStringLiteral("3"));
+                EXPECT_DOUBLE_EQ(ParseFloat(g->Cell(sbcol::Amount, 1)), 45);
+                EXPECT_TRUE(g->BillRows[2].SelfID.isEmpty());
+                EXPECT_TRUE(g->Money_edit->text().isEmpty() || ParseFloat(g->Money_edit->text()) == 0) << g->Money_edit->text().toStdString();
+                delete g;
+            }
 
             ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
             ASSERT_GT(f->BillID, 0);
+            if (stored)
+                EXPECT_EQ(f->BillID, id);
             EXPECT_EQ(one(QStringLiteral("SELECT Draft FROM AAAAABG WHERE BillID = %1").arg(f->BillID)).toInt(), 1);
             EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toInt(), 2);
+            EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR WHERE BillID = %1 AND WareID <> ''").arg(f->BillID)).toDouble(),
+                             c.name == std::string("payment") ? 4 : 6);
             delete f;
         }
 }
 
-// The refused line's draft cannot be removed (the delete refused at the database): the message
-// says part of it is stored, the window keeps a stored draft's ID, and the corrected save stores
-// the draft over what was left.
+// The refused line's draft cannot be removed (the delete refused at the database; for a stored
+// draft saved again, its earlier lines could not be put back either): the message says part of it
+// is stored, the window keeps a stored draft's ID, and the corrected save stores the draft over
+// what was left.
 TEST_F(SellBuyWindowTest, DraftWhoseRemovalFailsSaysPartIsStored)
 {
     const QString account = QStringLiteral("AAAAAAC SET deleted = %1 WHERE SelfID = '0000100003'");
@@ -398,6 +418,9 @@ TEST_F(SellBuyWindowTest, DraftWhoseRemovalFailsSaysPartIsStored)
         pay(*f, QStringLiteral("10"));
         dbExec(QStringLiteral("UPDATE ") + account.arg(1));
         dbExec(QStringLiteral("CREATE TRIGGER keep_bills BEFORE DELETE ON AAAAABG BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        dbExec(QStringLiteral("CREATE TRIGGER keep_old_lines BEFORE INSERT ON AAAAAAR WHEN NEW.BillDetailID <= %1 "
+                              "BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                   .arg(one(QStringLiteral("SELECT IFNULL(MAX(BillDetailID), 0) FROM AAAAAAR")).toLongLong()));
         const qsizetype shown = answers.texts().size();
         EXPECT_FALSE(f->SaveBill(1));
         const QStringList texts = answers.texts().mid(shown);
@@ -407,12 +430,29 @@ TEST_F(SellBuyWindowTest, DraftWhoseRemovalFailsSaysPartIsStored)
         EXPECT_EQ(f->BillID, id);
 
         dbExec(QStringLiteral("DROP TRIGGER keep_bills"));
+        dbExec(QStringLiteral("DROP TRIGGER keep_old_lines"));
         dbExec(QStringLiteral("UPDATE ") + account.arg(0));
         ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
         if (stored)
             EXPECT_EQ(f->BillID, id);
         delete f;
     }
+}
+
+// A stored draft whose old lines the server will not clear once its new header is taken says that
+// the header is stored and the lines are not, in one message, and keeps its old line.
+TEST_F(SellBuyWindowTest, StoredDraftWhoseOldLinesStaySaysWhatIsStored)
+{
+    ScopedMessageAnswers answers;
+    TfrmBillSellBuy* f = saleOnScreen(true);
+    type(*f, 1, sbcol::Qty, QStringLiteral("4"));
+    dbExec(QStringLiteral("CREATE TRIGGER keep_lines BEFORE DELETE ON AAAAAAR BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    const qsizetype shown = answers.texts().size();
+    EXPECT_FALSE(f->SaveBill(1));
+    EXPECT_EQ(answers.texts().mid(shown),
+              QStringList{QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！")});
+    dbExec(QStringLiteral("DROP TRIGGER keep_lines"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toDouble(), 3);
 }
 
 // A draft whose header the server refuses (two lines within the bounds whose total is not) stores

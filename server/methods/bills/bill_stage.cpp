@@ -9,6 +9,8 @@
 #include "server/store/Db.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <mutex>
 
 namespace server::bills {
 
@@ -95,6 +97,160 @@ void carryTransferMarks(sqlite3* db, qint64 draftId, int billType, const QString
     vals << q.value(0) << q.value(1);
 }
 
+// ---- a stored draft saved again ---------------------------------------------------------------
+// A stored draft is saved again as several calls: its header (1006 naming it), the clearing of its
+// lines (1060) and the new lines (1007), each stored at once. Before the header changes, the
+// draft as it stands is copied here (its header, lines and the lines' rows beside them); a line
+// the server refuses in that save puts the copy back whole in one transaction, so the version the
+// user had stored survives a failed save. The copy belongs to the saving session and goes with its
+// next header call; after it was put back, the rest of that save is refused and the window's
+// removal of what it sent (1054) answers 1 and removes nothing.
+const char* const kDraftLineTables[] = {"AAAAAAR", "AAAAAAS", "AAAAABN", "SRV_BillLineFields", "AAAACIC", "SRV_BillLineAccountTypes"};
+
+struct StoredRows {
+    QString table;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+struct DraftCopy {
+    const Session* session = nullptr;
+    QString dbPath;
+    qint64 billId = 0;
+    StoredRows master;
+    QList<StoredRows> lines;
+    bool putBack = false; // the save was refused and the copy is in place again
+};
+
+std::mutex& draftCopiesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// One copy a session: a session saves one bill at a time.
+QHash<const Session*, DraftCopy>& draftCopies()
+{
+    static QHash<const Session*, DraftCopy> copies;
+    return copies;
+}
+
+bool readRows(sqlite3* h, const QString& table, qint64 billId, StoredRows* out)
+{
+    out->table = table;
+    store::Stmt q(h, QStringLiteral("SELECT * FROM %1 WHERE BillID = ? ORDER BY rowid").arg(table));
+    q.bind(1, billId);
+    for (int i = 0; i < q.columnCount(); ++i)
+        out->columns << q.columnName(i);
+    while (q.step()) {
+        QVariantList row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.value(i);
+        out->rows << row;
+    }
+    return q.error().isEmpty();
+}
+
+// The draft `billId` as it is stored, for the session's save of it.
+bool copyStoredDraft(Call& c, store::Db& db, qint64 billId)
+{
+    DraftCopy copy;
+    copy.session = &c.session();
+    copy.dbPath = db.path();
+    copy.billId = billId;
+    sqlite3* h = db.handle();
+    if (!readRows(h, QStringLiteral("AAAAABG"), billId, &copy.master) || copy.master.rows.size() != 1)
+        return false;
+    for (const char* t : kDraftLineTables) {
+        StoredRows rows;
+        if (!readRows(h, QLatin1String(t), billId, &rows))
+            return false;
+        copy.lines << rows;
+    }
+    std::lock_guard<std::mutex> lock(draftCopiesMutex());
+    draftCopies().insert(copy.session, std::move(copy));
+    return true;
+}
+
+void forgetDraftCopy(const Session& s)
+{
+    std::lock_guard<std::mutex> lock(draftCopiesMutex());
+    draftCopies().remove(&s);
+}
+
+// Puts the copy of `billId` back in one transaction; false when the session holds none for it or
+// the account set refused the writes (the save then stays as far as it got).
+bool putBackStoredDraft(Call& c, store::Db& db, qint64 billId)
+{
+    DraftCopy copy;
+    {
+        std::lock_guard<std::mutex> lock(draftCopiesMutex());
+        const auto it = draftCopies().constFind(&c.session());
+        if (it == draftCopies().constEnd() || it->dbPath != db.path() || it->billId != billId || it->putBack)
+            return false;
+        copy = *it;
+    }
+    sqlite3* h = db.handle();
+    store::Transaction tx(db);
+    bool ok = tx.active();
+    for (const StoredRows& t : copy.lines) {
+        ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(t.table), {billId});
+        QStringList cols, marks;
+        for (const QString& col : t.columns) {
+            cols << md::quoteIdent(col);
+            marks << QStringLiteral("?");
+        }
+        for (const QVariantList& row : t.rows)
+            ok = ok && md::runQuiet(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(t.table, cols.join(u','), marks.join(u',')), row);
+    }
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < copy.master.columns.size(); ++i)
+        if (copy.master.columns[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
+            sets << md::quoteIdent(copy.master.columns[i]) + QStringLiteral(" = ?");
+            binds << copy.master.rows.first().value(i);
+        }
+    binds << billId;
+    ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
+    if (!ok || !tx.commit()) {
+        tx.rollback();
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(draftCopiesMutex());
+    const auto it = draftCopies().find(&c.session());
+    if (it != draftCopies().end() && it->billId == billId)
+        it->putBack = true;
+    return true;
+}
+
+// Whether the session's save of `billId` was refused and its stored version put back; `consume`
+// ends that (the window's removal of what it sent).
+bool storedDraftPutBack(Call& c, store::Db& db, qint64 billId, bool consume)
+{
+    std::lock_guard<std::mutex> lock(draftCopiesMutex());
+    const auto it = draftCopies().find(&c.session());
+    if (it == draftCopies().end() || it->dbPath != db.path() || it->billId != billId || !it->putBack)
+        return false;
+    if (consume)
+        draftCopies().erase(it);
+    return true;
+}
+
+// A refused line of a stored draft's save: its stored version comes back, and the reason says so.
+void refuseDraftLine(Call& c, store::Db& db, qint64 billId, int code, const QString& why)
+{
+    c.set(70, 0);
+    if (putBackStoredDraft(c, db, billId)) {
+        const QString kept = QStringLiteral("已存的草稿没有改变");
+        c.refuse(code, why.isEmpty() ? kept : why + QStringLiteral("；") + kept);
+        return;
+    }
+    if (why.isEmpty())
+        c.setResult(code);
+    else
+        c.refuse(code, why);
+}
+
 // (1006) 60 values: see the master positions above; position 3 the draft to replace or 0,
 // position 20 the state (1 draft, 3 to be posted, 2 a card's money bill); the result is the bill ID.
 // A bill to be posted may name at position 3 the draft it is posted from.
@@ -126,6 +282,8 @@ void saveBillMaster(Call& c)
         throw MethodError("unsupported bill state for this method");
     }
 
+    // A new save: whatever the session kept of its last one goes.
+    forgetDraftCopy(c.session());
     if (const QString refused = numbers::checkBillMaster(c.args(), Decimals::read(db.handle())); !refused.isEmpty()) {
         c.refuse(-1, refused);
         return;
@@ -187,6 +345,8 @@ void saveBillMaster(Call& c)
             c.setResult(-1);
             return;
         }
+        if (!copyStoredDraft(c, db, replaceId))
+            throw MethodError("the stored draft could not be read");
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
@@ -241,6 +401,12 @@ void saveBillLine(Call& c)
             v = v.toBool() ? 1 : 0;
         line.values << v;
     }
+    // The rest of a stored draft's save whose line was refused changes nothing: the draft is back.
+    if (storedDraftPutBack(c, db, billId, false)) {
+        c.set(70, 0);
+        c.refuse(-1, QStringLiteral("这次保存已经失败，已存的草稿没有改变"));
+        return;
+    }
     // Every number is checked and rounded before anything is staged or stored; a refused line
     // fails its stage, which then never posts.
     {
@@ -260,6 +426,8 @@ void saveBillLine(Call& c)
         const QString refused = numbers::checkBillLine(db.handle(), billType, cardBill, lineNo, line.values, Decimals::read(db.handle()));
         line.numbersChecked = refused.isEmpty();
         if (!refused.isEmpty()) {
+            if (!staged)
+                return refuseDraftLine(c, db, billId, -1, refused);
             stages::with(db.path(), billId, [](Stage& s) {
                 s.failed = true;
                 s.lines.clear();
@@ -274,7 +442,8 @@ void saveBillLine(Call& c)
     const QString ware = line.text(QStringLiteral("WareID"));
     const bool goods = !ware.isEmpty();
     if (goods && !goodsUsable(db.handle(), ware)) {
-        stages::with(db.path(), billId, [](Stage& s) { s.failed = true; });
+        if (!stages::with(db.path(), billId, [](Stage& s) { s.failed = true; }))
+            return refuseDraftLine(c, db, billId, -132, QString());
         c.set(70, 0);
         c.setResult(-132);
         return;
@@ -283,7 +452,8 @@ void saveBillLine(Call& c)
     const QString account = line.text(QStringLiteral("AccountID"));
     const bool carriageWithoutAccount = account.isEmpty() && line.num(QStringLiteral("Orientation")) == 1014;
     if (!goods && !carriageWithoutAccount && !accountUsable(db.handle(), account)) {
-        stages::with(db.path(), billId, [](Stage& s) { s.failed = true; });
+        if (!stages::with(db.path(), billId, [](Stage& s) { s.failed = true; }))
+            return refuseDraftLine(c, db, billId, -1, QString());
         c.set(70, 0);
         c.setResult(-1);
         return;
@@ -338,8 +508,8 @@ void saveBillLine(Call& c)
     ins.step();
     const qint64 lineId = db.lastInsertRowId();
     if (!ins.error().isEmpty() || storeDraftSerials(db.handle(), billId, lineId, c.text(35)) < 0 || !tx.commit()) {
-        c.setResult(-1);
-        return;
+        tx.rollback();
+        return refuseDraftLine(c, db, billId, -1, QString());
     }
     c.set(70, lineId);
     c.setResult(0);
@@ -405,6 +575,11 @@ void deleteDraft(Call& c)
     const int billType = int(c.integer(3));
     const qint64 billId = c.integer(4);
     store::Db& db = *c.db();
+    // The window removes what a refused save sent; a stored draft's save put its draft back.
+    if (storedDraftPutBack(c, db, billId, true)) {
+        c.setResult(1);
+        return;
+    }
     bool mine = false;
     const bool staged = stages::with(db.path(), billId, [&](Stage& s) { mine = s.owner == user; });
     if (staged && !mine) {
@@ -468,6 +643,8 @@ void deleteDraft(Call& c)
 
 void registerSaveMethods()
 {
+    static std::once_flag hooks;
+    std::call_once(hooks, [] { Session::onLeaveAccountSet(forgetDraftCopy); });
     Registry& r = Registry::instance();
     r.add({1006, QStringLiteral("SrvSaveBillMaster"), Access::Operator, Tx::None, saveBillMaster});
     r.add({1007, QStringLiteral("SrvSaveBillLine"), Access::Operator, Tx::None, saveBillLine});
