@@ -20,6 +20,9 @@ set(YCB_PCH_WIDGETS ${YCB_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog> <QtG
 # and -O2 cost the tests' large sources about 40 % of their compile time, and -O1 still a third
 # more than -O0 (the code under test is the libraries', built at -O2). A Debug build has it all.
 set(YCB_DEBUG_INFO -g1 CACHE STRING "Debug-info flag of RelWithDebInfo builds (empty: CMake's own)")
+# The tests' own sources go without: their line tables cost some 15 % of their compile time, and
+# gtest names the file and line of every failure itself.
+set(YCB_TEST_DEBUG_INFO -g0 CACHE STRING "Debug-info flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
 set(YCB_TEST_OPT -O0 CACHE STRING "Optimisation flag of test sources in RelWithDebInfo builds (empty: as the libraries)")
 # Windows and dialogs spend their time waiting on the user and the server: -O0 compiles them in
 # a third of the time -O1 takes. Those whose windows are timed under bench/ (reports and long
@@ -32,7 +35,9 @@ set(YCB_UI_OPT -O0 CACHE STRING "Optimisation flag of widget libraries in RelWit
 set(YCB_MEASURED_OPT ${YCB_UI_OPT} CACHE STRING "Optimisation flag of MEASURED widget libraries in RelWithDebInfo builds (empty: as the others)")
 function(ycb_flags name)
   cmake_parse_arguments(A "TEST;UI;MEASURED" "" "" ${ARGN})
-  if(YCB_DEBUG_INFO)
+  if(A_TEST AND YCB_TEST_DEBUG_INFO)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_TEST_DEBUG_INFO}>)
+  elseif(YCB_DEBUG_INFO)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:${YCB_DEBUG_INFO}>)
   endif()
   if(A_TEST AND YCB_TEST_OPT)

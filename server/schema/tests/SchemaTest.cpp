@@ -376,19 +376,9 @@ TEST(AccountSetMigrations, FailingMigrationLeavesTheSetAsItWas)
     }
 }
 
-TEST(AccountSetMigrations, CreatingInsideACallersTransactionRollsBackWithIt)
-{
-    TestSet set(false);
-    QString err;
-    set.exec(QStringLiteral("BEGIN"));
-    ASSERT_TRUE(schema::initAccountSet(*set.db, &err)) << err.toStdString();
-    set.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(schema::schemaLevel(*set.db), 0);
-    EXPECT_FALSE(set.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAABG'")).isValid());
-}
-
 // New sets are copied from a template built once; one built inside a caller's transaction is
-// built step by step. Both must come out the same, each with its own identity.
+// built step by step. Both must come out the same, each with its own identity, and the one built
+// step by step goes when the caller rolls back.
 TEST(AccountSetSchema, CopiedSetEqualsOneBuiltStepByStepButHasItsOwnIdentity)
 {
     TestSet a, b;
@@ -396,7 +386,6 @@ TEST(AccountSetSchema, CopiedSetEqualsOneBuiltStepByStepButHasItsOwnIdentity)
     QString err;
     stepwise.exec(QStringLiteral("BEGIN"));
     ASSERT_TRUE(schema::initAccountSet(*stepwise.db, &err)) << err.toStdString();
-    stepwise.exec(QStringLiteral("COMMIT"));
 
     const QString schemaSql = QStringLiteral("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name");
     EXPECT_EQ(a.column(schemaSql), stepwise.column(schemaSql));
@@ -416,6 +405,10 @@ TEST(AccountSetSchema, CopiedSetEqualsOneBuiltStepByStepButHasItsOwnIdentity)
     EXPECT_NE(a.one(admin), b.one(admin)) << "each set salts its administrator's password afresh";
     EXPECT_EQ(a.one(QStringLiteral("SELECT COUNT(*) FROM AAAAACV")).toInt(), 1);
     EXPECT_TRUE(store::verifyPassword(QString(), a.one(admin).toString()));
+
+    stepwise.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(schema::schemaLevel(*stepwise.db), 0);
+    EXPECT_FALSE(stepwise.one(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'AAAAABG'")).isValid());
 }
 
 TEST(MasterCatalogue, CreatesTheListAndBringsAnOlderListUpToDate)
