@@ -7,6 +7,7 @@
 #include "forms/DateRangeDialog.h"
 #include "forms/MessageForm.h"
 #include "forms/QueryCellSource.h"
+#include "forms/UnitDisplay.h"
 #include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/ResultCode.h"
@@ -34,6 +35,7 @@
 
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -960,6 +962,15 @@ void TfrmQueryDetailAccountBook::FillLines()
         for (int i = 0; i < 7; ++i)
             cols.push_back({captions[size_t(i)].constData(), types[i], i != 4});
         setColumns(g, cols);
+        // Lines in their own units add up unit by unit in the two quantity columns.
+        std::map<int, TUnitTotals> unitTotals;
+        const auto putQty = [&](int col, int row, double q) {
+            g->SetCells(col, row, qtyText(q));
+            if (!many)
+                return;
+            const double u = fieldReal(MemoDataSet, "UnitQuantity"), base = fieldReal(MemoDataSet, "Quantity");
+            unitTotals[col].Add(fieldText(MemoDataSet, "UnitName"), std::abs(u) > kEps ? std::abs(base / u) : 1, q);
+        };
         eachLine([&](int row) {
             g->SetCells(3, row, fieldText(MemoDataSet, "Memo"));
             int col = 4;
@@ -975,20 +986,22 @@ void TfrmQueryDetailAccountBook::FillLines()
             if (k == 'Q') {
                 // Retail lines keep their signs; a return line goes under 退货 as it is.
                 const bool back = fieldText(MemoDataSet, "BillType").toInt() == 118;
-                g->SetCells(back ? 13 : 15, row, qtyText(q));
+                putQty(back ? 13 : 15, row, q);
                 g->SetCells(back ? 14 : 16, row, qtyText(r));
                 g->SetCells(back ? 18 : 19, row, qtyText(a));
             } else {
                 // A purchase line counts in with a positive quantity; a sale line out with a negative one.
                 const int qIn = purchases ? 15 : 13, qOut = purchases ? 13 : 15;
                 const int aIn = purchases ? 19 : 18, aOut = purchases ? 18 : 19;
-                g->SetCells(positive(q) ? qIn : qOut, row, qtyText(positive(q) ? q : -q));
+                putQty(positive(q) ? qIn : qOut, row, positive(q) ? q : -q);
                 g->SetCells(positive(r) ? qIn + 1 : qOut + 1, row, qtyText(positive(r) ? r : -r));
                 g->SetCells(positive(q) ? aIn : aOut, row, qtyText(positive(q) ? a : -a));
             }
             g->SetCells(17, row, priceText(std::abs(q) > kEps ? std::abs(a / q) : std::abs(a)));
             return true;
         });
+        for (const auto& [col, totals] : unitTotals)
+            FixColSumText(col, totals.Text());
         if (purchases && !CheckRight(kCostRight, 1, false))
             MaskGridColumn(*g, 17, 1);
         showGoodsOrPartner();

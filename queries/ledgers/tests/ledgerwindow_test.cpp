@@ -581,6 +581,47 @@ TEST_F(LedgerWindow, SalesAndPurchaseLedgersSplitTheGoodsLinesByDirection)
     }
 }
 
+// Goods counted in 个 and in 箱 of 12, sold 2 箱 and 5 个: the sales ledger's 销售出库 total is 29 个,
+// and in 多单位模式 (each line in its own unit) it adds unit by unit, "2箱5个", never 7.
+TEST_F(LedgerWindow, TheSalesLedgerTotalsLinesInTwoUnitsUnitByUnit)
+{
+    constexpr double kCase = 12;
+    ASSERT_TRUE(posttest::giveCases(*db, md.goods[1], kCase));
+    const auto line = [&](double qty, bool cases, double price) {
+        GoodsLine g{md.goods[1], qty, price, qty * price};
+        g.unitRate = cases ? kCase : 1;
+        g.unitNo = cases ? 1 : 0;
+        return g;
+    };
+    ASSERT_EQ(bills->sendBill(112, md.customer, md.warehouse, {line(5, true, 120), line(24, false, 11)}).code, 0);
+    const struct {
+        double qty;
+        bool cases;
+    } sold[] = {{2, true}, {5, false}};
+    double cases = 0, pieces = 0;
+    QList<GoodsLine> lines;
+    for (const auto& l : sold) {
+        lines << line(l.qty, l.cases, l.cases ? 150 : 14);
+        (l.cases ? cases : pieces) += l.qty;
+    }
+    ASSERT_EQ(bills->sendBill(115, md.customer, md.warehouse, lines).code, 0);
+    AnswerPeriod period(QDate::currentDate().addDays(-1), QDate::currentDate());
+    TLedgerRequest q;
+    q.Kind = QLatin1Char('S');
+    q.GoodsID = md.goods[1];
+    QPointer<TfrmQueryDetailAccountBook> w = ShowDetailAccountBook(q);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(lineCount(*w), 2);
+    for (const bool many : {false, true, false}) {
+        if (w->cbxManyUnits->isChecked() != many)
+            w->cbxManyUnits->click();
+        EXPECT_EQ(w->MainGrid->GetColSumText(w->MainGrid->GetColByColIndex(15)),
+                  many ? QString::number(cases) + u("箱") + QString::number(pieces) + u("个") : QString::number(cases * kCase + pieces))
+            << many;
+    }
+    w->close();
+}
+
 // A receipt of 30 in cash in March: the receivables ledger takes it off the balance, and the
 // partner's collections ledger (any account other than the four) lists its cash line.
 TEST_F(LedgerWindow, AReceiptLowersTheReceivablesAndShowsAmongTheCollections)

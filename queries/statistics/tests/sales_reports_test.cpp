@@ -280,11 +280,7 @@ TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheW
 TEST_F(SalesReportWindows, TheJournalTotalsLinesInTwoUnitsUnitByUnit)
 {
     constexpr double kCase = 12;
-    // The goods dialog keeps the base unit's name in UnitName.
-    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '';"
-                                        "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, %2);")
-                             .arg(md.goods[0])
-                             .arg(kCase)));
+    ASSERT_TRUE(posttest::giveCases(*db, md.goods[0], kCase));
     struct Line {
         int bill;
         double qty;

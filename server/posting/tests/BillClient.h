@@ -28,6 +28,16 @@ struct MasterData {
     QStringList goods;
 };
 
+// Goods `ware` counted in 个 and in 箱 of `rate` 个, kept as the goods dialog keeps them: the base
+// unit's name in UnitName, the 箱 in unit row 1.
+inline bool giveCases(store::Db& db, const QString& ware, double rate)
+{
+    return db.exec(QStringLiteral("UPDATE AAAAAFT SET UnitName = '个', UnitName0 = '' WHERE SelfID = '%1';"
+                                  "INSERT INTO AAAAADK(WareID, UnitID, UnitName, UnitRowNumber, UnitRate) VALUES('%1', 'X', '箱', 1, %2);")
+                       .arg(ware)
+                       .arg(rate));
+}
+
 // Opens the books and adds one warehouse, a customer, a supplier and `goodsCount` goods.
 inline MasterData seedAccountSet(store::Db& db, int goodsCount, const QList<int>& costingModes = {})
 {
