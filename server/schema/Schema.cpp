@@ -378,6 +378,7 @@ const QList<Migration>& migrations()
         {119, QStringLiteral("bill_origins"), QString::fromUtf8(sqltext::s0119_bill_origins), QString::fromLatin1(kTabVersion)},
         {120, QStringLiteral("line_unit_rate_indexes"), QString::fromUtf8(sqltext::s0120_line_unit_rate_indexes), QString::fromLatin1(kTabVersion)},
         {121, QStringLiteral("receivable_employee_index"), QString::fromUtf8(sqltext::s0121_receivable_employee_index), QString::fromLatin1(kTabVersion)},
+        {122, QStringLiteral("bill_discount_lines"), QString::fromUtf8(sqltext::s0122_bill_discount_lines), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

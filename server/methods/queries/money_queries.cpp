@@ -1168,12 +1168,15 @@ void settleByBill(Call& c)
         {0, QStringLiteral("M.BillID AS \"BillID\"")},
         {1, QStringLiteral("M.BillType AS \"BillType\"")},
         {10, QStringLiteral("ROUND(%1 * ABS(M.SumTo), ?6) AS \"VchSumTo\"").arg(QLatin1String(kMqBillSign))},
-        {11, QStringLiteral("ROUND(IFNULL(L.Linked, 0), ?6) AS \"GatheringSumTo\"")},
-        // The bill's own preferential (discount) and carriage lines, as its post put them in the journal.
-        {12, QStringLiteral("ROUND(IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011), 0), ?6) "
-                            "AS \"IgnoreSumTo\"")},
-        {13, QStringLiteral("ROUND(IFNULL((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1014), 0), ?6) "
-                            "AS \"ConveySumTo\"")},
+        // An amount a bill has none of is 0 without being rounded (most bills: rounding is a
+        // formatting of text in SQLite).
+        {11, QStringLiteral("IFNULL(ROUND(L.Linked, ?6), 0.0) AS \"GatheringSumTo\"")},
+        // The bill's own preferential (discount) and carriage lines, as its post put them in the
+        // journal, from the index of those lines alone.
+        {12, QStringLiteral("IFNULL(ROUND((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011 "
+                            "AND J.Orientation IN (1011, 1014)), ?6), 0.0) AS \"IgnoreSumTo\"")},
+        {13, QStringLiteral("IFNULL(ROUND((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1014 "
+                            "AND J.Orientation IN (1011, 1014)), ?6), 0.0) AS \"ConveySumTo\"")},
         {14, balance + QStringLiteral(" AS \"BalanceSumTo\"")},
         {15, QStringLiteral("CASE WHEN ABS(%1) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\"").arg(balance)},
         {16, QStringLiteral("IFNULL(L.Settlers, 0) AS \"SubCount\"")},
@@ -1220,18 +1223,29 @@ void settleByBill(Call& c)
         return c.setResult(-1);
     }
     if (p.encodedRows >= firstRows) {
-        // The whole list's count, sums and marks from one pass over the bills without names.
+        // The whole list's count, sums and marks from one pass over the bills without names. The
+        // balance of a bill nothing settled is its rounded amount, and whether it is finished
+        // follows from the balance: both are made here, the statement rounds only a settled
+        // bill's balance.
+        constexpr int kBalance = 6, kFinished = 7;
         QStringList lean;
         for (const auto& [at, e] : numbers)
-            lean << e;
+            if (at != 14 && at != 15)
+                lean << e;
+        lean.insert(kBalance, QStringLiteral("CASE WHEN L.Linked IS NULL THEN NULL ELSE ROUND(%1 * ABS(M.SumTo) - L.Linked, ?6) END")
+                                  .arg(QLatin1String(kMqBillSign)));
         store::Stmt whole(c.handle(), QStringLiteral("SELECT ") + lean.join(QStringLiteral(", ")) + QLatin1Char(' ') + QString(body).arg(QString()));
         whole.bindAll(binds);
         std::vector<double> sums(std::size(numbers), 0.0);
         QByteArray marks;
         while (whole.step()) {
-            for (size_t i = 0; i < sums.size(); ++i)
-                sums[i] += whole.real(int(i));
-            marks.append(whole.integer(int(sums.size()) - 1) > 0 ? '\1' : '\0');
+            for (int i = 0; i < kBalance; ++i)
+                sums[size_t(i)] += whole.real(i);
+            const double balance = whole.isNull(kBalance) ? whole.real(2) : whole.real(kBalance);
+            sums[kBalance] += balance;
+            sums[kFinished] += std::abs(balance) < 0.00001 ? 1 : 0;
+            sums[kFinished + 1] += whole.real(kFinished);
+            marks.append(whole.integer(kFinished) > 0 ? '\1' : '\0');
         }
         if (!whole.error().isEmpty()) {
             logLine(QStringLiteral("%1: settlement by bill failed: %2").arg(c.session().peer(), whole.error()));
