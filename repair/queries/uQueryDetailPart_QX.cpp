@@ -175,7 +175,8 @@ void TfrmQueryNotEnoughPart_QX::DefineColumns()
     Title = QStringLiteral("查询未满足需求的配件");
     SetRepairQueryColumns(*this, {{"编码", "WareCode", 0},           {"商品名称", "WareName", 0},     {"仓位", "AreaName", 0},
                                   {"车牌号码", "LicensePlate", 0},   {"维修单号", "RepairNumber", 0}, {"出库单号", "OutNumber", 0},
-                                  {"出库数量", "OutQuantity", 'i'},  {"销售单价", "Price", 'a'},      {"折扣率", "Discount", 0},
+                                  {"出库数量", "OutQuantity", 'i'},  {"单位", "UnitName", 0},          {"销售单价", "Price", 'a'},
+                                  {"折扣率", "Discount", 0},
                                   {"金额", "SumTo", 'a'},            {"成本单价", "CostPrice", 'a'},  {"成本金额", "CostSumTo", 'a'},
                                   {"原定销售单价", "PrepPrice", 'a'}, {"领用人或班组", "DrawMan", 0}, {"自编号", "OwnNumber", 0},
                                   {"型号", "WareType", 0},           {"产地", "ProducingArea", 0},    {"CWI代号", "CWICodeName", 0},

@@ -143,7 +143,7 @@ TEST_F(RepairPartsWindows, TheWantingListShowsTheRequestsNotMet)
     auto* w = newest<TfrmQueryNotEnoughPart_QX>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), pwText("查询未满足需求的配件"));
-    EXPECT_EQ(w->ColumnCount, 25);
+    EXPECT_EQ(w->ColumnCount, 26);
     EXPECT_FALSE(w->ToolItem(QStringLiteral("tbEdit"))->isVisible());
     ASSERT_EQ(gridColumn(w->MainGrid, 1), QStringList{QStringLiteral("P002")});
     EXPECT_EQ(gridColumn(w->MainGrid, 7), QStringList{QStringLiteral("3")});

@@ -158,8 +158,8 @@ void notEnoughPartList(Call& c)
         QStringLiteral(
             "SELECT IFNULL(G.CodeName, '') AS WareCode, IFNULL(G.LongName, '') AS WareName, IFNULL(PS.LongName, '') AS AreaName, "
             "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(B.Number, '') AS RepairNumber, '' AS OutNumber, "
-            "%1 AS OutQuantity, IFNULL(L.DiscountPrice, 0) AS Price, IFNULL(L.Discount, 0) AS Discount, "
-            "ROUND(%1 * IFNULL(L.DiscountPrice, 0), 2) AS SumTo, %2 AS CostPrice, %3 AS CostSumTo, IFNULL(L.Price, 0) AS PrepPrice, "
+            "%1 * %6 AS OutQuantity, %7 AS UnitName, IFNULL(L.DiscountPrice, 0) / %6 AS Price, IFNULL(L.Discount, 0) AS Discount, "
+            "ROUND(%1 * IFNULL(L.DiscountPrice, 0), 2) AS SumTo, %2 AS CostPrice, %3 AS CostSumTo, IFNULL(L.Price, 0) / %6 AS PrepPrice, "
             "IFNULL(DM.LongName, '') AS DrawMan, IFNULL(Y.OwnNumber, '') AS OwnNumber, IFNULL(G.WareType, '') AS WareType, "
             "IFNULL(G.ProducingArea, '') AS ProducingArea, IFNULL(AC.CodeName, '') AS CWICodeName, IFNULL(CAR.EngineNo, '') AS EngineNo, "
             "IFNULL(G.ClientCode, '') AS ClientCode, %4 AS InDate, IFNULL(Y.CheckOutDate, '') AS CheckOutDate, %5 AS OutDate, "
@@ -169,8 +169,9 @@ void notEnoughPartList(Call& c)
             "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAADI PS ON PS.SelfID = L.PositionID "
             "LEFT JOIN AAAAADG DM ON DM.SelfID = L.EmployeeID "
             "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND IFNULL(L.WareID, '') <> '' AND %1 > 0 AND ")
-            .arg(want, rpCost(costs, QStringLiteral("IFNULL(L.CostPrice, 0)")),
-                 rpCost(costs, QStringLiteral("ROUND(%1 * IFNULL(L.CostPrice, 0), 2)").arg(want)), QLatin1String(kRepairInDay), day) +
+            .arg(want, rpCost(costs, QStringLiteral("IFNULL(L.CostPrice, 0) / ") + md::lineRate("L")),
+                 rpCost(costs, QStringLiteral("ROUND(%1 * IFNULL(L.CostPrice, 0), 2)").arg(want)), QLatin1String(kRepairInDay), day,
+                 md::lineRate("L"), md::baseUnitName("G")) +
         QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
         QStringLiteral(" ORDER BY OutDate, B.BillID, L.BillDetailID");
     repairstat::prepareRepairStat(c, sql);

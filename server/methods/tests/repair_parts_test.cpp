@@ -176,8 +176,9 @@ TEST_F(RepairPartsMethods, TheIssueStatisticsCountAPartIssuedInCasesInBaseUnits)
     EXPECT_DOUBLE_EQ(number(goods, int(codes.indexOf(QStringLiteral("P001"))), "StatCount"), 12.0);
 }
 
-// The issue list and an order's parts still to issue give a part issued or required in 箱 in the
-// goods' base unit, priced per base unit and with the unit named, as a part in 个 beside it.
+// The issue list, the requests still wanting and an order's parts to issue or take back give a
+// part in 箱 in the goods' base unit, priced per base unit and with the unit named, as a part in 个
+// beside it.
 TEST_F(RepairPartsMethods, PartsInCasesAndPiecesListInBaseUnitsWithTheirUnit)
 {
     constexpr double kCase = 12;
@@ -196,7 +197,8 @@ TEST_F(RepairPartsMethods, PartsInCasesAndPiecesListInBaseUnitsWithTheirUnit)
                                             {QStringLiteral("Date"), rpDay(1)}});
         repairseed::addLine(*db, 3, third, {{QStringLiteral("WareID"), filter}, {QStringLiteral("RequestQuantity"), l.qty + 1},
                                             {QStringLiteral("TakeQuantity"), 1.0}, {QStringLiteral("UnitNo"), l.cases ? 1 : 0},
-                                            {QStringLiteral("UnitRate"), rate}, {QStringLiteral("RequestDate"), rpDay(1)}});
+                                            {QStringLiteral("UnitRate"), rate}, {QStringLiteral("DiscountPrice"), l.price},
+                                            {QStringLiteral("RequestDate"), rpDay(1)}});
     }
     // The posted issue bill (141) that gave them out, its stock lines negative.
     const qint64 issue = repairseed::insertRow(*db, QStringLiteral("AAAAABG"), {{QStringLiteral("BillType"), 141}, {QStringLiteral("Draft"), 2},
@@ -212,6 +214,13 @@ TEST_F(RepairPartsMethods, PartsInCasesAndPiecesListInBaseUnitsWithTheirUnit)
     ASSERT_EQ(issued.rows.size(), 2);
     const wire::Packet wanted = runStat(*admin, 10199, {QVariant(int(third)), QStringLiteral("XQPJ"), 0}, kRpAdmin, kRpCompany);
     ASSERT_EQ(wanted.rows.size(), 2);
+    // The requests still wanting, of every order: this order's two.
+    const wire::Packet wanting = run(10143, {rpDay(5), rpDay(0)});
+    QList<int> wantingRows;
+    for (int r = 0; r < wanting.rows.size(); ++r)
+        if (cell(wanting, r, "RepairNumber") == QStringLiteral("RP-3"))
+            wantingRows << r;
+    ASSERT_EQ(wantingRows.size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const double rate = lines[i].cases ? kCase : 1;
@@ -220,6 +229,10 @@ TEST_F(RepairPartsMethods, PartsInCasesAndPiecesListInBaseUnitsWithTheirUnit)
         EXPECT_DOUBLE_EQ(number(issued, i, "Price"), lines[i].price / rate);
         EXPECT_DOUBLE_EQ(number(wanted, i, "Quantity"), lines[i].qty * rate);
         EXPECT_EQ(cell(wanted, i, "UnitName"), rpText("个"));
+        EXPECT_DOUBLE_EQ(number(wanting, wantingRows[i], "OutQuantity"), lines[i].qty * rate);
+        EXPECT_EQ(cell(wanting, wantingRows[i], "UnitName"), rpText("个"));
+        EXPECT_DOUBLE_EQ(number(wanting, wantingRows[i], "Price"), lines[i].price / rate);
+        EXPECT_DOUBLE_EQ(number(wanting, wantingRows[i], "SumTo"), lines[i].qty * lines[i].price);
     }
     // What the order holds to take back: each line per base unit, or merged into one quantity of 个.
     double held = 0;
