@@ -3,6 +3,7 @@
 // the cell, two digits and Tab, then a click on the window's toolbar (the press outside a grid
 // that commits what was typed); the time per key or click. Then the bill of the grid's 500 lines
 // saved and posted over loopback TCP.
+#include "bench/WidgetBenchMain.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "server/core/Log.h"
@@ -145,13 +146,4 @@ BENCHMARK(BM_TypeIntoLongBill)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // The data grid with 100,000 rows of 20 columns: loading, sorting, footer totals and painting
 // one screenful, against a QTableWidget filled with the same cells.
+#include "bench/WidgetBenchMain.h"
 #include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/NumberText.h"
@@ -283,13 +284,4 @@ BENCHMARK(BM_GridMemorySourced)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // Grid tools on 100,000 rows: a filter from the row snapshot, a sort by a number column, and
 // the export to a typed .xlsx workbook.
+#include "bench/WidgetBenchMain.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/GridTools.h"
@@ -101,10 +102,5 @@ BENCHMARK(BM_ExportXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.beforeRun = [] { setup(); }});
 }

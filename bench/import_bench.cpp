@@ -1,6 +1,7 @@
 // 10,000 goods rows of an .xlsx imported through the goods list's 导入, as a user runs it (the
 // question and the file dialog answered), against an in-process server: the sheet read, each
 // row's four saves, the progress window and the list reloaded.
+#include "bench/WidgetBenchMain.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -102,13 +103,4 @@ BENCHMARK(BM_ImportGoods10k)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // filling of the grid, against an in-process server. The pinyin codes of 100,000 goods rebuilt:
 // read, computed and written back in one transaction. Saving one partner into a table of 100 and
 // of 10,000 through the wire: the save must not scan the table.
+#include "bench/WidgetBenchMain.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
@@ -207,12 +208,7 @@ BENCHMARK(BM_SavePartner10k)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    saveFixtures().clear();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.afterRun = [] {
+        saveFixtures().clear();
+    }});
 }

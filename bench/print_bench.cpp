@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench/WidgetBenchMain.h"
 #include "controls/print/FormPrint.h"
 #include "controls/print/Report.h"
 #include "controls/print/ReportRender.h"
@@ -77,13 +78,4 @@ BENCHMARK(BM_ListReport1000ToPdf)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

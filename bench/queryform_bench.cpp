@@ -1,5 +1,6 @@
 // The base query window from LoadData to a painted grid: a stock query of 100,000 goods rows
 // pulled from an in-process server, filled by design column index and painted once.
+#include "bench/WidgetBenchMain.h"
 #include "forms/tests/QueryFixture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -44,13 +45,4 @@ static void BM_QueryWindow100k(benchmark::State& state)
 }
 BENCHMARK(BM_QueryWindow100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

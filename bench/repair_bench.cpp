@@ -3,6 +3,7 @@
 // has 50 repair items and 50 issued parts, each with its item, account class, goods and warehouse.
 // The auto-repair master-data list on 100,000 cars: the window opened on its first page, then the
 // next page; no car on two pages.
+#include "bench/WidgetBenchMain.h"
 #include "core/login/LoginContext.h"
 #include "core/server/Calls.h"
 #include "core/server/Connection.h"
@@ -223,13 +224,8 @@ BENCHMARK(BM_RepairMasterList100k)->Unit(benchmark::kMillisecond)->Iterations(10
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixtureSlot().reset();
-    carsSlot().reset();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.afterRun = [] {
+        fixtureSlot().reset();
+        carsSlot().reset();
+    }});
 }

@@ -1,5 +1,6 @@
 // The stock distribution, movement, journal and ledger windows opening their first screen on the
 // shared 100,000-line account set, beside a plain SQLite read of the same stock journal.
+#include "bench/WidgetBenchMain.h"
 #include "core/util/ProcessStart.h"
 #include "bench/ReportsFixture.h"
 #include "bills/journal/uFilterFnostrum.h"
@@ -231,13 +232,5 @@ int main(int argc, char** argv)
 {
     // The process as the program prepares its own.
     PrepareProcess(argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerFullSetVariants();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    dropFixture();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.beforeRun = registerFullSetVariants, .afterRun = dropFixture});
 }

@@ -1,5 +1,6 @@
 // A month's salary sheet of 500 employees and 30 formula items: loaded from an in-process
 // server, listed, every row computed (the formulas evaluated by the server) and painted.
+#include "bench/WidgetBenchMain.h"
 #include "admin/salary/SalaryCalls.h"
 #include "admin/salary/uQueryPersonalSalaryInput.h"
 #include "controls/grid/StringExGrid.h"
@@ -134,13 +135,4 @@ static void BM_SalarySheet500(benchmark::State& state)
 }
 BENCHMARK(BM_SalarySheet500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // its first screen (the WholeResult variants: until the last row is in).
 // Argument 0 types a model number that a dozen goods share; argument 1 a goods name that every
 // tenth goods has (10,000 rows). The stock variant lists the figures of the bill's warehouse.
+#include "bench/WidgetBenchMain.h"
 #include "controls/grid/StringExGrid.h"
 #include "core/login/LoginContext.h"
 #include "core/login/SysParams.h"
@@ -188,12 +189,7 @@ BENCHMARK(BM_SearchGoods100kWithStockWholeResult)->Arg(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixtureSlot().reset();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.afterRun = [] {
+        fixtureSlot().reset();
+    }});
 }

@@ -1,5 +1,6 @@
 // Start-up figures on the embedded server: from the program's first window to the login wizard on
 // screen, and from the wizard's first "next" to the logged-in main window.
+#include "bench/WidgetBenchMain.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -115,13 +116,4 @@ BENCHMARK(BM_LoginToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

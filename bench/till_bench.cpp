@@ -2,6 +2,7 @@
 // 100,000 goods by the server over loopback TCP, and the row filled, priced and totalled, until
 // the cashier sees the row. The grid is cleared between scans so that each scan fills row 1.
 // BM_ScanToRow1M scans the same way on a copy of the chain's year (bench/BenchSet.h).
+#include "bench/WidgetBenchMain.h"
 #include "bench/BenchSet.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -146,12 +147,7 @@ BENCHMARK(BM_ScanToRow1M)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tillFixtureSlot().reset();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {.afterRun = [] {
+        tillFixtureSlot().reset();
+    }});
 }
