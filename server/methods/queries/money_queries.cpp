@@ -1172,11 +1172,11 @@ void settleByBill(Call& c)
         // formatting of text in SQLite).
         {11, QStringLiteral("IFNULL(ROUND(L.Linked, ?6), 0.0) AS \"GatheringSumTo\"")},
         // The bill's own preferential (discount) and carriage lines, as its post put them in the
-        // journal, from the index of those lines alone.
+        // journal, from the index of the bills' money lines alone.
         {12, QStringLiteral("IFNULL(ROUND((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1011 "
-                            "AND J.Orientation IN (1011, 1014)), ?6), 0.0) AS \"IgnoreSumTo\"")},
+                            "AND J.Orientation IN (1010, 1011, 1014)), ?6), 0.0) AS \"IgnoreSumTo\"")},
         {13, QStringLiteral("IFNULL(ROUND((SELECT SUM(ABS(J.SumTo)) FROM AAAAAAN J WHERE J.BillID = M.BillID AND J.Orientation = 1014 "
-                            "AND J.Orientation IN (1011, 1014)), ?6), 0.0) AS \"ConveySumTo\"")},
+                            "AND J.Orientation IN (1010, 1011, 1014)), ?6), 0.0) AS \"ConveySumTo\"")},
         {14, balance + QStringLiteral(" AS \"BalanceSumTo\"")},
         {15, QStringLiteral("CASE WHEN ABS(%1) < 0.00001 THEN 1 ELSE 0 END AS \"IsFinished\"").arg(balance)},
         {16, QStringLiteral("IFNULL(L.Settlers, 0) AS \"SubCount\"")},

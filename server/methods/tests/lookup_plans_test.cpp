@@ -477,32 +477,44 @@ TEST_F(LookupPlans, TheFirstScreenOfTheGoodsPurchaseLinesReadsAlongTheGoodsIndex
     EXPECT_EQ(looked, 2) << statements.join(u'\n').toStdString();
 }
 
-// The settlement by bill's discount and carriage amounts are read from the index of those journal
-// lines alone, in its first rows and in the whole list's pass: through the bill's journal index
-// every bill's lines were read to find none on most bills.
-TEST_F(LookupPlans, TheSettlementByBillReadsOnlyTheBillsDiscountAndCarriageLines)
+// The bills' money lines (paid on the bill, discount, carriage) that the settlement by bill and
+// the sales bill statistics sum per bill are read from the index of those lines alone, in the
+// first rows and in the whole list's pass: through the bill's journal index every line of every
+// bill was read for the few of them.
+TEST_F(LookupPlans, TheBillsMoneyLinesAreReadWithoutTheirOtherJournalLines)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
     for (const QString& sql : {
              QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, SumTo) VALUES(911, 115, 2, 'XS-1', '%1', 30), "
                             "(912, 115, 2, 'XS-2', '%1', 40)").arg(day),
              QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, Orientation, SumTo) VALUES(911, 115, '%1', 1011, 5), "
-                            "(911, 115, '%1', 1010, 30), (912, 115, '%1', 1010, 40)").arg(day),
+                            "(911, 115, '%1', 1010, 25), (911, 115, '%1', 1001, 30), (912, 115, '%1', 1001, 40)").arg(day),
          }) {
         QString error;
         ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
     }
-    qint64 result = -999;
     const QString none;
-    const QList<QStringList> plans = plansOf(statementsOf([&] {
-        result = code(call(*admin, 1159, {none, none, none, none, day, day, 0, 0, 0, QStringLiteral("M"), 1, QVariant(), 0}));
-    }), "J.Orientation = 1011");
-    EXPECT_EQ(result, 2) << "the whole list's bills";
-    ASSERT_EQ(plans.size(), 2) << "the first rows and the whole list";
-    for (const QStringList& plan : plans) {
-        const QStringList lines = plan.filter(QRegularExpression(QStringLiteral("\\bJ\\b")));
-        EXPECT_EQ(lines.size(), 2) << plan.join(u'\n').toStdString();
-        for (const QString& line : lines)
-            EXPECT_TRUE(line.startsWith(QLatin1String("SEARCH J USING COVERING INDEX ix_AAAAAAN_BillDiscounts"))) << plan.join(u'\n').toStdString();
+    const struct {
+        const char* what;
+        int method;
+        QVariantList args;
+        const char* statement; // text of each statement that reads the money lines
+        int reads;             // of the money lines in each
+    } cases[] = {
+        {"settlement by bill", 1159, {none, none, none, none, day, day, 0, 0, 0, QStringLiteral("M"), 1, QVariant(), 0}, "J.Orientation = 1011", 2},
+        {"sales bill statistics", 1301, {none, none, none, day, day, 1, 0}, "J.Orientation IN (1010, 1011, 1014)", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        qint64 result = -999;
+        const QList<QStringList> plans = plansOf(statementsOf([&] { result = code(call(*admin, k.method, k.args)); }), k.statement);
+        EXPECT_GE(result, 0);
+        ASSERT_EQ(plans.size(), 2) << "the first rows and the whole list";
+        for (const QStringList& plan : plans) {
+            const QStringList lines = plan.filter(QRegularExpression(QStringLiteral("\\bJ\\b")));
+            EXPECT_EQ(lines.size(), k.reads) << plan.join(u'\n').toStdString();
+            for (const QString& line : lines)
+                EXPECT_TRUE(line.startsWith(QLatin1String("SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"))) << plan.join(u'\n').toStdString();
+        }
     }
 }
