@@ -437,11 +437,8 @@ void TfrmBasicInfo::FillKindRows()
         for (int c = 0; c < m_layout.columns.size(); ++c) {
             const QVariant v = colIdx[c] >= 0 ? ds.currentValue(colIdx[c]) : QVariant();
             const QVariant extra = extraIdx[c] >= 0 ? ds.currentValue(extraIdx[c]) : QVariant();
-            QString cell = KindCellText(m_layout.columns[c], v, extra);
-            if (c == advanceCol)
-                if (const QString note = UnsettledTillNote(till.value(self.trimmed())); !note.isEmpty())
-                    cell += QStringLiteral("（") + note + QStringLiteral("）");
-            MainGrid->SetGridCell(c + 1, row, cell);
+            const QString cell = KindCellText(m_layout.columns[c], v, extra);
+            MainGrid->SetGridCell(c + 1, row, c == advanceCol ? AdvanceCellText(cell, till.value(self.trimmed())) : cell);
         }
         ++row;
     }

@@ -45,3 +45,9 @@ QString UnsettledTillNote(double till)
 {
     return std::abs(till) > 0.000001 ? QStringLiteral("含未结存零售单 %1 元").arg(RoundByKindText(dkAmount, till)) : QString();
 }
+
+QString AdvanceCellText(const QString& figure, double till)
+{
+    const QString note = UnsettledTillNote(till);
+    return note.isEmpty() ? figure : figure + QStringLiteral("（") + note + QStringLiteral("）");
+}

@@ -10,3 +10,5 @@
 QHash<QString, double> UnsettledTillAdvances(const QString& partnerId = {});
 // The words beside an advance holding `till` of such money ("含未结存零售单 N 元"); empty for none.
 QString UnsettledTillNote(double till);
+// An advance's figure as a list cell shows it: the figure, with those words in brackets after it.
+QString AdvanceCellText(const QString& figure, double till);

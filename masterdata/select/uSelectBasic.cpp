@@ -977,11 +977,8 @@ void TfrmSelectBasic::FillSelectGrid()
             MainGrid->SetGridCell(3, row, text(fName));
         }
         for (size_t i = 0; i < further.size(); ++i) {
-            QString cell = cellText(further[i]);
-            if (further[i].format == cfPrepaid)
-                if (const QString note = UnsettledTillNote(till.value(self)); !note.isEmpty())
-                    cell += QStringLiteral("（") + note + QStringLiteral("）");
-            MainGrid->SetGridCell(4 + int(i), row, cell);
+            const QString cell = cellText(further[i]);
+            MainGrid->SetGridCell(4 + int(i), row, further[i].format == cfPrepaid ? AdvanceCellText(cell, till.value(self)) : cell);
         }
         link->SetGridCell(lRecNo, row, QString::number(ds.RecNo()));
         link->SetGridCell(lSelfID, row, self);
