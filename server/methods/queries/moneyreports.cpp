@@ -56,12 +56,19 @@ const char* const kPostedMasters =
     "summary, SumTo, IFNULL(OldAbolish, 'F'), IFNULL(RedOfBillID, 0), IFNULL(VipCardID, 0), "
     "CASE WHEN IFNULL(BakBillID, 0) = 0 THEN 3 ELSE -100 END FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
 
-// The posted bills of both families, and the red copies among them.
+// The posted bills of both families.
 const char* const kPostedIds =
     "(SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
     "UNION ALL SELECT BillID FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
-const char* const kRedCopies =
-    "(SELECT BillID FROM AAAAABG WHERE IFNULL(RedOfBillID, 0) > 0 UNION ALL SELECT BillID FROM AAAAABK WHERE IFNULL(RedOfBillID, 0) > 0)";
+// Whether line L's bill meets the condition on PB of its family: each line's bill is sought by its
+// key, so the cost follows the lines selected; a list of the bills that meet it was built from
+// every bill of the books, whatever the period.
+QString lineBill(const char* billCond, const char* tillCond)
+{
+    return QStringLiteral("(EXISTS (SELECT 1 FROM AAAAABG PB WHERE PB.BillID = L.BillID AND %1) "
+                          "OR EXISTS (SELECT 1 FROM AAAAABK PB WHERE PB.BillID = L.BillID AND %2))")
+        .arg(QLatin1String(billCond), QLatin1String(tillCond));
+}
 // A line's bill header, from whichever family holds it (each a key lookup).
 const char* const kLineMasters = "LEFT JOIN AAAAABG G ON G.BillID = L.BillID LEFT JOIN AAAAABK K ON K.BillID = L.BillID";
 
@@ -71,12 +78,16 @@ const char* const kLineMasters = "LEFT JOIN AAAAABG G ON G.BillID = L.BillID LEF
 QString receiptSide()
 {
     // The red copies are sought only for a line marked reversed: an AND in a value is not cut short.
-    return QStringLiteral("((L.SumTo > 0) <> (CASE WHEN IFNULL(L.OldAbolish, 'F') = 'T' THEN L.BillID IN %1 ELSE 0 END))")
-        .arg(QLatin1String(kRedCopies));
+    // (A line without a bill gets 0 here, not NULL; every caller drops it by asking for a posted bill.)
+    static const QString red = lineBill("IFNULL(PB.RedOfBillID, 0) > 0", "IFNULL(PB.RedOfBillID, 0) > 0");
+    return QStringLiteral("((L.SumTo > 0) <> (CASE WHEN IFNULL(L.OldAbolish, 'F') = 'T' THEN %1 ELSE 0 END))").arg(red);
 }
-// The unary + keeps the bill index out of it: the lines are found by their account, and the posted
-// bills are only a set to test them against.
-QString postedLine() { return QStringLiteral("+L.BillID IN %1").arg(QLatin1String(kPostedIds)); }
+// The lines are found by their account (or date), and each one's bill is then looked up by its key.
+QString postedLine()
+{
+    static const QString posted = lineBill("PB.Draft = 2 AND PB.StageID IS NULL", "PB.Draft = 3 AND PB.StageID IS NULL");
+    return posted;
+}
 
 // The bills whose money counts as collected from partners.
 const char* const kCollectionTypes = "115, 116, 117, 118, 121, 171, 179, 180, 226, 227, 229, 251, 252, 253, 254, 255";
@@ -530,14 +541,18 @@ void moneyJournal(Call& c)
     where.add((receipts ? QString() : QStringLiteral("NOT ")) + receiptSide());
     where.add(postedLine());
     where.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
-    // Partner and warehouse are the bill's: they narrow the set of bills the lines may come from.
+    // Partner and warehouse are the bill's: each line's bill is looked up by its key for them.
     for (const auto& [arg, column] : {std::pair<int, const char*>{5, "ClientID"}, std::pair<int, const char*>{7, "StockID"}}) {
         const QString id = c.text(arg).trimmed();
         if (id.isEmpty() || id == md::kRoot)
             continue;
-        const Sql under = prefixCond(QStringLiteral("IFNULL(%1, '')").arg(QLatin1String(column)), id);
-        where.add(Sql(QStringLiteral("+L.BillID IN (SELECT BillID FROM AAAAABG WHERE ")) + under
-                  + QStringLiteral(" UNION ALL SELECT BillID FROM AAAAABK WHERE ") + under + QStringLiteral(")"));
+        const Sql under = prefixCond(QStringLiteral("IFNULL(PB.%1, '')").arg(QLatin1String(column)), id);
+        Sql billOf(QStringLiteral("(EXISTS (SELECT 1 FROM AAAAABG PB WHERE PB.BillID = L.BillID AND "));
+        billOf += under;
+        billOf += QStringLiteral(") OR EXISTS (SELECT 1 FROM AAAAABK PB WHERE PB.BillID = L.BillID AND ");
+        billOf += under;
+        billOf += QStringLiteral("))");
+        where.add(billOf);
     }
     for (const auto& [arg, column] : {std::pair<int, const char*>{6, "IFNULL(L.PersonID, '')"}, std::pair<int, const char*>{8, "IFNULL(L.BranchID, '')"}}) {
         const QString id = c.text(arg).trimmed();

@@ -310,6 +310,40 @@ TEST_F(LookupPlans, TheExpenseStatisticsSortNoLines)
     }
 }
 
+// The money reports look up each selected line's bill by its key to see whether it is posted (or a
+// red copy, or the partner's or warehouse's): a list of the bills that qualify was built from every
+// bill of the books for each statement, whatever the period.
+TEST_F(LookupPlans, TheMoneyReportsSeekEachLinesBillByItsKey)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31"), all = QStringLiteral("00000");
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"collections per partner", 1117, {none, none, all, from, to, QStringLiteral("B"), 0}},
+        {"collections per employee", 1117, {none, none, all, from, to, QStringLiteral("E"), 0}},
+        {"receivables per employee", 1118, {none, none, all, from, to, 0}},
+        {"an employee's receivables", 1121, {none, none, QStringLiteral("00001"), from, to, 0}},
+        {"an employee's collections", 1184, {none, none, QStringLiteral("00001"), from, to, 0}},
+        {"cash daily report", 1180, {none, none, QStringLiteral("R"), QStringLiteral("00001"), 0.0, 0.0, from, to, none, 0}},
+        {"receipts of a partner and warehouse", 30035, {none, none, QStringLiteral("S"), from, to, QStringLiteral("00001"), none,
+                                                        QStringLiteral("00001"), none, QStringLiteral("All"), 0}},
+        {"payments", 30035, {none, none, QStringLiteral("F"), from, to, none, none, none, none, QStringLiteral("nored"), 0}},
+        {"expenses per employee", 1178, {none, none, QStringLiteral("EMP"), none, from, to, none, QStringLiteral("FLAT"), 0}},
+    };
+    for (const auto& c : cases) {
+        const QList<QStringList> plans = plansOf(statementsOf([&] { call(*admin, c.disp, c.args); }), "FROM AAAAAAN L");
+        ASSERT_FALSE(plans.isEmpty()) << c.what;
+        for (const QStringList& plan : plans) {
+            const QStringList bills = plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) (AAAAABG|AAAAABK|PB)\\b")));
+            EXPECT_FALSE(bills.isEmpty()) << c.what << ":\n" << plan.join(u'\n').toStdString();
+            for (const QString& row : bills)
+                EXPECT_TRUE(row.contains(QLatin1String("INTEGER PRIMARY KEY"))) << c.what << ": " << row.toStdString();
+        }
+    }
+}
+
 // The settled goods lines are read from the settlement links, each line by its key: read through
 // the bills of the period, every bill was matched against every link.
 TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
