@@ -195,7 +195,7 @@ void sourceBillLines(Call& c)
     // order line keeps the cost of a base unit, a posted line already that of its own unit.
     const bool costs = md::rightsTextGrants(c.userId(), c.rights(), 529, 1);
     const QString cost = !costs  ? QStringLiteral("0")
-                         : order ? QStringLiteral("d.CostPrice * (CASE WHEN d.UnitRate > 0 THEN d.UnitRate ELSE 1 END)")
+                         : order ? QStringLiteral("d.CostPrice * ") + md::lineRate("d")
                                  : QStringLiteral("d.CostPrice");
 
     store::Sql sql(QStringLiteral(

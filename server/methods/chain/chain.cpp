@@ -44,20 +44,20 @@ QString analysisColumns(const QString& quantity, const QString& delivered, const
     return QStringLiteral(
                "SELECT %6 AS IsAssist, M.Number, G.CodeName AS WareCode, G.LongName AS WareName, G.BarCode, "
                "%1 AS Quantity, %2 AS ToQuantity, %3 AS TransQuantity, "
-               "IFNULL((SELECT SUM((O.Quantity - IFNULL(O.ToQuantity, 0)) * (CASE WHEN O.UnitRate > 0 THEN O.UnitRate ELSE 1 END)) "
+               "IFNULL((SELECT SUM((O.Quantity - IFNULL(O.ToQuantity, 0)) * %7) "
                "FROM AAAAAAX O JOIN AAAAABJ P ON P.BillID = O.BillID "
                "WHERE O.WareID = L.WareID AND P.BillType = 111 AND P.Draft = 0 AND P.StageID IS NULL AND IFNULL(P.UserOver, 0) = 0 "
-               "AND O.Quantity - IFNULL(O.ToQuantity, 0) > 0), 0) / (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) AS OnRoadQuantity, "
+               "AND O.Quantity - IFNULL(O.ToQuantity, 0) > 0), 0) / %8 AS OnRoadQuantity, "
                "L.WareID, "
                "IFNULL((SELECT SUM(Y.Quantity) FROM AAAAAEY Y WHERE Y.WareID = L.WareID AND (?1 = '' OR Y.StockID LIKE ?1 || '%')), 0) "
-               "/ (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) AS StockQuantity, "
+               "/ %8 AS StockQuantity, "
                "%1 - %2 - %3 AS BalanceQuantity, "
                "CASE WHEN IFNULL(G.IntoPrice, 0) > 0 THEN G.IntoPrice ELSE L.Price END AS Price, "
                "S.CodeName AS ShopCode, S.LongName AS ShopName, V.CodeName AS ClientCode, V.LongName AS ClientName, "
                "K.LongName AS StockName, IFNULL(substr(%5, 1, 10), '') AS BuyDate, %4 AS ShopID, IFNULL(G.ClientID, '') AS ClientID, "
                "L.StockID, L.PositionID, M.BillType, M.BillID, L.BillDetailID, L.Price AS AskPrice, L.FigureLength, L.FigureWidth, "
                "L.FigureHeight, L.FigureColor, L.FigureCustom1, L.FigureCustom2, L.Memo ")
-        .arg(quantity, delivered, transit, shop, buyDate, assist);
+        .arg(quantity, delivered, transit, shop, buyDate, assist, md::lineRate("O"), md::lineRate("L"));
 }
 
 // A request line is assisted when an assisted-allotment record of its company matches its
@@ -92,11 +92,12 @@ QString analysisSql(int kind)
     // What is still open on each request (or customer's order) line, less what the assisted
     // orders made from it still have to bring.
     const QString transit = QStringLiteral(
-        "IFNULL((SELECT SUM((T.Quantity - IFNULL(T.ToQuantity, 0)) * (CASE WHEN T.UnitRate > 0 THEN T.UnitRate ELSE 1 END)) "
+        "IFNULL((SELECT SUM((T.Quantity - IFNULL(T.ToQuantity, 0)) * %1) "
         "FROM AAAAAAX T JOIN AAAAABJ A ON A.BillID = T.BillID "
         "WHERE A.AllotFlag = 1 AND A.Draft = 0 AND A.StageID IS NULL AND T.SourceMasterID = L.BillID "
         "AND T.SourceDetailID = L.BillDetailID AND T.Quantity - IFNULL(T.ToQuantity, 0) > 0), 0) "
-        "/ (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)");
+        "/ %2")
+                                .arg(md::lineRate("T"), md::lineRate("L"));
     return analysisColumns(QStringLiteral("L.Quantity"), QStringLiteral("IFNULL(L.ToQuantity, 0)"), transit, QStringLiteral("M.ClientID"),
                            QStringLiteral("L.BuyDate"), kind == 0 ? kAssisted : QStringLiteral("0"))
            + QStringLiteral("FROM AAAAAAX L JOIN AAAAABJ M ON M.BillID = L.BillID ") + joins

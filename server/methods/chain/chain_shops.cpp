@@ -113,8 +113,9 @@ void franchiseStockStatus(Call& c)
     }
     const QString from = dateArg(c, 4), to = dateArg(c, 5);
     // The lines of one kind of source: `lines` the lines table, `state` the masters it holds.
-    const QString moves = QStringLiteral(
-        "SELECT M.BillType, M.Date, L.WareID, ABS(L.Quantity) * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END) AS Q, ABS(L.SumTo) AS S, "
+    const QString moves = QStringLiteral("SELECT M.BillType, M.Date, L.WareID, ABS(L.Quantity) * ") + md::lineRate("L")
+                          + QStringLiteral(
+                              " AS Q, ABS(L.SumTo) AS S, "
         "CASE WHEN M.BillType = 226 AND M.ClientID = ?1 THEN 'A' WHEN M.BillType = 227 AND M.ClientID = ?1 THEN 'B' "
         "WHEN M.ShopID = ?1 AND M.BillType IN (115, 117) THEN 'C' WHEN M.ShopID = ?1 AND M.BillType IN (116, 118) THEN 'D' "
         "WHEN M.ShopID = ?1 AND M.BillType = 133 THEN 'E' WHEN M.ShopID = ?1 AND M.BillType = 134 THEN 'F' END AS K "

@@ -722,8 +722,8 @@ constexpr int kPurchaseOrderType = 111;
 double openOrderQuantity(store::Db& db, const QString& goods, int billType)
 {
     return value(db,
-                 QStringLiteral("SELECT IFNULL(SUM((L.Quantity - L.ToQuantity) * CASE WHEN L.UnitRate > 0 "
-                                "THEN L.UnitRate ELSE 1 END), 0) FROM AAAAAAX L JOIN AAAAABJ B ON B.BillID = L.BillID "
+                 QStringLiteral("SELECT IFNULL(SUM((L.Quantity - L.ToQuantity) * ") + md::lineRate("L")
+                     + QStringLiteral("), 0) FROM AAAAAAX L JOIN AAAAABJ B ON B.BillID = L.BillID "
                                 "WHERE L.WareID = ? AND B.BillType = ? AND IFNULL(B.Draft, 0) = 0 "
                                 "AND IFNULL(B.OrderOver, 0) = 0 AND IFNULL(B.UserOver, 0) = 0 "
                                 "AND L.Quantity - L.ToQuantity > 0"),
@@ -1003,8 +1003,9 @@ void loadSafetyStockBase(Call& c)
                                 {goods})
                               .toLongLong();
     const QString since = QDate::currentDate().addDays(-(kSalesDays - 1)).toString(Qt::ISODate);
-    const QString sold = QStringLiteral(
-        "SELECT IFNULL(SUM(ABS(l.Quantity) * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)), 0) "
+    const QString sold = QStringLiteral("SELECT IFNULL(SUM(ABS(l.Quantity) * ") + md::lineRate("l")
+                         + QStringLiteral(
+                             "), 0) "
         "FROM %1 m JOIN %2 l ON l.BillID = m.BillID WHERE m.Draft = %3 AND m.StageID IS NULL "
         "AND IFNULL(m.OldAbolish, 'F') NOT IN ('T', '1') AND m.BillType = %4 AND l.WareID = ? "
         "AND substr(m.Date, 1, 10) >= ?");

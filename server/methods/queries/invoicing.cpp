@@ -172,13 +172,13 @@ void invoiceGoodsSummary(Call& c)
                           + unit.arg(3).arg(QStringLiteral("''"), QStringLiteral("0.0"));
     const QString sql =
         QStringLiteral("SELECT G.SelfID AS SelfID, IFNULL(G.LongName, '') AS LongName, IFNULL(G.Standard, '') AS Standard, "
-                       "IFNULL(G.WareType, '') AS WareType, %1, 0.0 - SUM(IFNULL(L.Quantity, 0) * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS Quantity, "
+                       "IFNULL(G.WareType, '') AS WareType, %1, 0.0 - SUM(IFNULL(L.Quantity, 0) * %2) AS Quantity, "
                        "0.0 - SUM(IFNULL(L.DiscountSumTo, 0)) AS DiscountSumTo, 0.0 - SUM(IFNULL(L.TaxAtion, 0)) AS TaxAtion, "
                        "0.0 - SUM(IFNULL(L.TaxSumTo, 0)) AS TaxSumTo "
                        "FROM SRV_InvoiceMark K CROSS JOIN AAAAABB L ON L.BillID = K.BillID JOIN AAAAAFT G ON G.SelfID = L.WareID "
                        "WHERE K.UserID = ? AND K.MarkKey = ? AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND L.BillType = 120)) "
                        "GROUP BY G.SelfID ORDER BY G.CodeName, G.SelfID")
-            .arg(units);
+            .arg(units, md::lineRate("L"));
     md::prepareRowsOrThrow(c, md::kQueryProvider, db.handle(), sql, {user, c.integer(2)});
     c.setResult(0);
 }

@@ -171,7 +171,7 @@ void saleTransferAnalyse(Call& c)
             const store::Sql range = salestatsmore::rangeCondition("M.BillID", salestatsmore::rangeBound(billSpan, part, salesParts),
                                                                    salestatsmore::rangeBound(billSpan, part + 1, salesParts));
             const store::Sql lines =
-                QStringLiteral("SELECT L.WareID, M.Date, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE ") +
+                QStringLiteral("SELECT L.WareID, M.Date, L.Quantity * ") + md::lineRate("L") + QStringLiteral(", L.DiscountSumTo FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE ") +
                 sales + range;
             into.addDated(lines.text(), lines.values(), {{weekFirst.toUtf8(), weekEnd.toUtf8(), 0}, {monthFirst.toUtf8(), monthEndNext.toUtf8(), 2}}, 4);
         } else if (part == salesParts) {
@@ -218,9 +218,9 @@ store::Sql buySellSums(const QString& company, const QString& begin, const QStri
     const store::Sql buy = postedLines(kPurchaseTypes, company, begin, end);
     const store::Sql sell = postedLines(kSalesTypes, company, begin, end) +
                             QStringLiteral(" AND (L.Orientation = 1001 OR (L.Orientation = 1002 AND M.BillType = 120))");
-    return store::Sql::fill(QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
+    return store::Sql::fill(QStringLiteral("SELECT L.WareID AS ware, SUM(L.Quantity * ") + md::lineRate("L") + QStringLiteral(") AS bq, SUM(L.DiscountSumTo) AS bs, 0.0 AS sq, 0.0 AS ss, 0.0 AS sc "
                           "FROM AAAAABG M CROSS JOIN AAAAAAP L ON L.BillID = M.BillID WHERE %1 GROUP BY L.WareID "
-                          "UNION ALL SELECT L.WareID, 0.0, 0.0, -SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)), -SUM(L.DiscountSumTo), -SUM(L.CostSumTo) "
+                          "UNION ALL SELECT L.WareID, 0.0, 0.0, -SUM(L.Quantity * ") + md::lineRate("L") + QStringLiteral("), -SUM(L.DiscountSumTo), -SUM(L.CostSumTo) "
                           "FROM AAAAABG M CROSS JOIN AAAAABB L ON L.BillID = M.BillID WHERE %2 GROUP BY L.WareID"),
                             buy, sell);
 }
@@ -333,7 +333,7 @@ void unsaleStat(Call& c)
         QStringLiteral(
             "WITH JM AS (SELECT J.WareID AS ware, IFNULL(J.Date, '') AS d, J.BillType AS t, J.Quantity AS q, J.ReferQuantity AS r "
                 "FROM SRV_StockMove J WHERE %2) "
-                "SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
+                "SELECT L.WareID AS ware, 0.0 AS iq, 0.0 AS ir, SUM(L.Quantity * ") + md::lineRate("L") + QStringLiteral(") AS sq, SUM(L.ReferQuantity) AS sr, 0.0 AS nq, "
                 "0.0 AS nr, 0.0 AS oq, 0.0 AS orr, 0 AS moved FROM %8 WHERE %1 GROUP BY L.WareID "
                 "UNION ALL SELECT ware, SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN q ELSE 0 END), "
                 "SUM(CASE WHEN d >= %3 AND d < %5 AND t IN (%6) THEN r ELSE 0 END), 0, 0, "

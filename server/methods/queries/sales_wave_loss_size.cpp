@@ -97,7 +97,7 @@ void saleLossReport(Call& c)
     lines += salesStatPrefix("L.StockID", c.text(6));
     // Both amounts are stored negative on a sale: a cost beyond the total is the smaller number.
     lines += QStringLiteral(" AND L.Quantity < 0 AND ROUND(L.CostSumTo - L.TaxSumTo, 6) < 0");
-    const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS q, 0.0 - SUM(L.ReferQuantity) AS rq, "
+    const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity * ") + md::lineRate("L") + QStringLiteral(") AS q, 0.0 - SUM(L.ReferQuantity) AS rq, "
                                                             "0.0 - SUM(L.DiscountSumTo) AS s, 0.0 - SUM(L.TaxAtion) AS t, 0.0 - SUM(L.TaxSumTo) AS ts, "
                                                             "0.0 - SUM(L.CostSumTo) AS cs FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID "
                                                             "WHERE %1 GROUP BY L.WareID) "),
@@ -369,7 +369,7 @@ void colorSizeSaleRanking(Call& c)
         lines += QStringLiteral(" AND L.TaxAtion = 0");
     store::Sql sql;
     if (!cells) {
-        const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS q, 0.0 - SUM(L.DiscountSumTo) AS s, "
+        const store::Sql with = store::Sql::fill(QStringLiteral("WITH S AS (SELECT L.WareID AS w, 0.0 - SUM(L.Quantity * ") + md::lineRate("L") + QStringLiteral(") AS q, 0.0 - SUM(L.DiscountSumTo) AS s, "
                                                                 "0.0 - SUM(L.TaxSumTo) AS ts, 0.0 - SUM(L.CostSumTo) AS cs, 0.0 - SUM(L.TaxAtion) AS t "
                                                                 "FROM AAAAABB L CROSS JOIN AAAAABG M ON M.BillID = L.BillID WHERE %1 GROUP BY L.WareID) "),
                                                  lines);

@@ -133,11 +133,11 @@ void detailPartStat(Call& c)
     const bool costs = md::holdsRight(c, kRpCostRight, 1);
     const QString key = mode == 0 ? QStringLiteral("IFNULL(G.WareType, '')") : QStringLiteral("IFNULL(G.CodeName, '')");
     const store::Sql sql =
-        QStringLiteral("SELECT %1 AS StatType, %2 AS WareName, ROUND(SUM(IFNULL(L.Quantity, 0) * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)), 4) AS StatCount, "
+        QStringLiteral("SELECT %1 AS StatType, %2 AS WareName, ROUND(SUM(IFNULL(L.Quantity, 0) * %5), 4) AS StatCount, "
                        "%3 AS CostSumTo, ROUND(SUM(IFNULL(L.DiscountSumTo, 0)), 2) AS SumTo, %4 AS Profit ")
             .arg(key, mode == 0 ? QStringLiteral("''") : QStringLiteral("MAX(IFNULL(G.LongName, ''))"),
                  rpCost(costs, QStringLiteral("ROUND(SUM(IFNULL(L.CostSumTo, 0)), 2)")),
-                 rpCost(costs, QStringLiteral("ROUND(SUM(IFNULL(L.DiscountSumTo, 0) - IFNULL(L.CostSumTo, 0)), 2)"))) +
+                 rpCost(costs, QStringLiteral("ROUND(SUM(IFNULL(L.DiscountSumTo, 0) - IFNULL(L.CostSumTo, 0)), 2)")), md::lineRate("L")) +
         QLatin1String(kRpIssuedFrom) + QLatin1String(kRpIssuedWhere) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRpOrders) + w.sql +
         QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(key);
     repairstat::prepareRepairStat(c, sql);
