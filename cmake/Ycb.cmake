@@ -82,30 +82,11 @@ endif()
 # would make the header differ between directories, so the tests go without them (they find
 # their data through YCB_TEST_SOURCE).
 set(YCB_TEST_NO_PATHS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-# The tests' own sources may go to another compiler than the libraries they test: the GCC build
-# of the server (scripts/test-server-gcc) checks the libraries GCC made, and clang compiles the
-# test sources, which check nothing about the compiler, in half GCC's time. Their precompiled
-# headers go with them.
-set(YCB_TEST_CXX "" CACHE STRING "Compiler of the tests' sources and headers (empty: the build's own)")
-function(ycb_test_compiler name)
-  cmake_parse_arguments(A "PCH" "" "" ${ARGN})
-  if(NOT YCB_TEST_CXX)
-    return()
-  endif()
-  set(_with ${PROJECT_SOURCE_DIR}/cmake/compile-with ${CMAKE_CXX_COMPILER} ${CCACHE_PROGRAM} ${YCB_TEST_CXX})
-  set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${_with}")
-  if(A_PCH AND YCB_TEST_CXX MATCHES "clang")
-    # What CMake gives clang's own precompiled headers: the templates they use instantiated once
-    # there, not again in every test source (0.7 s each).
-    target_compile_options(${name} PRIVATE -fpch-instantiate-templates)
-  endif()
-endfunction()
 add_library(ycb_pch_test_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_test_core PUBLIC Qt6::Core GTest::gtest)
 target_precompile_headers(ycb_pch_test_core PRIVATE ${YCB_PCH_CORE} <gtest/gtest.h>
   <QtCore/QDate> <QtCore/QDir> <QtCore/QFile> <QtCore/QTemporaryDir>)
 ycb_flags(ycb_pch_test_core TEST)
-ycb_test_compiler(ycb_pch_test_core PCH)
 set_target_properties(ycb_pch_test_core PROPERTIES AUTOMOC OFF)
 add_library(ycb_pch_test_widgets STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ycb_pch_test_widgets PUBLIC Qt6::Widgets Qt6::Gui Qt6::Network Qt6::Test GTest::gtest)
@@ -116,7 +97,6 @@ target_precompile_headers(ycb_pch_test_widgets PRIVATE ${YCB_PCH_WIDGETS} <gtest
   <QtWidgets/QDateEdit> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QMenu>
   <QtWidgets/QPushButton> <QtWidgets/QToolButton>)
 ycb_flags(ycb_pch_test_widgets TEST)
-ycb_test_compiler(ycb_pch_test_widgets PCH)
 set_target_properties(ycb_pch_test_widgets PROPERTIES AUTOMOC OFF)
 
 # Unity builds: a library's or test's sources compiled in batches, so the heavy Qt headers are
@@ -207,11 +187,38 @@ function(ycb_library name)
   ycb_moc(${name})
 endfunction()
 
-# ycb_test(<name> [GUI] SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest entry.
-# GUI tests get a QApplication and run under the offscreen platform.
+# The GCC build of the server (scripts/test-server-gcc) checks the libraries GCC made: the tests
+# it names link the test sources another build compiled (the default build, clang) instead of
+# compiling their own, which check nothing about the compiler. Those objects must hold nothing
+# of the build they came from: a test reads its build's paths from the environment CTest sets.
+set(YCB_LINK_TESTS_FROM "" CACHE PATH "Build folder whose compiled test sources the tests in YCB_LINK_TESTS link")
+set(YCB_LINK_TESTS "" CACHE STRING "Tests that link the test sources compiled in YCB_LINK_TESTS_FROM")
+function(ycb_check_linked_test name)
+  get_target_property(_defs ${name} COMPILE_DEFINITIONS)
+  if(_defs MATCHES "TARGET_FILE|${CMAKE_BINARY_DIR}")
+    message(FATAL_ERROR "${name} links test sources compiled elsewhere, which cannot hold this build's paths (${_defs})")
+  endif()
+endfunction()
+
+# ycb_test(<name> [GUI] [NUBO_SERVER] SOURCES ... [DEPS ...]): one GoogleTest binary, one CTest
+# entry. GUI tests get a QApplication and run under the offscreen platform; NUBO_SERVER ones
+# find the build's nubo-server in YCB_NUBO_SERVER.
 function(ycb_test name)
-  cmake_parse_arguments(A "GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
-  if(A_GUI)
+  cmake_parse_arguments(A "GUI;NUBO_SERVER" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(YCB_LINK_TESTS_FROM AND name IN_LIST YCB_LINK_TESTS)
+    file(RELATIVE_PATH _rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    set(_dir ${YCB_LINK_TESTS_FROM}/${_rel}/CMakeFiles/${name}.dir)
+    file(GLOB_RECURSE _objects CONFIGURE_DEPENDS ${_dir}/*.o)
+    if(NOT _objects)
+      message(FATAL_ERROR "${name}: no compiled test sources in ${_dir}")
+    endif()
+    add_executable(${name} ${_objects})
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+    if(A_GUI)
+      target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
+    endif()
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL ycb_check_linked_test [[${name}]])")
+  elseif(A_GUI)
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main_gui.cpp)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
     target_compile_options(${name} PRIVATE ${YCB_TEST_NO_PATHS})
@@ -222,7 +229,6 @@ function(ycb_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock Qt6::Core)
   ycb_flags(${name} TEST)
-  ycb_test_compiler(${name})
   ycb_moc(${name})
   if(YCB_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YCB_TEST_UNITY_BATCH})
@@ -231,8 +237,13 @@ function(ycb_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR};YCB_PASSWORD_ITERATIONS=1000;YCB_SET_TEMPLATE_DIR=${YCB_SET_TEMPLATE_DIR}")
+  set(_env QT_QPA_PLATFORM=offscreen YCB_TEST_SOURCE=${PROJECT_SOURCE_DIR} YCB_PASSWORD_ITERATIONS=1000
+    YCB_SET_TEMPLATE_DIR=${YCB_SET_TEMPLATE_DIR})
+  if(A_NUBO_SERVER)
+    add_dependencies(${name} nubo-server)
+    list(APPEND _env YCB_NUBO_SERVER=$<TARGET_FILE:nubo-server>)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${_env}")
 endfunction()
 
 # ycb_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark binary, run on demand.

@@ -2,9 +2,17 @@
 // A data folder holding one new account set, for the tests that start their own server on it.
 #include "server/core/Server.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 namespace servertest {
+
+// The nubo-server of the build whose CTest runs the test: the GCC build links the compiled test
+// sources of the default build, and they start its server, not the one beside them.
+inline QString NuboServer()
+{
+    return qEnvironmentVariable("YCB_NUBO_SERVER");
+}
 
 // Creates the account set `set` in `dataDir`; the server that made it is gone on return.
 // Callers wrap it in ASSERT_NO_FATAL_FAILURE.

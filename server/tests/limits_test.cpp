@@ -5,6 +5,7 @@
 #include "server/core/LoginThrottle.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
+#include "server/tests/DataFolder.h"
 #include "wire/Channel.h"
 
 #include <QDir>
@@ -612,7 +613,7 @@ public:
         port = freePort();
         proc.setProcessEnvironment(env);
         proc.setStandardErrorFile(logPath);
-        proc.start(QStringLiteral(YCB_NUBO_SERVER),
+        proc.start(servertest::NuboServer(),
                    QStringList{QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)} + extra);
         EXPECT_TRUE(proc.waitForStarted(5000));
     }

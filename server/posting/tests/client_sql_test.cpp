@@ -288,7 +288,7 @@ TEST(ExitWithSessionsOpen, ServerStoppedBySignalEndsCleanly)
     }
     QProcess proc;
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.start(QStringLiteral(YCB_NUBO_SERVER), {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)});
+    proc.start(servertest::NuboServer(), {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(proc.waitForStarted(5000));
     std::unique_ptr<wire::TcpChannel> ch;
     for (int i = 0; i < 100 && !ch; ++i) {

@@ -4,6 +4,7 @@
 #include "Ledger.h"
 
 #include "server/core/Log.h"
+#include "server/tests/DataFolder.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -63,7 +64,7 @@ TEST(PostingUnderKill, EveryBillIsWhollyPostedOrAbsentAfterSigkill)
         const quint16 port = freePort();
         QProcess proc;
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start(QStringLiteral(YCB_NUBO_SERVER), {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)});
+        proc.start(servertest::NuboServer(), {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)});
         ASSERT_TRUE(proc.waitForStarted(5000));
         std::mutex mu;
         std::atomic<bool> connected{false};
