@@ -181,8 +181,10 @@ void ShowPostError(int code, const QString& goodsId, const QString& partnerId,
 
 QString StoredDraftKeptText() { return QStringLiteral("已存的草稿没有改变"); }
 
-QString DraftLinesNotClearedText()
+QString DraftLinesNotClearedText(int code)
 {
+    if (code == -2)
+        return QStringLiteral("数据保存失败！\n原来的明细没有清除，") + StoredDraftKeptText();
     return QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！");
 }
 

@@ -38,9 +38,10 @@ SaveDiscard SaveRowDiscardOf(QChar familyLetter);
 enum class Discarded { Removed, StoredVersionKept, Failed };
 // The message's line for a stored draft the refused save left as it was.
 QString StoredDraftKeptText();
-// A stored draft whose old lines the server did not clear: its header is the new one, its lines
+// A stored draft whose old lines the server did not clear (`code`, its answer to the clearing):
+// -2, the server put the stored draft back as it was; else its header is the new one, its lines
 // the old ones.
-QString DraftLinesNotClearedText();
+QString DraftLinesNotClearedText(int code);
 // `discarded` false: the partly saved bill could not be removed, and the message says so.
 ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName, bool discarded = true);
 

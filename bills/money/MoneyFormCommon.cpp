@@ -84,10 +84,11 @@ bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVar
             continue;
         if (checked == DraftMaster::Stop)
             return false;
-        if (form.BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) < 0) {
+        const int cleared = form.BillID > 0 ? SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) : 0;
+        if (cleared < 0) {
             QString answer;
             ShowMessageForm(QStringLiteral("提示信息"),
-                            ycb::bills::DraftLinesNotClearedText(),
+                            ycb::bills::DraftLinesNotClearedText(cleared),
                             QStringLiteral("myok"), answer);
             return false;
         }

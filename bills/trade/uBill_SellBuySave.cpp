@@ -761,9 +761,10 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
                             QStringLiteral("myok"), answer);
             return false;
         }
-        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) < 0) {
+        const int cleared = BillID >= 1 ? SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) : 0;
+        if (cleared < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::DraftLinesNotClearedText(), QStringLiteral("myok"), answer);
+            ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::DraftLinesNotClearedText(cleared), QStringLiteral("myok"), answer);
             return false;
         }
         if (!sendLines(result, false))

@@ -511,6 +511,31 @@ TEST_F(MoneyWindow, StoredDraftWhoseOldLinesStaySaysWhatIsStored)
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toDouble(), 25);
 }
 
+// A stored draft whose old lines the server will not clear while the save's new header stands gets
+// its stored version back whole: the save says it failed and changed nothing, and saves later.
+TEST_F(MoneyWindow, StoredDraftWhoseOldLinesStayUnderItsNewHeaderIsPutBack)
+{
+    ScopedMessageAnswers answers;
+    TfrmBillMoneyExes* f = paymentOnScreen(true);
+    ASSERT_TRUE(f);
+    const int id = f->BillID;
+    const double stored = one(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillID = %1").arg(id)).toDouble();
+    const auto before = posttest::everyTable(*db);
+    accountRow(*f, 1, kCash, QStringLiteral("30"));
+    ASSERT_TRUE(db->exec(QStringLiteral("CREATE TRIGGER keep_lines BEFORE DELETE ON AAAAAAR "
+                                        "WHEN (SELECT SumTo FROM AAAAABG WHERE BillID = OLD.BillID) <> %1 BEGIN SELECT RAISE(ABORT, 'kept'); END")
+                             .arg(stored, 0, 'g', 17)));
+    const qsizetype shown = answers.texts().size();
+    f->tbDraft->trigger();
+    EXPECT_EQ(answers.texts().mid(shown), QStringList{QStringLiteral("数据保存失败！\n原来的明细没有清除，已存的草稿没有改变")});
+    ASSERT_TRUE(db->exec(QStringLiteral("DROP TRIGGER keep_lines")));
+    EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+    EXPECT_EQ(f->BillID, id);
+    f->tbDraft->trigger();
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("草稿保存成功！"));
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(SumTo) FROM AAAAAAR WHERE BillID = %1").arg(id)).toDouble(), 30);
+}
+
 // A draft whose header the server refuses (eleven rows within the window's bound whose total is
 // beyond the books') stores nothing and says why; a stored draft saved so keeps what it had.
 TEST_F(MoneyWindow, DraftWhoseHeaderTheServerRefusesKeepsWhatWasStored)

@@ -455,6 +455,31 @@ TEST_F(SellBuyWindowTest, StoredDraftWhoseOldLinesStaySaysWhatIsStored)
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR WHERE BillID = %1").arg(f->BillID)).toDouble(), 3);
 }
 
+// A stored draft whose old lines the server will not clear while the save's new header stands gets
+// its stored version back whole: the save says it failed and changed nothing, and saves later.
+TEST_F(SellBuyWindowTest, StoredDraftWhoseOldLinesStayUnderItsNewHeaderIsPutBack)
+{
+    ScopedMessageAnswers answers;
+    TfrmBillSellBuy* f = saleOnScreen(true);
+    const int id = f->BillID;
+    const double stored = one(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillID = %1").arg(id)).toDouble();
+    const auto before = posttest::everyTable(*db);
+    type(*f, 1, sbcol::Qty, QStringLiteral("4"));
+    dbExec(QStringLiteral("CREATE TRIGGER keep_lines BEFORE DELETE ON AAAAAAR "
+                          "WHEN (SELECT SumTo FROM AAAAABG WHERE BillID = OLD.BillID) <> %1 BEGIN SELECT RAISE(ABORT, 'kept'); END")
+               .arg(stored, 0, 'g', 17));
+    const qsizetype shown = answers.texts().size();
+    EXPECT_FALSE(f->SaveBill(1));
+    EXPECT_EQ(answers.texts().mid(shown), QStringList{QStringLiteral("数据保存失败！\n原来的明细没有清除，已存的草稿没有改变")});
+    dbExec(QStringLiteral("DROP TRIGGER keep_lines"));
+    EXPECT_EQ(posttest::changedTables(before, posttest::everyTable(*db)), QStringList());
+    EXPECT_EQ(f->BillID, id);
+    ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->BillID, id);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(Quantity) FROM AAAAAAR WHERE BillID = %1").arg(id)).toDouble(), 4);
+    delete f;
+}
+
 // A draft whose header the server refuses (two lines within the bounds whose total is not) stores
 // nothing and says why; a stored draft saved so keeps what it had, and is not taken for one
 // deleted meanwhile.

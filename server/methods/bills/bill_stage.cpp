@@ -193,6 +193,16 @@ bool putBackStoredDraft(Call& c, store::Db& db, qint64 billId)
     sqlite3* h = db.handle();
     store::Transaction tx(db);
     bool ok = tx.active();
+    // The header first: the lines' own rules may read it.
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < copy.master.columns.size(); ++i)
+        if (copy.master.columns[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
+            sets << md::quoteIdent(copy.master.columns[i]) + QStringLiteral(" = ?");
+            binds << copy.master.rows.first().value(i);
+        }
+    binds << billId;
+    ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
     for (const StoredRows& t : copy.lines) {
         ok = ok && md::runQuiet(h, QStringLiteral("DELETE FROM %1 WHERE BillID = ?").arg(t.table), {billId});
         QStringList cols, marks;
@@ -203,15 +213,6 @@ bool putBackStoredDraft(Call& c, store::Db& db, qint64 billId)
         for (const QVariantList& row : t.rows)
             ok = ok && md::runQuiet(h, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(t.table, cols.join(u','), marks.join(u',')), row);
     }
-    QStringList sets;
-    QVariantList binds;
-    for (int i = 0; i < copy.master.columns.size(); ++i)
-        if (copy.master.columns[i].compare(QLatin1String("BillID"), Qt::CaseInsensitive) != 0) {
-            sets << md::quoteIdent(copy.master.columns[i]) + QStringLiteral(" = ?");
-            binds << copy.master.rows.first().value(i);
-        }
-    binds << billId;
-    ok = ok && md::runQuiet(h, QStringLiteral("UPDATE AAAAABG SET %1 WHERE BillID = ?").arg(sets.join(u',')), binds);
     if (!ok || !tx.commit()) {
         tx.rollback();
         return false;
@@ -515,7 +516,8 @@ void saveBillLine(Call& c)
     c.setResult(0);
 }
 
-// (1060) user, company, line table, bill ID, var result.
+// (1060) user, company, line table, bill ID, var result (0 cleared; -2 not cleared and the stored
+// draft put back as it was before its save; -1 otherwise).
 void deleteBillLines(Call& c)
 {
     if (c.count() < 5)
@@ -560,9 +562,20 @@ void deleteBillLines(Call& c)
     store::Stmt del(db.handle(), QStringLiteral("DELETE FROM AAAAAAR WHERE BillID = ?"));
     del.bind(1, billId);
     del.step();
-    c.setResult(cells.error().isEmpty() && del.error().isEmpty() && deleteDraftSerials(db.handle(), billId) == 0 && tx.commit()
-                    ? 0
-                    : -1);
+    if (cells.error().isEmpty() && del.error().isEmpty() && deleteDraftSerials(db.handle(), billId) == 0 && tx.commit()) {
+        c.setResult(0);
+        return;
+    }
+    tx.rollback();
+    // The save's new header stands over lines that stay: the stored version comes back whole
+    // (-2), else the header stays as sent (-1).
+    if (ms.found && putBackStoredDraft(c, db, billId)) {
+        // The window stops its save here: nothing more of it comes for the copy to answer.
+        forgetDraftCopy(c.session());
+        c.setResult(-2);
+        return;
+    }
+    c.setResult(-1);
 }
 
 // (1054) user, company, workstation tag, bill type, bill ID, var result: removes a draft or the
