@@ -25,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace server::receivables {
@@ -1088,31 +1087,40 @@ void departmentTable(Call& c)
                         .arg(visible.text()),
                     visible.values(), "department table departments"))
         return c.setResult(-1);
-    // The money per account and department: the lines read once with the posted bills in a set
-    // and summed in a map, the departments' names looked up once each, where a grouped query
-    // joined every line to its bill and its department.
+    // The money per account and department: the lines of the accounts read by the account index
+    // (a range per root) and each line's bill sought by its key, summed in a map; the departments'
+    // names looked up once each. A test on the account's first characters read the whole journal,
+    // and a set of every posted bill was built whatever the period.
+    // Roots that hold much of the journal (a whole class) are read in one pass over it instead:
+    // seeking each of their lines from the index cost twice that pass.
+    qint64 under = 0;
+    for (const QString& r : roots)
+        under += store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE AccountID >= ? AND AccountID < ?"), {r, r + QChar(0xFFFF)})
+                     .toLongLong();
+    const bool seek = under * 8 <= store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(IndexID), 0) FROM AAAAAAN")).toLongLong();
     store::Where where;
-    where.add(underRoots(QStringLiteral("L.AccountID")));
+    {
+        store::Where any = store::Where::any();
+        for (const QString& r : roots)
+            any.add(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(seek ? QStringLiteral("L.AccountID") : QStringLiteral("+L.AccountID")), r,
+                    r + QChar(0xFFFF));
+        where.add(any);
+    }
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2"), from, to);
     if (!company.isEmpty() && company != md::kRoot)
         where.add(QStringLiteral("L.CompanyID = ?"), company);
-    std::unordered_set<qint64> posted;
-    {
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(QLatin1String(kRcvPosted)));
-        while (q.step())
-            posted.insert(q.integer(0));
-    }
-    // Per account (in byte order, as ORDER BY gave them) the sums per department ('' without one).
+    where.add(QStringLiteral("EXISTS (SELECT 1 FROM AAAAABG M WHERE M.BillID = L.BillID AND %1)").arg(QLatin1String(kRcvPosted)));
+    // Per account (in byte order) the sums per department ('' without one), each added up in the
+    // order the lines were booked.
     std::map<std::string, std::map<std::string, double, std::less<>>> sums;
     {
-        store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.AccountID, IFNULL(L.BranchID, ''), L.SumTo FROM AAAAAAN L WHERE %1").arg(where.text()));
+        store::Stmt q(h, QStringLiteral("SELECT L.BillID, L.AccountID, IFNULL(L.BranchID, ''), L.SumTo FROM AAAAAAN L WHERE %1 ORDER BY L.IndexID")
+                             .arg(where.text()));
         q.bindAll(where.values());
         sqlite3_stmt* s = q.handle();
         std::map<std::string, double, std::less<>>* last = nullptr;
         std::string lastAccount;
         while (q.step()) {
-            if (!posted.count(sqlite3_column_int64(s, 0)))
-                continue;
             const std::string_view account = rcvColumnText(s, 1);
             if (!last || account != lastAccount) {
                 lastAccount.assign(account);

@@ -344,6 +344,26 @@ TEST_F(LookupPlans, TheMoneyReportsSeekEachLinesBillByItsKey)
     }
 }
 
+// The department table reads its accounts' lines by the account index and each line's bill by its
+// key: a test on the account's first characters read the whole journal, and the posted bills were
+// all read into a set for each opening.
+TEST_F(LookupPlans, TheDepartmentTableReadsItsAccountsLinesAndTheirBillsByKey)
+{
+    const QString none;
+    const QList<QStringList> plans = plansOf(statementsOf([&] {
+                                                 named(*admin, QStringLiteral("SrvDepartmentTable"),
+                                                       {none, QStringLiteral("O"), QStringLiteral("00004"), QStringLiteral("00001"),
+                                                        QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("00000"), 0});
+                                             }),
+                                             "AAAAAAN L");
+    ASSERT_EQ(plans.size(), 1);
+    const QString plan = plans[0].join(u'\n');
+    EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SEARCH L USING .*INDEX .*\\(AccountID>\\? AND AccountID<\\?\\)"))).size() == 2)
+        << plan.toStdString();
+    EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SCAN "))).isEmpty()) << plan.toStdString();
+    EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SEARCH M USING INTEGER PRIMARY KEY"))).size() == 1) << plan.toStdString();
+}
+
 // The settled goods lines are read from the settlement links, each line by its key: read through
 // the bills of the period, every bill was matched against every link.
 TEST_F(LookupPlans, TheSettledGoodsLinesAreReadFromTheirLinks)
