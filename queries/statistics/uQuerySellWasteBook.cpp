@@ -270,13 +270,14 @@ void TfrmQuerySellWasteBook::DefineColumns()
     LinkField[2] = QStringLiteral("IndexID");
     LinkField[3] = QStringLiteral("BillID");
     LinkField[4] = QStringLiteral("BillType");
-    CB_BillType->clear();
-    BillTypes.clear();
-    for (const auto& [name, type] : k.types) {
-        CB_BillType->addItem(QString::fromUtf8(name));
-        BillTypes << type;
+    // The kind is set once: a rebuild of the columns keeps the bill type the user chose.
+    if (BillTypes.isEmpty()) {
+        for (const auto& [name, type] : k.types) {
+            CB_BillType->addItem(QString::fromUtf8(name));
+            BillTypes << type;
+        }
+        CB_BillType->setCurrentIndex(0);
     }
-    CB_BillType->setCurrentIndex(0);
     WareColAnchor = DefColCount;
     TfrmBaseQueryForm::DefineColumns();
     CSQtyCol = 24;
@@ -409,8 +410,11 @@ void TfrmQuerySellWasteBook::Rebuild(bool clearColumns)
     if (clearColumns)
         for (int i = 0; i < DefColCount; ++i)
             ClearColumnDef(i);
+    // The grid is built anew under the plain title; the period asked stays the same.
+    const QString title = windowTitle();
     DefineColumns();
     BuildGrid();
+    setWindowTitle(title);
     if (LoadData())
         FillGrid();
 }

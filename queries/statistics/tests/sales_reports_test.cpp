@@ -230,6 +230,41 @@ TEST_F(SalesReportWindows, SalesJournalFromTheMenuListsThePostedLines)
     EXPECT_EQ(buys->MainGrid->GridCol(buys->MainGrid->GetColByColIndex(38))->Caption(), u("明细数据|应付款"));
 }
 
+// 多单位模式 on and off rebuilds the journal's columns: the bill type chosen, the rows it narrows
+// to and the period in the title stay as they were.
+TEST_F(SalesReportWindows, TheJournalKeepsItsBillTypeAndPeriodAcrossTheMultiUnitSwitch)
+{
+    Answers answers;
+    QPointer<TfrmQuerySellWasteBook> w = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+    ASSERT_TRUE(w);
+    const QString title = u("销售流水报表【日期：") + today() + u(" 至 ") + today() + u("】");
+    ASSERT_EQ(w->windowTitle(), title);
+    pick(w->CB_BillType, u("销售退货单"));
+    // The one return posted: 1 of 商品1, shown with its sign.
+    const auto rows = [&] {
+        QStringList out;
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            if (!cell(*w, 17, r).trimmed().isEmpty())
+                out << cell(*w, 3, r) + u(" ") + cell(*w, 17, r) + u(" ") + cell(*w, 24, r);
+        return out;
+    };
+    const QStringList returned{u("销售退货单 商品1 ") + QString::number(-1)};
+    ASSERT_EQ(rows(), returned);
+    const bool was = w->cbxManyUnits->isChecked();
+    for (const bool many : {!was, was}) {
+        w->cbxManyUnits->click();
+        ASSERT_EQ(w->cbxManyUnits->isChecked(), many);
+        EXPECT_EQ(w->MainGrid->GridCol(w->MainGrid->GetColByColIndex(23))->Caption(),
+                  many ? u("商品信息|多单位") : u("商品信息|基本单位"));
+        EXPECT_EQ(w->CB_BillType->currentText(), u("销售退货单")) << many;
+        EXPECT_EQ(rows(), returned) << many;
+        EXPECT_EQ(w->windowTitle(), title) << many;
+    }
+    pick(w->CB_BillType, u("全部销售类"));
+    EXPECT_EQ(rows().size(), 6);
+    w->close();
+}
+
 // A journal longer than its first part shows those rows at once and the rest, red marks and
 // totals alike, as the whole list does; masked columns stay masked beyond the first part.
 TEST_F(SalesReportWindows, ALongSalesJournalShowsTheRowsBeyondItsFirstPartAsTheWholeListDoes)
