@@ -380,12 +380,17 @@ void recoverStores(store::Db& db)
     }
 }
 
-// An open store of `id` by the calling session is refused: its order comes back.
-void refuseStore(Call& c, qint64 id)
+// An open store of `id` by the calling session is refused: its order comes back. True when that
+// put an order stored before back as it was.
+bool refuseStore(Call& c, qint64 id)
 {
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
-    if (storeOf(*c.db(), id, &c.session()))
-        undoStore(*c.db(), id);
+    const OrderStore* open = storeOf(*c.db(), id, &c.session());
+    if (!open)
+        return false;
+    const bool stored = !open->isNew;
+    undoStore(*c.db(), id);
+    return stored && !openStores().contains(storeKey(*c.db(), id));
 }
 
 // Storing an order needs the entry right of its type; a template the draft right and the draft
@@ -513,40 +518,46 @@ void saveOrderLine(Call& c, const OrderRow& o, qint64 billId)
     store::Db& db = *c.db();
     sqlite3* h = db.handle();
     std::lock_guard<std::recursive_mutex> lock(storeMutex());
-    const auto refuse = [&](int code) {
-        refuseStore(c, billId);
+    // The reason (when given) and, for an order stored before, that it stands as it was.
+    const auto refuse = [&](int code, const QString& why = QString()) {
+        QString said = why;
+        if (refuseStore(c, billId))
+            said += (said.isEmpty() ? QString() : QStringLiteral("；")) + QStringLiteral("已存的单据没有改变");
         c.set(70, 0);
-        c.setResult(code);
+        if (said.isEmpty())
+            c.setResult(code);
+        else
+            c.refuse(code, said);
     };
     if (!storeOf(db, billId, &c.session()) || (o.maker != user && user != md::kAdmin))
         return refuse(-1);
     const QString ware = c.text(8);
     if (!ware.isEmpty() && !wareUsable(h, ware))
         return refuse(-132);
-    // What is delivered against the line, and a stock-taking sheet's count, go by quantity × rate:
-    // the rate must be the line's unit's.
-    if (!ware.isEmpty()) {
-        QVariant rate = c.arg(41);
-        if (const QString why = numbers::checkUnitRate(h, 0, ware, c.arg(39), rate); !why.isEmpty()) {
-            refuse(-1);
-            return c.refuse(-1, why);
-        }
-        c.args()[41] = rate;
-    }
+    const QStringList& names = bills::lineColumns();
+    const std::vector<int>& pos = bills::linePositions();
+    QVariantList values;
+    values.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        values << plainValue(c.arg(pos[size_t(i)] - 1));
+    // Every number as a bill line's, rounded; what is delivered against the line, and a
+    // stock-taking sheet's count, go by quantity × rate, so the rate must be the line's unit's.
+    // The message names the line as the window sends them, one after another.
+    const int lineNo = int(store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {billId}).toLongLong()) + 1;
+    if (const QString why = numbers::checkBillLine(h, o.type, false, lineNo, values, bills::Decimals::read(h)); !why.isEmpty())
+        return refuse(-1, why);
     // A money line names an account that can be booked (a carriage line may name none).
     const QString account = c.text(3);
     if (ware.isEmpty() && !account.isEmpty() && !accountUsable(h, account))
         return refuse(-1);
     const QSet<QString> have = tableColumns(h, QStringLiteral("AAAAAAX"));
-    const QStringList& names = bills::lineColumns();
-    const std::vector<int>& pos = bills::linePositions();
     QStringList cols{QStringLiteral("\"BillID\"")};
     QVariantList vals{billId};
     for (int i = 0; i < names.size(); ++i) {
         if (!have.contains(names[i].toLower()))
             continue;
         cols << md::quoteIdent(names[i]);
-        vals << plainValue(c.arg(pos[size_t(i)] - 1));
+        vals << values[i];
     }
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)

@@ -6,6 +6,7 @@
 #include "server/store/Password.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -562,6 +563,66 @@ TEST_F(Orders, LinesOfDeletedGoodsAreRefused)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ WHERE BillID = ?"), {id}), t.result == 0 ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX WHERE BillID = ?"), {id}), t.result == 0 ? 1 : 0);
     }
+}
+
+// Numbers no order can hold, in any number of a goods line of every order family (orders, plans,
+// quotations, requisitions, stock-taking sheets): the line is refused with the line and the field
+// named, a new order leaves nothing and an order stored again keeps its stored lines.
+TEST_F(Orders, LinesWithNumbersNoOrderCanHoldAreRefusedWithTheLineAndField)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // 0-based call positions of the goods line's numbers and their captions.
+    const struct {
+        int at;
+        const char* field;
+    } fields[] = {{11, "数量"},     {13, "辅助数量"}, {14, "折扣"},   {15, "折后单价"}, {17, "成本价"}, {20, "单价"},
+                  {21, "金额"},     {26, "含税单价"}, {27, "税额"},   {32, "价税合计"}, {33, "税率"},   {34, "折后金额"},
+                  {41, "换算率"},   {59, "零售价"}};
+    const struct {
+        const char* what;
+        QVariant value;
+    } hostile[] = {{"NaN", nan}, {"+inf", inf}, {"-inf", -inf}, {"1e300", 1e300}, {"1e18", 1e18}, {"a text", QStringLiteral("15元")},
+                   {"negative", -5.0}};
+    const QString lines = QStringLiteral("SELECT IFNULL(GROUP_CONCAT(BillDetailID || ':' || Quantity || ':' || Price, ','), '') FROM AAAAAAX "
+                                         "WHERE BillID = ?");
+    for (int type : {105, 106, 107, 111, 114, 220, 221, 300}) {
+        const qint64 stored = storeOrder(*admin, type, {2});
+        const QString storedLines = scalar(lines, {stored}).toString();
+        for (const auto& f : fields)
+            for (const auto& h : hostile) {
+                SCOPED_TRACE(std::to_string(type) + " " + f.field + " " + h.what);
+                const qint64 masters = count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ"));
+                const qint64 all = count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX"));
+                const qint64 id = storeOrder(*admin, type, {1}, 0, 0, false);
+                QVariantList l = line(id, 3);
+                l[f.at] = h.value;
+                const wire::Reply r = call(*admin, 1007, l);
+                EXPECT_EQ(code(r), -1);
+                EXPECT_TRUE(r.message.startsWith(QStringLiteral("第2行 %1：").arg(QString::fromUtf8(f.field)))) << r.message.toStdString();
+                EXPECT_EQ(endStore(*admin, id), -1);
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAABJ")), masters);
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AAAAAAX")), all);
+            }
+        // Stored again with a refused first line: the stored line stays as it was.
+        EXPECT_EQ(code(call(*admin, 1006, master(type, 0, stored))), stored);
+        EXPECT_EQ(code(call(*admin, 1060, {QString(), QStringLiteral("00001"), QStringLiteral("AAAAAAX"), stored, QVariant()})), 0);
+        QVariantList l = line(stored, 3);
+        l[20] = nan;
+        const wire::Reply r = call(*admin, 1007, l);
+        EXPECT_EQ(code(r), -1) << type;
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("第1行 单价："))) << r.message.toStdString();
+        EXPECT_EQ(scalar(lines, {stored}).toString(), storedLines) << type;
+    }
+    // Real numbers are rounded to the set's decimals as they are stored.
+    const qint64 id = storeOrder(*admin, 114, {}, 0, 0, false);
+    QVariantList l = line(id, 1.234567);
+    l[20] = 3.333333;
+    l[21] = 4.115;
+    EXPECT_EQ(code(call(*admin, 1007, l)), 0);
+    EXPECT_EQ(endStore(*admin, id), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity || '|' || Price || '|' || SumTo FROM AAAAAAX WHERE BillID = ?"), {id}).toString(),
+              QStringLiteral("1.2346|3.3333|4.12"));
 }
 
 TEST_F(Orders, CompletingByHandAndByDeliveries)
