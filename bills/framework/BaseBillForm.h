@@ -453,6 +453,9 @@ public:
     // deleted (asked whether to store a new draft: Retry with BillID 0, else Stop); else Proceed.
     enum class DraftOverwrite { Proceed, Retry, Stop };
     DraftOverwrite AnswerDraftOverwrite(int result);
+    // A stored draft's old lines once its new header is taken: `cleared` is the clearing's answer
+    // (1060). False, after the message saying what stands, when they were not cleared.
+    bool StoredDraftLinesCleared(int cleared);
     // Runs CheckBillBeforeSave, CheckBeforePost, the master, SaveBillExtras, the lines with
     // RekeyRowAttachments, AfterSaveBill, the post with AfterPostBill or OnPostFailed and
     // ShowBillPostError, then NotifyBillChanged. The saved bill id, or a negative code.

@@ -1,6 +1,7 @@
 // The steps every bill window repeats, kept once in the base form; the windows pass what differs.
 #include "bills/framework/BaseBillForm.h"
 #include "bills/framework/NegativeStock.h"
+#include "bills/framework/PostErrors.h"
 #include "bills/entry/lines/uQuerySerialNo.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/StringExGrid.h"
@@ -187,6 +188,15 @@ TfrmBaseBillForm::DraftOverwrite TfrmBaseBillForm::AnswerDraftOverwrite(int resu
         return DraftOverwrite::Retry;
     }
     return DraftOverwrite::Proceed;
+}
+
+bool TfrmBaseBillForm::StoredDraftLinesCleared(int cleared)
+{
+    if (cleared >= 0)
+        return true;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::DraftLinesNotClearedText(cleared), QStringLiteral("myok"), answer);
+    return false;
 }
 
 bool TfrmBaseBillForm::SaveAndBeginNewBill(const std::function<bool()>& save)

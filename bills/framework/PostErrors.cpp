@@ -188,6 +188,8 @@ QString DraftLinesNotClearedText(int code)
     return QStringLiteral("草稿的表头已保存，但原来的明细没有清除，新的明细没有保存，请重新打开这张草稿核对！");
 }
 
+QString OrderLinesNotClearedText() { return QStringLiteral("数据保存失败！\n原来的明细没有清除，已存的单据没有改变"); }
+
 bool ShowSaveRowError(QChar familyLetter, int billType, int billId, const QString& goodsName,
                       int code, const QString& afterwards, bool* kept)
 {

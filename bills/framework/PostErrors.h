@@ -42,6 +42,9 @@ QString StoredDraftKeptText();
 // -2, the server put the stored draft back as it was; else its header is the new one, its lines
 // the old ones.
 QString DraftLinesNotClearedText(int code);
+// The stored lines of an order, plan or count sheet saved again were not cleared: the save
+// failed, and the server put the stored version back as it was.
+QString OrderLinesNotClearedText();
 // `discarded` false: the partly saved bill could not be removed, and the message says so.
 ErrorMessage SaveRowErrorMessage(int code, const QString& goodsName, bool discarded = true);
 

@@ -84,14 +84,8 @@ bool StoreDraft(TfrmBaseBillForm& form, bool auditLock, const std::function<QVar
             continue;
         if (checked == DraftMaster::Stop)
             return false;
-        const int cleared = form.BillID > 0 ? SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID) : 0;
-        if (cleared < 0) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"),
-                            ycb::bills::DraftLinesNotClearedText(cleared),
-                            QStringLiteral("myok"), answer);
+        if (form.BillID > 0 && !form.StoredDraftLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAR"), form.BillID)))
             return false;
-        }
         if (!storeLines(billId))
             return false;
         CountSavedBillNumber(form, false);

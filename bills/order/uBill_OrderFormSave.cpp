@@ -328,6 +328,17 @@ void failOrderLine(bool newOrder, int billType, qint64 billId, int code, const Q
     ycb::bills::ShowSaveRowError(QLatin1Char('N'), billType, int(billId), wareName, code);
 }
 
+// The clearing of a stored order's lines answered `cleared`: false, after the message, when the
+// server refused it (it then put the stored order back as it was).
+bool storedLinesCleared(int cleared)
+{
+    if (cleared >= 0)
+        return true;
+    QString answer;
+    ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::OrderLinesNotClearedText(), QStringLiteral("myok"), answer);
+    return false;
+}
+
 // The server keeps an order's store open, with the stored version set aside, until the window
 // ends it after its last call (30571). A store left short of its end, by a refusal or a failed
 // call, is abandoned: the server puts the stored order back (a new order goes).
@@ -426,7 +437,7 @@ bool TfrmBillOrderForm::PostOrderBill()
         ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
         return false;
     }
-    if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAX"), id) < 0)
+    if (BillID >= 1 && !storedLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAX"), id)))
         return false;
     if (!storeLines(id, false) || !storeMoneyLines(id, false))
         return false;
@@ -457,7 +468,7 @@ bool TfrmBillOrderForm::SaveOrderTemplate()
         // A template clears its lines first: that opens its store.
         OrderStoreGuard store;
         store.open(BillID);
-        if (BillID >= 1 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
+        if (BillID >= 1 && !storedLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID)))
             return false;
         const int id = SrvSaveBillMaster(BuildOrderMaster(true));
         if (id > 0)

@@ -496,10 +496,12 @@ bool TfrmBillProduce::SaveDraft()
         }
         if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
             return false;
-        if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
-            return false;
+        // A stored draft keeps its lines until its new header is taken: the server sets the
+        // stored version aside with the header, and puts it back whole when the save fails.
+        ClearServerRefusal();
         const int result = SrvSaveBillMaster(BuildMaster(false));
-        SaveBillExtras(result);
+        if (result >= 0)
+            SaveBillExtras(result);
         switch (AnswerDraftOverwrite(result)) {
         case DraftOverwrite::Stop: return false;
         case DraftOverwrite::Retry: continue;
@@ -507,9 +509,12 @@ bool TfrmBillProduce::SaveDraft()
         }
         if (result < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("数据保存失败，请稍候重试！")),
+                            QStringLiteral("myok"), answer);
             return false;
         }
+        if (BillID > 0 && !StoredDraftLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result)))
+            return false;
         if (!sendLines(result, false))
             return false;
         if (SysOption(40))

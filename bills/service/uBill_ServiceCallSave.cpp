@@ -170,7 +170,8 @@ bool TfrmBillServiceCall::writeServiceBill(int billId, bool post, const QString&
             },
             RefusedReply());
     if (!OrRefused([&] { return sendServiceLines(billId, post); }, false)) {
-        say(QStringLiteral("提示信息"), failText);
+        // The refused line's reason, and for a stored draft that its stored version stands.
+        say(QStringLiteral("提示信息"), WithServerRefusal(failText));
         rollback(billId);
         return false;
     }
@@ -293,6 +294,7 @@ bool TfrmBillServiceCall::PostServiceCallBill()
         if (!ycb::bills::AskNegativeStock(out))
             return false;
     }
+    ClearServerRefusal();
     const int newId = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(true)); }, -1);
     if (newId < 0) {
         say(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("过账失败，请稍候重试！")));
@@ -329,6 +331,7 @@ bool TfrmBillServiceCall::SaveServiceCallDraft()
     if (!CheckRight(kServiceCallBillType, 4, true) || !CheckRight(401, 1, true))
         return false;
     for (;;) {
+        ClearServerRefusal();
         const int result = OrRefused([&] { return SrvSaveBillMaster(BuildServiceMaster(false)); }, -2);
         switch (AnswerDraftOverwrite(result)) {
         case DraftOverwrite::Stop: return false;
@@ -339,7 +342,7 @@ bool TfrmBillServiceCall::SaveServiceCallDraft()
             say(QStringLiteral("提示信息"), QStringLiteral("保存草稿失败，请稍候重试！"));
             return false;
         }
-        if (BillID >= 1 && OrRefused([&] { return SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID); }, -1) < 0)
+        if (BillID >= 1 && !StoredDraftLinesCleared(OrRefused([&] { return SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID); }, -1)))
             return false;
         if (!writeServiceBill(result, false, QStringLiteral("保存草稿失败，请稍候重试！")))
             return false;

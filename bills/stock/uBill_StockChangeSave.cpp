@@ -409,6 +409,7 @@ bool TfrmBillStockChange::SaveDraft()
         }
         if (BillNumberEffect == 2 && OpenedBillID == 0 && !CheckBeforePost(QStringLiteral("B")))
             return false;
+        ClearServerRefusal();
         const int result = SrvSaveBillMaster(BuildMaster(false));
         if (result >= 0)
             SaveBillExtras(result);
@@ -419,10 +420,11 @@ bool TfrmBillStockChange::SaveDraft()
         }
         if (result < 0) {
             QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), QStringLiteral("数据保存失败，请稍候重试！"), QStringLiteral("myok"), answer);
+            ShowMessageForm(QStringLiteral("提示信息"), WithServerRefusal(QStringLiteral("数据保存失败，请稍候重试！")),
+                            QStringLiteral("myok"), answer);
             return false;
         }
-        if (BillID > 0 && SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID) < 0)
+        if (BillID > 0 && !StoredDraftLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAR"), BillID)))
             return false;
         if (!sendLines(result, false))
             return false;

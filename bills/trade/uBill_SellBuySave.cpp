@@ -761,12 +761,8 @@ bool TfrmBillSellBuy::SaveSellBuyDraft()
                             QStringLiteral("myok"), answer);
             return false;
         }
-        const int cleared = BillID >= 1 ? SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result) : 0;
-        if (cleared < 0) {
-            QString answer;
-            ShowMessageForm(QStringLiteral("提示信息"), ycb::bills::DraftLinesNotClearedText(cleared), QStringLiteral("myok"), answer);
+        if (BillID >= 1 && !StoredDraftLinesCleared(SrvDeleteBillLines(QStringLiteral("AAAAAAR"), result)))
             return false;
-        }
         if (!sendLines(result, false))
             return false;
         if (SysOption(40))

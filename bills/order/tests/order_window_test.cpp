@@ -3,6 +3,7 @@
 // with their messages, templates and copies, and an order whose goods a purchase receipt
 // delivered, which is no longer stored again.
 #include "bills/order/OrderBills.h"
+#include "bills/framework/tests/StoredDraftFaults.h"
 #include "bills/order/tests/OrderSteps.h"
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
@@ -434,6 +435,47 @@ TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)
     EXPECT_EQ(press(again->tbSave), QStringList{QStringLiteral("已经被引用过，有到货数量，不能修改!")});
     EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = %1").arg(order)).toDouble(), 10);
     EXPECT_EQ(again->BillID, int(order));
+}
+
+// An order stored before and saved again that the server cannot finish (a line it refuses, old
+// lines it will not set aside) stays as it was stored, in every order family: the message says
+// the save failed and the stored order is unchanged, and the order stores the change once the
+// fault is gone.
+TEST_F(OrderWindowTest, AStoredOrderWhoseSaveTheServerCannotFinishStaysAsStored)
+{
+    using billtest::StoredSaveFault;
+    option(94);
+    const QString lines = QStringLiteral("SELECT GROUP_CONCAT(BillDetailID || ':' || WareID || ':' || Quantity, ',') FROM (SELECT * FROM AAAAAAX "
+                                         "WHERE BillID = %1 AND Orientation = 1001 ORDER BY BillDetailID)");
+    const struct {
+        int type;
+        const char* partner;
+    } families[] = {{114, "C01"}, {107, "C01"}, {111, "S01"}, {106, "S01"}};
+    for (const auto& t : families)
+        for (const StoredSaveFault fault : {StoredSaveFault::RefusedLine, StoredSaveFault::LinesStay}) {
+            SCOPED_TRACE(std::to_string(t.type) + " " + billtest::faultName(fault));
+            TfrmBillOrderForm* f = openOrder(t.type);
+            ASSERT_TRUE(f);
+            if (!f->Client_Edit->isHidden())
+                pick(f->Client_Edit, QString::fromLatin1(t.partner));
+            if (!f->stock_edit->isHidden())
+                pick(f->stock_edit, QStringLiteral("K01"));
+            orderRow(*f, 1, goodsCode(0), QStringLiteral("3"), QStringLiteral("10"));
+            ASSERT_EQ(press(f->tbSave), QStringList());
+            const qint64 id = lastOrder(t.type);
+            ASSERT_GT(id, 0);
+            const QString stored = one(lines.arg(id)).toString();
+            TfrmBillOrderForm* edit = openOrder(t.type, int(id));
+            ASSERT_TRUE(edit);
+            typeCell(*edit, 1, ordcol::Qty, QStringLiteral("4"));
+            const QStringList said = billtest::failedStoredSave(*db, fault, int(id), goods[0], [edit] { return edit->SaveOrderBill(0); }, true);
+            billtest::expectSaysTheStoredBillStands(fault, said, QStringLiteral("已存的单据没有改变"));
+            EXPECT_EQ(one(lines.arg(id)).toString(), stored);
+            EXPECT_EQ(edit->BillID, int(id));
+            EXPECT_EQ(press(edit->tbSave), QStringList());
+            EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAX WHERE BillID = %1 AND Orientation = 1001").arg(id)).toDouble(), 4);
+            ordersteps::closeOrders(orderWindows);
+        }
 }
 
 TEST_F(OrderWindowTest, ChecksRefuseWithTheirMessagesAndStoreNothing)

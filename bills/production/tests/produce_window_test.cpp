@@ -2,6 +2,8 @@
 // materials that take their cost from the warehouse, the material cost carried onto the
 // products, posting and drafts, the checks with their messages.
 #include "ProduceFixture.h"
+#include "bills/framework/tests/StoredDraftFaults.h"
+#include "server/posting/tests/Ledger.h"
 #include "bills/entry/checks/uBillCheckScarcityWare.h"
 #include "bills/framework/BillRelatedReports.h"
 #include "controls/grid/StringExGrid.h"
@@ -272,6 +274,37 @@ TEST_F(ProduceWindowTest, DraftKeepsBothGridsAndIsOverwrittenBySavingAgain)
     EXPECT_EQ(press(d->tbSave), QStringList());
     EXPECT_DOUBLE_EQ(stockOf(2, second).qty, 4);
     EXPECT_DOUBLE_EQ(stockOf(2, second).value, 26.5);
+}
+
+// A stored draft saved again that the server cannot finish (a line it refuses, old lines it will
+// not clear under the new header) stays as it was stored, both grids' lines with it: the message
+// says the save failed and the stored draft is unchanged, the window keeps the draft and stores
+// the change once the fault is gone.
+TEST_F(ProduceWindowTest, AStoredDraftWhoseSaveTheServerCannotFinishStaysAsStored)
+{
+    using billtest::StoredSaveFault;
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const QString lines = QStringLiteral("SELECT GROUP_CONCAT(Orientation || ':' || WareID || ':' || Quantity, ',') FROM (SELECT * FROM AAAAAAR "
+                                         "WHERE BillID = %1 ORDER BY BillDetailID)");
+    for (const StoredSaveFault fault : {StoredSaveFault::RefusedLine, StoredSaveFault::LinesStay}) {
+        SCOPED_TRACE(billtest::faultName(fault));
+        TfrmBillProduce* f = typedProduction();
+        ASSERT_TRUE(f);
+        ScopedMessageAnswers answers;
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        const int id = f->BillID;
+        ASSERT_GT(id, 0);
+        const QString stored = one(lines.arg(id)).toString();
+        typeCell(*f, 2, 1, prdcol::Qty, QStringLiteral("4"));
+        const QStringList said = billtest::failedStoredSave(*db, fault, id, goods[0], [f] { return f->SaveBill(1); });
+        billtest::expectSaysTheStoredBillStands(fault, said);
+        EXPECT_EQ(one(lines.arg(id)).toString(), stored);
+        EXPECT_EQ(f->BillID, id);
+        ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->BillID, id);
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAR WHERE BillID = %1 AND Orientation = 1002").arg(id)).toDouble(), 4);
+        f->ClearAllBillRows();
+    }
 }
 
 // A purchase exchange returns goods to the supplier and takes others in; without a partner the

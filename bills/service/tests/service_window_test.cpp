@@ -12,6 +12,7 @@
 #include "bills/service/uQueryServiceComplexion.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/stock/tests/StockFixture.h"
+#include "bills/framework/tests/StoredDraftFaults.h"
 
 #include "controls/grid/GridCol.h"
 #include "forms/BillMessageBox.h"
@@ -564,6 +565,40 @@ TEST_F(ServiceWindowTest, ADraftRemovedMeanwhileIsStoredAnewOnRequest)
     EXPECT_EQ(shown.texts(), QStringList{QStringLiteral("保存草稿失败,该单据可能已经删除,保存为新的草稿单？")});
     EXPECT_EQ(serviceBills(1), 1);
     EXPECT_NE(one(QStringLiteral("SELECT BillID FROM AAAAABG WHERE BillType = 179 AND Draft = 1")).toInt(), draft);
+}
+
+// A stored draft saved again that the server cannot finish (a material line it refuses, old lines
+// it will not clear under the new header) stays as it was stored: the first message says why the
+// save failed and that the stored draft is unchanged, and the draft stores the change once the
+// fault is gone.
+TEST_F(ServiceWindowTest, AStoredDraftWhoseSaveTheServerCannotFinishStaysAsStored)
+{
+    using billtest::StoredSaveFault;
+    const QString lines = QStringLiteral("SELECT GROUP_CONCAT(Orientation || ':' || IFNULL(WareID, '') || ':' || Quantity, ',') FROM (SELECT * "
+                                         "FROM AAAAAAR WHERE BillID = %1 ORDER BY BillDetailID)");
+    for (const StoredSaveFault fault : {StoredSaveFault::RefusedLine, StoredSaveFault::LinesStay}) {
+        SCOPED_TRACE(billtest::faultName(fault));
+        TfrmBillServiceCall* f = openService();
+        ASSERT_TRUE(f);
+        fillHeader(*f);
+        materialRow(*f, 1, goodsCode(1), QStringLiteral("2"));
+        ScopedMessageAnswers answers;
+        f->tbDraft->trigger();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+        f->tbLastDraft->trigger();
+        ASSERT_EQ(f->Mode, 2);
+        const int id = f->BillID;
+        const QString stored = one(lines.arg(id)).toString();
+        materialRow(*f, 1, goodsCode(1), QStringLiteral("3"));
+        const QStringList said = billtest::failedStoredSave(*db, fault, id, goods[1], [f] { return f->SaveServiceBill(1); });
+        EXPECT_EQ(said, (QStringList{fault == StoredSaveFault::RefusedLine ? QStringLiteral("保存草稿失败！\n已存的草稿没有改变")
+                                                                             : QStringLiteral("数据保存失败！\n原来的明细没有清除，已存的草稿没有改变"),
+                                     QStringLiteral("保存到草稿失败！")}));
+        EXPECT_EQ(one(lines.arg(id)).toString(), stored);
+        EXPECT_EQ(f->BillID, id);
+        ASSERT_TRUE(f->SaveServiceBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Quantity FROM AAAAAAR WHERE BillID = %1 AND WareID = '%2'").arg(id).arg(goods[1])).toDouble(), 3);
+    }
 }
 
 // Another operator's draft opens only with right 558, which the server decides: the clerk is

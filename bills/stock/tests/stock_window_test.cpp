@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include "StockFixture.h"
+#include "bills/framework/tests/StoredDraftFaults.h"
 
 #include "bills/trade/tests/MemoPick.h"
 #include "masterdata/goods/GoodsEdit.h"
@@ -271,6 +272,47 @@ TEST_F(StockWindowTest, DraftIsKeptReopenedAndPosted)
     EXPECT_EQ(told, (QList<int>{134, draft, 1})) << "the opener hears the draft it opened, posted";
     EXPECT_DOUBLE_EQ(stockOf(2, warehouse).qty, 7);
     EXPECT_DOUBLE_EQ(stockOf(2, warehouse).value, 84);
+}
+
+// A stored draft of any stock bill saved again that the server cannot finish (a line it refuses,
+// old lines it will not clear under the new header) stays as it was stored: the message says the
+// save failed and the stored draft is unchanged, the window keeps the draft and stores the change
+// once the fault is gone.
+TEST_F(StockWindowTest, AStoredDraftWhoseSaveTheServerCannotFinishStaysAsStored)
+{
+    using billtest::StoredSaveFault;
+    ASSERT_NO_FATAL_FAILURE(receiveOpeningStock());
+    const struct {
+        int type;
+        bool twoWarehouses;
+    } types[] = {{136, true}, {133, false}, {134, false}, {145, false}};
+    const QString lines = QStringLiteral("SELECT GROUP_CONCAT(WareID || ':' || Quantity, ',') FROM (SELECT * FROM AAAAAAR WHERE BillID = %1 "
+                                         "ORDER BY BillDetailID)");
+    for (const auto& t : types)
+        for (const StoredSaveFault fault : {StoredSaveFault::RefusedLine, StoredSaveFault::LinesStay}) {
+            SCOPED_TRACE(std::to_string(t.type) + " " + billtest::faultName(fault));
+            TfrmBillStockChange* f = openStock(t.type);
+            if (t.twoWarehouses)
+                pick(f->begin_stock_edit, QStringLiteral("K01"));
+            pick(f->stock_edit, QString::fromLatin1(t.twoWarehouses ? "K02" : "K01"));
+            if (!f->Client_Edit->isHidden())
+                pick(f->Client_Edit, QStringLiteral("C01"));
+            stockRow(*f, 1, goodsCode(1), QStringLiteral("2"));
+            ScopedMessageAnswers answers;
+            ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+            const int id = f->BillID;
+            ASSERT_GT(id, 0);
+            const QString stored = one(lines.arg(id)).toString();
+            typeCell(*f, 1, stcol::Qty, QStringLiteral("3"));
+            const QStringList said = billtest::failedStoredSave(*db, fault, id, goods[1], [f] { return f->SaveBill(1); });
+            billtest::expectSaysTheStoredBillStands(fault, said);
+            EXPECT_EQ(one(lines.arg(id)).toString(), stored);
+            EXPECT_EQ(f->BillID, id);
+            ASSERT_TRUE(f->SaveBill(1)) << answers.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(f->BillID, id);
+            EXPECT_EQ(one(lines.arg(id)).toString(), goods[1] + QStringLiteral(":3.0"));
+            f->ClearAllBillRows();
+        }
 }
 
 } // namespace
