@@ -363,6 +363,16 @@ void TfrmBaseQueryForm::DefineColumns()
     CSSpareCol.fill(0);
 }
 
+void TfrmBaseQueryForm::RedefineGrid()
+{
+    const QString before = windowTitle();
+    DefineColumns();
+    BuildGrid();
+    // BuildGrid puts the plain title up: the rest of the one before goes back after it.
+    if (before.startsWith(windowTitle()))
+        setWindowTitle(before);
+}
+
 void TfrmBaseQueryForm::BuildGrid()
 {
     setWindowTitle(QueryTitle);

@@ -222,6 +222,9 @@ public:
     virtual void SetupColorSizeColumns();
     virtual void SetupQueryGrid();
     virtual void BuildGrid();
+    // DefineColumns and BuildGrid again, for a switch that changes the columns: the title keeps
+    // what the window added to the plain one (the period asked).
+    void RedefineGrid();
     virtual bool LoadData();
     virtual bool ShowQueryData();
     virtual int FillGrid();

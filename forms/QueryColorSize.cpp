@@ -257,8 +257,7 @@ void TfrmBaseQueryForm::sbStandardGridClick(QObject* sender)
         for (int i = 0; i < DefColCount; ++i)
             ClearColumnDef(i);
         m_csAborted = false;
-        DefineColumns();
-        BuildGrid();
+        RedefineGrid();
     };
     CSGridMode = qBound(1, pressed->property("tag").toInt(), 4);
     pressGridModeButton(buttons, CSGridMode);

@@ -410,11 +410,7 @@ void TfrmQuerySellWasteBook::Rebuild(bool clearColumns)
     if (clearColumns)
         for (int i = 0; i < DefColCount; ++i)
             ClearColumnDef(i);
-    // The grid is built anew under the plain title; the period asked stays the same.
-    const QString title = windowTitle();
-    DefineColumns();
-    BuildGrid();
-    setWindowTitle(title);
+    RedefineGrid();
     if (LoadData())
         FillGrid();
 }

@@ -12,6 +12,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/LoginContext.h"
+#include "core/server/DataModule.h"
 #include "core/login/Rights.h"
 #include "core/login/SysParams.h"
 #include "core/util/NumberUtils.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QDir>
@@ -129,6 +131,19 @@ protected:
         other.reset();
         stopWorkstation();
     }
+
+    // The sales journal from its menu item, over today (the period its title names), narrowed to
+    // 销售退货单; the opening dialogs answered by the caller's Answers.
+    QPointer<TfrmQuerySellWasteBook> journalOfReturns()
+    {
+        QPointer<TfrmQuerySellWasteBook> w = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+        if (!w)
+            return w;
+        EXPECT_EQ(w->windowTitle(), journalTitle());
+        pick(w->CB_BillType, u("销售退货单"));
+        return w;
+    }
+    static QString journalTitle() { return u("销售流水报表【日期：") + today() + u(" 至 ") + today() + u("】"); }
 
     static int filledRows(TfrmBaseQueryForm& w, int col = 1)
     {
@@ -235,11 +250,9 @@ TEST_F(SalesReportWindows, SalesJournalFromTheMenuListsThePostedLines)
 TEST_F(SalesReportWindows, TheJournalKeepsItsBillTypeAndPeriodAcrossTheMultiUnitSwitch)
 {
     Answers answers;
-    QPointer<TfrmQuerySellWasteBook> w = openItem<TfrmQuerySellWasteBook>("menu_bz_365");
+    QPointer<TfrmQuerySellWasteBook> w = journalOfReturns();
     ASSERT_TRUE(w);
-    const QString title = u("销售流水报表【日期：") + today() + u(" 至 ") + today() + u("】");
-    ASSERT_EQ(w->windowTitle(), title);
-    pick(w->CB_BillType, u("销售退货单"));
+    const QString title = journalTitle();
     // The one return posted: 1 of 商品1, shown with its sign.
     const auto rows = [&] {
         QStringList out;
@@ -262,6 +275,43 @@ TEST_F(SalesReportWindows, TheJournalKeepsItsBillTypeAndPeriodAcrossTheMultiUnit
     }
     pick(w->CB_BillType, u("全部销售类"));
     EXPECT_EQ(rows().size(), 6);
+    w->close();
+}
+
+// The colour/size grid-mode buttons and 显示自定义列 rebuild the journal's columns as well: the
+// bill type chosen, the rows it narrows to and the period in the title stay through each.
+TEST_F(SalesReportWindows, TheJournalKeepsItsBillTypeAndPeriodAcrossTheGridModeAndMemoSwitches)
+{
+    const QString trade = DataModule1->TradeCode;
+    const auto restore = qScopeGuard([trade] { DataModule1->TradeCode = trade; });
+    DataModule1->TradeCode = QStringLiteral("FZ"); // the grid modes are the clothing trade's
+    Answers answers;
+    QPointer<TfrmQuerySellWasteBook> w = journalOfReturns();
+    ASSERT_TRUE(w);
+    const QString title = journalTitle();
+    // The one return posted: 1 of 商品1 (its bill type, goods and quantity wherever the mode puts them).
+    const auto returned = [&] {
+        int n = 0;
+        for (int r = 1; r < w->MainGrid->RowCount(); ++r)
+            n += cell(*w, 3, r) == u("销售退货单");
+        return n;
+    };
+    ASSERT_EQ(returned(), 1);
+    ASSERT_TRUE(w->sbMoreSizeGrid->isVisible());
+    const struct {
+        const char* what;
+        QAbstractButton* button;
+    } switches[] = {{"尺码多列模式", w->sbMoreSizeGrid},     {"颜色多列模式", w->sbMoreColorGrid},
+                    {"颜色尺码明细模式", w->sbColorSzieGrid}, {"合并数量模式", w->sbStandardGrid},
+                    {"显示自定义列 on", w->cbxShowMemoField}, {"显示自定义列 off", w->cbxShowMemoField}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.what);
+        s.button->click();
+        EXPECT_EQ(w->windowTitle(), title);
+        EXPECT_EQ(w->CB_BillType->currentText(), u("销售退货单"));
+        EXPECT_EQ(returned(), 1);
+    }
+    EXPECT_FALSE(w->sbStandardGrid->isEnabled()) << "back in the merged mode";
     w->close();
 }
 
