@@ -24,14 +24,20 @@ const char* const kRsOrders = "B.BillType IN (251, 255)";
 // main shift, one row a worker: the line, its order, the worker and his share of the line. The
 // share is the worker's allotted quantity of the line's total; a line allotted no quantity is
 // shared equally. `orderSteps` narrows the orders (an SQL condition on Y), `lines` the lines.
-// The lines are read once, those without a worker left out at once.
+// The lines are read once, those without a worker left out at once; each line's total and its
+// workers are counted on the line itself, so that no worker's row waits for the others of its
+// line (a sort of every worker's row by line).
 store::Sql rsWorkerShares(const char* orderSteps, const RsWhere& w, const char* lines = "1 = 1")
 {
-    QStringList anyWorker, workers;
+    QStringList anyWorker, allotted, named, workers;
     for (int n = 1; n <= 4; ++n) {
-        anyWorker << QStringLiteral("IFNULL(L.Work%1AID, '') <> ''").arg(n);
+        const QString worker = QStringLiteral("IFNULL(L.Work%1AID, '') <> ''").arg(n);
+        anyWorker << worker;
+        named << QLatin1Char('(') + worker + QLatin1Char(')');
+        allotted << QStringLiteral("CASE WHEN %1 THEN IFNULL(L.Work%2AQuantity, 0) ELSE 0 END").arg(worker).arg(n);
         workers << QStringLiteral("SELECT DetailID, BillID, BillType, Number, BillDate, Work%1AID AS PersonID, Qty%1 AS Qty, Amount, "
-                                  "RepairName, WorkTypeName FROM L0 WHERE IFNULL(Work%1AID, '') <> ''")
+                                  "RepairName, WorkTypeName, CASE WHEN Allotted > 0 THEN Qty%1 / Allotted ELSE 1.0 / Workers END AS Share "
+                                  "FROM L0 WHERE IFNULL(Work%1AID, '') <> ''")
                        .arg(n);
     }
     return QStringLiteral(
@@ -39,15 +45,15 @@ store::Sql rsWorkerShares(const char* orderSteps, const RsWhere& w, const char* 
                "IFNULL(B.Number, '') AS Number, substr(IFNULL(B.Date, ''), 1, 10) AS BillDate, L.Work1AID, L.Work2AID, L.Work3AID, "
                "L.Work4AID, IFNULL(L.Work1AQuantity, 0) AS Qty1, IFNULL(L.Work2AQuantity, 0) AS Qty2, IFNULL(L.Work3AQuantity, 0) AS Qty3, "
                "IFNULL(L.Work4AQuantity, 0) AS Qty4, IFNULL(L.DiscountSumTo, 0) AS Amount, IFNULL(L.RepairName, '') AS RepairName, "
-               "IFNULL(L.WorkTypeName, '') AS WorkTypeName "
-               "FROM AAAABXQ L JOIN AAAAABG B ON B.BillID = L.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+               "IFNULL(L.WorkTypeName, '') AS WorkTypeName, ") +
+           allotted.join(QStringLiteral(" + ")) + QStringLiteral(" AS Allotted, ") + named.join(QStringLiteral(" + ")) +
+           QStringLiteral(
+               " AS Workers FROM AAAABXQ L JOIN AAAAABG B ON B.BillID = L.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
                "WHERE IFNULL(L.OldAbolish, 'F') <> 'T' AND (") +
            anyWorker.join(QStringLiteral(" OR ")) + QStringLiteral(") AND ") + QString::fromUtf8(lines) + QStringLiteral(" AND ") +
            QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRsOrders) + QStringLiteral(" AND ") +
-           QLatin1String(orderSteps) + w.sql + QStringLiteral("), S0 AS (") + workers.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral("), S AS (SELECT S0.*, CASE WHEN SUM(Qty) OVER (PARTITION BY DetailID) > 0 "
-                          "THEN Qty / SUM(Qty) OVER (PARTITION BY DetailID) "
-                          "ELSE 1.0 / COUNT(*) OVER (PARTITION BY DetailID) END AS Share FROM S0)");
+           QLatin1String(orderSteps) + w.sql + QStringLiteral("), S AS (") + workers.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(")");
 }
 
 // A wash item: one of the work type or name 洗车.

@@ -572,3 +572,27 @@ TEST_F(LookupPlans, TheBillsMoneyLinesAreReadWithoutTheirOtherJournalLines)
         }
     }
 }
+
+// The commission and the car-wash staff's washes share each repair item among its workers: the
+// share is counted on the item's own row, so that the workers' rows of a year's items are not
+// sorted by item (one sort a worker, merged) before they are added up per employee.
+TEST_F(LookupPlans, TheWorkersSharesAreCountedWithoutSortingTheirItems)
+{
+    const QString none;
+    const QStringList statements = statementsOf([&] {
+        call(*admin, 10194, {none, none, QStringLiteral("S"), 0, none, none, none, none, 0});
+        call(*admin, 10188, {none, none, none, none, none, 0});
+    });
+    int looked = 0;
+    for (const QString& sql : statements) {
+        if (!sql.contains(QLatin1String("L0 AS MATERIALIZED")))
+            continue;
+        ++looked;
+        const QStringList plan = planOf(db->handle(), sql);
+        const QString text = plan.join(u'\n');
+        EXPECT_FALSE(text.contains(QLatin1String("MERGE"))) << text.toStdString();
+        // The last sort orders the employees' rows.
+        EXPECT_EQ(plan.filter(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")).size(), 1) << text.toStdString();
+    }
+    EXPECT_EQ(looked, 2);
+}
