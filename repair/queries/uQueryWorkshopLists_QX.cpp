@@ -7,6 +7,9 @@
 
 #include <QtGui/QAction>
 
+#include <algorithm>
+#include <iterator>
+
 namespace workshoplists {
 
 const TWorkshopListSpec kCheckOver[] = {
@@ -217,8 +220,9 @@ bool TfrmQueryWorkshopList_QX::LoadData()
     const TWorkshopListSpec* spec = Spec();
     if (!spec)
         return false;
-    // The item lists, long ones, may come their first rows first.
-    if (spec->dispId == 10123 || spec->dispId == 10127)
+    // The item lists and the lists of a year's orders, long ones, may come their first rows first.
+    static const int parted[] = {10123, 10127, 10135, 10136, 10137, 10142};
+    if (std::find(std::begin(parted), std::end(parted), spec->dispId) != std::end(parted))
         return ShowBillResultMessageQX(CallRepairListQuery(*this, spec->dispId, ServerValues()));
     const int code = CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet);
     // No order awaiting a visit is an empty list, not a failure.

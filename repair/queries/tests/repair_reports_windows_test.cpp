@@ -116,6 +116,47 @@ TEST_F(RepairReportWindows, EachReportOpensFromItsMenuWithItsLayoutAndRows)
     }
 }
 
+// The lists of a year's orders come their first rows first: the rows after them are listed with
+// their numbers and come when first read, and a row among them opens its order.
+TEST_F(RepairReportWindows, TheOrderListsComeTheirFirstRowsFirstAndTheRestWhenRead)
+{
+    const repairtest::OneFirstRow firstRows;
+    const struct {
+        const char* target;
+        QStringList args;
+        bool dialog;
+        int col;
+        QStringList values; // of column `col`
+        qint64 second;      // the order of the second row; 0 where the list has no links
+    } cases[] = {
+        {"ShowExpenseAccount_QX", {QStringLiteral("930")}, true, 1, {QStringLiteral("RR-1"), QStringLiteral("RR-2")}, 0},
+        {"ShowMaintainStat_QX", {QStringLiteral("R"), QStringLiteral("931")}, true, 3, {QStringLiteral("RR-1"), QStringLiteral("RR-2")},
+         released},
+        {"ShowMaintainStat_QX", {QStringLiteral("S"), QStringLiteral("932")}, true, 1, {rrText("粤A11111"), rrText("粤B22222")}, released},
+        {"ShowGBReport_QX", {QStringLiteral("N"), QStringLiteral("937")}, false, 1, {QStringLiteral("RR-1"), QStringLiteral("RR-3")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + c.args.join(u' ').toStdString());
+        if (c.dialog)
+            queueConditions();
+        runMenu(c.target, c.args);
+        auto* w = newest<TfrmQueryWorkshopList_QX>();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
+        EXPECT_EQ(w->ListRows, 2);
+        EXPECT_EQ(w->FilledRows, 2);
+        EXPECT_EQ(gridColumn(w->MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(gridColumn(w->MainGrid, c.col), c.values);
+        if (c.second > 0) {
+            w->MainGrid->SetRow(2);
+            w->MainGridDblClick();
+            EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(c.second)});
+            opened.clear();
+        }
+        delete w;
+    }
+}
+
 TEST_F(RepairReportWindows, TheReportsSendTheirConditionsAndTheReceivablesTheirDates)
 {
     // An empty car goes as 0; the picked car narrows the expense bills to its own.

@@ -38,6 +38,29 @@ inline void prepareRepairStat(Call& c, const store::Sql& sql)
     c.setResult(0);
 }
 
+// Prepares `list` (the whole list in its order) as prepareRepairStat does. Called with two
+// arguments more than `args`, the one before the result (args - 1) asks for the first rows alone:
+// those are prepared and the whole list's rows, counted by `count`, answered in argument `args`
+// (0 asks for the whole list, its rows answered there too).
+inline void prepareRepairList(Call& c, int args, const store::Sql& list, const store::Sql& count)
+{
+    const bool parted = c.count() >= args + 2;
+    const qint64 firstRows = parted ? c.integer(args - 1) : 0;
+    if (firstRows < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
+    if (firstRows == 0) {
+        const int rows = md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), list);
+        if (parted)
+            c.set(args, rows);
+        c.setResult(0);
+        return;
+    }
+    c.set(args, md::value(md::requireDb(c), count.text(), count.values()).toLongLong());
+    store::Sql first = list;
+    first += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
+    prepareRepairStat(c, first);
+}
+
 // Answers `code` with nothing prepared.
 inline void refuseRepairStat(Call& c, qint64 code = kRepairStatBadValue)
 {

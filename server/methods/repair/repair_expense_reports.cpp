@@ -44,17 +44,22 @@ const char* const kReSettled = "IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOut
 const char* const kReReleased = "IFNULL(Y.BillStep, 0) = 9";
 const char* const kReInWorkshop = "IFNULL(Y.BillStep, 0) BETWEEN 2 AND 8";
 
-// The live orders at `steps` under `w`, the columns `columns`, in the order `order`.
-void reOrders(Call& c, const store::Sql& columns, const char* steps, const ReWhere& w, const char* order)
+// The live orders at `steps` under `w`, the columns `columns`, in the order `order`; a method of
+// `args` values may ask for the first rows alone (see repairstat::prepareRepairList), the whole
+// list counted without the columns.
+void reOrders(Call& c, int args, const store::Sql& columns, const char* steps, const ReWhere& w, const char* order)
 {
-    repairstat::prepareRepairStat(c,
-                                  QStringLiteral("SELECT ") + columns + QLatin1String(kReOrderFrom) + QLatin1String(kRepairLive) +
-                                      QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY ") +
-                                      QLatin1String(order) + QStringLiteral(", B.BillID"));
+    store::Sql where(QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps), QVariantList{});
+    where += w.sql;
+    const store::Sql from = QLatin1String(kReOrderFrom) + where;
+    store::Sql list = QStringLiteral("SELECT ") + columns;
+    list += from;
+    list += QStringLiteral(" ORDER BY ") + QLatin1String(order) + QStringLiteral(", B.BillID");
+    repairstat::prepareRepairList(c, args, list, QStringLiteral("SELECT COUNT(*)") + from);
 }
-void reOrders(Call& c, const QString& columns, const char* steps, const ReWhere& w, const char* order)
+void reOrders(Call& c, int args, const QString& columns, const char* steps, const ReWhere& w, const char* order)
 {
-    reOrders(c, store::Sql(columns, QVariantList{}), steps, w, order);
+    reOrders(c, args, store::Sql(columns, QVariantList{}), steps, w, order);
 }
 
 // One charge kind over the four payers.
@@ -87,7 +92,7 @@ void expenseAccountStat(Call& c)
                           "DeductionSumTo", "CSumTo"})
         columns += QStringLiteral(", IFNULL(Y.%1, 0) AS %1").arg(QLatin1String(k));
     columns += QStringLiteral(", IFNULL(OP.LongName, '') AS ActionerMan");
-    reOrders(c, columns, kReSettled, w, "Y.CheckOutDate");
+    reOrders(c, 7, columns, kReSettled, w, "Y.CheckOutDate");
 }
 
 // (10136) cashier dates, in-dates: the settled orders with what the customer paid and owes, what
@@ -100,7 +105,7 @@ void maintainReceivableList(Call& c)
     w.range("Y.AccountDate", c.text(2), c.text(3));
     w.range(kRepairInDay, c.text(4), c.text(5));
     const store::Sql accounts = repairstat::paymentAccountSums(md::requireDb(c).handle());
-    reOrders(c,
+    reOrders(c, 7,
              QStringLiteral("B.BillType AS BillType, B.BillID AS BillID, %1 AS InDate, IFNULL(Y.AccountDate, '') AS AccountDate, "
                             "IFNULL(B.Number, '') AS Number, IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
                             "IFNULL(M.LongName, '') AS ClientName, IFNULL(AD.LongName, '') AS PersonName, IFNULL(B.SumTo, 0) AS SumTo, "
@@ -119,7 +124,7 @@ void maintainStat(Call& c)
     ReWhere w;
     w.company(c.text(1));
     w.range("Y.CheckOverDate", c.text(2), c.text(3));
-    reOrders(c,
+    reOrders(c, 5,
              QStringLiteral(
                  "B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, IFNULL(CAR.LongName, '') AS LicensePlate, "
                  "IFNULL(CAR.VINNumber, '') AS VINNumber, "
@@ -227,7 +232,7 @@ void gbDeliveredReport(Call& c)
     w.company(c.text(1));
     const QString day = reDay(c.text(2));
     w.range("Y.OutDate", day, day);
-    reOrders(c, reDailyColumns(), kReReleased, w, "Y.OutDate");
+    reOrders(c, 4, reDailyColumns(), kReReleased, w, "Y.OutDate");
 }
 
 // (10141) day: the cars received on that day.
@@ -238,7 +243,7 @@ void gbArrivedReport(Call& c)
     w.company(c.text(1));
     const QString day = reDay(c.text(2));
     w.range(kRepairInDay, day, day);
-    reOrders(c, reDailyColumns(), kReArrived, w, "InDate");
+    reOrders(c, 4, reDailyColumns(), kReArrived, w, "InDate");
 }
 
 // (10142) the cars in the workshop, not yet delivered.
@@ -247,7 +252,7 @@ void gbNotDeliveredReport(Call& c)
     repairstat::beginRepairStat(c, 3, "SrvGBNotDeliveredReport", 937);
     ReWhere w;
     w.company(c.text(1));
-    reOrders(c, reDailyColumns(), kReInWorkshop, w, "InDate");
+    reOrders(c, 3, reDailyColumns(), kReInWorkshop, w, "InDate");
 }
 
 // The ids of the account classes whose code or name is `text` and whose code begins with a payer

@@ -940,23 +940,13 @@ void rqInFactoryWhere(const Call& c, int at, bool cashierDates, RqWhere* w)
     w->like("M.CodeName", c.text(at + 14));
 }
 
-// Prepares the rows of `columns` `from` in `order`. Called with two arguments more than `args`,
-// the one before the result (args - 1) asks for the first rows alone: those are prepared and the
-// whole list's rows answered in argument `args`, counted without the columns.
+// The rows of `columns` `from` in `order`, in part as repairstat::prepareRepairList, the whole
+// list counted without the columns.
 void rqPrepareList(Call& c, int args, const store::Sql& columns, const store::Sql& from, const QString& order)
 {
-    const bool parted = c.count() >= args + 2;
-    const qint64 firstRows = parted ? c.integer(args - 1) : 0;
-    if (firstRows < 0)
-        throw MethodError("malformed arguments: the first rows must not be negative");
     store::Sql sql = columns + from;
     sql += order;
-    if (firstRows > 0) {
-        const store::Sql count = QStringLiteral("SELECT COUNT(*)") + from;
-        c.set(args, md::value(md::requireDb(c), count.text(), count.values()).toLongLong());
-        sql += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
-    }
-    rqPrepare(c, sql);
+    repairstat::prepareRepairList(c, args, sql, QStringLiteral("SELECT COUNT(*)") + from);
 }
 
 // (10069) every order with its charges and, per payment account (the leaf cash, bank and

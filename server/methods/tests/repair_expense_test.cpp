@@ -169,6 +169,15 @@ TEST_F(RepairExpenseMethods, TheListsHoldTheirOrdersUnderTheirConditions)
     EXPECT_EQ(cell(exp, 1, "InDate"), reTime(40));
 }
 
+// Asked for their first rows, the lists of orders give the whole list's first orders with its count.
+TEST_F(RepairExpenseMethods, TheOrderListsGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    const std::pair<int, QVariantList> lists[] = {
+        {10135, {0, QString(), QString(), QString()}}, {10136, texts(4)}, {10137, texts(2)}, {10142, {}}};
+    for (const auto& [disp, values] : lists)
+        expectFirstRowsOfWhole(*admin, disp, values, kReAdmin, kReCompany);
+}
+
 TEST_F(RepairExpenseMethods, TheReceivablesShowWhatWasPaidAndOwedAndTheCashiersAccounts)
 {
     ASSERT_FALSE(cashName.isEmpty());
