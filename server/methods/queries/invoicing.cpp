@@ -22,6 +22,12 @@ constexpr int kInvoiceRight = 483;
 // The sales bills that go out to the customer and are invoiced; returns are not.
 const char* const kInvoicedTypes = "115, 120, 121, 152, 166, 226";
 
+// A bill's money lines (paid, discount, carriage) joined as J from their own index: the range
+// finds them with one seek per bill, the IN admits the partial index (alone it seeks each
+// orientation in turn: three seeks for a bill).
+const char* const kMoneyLinesJoin =
+    "LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation BETWEEN 1010 AND 1014 AND J.Orientation IN (1010, 1011, 1014)";
+
 // A sum of the bill's journal money lines of one orientation, as a positive amount, over the
 // bill's journal lines joined once (J): one look-up per bill for all the orientations.
 QString journal(int orientation)
@@ -70,9 +76,9 @@ void saleBillSettleList(Call& c)
                        "SELECT IFNULL(M.Number, '') AS Number, substr(M.Date, 1, 10) AS Date, IFNULL(M.summary, '') AS Summary, "
                        "IFNULL(M.Memo, '') AS Memo, %5 AS VchSumTo, %2 AS InComeSumTo, IFNULL(MAX(X.e), 0.0) AS ExpenseSumTo, %3 AS IgnoreSumTo, "
                        "%4 + %3 AS GatheringSumTo, M.BillType AS BillType, M.BillID AS BillID FROM AAAAABG M "
-                       "LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1 GROUP BY M.BillID) "
+                       "LEFT JOIN X ON X.b = M.BillID %6 WHERE %1 GROUP BY M.BillID) "
                        "ORDER BY Date, BillID"),
-        w, journal(1014), journal(1011), journal(1010), vch);
+        w, journal(1014), journal(1011), journal(1010), vch, QLatin1String(kMoneyLinesJoin));
     // The day of the last of the first rows: the list is by day and bill, so those rows are
     // among the bills up to that day.
     QVariant lastDay;
@@ -97,9 +103,8 @@ void saleBillSettleList(Call& c)
     // no order wanted here), each with its goods lines' sum and its money rows, which follow it.
     const QString byType = QString(w.text()).replace(QLatin1String("+M.BillType"), QLatin1String("M.BillType"));
     store::Stmt whole(db.handle(), expenses + QStringLiteral("SELECT M.BillID, M.BillType, %2, J.Orientation, J.SumTo, IFNULL(X.e, 0.0) "
-                                                             "FROM AAAAABG M LEFT JOIN X ON X.b = M.BillID LEFT JOIN AAAAAAN J "
-                                                             "ON J.BillID = M.BillID AND J.Orientation IN (1010, 1011, 1014) WHERE %1")
-                                                  .arg(byType, vch));
+                                                             "FROM AAAAABG M LEFT JOIN X ON X.b = M.BillID %3 WHERE %1")
+                                                  .arg(byType, vch, QLatin1String(kMoneyLinesJoin)));
     whole.bindAll(w.values());
     qint64 bills = 0, lastBill = 0;
     double goods = 0, income = 0, expense = 0, discount = 0, paid = 0, types = 0, ids = 0;

@@ -1228,13 +1228,22 @@ void settleByBill(Call& c)
         // follows from the balance: both are made here, the statement rounds only a settled
         // bill's balance.
         constexpr int kBalance = 6, kFinished = 7;
+        // The discount and carriage come from the money lines of those two kinds, summed per bill
+        // in one pass over their index (few bills have any): a look-up of each for every bill of
+        // the list found nothing on most and cost what the rest of the pass costs.
         QStringList lean;
         for (const auto& [at, e] : numbers)
-            if (at != 14 && at != 15)
+            if (at == 12 || at == 13)
+                lean << (at == 12 ? QStringLiteral("IFNULL(K.Ignored, 0.0)") : QStringLiteral("IFNULL(K.Conveyed, 0.0)"));
+            else if (at != 14 && at != 15)
                 lean << e;
         lean.insert(kBalance, QStringLiteral("CASE WHEN L.Linked IS NULL THEN NULL ELSE ROUND(%1 * ABS(M.SumTo) - L.Linked, ?6) END")
                                   .arg(QLatin1String(kMqBillSign)));
-        store::Stmt whole(c.handle(), QStringLiteral("SELECT ") + lean.join(QStringLiteral(", ")) + QLatin1Char(' ') + QString(body).arg(QString()));
+        const QString kinds = QStringLiteral(
+            " LEFT JOIN (SELECT BillID, ROUND(SUM(CASE WHEN Orientation = 1011 THEN ABS(SumTo) END), ?6) AS Ignored, "
+            "ROUND(SUM(CASE WHEN Orientation = 1014 THEN ABS(SumTo) END), ?6) AS Conveyed FROM AAAAAAN "
+            "WHERE Orientation IN (1011, 1014) AND Orientation IN (1010, 1011, 1014) GROUP BY BillID) K ON K.BillID = M.BillID");
+        store::Stmt whole(c.handle(), QStringLiteral("SELECT ") + lean.join(QStringLiteral(", ")) + QLatin1Char(' ') + QString(body).arg(kinds));
         whole.bindAll(binds);
         std::vector<double> sums(std::size(numbers), 0.0);
         QByteArray marks;

@@ -242,10 +242,12 @@ void goodsSaleStat(Call& c)
     if (cash.isEmpty())
         cash = QStringLiteral("0000100003");
     const store::Sql with =
-        // Each bill's money received found by the bill in the journal's bill index (null without any).
-        store::Sql(QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010) AS hk, "
+        // Each bill's money received (null without any) from the index of the bills' money lines
+        // alone, which its second term admits: the bill index holds every journal line of the bill.
+        store::Sql(QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010 "
+                                  "AND N.Orientation IN (1010, 1011, 1014)) AS hk, "
                                   "(SELECT SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? THEN N.SumTo ELSE 0 END) FROM AAAAAAN N "
-                                  "WHERE N.BillID = B.bill AND N.Orientation = 1010) AS xj FROM ("),
+                                  "WHERE N.BillID = B.bill AND N.Orientation = 1010 AND N.Orientation IN (1010, 1011, 1014)) AS xj FROM ("),
                    cash, cash) +
         perBill + QStringLiteral(") B) ");
     const QString sums = QStringLiteral("0.0 + IFNULL(SUM(G.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");

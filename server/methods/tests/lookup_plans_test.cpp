@@ -548,27 +548,48 @@ TEST_F(LookupPlans, TheBillsMoneyLinesAreReadWithoutTheirOtherJournalLines)
         ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
     }
     const QString none;
+    const int year = QDate::currentDate().year(), month = QDate::currentDate().month();
+    const QVariantList goodsSales{none, none, 1, QString::number(year), QStringLiteral("Y"), year, month, none, none, none, none, 0};
+    QVariantList goodsSalesOfDay = goodsSales;
+    goodsSalesOfDay[3] = day;
+    goodsSalesOfDay[4] = QStringLiteral("D");
     const struct {
         const char* what;
         int method;
         QVariantList args;
         const char* statement; // text of each statement that reads the money lines
-        int reads;             // of the money lines in each
+        int statements;
+        const char* alias;  // of the journal there
+        int reads;          // of the money lines in each
+        const char* read;   // the plan's row of each read
     } cases[] = {
-        {"settlement by bill", 1159, {none, none, none, none, day, day, 0, 0, 0, QStringLiteral("M"), 1, QVariant(), 0}, "J.Orientation = 1011", 2},
-        {"sales bill statistics", 1301, {none, none, none, day, day, 1, 0}, "J.Orientation IN (1010, 1011, 1014)", 1},
+        // The discount and carriage of the first rows by bill; the whole list's from one pass over
+        // their lines, not a look-up of each for every bill.
+        {"settlement by bill", 1159, {none, none, none, none, day, day, 0, 0, 0, QStringLiteral("M"), 1, QVariant(), 0}, "J.Orientation = 1011", 1,
+         "J", 2, "SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
+        {"settlement by bill, whole list", 1159, {none, none, none, none, day, day, 0, 0, 0, QStringLiteral("M"), 1, QVariant(), 0},
+         "Orientation IN (1011, 1014)", 1, "AAAAAAN", 1, "SCAN AAAAAAN USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"},
+        // A bill's money lines of the three kinds with one seek.
+        {"sales bill statistics", 1301, {none, none, none, day, day, 1, 0}, "J.Orientation IN (1010, 1011, 1014)", 2, "J", 1,
+         "SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation>? AND Orientation<?) LEFT-JOIN"},
+        // The money received on each bill, and for the day's bills its cash part too (the day's
+        // rows name each twice).
+        {"goods sales of the year", 1192, goodsSales, "N.Orientation = 1010", 1, "N", 1,
+         "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
+        {"goods sales of the day", 1192, goodsSalesOfDay, "N.Orientation = 1010", 1, "N", 4,
+         "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         qint64 result = -999;
         const QList<QStringList> plans = plansOf(statementsOf([&] { result = code(call(*admin, k.method, k.args)); }), k.statement);
         EXPECT_GE(result, 0);
-        ASSERT_EQ(plans.size(), 2) << "the first rows and the whole list";
+        EXPECT_EQ(plans.size(), k.statements);
         for (const QStringList& plan : plans) {
-            const QStringList lines = plan.filter(QRegularExpression(QStringLiteral("\\bJ\\b")));
+            const QStringList lines = plan.filter(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(k.alias))));
             EXPECT_EQ(lines.size(), k.reads) << plan.join(u'\n').toStdString();
             for (const QString& line : lines)
-                EXPECT_TRUE(line.startsWith(QLatin1String("SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"))) << plan.join(u'\n').toStdString();
+                EXPECT_EQ(line.toStdString(), k.read) << plan.join(u'\n').toStdString();
         }
     }
 }
