@@ -276,10 +276,10 @@ void TfrmQueryEachBillGainStat_QX::ResetFilter()
 bool TfrmQueryEachBillGainStat_QX::LoadData()
 {
     const auto v = [this](const char* caption) { return RepairConditionValue(Conditions, caption); };
-    return ShowBillResultMessageQX(CallRepairQuery(10195,
-                                                   {v("进厂开始时间"), v("进厂结束时间"), v("收银开始时间"), v("收银结束时间"),
-                                                    ParseInt(v("车牌号码")), v("车型"), v("接车员"), v("经纪人")},
-                                                   QueryDataSet));
+    // A year's orders, a long list, may come their first rows first.
+    return ShowBillResultMessageQX(CallRepairListQuery(*this, 10195,
+                                                       {v("进厂开始时间"), v("进厂结束时间"), v("收银开始时间"), v("收银结束时间"),
+                                                        ParseInt(v("车牌号码")), v("车型"), v("接车员"), v("经纪人")}));
 }
 
 TfrmQueryRepairOperation_QX* ShowRepairOperation_QX(int rightNo) { return ShowSimpleQueryForm(new TfrmQueryRepairOperation_QX, rightNo); }

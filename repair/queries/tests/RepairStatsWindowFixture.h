@@ -154,6 +154,22 @@ public:
         return out;
     }
 
+    // A list of two rows that came its first row alone (OneFirstRow) lists both, the second by
+    // its number, and opens the second's order `second` from its row.
+    void expectBothRowsOfTwo(TfrmBaseSimpleQueryForm_QX& w, qint64 second)
+    {
+        EXPECT_EQ(w.QueryDataSet.RecordCount(), 1);
+        EXPECT_EQ(w.ListRows, 2);
+        EXPECT_EQ(w.FilledRows, 2);
+        EXPECT_EQ(gridColumn(w.MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        if (second <= 0)
+            return;
+        w.MainGrid->SetRow(2);
+        w.MainGridDblClick();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(second)});
+        opened.clear();
+    }
+
 protected:
     QTemporaryDir home;
     QStringList opened;

@@ -142,17 +142,8 @@ TEST_F(RepairReportWindows, TheOrderListsComeTheirFirstRowsFirstAndTheRestWhenRe
         runMenu(c.target, c.args);
         auto* w = newest<TfrmQueryWorkshopList_QX>();
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
-        EXPECT_EQ(w->ListRows, 2);
-        EXPECT_EQ(w->FilledRows, 2);
-        EXPECT_EQ(gridColumn(w->MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         EXPECT_EQ(gridColumn(w->MainGrid, c.col), c.values);
-        if (c.second > 0) {
-            w->MainGrid->SetRow(2);
-            w->MainGridDblClick();
-            EXPECT_EQ(opened, QStringList{QStringLiteral("251 %1 E").arg(c.second)});
-            opened.clear();
-        }
+        expectBothRowsOfTwo(*w, c.second);
         delete w;
     }
 }

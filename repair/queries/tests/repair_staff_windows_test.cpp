@@ -230,6 +230,21 @@ TEST_F(RepairStaffWindows, TheProfitAndCarWashReportsShowTheServersRows)
     EXPECT_EQ(gridColumn(wash->MainGrid, 3), QStringList{QStringLiteral("1")});
 }
 
+// The profit per order comes its first rows first: the orders after them are listed with their
+// numbers and come, cells and links, when first read.
+TEST_F(RepairStaffWindows, TheProfitPerOrderComesItsFirstRowsFirstAndTheRestWhenRead)
+{
+    const repairtest::OneFirstRow firstRows;
+    queueConditions();
+    runMenu("ShowEachBillGainStat_QX", {QStringLiteral("968")});
+    auto* gain = newest<TfrmQueryEachBillGainStat_QX>();
+    ASSERT_TRUE(gain);
+    EXPECT_EQ(gridColumn(gain->MainGrid, 1), (QStringList{QStringLiteral("SW-1"), QStringLiteral("SW-2")}));
+    EXPECT_DOUBLE_EQ(amount(gain->MainGrid, 22, 1), 730.0);
+    expectBothRowsOfTwo(*gain, second);
+    delete gain;
+}
+
 TEST_F(RepairStaffWindows, EachAssayOpensEmptyByDayAndAnalysesByItsWays)
 {
     const struct {

@@ -8,6 +8,8 @@
 #include "server/store/Db.h"
 #include "server/store/Sql.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -38,27 +40,39 @@ inline void prepareRepairStat(Call& c, const store::Sql& sql)
     c.setResult(0);
 }
 
-// Prepares `list` (the whole list in its order) as prepareRepairStat does. Called with two
+// Prepares `list(0)` (the whole list in its order) as prepareRepairStat does. Called with two
 // arguments more than `args`, the one before the result (args - 1) asks for the first rows alone:
-// those are prepared and the whole list's rows, counted by `count`, answered in argument `args`
-// (0 asks for the whole list, its rows answered there too).
-inline void prepareRepairList(Call& c, int args, const store::Sql& list, const store::Sql& count)
+// `list(n)` gives the first n rows, and the whole list's rows, counted by `count`, are answered in
+// argument `args` (0 asks for the whole list, its rows answered there too).
+inline void prepareRepairList(Call& c, int args, const std::function<store::Sql(qint64 firstRows)>& list, const store::Sql& count)
 {
     const bool parted = c.count() >= args + 2;
     const qint64 firstRows = parted ? c.integer(args - 1) : 0;
     if (firstRows < 0)
         throw MethodError("malformed arguments: the first rows must not be negative");
     if (firstRows == 0) {
-        const int rows = md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), list);
+        const int rows = md::prepareRowsOrThrow(c, QStringLiteral("QueryProvider"), md::requireDb(c).handle(), list(0));
         if (parted)
             c.set(args, rows);
         c.setResult(0);
         return;
     }
     c.set(args, md::value(md::requireDb(c), count.text(), count.values()).toLongLong());
-    store::Sql first = list;
-    first += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
-    prepareRepairStat(c, first);
+    prepareRepairStat(c, list(firstRows));
+}
+
+// As above, the first rows those of `list` (in its order) up to a LIMIT.
+inline void prepareRepairList(Call& c, int args, const store::Sql& list, const store::Sql& count)
+{
+    prepareRepairList(
+        c, args,
+        [&list](qint64 firstRows) {
+            store::Sql sql = list;
+            if (firstRows > 0)
+                sql += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
+            return sql;
+        },
+        count);
 }
 
 // Answers `code` with nothing prepared.

@@ -145,7 +145,7 @@ void allotQuantityStat(Call& c)
 // (10195) in-dates, cashing dates, car, car type, reception clerk, broker: each live order with
 // its charges over every payer and its profit: the charges less the costs of its issued parts
 // and its additional items. Costs and profits go out only to an operator who may see them
-// (right 529).
+// (right 529). A caller may ask for the first rows alone (see repairstat::prepareRepairList).
 void eachBillGainStat(Call& c)
 {
     repairstat::beginRepairStat(c, 11, "SrvEachBillGainStat", 968);
@@ -165,32 +165,48 @@ void eachBillGainStat(Call& c)
         return QLatin1Char('(') + parts.join(QStringLiteral(" + ")) + QLatin1Char(')');
     };
     const auto cost = [costs](const QString& expr) { return costs ? expr : QStringLiteral("NULL"); };
-    const store::Sql sql =
+    // The orders passing the conditions, their keys alone: those of the first rows are all the
+    // list reads of the orders, their lines and their costs.
+    store::Sql orders = QStringLiteral(
+                            " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                            "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY EM ON EM.SelfID = CAR.EconomyManID "
+                            "WHERE ") +
+                        store::Sql(QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRsOrders), QVariantList{});
+    orders += w.sql;
+    const QString rows =
         QStringLiteral(
-            "WITH PC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYC WHERE IFNULL(OldAbolish, 'F') <> 'T' "
-            "GROUP BY BillID), XC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYG "
-            "WHERE IFNULL(OldAbolish, 'F') <> 'T' GROUP BY BillID), "
+            "PC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYC WHERE BillID IN (SELECT BillID FROM K) "
+            "AND IFNULL(OldAbolish, 'F') <> 'T' GROUP BY BillID), XC AS (SELECT BillID, SUM(IFNULL(CostSumTo, 0)) AS Cost FROM AAAABYG "
+            "WHERE BillID IN (SELECT BillID FROM K) AND IFNULL(OldAbolish, 'F') <> 'T' GROUP BY BillID), "
             "O AS (SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
             "IFNULL(CAR.LongName, '') AS CarLongName, IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(M.LongName, '') AS ClientName, "
             "IFNULL(AD.LongName, '') AS PersonName, %6 AS EconomyMan, IFNULL(Y.RepairStep, '') AS RepairStep, "
             "%1 AS InDate, IFNULL(Y.AccountDate, '') AS AccountDate, %2 AS RepairSumTo, %3 AS PartSumTo, %4 AS AppendSumTo, "
             "IFNULL(Y.CPayPSumTo, 0) AS CPayPSumTo, IFNULL(Y.IncSumTo, 0) AS IncSumTo, IFNULL(Y.ManageSumTo, 0) AS ManageSumTo, "
             "IFNULL(Y.DeductionSumTo, 0) AS DeductionSumTo, %5 AS SumTo, IFNULL(PC.Cost, 0) AS PartsCost, IFNULL(XC.Cost, 0) AS PlusCost "
-            "FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+            "FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
             "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
             "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID LEFT JOIN AAAAABY EM ON EM.SelfID = CAR.EconomyManID "
-            "LEFT JOIN PC ON PC.BillID = B.BillID LEFT JOIN XC ON XC.BillID = B.BillID WHERE ")
-            .arg(QLatin1String(kRepairInDay), payers("Repair"), payers("Part"), payers("Other"), payers(""),
-                 QLatin1String(kRsBroker)) +
-        QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kRsOrders) + w.sql +
-        QStringLiteral(
-            ") SELECT BillType, BillID, Number, CarLongName, CarTypeName, ClientName, PersonName, EconomyMan, RepairStep, InDate, "
+            "LEFT JOIN PC ON PC.BillID = B.BillID LEFT JOIN XC ON XC.BillID = B.BillID) "
+            "SELECT BillType, BillID, Number, CarLongName, CarTypeName, ClientName, PersonName, EconomyMan, RepairStep, InDate, "
             "AccountDate, RepairSumTo, PartSumTo, AppendSumTo, CPayPSumTo, IncSumTo, ManageSumTo, DeductionSumTo, SumTo, "
-            "%1 AS PartsCost, %2 AS PartsGain, %3 AS PlusCost, %4 AS PlusGain, %5 AS TotalGain FROM O ORDER BY InDate, BillID")
-            .arg(cost(QStringLiteral("ROUND(PartsCost, 2)")), cost(QStringLiteral("ROUND(PartSumTo - PartsCost, 2)")),
-                 cost(QStringLiteral("ROUND(PlusCost, 2)")), cost(QStringLiteral("ROUND(AppendSumTo - PlusCost, 2)")),
-                 cost(QStringLiteral("ROUND(SumTo - PartsCost - PlusCost, 2)")));
-    repairstat::prepareRepairStat(c, sql);
+            "%7 AS PartsCost, %8 AS PartsGain, %9 AS PlusCost, %10 AS PlusGain, %11 AS TotalGain FROM O ORDER BY InDate, BillID")
+            .arg(QLatin1String(kRepairInDay), payers("Repair"), payers("Part"), payers("Other"), payers(""), QLatin1String(kRsBroker),
+                 cost(QStringLiteral("ROUND(PartsCost, 2)")), cost(QStringLiteral("ROUND(PartSumTo - PartsCost, 2)")),
+                 cost(QStringLiteral("ROUND(PlusCost, 2)")))
+            .arg(cost(QStringLiteral("ROUND(AppendSumTo - PlusCost, 2)")), cost(QStringLiteral("ROUND(SumTo - PartsCost - PlusCost, 2)")));
+    repairstat::prepareRepairList(
+        c, 11,
+        [&](qint64 firstRows) {
+            store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID, %1 AS InDay").arg(QLatin1String(kRepairInDay)) +
+                             orders;
+            sql += QStringLiteral(" ORDER BY InDay, B.BillID");
+            if (firstRows > 0)
+                sql += store::Sql(QStringLiteral(" LIMIT ?"), firstRows);
+            sql += QStringLiteral("), ") + rows;
+            return sql;
+        },
+        QStringLiteral("SELECT COUNT(*)") + orders);
 }
 
 void registerMethods()

@@ -617,3 +617,23 @@ TEST_F(LookupPlans, TheWorkersSharesAreCountedWithoutSortingTheirItems)
     }
     EXPECT_EQ(looked, 2);
 }
+
+// The profit list's first rows read the costs of their own orders' parts and additional items,
+// each order's lines by the order: not every line of the year, grouped, for a few orders.
+TEST_F(LookupPlans, TheProfitListsFirstRowsReadTheCostsOfTheirOwnOrders)
+{
+    const QString none;
+    const QStringList statements = statementsOf(
+        [&] { call(*admin, 10195, {none, none, none, none, none, none, 0, none, none, none, 30, 0, 0}); });
+    int looked = 0;
+    for (const QString& sql : statements) {
+        if (!sql.contains(QLatin1String("AS PartsCost")))
+            continue;
+        ++looked;
+        const QString plan = planOf(db->handle(), sql).join(u'\n');
+        EXPECT_TRUE(plan.contains(QLatin1String("SEARCH AAAABYC USING COVERING INDEX ix_AAAABYC_PayerSums (BillID=?)"))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QLatin1String("SEARCH AAAABYG USING INDEX ix_AAAABYG_BillID (BillID=?)"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("SCAN AAAABY"))) << plan.toStdString();
+    }
+    EXPECT_EQ(looked, 1);
+}

@@ -171,6 +171,16 @@ TEST_F(RepairStaffAssayMethods, TheProfitOfAnOrderIsItsChargesLessItsLineCosts)
     EXPECT_EQ(cell(seen, 0, "SumTo"), QStringLiteral("920"));
 }
 
+// Asked for its first rows, the profit list gives the whole list's first orders, their costs
+// among them, with its count; under a condition, those of the orders it keeps.
+TEST_F(RepairStaffAssayMethods, TheProfitListGivesItsFirstRowsWithTheCountOfTheWhole)
+{
+    expectFirstRowsOfWhole(*admin, 10195, kSaGain, kSaAdmin, kSaCompany);
+    QVariantList byBroker = kSaGain;
+    byBroker[7] = saText("周");
+    expectFirstRowsOfWhole(*admin, 10195, byBroker, kSaAdmin, kSaCompany);
+}
+
 TEST_F(RepairStaffAssayMethods, TheCommissionSharesEachSettledItemAndItsPartsBetweenItsWorkers)
 {
     const wire::Packet p = run(10194, saAllot("S"));
