@@ -39,6 +39,16 @@ struct DecimalSum {
         else
             rest += textToFloatDef(text, 0);
     }
+    // The text added `times` times over.
+    void add(QStringView text, qint64 times)
+    {
+        __int128 v = 0;
+        if (parseScaled(text, v))
+            exact += v * times;
+        else
+            for (qint64 i = 0; i < times; ++i)
+                rest += textToFloatDef(text, 0);
+    }
     // A whole number, as its text adds up.
     void addWhole(qint64 n) { exact += __int128(n) * qint64(kScaledUnit); }
     double value() const { return double((long double)exact / kScaledUnit + rest); }

@@ -128,14 +128,21 @@ public:
     struct Balance {
         double q = 0, r = 0, amount = 0;
     };
-    // A ledger that came in two parts: `rows` holds the first, and the first read of a text of a
-    // line beyond them takes the whole ledger's rows from `fetchWhole`, once.
+    // A ledger that came in two parts: `rows` holds the first, and the first read of a line
+    // beyond them takes the whole ledger's rows from `fetchWhole`, once, with every line's
+    // amounts (into its argument) where only the first rows' came: the balances are then walked
+    // again from `closing`.
     mutable std::shared_ptr<const wire::RowSet> rows;
-    mutable std::function<std::shared_ptr<const wire::RowSet>()> fetchWhole;
+    mutable std::function<std::shared_ptr<const wire::RowSet>(QByteArray* lines)> fetchWhole;
     // By loaded row: the quantity, reference quantity and amount as little-endian doubles.
-    QByteArray amounts;
+    mutable QByteArray amounts;
     std::vector<int> records;   // each line's loaded row
     std::vector<double> prices; // each line's price, where the rows give one
+    Balance closing;
+    int amountFields[3] = {-1, -1, -1}; // the quantity's, reference quantity's and amount's
+    // The lines past the first rows when their amounts are not here yet: how many carry each
+    // quantity (0) and reference quantity (1), as the server counts them (stockledger::Rest).
+    QByteArray laterCounts;
 
     int AddField(int field)
     {
@@ -145,23 +152,26 @@ public:
     int LineCount() const { return int(records.size()); }
     double Amount(int line, int i) const
     {
-        return littleEndianDouble(amounts.constData() + qsizetype(records[size_t(line)]) * 24 + i * 8);
+        const qsizetype at = qsizetype(records[size_t(line)]) * 24 + i * 8;
+        return at + 8 <= amounts.size() ? littleEndianDouble(amounts.constData() + at) : 0.0;
     }
 
-    // The balances from the closing ones, walked back once over every line (keeping the last
-    // line's of each block); returns the quantity before the first line.
-    double WalkBack(double qty, double ref, double amount)
+    // The balances from `from`, walked back once over the first `lines` lines (all of them
+    // by default, from the closing ones; keeping the last line's of each block); returns the
+    // quantity before the first line.
+    double WalkBack(Balance from, int lines = -1) const
     {
-        const int n = LineCount();
+        const int n = lines < 0 ? LineCount() : lines;
+        walked_ = n;
         kept_.assign(size_t((n + kBlock - 1) / kBlock), Balance());
         for (int i = n - 1; i >= 0; --i) {
             if (i == n - 1 || i % kBlock == kBlock - 1)
-                kept_[size_t(i / kBlock)] = {qty, ref, amount};
-            qty -= Amount(i, 0);
-            ref -= Amount(i, 1);
-            amount -= Amount(i, 2);
+                kept_[size_t(i / kBlock)] = from;
+            from.q -= Amount(i, 0);
+            from.r -= Amount(i, 1);
+            from.amount -= Amount(i, 2);
         }
-        return qty;
+        return from.q;
     }
     Balance BalanceAt(int line) const
     {
@@ -169,7 +179,7 @@ public:
         if (size_t(block) >= kept_.size())
             return Balance(); // before the walk
         Balance b = kept_[size_t(block)];
-        for (int j = std::min(LineCount() - 1, (block + 1) * kBlock - 1); j > line; --j) {
+        for (int j = std::min(walked_ - 1, (block + 1) * kBlock - 1); j > line; --j) {
             b.q -= Amount(j, 0);
             b.r -= Amount(j, 1);
             b.amount -= Amount(j, 2);
@@ -184,17 +194,21 @@ public:
     {
         gridnum::DecimalSum total;
         bool any = false;
-        for (int line = 0; line < LineCount(); ++line) {
-            const double v = Amount(line, k % 2);
+        const auto add = [&](double v, qint64 lines) {
             if (positive(v) == (k >= 2))
-                continue;
+                return;
             any = true;
             const double a = std::abs(v);
             if (a < 1e9 && a == std::floor(a))
-                total.addWhole(qint64(a));
+                total.addWhole(qint64(a) * lines);
             else
-                total.add(qtyText(a));
-        }
+                total.add(qtyText(a), lines);
+        };
+        for (int line = 0; line < walked_; ++line)
+            add(Amount(line, k % 2), 1);
+        for (qsizetype at = 0; walked_ < LineCount() && at + 16 <= laterCounts.size(); at += 16)
+            if (qFromLittleEndian<quint32>(laterCounts.constData() + at + 12) == quint32(k % 2))
+                add(littleEndianDouble(laterCounts.constData() + at), qFromLittleEndian<quint32>(laterCounts.constData() + at + 8));
         *sum = total.value();
         return any;
     }
@@ -204,6 +218,7 @@ public:
     // writes none.
     QString NumberText(int k, int line) const
     {
+        Reach(line);
         const double q = Amount(line, 0), r = Amount(line, 1);
         switch (k) {
         case 0: return positive(q) ? qtyText(std::abs(q)) : QString();
@@ -234,10 +249,8 @@ public:
             return QString::number(record + 1);
         if (sourceCol >= kFirstNumber)
             return NumberText(sourceCol - kFirstNumber, record);
+        Reach(record);
         const int row = records[size_t(record)];
-        if (rows && row >= rows->size() && fetchWhole)
-            if (std::shared_ptr<const wire::RowSet> whole = std::exchange(fetchWhole, {})())
-                rows = std::move(whole);
         if (!rows || sourceCol >= int(fields_.size()) || row < 0 || row >= rows->size())
             return QString();
         // The line's row decoded whole: a column read a cell at a time keeps room for every row.
@@ -245,8 +258,35 @@ public:
     }
 
 private:
+    // The whole ledger taken in at the first read of a line this has not got.
+    void Reach(int line) const
+    {
+        if (!fetchWhole || (line < walked_ && rows && records[size_t(line)] < rows->size()))
+            return;
+        QByteArray lines;
+        std::shared_ptr<const wire::RowSet> whole = std::exchange(fetchWhole, {})(&lines);
+        if (!whole)
+            return;
+        rows = std::move(whole);
+        if (walked_ >= LineCount())
+            return;
+        if (lines.size() == qsizetype(rows->size()) * kStockLineBytes) {
+            amounts = std::move(lines);
+        } else {
+            // Not sent apart: read from the rows, as a fill written at once reads them.
+            amounts = QByteArray(qsizetype(rows->size()) * 24, '\0');
+            for (int r = 0; r < rows->size(); ++r)
+                for (int a = 0; a < 3; ++a)
+                    if (amountFields[a] >= 0)
+                        qToLittleEndian(std::bit_cast<quint64>(TClientDataSet::RowValue(rows->row(r), amountFields[a]).toDouble()),
+                                        amounts.data() + qsizetype(r) * 24 + a * 8);
+        }
+        WalkBack(closing);
+    }
+
     std::vector<int> fields_;
-    std::vector<Balance> kept_;
+    mutable std::vector<Balance> kept_;
+    mutable int walked_ = 0; // the lines the balances were walked over
 };
 
 // The backward walk: each row's balance cell gets the current value, which then steps back
@@ -357,19 +397,23 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     // The stock ledger asks for the stock at the period end with its lines: the server sums it in
     // the same pass over the journal, else it is asked for on its own (1066). It asks for the
     // lines' amounts and red flags apart from the rows too, so that a long ledger's fill reads
-    // no cell of them, and, filled when first read, for its first rows alone: the rest come
-    // whole when a line beyond them is read.
+    // no cell of them, and, filled when first read, for its first rows alone with what the fill
+    // needs of the later lines: the rest come whole when a line beyond them is read.
     const bool stock = q.Kind == QLatin1Char('P');
     m_hasStockClosing = false;
     m_stockLines.clear();
+    m_stockAfter.clear();
+    m_stockRed.clear();
+    m_stockCounts.clear();
+    m_stockWhole = {};
     ListRows = -1;
     PullWholeList = {};
     QVariantList args{GetUserID(), q.CompanyID, QString(q.Kind), QString::number(q.Value), q.AccountID, q.GoodsID,
                       q.PartnerID, q.EmployeeID, q.StockID, q.PositionID, q.DepartmentID, q.Selector1, q.Selector2,
                       PeriodFrom, PeriodTo};
-    constexpr int kFirstRowsArg = 19;
+    constexpr int kFirstRowsArg = 19, kFirstRestArg = 20;
     if (stock)
-        args << QVariant() << QVariant() << QVariant() << QVariant() << 0;
+        args << QVariant() << QVariant() << QVariant() << QVariant() << 0 << QVariant() << QVariant() << QVariant();
     args << 0;
     const auto call = [args, stock](int firstRows) {
         QVariantList a = args;
@@ -388,8 +432,14 @@ bool TfrmQueryDetailAccountBook::LoadLines()
             m_hasStockClosing = true;
             m_stockClosing = {out.value(15).toDouble(), out.value(16).toDouble(), out.value(17).toDouble()};
         }
-        if (stock && out.size() == args.size() && out.value(18).typeId() == QMetaType::QByteArray)
+        const auto bytes = [&](int i) { return stock && out.size() == args.size() && out.value(i).typeId() == QMetaType::QByteArray; };
+        if (bytes(18))
             m_stockLines = out.value(18).toByteArray();
+        if (bytes(kFirstRestArg) && bytes(kFirstRestArg + 1) && bytes(kFirstRestArg + 2)) {
+            m_stockAfter = out.value(kFirstRestArg).toByteArray();
+            m_stockRed = out.value(kFirstRestArg + 1).toByteArray();
+            m_stockCounts = out.value(kFirstRestArg + 2).toByteArray();
+        }
         return ResultCode(out);
     };
     int whole = -1;
@@ -402,12 +452,37 @@ bool TfrmQueryDetailAccountBook::LoadLines()
     }
     if (MemoDataSet.Active() && whole > MemoDataSet.RecordCount()) {
         ListRows = whole;
-        PullWholeList = WholeListPull(QStringLiteral("MemoProvider"), [call](int firstRows) { return ResultCode(call(firstRows)); });
+        m_stockWhole = [call](TClientDataSet& into, QByteArray* lines) {
+            QVariantList out;
+            const bool ok = WholeListPull(QStringLiteral("MemoProvider"), [&](int firstRows) {
+                out = call(firstRows);
+                return ResultCode(out);
+            })(into);
+            *lines = ok && out.value(18).typeId() == QMetaType::QByteArray ? out.value(18).toByteArray() : QByteArray();
+            return ok;
+        };
+        PullWholeList = [this, pull = m_stockWhole](TClientDataSet& into) {
+            QByteArray lines;
+            const bool ok = pull(into, &lines);
+            m_stockLines = ok && lines.size() == qsizetype(into.Rows()->size()) * kStockLineBytes ? lines : QByteArray();
+            m_stockAfter.clear();
+            m_stockRed.clear();
+            m_stockCounts.clear();
+            return ok;
+        };
+    } else {
+        m_stockAfter.clear();
     }
     // Amounts that are not one per line are not used: the fill reads the cells instead, of the
-    // whole ledger.
-    if (!MemoDataSet.Active() || m_stockLines.size() != qsizetype(ListRows > 0 ? ListRows : MemoDataSet.Rows()->size()) * kStockLineBytes) {
+    // whole ledger. In part, they are the first rows' with what the server sent of the later ones
+    // (the stock after the first rows), or every line's.
+    const qsizetype lines = !MemoDataSet.Active()       ? -1
+                            : m_stockAfter.size() == 24 ? MemoDataSet.Rows()->size()
+                            : ListRows > 0              ? ListRows
+                                                        : MemoDataSet.Rows()->size();
+    if (!MemoDataSet.Active() || m_stockLines.size() != lines * kStockLineBytes) {
         m_stockLines.clear();
+        m_stockAfter.clear();
         TakeWholeList(MemoDataSet);
     }
     return MemoDataSet.Active();
@@ -853,8 +928,11 @@ void TfrmQueryDetailAccountBook::FillLines()
         }
         // The amounts and red flags that came apart from the rows, by loaded row: the fill then
         // decodes no cell of the rows. A fill written at once reads the amounts from the cells.
-        // A ledger still in part is made when first read and has them (above).
-        const bool apart = lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted ? ListRows : loaded) * kStockLineBytes;
+        // A ledger still in part is made when first read and has them (above), of every line or
+        // of its first rows with what came of the later lines.
+        const bool later = parted && m_stockAfter.size() == 3 * 8;
+        const bool apart =
+            lazy && !m_stockLines.isEmpty() && m_stockLines.size() == qsizetype(parted && !later ? ListRows : loaded) * kStockLineBytes;
         const char* redByRow = apart ? m_stockLines.constData() + m_stockLines.size() / kStockLineBytes * 24 : nullptr;
         if (apart)
             source->amounts = m_stockLines;
@@ -885,16 +963,24 @@ void TfrmQueryDetailAccountBook::FillLines()
         }, lazy, redByRow);
         if (parted) {
             Q_ASSERT(apart);
-            source->fetchWhole = [pull = PullWholeList]() -> std::shared_ptr<const wire::RowSet> {
-                TClientDataSet all;
-                return pull && pull(all) ? all.Rows() : nullptr;
-            };
             for (int r = loaded; r < ListRows; ++r) {
                 source->records.push_back(r);
                 ++rows;
-                if (redByRow[r])
+                if (!later && redByRow[r])
                     g->SetRowFont(rows, g->font(), Qt::red);
             }
+            // The later red lines as runs of line numbers (from 0).
+            for (qsizetype at = 0; later && at + 8 <= m_stockRed.size(); at += 8) {
+                const int from = int(qFromLittleEndian<quint32>(m_stockRed.constData() + at));
+                const int n = int(qFromLittleEndian<quint32>(m_stockRed.constData() + at + 4));
+                for (int line = std::max(from, loaded); line < std::min<qint64>(qint64(from) + n, ListRows); ++line)
+                    g->SetRowFont(line + 1, g->font(), Qt::red);
+            }
+            if (later)
+                source->laterCounts = m_stockCounts;
+            for (int a = 0; a < 3; ++a)
+                if (const TField* f = (a == 0 ? fq : a == 1 ? fr : fs))
+                    source->amountFields[a] = f->Index();
         }
         if (lazy) {
             // Line i is row i + 1; the link grid's record number is made from it too.
@@ -908,7 +994,16 @@ void TfrmQueryDetailAccountBook::FillLines()
             }
         }
         const Closing c = m_hasStockClosing ? m_stockClosing : ClosingBalance(QStringLiteral("Ware"), Request.AccountID);
-        const double qty = source->WalkBack(c.d1, c.d2, c.d3);
+        source->closing = {c.d1, c.d2, c.d3};
+        // In part without the later lines' amounts, the first rows' balances walk back from the
+        // stock after them, which the server walked back to from the closing stock.
+        const auto after = [&](int i) { return littleEndianDouble(m_stockAfter.constData() + i * 8); };
+        const double qty = later ? source->WalkBack({after(0), after(1), after(2)}, loaded) : source->WalkBack(source->closing);
+        if (parted)
+            source->fetchWhole = [pull = m_stockWhole](QByteArray* lines) -> std::shared_ptr<const wire::RowSet> {
+                TClientDataSet all;
+                return pull && pull(all, lines) ? all.Rows() : nullptr;
+            };
         // The footers of lines not yet fetched: what their cells would add up to.
         for (int k = 0; parted && k < 4; ++k) {
             double sum = 0;

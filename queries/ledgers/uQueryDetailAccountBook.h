@@ -75,7 +75,13 @@ private:
     // The stock ledger's amounts and red flags of every line, when they came with the lines.
     QByteArray m_stockLines;
     // A stock ledger may come its first rows alone, as the query lists do: ListRows counts the
-    // whole ledger, PullWholeList pulls it and TakeWholeList(MemoDataSet) takes it in.
+    // whole ledger, PullWholeList pulls it and TakeWholeList(MemoDataSet) takes it in. The lines
+    // then are the first rows' alone where the server sent what the fill needs of the later ones
+    // instead: the stock after the first rows, the later red lines as runs of line numbers and
+    // how many later lines carry each quantity; their amounts come with the whole ledger.
+    QByteArray m_stockAfter, m_stockRed, m_stockCounts;
+    // Pulls the whole stock ledger with every line's amounts and red flags.
+    std::function<bool(TClientDataSet&, QByteArray* lines)> m_stockWhole;
     bool m_referenceRule = true;
     QString m_name1, m_name2;  // the main object's and the second object's names
 };

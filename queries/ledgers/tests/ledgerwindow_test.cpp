@@ -4,6 +4,8 @@
 // its bill read-only, and a refusal or a cancelled period opens nothing.
 #include "tests/support/InProcessLogin.h"
 #include "tests/support/PrintedTotals.h"
+#include "controls/grid/GridTools.h"
+#include "core/login/SysParams.h"
 
 #include "bills/framework/BillOpener.h"
 #include "queries/openings/uQueryWareStockBorrow.h"
@@ -27,6 +29,7 @@
 #include "core/server/Calls.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
@@ -103,6 +106,22 @@ protected:
     }
 
     static QDate day(int month, int d) { return QDate(QDate::currentDate().year(), month, d); }
+    // The bill marked red-reversed.
+    void markReversed(qint64 id)
+    {
+        store::Stmt u(db->handle(), QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"));
+        u.bindAll({id});
+        u.step();
+        ASSERT_TRUE(u.error().isEmpty());
+    }
+    // A bill the window opens is listed instead, as (type, ID).
+    static void listOpenedBills(QList<QVariantList>* opened)
+    {
+        ycb::bills::OpenBillProc = [opened](QObject*, int type, int id, QChar, QChar, int, const ycb::bills::BillChangeCallback&) {
+            *opened << QVariantList{type, id};
+            return true;
+        };
+    }
 
     qint64 postOn(QDate date, int type, const QString& partner, double amount, double paid = 0)
     {
@@ -421,10 +440,7 @@ TEST_F(LedgerWindow, RedReversedBillsShowRedOnEveryLineOfTheirOwn)
         ASSERT_EQ(bills->post(id, 112).code, 0);
         expectedLines += m.lines;
         if (m.reversed) {
-            store::Stmt u(db->handle(), QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"));
-            u.bindAll({id});
-            u.step();
-            ASSERT_TRUE(u.error().isEmpty());
+            ASSERT_NO_FATAL_FAILURE(markReversed(id));
         }
     }
     QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(1);
@@ -477,17 +493,11 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerInTwoPartsShowsTheLedgerThatCameWhole)
         lines += int(b.qty.size());
         if (b.reversed) {
             redLines += int(b.qty.size());
-            store::Stmt u(db->handle(), QStringLiteral("UPDATE AAAAABG SET OldAbolish = 'T' WHERE BillID = ?"));
-            u.bindAll({id});
-            u.step();
-            ASSERT_TRUE(u.error().isEmpty());
+            ASSERT_NO_FATAL_FAILURE(markReversed(id));
         }
     }
     QList<QVariantList> opened;
-    ycb::bills::OpenBillProc = [&](QObject*, int type, int id, QChar, QChar, int, const ycb::bills::BillChangeCallback&) {
-        opened << QVariantList{type, id};
-        return true;
-    };
+    listOpenedBills(&opened);
     QPointer<TfrmQueryDetailAccountBook> whole = showAllGoodsStockLedger(1);
     ASSERT_TRUE(whole);
     ASSERT_EQ(lineCount(*whole), lines);
@@ -540,6 +550,145 @@ TEST_F(LedgerWindow, AllGoodsStockLedgerInTwoPartsShowsTheLedgerThatCameWhole)
         }
         w->close();
     }
+}
+
+// A stock ledger longer than its first rows comes those rows alone with what the fill needs of
+// the later lines: every line counted, the footers adding the posted quantities as their texts
+// read, the later reversed bills' lines red, the last line's balance after scrolling there, a
+// later line opening its own bill, and the print and the export those of the whole ledger; with
+// the reference quantities shown and hidden.
+TEST_F(LedgerWindow, AllGoodsStockLedgerInPartShowsThePostedBillsPastItsFirstRows)
+{
+    const struct {
+        int day, type;
+        bool reversed;
+        std::vector<double> qty; // in for a purchase (112), out for a sale (115)
+    } posted[] = {{5, 112, false, {3, 0.004, 2.5}}, {6, 115, false, {1.006}}, {7, 112, true, {4, 0.004}},
+                  {8, 115, false, {0.125, 2}},      {9, 112, false, {7}},     {12, 115, true, {1.5, 0.5}}};
+    int lines = 0;
+    double in = 0, out = 0;
+    QList<int> redRows;
+    std::vector<QVariantList> billOfRow{{}}; // rows from 1
+    for (const auto& b : posted) {
+        const qint64 id = bills->saveMaster(b.type, 3, md.customer, md.warehouse, 1, 0, day(1, b.day).toString(Qt::ISODate));
+        ASSERT_GT(id, 0);
+        for (size_t i = 0; i < b.qty.size(); ++i) {
+            ASSERT_GE(bills->saveGoodsLine(id, b.type, md.customer, md.warehouse, GoodsLine{md.goods[i % 2], b.qty[i], 1.25, b.qty[i] * 1.25}), 0);
+            // The footers add the quantities as the cells show them.
+            (b.type == 112 ? in : out) += RoundByKindText(1, b.qty[i]).toDouble();
+            ++lines;
+            billOfRow.push_back({b.type, int(id)});
+            if (b.reversed)
+                redRows << lines;
+        }
+        ASSERT_EQ(bills->post(id, b.type).code, 0);
+        if (b.reversed) {
+            ASSERT_NO_FATAL_FAILURE(markReversed(id));
+        }
+    }
+    QList<QVariantList> opened;
+    listOpenedBills(&opened);
+    // The printed lines and the page's totals line (a footer given in part is printed as given,
+    // not added up from the lines: the same total either way).
+    const auto printed = [](TfrmQueryDetailAccountBook& w) {
+        QStringList texts;
+        TReportOutputHook previous = SetReportOutputHook([&](TReportOutput, TReport& r) {
+            for (const TPrintDataSet& set : r.DataSets())
+                for (int i = 0; i < set.DataSet->RecordCount() && set.Name == u("明细数据"); ++i) {
+                    QStringList values;
+                    for (int f = 0; f < set.DataSet->FieldCount(); ++f)
+                        values << set.DataSet->Value(i, f).toString();
+                    texts << values.join(u'|');
+                }
+        });
+        ScopedMessageAnswers messages;
+        w.ToolItem(QStringLiteral("tbPrint"))->trigger();
+        SetReportOutputHook(previous);
+        return texts + testsupport::PrintedTotalsLine([&] { w.ToolItem(QStringLiteral("tbPrint"))->trigger(); });
+    };
+    const auto exported = [&](TfrmQueryDetailAccountBook& w, const QString& name) {
+        const QString file = home.filePath(name);
+        const TGridSaveNameHook previous = SetGridSaveNameHook([&](const QString&, const QString&) { return file; });
+        const TGridMessageHook previousMessage = SetGridMessageHook([](const QString&, const QString&, TGridMsgKind, bool) { return false; });
+        w.mSaveToHTMLClick();
+        SetGridSaveNameHook(previous);
+        SetGridMessageHook(previousMessage);
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n') : QStringList();
+    };
+    const bool savedRefer = SysOption(24);
+    for (const bool refer : {false, true}) {
+        SCOPED_TRACE(refer ? "reference quantities shown" : "reference quantities hidden");
+        SetSysOption(24, refer);
+        QPointer<TfrmQueryDetailAccountBook> whole = showAllGoodsStockLedger(1);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(whole->ListRows, -1);
+        const QStringList wholeTexts = gridalltexts::allTexts(*whole->MainGrid, true);
+        const QStringList wholePrint = printed(*whole);
+        EXPECT_GT(wholePrint.size(), lines);
+        const QStringList wholeExport = exported(*whole, u("whole.htm"));
+        EXPECT_GT(wholeExport.size(), lines);
+        // Hidden reference columns move to the end: the columns by their captions.
+        const auto col = [&](const char* caption) {
+            for (int c = 0; c < whole->MainGrid->ColCount(); ++c)
+                if (whole->MainGrid->GridCol(c)->Caption() == u(caption))
+                    return c;
+            ADD_FAILURE() << caption;
+            return 0;
+        };
+        const int inCol = col("库存数量|入库量"), outCol = col("库存数量|出库量"), balanceCol = col("库存数量|库存余量");
+        const QString lastBalance = whole->MainGrid->Cells(balanceCol, lines);
+        EXPECT_TRUE(wholePrint.contains(whole->MainGrid->GetColSumText(inCol))) << "the totals line";
+
+        const ScopedQueryListFirstRows firstRows(3);
+        for (const char* way : {"scrolled", "printed", "exported"}) {
+            SCOPED_TRACE(way);
+            QPointer<TfrmQueryDetailAccountBook> w = showAllGoodsStockLedger(1);
+            ASSERT_TRUE(w);
+            TStringExGrid* g = w->MainGrid;
+            EXPECT_EQ(w->MemoDataSet.RecordCount(), 3) << "the first rows alone";
+            ASSERT_EQ(lineCount(*w), lines);
+            int hiddenRefer = 0;
+            for (int c = 0; c < g->ColCount(); ++c)
+                hiddenRefer += g->GridCol(c)->Caption().contains(u("参考")) && g->GridCol(c)->IsSystemID;
+            EXPECT_EQ(hiddenRefer, refer ? 0 : 3);
+            EXPECT_NEAR(g->GetColSumText(inCol).toDouble(), in, 1e-9);
+            EXPECT_NEAR(g->GetColSumText(outCol).toDouble(), out, 1e-9);
+            EXPECT_EQ(gridalltexts::footerTexts(*g), gridalltexts::footerTexts(*whole->MainGrid));
+            QList<int> red;
+            for (int r = 1; r <= lines; ++r)
+                if (g->HasRowFont(r) && g->GetRowFontColor(r) == QColor(Qt::red))
+                    red << r;
+            EXPECT_EQ(red, redRows);
+            EXPECT_EQ(w->MemoDataSet.RecordCount(), 3) << "nothing beyond read yet";
+            if (way == std::string("scrolled")) {
+                // The last line: the period's closing stock, the stock before the first line and
+                // every posted line after it.
+                g->SetRow(lines);
+                g->viewport()->repaint();
+                EXPECT_EQ(g->Cells(outCol, lines), RoundByKindText(1, 0.5));
+                EXPECT_EQ(g->Cells(balanceCol, lines), lastBalance);
+                double before = 0;
+                for (const auto& b : posted)
+                    for (double q : b.qty)
+                        before -= b.type == 112 ? q : -q;
+                EXPECT_NEAR(g->Cells(balanceCol, lines).toDouble(), w->Tname_Label->text().toDouble() - before, 0.01);
+                // A later line of the first reversed bill opens that bill.
+                g->SetRow(redRows.first());
+                g->OnDblClick(g);
+                ASSERT_EQ(opened.size(), 1);
+                EXPECT_EQ(opened.takeFirst(), billOfRow[size_t(redRows.first())]);
+                EXPECT_EQ(gridalltexts::differences(gridalltexts::allTexts(*g, true), wholeTexts), "");
+            } else if (way == std::string("printed")) {
+                EXPECT_EQ(gridalltexts::differences(printed(*w), wholePrint), "");
+            } else {
+                EXPECT_EQ(gridalltexts::differences(exported(*w, u("parted.htm")), wholeExport), "");
+            }
+            w->close();
+        }
+        whole->close();
+    }
+    SetSysOption(24, savedRefer);
 }
 
 // The goods movement ledgers: the sales of the goods go out under 销售出库, its purchase in under

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -315,6 +316,19 @@ struct Move {
                 value[a].text = cells[a].text;
         }
     }
+    // Amount `a` as the window reads it (a null as 0); only for a number.
+    double number(int a) const { return type[a] == SQLITE_INTEGER ? double(value[a].i) : type[a] == SQLITE_FLOAT ? value[a].d : 0.0; }
+    bool numbers() const
+    {
+        return std::all_of(type, type + 3, [](qint8 t) { return t == SQLITE_INTEGER || t == SQLITE_FLOAT || t == SQLITE_NULL; });
+    }
+    bool sameAmounts(const Move& o) const
+    {
+        for (int a = 0; a < 3; ++a)
+            if (type[a] != o.type[a] || std::memcmp(&value[a], &o.value[a], sizeof(Value)) != 0)
+                return false;
+        return true;
+    }
     // Amount `a` (quantity, reference quantity, amount) as a cell again.
     Cell amount(int a) const
     {
@@ -530,6 +544,17 @@ wire::FieldType fieldOfKind(Kind k)
 
 enum class Outcome { Written, Failed, Joined };
 
+// What the window needs of the lines past the first part, without their rows: the stock after
+// the first part (the closing stock walked back over the later lines, as the window walks, to the
+// same bits), the later lines that are red (runs of line numbers from 0), and how many later lines
+// carry each quantity and reference quantity (the footers add up their texts). Empty when the
+// whole ledger was written.
+struct Rest {
+    QByteArray after;  // three little-endian doubles
+    QByteArray red;    // (first line, lines) as little-endian 32-bit integers
+    QByteArray counts; // (value as a little-endian double, lines, column 0 or 1 as 32-bit integers)
+};
+
 class Reader {
 public:
     // `closingDate`, when given, asks for the stock at that date too (see closing()).
@@ -558,16 +583,36 @@ public:
     // `joinedFields`: the joined query's fields, as its writer declares them before any row.
     // With `reads`, the bills and the journal are read in ranges at once on its connections.
     // `firstRows` above 0 writes those rows alone, with the whole ledger's count beside them; the
-    // lines' amounts and flags are the whole ledger's still.
+    // lines' amounts and flags are the whole ledger's still, unless `rest` takes what the window
+    // needs of the later lines instead: the pass over the journal then reads the moves' bills and
+    // amounts alone, and the first rows' moves come through their bills.
     Outcome read(const QList<wire::Field>& joinedFields, wire::Packet* out, QString* error, const md::SpareReads* reads = nullptr,
-                 qint64 firstRows = 0)
+                 qint64 firstRows = 0, Rest* rest = nullptr)
     {
         if (joinedFields.size() != kCols)
             return Outcome::Joined;
         m_fields = joinedFields;
         m_reads = reads;
         m_billSpan = md::idSpan(handle(0), QStringLiteral("AAAAABG"));
-        if (!readBills(error) || !readMoves(error))
+        const bool inPart = rest && firstRows > 0 && !m_closingDate.isEmpty() && sqlSumExact();
+        if (!readBills(error, inPart))
+            return Outcome::Failed;
+        if (inPart && m_ok && !fewBills()) {
+            if (const std::optional<Outcome> o = readInPart(out, error, size_t(firstRows), rest))
+                return *o;
+            m_moves.clear();
+            m_order.clear();
+            std::fill(std::begin(m_closing), std::end(m_closing), SqlSum());
+            m_closingRead = false;
+            *rest = Rest();
+        }
+        // Not in part after all: the whole ledger, its bills read whole.
+        if (inPart) {
+            m_ok = true;
+            if (!readBills(error))
+                return Outcome::Failed;
+        }
+        if (!readMoves(error))
             return Outcome::Failed;
         return write(out, firstRows) ? Outcome::Written : Outcome::Joined;
     }
@@ -627,20 +672,37 @@ private:
     // The period's bills in ledger order (date, bill) with their partner's name: read in the
     // table's order without a seek per bill into the partners or a sort in a temporary tree,
     // and put in order here.
-    bool readBills(QString* error)
+    // A bill's cells, from its ID on (the bill's ID, or the period's bills in a range of IDs).
+    static QString billSql(const QString& where)
     {
-        const QString sql = QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
-                                           "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
-                                           "M.BillID AS BillID, M.BillType AS BILLTYPE, M.ClientID, IFNULL(M.Memo, '') AS BillMemo, "
-                                           "IFNULL(M.summary, '') AS Summary FROM AAAAABG M WHERE %1 AND %2%3")
-                                .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"));
+        return QStringLiteral("SELECT substr(M.Date, 1, 10) AS DATE, M.Number AS NUMBER, "
+                              "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END AS OldAbolish, "
+                              "M.BillID AS BillID, M.BillType AS BILLTYPE, M.ClientID, IFNULL(M.Memo, '') AS BillMemo, "
+                              "IFNULL(M.summary, '') AS Summary FROM AAAAABG M WHERE %1")
+            .arg(where);
+    }
+
+    // With `light`, a bill's date, red flag and ID alone (the cells 0, 2 and 3), for the ledger's
+    // order; readBillCells() reads the others of the bills written.
+    bool readBills(QString* error, bool light = false)
+    {
+        m_bills.clear();
+        m_billAt.clear();
+        m_billIds.clear();
+        const QString sql = light ? QStringLiteral("SELECT substr(M.Date, 1, 10), NULL, "
+                                                   "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END, "
+                                                   "M.BillID FROM AAAAABG M WHERE %1 AND %2%3")
+                                        .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"))
+                                  : billSql(QStringLiteral("%1 AND %2%3").arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod),
+                                                                              rangeSql("M.BillID")));
+        const int cols = light ? 4 : kBillCols;
         Lookup partners(handle(0), "AAAAABY", "p", "IFNULL(p.LongName, '') AS ClientName", &m_texts);
-        if (!partners.ok() || !partners.readAll() || !partners.noRow()) {
+        if (!partners.ok() || (!light && (!partners.readAll() || !partners.noRow()))) {
             *error = partners.error().isEmpty() ? QStringLiteral("partner lookup not prepared") : partners.error();
             return false;
         }
         {
-            store::Stmt q(handle(0), sql);
+            store::Stmt q(handle(0), billSql(QStringLiteral("0")));
             for (int c = 0; c < kBillCols && q.ok(); ++c)
                 declare(c == 5 ? partners.handle() : q.handle(), c == 5 ? 0 : c, c);
         }
@@ -653,13 +715,14 @@ private:
             sqlite3_stmt* s = q.handle();
             while (out.ok && q.step()) {
                 Entry e;
-                e.cells.reserve(kBillCols);
-                for (int c = 0; c < kBillCols; ++c)
+                e.cells.reserve(size_t(cols));
+                for (int c = 0; c < cols; ++c)
                     e.cells.push_back(c == 5 ? Cell{} : cellAt(s, c, &out.texts));
-                e.cells[5].i = partners.known(s, 5);
+                if (!light)
+                    e.cells[5].i = partners.known(s, 5);
                 // substr() gives a date as a text, a blob or null; never a number.
                 const int date = e.cells[0].type;
-                out.ok = e.cells[5].i >= 0 && date != SQLITE_INTEGER && date != SQLITE_FLOAT;
+                out.ok = (light || e.cells[5].i >= 0) && date != SQLITE_INTEGER && date != SQLITE_FLOAT;
                 out.bills.push_back(std::move(e));
             }
             out.error = q.error();
@@ -682,46 +745,50 @@ private:
             for (Entry& e : p.bills) {
                 for (Cell& c : e.cells)
                     raiseText(c.type, &c.text, base);
-                e.cells[5] = partners.entries[size_t(e.cells[5].i)].cells[0];
+                if (!light)
+                    e.cells[5] = partners.entries[size_t(e.cells[5].i)].cells[0];
                 bills.push_back(std::move(e));
             }
         }
         // Ledger order: the date as SQLite orders it (null first, then texts, then blobs, each by
-        // its bytes), then the bill. The first eight bytes decide most comparisons.
-        struct Key {
-            quint64 head;
-            int rank, index;
-            QByteArrayView bytes;
-            qint64 id;
-        };
-        std::vector<Key> keys(bills.size());
+        // its bytes), then the bill. A period has a few hundred days: each bill is put under its
+        // day, the days are sorted alone, then each day's bills by ID.
+        std::unordered_map<std::string, int> dayOf;
+        std::vector<std::string> days;
+        std::vector<int> dayIndex(bills.size());
         for (size_t i = 0; i < bills.size(); ++i) {
             const Cell& d = bills[i].cells[0];
-            Key& k = keys[i];
-            k.rank = d.type == SQLITE_NULL ? 0 : d.type == SQLITE_TEXT ? 1 : 2;
-            k.bytes = d.type == SQLITE_NULL ? QByteArrayView() : m_texts[size_t(d.text)];
-            char head[8] = {};
-            if (!k.bytes.isEmpty())
-                std::memcpy(head, k.bytes.data(), size_t(std::min<qsizetype>(8, k.bytes.size())));
-            k.head = qFromBigEndian<quint64>(head);
-            k.index = int(i);
-            k.id = bills[i].cells[3].i;
+            std::string key(1, d.type == SQLITE_NULL ? '0' : d.type == SQLITE_TEXT ? '1' : '2');
+            if (d.type != SQLITE_NULL)
+                key.append(m_texts[size_t(d.text)].data(), size_t(m_texts[size_t(d.text)].size()));
+            const auto [it, added] = dayOf.try_emplace(std::move(key), int(days.size()));
+            if (added)
+                days.push_back(it->first);
+            dayIndex[i] = it->second;
         }
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            if (a.rank != b.rank || a.head != b.head)
-                return a.rank != b.rank ? a.rank < b.rank : a.head < b.head;
-            const qsizetype common = std::min(a.bytes.size(), b.bytes.size());
-            const int c = common > 0 ? std::memcmp(a.bytes.data(), b.bytes.data(), size_t(common)) : 0;
-            if (c != 0 || a.bytes.size() != b.bytes.size())
-                return c != 0 ? c < 0 : a.bytes.size() < b.bytes.size();
-            return a.id < b.id;
-        });
+        std::vector<int> sortedDays(days.size()), rank(days.size());
+        std::iota(sortedDays.begin(), sortedDays.end(), 0);
+        std::sort(sortedDays.begin(), sortedDays.end(), [&](int a, int b) { return days[size_t(a)] < days[size_t(b)]; });
+        for (size_t r = 0; r < sortedDays.size(); ++r)
+            rank[size_t(sortedDays[r])] = int(r);
+        std::vector<int> dayStart(days.size() + 1, 0), order(bills.size());
+        for (const int d : dayIndex)
+            ++dayStart[size_t(rank[size_t(d)]) + 1];
+        std::partial_sum(dayStart.begin(), dayStart.end(), dayStart.begin());
+        std::vector<int> next(dayStart.begin(), dayStart.end() - 1);
+        for (size_t i = 0; i < bills.size(); ++i)
+            order[size_t(next[size_t(rank[size_t(dayIndex[i])])]++)] = int(i);
+        const auto byId = [&](int a, int b) { return bills[size_t(a)].cells[3].i < bills[size_t(b)].cells[3].i; };
+        for (size_t r = 0; r + 1 < dayStart.size(); ++r)
+            if (!std::is_sorted(order.begin() + dayStart[r], order.begin() + dayStart[r + 1], byId))
+                std::sort(order.begin() + dayStart[r], order.begin() + dayStart[r + 1], byId);
         m_bills.reserve(bills.size());
         qint64 low = 0, high = -1;
-        for (const Key& k : keys) {
-            low = m_bills.empty() ? k.id : std::min(low, k.id);
-            high = m_bills.empty() ? k.id : std::max(high, k.id);
-            m_bills.push_back(std::move(bills[size_t(k.index)]));
+        for (const int i : order) {
+            const qint64 id = bills[size_t(i)].cells[3].i;
+            low = m_bills.empty() ? id : std::min(low, id);
+            high = m_bills.empty() ? id : std::max(high, id);
+            m_bills.push_back(std::move(bills[size_t(i)]));
         }
         // A bill's place by its ID: a table over the span of IDs where they are dense enough.
         if (!m_bills.empty() && high - low < qint64(m_bills.size()) * 4 + 65536) {
@@ -736,6 +803,34 @@ private:
         return true;
     }
 
+    // The cells of bills read light (places in m_bills), each by its ID; false where one is
+    // gone or its partner's ID or date would be taken another way.
+    bool readBillCells(const std::vector<int>& bills, QString* error)
+    {
+        Lookup partners(handle(0), "AAAAABY", "p", "IFNULL(p.LongName, '') AS ClientName", &m_texts);
+        store::Stmt q(handle(0), billSql(QStringLiteral("M.BillID = ?")));
+        if (!partners.ok() || !q.ok()) {
+            *error = !q.error().isEmpty() ? q.error() : QStringLiteral("partner lookup not prepared");
+            return false;
+        }
+        for (const int b : bills) {
+            Entry& e = m_bills[size_t(b)];
+            q.reset();
+            q.bindAll({e.cells[3].i});
+            if (!q.step())
+                return false;
+            e.cells.clear();
+            for (int c = 0; c < kBillCols; ++c)
+                e.cells.push_back(c == 5 ? Cell{} : cellAt(q.handle(), c, &m_texts));
+            const int partner = partners.find(q.handle(), 5);
+            const int date = e.cells[0].type;
+            if (partner < 0 || date == SQLITE_INTEGER || date == SQLITE_FLOAT)
+                return false;
+            e.cells[5] = partners.entries[size_t(partner)].cells[0];
+        }
+        return true;
+    }
+
     int billAt(qint64 id) const
     {
         if (!m_billAt.empty())
@@ -744,7 +839,14 @@ private:
         return it != m_billIds.end() ? it->second : -1;
     }
 
-    bool readMoves(QString* error)
+    // Few bills among many: each bill's moves through the bill index rather than one pass over
+    // the journal. The last bill ID stands for the number of bills: no count over a large book.
+    bool fewBills() const { return qint64(m_bills.size()) * 4 < m_billSpan.last; }
+
+    // Every move of the period's bills; with `light`, their bills and amounts alone (the goods
+    // and warehouse left at -1), in one pass over the journal; with `only`, the moves of those
+    // bills (places in m_bills, in ledger order) through the bill index, up to `limit` of them.
+    bool readMoves(QString* error, bool light = false, const std::vector<int>* only = nullptr, size_t limit = 0)
     {
         if (!m_ok)
             return true;
@@ -761,17 +863,17 @@ private:
         for (int c = 0; c < kGoodsCols; ++c)
             declare(goods.handle(), c, kFirstGoods + c);
         declare(stocks.handle(), 0, kStockCol);
-        // Few bills among many: each bill's moves through the bill index; else one pass over the
-        // journal, each move put under its bill. Either way a bill's moves keep the journal's order.
-        // The last bill ID stands for the number of bills: no count over a large book.
-        const bool byBill = qint64(m_bills.size()) * 4 < m_billSpan.last;
+        // Each bill's moves through the bill index, or one pass over the journal, each move put
+        // under its bill. Either way a bill's moves keep the journal's order.
+        const bool byBill = only || (!light && fewBills());
         // The pass over the journal reads the opening moves and those up to the closing date too.
         const bool withClosing = !byBill && !m_closingDate.isEmpty() && sqlSumExact();
-        const QString sql = QStringLiteral("SELECT s.BillID, s.WareID, s.StockID, s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
+        const QString sql = QStringLiteral("SELECT s.BillID, %5 s.Quantity AS Quantity, s.ReferQuantity AS ReferQuantity, "
                                            "s.SumTo AS SumTo%3 FROM SRV_StockMove s WHERE %1%2%4 ORDER BY s.IndexID")
                                 .arg(byBill ? QStringLiteral("s.BillID = ?") : withClosing ? QStringLiteral("1") : QStringLiteral("s.BillID <> 0"),
                                      m_where.sql, withClosing ? QStringLiteral(", substr(s.Date, 1, 10) <= ?") : QString(),
-                                     byBill ? QString() : rangeSql("s.IndexID"));
+                                     byBill ? QString() : rangeSql("s.IndexID"),
+                                     light ? QStringLiteral("NULL, NULL,") : QStringLiteral("s.WareID, s.StockID,"));
         store::Stmt q(h, sql);
         for (int c = 0; c < 3 && q.ok(); ++c)
             declare(q.handle(), 3 + c, kFirstMove + c);
@@ -781,10 +883,12 @@ private:
         }
         bool ok = true;
         if (byBill) {
-            for (int b = 0; ok && b < int(m_bills.size()); ++b) {
+            const auto full = [&] { return limit > 0 && m_moves.size() >= limit; };
+            for (int i = 0; ok && !full() && i < (only ? int(only->size()) : int(m_bills.size())); ++i) {
+                const int b = only ? (*only)[size_t(i)] : i;
                 q.reset();
                 q.bindAll(QVariantList{m_bills[size_t(b)].cells[3].i} + m_where.binds);
-                while (ok && q.step()) {
+                while (ok && !full() && q.step()) {
                     Cell cells[3];
                     for (int i = 0; i < 3; ++i)
                         cells[i] = cellAt(q.handle(), 3 + i, &m_texts);
@@ -793,7 +897,7 @@ private:
                     m_moves.push_back(m);
                 }
             }
-        } else if (!passOverJournal(sql, withClosing, goods, stocks, &ok, error)) {
+        } else if (!passOverJournal(sql, withClosing, light, goods, stocks, &ok, error)) {
             return false;
         }
         // Under their bills in ledger order, each bill's in the order read.
@@ -856,9 +960,10 @@ private:
 
     // The journal read once in ranges of its order, a part each, and put together in that order:
     // the moves of the period's bills, and the closing stock summed as one loop would.
-    bool passOverJournal(const QString& sql, bool withClosing, Lookup& goods, Lookup& stocks, bool* ok, QString* error)
+    // With `light`, the moves' goods and warehouses are not looked up.
+    bool passOverJournal(const QString& sql, bool withClosing, bool light, Lookup& goods, Lookup& stocks, bool* ok, QString* error)
     {
-        if (!goods.readAll() || !stocks.readAll() || !goods.noRow() || !stocks.noRow()) {
+        if (!light && (!goods.readAll() || !stocks.readAll() || !goods.noRow() || !stocks.noRow())) {
             *error = !goods.error().isEmpty() ? goods.error() : stocks.error();
             return false;
         }
@@ -902,7 +1007,9 @@ private:
                     cells[i] = cellAt(s, 3 + i, &out.texts);
                 if (closing)
                     out.closing.emplace_back(-1, -1, -1, cells);
-                if (lastIndex >= 0) {
+                if (lastIndex >= 0 && light) {
+                    out.moves.emplace_back(lastIndex, -1, -1, cells);
+                } else if (lastIndex >= 0) {
                     out.moves.emplace_back(lastIndex, goods.known(s, 1), stocks.known(s, 2), cells);
                     out.ok = out.moves.back().goods >= 0 && out.moves.back().stock >= 0;
                 }
@@ -1025,6 +1132,95 @@ private:
         return std::find(written.begin(), written.end(), 0) == written.end();
     }
 
+    // By bill: 1 where it is red-reversed.
+    std::vector<char> redBills() const
+    {
+        std::vector<char> red(m_bills.size());
+        for (size_t b = 0; b < m_bills.size(); ++b) {
+            const Cell& flag = m_bills[b].cells[2];
+            red[b] = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == QByteArrayView("T") ? 1 : 0;
+        }
+        return red;
+    }
+
+    // The ledger in part: the journal read once for the moves' bills and amounts (which give the
+    // count, the closing stock and what `rest` takes of the lines past the first part), then the
+    // first part's moves through their bills. No value when it cannot be written so (an amount
+    // that is not a number, the closing stock not summed, the first moves changed in between):
+    // the whole ledger is read then.
+    std::optional<Outcome> readInPart(wire::Packet* out, QString* error, size_t firstRows, Rest* rest)
+    {
+        if (!readMoves(error, true))
+            return Outcome::Failed;
+        double stock[3];
+        if (!m_ok || !closing(stock) || !std::all_of(m_moves.begin(), m_moves.end(), [](const Move& m) { return m.numbers(); }))
+            return std::nullopt;
+        const std::vector<Move> all = std::exchange(m_moves, {});
+        const std::vector<int> order = std::exchange(m_order, {});
+        const size_t first = std::min(order.size(), firstRows);
+        std::vector<int> bills;
+        for (size_t k = 0; k < first; ++k)
+            if (const int b = all[size_t(order[k])].bill; bills.empty() || bills.back() != b)
+                bills.push_back(b);
+        if (!readMoves(error, false, &bills, first))
+            return Outcome::Failed;
+        if (!m_ok || m_order.size() != first)
+            return std::nullopt;
+        for (size_t k = 0; k < first; ++k)
+            if (!m_moves[size_t(m_order[k])].sameAmounts(all[size_t(order[k])]))
+                return std::nullopt;
+        if (!readBillCells(bills, error))
+            return error->isEmpty() ? std::nullopt : std::optional<Outcome>(Outcome::Failed);
+        if (!write(out, 0))
+            return Outcome::Joined;
+        if (first == order.size())
+            return Outcome::Written;
+        out->wholeRows = qint64(order.size());
+        // From the last line back to the first part, as the window walks.
+        for (size_t k = order.size(); k-- > first;)
+            for (int a = 0; a < 3; ++a)
+                stock[a] -= all[size_t(order[k])].number(a);
+        rest->after.resize(3 * 8);
+        for (int a = 0; a < 3; ++a)
+            qToLittleEndian(std::bit_cast<quint64>(stock[a]), rest->after.data() + a * 8);
+        const std::vector<char> red = redBills();
+        const auto put = [](QByteArray* to, quint32 v) {
+            char b[4];
+            qToLittleEndian(v, b);
+            to->append(b, 4);
+        };
+        std::unordered_map<quint64, quint32> counts[2];
+        quint32 runStart = 0, runEnd = 0;
+        const auto endRun = [&] {
+            if (runEnd > runStart) {
+                put(&rest->red, runStart);
+                put(&rest->red, runEnd - runStart);
+            }
+        };
+        for (size_t k = first; k < order.size(); ++k) {
+            const Move& m = all[size_t(order[k])];
+            if (red[size_t(m.bill)] && runEnd == quint32(k)) {
+                ++runEnd;
+            } else if (red[size_t(m.bill)]) {
+                endRun();
+                runStart = quint32(k);
+                runEnd = runStart + 1;
+            }
+            for (int a = 0; a < 2; ++a)
+                ++counts[a][std::bit_cast<quint64>(m.number(a))];
+        }
+        endRun();
+        for (int a = 0; a < 2; ++a)
+            for (const auto& [bits, lines] : counts[a]) {
+                char v[8];
+                qToLittleEndian(bits, v);
+                rest->counts.append(v, 8);
+                put(&rest->counts, lines);
+                put(&rest->counts, quint32(a));
+            }
+        return Outcome::Written;
+    }
+
     bool write(wire::Packet* out, qint64 firstRows)
     {
         if (!m_ok || !settle())
@@ -1040,17 +1236,11 @@ private:
         wire::Packet p;
         p.fields = m_fields;
         // The amounts as the window reads the cells (a null as 0), while every one is a number.
-        const auto number = [](int type) { return type == SQLITE_INTEGER || type == SQLITE_FLOAT || type == SQLITE_NULL; };
-        const bool lines = std::all_of(m_moves.begin(), m_moves.end(),
-                                       [&](const Move& m) { return number(m.type[0]) && number(m.type[1]) && number(m.type[2]); });
+        const bool lines = std::all_of(m_moves.begin(), m_moves.end(), [](const Move& m) { return m.numbers(); });
         m_lines.clear();
         if (lines)
             m_lines.resize(qsizetype(m_order.size()) * kLineBytes);
-        std::vector<char> billRed(m_bills.size());
-        for (size_t b = 0; b < m_bills.size(); ++b) {
-            const Cell& flag = m_bills[b].cells[2];
-            billRed[b] = flag.type == SQLITE_TEXT && m_texts[size_t(flag.text)] == QByteArrayView("T") ? 1 : 0;
-        }
+        const std::vector<char> billRed = redBills();
         // The rows in ranges of the ledger's order at once, each range's bytes then after the first's.
         const int n = parts();
         const auto first = [&](int part) { return m_order.size() * size_t(part) / size_t(n); };
@@ -1076,8 +1266,7 @@ private:
                 const Move& m = m_moves[size_t(m_order[k])];
                 if (lines) {
                     for (int a = 0; a < 3; ++a) {
-                        const double v = m.type[a] == SQLITE_INTEGER ? double(m.value[a].i) : m.type[a] == SQLITE_FLOAT ? m.value[a].d : 0.0;
-                        qToLittleEndian(std::bit_cast<quint64>(v), amounts);
+                        qToLittleEndian(std::bit_cast<quint64>(m.number(a)), amounts);
                         amounts += 8;
                     }
                     *red++ = billRed[size_t(m.bill)];
@@ -1268,8 +1457,11 @@ QString ledgerCollections(LedgerWhere* w, const char* column, const QString& id)
 // sent otherwise. With a fourth, that one gets the lines' amounts and red flags apart from the
 // rows (Reader::lines), when they were written so, for a window that then decodes no cell for them.
 // With a fifth, first rows above 0 prepare those rows alone with the whole ledger's count beside
-// them (the lines stay the whole ledger's), where the rows are written so.
-constexpr int kFirstClosingArg = 15, kClosingArgs = 19, kLinesArg = 18, kLinesArgs = 20, kFirstRowsArg = 19, kFirstRowsArgs = 21;
+// them (the lines stay the whole ledger's), where the rows are written so. With three var
+// arguments more, the lines are the first rows' alone where the ledger comes in part, and those
+// three get what the window needs of the later lines (stockledger::Rest); left as sent otherwise.
+constexpr int kFirstClosingArg = 15, kClosingArgs = 19, kLinesArg = 18, kLinesArgs = 20, kFirstRowsArg = 19, kFirstRowsArgs = 21,
+              kFirstRestArg = 20, kRestArgs = 24;
 
 // (user, company, kind, value, account, goods, partner, employee, warehouse, position,
 // department, selector 1, selector 2, from, to, [var d1, var d2, var d3, [var lines, [first
@@ -1627,9 +1819,11 @@ void detailLedger(Call& c)
         // A long book is read in ranges at once on the session's spare connections.
         const int parts = qBound(1, md::coresToRunOn(), 3);
         const md::SpareReads reads(c, parts > 1 && md::idSpan(h, QStringLiteral("AAAAABG")).size() >= md::billRangesFrom() ? parts : 0);
+        stockledger::Rest rest;
         if (store::queryEncodedPacket(h, sql + order + QStringLiteral(" LIMIT 0"), w.binds, &joined, &error))
             o = reader.read(joined.fields, &packet, &error, reads.ok() ? &reads : nullptr,
-                            c.count() >= kFirstRowsArgs ? std::max<qint64>(0, c.integer(kFirstRowsArg)) : 0);
+                            c.count() >= kFirstRowsArgs ? std::max<qint64>(0, c.integer(kFirstRowsArg)) : 0,
+                            c.count() >= kRestArgs ? &rest : nullptr);
         if (o == stockledger::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));
             return c.setResult(-1);
@@ -1642,6 +1836,11 @@ void detailLedger(Call& c)
                     c.set(kFirstClosingArg + i, closing[i]);
             if (c.count() >= kLinesArgs && !reader.lines().isEmpty())
                 c.set(kLinesArg, reader.lines());
+            if (!rest.after.isEmpty()) {
+                c.set(kFirstRestArg, rest.after);
+                c.set(kFirstRestArg + 1, rest.red);
+                c.set(kFirstRestArg + 2, rest.counts);
+            }
             return c.setResult(0);
         }
     }

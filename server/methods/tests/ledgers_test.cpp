@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bit>
+#include <map>
 
 namespace {
 
@@ -899,6 +900,66 @@ protected:
             EXPECT_EQ(part.packet->fields[i].size, p.packet->fields[i].size) << p.packet->fields[i].name.toStdString();
         }
         EXPECT_EQ(part.packet->rows, p.packet->rows.mid(0, kFirst));
+
+        // Asked for with what the window needs of the later lines: a ledger longer than its first
+        // rows read in one pass comes with the lines of those rows alone, the stock after them
+        // (the closing stock walked back over the later lines, to the last bit), the later red
+        // lines and how many later lines carry each quantity and reference quantity.
+        const wire::Reply later = call(ch, 1107, {posttest::kAdmin, k.company, QStringLiteral("P"), QStringLiteral("0"), QString(), k.goods,
+                                                  QString(), QString(), k.stock, k.position, QString(), QStringLiteral("00000"),
+                                                  QStringLiteral("00000"), k.from, k.to, QVariant(), QVariant(), QVariant(), QVariant(), kFirst,
+                                                  QVariant(), QVariant(), QVariant(), 0});
+        ASSERT_EQ(code(later), 0);
+        const bool inPart = later.args.value(20).typeId() == QMetaType::QByteArray;
+        if (k.linesApart)
+            EXPECT_EQ(inPart, k.closingInPass && k.rows > kFirst);
+        const wire::Reply laterPart = ch.call(head);
+        ASSERT_TRUE(laterPart.packet);
+        EXPECT_EQ(laterPart.total, k.rows);
+        EXPECT_EQ(laterPart.packet->rows, p.packet->rows.mid(0, kFirst));
+        if (!inPart)
+            return;
+        const int oldAbolish = want.fieldIndex(QStringLiteral("OldAbolish")), quantity = want.fieldIndex(QStringLiteral("Quantity"));
+        const auto amount = [&](int row, int i) {
+            const QVariant& cell = want.rows[row].value(quantity + i);
+            return cell.isNull() ? 0.0 : cell.toDouble();
+        };
+        const auto isRed = [&](int row) { return want.rows[row].value(oldAbolish).toString() == QLatin1String("T"); };
+        const QByteArray firstLines = later.args.value(18).toByteArray();
+        ASSERT_EQ(firstLines.size(), kFirst * 25);
+        for (int row = 0; row < kFirst; ++row) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(std::bit_cast<double>(qFromLittleEndian<quint64>(firstLines.constData() + row * 24 + i * 8)), amount(row, i));
+            EXPECT_EQ(firstLines.at(kFirst * 24 + row), isRed(row) ? 1 : 0) << "row " << row;
+        }
+        double walked[3] = {q.real(0), q.real(1), q.real(2)};
+        for (int row = k.rows - 1; row >= kFirst; --row)
+            for (int i = 0; i < 3; ++i)
+                walked[i] -= amount(row, i);
+        const QByteArray after = later.args.value(20).toByteArray();
+        ASSERT_EQ(after.size(), 24);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<double>(qFromLittleEndian<quint64>(after.constData() + i * 8)), walked[i]) << "after " << i;
+        QList<int> redRows, sentRed;
+        for (int row = kFirst; row < k.rows; ++row)
+            if (isRed(row))
+                redRows << row;
+        const QByteArray runs = later.args.value(21).toByteArray();
+        for (qsizetype at = 0; at + 8 <= runs.size(); at += 8)
+            for (quint32 i = 0; i < qFromLittleEndian<quint32>(runs.constData() + at + 4); ++i)
+                sentRed << int(qFromLittleEndian<quint32>(runs.constData() + at) + i);
+        EXPECT_EQ(sentRed, redRows);
+        std::map<std::pair<int, double>, int> counts, sentCounts;
+        for (int row = kFirst; row < k.rows; ++row)
+            for (int i = 0; i < 2; ++i)
+                ++counts[{i, amount(row, i)}];
+        const QByteArray sent = later.args.value(22).toByteArray();
+        ASSERT_EQ(sent.size() % 16, 0);
+        for (qsizetype at = 0; at < sent.size(); at += 16)
+            sentCounts[{int(qFromLittleEndian<quint32>(sent.constData() + at + 12)),
+                        std::bit_cast<double>(qFromLittleEndian<quint64>(sent.constData() + at))}] +=
+                int(qFromLittleEndian<quint32>(sent.constData() + at + 8));
+        EXPECT_EQ(sentCounts, counts);
     }
 
     static QList<StockLedgerCase> ledgerCases()
