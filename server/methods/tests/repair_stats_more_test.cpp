@@ -243,6 +243,17 @@ TEST_F(RepairStatsMoreMethods, TheSettledItemsAreTheLinesOfSettledLiveOrdersByEv
     }
 }
 
+// Asked for its first rows, the settled items give the whole list's first items with the count of
+// all of them, under an order's condition and under an item's.
+TEST_F(RepairStatsMoreMethods, TheSettledItemsGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    QVariantList byCar = noItemConditions(), byGroup = noItemConditions();
+    byCar[2] = carB;
+    byGroup[11] = rsmText("一组");
+    for (const QVariantList& values : {noItemConditions(), byCar, byGroup})
+        expectFirstRowsOfWhole(*admin, 10077, values, kRsmAdmin, kRsmCompany);
+}
+
 TEST_F(RepairStatsMoreMethods, TheItemStatisticsAddUpToTheSettledItemsInEveryMode)
 {
     // The statistics take the list's conditions without the client and the main repairman.
