@@ -380,6 +380,7 @@ const QList<Migration>& migrations()
         {121, QStringLiteral("receivable_employee_index"), QString::fromUtf8(sqltext::s0121_receivable_employee_index), QString::fromLatin1(kTabVersion)},
         {122, QStringLiteral("bill_discount_lines"), QString::fromUtf8(sqltext::s0122_bill_discount_lines), QString::fromLatin1(kTabVersion)},
         {123, QStringLiteral("bill_money_lines"), QString::fromUtf8(sqltext::s0123_bill_money_lines), QString::fromLatin1(kTabVersion)},
+        {124, QStringLiteral("posted_bill_indexes"), QString::fromUtf8(sqltext::s0124_posted_bill_indexes), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -25,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 #include <sqlite3.h>
 
@@ -56,10 +55,6 @@ const char* const kPostedMasters =
     "summary, SumTo, IFNULL(OldAbolish, 'F'), IFNULL(RedOfBillID, 0), IFNULL(VipCardID, 0), "
     "CASE WHEN IFNULL(BakBillID, 0) = 0 THEN 3 ELSE -100 END FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
 
-// The posted bills of both families.
-const char* const kPostedIds =
-    "(SELECT BillID FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
-    "UNION ALL SELECT BillID FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
 // Whether line L's bill meets the condition on PB of its family: each line's bill is sought by its
 // key, so the cost follows the lines selected; a list of the bills that meet it was built from
 // every bill of the books, whatever the period.
@@ -82,11 +77,25 @@ QString receiptSide()
     static const QString red = lineBill("IFNULL(PB.RedOfBillID, 0) > 0", "IFNULL(PB.RedOfBillID, 0) > 0");
     return QStringLiteral("((L.SumTo > 0) <> (CASE WHEN IFNULL(L.OldAbolish, 'F') = 'T' THEN %1 ELSE 0 END))").arg(red);
 }
-// The lines are found by their account (or date), and each one's bill is then looked up by its key.
+// Whether line L's bill is posted: among the posted bills of the period (a postedBills() alive
+// while the statement runs), else, for a line dated apart from its bill or of a bill not posted,
+// its bill looked up by its key. Sought by key for every line, a year's lines cost their bills'
+// lookups more than their own reading.
 QString postedLine()
 {
-    static const QString posted = lineBill("PB.Draft = 2 AND PB.StageID IS NULL", "PB.Draft = 3 AND PB.StageID IS NULL");
+    static const QString posted = QStringLiteral("(ycb_bill_in(L.BillID) OR %1)")
+                                      .arg(lineBill("PB.Draft = 2 AND PB.StageID IS NULL", "PB.Draft = 3 AND PB.StageID IS NULL"));
     return posted;
+}
+
+// The posted bills of both families dated from `from` (empty: the start) to the day `to`, read
+// from their date indexes alone (a bill's date may carry a time, which "~" sorts after).
+md::BillSet postedBills(sqlite3* h, const QString& from, const QString& to)
+{
+    return md::BillSet(h,
+                       QStringLiteral("SELECT BillID FROM AAAAABG WHERE Date >= ?1 AND Date < ?2 AND Draft = 2 AND StageID IS NULL "
+                                      "UNION ALL SELECT BillID FROM AAAAABK WHERE Date >= ?1 AND Date < ?2 AND Draft = 3 AND StageID IS NULL"),
+                       {from, to + QLatin1Char('~')});
 }
 
 // The bills whose money counts as collected from partners.
@@ -235,6 +244,7 @@ void collectionTotals(Call& c)
     if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
         return refuse(c, md::kQueryProvider, -1);
     const Sql lines = collectionLines(c.handle(), c.text(1), from, to);
+    const md::BillSet posted = postedBills(c.handle(), from, to);
     const bool partners = kind == QLatin1String("B");
     const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
                                        "GROUP BY R.IndexID ORDER BY R.IndexID")
@@ -255,6 +265,7 @@ void employeeReceivableTotals(Call& c)
     if (!periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
     const Sql lines = receivableLines(c.handle(), c.text(1), from, to);
+    const md::BillSet posted = postedBills(c.handle(), from, to);
     const QString sql = QStringLiteral("SELECT E.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN AAAAADG E ON E.SelfID = X.PersonID "
                                        "GROUP BY E.IndexID ORDER BY E.IndexID")
                             .arg(lines.text());
@@ -273,6 +284,7 @@ void employeePartners(Call& c, const char* method, bool receivables)
     if (employee.isEmpty() || !periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
     const Sql lines = receivables ? receivableLines(c.handle(), c.text(1), from, to) : collectionLines(c.handle(), c.text(1), from, to);
+    const md::BillSet posted = postedBills(c.handle(), from, to);
     const QString value = receivables ? QStringLiteral("IFNULL(NULLIF(P.Telephone, ''), IFNULL(P.MovePhone, '')) AS Address, "
                                                        "SUM(X.SumTo) AS SumTo")
                                       : QStringLiteral("printf('%.2f', SUM(X.SumTo)) AS s");
@@ -363,6 +375,7 @@ void cashRead(Call& c)
                 r->ini = q.real(1);
     }
     {
+        const md::BillSet posted = postedBills(h, QString(), to);
         Where lines;
         lines.add(moneyBranches(h, QStringLiteral("L.AccountID")));
         lines.add(postedLine());
@@ -535,6 +548,7 @@ void moneyJournal(Call& c)
     if (!periodArgs(c, 3, &from, &to) || (red != QLatin1String("all") && red != QLatin1String("nored")))
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
+    const md::BillSet posted = postedBills(h, from, to);
     Where where;
     where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0"), from, to);
@@ -996,8 +1010,9 @@ void personnelCharges(Call& c)
     Where lineWhere;
     lineWhere.add(prefixCond(QStringLiteral("L.AccountID"), byEmployee ? expense : root));
     lineWhere.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
+    // The bills the lines may belong to: of the period, or of every day.
+    QString from, to = QStringLiteral("9999-12-31");
     if (byEmployee) {
-        QString from, to;
         if (!periodArgs(c, 4, &from, &to))
             return refuse(c, md::kQueryProvider, -1);
         lineWhere.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
@@ -1019,6 +1034,7 @@ void personnelCharges(Call& c)
     // branch (the cost of every sale among them) was sorted first.
     QHash<QString, double> sums;
     {
+        const md::BillSet posted = postedBills(h, from, to);
         store::Stmt q(h, QStringLiteral("SELECT %1, L.SumTo FROM AAAAAAN L WHERE %2 AND %3")
                              .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere.text(),
                                   postedLine()));
@@ -1114,25 +1130,19 @@ void yearCharges(Call& c)
     lw.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     QHash<QString, std::array<double, 12>> months;
     {
-        // The posted bills as a set the lines are tested against here, where the statement probed
-        // its posted list once for each of the year's outlay lines; the lines come in the
-        // journal's account order, so one account's run is summed without a lookup per line.
-        std::unordered_set<qint64> posted;
-        store::Stmt p(h, QStringLiteral("SELECT BillID FROM %1").arg(QLatin1String(kPostedIds)));
-        while (p.step())
-            posted.insert(p.integer(0));
-        if (!p.done())
-            return refuse(c, md::kQueryProvider, -1);
-        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), L.SumTo, L.BillID FROM AAAAAAN L "
-                                        "WHERE %1 ORDER BY L.AccountID")
-                             .arg(lw.text()));
+        // The lines come in the journal's account order, so one account's run is summed without a
+        // lookup per line.
+        const md::BillSet posted = postedBills(h, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-12-31").arg(year));
+        store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), L.SumTo FROM AAAAAAN L "
+                                        "WHERE %1 AND %2 ORDER BY L.AccountID")
+                             .arg(lw.text(), postedLine()));
         q.bindAll(lw.values());
         sqlite3_stmt* st = q.handle();
         QByteArray last;
         std::array<double, 12>* sums = nullptr;
         while (q.step()) {
             const qint64 m = sqlite3_column_int64(st, 1);
-            if (m < 1 || m > 12 || !posted.count(sqlite3_column_int64(st, 3)))
+            if (m < 1 || m > 12)
                 continue;
             const char* id = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const int size = sqlite3_column_bytes(st, 0);

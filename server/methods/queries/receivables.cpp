@@ -803,23 +803,31 @@ void monthBookInfo(Call& c)
     QString starts[12], ends[12];
     for (int p = 1; p <= 12; ++p)
         rcvPeriodDates(year, p, &starts[p - 1], &ends[p - 1]);
-    // Each posted bill's month in one pass over the bills, then the journal rows counted per bill
-    // in one pass over the journal's bill index, where every month read both tables again.
+    // Each posted bill's month in one pass over the year's posted bills (their date index holds
+    // the company: no bill row is read), then the journal rows counted per bill in one pass over
+    // the journal's bill index from the year's first bill to its last, where every month read
+    // both tables again. The date range holds every day the day test passes.
     qint64 masters[12] = {}, details[12] = {};
     std::unordered_map<qint64, int> monthOf;
-    store::Stmt bills(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?%2")
-                             .arg(QLatin1String(kRcvPosted), all ? QString() : QStringLiteral(" AND M.CompanyID = ?")));
+    qint64 firstBill = 1, lastBill = 0;
+    store::Stmt bills(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE M.Date >= ?1 AND M.Date < ?2 || char(1114111) "
+                                        "AND %1 AND substr(M.Date, 1, 10) BETWEEN ?1 AND ?2%2")
+                             .arg(QLatin1String(kRcvPosted), all ? QString() : QStringLiteral(" AND M.CompanyID = ?3")));
     bills.bindAll(all ? QVariantList{starts[0], ends[11]} : QVariantList{starts[0], ends[11], company});
     while (bills.step()) {
         const QString day = bills.text(1);
         for (int p = 0; p < 12; ++p)
             if (day >= starts[p] && day <= ends[p]) {
                 ++masters[p];
-                monthOf.emplace(bills.integer(0), p);
+                const qint64 id = bills.integer(0);
+                firstBill = monthOf.empty() ? id : std::min(firstBill, id);
+                lastBill = monthOf.empty() ? id : std::max(lastBill, id);
+                monthOf.emplace(id, p);
                 break;
             }
     }
-    store::Stmt lines(h, QStringLiteral("SELECT BillID, COUNT(*) FROM AAAAAAN GROUP BY BillID"));
+    store::Stmt lines(h, QStringLiteral("SELECT BillID, COUNT(*) FROM AAAAAAN WHERE BillID BETWEEN ? AND ? GROUP BY BillID"));
+    lines.bindAll({firstBill, lastBill});
     while (lines.step())
         if (const auto it = monthOf.find(lines.integer(0)); it != monthOf.end())
             details[it->second] += lines.integer(1);

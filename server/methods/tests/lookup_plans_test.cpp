@@ -51,6 +51,12 @@ protected:
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("lp")));
         admin = login(QStringLiteral("00000"), QString());
+        // The statements call the server's report functions: this connection knows them too, so
+        // that it can give their plans.
+        ASSERT_EQ(sqlite3_create_function_v2(db->handle(), "ycb_bill_in", 1, SQLITE_UTF8, nullptr,
+                                             [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr,
+                                             nullptr, nullptr),
+                  SQLITE_OK);
         for (const char* sql : {
                  "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, NodeSum, NodeIndex) VALUES"
                  "('0000100001', '00001', 'W1', '矿泉水', '6901', 0, 2), ('0000100002', '00001', 'W2', '螺丝', ' 6902 ', 0, 2), "
@@ -655,4 +661,59 @@ TEST_F(LookupPlans, TheSettledItemsPastTheFirstRowsAreCountedInOneStatement)
         EXPECT_TRUE(plan.contains(QLatin1String("SEARCH L USING COVERING INDEX ix_AAAABXQ_WorkshopItems (BillID=?)"))) << plan.toStdString();
     }
     EXPECT_EQ(looked, 1) << statements.join(u'\n').toStdString();
+}
+
+// The money reports and the monthly books read the posted bills of their period from the bills'
+// small indexes, and the account statements the few bills not posted or undated from theirs:
+// each of them read every bill of both families, whatever the period.
+TEST_F(LookupPlans, TheMoneyReportsReadThePostedBillsFromTheirIndexes)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31"), all = QStringLiteral("00000");
+    const QString company = QStringLiteral("00001");
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"collections per partner", 1117, {none, none, all, from, to, QStringLiteral("B"), 0}},
+        {"receivables per employee", 1118, {none, none, all, from, to, 0}},
+        {"an employee's collections", 1184, {none, none, QStringLiteral("00001"), from, to, 0}},
+        {"cash daily report", 1180, {none, none, QStringLiteral("R"), QStringLiteral("00001"), 0.0, 0.0, from, to, none, 0}},
+        {"receipts", 30035, {none, none, QStringLiteral("S"), from, to, none, none, none, none, QStringLiteral("All"), 0}},
+        {"expenses per employee", 1178, {none, none, QStringLiteral("EMP"), none, from, to, none, QStringLiteral("FLAT"), 0}},
+        {"expenses per account", 1178, {none, none, QStringLiteral("FEE"), none, none, none, none, QStringLiteral("FLAT"), 0}},
+        {"expenses per month", 1179, {none, none, QStringLiteral("YEAR"), all, none, none, 2026, 0}},
+        {"monthly books of a company", 1115, {none, company, 2026, 0}},
+        {"balance sheet of a period", 1104, {none, company, QStringLiteral("B"), 5, none, 2026, 1, 0, 0, from, to, 0}},
+    };
+    const QRegularExpression bills(QStringLiteral("\\b(AAAAABG|AAAAABK)\\s+(?:AS\\s+)?(\\w+)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint64 result = -999;
+        const QStringList statements = statementsOf([&] { result = code(call(*admin, c.disp, c.args)); });
+        EXPECT_GE(result, 0);
+        int byIndex = 0;
+        for (const QString& sql : statements) {
+            if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || !sql.contains(QRegularExpression(QStringLiteral("AAAAABG|AAAAABK"))))
+                continue;
+            QStringList names{QStringLiteral("AAAAABG"), QStringLiteral("AAAAABK")};
+            for (QRegularExpressionMatchIterator m = bills.globalMatch(sql); m.hasNext();)
+                names << m.next().captured(2);
+            store::Stmt plan(db->handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+            while (plan.step()) {
+                const QString row = plan.text(3);
+                if (!row.startsWith(QLatin1String("SCAN ")) && !row.startsWith(QLatin1String("SEARCH ")))
+                    continue;
+                if (!names.contains(row.section(u' ', 1, 1)))
+                    continue;
+                // Bills sought, or the few unposted ones read whole from their index.
+                const bool small = row.contains(QRegularExpression(QStringLiteral("COVERING INDEX ix_AAAAAB[GK]_(PostedDate|Unposted)\\b")));
+                EXPECT_TRUE(row.startsWith(QLatin1String("SEARCH ")) || (small && row.contains(QLatin1String("_Unposted"))))
+                    << sql.toStdString() << "\n    " << row.toStdString();
+                byIndex += small;
+            }
+        }
+        EXPECT_GT(byIndex, 0) << "no statement read the bills from their indexes";
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -562,6 +563,73 @@ TEST_F(MoneyReports, ExpensesPerEmployeeClassPerAccountAndPerMonth)
     EXPECT_FALSE(call(*clerkSession, 1179, {QStringLiteral("00001"), QString(), QStringLiteral("YEAR"), QStringLiteral("00000"), QString(), QString(),
                                             2026, 0})
                      .error.isEmpty());
+}
+
+// A journal line counts when its bill is posted, whatever day the bill itself carries: the
+// reports find the period's posted bills by their date first, and a line whose bill is dated
+// elsewhere is still its posted bill's; a bill no longer posted takes its lines out.
+TEST_F(MoneyReports, ALineCountsByItsBillBeingPostedWhateverTheBillsDay)
+{
+    ASSERT_NO_FATAL_FAILURE(postWeek());
+    const QString from = day(1), to = day(31);
+    const int year = QDate::currentDate().year();
+    const QVariant clerkIndex = scalar(QStringLiteral("SELECT IndexID FROM AAAAADG WHERE SelfID = ?"), {clerk});
+    const auto totalOf = [&](int disp, const QVariantList& args) {
+        const Rows r = withRows(*admin, call(*admin, disp, args), QStringLiteral("QueryProvider"));
+        const QVariantMap* m = row(r, QStringLiteral("IndexID"), clerkIndex);
+        return m ? m->value(QStringLiteral("SumTo")).toDouble() : 0.0;
+    };
+    const auto journalSum = [&](const char* kind) {
+        double sum = 0;
+        for (const QVariantMap& m : journal(QLatin1String(kind), day(3), day(3)).rows)
+            if (m.value(QStringLiteral("SelfID")).toString() == posttest::kCash)
+                sum += m.value(QStringLiteral("SumTo")).toDouble();
+        return sum;
+    };
+    // The week's figures (see postWeek): what the clerk collected and carries, the freight he
+    // paid, by employee and in its month, and the cash paid on the 3rd.
+    const struct {
+        const char* what;
+        std::function<double()> figure;
+        double week;
+    } checks[] = {
+        {"collected", [&] { return totalOf(1117, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, QStringLiteral("E"), 0}); }, 220},
+        {"receivable", [&] { return totalOf(1118, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, 0}); }, 80},
+        {"freight by employee",
+         [&] {
+             const Rows r = withRows(*admin, call(*admin, 1178, {posttest::kAdmin, QString(), QStringLiteral("EMP"), staffClass, from, to,
+                                                                 QStringLiteral("0000400003"), QStringLiteral("TREE"), 0}),
+                                     QStringLiteral("QueryProvider"));
+             return num(row(r, QStringLiteral("SelfID"), clerk), "FYSumTo");
+         },
+         50},
+        {"freight in March",
+         [&] {
+             const Rows r = withRows(*admin, call(*admin, 1179, {posttest::kAdmin, QString(), QStringLiteral("YEAR"), QStringLiteral("00000"), QString(),
+                                                                 QString(), year, 0}),
+                                     QStringLiteral("QueryProvider"));
+             return num(row(r, QStringLiteral("CodeName"), kFreight), "SumTo03");
+         },
+         50},
+        {"cash paid on the 3rd", [&] { return figures(row(cash(*admin, day(3), day(3)), QStringLiteral("SelfID"), posttest::kCash)).payments; }, 250},
+        {"cash payment lines on the 3rd", [&] { return journalSum("F"); }, 250},
+    };
+    const struct {
+        const char* what;
+        QString change;
+        bool counted;
+    } states[] = {
+        {"as posted", QString(), true},
+        {"the bills dated the year before", QStringLiteral("UPDATE AAAAABG SET Date = '%1-06-30' WHERE Draft = 2").arg(year - 1), true},
+        {"the bills no longer posted", QStringLiteral("UPDATE AAAAABG SET Draft = 1 WHERE Draft = 2"), false},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        if (!s.change.isEmpty())
+            ASSERT_TRUE(db->exec(s.change));
+        for (const auto& f : checks)
+            EXPECT_DOUBLE_EQ(f.figure(), s.counted ? f.week : 0) << f.what;
+    }
 }
 
 } // namespace
