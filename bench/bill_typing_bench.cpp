@@ -3,16 +3,13 @@
 // the cell, two digits and Tab, then a click on the window's toolbar (the press outside a grid
 // that commits what was typed); the time per key or click. Then the bill of the grid's 500 lines
 // saved and posted over loopback TCP.
+#include "bench/SeededServer.h"
 #include "bench/WidgetBenchMain.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
-#include "server/core/Log.h"
-#include "server/posting/tests/BillClient.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHostAddress>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,29 +52,12 @@ void fill(TStringExGrid& g, int rows)
     g.LoadColCustom(QString()); // no saved layout: the columns fit their contents
 }
 
+// The bill's goods on a seeded server, its client logged in over loopback TCP.
 struct Fixture {
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    MasterData md;
-    std::unique_ptr<BillClient> client;
-
-    Fixture()
-    {
-        qputenv("YCB_HOME", tmp.path().toUtf8());
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        QString err;
-        server->createAccountSet(kSet, kSet, &err);
-        auto db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        md = seedAccountSet(*db, kLines);
-        db->exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 5"));
-        server->listen(QHostAddress::LocalHost, 0);
-        auto ch = std::make_unique<wire::TcpChannel>();
-        ch->open(QStringLiteral("127.0.0.1"), server->serverPort());
-        client = std::make_unique<BillClient>(std::move(ch));
-        if (!client->login())
-            client.reset();
-    }
+    Fixture() { qputenv("YCB_HOME", seeded.tmp.path().toUtf8()); }
+    benchserver::SeededServer seeded{kLines};
+    posttest::MasterData& md = seeded.md;
+    std::unique_ptr<BillClient> client = seeded.wireClient();
 };
 
 void BM_TypeIntoLongBill(benchmark::State& state)

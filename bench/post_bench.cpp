@@ -2,12 +2,9 @@
 // wire on loopback TCP, each against the same rows (every row the post stores for such a bill)
 // inserted with plain SQLite statements in one transaction; and against the master and lines alone.
 // Also a 10-line retail sale kept by the till.
-#include "server/core/Log.h"
-#include "server/posting/tests/BillClient.h"
+#include "bench/SeededServer.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace posttest;
@@ -16,35 +13,14 @@ namespace {
 
 constexpr int kLines = 20;
 
-struct Fixture {
-    QTemporaryDir tmp;
-    std::unique_ptr<server::Server> server;
-    MasterData md;
-
-    Fixture()
-    {
-        server::setLogEnabled(false);
-        server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
-        QString err;
-        server->createAccountSet(kSet, kSet, &err);
-        auto db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        md = seedAccountSet(*db, kLines);
-        // A purchase price gives issues at no stock their cost.
-        db->exec(QStringLiteral("UPDATE AAAAAFT SET IntoPrice = 5"));
-    }
-};
+using Fixture = benchserver::SeededServer;
 
 // A client logged in over loopback TCP; null (the benchmark skipped) when the login fails.
 std::unique_ptr<BillClient> wireClient(Fixture& f, benchmark::State& state)
 {
-    f.server->listen(QHostAddress::LocalHost, 0);
-    auto ch = std::make_unique<wire::TcpChannel>();
-    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
-    auto c = std::make_unique<BillClient>(std::move(ch));
-    if (!c->login()) {
+    std::unique_ptr<BillClient> c = f.wireClient();
+    if (!c)
         state.SkipWithError("login failed");
-        return nullptr;
-    }
     return c;
 }
 
@@ -58,7 +34,7 @@ QList<GoodsLine> saleLines(const MasterData& md)
 
 void BM_PostSalesBill20(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     std::unique_ptr<BillClient> client = wireClient(f, state);
     if (!client)
         return;
@@ -86,7 +62,7 @@ QList<GoodsLine> lossLines(const MasterData& md)
 // A 20-line loss bill (133), saved and posted as the stock adjustment window sends it.
 void BM_PostStockBill20(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     std::unique_ptr<BillClient> client = wireClient(f, state);
     if (!client)
         return;
@@ -167,15 +143,12 @@ void insertCopies(benchmark::State& state, store::Db& db, const std::vector<Stor
 std::vector<StoredRows> postedRows(Fixture& f, int billType, const QString& partner, const QList<GoodsLine>& lines,
                                    double paid, const QString& lineTable, bool withPostedRows)
 {
-    f.server->listen(QHostAddress::LocalHost, 0);
-    auto ch = std::make_unique<wire::TcpChannel>();
-    ch->open(QStringLiteral("127.0.0.1"), f.server->serverPort());
-    BillClient c(std::move(ch));
+    std::unique_ptr<BillClient> c = f.wireClient();
     qint64 billId = 0;
-    if (!c.login() || c.sendBill(billType, partner, f.md.warehouse, lines, paid, &billId).code != 0)
+    if (!c || c->sendBill(billType, partner, f.md.warehouse, lines, paid, &billId).code != 0)
         return {};
     QString err;
-    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    auto db = store::Db::open(f.dbPath(), &err);
     std::vector<StoredRows> tables{storedRows(*db, QStringLiteral("AAAAABG"), billId), storedRows(*db, lineTable, billId)};
     if (withPostedRows) {
         tables.push_back(storedRows(*db, QStringLiteral("SRV_StockMove"), billId));
@@ -197,7 +170,7 @@ void insertPostedCopies(benchmark::State& state, Fixture& f, const std::vector<S
         return;
     }
     QString err;
-    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    auto db = store::Db::open(f.dbPath(), &err);
     insertCopies(state, *db, tables);
     size_t n = 0;
     for (const StoredRows& t : tables)
@@ -208,28 +181,28 @@ void insertPostedCopies(benchmark::State& state, Fixture& f, const std::vector<S
 // Every row the post stores for the bill, inserted with plain statements.
 void BM_RawInsert20(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     insertPostedCopies(state, f, postedSaleRows(f, true));
 }
 
 // Every row the post stores for a 20-line loss bill, inserted with plain statements.
 void BM_RawInsertStock20(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     insertPostedCopies(state, f, postedRows(f, 133, QString(), lossLines(f.md), 0, QStringLiteral("AAAAAAT"), true));
 }
 
 // Only the master and its 20 lines: the bill as entered, without what posting adds.
 void BM_RawInsertMasterAndLines20(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     const std::vector<StoredRows> tables = postedSaleRows(f, false);
     if (tables.size() != 2) {
         state.SkipWithError("the reference bill was not posted");
         return;
     }
     QString err;
-    auto db = store::Db::open(f.tmp.filePath(QStringLiteral("data/demo.db")), &err);
+    auto db = store::Db::open(f.dbPath(), &err);
     insertCopies(state, *db, tables);
 }
 
@@ -237,7 +210,7 @@ void BM_RawInsertMasterAndLines20(benchmark::State& state)
 // the completion that books the money and the card step. Stock moves at the later settlement.
 void BM_PostRetail10(benchmark::State& state)
 {
-    Fixture f;
+    Fixture f(kLines);
     std::unique_ptr<BillClient> client = wireClient(f, state);
     if (!client)
         return;

@@ -396,7 +396,8 @@ std::vector<double> sumOverBills(Call& c, const char* table, const QString& whol
 
 QString lineRate(const char* line)
 {
-    return QStringLiteral("(CASE WHEN %1.UnitRate > 0 THEN %1.UnitRate ELSE 1 END)").arg(QLatin1String(line));
+    const QString rate = *line ? QLatin1String(line) + QStringLiteral(".UnitRate") : QStringLiteral("UnitRate");
+    return QStringLiteral("(CASE WHEN %1 > 0 THEN %1 ELSE 1 END)").arg(rate);
 }
 
 QString lineBaseQty(const char* line, const char* column)

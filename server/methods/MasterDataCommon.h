@@ -103,7 +103,8 @@ bool runQuiet(sqlite3* h, const QString& sql, const QVariantList& binds = {});
 
 // A goods line's quantity column in the goods' base unit: a line holds its quantity in its own
 // unit with that unit's rate beside it (0 or none: the base unit), so sums and averages over
-// lines of either unit take this, e.g. lineBaseQty("L") = L.Quantity times L's rate.
+// lines of either unit take this, e.g. lineBaseQty("L") = L.Quantity times L's rate; lineRate("")
+// names the column unqualified.
 QString lineRate(const char* line = "L");
 QString lineBaseQty(const char* line = "L", const char* column = "Quantity");
 // The name of the unit a goods line `line` of goods `goods` counts in: its unit row's, else the

@@ -449,18 +449,25 @@ bool billIdMarks(const QString& list, store::Sql* marks)
 // unit's quantity with the unit's rate; posted lines keep the sign of the stock direction,
 // drafts and orders their own): BillID, BillDetailID, BillType, WareID, StockID, Quantity,
 // ReferQuantity, SumTo, TaxAtion, TaxSumTo, posted (1 or 0).
-#define YCB_LINE_COLS "BillID, BillDetailID, WareID, StockID, Quantity * (CASE WHEN UnitRate > 0 THEN UnitRate ELSE 1 END) AS Quantity, " \
-                      "ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo"
-const QString kBillGoodsLines = QStringLiteral(
-    "SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
-    "l.TaxAtion, l.TaxSumTo, 1 AS Posted FROM (SELECT " YCB_LINE_COLS " FROM AAAAABB UNION ALL SELECT " YCB_LINE_COLS
-    " FROM AAAAAAP UNION ALL SELECT " YCB_LINE_COLS " FROM AAAAAAT) l "
-    "JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft = 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END), l.ReferQuantity, l.DiscountSumTo, "
-    "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
-    "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * (CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END), l.ReferQuantity, l.DiscountSumTo, "
-    "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL");
-#undef YCB_LINE_COLS
+const QString& billGoodsLines()
+{
+    static const QString sql = [] {
+        const QString cols = QStringLiteral("BillID, BillDetailID, WareID, StockID, Quantity * %1 AS Quantity, "
+                                            "ReferQuantity, DiscountSumTo, TaxAtion, TaxSumTo")
+                                 .arg(md::lineRate(""));
+        return QStringLiteral(
+                   "SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity, l.ReferQuantity, l.DiscountSumTo AS SumTo, "
+                   "l.TaxAtion, l.TaxSumTo, 1 AS Posted FROM (SELECT %1 FROM AAAAABB UNION ALL SELECT %1"
+                   " FROM AAAAAAP UNION ALL SELECT %1 FROM AAAAAAT) l "
+                   "JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft = 2 AND g.StageID IS NULL "
+                   "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * %2, l.ReferQuantity, l.DiscountSumTo, "
+                   "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAR l JOIN AAAAABG g ON g.BillID = l.BillID AND g.Draft <> 2 AND g.StageID IS NULL "
+                   "UNION ALL SELECT l.BillID, l.BillDetailID, g.BillType, l.WareID, l.StockID, l.Quantity * %2, l.ReferQuantity, l.DiscountSumTo, "
+                   "l.TaxAtion, l.TaxSumTo, 0 FROM AAAAAAX l JOIN AAAAABJ g ON g.BillID = l.BillID AND g.StageID IS NULL")
+            .arg(cols, md::lineRate("l"));
+    }();
+    return sql;
+}
 
 // (30034) user, company, colour/size grid mode, source 'C' posted or 'D' drafts, bill IDs
 // "id,id,...", var result: the sales lines of exactly those bills summed per warehouse and goods,
@@ -505,7 +512,7 @@ void chosenBillsSaleStat(Call& c)
         "LEFT JOIN AAAAADK u1 ON u1.WareID = s.WareID AND u1.UnitRowNumber = 1 "
         "LEFT JOIN AAAAADK u2 ON u2.WareID = s.WareID AND u2.UnitRowNumber = 2 "
         "LEFT JOIN AAAAADK u3 ON u3.WareID = s.WareID AND u3.UnitRowNumber = 3 ORDER BY RecNo")
-                            .arg(kBillGoodsLines, sign, where.text());
+                            .arg(billGoodsLines(), sign, where.text());
     // The goods lines' statement binds nothing: the conditions' values are the only ones.
     md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, where.values());
     c.setResult(0);
@@ -541,7 +548,7 @@ void compareBillLines(Call& c)
         "OriginalQty, SUM(CASE WHEN i.BillID = ?2 THEN i.q ELSE 0 END) AS Quantity FROM i GROUP BY i.WareID, i.ColorID, i.SizeID) q "
         "LEFT JOIN AAAAAFT w ON w.SelfID = q.WareID LEFT JOIN AAAAACC cc ON cc.SelfID = q.ColorID AND q.ColorID <> '' "
         "LEFT JOIN AAAAAEC sz ON sz.SelfID = q.SizeID AND q.SizeID <> '' ORDER BY w.CodeName, q.WareID, q.ColorID, q.SizeID")
-                            .arg(kBillGoodsLines);
+                            .arg(billGoodsLines());
     md::prepareRowsOrThrow(c, md::kQueryProvider, c.handle(), sql, {first, second});
     c.setResult(0);
 }
