@@ -555,10 +555,9 @@ void TfrmBasicInfo_QX::tbDelClick()
         MainGrid->SetRow(qMin(row, qMax(1, RecordCount())));
         return;
     case -1: text = QStringLiteral("数据库删除失败！"); break;
-    case -2:
-        if (m_kind == QLatin1Char('3') || m_kind == QLatin1Char('N'))
-            text = QStringLiteral("此记录还有相关数据存在，不能删除！");
-        break;
+    // Another record still names it (a repair item its fault, an order's item the repair item):
+    // it stays, and the list says why, whatever the kind.
+    case -2: text = QStringLiteral("此记录还有相关数据存在，不能删除！"); break;
     case -3: text = QStringLiteral("此记录为系统记录，不能删除！"); break;
     case -4: text = QStringLiteral("此记录为一个结点，不能删除！"); break;
     case -5: text = QStringLiteral("此记录已经过账，不能删除！"); break;

@@ -178,6 +178,11 @@ void TfrmEditVIPCardFreeItem_QX::Ok_ButtonClick()
         vipfreeitems::warn(QStringLiteral("减少数量已经小于发卡数量.请重新录入！"));
         return;
     }
+    // A count the server does not take (not a whole number of 0 to 9999): nothing was changed.
+    if (code == -3) {
+        vipfreeitems::warn(QStringLiteral("次数必须是0到9999之间的整数，请重新录入！"));
+        return;
+    }
     if (code < 0) {
         vipfreeitems::warn(QStringLiteral("修改会员卡免费次数失败,请检查会员卡号,再重试！"));
         return;

@@ -412,6 +412,44 @@ TEST_F(RepairRecords, TheListPagesAndHasTheGridTools)
     delete store;
 }
 
+// A record another one still names is not deleted, and the list says why, for each kind whose
+// uses the server checks: a fault a repair item names, a repair item an order's item names, an
+// extra item an order's extra line names.
+TEST_F(RepairRecords, ARecordStillInUseIsKeptAndTheListSaysWhy)
+{
+    const qint64 fault = repairseed::insertRow(*db, QStringLiteral("AAAACAR"), {{QStringLiteral("CodeName"), QStringLiteral("F01")},
+                                                                               {QStringLiteral("LongName"), QStringLiteral("异响")}});
+    const qint64 item = repairseed::insertRow(*db, QStringLiteral("AAAACAI"), {{QStringLiteral("CodeName"), QStringLiteral("R01")},
+                                                                              {QStringLiteral("LongName"), QStringLiteral("检查底盘")},
+                                                                              {QStringLiteral("TroubleID"), fault}});
+    repairseed::insertRow(*db, QStringLiteral("AAAABXQ"), {{QStringLiteral("BillID"), 1}, {QStringLiteral("RepairID"), item}});
+    const qint64 plus = repairseed::insertRow(*db, QStringLiteral("AAAACAE"), {{QStringLiteral("CodeName"), QStringLiteral("P01")},
+                                                                              {QStringLiteral("LongName"), QStringLiteral("洗车")}});
+    repairseed::insertRow(*db, QStringLiteral("AAAABYG"), {{QStringLiteral("BillID"), 1}, {QStringLiteral("PlusID"), plus}});
+    const struct {
+        int right;
+        char kind;
+        const char* table;
+        qint64 id;
+    } cases[] = {{804, 'Q', "AAAACAR", fault}, {803, 'J', "AAAACAI", item}, {805, 'X', "AAAACAE", plus}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TfrmBasicInfo_QX* list = ShowBasicInfoList_QX(c.right, QLatin1Char(c.kind), QStringLiteral("00000"), nullptr);
+        ASSERT_TRUE(list);
+        ASSERT_GE(list->RecordCount(), 1);
+        list->MainGrid->SetRow(1);
+        ScopedMessageAnswers answers({QStringLiteral("myok")});
+        list->tbDelClick();
+        EXPECT_EQ(answers.texts(), (QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("此记录还有相关数据存在，不能删除！")}));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IndexID = %2 AND IFNULL(deleted, 0) = 0")
+                             .arg(QLatin1String(c.table))
+                             .arg(c.id))
+                      .toInt(),
+                  1);
+        delete list;
+    }
+}
+
 TEST_F(RepairRecords, ListColumnsShowTheirKindsValues)
 {
     repairseed::insertRow(*db, QStringLiteral("AAAACAI"),

@@ -454,14 +454,14 @@ TEST_F(RepairSheets, AccountKindsOfANewSetAreListedCheckedAddedAndPicked)
     SelectBasic_QX(QLatin1Char('V'), nullptr, 1, records);
     EXPECT_EQ(picked, 5);
 
-    // A kind a line uses is kept; an unused one goes after the question.
+    // A kind a line uses is kept and the list says why; an unused one goes after the question.
     const qint64 used = scalar(QStringLiteral("SELECT IndexID FROM AAAABXD WHERE CodeName = '01'")).toLongLong();
     repairseed::insertRow(*db, QStringLiteral("AAAABXQ"), {{QStringLiteral("BillID"), 1}, {QStringLiteral("AccountTypeID"), used}});
     ScopedMessageAnswers confirm({QStringLiteral("myok"), QStringLiteral("myok"), QStringLiteral("myok")});
     list->MainGrid->SetRow(1);
     list->tbDel->trigger();
     EXPECT_EQ(list->RecordCount(), 5);
-    EXPECT_EQ(confirm.texts(), QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！")});
+    EXPECT_EQ(confirm.texts(), (QStringList{QStringLiteral("数据删除后不能恢复，请确认删除！"), QStringLiteral("此记录还有相关数据存在，不能删除！")}));
     list->MainGrid->SetRow(5);
     list->tbDel->trigger();
     EXPECT_EQ(list->RecordCount(), 4);

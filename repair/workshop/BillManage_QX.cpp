@@ -529,6 +529,12 @@ void TfrmBillManage_QX::CarStepMenuClick(const QString& caption)
     if (result == 0) {
         boardSay(QStringLiteral("更新成功！"));
         postRefresh();
+    } else if (result == -1) {
+        // The order left the workshop at another workstation meanwhile: the board catches up.
+        boardSay(QStringLiteral("当前状态不能进行此操作！"));
+        postRefresh();
+    } else if (result == -2) {
+        boardSay(QStringLiteral("车辆进程的内容太长（最多50个字），没有更新！"));
     }
 }
 

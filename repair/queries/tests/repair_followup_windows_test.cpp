@@ -298,6 +298,14 @@ TEST_F(RepairFreeItemWindows, TheCountEditorAddsAndTakesAwayUsesAndRefusesWhatCa
         EXPECT_EQ(d.MemberGrid->GetGridCell(2, 2), QStringLiteral("7"));
         EXPECT_EQ(d.MemberGrid->GetGridCell(3, 2), QString());
         EXPECT_EQ(stored(oil), 5);
+        // A count beyond what a card takes is refused with its reason and changes nothing.
+        d.MemberGrid->SetGridCell(3, 2, QStringLiteral("10000"));
+        {
+            ScopedMessageAnswers answers;
+            d.Ok_Button->click();
+            EXPECT_EQ(answers.texts(), QStringList{fwText("次数必须是0到9999之间的整数，请重新录入！")});
+        }
+        EXPECT_EQ(stored(oil), 5);
         // Another card number that no card has leaves none chosen.
         d.edtCardNo->setText(QStringLiteral("NOPE"));
         d.spbQuery->click();

@@ -1,7 +1,8 @@
 // The workshop board through the in-process server as the foreman drives it: the orders in the
 // workshop listed, an order's repair items allotted to mechanics from a rule, begun, finished and
 // saved; planned completion and hours kept consistent; the group selector; rows deleted and
-// saved; sections that save nothing without a change; the vehicle progress; the section layout.
+// saved; sections that save nothing without a change; the vehicle progress and its refusals; the section
+// layout.
 #include "repair/tests/RepairClientFixture.h"
 #include "repair/tests/RepairOrderSeed.h"
 #include "controls/grid/StringExGrid.h"
@@ -389,6 +390,32 @@ TEST_F(WorkshopBoard, TheVehicleProgressIsStoredAndTheListReloaded)
     EXPECT_EQ(value(QStringLiteral("SELECT RepairStep FROM AAAABYW WHERE STBillID = ?"), {first}).toString(), QStringLiteral("待料"));
     QApplication::processEvents();
     EXPECT_EQ(board->MainGrid->GetGridCell(11, 1), QStringLiteral("待料"));
+}
+
+// A progress the server does not store is said so and the order keeps its own: one too long
+// for it, or one for an order that left the workshop at another workstation meanwhile.
+TEST_F(WorkshopBoard, AVehicleProgressTheServerDoesNotStoreIsSaidSo)
+{
+    const struct {
+        const char* what;
+        QString caption;
+        bool leftTheWorkshop;
+        QString said;
+    } cases[] = {
+        {"too long", QString(51, QChar(u'长')), false, QStringLiteral("车辆进程的内容太长（最多50个字），没有更新！")},
+        {"left the workshop", QStringLiteral("待料"), true, QStringLiteral("当前状态不能进行此操作！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(open());
+        if (c.leftTheWorkshop)
+            ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAABYW SET BillStep = 3 WHERE STBillID = %1").arg(first)));
+        ScopedMessageAnswers answers;
+        board->CarStepMenuClick(c.caption);
+        EXPECT_EQ(answers.texts(), QStringList{c.said});
+        EXPECT_EQ(value(QStringLiteral("SELECT RepairStep FROM AAAABYW WHERE STBillID = ?"), {first}).toString(), QStringLiteral("在修"));
+        delete board.data();
+    }
 }
 
 TEST_F(WorkshopBoard, TheSectionsShownAndTheirHeightsAreKeptForTheNextOpening)
