@@ -205,7 +205,7 @@ bool TfrmQueryRepairListMaintain_QX::LoadData()
 {
     const int within = rbRandomDay->isChecked() ? 0 : 1;
     const int days = within ? ParseInt(edtAreaDay->text()) : 0;
-    return ShowBillResultMessageQX(CallRepairQuery(10162, {within, days, CarName, ReminderKind}, QueryDataSet));
+    return ShowBillResultMessageQX(CallRepairListQuery(*this, 10162, {within, days, CarName, ReminderKind}));
 }
 
 void TfrmQueryRepairListMaintain_QX::tbAnalyseClick()

@@ -381,6 +381,7 @@ const QList<Migration>& migrations()
         {122, QStringLiteral("bill_discount_lines"), QString::fromUtf8(sqltext::s0122_bill_discount_lines), QString::fromLatin1(kTabVersion)},
         {123, QStringLiteral("bill_money_lines"), QString::fromUtf8(sqltext::s0123_bill_money_lines), QString::fromLatin1(kTabVersion)},
         {124, QStringLiteral("posted_bill_indexes"), QString::fromUtf8(sqltext::s0124_posted_bill_indexes), QString::fromLatin1(kTabVersion)},
+        {125, QStringLiteral("open_plan_days"), QString::fromUtf8(sqltext::s0125_open_plan_days), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

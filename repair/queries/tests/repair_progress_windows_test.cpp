@@ -331,4 +331,23 @@ TEST_F(RepairProgressWindows, TheReminderListSendsItsDayChoiceKindAndPickedCar)
     EXPECT_TRUE(gridColumn(w->MainGrid, 2).isEmpty());
 }
 
+// A long reminder list comes its first rows first and lists the rest when read: the user sees
+// every plan by its day, then by plate, as the whole list gives them.
+TEST_F(RepairProgressWindows, ALongReminderListShowsEveryPlanByDayThenPlate)
+{
+    plan(carC, 5, 0);
+    plan(carC, 2, 0);
+    const repairtest::OneFirstRow firstRows;
+    runMenu("ShowRepairListMaintain_QX", {QStringLiteral("958"), QStringLiteral("5")});
+    auto* w = newest<TfrmQueryRepairListMaintain_QX>();
+    ASSERT_TRUE(w);
+    w->tbAnalyseClick();
+    EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(w->ListRows, 3);
+    EXPECT_EQ(gridColumn(w->MainGrid, 13), (QStringList{rpwDay(-2), rpwDay(-5), rpwDay(-5)}));
+    EXPECT_EQ(gridColumn(w->MainGrid, 2), (QStringList{rpwText("粤C33333"), rpwText("粤A11111"), rpwText("粤C33333")}));
+    EXPECT_EQ(gridColumn(w->MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    delete w;
+}
+
 } // namespace repairprogresswindows

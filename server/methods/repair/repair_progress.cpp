@@ -430,12 +430,54 @@ void maintainItemList(Call& c, bool openOnly)
 void maintainItems(Call& c) { maintainItemList(c, false); }
 void maintainItemsNotDone(Call& c) { maintainItemList(c, true); }
 
-// (10162) within-days flag, days, car name, kind (5 maintenance, 3 annual inspection): the plans
-// not yet carried out that fall due, overdue ones included; all of them on any day.
+// The due reminders' columns; `lastMileage` is the car's mileage at its last visit.
+QString rpReminderColumns(const QString& lastMileage)
+{
+    return QStringLiteral(
+               "SELECT IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
+               "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(M.LongName, '') AS ClientName, "
+               "IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
+               "IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
+               "IFNULL(NULLIF(M.MovePhone, ''), IFNULL(CAR.Movephone, '')) AS MovePhone, "
+               "IFNULL(NULLIF(M.Address, ''), IFNULL(CAR.Address, '')) AS Address, IFNULL(CAR.MileagePerMonth, 0) AS MileagePerMonth, "
+               "COALESCE(NULLIF(R.CodeName, ''), IFNULL(P.rCodeName, '')) AS RepairCode, "
+               "COALESCE(NULLIF(R.LongName, ''), IFNULL(P.rLongName, '')) AS RepairName, "
+               "CASE IFNULL(P.PlanType, 0) WHEN 0 THEN '保养' WHEN 1 THEN '保修' WHEN 2 THEN '首保' WHEN 3 THEN '年审' "
+               "ELSE '其它' END AS PlanTypeName, substr(IFNULL(P.PlanDate, ''), 1, 10) AS PlanDate, "
+               "IFNULL(P.PlanMileage, 0) AS PlanMileage, substr(IFNULL(LD.LastDay, ''), 1, 10) AS LastDate, "
+               "%1 AS LastMileage")
+        .arg(lastMileage);
+}
+
+// The live orders (RO: bill, car, in-day, mileage, whether of the login company) of the cars
+// `cars` admits, each car's last visit in the login company (H, with `history`) and the day each
+// car last had each repair item in any order (LD).
+store::Sql rpReminderOrders(const store::Sql& company, const QString& cars, bool history)
+{
+    return store::Sql::fill(
+        QStringLiteral("RO AS MATERIALIZED (SELECT B.BillID, CAST(Y.CarID AS INTEGER) AS CarID, %1 AS InDay, "
+                       "IFNULL(Y.InMileage, 0) AS InMileage, (1%3) AS InCompany FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                       "WHERE %2%4), %5"
+                       "LD AS (SELECT RO.CarID, IL.RepairID, MAX(RO.InDay) AS LastDay FROM RO JOIN AAAABXQ IL ON IL.BillID = RO.BillID "
+                       "WHERE IL.BillID > 0 AND IL.RepairID > 0 AND IFNULL(IL.OldAbolish, 'F') <> 'T' GROUP BY 1, 2) "),
+        kRepairInDay, kRepairLive, company, cars,
+        history ? QStringLiteral("H AS (SELECT CarID, InMileage AS LastMileage FROM (SELECT CarID, InMileage, ROW_NUMBER() OVER "
+                                 "(PARTITION BY CarID ORDER BY InDay DESC, BillID DESC) AS Rn FROM RO WHERE InCompany) WHERE Rn = 1), ")
+                : QString());
+}
+
+// (10162) within-days flag, days, car name, kind (5 maintenance, 3 annual inspection), [first
+// rows, var whole list's rows]: the plans not yet carried out that fall due, overdue ones
+// included; all of them on any day. First rows above 0 prepare those alone and answer the whole
+// list's count.
 void reminderCarList(Call& c)
 {
     rpBegin(c, 7, "SrvReminderCarList", 958);
     const qint64 within = c.integer(2), days = c.integer(3), kind = c.integer(5);
+    const bool parted = c.count() >= 9;
+    const qint64 firstRows = parted ? c.integer(6) : 0;
+    if (firstRows < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
     if ((kind != 3 && kind != 5) || (within != 0 && within != 1) || days < 0 || days > 36600) {
         rpRefuse(c, kRpBadValue);
         return;
@@ -449,34 +491,37 @@ void reminderCarList(Call& c)
         w.add(QStringLiteral("substr(IFNULL(P.PlanDate, ''), 1, 10) <= date('now', 'localtime', ?)"),
               {QStringLiteral("+%1 days").arg(days)});
     w.text("CAR.LongName", c.text(4));
-    // The live orders read once for both: each car's last visit in the login company (its
-    // mileage) and the day each car last had each repair item in any order. Looked up per plan,
-    // every plan read all the lines of its item; walked twice, the orders' wide rows were read twice.
-    const store::Sql orders = store::Sql::fill(
-        QStringLiteral("WITH RO AS MATERIALIZED (SELECT B.BillID, CAST(Y.CarID AS INTEGER) AS CarID, %1 AS InDay, "
-                       "IFNULL(Y.InMileage, 0) AS InMileage, (1%3) AS InCompany FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                       "WHERE %2), H AS (SELECT CarID, InMileage AS LastMileage FROM (SELECT CarID, InMileage, ROW_NUMBER() OVER "
-                       "(PARTITION BY CarID ORDER BY InDay DESC, BillID DESC) AS Rn FROM RO WHERE InCompany) WHERE Rn = 1), "
-                       "LD AS (SELECT RO.CarID, IL.RepairID, MAX(RO.InDay) AS LastDay FROM RO JOIN AAAABXQ IL ON IL.BillID = RO.BillID "
-                       "WHERE IL.BillID > 0 AND IL.RepairID > 0 AND IFNULL(IL.OldAbolish, 'F') <> 'T' GROUP BY 1, 2) "),
-        kRepairInDay, kRepairLive, company.sql);
-    rpPrepare(c,
-              orders +
-                  QStringLiteral(
-                      "SELECT IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.LongName, '') AS LicensePlate, "
-                      "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(M.LongName, '') AS ClientName, "
-                      "IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
-                      "IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
-                      "IFNULL(NULLIF(M.MovePhone, ''), IFNULL(CAR.Movephone, '')) AS MovePhone, "
-                      "IFNULL(NULLIF(M.Address, ''), IFNULL(CAR.Address, '')) AS Address, IFNULL(CAR.MileagePerMonth, 0) AS MileagePerMonth, "
-                      "COALESCE(NULLIF(R.CodeName, ''), IFNULL(P.rCodeName, '')) AS RepairCode, "
-                      "COALESCE(NULLIF(R.LongName, ''), IFNULL(P.rLongName, '')) AS RepairName, "
-                      "CASE IFNULL(P.PlanType, 0) WHEN 0 THEN '保养' WHEN 1 THEN '保修' WHEN 2 THEN '首保' WHEN 3 THEN '年审' "
-                      "ELSE '其它' END AS PlanTypeName, substr(IFNULL(P.PlanDate, ''), 1, 10) AS PlanDate, "
-                      "IFNULL(P.PlanMileage, 0) AS PlanMileage, substr(IFNULL(LD.LastDay, ''), 1, 10) AS LastDate, "
-                      "IFNULL(H.LastMileage, 0) AS LastMileage") +
-                  rpPlanFrom(QStringLiteral("LEFT JOIN LD ON LD.CarID = CAR.IndexID AND LD.RepairID = P.RepairID ")) + w.sql +
-                  QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
+    const QString order = QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID");
+    // The plans of the list, with their cars: what the first rows are chosen from and counted in.
+    const store::Sql plans = QStringLiteral(" FROM AAAABZQ P JOIN AAAABZI CAR ON CAR.IndexID = CAST(P.CarID AS INTEGER) "
+                                            "WHERE IFNULL(P.deleted, 0) = 0 AND ") +
+                             QLatin1String(kRpCars) + w.sql;
+    if (parted) {
+        const store::Sql count = QStringLiteral("SELECT COUNT(*)") + plans;
+        c.set(7, md::value(md::requireDb(c), count.text(), count.values()).toLongLong());
+    }
+    if (firstRows == 0) {
+        // The live orders read once for both: each car's last visit in the login company (its
+        // mileage) and the day each car last had each repair item in any order. Looked up per plan,
+        // every plan read all the lines of its item; walked twice, the orders' wide rows were read twice.
+        rpPrepare(c, QStringLiteral("WITH ") + rpReminderOrders(company.sql, QString(), true) +
+                         rpReminderColumns(QStringLiteral("IFNULL(H.LastMileage, 0)")) +
+                         rpPlanFrom(QStringLiteral("LEFT JOIN LD ON LD.CarID = CAR.IndexID AND LD.RepairID = P.RepairID ")) + w.sql +
+                         order);
+        return;
+    }
+    // The first rows' plans chosen by the plan day's index, which holds the open plans in the
+    // list's first order, and only their cars' orders read; a car's last visit looked up per row.
+    store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT P.IndexID AS PlanRow, CAR.IndexID AS CarRow") + plans;
+    sql += store::Sql(order + QStringLiteral(" LIMIT ?), "), firstRows);
+    sql += rpReminderOrders(company.sql, QStringLiteral(" AND CAST(Y.CarID AS INTEGER) IN (SELECT CarRow FROM K)"), false);
+    sql += rpReminderColumns(QStringLiteral("IFNULL((SELECT RO.InMileage FROM RO WHERE RO.CarID = CAR.IndexID AND RO.InCompany "
+                                            "ORDER BY RO.InDay DESC, RO.BillID DESC LIMIT 1), 0)"));
+    sql += QStringLiteral(" FROM K CROSS JOIN AAAABZQ P ON P.IndexID = K.PlanRow CROSS JOIN AAAABZI CAR ON CAR.IndexID = K.CarRow "
+                          "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID "
+                          "LEFT JOIN LD ON LD.CarID = CAR.IndexID AND LD.RepairID = P.RepairID") +
+           order;
+    rpPrepare(c, sql);
 }
 
 // ---- lost clients

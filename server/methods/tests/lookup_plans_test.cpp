@@ -717,3 +717,31 @@ TEST_F(LookupPlans, TheMoneyReportsReadThePostedBillsFromTheirIndexes)
         EXPECT_GT(byIndex, 0) << "no statement read the bills from their indexes";
     }
 }
+
+// The due reminders' first screen reads the open plans in their first order from the plan day's
+// index and stops after its rows, and reads the orders of those rows' cars alone: before, every
+// plan was read with its car and sorted, and every live order read, for the first rows too.
+TEST_F(LookupPlans, TheDueRemindersFirstRowsReadThePlansInOrderAndTheirCarsOrders)
+{
+    const QString none;
+    const struct {
+        int within, days, kind;
+    } cases[] = {{0, 0, 5}, {1, 30, 5}, {0, 0, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind * 100 + k.within);
+        qint64 result = -999;
+        const QStringList statements =
+            statementsOf([&] { result = code(call(*admin, 10162, {none, none, k.within, k.days, none, k.kind, 40, 0, 0})); });
+        EXPECT_EQ(result, 0);
+        const QList<QStringList> first = plansOf(statements, "AS PlanRow");
+        ASSERT_EQ(first.size(), 1);
+        const QString plan = first[0].join(u'\n');
+        EXPECT_TRUE(first[0].contains(QStringLiteral("SCAN P USING COVERING INDEX ix_AAAABZQ_OpenPlans"))) << plan.toStdString();
+        // The day comes in order from the index: only a day's plans are sorted by plate.
+        EXPECT_TRUE(first[0].contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"))) << plan.toStdString();
+        EXPECT_TRUE(first[0].contains(QStringLiteral("SEARCH Y USING INDEX ix_AAAABYW_CarNoOut (<expr>=?)"))) << plan.toStdString();
+        const QList<QStringList> count = plansOf(statements, "SELECT COUNT(*) FROM AAAABZQ P");
+        ASSERT_EQ(count.size(), 1);
+        EXPECT_TRUE(count[0].contains(QStringLiteral("SCAN P USING COVERING INDEX ix_AAAABZQ_OpenPlans"))) << count[0].join(u'\n').toStdString();
+    }
+}

@@ -371,6 +371,22 @@ TEST_F(RepairProgressMethods, ThePlansListTheirCarAndWhetherTheyWereCarriedOut)
     EXPECT_EQ(cell(run(10162, {0, 0, QString(), 5}), 0, "LastMileage"), QStringLiteral("3000"));
 }
 
+// The due reminders asked for their first rows give the whole list's first rows with its count:
+// plans of one day under several cars (their plates sort against the order they were entered),
+// a deleted plan, and car A's later visit in another company, under each condition.
+TEST_F(RepairProgressMethods, TheDueRemindersGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    plan(carC, oil, 5, 0, {});
+    plan(carB, oil, 5, 0, {});
+    plan(carC, 0, 2, 2, {});
+    plan(carB, oil, 5, 0, {{"deleted", 1}});
+    order("PG-9", carA, 1, 1, {}, {{"CompanyID", QStringLiteral("00099")}});
+    for (const QVariantList& values : {QVariantList{0, 0, QString(), 5}, QVariantList{1, 3, QString(), 5},
+                                       QVariantList{0, 0, rpText("粤C33333"), 5}, QVariantList{0, 99, QString(), 3}})
+        expectFirstRowsOfWhole(*admin, 10162, values, kRpAdmin, kRpCompany);
+    EXPECT_FALSE(call(*admin, 10162, {kRpAdmin, kRpCompany, 0, 0, QString(), 5, -1, 0, 0}).error.isEmpty());
+}
+
 TEST_F(RepairProgressMethods, TheLostClientsAreTheCarsByEveryAnalysisType)
 {
     const struct {
