@@ -438,9 +438,9 @@ TEST_F(OrderWindowTest, AnOrderDeliveredByAReceiptIsNotStoredAgain)
 }
 
 // An order stored before and saved again that the server cannot finish (a line it refuses, old
-// lines it will not set aside) stays as it was stored, in every order family: the message says
-// the save failed and the stored order is unchanged, and the order stores the change once the
-// fault is gone.
+// lines it will not set aside) stays as it was stored, in every order family (orders, quotations,
+// plans, the stock-taking sheet): the message says the save failed and the stored order is
+// unchanged, and the order stores the change once the fault is gone.
 TEST_F(OrderWindowTest, AStoredOrderWhoseSaveTheServerCannotFinishStaysAsStored)
 {
     using billtest::StoredSaveFault;
@@ -450,7 +450,7 @@ TEST_F(OrderWindowTest, AStoredOrderWhoseSaveTheServerCannotFinishStaysAsStored)
     const struct {
         int type;
         const char* partner;
-    } families[] = {{114, "C01"}, {107, "C01"}, {111, "S01"}, {106, "S01"}};
+    } families[] = {{114, "C01"}, {107, "C01"}, {111, "S01"}, {106, "S01"}, {300, "C01"}};
     for (const auto& t : families)
         for (const StoredSaveFault fault : {StoredSaveFault::RefusedLine, StoredSaveFault::LinesStay}) {
             SCOPED_TRACE(std::to_string(t.type) + " " + billtest::faultName(fault));
