@@ -745,3 +745,55 @@ TEST_F(LookupPlans, TheDueRemindersFirstRowsReadThePlansInOrderAndTheirCarsOrder
         EXPECT_TRUE(count[0].contains(QStringLiteral("SCAN P USING COVERING INDEX ix_AAAABZQ_OpenPlans"))) << count[0].join(u'\n').toStdString();
     }
 }
+
+// The all-goods stock ledger's first screen in part: the bills for their order and red flag and
+// the journal once for the moves' bills and amounts, each in its table's order without a sort;
+// the first rows' moves by their bills' index and their bills by ID. No goods are read but the
+// first rows', and no bill's other cells but theirs.
+TEST_F(LookupPlans, TheStockLedgersFirstScreenReadsNoCellsOfItsLaterLines)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral(
+                             "INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, CompanyID, ClientID, OldAbolish) VALUES "
+                             "(1, 112, 2, 'JH-1', '2026-03-01', '00001', '0000100001', 'F'), (2, 115, 2, 'XS-2', '2026-03-02', '00001', '0000100001', 'T');"
+                             "INSERT INTO SRV_StockMove (BillID, Date, CompanyID, StockID, StockKind, WareID, Quantity, ReferQuantity, SumTo) VALUES "
+                             "(1, '2026-03-01', '00001', '00001', 0, '0000100001', 5, 0, 10), (1, '2026-03-01', '00001', '00001', 0, '0000100002', 2, 0, 4), "
+                             "(2, '2026-03-02', '00001', '00001', 0, '0000100001', -1, 0, -2)"),
+                         &error))
+        << error.toStdString();
+    const QString none;
+    wire::Reply reply;
+    const QStringList statements = statementsOf([&] {
+        reply = call(*admin, 1107, {QStringLiteral("00000"), none, QStringLiteral("P"), QStringLiteral("0"), none, QStringLiteral("00000"), none,
+                                    none, QStringLiteral("00000"), none, none, QStringLiteral("00000"), QStringLiteral("00000"),
+                                    QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), QVariant(), QVariant(), QVariant(), QVariant(), 1,
+                                    QVariant(), QVariant(), QVariant(), 0});
+    });
+    ASSERT_EQ(code(reply), 0);
+    ASSERT_EQ(reply.args.value(20).typeId(), QMetaType::QByteArray) << "in part";
+    // Each statement's plan is one row: its read, in the order it gives.
+    const struct {
+        const char* statement;
+        QRegularExpression plan;
+    } reads[] = {
+        {"SELECT substr(M.Date, 1, 10), NULL,", QRegularExpression(QStringLiteral("^SCAN M( USING INDEX ix_AAAAABG_PostedDate)?$"))},
+        {"SELECT s.BillID, NULL, NULL,", QRegularExpression(QStringLiteral("^SCAN s$"))},
+        {"WHERE s.BillID = ?", QRegularExpression(QStringLiteral("^SEARCH s USING INDEX ix_SRV_StockMove_BillID \\(BillID=\\?\\)$"))},
+        {"WHERE M.BillID = ?", QRegularExpression(QStringLiteral("^SEARCH M USING INTEGER PRIMARY KEY \\(rowid=\\?\\)$"))},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.statement);
+        const QList<QStringList> plans = plansOf(statements, r.statement);
+        ASSERT_FALSE(plans.isEmpty());
+        for (const QStringList& plan : plans) {
+            ASSERT_EQ(plan.size(), 1) << plan.join(u'\n').toStdString();
+            EXPECT_TRUE(r.plan.match(plan[0]).hasMatch()) << plan[0].toStdString();
+        }
+    }
+    for (const QString& sql : statements) {
+        if (sql.endsWith(QLatin1String("LIMIT 0")))
+            continue; // the joined query's fields alone
+        EXPECT_FALSE(sql.contains(QLatin1String("FROM AAAAAFT g")) && !sql.contains(QLatin1String("? AS id"))) << "every goods: " << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QLatin1String("M.Number AS NUMBER")) && sql.contains(QLatin1String("BETWEEN"))) << "every bill: " << sql.toStdString();
+    }
+}
