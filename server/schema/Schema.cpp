@@ -382,6 +382,7 @@ const QList<Migration>& migrations()
         {123, QStringLiteral("bill_money_lines"), QString::fromUtf8(sqltext::s0123_bill_money_lines), QString::fromLatin1(kTabVersion)},
         {124, QStringLiteral("posted_bill_indexes"), QString::fromUtf8(sqltext::s0124_posted_bill_indexes), QString::fromLatin1(kTabVersion)},
         {125, QStringLiteral("open_plan_days"), QString::fromUtf8(sqltext::s0125_open_plan_days), QString::fromLatin1(kTabVersion)},
+        {126, QStringLiteral("bills_by_partner"), QString::fromUtf8(sqltext::s0126_bills_by_partner), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -434,8 +434,13 @@ void collateRows(Call& c)
     bill.add(QStringLiteral("%1 AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(QLatin1String(kRcvPosted)), from, to);
     if (!company.isEmpty() && company != md::kRoot)
         bill.add(QStringLiteral("M.CompanyID = ?"), company);
-    if (!partner.isEmpty() && partner != md::kRoot)
-        bill.add(QStringLiteral("substr(M.ClientID, 1, length(?)) = ?"), partner, partner);
+    // A partner's bills (and those of the partners below a class) come from the partner index:
+    // every ID that begins with the partner's lies below it followed by the highest character,
+    // and the substr keeps those alone. The bill types are then kept off their index.
+    const bool onePartner = !partner.isEmpty() && partner != md::kRoot;
+    if (onePartner)
+        bill.add(QStringLiteral("M.ClientID >= ? AND M.ClientID < ? || char(1114111) AND substr(M.ClientID, 1, length(?)) = ?"), partner, partner,
+                 partner, partner);
     else
         bill.add(QStringLiteral("IFNULL(M.ClientID, '') <> ''"));
     QString lineWhere = QStringLiteral(" WHERE L.BillID = ?");
@@ -444,7 +449,7 @@ void collateRows(Call& c)
     } else if (mark == QLatin1String("1")) {
         lineWhere += QStringLiteral(" AND IFNULL(K.InvoiceTag, 0) = 1");
     } else if (mark == QLatin1String("3")) {
-        bill.add(QStringLiteral("M.BillType IN (%1)").arg(rcvInvoiceableList()));
+        bill.add(QStringLiteral("%1M.BillType IN (%2)").arg(onePartner ? QStringLiteral("+") : QString(), rcvInvoiceableList()));
         lineWhere += QStringLiteral(" AND abs(L.@AMOUNT@) - IFNULL(K.InvoiceSumTo, 0) > 0.00001");
     }
     const QString billWhere = QStringLiteral(" WHERE ") + bill.text();

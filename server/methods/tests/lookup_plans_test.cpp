@@ -797,3 +797,32 @@ TEST_F(LookupPlans, TheStockLedgersFirstScreenReadsNoCellsOfItsLaterLines)
         EXPECT_FALSE(sql.contains(QLatin1String("M.Number AS NUMBER")) && sql.contains(QLatin1String("BETWEEN"))) << "every bill: " << sql.toStdString();
     }
 }
+
+// The reconciliation and the lines still to invoice of one partner, or of the partners below a
+// class, read that partner's bills by the partner index; all partners' bills come as before.
+TEST_F(LookupPlans, APartnersBillsAreReadByThePartner)
+{
+    const QString none, day = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char* what;
+        QString partner, mark;
+        const char* read; // the bills' first plan row
+    } cases[] = {
+        {"reconciliation of a partner", QStringLiteral("0000100001"), QStringLiteral("DoNotCare"),
+         "SEARCH M USING INDEX ix_AAAAABG_ClientDate (ClientID>? AND ClientID<?)"},
+        {"lines to invoice of a class", QStringLiteral("00001"), QStringLiteral("3"),
+         "SEARCH M USING INDEX ix_AAAAABG_ClientDate (ClientID>? AND ClientID<?)"},
+        {"lines to invoice of all partners", QStringLiteral("00000"), QStringLiteral("3"),
+         "SEARCH M USING INDEX ix_AAAAABG_BillTypeDate (BillType=?)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        qint64 result = -999;
+        const QList<QStringList> plans =
+            plansOf(statementsOf([&] { result = code(call(*admin, 1141, {none, none, k.partner, day, day, k.mark, 0})); }), "FROM AAAAABG M LEFT JOIN AAAAABY b");
+        EXPECT_GE(result, 0);
+        ASSERT_EQ(plans.size(), 1);
+        ASSERT_FALSE(plans[0].isEmpty());
+        EXPECT_EQ(plans[0][0].toStdString(), k.read) << plans[0].join(u'\n').toStdString();
+    }
+}
