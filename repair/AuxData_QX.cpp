@@ -368,15 +368,9 @@ bool TfrmSimpleBasicInfo::DeleteRecord(int row)
         return false;
     const qint64 id = MainGrid->LinkGrid()->GetGridCell(1, row).toLongLong();
     const int code = ResultCode(CallServer(10006, {GetUserID(), GetCompanyID(), CurrentTable(), id, 0}));
-    QString text;
-    switch (code) {
-    case -5: text = QStringLiteral("此记录已经过账，不能删除！"); break;
-    case -4: text = QStringLiteral("此记录为一个结点，不能删除！"); break;
-    case -3: text = QStringLiteral("此记录为系统记录，不能删除！"); break;
-    case -2: text = QStringLiteral("此记录还有相关数据存在，不能删除！"); break;
-    case -1: text = QStringLiteral("数据库删除失败！"); break;
-    default: return true;
-    }
+    const QString text = RepairDeleteRefusalText(code);
+    if (text.isEmpty())
+        return true;
     say(QStringLiteral("提示信息"), text);
     return false;
 }

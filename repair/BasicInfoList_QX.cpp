@@ -545,25 +545,15 @@ void TfrmBasicInfo_QX::tbDelClick()
     if (answer != QLatin1String("myok"))
         return;
     const int code = ResultCode(CallServer(10001, {GetUserID(), GetCompanyID(), QString(m_kind), id, 0}));
-    QString text;
-    switch (code) {
-    case 0:
+    if (code == 0) {
         if (!LoadPage(1)) {
             m_firstId = m_lastId = 0;
             LoadPage(1);
         }
         MainGrid->SetRow(qMin(row, qMax(1, RecordCount())));
         return;
-    case -1: text = QStringLiteral("数据库删除失败！"); break;
-    // Another record still names it (a repair item its fault, an order's item the repair item):
-    // it stays, and the list says why, whatever the kind.
-    case -2: text = QStringLiteral("此记录还有相关数据存在，不能删除！"); break;
-    case -3: text = QStringLiteral("此记录为系统记录，不能删除！"); break;
-    case -4: text = QStringLiteral("此记录为一个结点，不能删除！"); break;
-    case -5: text = QStringLiteral("此记录已经过账，不能删除！"); break;
-    default: break;
     }
-    if (!text.isEmpty())
+    if (const QString text = RepairDeleteRefusalText(code); !text.isEmpty())
         ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
 }
 

@@ -61,6 +61,19 @@ QString RepairResultText(int code)
     return texts.value(code);
 }
 
+QString RepairDeleteRefusalText(int code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("数据库删除失败！");
+    // Another record still names it: it stays, and the list says why, whatever the kind.
+    case -2: return QStringLiteral("此记录还有相关数据存在，不能删除！");
+    case -3: return QStringLiteral("此记录为系统记录，不能删除！");
+    case -4: return QStringLiteral("此记录为一个结点，不能删除！");
+    case -5: return QStringLiteral("此记录已经过账，不能删除！");
+    default: return {};
+    }
+}
+
 bool ShowBillResultMessageQX(int code)
 {
     if (code == 0)

@@ -11,3 +11,5 @@ void ShowPostError_QX(int code, const QString& goodsId, const QString& partnerId
                       const QString& fifth);
 // The message of a code in the auto-repair table; empty when the table has none.
 QString RepairResultText(int code);
+// Why a record list's delete was refused (-1 .. -5 of the delete methods); empty for any other code.
+QString RepairDeleteRefusalText(int code);

@@ -24,6 +24,9 @@ const char* const kCardFields[][2] = {{"会员类型", "MemberTypeName"}, {"卡 
                                       {"移动电话", "MovePhone"},      {"车 牌 号", "CarNumber"},  {"免费项目", "RepairName"},
                                       {"免费类型", "FreeType"}};
 
+// The server's answer when no card has the number.
+constexpr int kNoSuchCard = -2;
+
 void warn(const QString& text)
 {
     QString answer;
@@ -126,6 +129,10 @@ void TfrmEditVIPCardFreeItem_QX::LoadCardFreeItems()
     MemberGrid->LinkGrid()->ClearAllRows();
     MemberGrid->SetRowCount(13);
     MemberGrid->LinkGrid()->SetRowCount(13);
+    if (code == vipfreeitems::kNoSuchCard) {
+        vipfreeitems::warn(QStringLiteral("无此会员卡,请核实！"));
+        return;
+    }
     if (code < 0 || !SQLDataSet.Active() || SQLDataSet.RecordCount() == 0)
         return;
     SQLDataSet.First();

@@ -5,8 +5,11 @@
 #include "core/login/WorkLog.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
+#include "forms/MessageForm.h"
+#include "repair/RepairResult_QX.h"
 #include "repair/BasicInfoList_QX.h"
 #include "repair/SysPublic_QX.h"
+#include "repair/queries/RepairQueryCalls.h"
 #include "repair/queries/uMaintain_QX.h"
 #include "repair/queries/uQueryBillSingle_QX.h"
 
@@ -253,9 +256,12 @@ void TfrmMaintainAllCar_QX::tbDeleteClick()
     const int id = ParseInt(MainGrid->LinkGrid()->GetGridCell(0, MainGrid->Row()));
     if (id <= 0)
         return;
-    try {
-        CallServer(10001, {GetUserID(), GetCompanyID(), QStringLiteral("N"), id, 0});
-    } catch (const std::exception&) {
+    // A refused delete (no right, or the plan gone at another workstation) says why; the list is
+    // read again either way.
+    const int code = CallRepairQueryOnly(10001, {QStringLiteral("N"), id});
+    if (const QString text = RepairDeleteRefusalText(code); !text.isEmpty()) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("提示信息"), text, QStringLiteral("myok"), answer);
     }
     LoadBookingPlans();
 }

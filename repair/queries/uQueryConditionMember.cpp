@@ -28,6 +28,8 @@ TfrmQueryConditionMember::TfrmQueryConditionMember(QWidget* parent) : TfrmBaseFo
         d->setObjectName(QString::fromLatin1(name));
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
+        // The period goes to the server ending the day after its end day.
+        d->setMaximumDate(QDate(9999, 12, 30));
         return d;
     };
     dtpBegin = date("dtpBegin");
@@ -83,6 +85,13 @@ void TfrmQueryConditionMember::OKBtClick()
     if (dtpBegin->date() > dtpEnd->date()) {
         QString answer;
         ShowMessageForm(QStringLiteral("警告！"), QStringLiteral("开始时间不能大于结束时间!"), QStringLiteral("myok"), answer);
+        return;
+    }
+    // The server takes a card number of up to 50 characters and refuses the query otherwise.
+    if (edtCardNo->text().trimmed().size() > 50) {
+        QString answer;
+        ShowMessageForm(QStringLiteral("警告！"), QStringLiteral("会员卡号不能超过50个字符!"), QStringLiteral("myok"), answer);
+        edtCardNo->setFocus();
         return;
     }
     accept();

@@ -243,25 +243,37 @@ TEST_F(RepairFreeItemWindows, TheStatisticsAndTheDetailListTheCardsFreeItems)
     EXPECT_EQ(ParseFloat(stat->MainGrid->GetGridCell(9, 2)), 4);
     delete stat;
 
-    // The detail: a begin after the end is refused and the dialog stays; the period of the use
-    // lists its two lines, the end day included.
-    bool refused = false;
+    // The detail: what the server would refuse is refused in the dialog, which stays; the period
+    // of the use lists its two lines, the end day included.
+    const struct {
+        int beginBack, endBack;
+        QString card;
+        const char* says;
+    } refusals[] = {
+        {0, 1, QString(), "开始时间不能大于结束时间!"},
+        {3, 3, QString(51, QLatin1Char('9')), "会员卡号不能超过50个字符!"},
+    };
+    QStringList said;
     scripts.push_back(repairtest::formScript<TfrmQueryConditionMember>([&](TfrmQueryConditionMember& d) {
         EXPECT_EQ(d.cbmCardType->count(), 1);
-        d.dtpBegin->setDate(QDate::currentDate());
-        d.dtpEnd->setDate(QDate::currentDate().addDays(-1));
-        {
+        for (const auto& r : refusals) {
+            d.dtpBegin->setDate(QDate::currentDate().addDays(-r.beginBack));
+            d.dtpEnd->setDate(QDate::currentDate().addDays(-r.endBack));
+            d.edtCardNo->setText(r.card);
             ScopedMessageAnswers answers;
             d.OKBt->click();
-            refused = answers.texts() == QStringList{fwText("开始时间不能大于结束时间!")} && d.isVisible();
+            said << answers.texts().join(QLatin1Char('|')) + (d.isVisible() ? QString() : QStringLiteral(" (closed)"));
         }
+        // The last day a period can end on still has a day after it.
+        d.dtpEnd->setDate(QDate(9999, 12, 31));
+        EXPECT_EQ(d.dtpEnd->date(), QDate(9999, 12, 30));
         d.dtpBegin->setDate(QDate::currentDate().addDays(-3));
         d.dtpEnd->setDate(QDate::currentDate().addDays(-3));
         d.edtCardNo->setText(QStringLiteral(" VIP001 "));
         d.OKBt->click();
     }));
     runMenu("ShowMemberCardFree_QX", {QStringLiteral("824"), QStringLiteral("\"C\"")});
-    EXPECT_TRUE(refused);
+    EXPECT_EQ(said, (QStringList{fwText(refusals[0].says), fwText(refusals[1].says)}));
     auto* detail = newest<TfrmQueryMemberCardFree_QX>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->windowTitle(), fwText("会员免费项目使用明细表"));
@@ -306,10 +318,15 @@ TEST_F(RepairFreeItemWindows, TheCountEditorAddsAndTakesAwayUsesAndRefusesWhatCa
             EXPECT_EQ(answers.texts(), QStringList{fwText("次数必须是0到9999之间的整数，请重新录入！")});
         }
         EXPECT_EQ(stored(oil), 5);
-        // Another card number that no card has leaves none chosen.
+        // Another card number that no card has is said so and leaves none chosen.
         d.edtCardNo->setText(QStringLiteral("NOPE"));
-        d.spbQuery->click();
+        {
+            ScopedMessageAnswers answers;
+            d.spbQuery->click();
+            EXPECT_EQ(answers.texts(), QStringList{fwText("无此会员卡,请核实！")});
+        }
         EXPECT_EQ(d.CardID, 0);
+        EXPECT_EQ(d.MemberGrid->GetGridCell(1, 2), QString());
     }));
     runMenu("EditVIPCardFreeItem_QX", {QStringLiteral("\"\""), QStringLiteral("\"A\"")});
     EXPECT_TRUE(scripts.empty());
@@ -412,9 +429,27 @@ TEST_F(RepairReminderWindows, TheCalendarsMarkPlansAndTheBookingReminderBooksAnd
     booking->tbBookClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT IsAppoint || '|' || AppointerID FROM AAAABZQ WHERE IndexID = %1").arg(due)).toString(),
               QStringLiteral("0|"));
-    // 删除 removes the plan without asking.
+    // 删除 removes the plan without asking; the list read again shows one another workstation
+    // added meanwhile.
+    const qint64 other = plan(carA, soon, 0);
     booking->MainGrid->SetRow(1);
-    booking->tbDeleteClick();
+    {
+        ScopedMessageAnswers answers;
+        booking->tbDeleteClick();
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT deleted FROM AAAABZQ WHERE IndexID = %1").arg(due)).toLongLong(), 1);
+    ASSERT_EQ(booking->MainGrid->LinkGrid()->GetGridCell(0, 1), QString::number(other));
+    EXPECT_EQ(booking->MainGrid->GetGridCell(6, 2), QString());
+    // That plan deleted at the other workstation before this one's delete: it says the delete
+    // failed, and the plan leaves the list.
+    store::Stmt(db->handle(), QStringLiteral("UPDATE AAAABZQ SET deleted = 1 WHERE IndexID = %1").arg(other)).step();
+    booking->MainGrid->SetRow(1);
+    {
+        ScopedMessageAnswers answers;
+        booking->tbDeleteClick();
+        EXPECT_EQ(answers.texts(), QStringList{fwText("数据库删除失败！")});
+    }
     EXPECT_EQ(booking->MainGrid->GetGridCell(6, 1), QString());
 }
 
