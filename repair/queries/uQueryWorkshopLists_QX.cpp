@@ -221,7 +221,7 @@ bool TfrmQueryWorkshopList_QX::LoadData()
     if (!spec)
         return false;
     // The item lists and the order lists, long ones over a year, may come their first rows first.
-    static const int parted[] = {10121, 10122, 10123, 10126, 10127, 10129, 10135, 10136, 10137, 10142};
+    static const int parted[] = {10121, 10122, 10123, 10126, 10127, 10129, 10136, 10137};
     if (std::find(std::begin(parted), std::end(parted), spec->dispId) != std::end(parted))
         return ShowBillResultMessageQX(CallRepairListQuery(*this, spec->dispId, ServerValues()));
     const int code = CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet);

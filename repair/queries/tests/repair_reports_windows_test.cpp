@@ -116,34 +116,28 @@ TEST_F(RepairReportWindows, EachReportOpensFromItsMenuWithItsLayoutAndRows)
     }
 }
 
-// The lists of a year's orders come their first rows first: the rows after them are listed with
-// their numbers and come when first read, and a row among them opens its order.
+// The receivables and the repair statistics, lists of a year's orders, come their first rows
+// first: the rows after them are listed with their numbers and come when first read, and a row
+// among them opens its order.
 TEST_F(RepairReportWindows, TheOrderListsComeTheirFirstRowsFirstAndTheRestWhenRead)
 {
     const repairtest::OneFirstRow firstRows;
     const struct {
-        const char* target;
-        QStringList args;
-        bool dialog;
+        QChar mode;
         int col;
         QStringList values; // of column `col`
-        qint64 second;      // the order of the second row; 0 where the list has no links
     } cases[] = {
-        {"ShowExpenseAccount_QX", {QStringLiteral("930")}, true, 1, {QStringLiteral("RR-1"), QStringLiteral("RR-2")}, 0},
-        {"ShowMaintainStat_QX", {QStringLiteral("R"), QStringLiteral("931")}, true, 3, {QStringLiteral("RR-1"), QStringLiteral("RR-2")},
-         released},
-        {"ShowMaintainStat_QX", {QStringLiteral("S"), QStringLiteral("932")}, true, 1, {rrText("粤A11111"), rrText("粤B22222")}, released},
-        {"ShowGBReport_QX", {QStringLiteral("N"), QStringLiteral("937")}, false, 1, {QStringLiteral("RR-1"), QStringLiteral("RR-3")}, 0},
+        {QLatin1Char('R'), 3, {QStringLiteral("RR-1"), QStringLiteral("RR-2")}},
+        {QLatin1Char('S'), 1, {rrText("粤A11111"), rrText("粤B22222")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.target + c.args.join(u' ').toStdString());
-        if (c.dialog)
-            queueConditions();
-        runMenu(c.target, c.args);
-        auto* w = newest<TfrmQueryWorkshopList_QX>();
+        SCOPED_TRACE(QString(c.mode).toStdString());
+        queueConditions();
+        runMenu("ShowMaintainStat_QX", {QString(c.mode), c.mode == QLatin1Char('R') ? QStringLiteral("931") : QStringLiteral("932")});
+        auto* w = newest<TfrmQueryMaintainStat_QX>();
         ASSERT_TRUE(w);
         EXPECT_EQ(gridColumn(w->MainGrid, c.col), c.values);
-        expectBothRowsOfTwo(*w, c.second);
+        expectBothRowsOfTwo(*w, released);
         delete w;
     }
 }

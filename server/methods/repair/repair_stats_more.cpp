@@ -220,12 +220,6 @@ void balanceItemList(Call& c)
     q.linesFromHead = {1};
     // The packet's columns in the list's order: the order's, the line's, the order's again.
     q.layout = {0, 1, 2, 3, 4, 5, -1, -2, -3, -4, -5, -6, -7, -8, 6, 7, -9, 8, 9, -10, -11, -12, 10, 11, 12, -13, -14, -15};
-    // Past the first rows the items are counted in one statement, not order by order.
-    const store::Sql count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") +
-                             QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql +
-                             QStringLiteral(") AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") + lines.sql;
-    q.count = count.text();
-    q.countBinds = count.values();
     md::prepareNestedPartedOrThrow(c, kRsmProvider, h, std::move(q), 18);
     c.setResult(0);
 }

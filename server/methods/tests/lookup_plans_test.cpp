@@ -644,25 +644,6 @@ TEST_F(LookupPlans, TheProfitListsFirstRowsReadTheCostsOfTheirOwnOrders)
     EXPECT_EQ(looked, 1);
 }
 
-// Past its first rows the settled items' list is counted in one statement over the items of its
-// orders, read from the workshop index, not by a statement for every order after them.
-TEST_F(LookupPlans, TheSettledItemsPastTheFirstRowsAreCountedInOneStatement)
-{
-    const QString none;
-    const QStringList statements = statementsOf([&] {
-        call(*admin, 10077, {none, none, none, none, 0, 0, none, none, none, none, none, none, none, none, none, none, 0, 30, 0, 0});
-    });
-    int looked = 0;
-    for (const QString& sql : statements) {
-        if (!sql.startsWith(QLatin1String("SELECT COUNT(*) FROM AAAABXQ L")))
-            continue;
-        ++looked;
-        const QString plan = planOf(db->handle(), sql).join(u'\n');
-        EXPECT_TRUE(plan.contains(QLatin1String("SEARCH L USING COVERING INDEX ix_AAAABXQ_WorkshopItems (BillID=?)"))) << plan.toStdString();
-    }
-    EXPECT_EQ(looked, 1) << statements.join(u'\n').toStdString();
-}
-
 // The money reports and the monthly books read the posted bills of their period from the bills'
 // small indexes, and the account statements the few bills not posted or undated from theirs:
 // each of them read every bill of both families, whatever the period.
