@@ -198,19 +198,6 @@ TEST_F(RepairProgressWindows, ALongItemListComesItsFirstRowsFirstAndTheRestWhenR
     delete items;
 }
 
-// A list of orders comes its first rows first as the item lists do.
-TEST_F(RepairProgressWindows, ALongOrderListComesItsFirstRowsFirstAndTheRestWhenRead)
-{
-    const repairtest::OneFirstRow firstRows;
-    queueConditions();
-    runMenu("ShowCheckOver_QX", {QStringLiteral("C"), QStringLiteral("916")});
-    auto* cars = newest<TfrmQueryCheckOver_QX>();
-    ASSERT_TRUE(cars);
-    EXPECT_EQ(gridColumn(cars->MainGrid, 1), (QStringList{QStringLiteral("PG-5"), QStringLiteral("PG-2")}));
-    expectBothRowsOfTwo(*cars, completed);
-    delete cars;
-}
-
 TEST_F(RepairProgressWindows, TheLostClientAnalysisSetsItsRangeByTypeAndLoadsOnlyOnAnalyse)
 {
     runMenu("ShowRepairListNotInFact_QX", {QStringLiteral("959")});

@@ -76,16 +76,12 @@ QString rpOrderColumns()
         .arg(QLatin1String(kRepairInDay));
 }
 
-// Orders at the steps `steps` (an SQL condition on Y.BillStep) under the conditions in `w`; a
-// method of `args` values may ask for the first rows alone (see repairstat::prepareRepairList).
-void rpOrderList(Call& c, int args, const char* steps, const RpWhere& w, const QString& extraColumns = QString())
+// Orders at the steps `steps` (an SQL condition on Y.BillStep) under the conditions in `w`.
+void rpOrderList(Call& c, const char* steps, const RpWhere& w, const QString& extraColumns = QString())
 {
-    store::Sql from = QLatin1String(kRpOrderFrom) + store::Sql(QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps),
-                                                              QVariantList{});
-    from += w.sql;
-    store::Sql list = QStringLiteral("SELECT ") + rpOrderColumns() + extraColumns + from;
-    list += QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
-    repairstat::prepareRepairList(c, args, list, QStringLiteral("SELECT COUNT(*)") + from);
+    rpPrepare(c,
+              QStringLiteral("SELECT ") + rpOrderColumns() + extraColumns + QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) +
+                  QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay)));
 }
 
 // The steps: 1 and 2 in the workshop, 3 completed, 5 settled, 7 cashed, 9 released.
@@ -105,7 +101,7 @@ void checkOverCarList(Call& c)
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
     w.range("Y.CheckOverDate", c.text(4), c.text(5));
-    rpOrderList(c, 7, kRpCompleted, w);
+    rpOrderList(c, kRpCompleted, w);
 }
 
 // (10122) in-dates: the completed orders not yet settled.
@@ -115,7 +111,7 @@ void checkOverNotSettledList(Call& c)
     RpWhere w;
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
-    rpOrderList(c, 5, kRpNotSettled, w);
+    rpOrderList(c, kRpNotSettled, w);
 }
 
 // The repair-item lines of the live orders with the item, the account class and their order's
@@ -212,7 +208,7 @@ void repairingCarList(Call& c)
     w.text("CAR.FactoryName", c.text(11));
     w.like("IFNULL(NULLIF(Y.OwnNumber, ''), CAR.OwnNumber)", c.text(12));
     w.text("Y.ServiceType", c.text(13));
-    rpOrderList(c, 15, kRpInRepair, w);
+    rpOrderList(c, kRpInRepair, w);
 }
 
 // (10127) group, work type, item step, two unused texts, in-dates, main repairman, number, own
@@ -290,7 +286,7 @@ void checkOutNotCashedList(Call& c)
     for (const char* k : {"Material", "Entrust", "OutBuy", "Part", "Repair", "Other"})
         sums << rpAllPayers(k) + QStringLiteral(" AS %1SumTo").arg(QLatin1String(k));
     sums << rpAllPayers("") + QStringLiteral(" AS SumTo");
-    rpOrderList(c, 7, kRpNotCashed, w, QStringLiteral(", ") + sums.join(QStringLiteral(", ")));
+    rpOrderList(c, kRpNotCashed, w, QStringLiteral(", ") + sums.join(QStringLiteral(", ")));
 }
 
 // ---- cars and their visits

@@ -230,18 +230,6 @@ TEST_F(RepairProgressMethods, TheItemListsHoldTheLinesOfCompletedAndInRepairOrde
         EXPECT_EQ(inRepairItems.fieldIndex(inRepairItems.fields[i].name), i) << inRepairItems.fields[i].name.toStdString();
 }
 
-// The order lists asked for their first rows give the whole list's first orders with its count;
-// the cars in the workshop also under a condition on the car.
-TEST_F(RepairProgressMethods, TheOrderListsGiveTheirFirstRowsWithTheCountOfTheWhole)
-{
-    QVariantList byOwner = kRpRepairingCars;
-    byOwner[6] = wang;
-    const std::pair<int, QVariantList> lists[] = {
-        {10121, texts(4)}, {10122, texts(2)}, {10126, kRpRepairingCars}, {10126, byOwner}, {10129, texts(4)}};
-    for (const auto& [disp, values] : lists)
-        expectFirstRowsOfWhole(*admin, disp, values, kRpAdmin, kRpCompany);
-}
-
 // An item list asked for its first rows gives the whole list's first rows with the count of the
 // whole; none asked (0), or more than there are, gives all of it; a negative number is refused.
 TEST_F(RepairProgressMethods, TheItemListsGiveTheirFirstRowsWithTheCountOfTheWhole)
