@@ -54,6 +54,13 @@ const char* const kPostedMasters =
     "UNION ALL SELECT BillID, BillType, Number, Date, DateTimes, CompanyID, ClientID, PersonID, StockID, BranchID, AuditingMan, "
     "summary, SumTo, IFNULL(OldAbolish, 'F'), IFNULL(RedOfBillID, 0), IFNULL(VipCardID, 0), "
     "CASE WHEN IFNULL(BakBillID, 0) = 0 THEN 3 ELSE -100 END FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
+// The same with what the cashiers' sums read alone: the wide list above is worked out for every
+// bill of the period, its texts included.
+const char* const kPostedMasterSums =
+    "(SELECT BillID, BillType, Date, CompanyID, AuditingMan, SumTo, IFNULL(VipCardID, 0) AS CardID, 0 AS Settled "
+    "FROM AAAAABG WHERE Draft = 2 AND StageID IS NULL "
+    "UNION ALL SELECT BillID, BillType, Date, CompanyID, AuditingMan, SumTo, IFNULL(VipCardID, 0), "
+    "CASE WHEN IFNULL(BakBillID, 0) = 0 THEN 3 ELSE -100 END FROM AAAAABK WHERE Draft = 3 AND StageID IS NULL)";
 
 // Whether line L's bill meets the condition on PB of its family: each line's bill is sought by its
 // key, so the cost follows the lines selected; a list of the bills that meet it was built from
@@ -715,7 +722,9 @@ QString cashBillTypes(const QString& kind)
 // The money each bill took on the four collection accounts (cash, bank, preferential, stored
 // value), read once along the journal's account index; the report's statement reads it as
 // ycb_bill_money(BillID, k) (0 for a bill without such lines) while this lives. Looking up
-// every bill's lines four times costs the full set's year seconds.
+// every bill's lines four times costs the full set's year seconds. Kept by bill ID (they count up
+// from 1), where a hash map of a year's bills cost as much to fill and to ask as the lines'
+// reading.
 class BillMoney {
 public:
     static constexpr int kAccounts = 4;
@@ -727,7 +736,7 @@ public:
             q.reset();
             q.bindAll({accounts[k], accounts[k]});
             while (q.step())
-                m_sums[q.integer(0)][size_t(k)] += q.real(1);
+                at(q.integer(0))[size_t(k)] += q.real(1);
             if (!q.done())
                 throw MethodError(q.error().toStdString());
         }
@@ -737,24 +746,37 @@ public:
     BillMoney(const BillMoney&) = delete;
     BillMoney& operator=(const BillMoney&) = delete;
 
-    // The bill's money per account, nothing when it moved none.
+    // The bill's money per account, nothing (or zeros) when it moved none.
     const std::array<double, kAccounts>* of(qint64 bill) const
     {
-        const auto it = m_sums.find(bill);
-        return it == m_sums.end() ? nullptr : &it->second;
+        if (bill >= 0 && bill < qint64(m_byId.size()))
+            return &m_byId[size_t(bill)];
+        const auto it = m_others.find(bill);
+        return it == m_others.end() ? nullptr : &it->second;
     }
 
 private:
+    using Sums = std::array<double, kAccounts>;
+    static constexpr qint64 kDenseIds = qint64(1) << 28;
+
+    Sums& at(qint64 bill)
+    {
+        if (bill < 0 || bill >= kDenseIds)
+            return m_others[bill];
+        if (bill >= qint64(m_byId.size()))
+            m_byId.resize(size_t(bill) + 1 + m_byId.size() / 2, Sums{});
+        return m_byId[size_t(bill)];
+    }
     static void moneyFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     {
-        const auto& sums = static_cast<BillMoney*>(sqlite3_user_data(ctx))->m_sums;
+        const Sums* sums = static_cast<BillMoney*>(sqlite3_user_data(ctx))->of(sqlite3_value_int64(argv[0]));
         const int k = sqlite3_value_int(argv[1]);
-        const auto it = sums.find(sqlite3_value_int64(argv[0]));
-        sqlite3_result_double(ctx, it != sums.end() && k >= 0 && k < kAccounts ? it->second[size_t(k)] : 0.0);
+        sqlite3_result_double(ctx, sums && k >= 0 && k < kAccounts ? (*sums)[size_t(k)] : 0.0);
     }
 
     md::ScopedSqlFunctions m_function;
-    std::unordered_map<qint64, std::array<double, kAccounts>> m_sums;
+    std::vector<Sums> m_byId;
+    std::unordered_map<qint64, Sums> m_others; // IDs beyond the dense range
 };
 
 QString cashAccount(sqlite3* h, int k)
@@ -775,25 +797,36 @@ QString moneyColumns(const QString& alias)
         .arg(alias);
 }
 
-// Per bill of the kind in the period: cash, bank, preferential and stored-value money (unless
-// `withMoney` is false); the cashier is the operator who made the bill.
+// What cashBills() lists of each bill: the BillID, Date, BillTotal, Cashier and CardID the sums
+// and the order read, or the whole row the bill list shows; with or without its money.
+enum class CashColumns { Sums, SumsWithMoney, Row, RowWithMoney };
+
+// Per bill of the kind in the period: cash, bank, preferential and stored-value money (where
+// `columns` asks for it); the cashier is the operator who made the bill. The bills of each kind
+// come in date order from their kind's date index, the period's alone (the date range holds every
+// day the day test passes).
 Sql cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from, const QString& to,
-              bool withMoney = true)
+              CashColumns columns)
 {
     Where where;
-    where.add(QStringLiteral("M.BillType IN (%1) AND substr(M.Date, 1, 10) BETWEEN ? AND ?").arg(types), from, to);
+    where.add(QStringLiteral("M.BillType IN (%1) AND M.Date >= ? AND M.Date < ? || char(1114111)").arg(types), from, to);
+    where.add(QStringLiteral("substr(M.Date, 1, 10) BETWEEN ? AND ?"), from, to);
     where.add(companyCond(QStringLiteral("M.CompanyID"), company));
     if (settle != 0)
         where.add(QStringLiteral("M.Settled = ?"), settle);
     if (!cashier.isEmpty())
         where.add(QStringLiteral("M.AuditingMan = ?"), cashier);
-    return Sql(QStringLiteral(
-               "SELECT M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
-               "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
-               "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
-               "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID%2 "
-               "FROM %1 M WHERE ")
-                   .arg(QLatin1String(kPostedMasters), withMoney ? QStringLiteral(", ") + moneyColumns(QStringLiteral("M")) : QString()))
+    const bool row = columns == CashColumns::Row || columns == CashColumns::RowWithMoney;
+    const bool money = columns == CashColumns::SumsWithMoney || columns == CashColumns::RowWithMoney;
+    const QString listed = row ? QStringLiteral("M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
+                                                "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
+                                                "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
+                                                "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID")
+                               : QStringLiteral("M.BillID AS BillID, substr(M.Date, 1, 10) AS Date, M.SumTo AS BillTotal, "
+                                                "IFNULL(M.AuditingMan, '') AS Cashier, M.CardID AS CardID");
+    return Sql(QStringLiteral("SELECT %1%2 FROM %3 M WHERE ")
+                   .arg(listed, money ? QStringLiteral(", ") + moneyColumns(QStringLiteral("M")) : QString(),
+                        QLatin1String(row ? kPostedMasters : kPostedMasterSums)))
            + where;
 }
 
@@ -818,7 +851,7 @@ void cashierRows(Call& c, const QString& types, int settle, const QString& cashi
 {
     sqlite3* h = c.handle();
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
-    const Sql bills = cashBills(types, settle, cashier, c.text(1), from, to);
+    const Sql bills = cashBills(types, settle, cashier, c.text(1), from, to, CashColumns::SumsWithMoney);
     struct Sums {
         qint64 count = 0;
         double v[6] = {0, 0, 0, 0, 0, 0};
@@ -921,43 +954,49 @@ void cashCollectionDetail(Call& c)
     sqlite3* h = c.handle();
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
     const QString cashier = allowedCashier(c, c.text(3).trimmed());
-    const Sql bills = cashBills(types, 0, cashier, c.text(1), from, to, firstRows == 0);
-    // The first rows' money is read after the order and the limit, for those rows alone.
-    const QString ordered = firstRows > 0 ? QStringLiteral("SELECT B.*, %2 FROM (SELECT * FROM (%1) ORDER BY Date, BillID LIMIT ?) B")
-                                                .arg(bills.text(), moneyColumns(QStringLiteral("B")))
-                                          : QStringLiteral("SELECT * FROM (%1) ORDER BY Date, BillID").arg(bills.text());
-    const QString sql =
-        QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
-                       "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
-                       "IFNULL(V.CardNo, '') AS CardNo, IFNULL(P.LongName, '') AS ClientName, IFNULL(S.LongName, X.Cashier) AS ShroffMan, "
-                       "IFNULL(E.LongName, '') AS AuditingMan, IFNULL(W.LongName, '') AS Stock, X.Summary, X.Draft "
-                       "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
-                       "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
-                       "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
-                       "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0 "
-                       // The joins may take the rows in another order than the inner sort.
-                       "ORDER BY X.Date, X.BillID")
+    // The rows of `bills` in order with their names (the first rows' money read after the order
+    // and the limit, for those rows alone).
+    const auto listed = [&](const Sql& bills) {
+        const QString ordered = firstRows > 0 ? QStringLiteral("SELECT B.*, %2 FROM (SELECT * FROM (%1) ORDER BY Date, BillID LIMIT ?) B")
+                                                    .arg(bills.text(), moneyColumns(QStringLiteral("B")))
+                                              : QStringLiteral("SELECT * FROM (%1) ORDER BY Date, BillID").arg(bills.text());
+        return QStringLiteral("SELECT X.BillID, X.BillType, IFNULL(Q.LongName, '') AS BillTypeName, X.Date, X.DateTimes, X.Number, X.BillTotal, "
+                              "X.CashSumTo + X.DepositSumTo + X.BankCarSumTo AS SumTo, X.CashSumTo, X.DepositSumTo, X.PreferSumTo, X.BankCarSumTo, "
+                              "IFNULL(V.CardNo, '') AS CardNo, IFNULL(P.LongName, '') AS ClientName, IFNULL(S.LongName, X.Cashier) AS ShroffMan, "
+                              "IFNULL(E.LongName, '') AS AuditingMan, IFNULL(W.LongName, '') AS Stock, X.Summary, X.Draft "
+                              "FROM (%1) X LEFT JOIN AAAAABQ Q ON Q.BillType = X.BillType "
+                              "LEFT JOIN AAAAABY P ON P.SelfID = X.ClientID LEFT JOIN AAAAADG S ON S.SelfID = X.Cashier "
+                              "LEFT JOIN AAAAADG E ON E.SelfID = X.PersonID LEFT JOIN AAAAAEO W ON W.SelfID = X.StockID "
+                              "LEFT JOIN AAAAACW V ON V.CardID = X.CardID AND X.CardID > 0 "
+                              // The joins may take the rows in another order than the inner sort.
+                              "ORDER BY X.Date, X.BillID")
             .arg(ordered);
-    if (firstRows == 0)
-        return c.setResult(prepareSql(c, md::kQueryProvider, sql, bills.values(), "cash collection detail") ? 0 : -1);
-    // A first part: the first bills in order with their names; the whole list's count and sums
-    // from one pass over the bills without the names or the order.
-    wire::Packet p;
-    QString error;
-    if (!store::queryEncodedPacket(h, sql, bills.values() + QVariantList{firstRows}, &p, &error)) {
-        logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), error));
-        return refuse(c, md::kQueryProvider, -1);
+    };
+    if (firstRows == 0) {
+        const Sql bills = cashBills(types, 0, cashier, c.text(1), from, to, CashColumns::RowWithMoney);
+        return c.setResult(prepareSql(c, md::kQueryProvider, listed(bills), bills.values(), "cash collection detail") ? 0 : -1);
     }
-    if (p.encodedRows >= firstRows) {
-        // Each bill's money taken from the map here rather than through the function four times.
-        const char* const summed[] = {"BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"};
-        double sums[std::size(summed)] = {};
-        qint64 count = 0;
-        store::Stmt total(h, QStringLiteral("SELECT BillID, BillTotal, CardID > 0 FROM (%1)").arg(bills.text()));
-        total.bindAll(bills.values());
+    // A first part: one pass over the bills without their texts gives the whole list's count and
+    // sums and each bill's place in the order (day, BillID); only the first rows are then read
+    // whole, from the days up to the last of them, where every bill of the period was read whole
+    // and sorted.
+    const char* const summed[] = {"BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"};
+    double sums[std::size(summed)] = {};
+    struct Key {
+        std::string day;
+        qint64 bill;
+        bool operator<(const Key& o) const { return day != o.day ? day < o.day : bill < o.bill; }
+    };
+    std::vector<Key> keys;
+    {
+        const Sql whole = cashBills(types, 0, cashier, c.text(1), from, to, CashColumns::Sums);
+        store::Stmt total(h, QStringLiteral("SELECT BillID, BillTotal, CardID > 0, Date FROM (%1)").arg(whole.text()));
+        total.bindAll(whole.values());
         while (total.step()) {
-            ++count;
+            const char* day = reinterpret_cast<const char*>(sqlite3_column_text(total.handle(), 3));
+            keys.push_back({std::string(day ? day : "", size_t(sqlite3_column_bytes(total.handle(), 3))), total.integer(0)});
             sums[0] += total.real(1);
+            // Each bill's money taken from the map here rather than through the function four times.
             if (const auto* m = money.of(total.integer(0))) {
                 const double card = total.integer(2) ? -(*m)[3] : 0.0;
                 const double split[] = {(*m)[0], (*m)[1], (*m)[2], card};
@@ -970,6 +1009,26 @@ void cashCollectionDetail(Call& c)
             logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), total.error()));
             return refuse(c, md::kQueryProvider, -1);
         }
+    }
+    const qint64 count = qint64(keys.size());
+    Sql bills;
+    if (count > firstRows) {
+        // The last of the first rows bounds the period and the order.
+        const auto last = keys.begin() + (firstRows - 1);
+        std::nth_element(keys.begin(), last, keys.end());
+        const QString day = QString::fromStdString(last->day);
+        bills = cashBills(types, 0, cashier, c.text(1), from, day, CashColumns::Row);
+        bills += Sql(QStringLiteral(" AND (substr(M.Date, 1, 10) < ? OR M.BillID <= ?)"), day, last->bill);
+    } else {
+        bills = cashBills(types, 0, cashier, c.text(1), from, to, CashColumns::Row);
+    }
+    wire::Packet p;
+    QString error;
+    if (!store::queryEncodedPacket(h, listed(bills), bills.values() + QVariantList{firstRows}, &p, &error)) {
+        logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), error));
+        return refuse(c, md::kQueryProvider, -1);
+    }
+    if (p.encodedRows >= firstRows) {
         p.wholeRows = count;
         p.wholeSums = QVariantList(p.fields.size());
         for (int i = 0; i < int(std::size(summed)); ++i)

@@ -53,10 +53,11 @@ protected:
         admin = login(QStringLiteral("00000"), QString());
         // The statements call the server's report functions: this connection knows them too, so
         // that it can give their plans.
-        ASSERT_EQ(sqlite3_create_function_v2(db->handle(), "ycb_bill_in", 1, SQLITE_UTF8, nullptr,
-                                             [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr,
-                                             nullptr, nullptr),
-                  SQLITE_OK);
+        for (const auto& [name, args] : {std::pair<const char*, int>{"ycb_bill_in", 1}, std::pair<const char*, int>{"ycb_bill_money", 2}})
+            ASSERT_EQ(sqlite3_create_function_v2(db->handle(), name, args, SQLITE_UTF8, nullptr,
+                                                 [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr,
+                                                 nullptr, nullptr),
+                      SQLITE_OK);
         for (const char* sql : {
                  "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, BarCode, NodeSum, NodeIndex) VALUES"
                  "('0000100001', '00001', 'W1', '矿泉水', '6901', 0, 2), ('0000100002', '00001', 'W2', '螺丝', ' 6902 ', 0, 2), "
@@ -805,5 +806,38 @@ TEST_F(LookupPlans, APartnersBillsAreReadByThePartner)
         ASSERT_EQ(plans.size(), 1);
         ASSERT_FALSE(plans[0].isEmpty());
         EXPECT_EQ(plans[0][0].toStdString(), k.read) << plans[0].join(u'\n').toStdString();
+    }
+}
+
+// The cashiers' statistics and bill list read the bills of their kinds by kind and date, the
+// period's alone (the first part of the list only the days up to its last row): a test on the
+// day's text read every bill of each kind.
+TEST_F(LookupPlans, TheCashiersReportsReadThePeriodsBillsByKindAndDate)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31");
+    for (const qint64 id : {921, 922})
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, SumTo) VALUES(%1, 115, 2, 'XS-%1', '2026-03-0%2', 10)")
+                                 .arg(id)
+                                 .arg(id - 920)));
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"cashier statistics", 1316, {none, none, QStringLiteral("S"), 0, none, from, to, 0, 0}},
+        {"employee cash statistics", 1146, {none, none, QStringLiteral("S"), none, from, to, 0}},
+        {"the bills' first part", 1317, {none, none, QStringLiteral("S"), none, from, to, 1, 0}},
+        {"the bills' whole list", 1317, {none, none, QStringLiteral("S"), none, from, to, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QStringList> plans = plansOf(statementsOf([&] { call(*admin, c.disp, c.args); }), "FROM AAAAABG WHERE Draft = 2");
+        ASSERT_FALSE(plans.isEmpty());
+        for (const QStringList& plan : plans) {
+            const QStringList bills = plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) (AAAAABG|AAAAABK)\\b")));
+            EXPECT_EQ(bills.size(), 2) << plan.join(u'\n').toStdString();
+            for (const QString& row : bills)
+                EXPECT_TRUE(row.contains(QLatin1String("(BillType=? AND Date>? AND Date<?)"))) << row.toStdString();
+        }
     }
 }

@@ -427,23 +427,27 @@ TEST_F(MoneyReports, CashiersSeeTheirCollectionsSplitAsTheirBillsAre)
     EXPECT_DOUBLE_EQ(num(&grown.rows[0], "收款合计"), 290);
 
     // The window's first part: the first bills of the whole list, in its order and with its
-    // figures, and the whole list's count and sums beside them.
-    ASSERT_EQ(code(call(*admin, 1317, {posttest::kAdmin, QString(), QStringLiteral("S"), posttest::kAdmin, from, to, 2, 0})), 0);
-    const wire::Reply first = pullFirstPart(*admin, 2);
-    ASSERT_TRUE(first.packet);
-    const wire::Packet& part = *first.packet;
-    ASSERT_EQ(part.rows.size(), 2);
-    EXPECT_EQ(first.total, after.rows.size());
-    for (const char* name : {"BillID", "Date", "BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"}) {
-        const int at = part.fieldIndex(QLatin1String(name));
-        ASSERT_GE(at, 0) << name;
-        double whole = 0;
-        for (const QVariantMap& b : after.rows)
-            whole += b.value(QLatin1String(name)).toDouble();
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(part.rows[i][at].toString(), after.rows[i].value(QLatin1String(name)).toString()) << name << " " << i;
-        if (qstrcmp(name, "BillID") != 0 && qstrcmp(name, "Date") != 0)
-            EXPECT_NEAR(first.sums.value(at).toDouble(), whole, 1e-6) << name;
+    // figures, and the whole list's count and sums beside them; parts that end within a day
+    // (two bills on the 2nd) and between days.
+    for (const int n : {1, 2, 3, 4}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(code(call(*admin, 1317, {posttest::kAdmin, QString(), QStringLiteral("S"), posttest::kAdmin, from, to, n, 0})), 0);
+        const wire::Reply first = pullFirstPart(*admin, n);
+        ASSERT_TRUE(first.packet);
+        const wire::Packet& part = *first.packet;
+        ASSERT_EQ(part.rows.size(), n);
+        EXPECT_EQ(first.total, after.rows.size());
+        for (const char* name : {"BillID", "Date", "BillTotal", "SumTo", "CashSumTo", "DepositSumTo", "PreferSumTo", "BankCarSumTo"}) {
+            const int at = part.fieldIndex(QLatin1String(name));
+            ASSERT_GE(at, 0) << name;
+            double whole = 0;
+            for (const QVariantMap& b : after.rows)
+                whole += b.value(QLatin1String(name)).toDouble();
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(part.rows[i][at].toString(), after.rows[i].value(QLatin1String(name)).toString()) << name << " " << i;
+            if (qstrcmp(name, "BillID") != 0 && qstrcmp(name, "Date") != 0)
+                EXPECT_NEAR(first.sums.value(at).toDouble(), whole, 1e-6) << name;
+        }
     }
 }
 
