@@ -101,7 +101,8 @@ store::Sql ledgerPairLines(const QString& plus, const QString& minus, bool negat
 // The receivable or payable pair's lines split into increase (A) and decrease (B), with the
 // discount (C, the bills' preferential lines) and the carriage (D) of the bills that move the
 // pair: (BillID, [Line,] A, B, C, D). Those two kinds of line name no partner, so they are taken
-// by their bill.
+// by their bill: the few of them from the bills' money-line index, each asking whether its bill
+// moves the pair, where the set of those bills was made from all the pair's lines again.
 store::Sql ledgerPartnerTerms(const QString& plus, const QString& minus, bool negate, const LedgerWhere& lines, bool withLine = false)
 {
     const QString line = withLine ? QStringLiteral("p.Line, ") : QString();
@@ -110,12 +111,12 @@ store::Sql ledgerPartnerTerms(const QString& plus, const QString& minus, bool ne
                      .arg(line),
                  QVariantList{});
     s += ledgerPairLines(plus, minus, negate, lines, withLine);
-    s += QStringLiteral(" p UNION ALL SELECT %1L.BillID, 0.0, 0.0, CASE WHEN L.Orientation = 1011 THEN %2L.SumTo ELSE 0 END, "
-                        "CASE WHEN L.Orientation = 1014 THEN %2L.SumTo ELSE 0 END FROM AAAAAAN L "
-                        "WHERE L.Orientation IN (1011, 1014) AND L.BillID IN (SELECT q.BillID FROM ")
-             .arg(withLine ? QStringLiteral("L.IndexID AS Line, ") : QString(), negate ? QStringLiteral("-") : QString());
-    s += ledgerPairLines(plus, minus, negate, lines);
-    s += QStringLiteral(" q))");
+    s += store::Sql(QStringLiteral(" p UNION ALL SELECT %1J.BillID, 0.0, 0.0, CASE WHEN J.Orientation = 1011 THEN %2J.SumTo ELSE 0 END, "
+                                   "CASE WHEN J.Orientation = 1014 THEN %2J.SumTo ELSE 0 END FROM AAAAAAN J "
+                                   "WHERE J.Orientation IN (1011, 1014) AND J.Orientation IN (1010, 1011, 1014) AND EXISTS (SELECT 1 "
+                                   "FROM AAAAAAN L WHERE L.BillID = J.BillID AND L.AccountID IN (?, ?)%3))")
+                        .arg(withLine ? QStringLiteral("J.IndexID AS Line, ") : QString(), negate ? QStringLiteral("-") : QString(), lines.sql),
+                    QVariantList{plus, minus} + lines.binds);
     return s;
 }
 
@@ -1373,6 +1374,9 @@ struct Request {
     QString lines;
     QVariantList lineBinds;
     int terms = 1;
+    // The lines come as (line, BillID, term...) in no order and are put in journal order here:
+    // a sort of a few numbers where the statement sorted its whole rows.
+    bool byLine = false;
     QString bills;
     QVariantList billBinds;
 };
@@ -1405,20 +1409,50 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
     store::Stmt q(h, r.lines);
     q.bindAll(r.lineBinds);
     sqlite3_stmt* s = q.handle();
+    // A line of the period's bills kept to be summed in journal order (byLine).
+    struct Line {
+        qint64 line, bill;
+        std::array<int, kTerms> type;
+        std::array<qint64, kTerms> i;
+        std::array<double, kTerms> d;
+    };
+    std::vector<Line> kept;
+    const int billCol = r.byLine ? 1 : 0;
     while (q.step()) {
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
+        if (sqlite3_column_type(s, billCol) != SQLITE_INTEGER)
             continue; // never equal to a bill ID
-        const qint64 id = sqlite3_column_int64(s, 0);
+        const qint64 id = sqlite3_column_int64(s, billCol);
         if (!inPeriod.count(id))
             continue;
-        auto& bill = sums[id];
-        for (int t = 0; t < r.terms; ++t)
-            if (!bill[size_t(t)].add(s, 1 + t))
-                return Outcome::Grouped;
+        if (!r.byLine) {
+            auto& bill = sums[id];
+            for (int t = 0; t < r.terms; ++t)
+                if (!bill[size_t(t)].add(s, 1 + t))
+                    return Outcome::Grouped;
+            continue;
+        }
+        Line l{sqlite3_column_int64(s, 0), id, {}, {}, {}};
+        for (int t = 0; t < r.terms; ++t) {
+            const int type = sqlite3_column_type(s, 2 + t);
+            if (type != SQLITE_NULL && type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                return Outcome::Grouped; // SUM would convert it
+            l.type[size_t(t)] = type;
+            l.i[size_t(t)] = type == SQLITE_INTEGER ? sqlite3_column_int64(s, 2 + t) : 0;
+            l.d[size_t(t)] = type == SQLITE_FLOAT ? sqlite3_column_double(s, 2 + t) : 0;
+        }
+        kept.push_back(l);
     }
     if (!q.error().isEmpty()) {
         *error = q.error();
         return Outcome::Failed;
+    }
+    // Two rows of one line (a line of both kinds) add a zero to each other's terms: their order
+    // leaves the sums as they are.
+    std::stable_sort(kept.begin(), kept.end(), [](const Line& a, const Line& b) { return a.line < b.line; });
+    for (const Line& l : kept) {
+        auto& bill = sums[l.bill];
+        for (int t = 0; t < r.terms; ++t)
+            bill[size_t(t)].add(l.type[size_t(t)], l.i[size_t(t)], l.d[size_t(t)]);
     }
     for (const auto& [id, bill] : sums)
         for (const SqlSum& sum : bill)
@@ -1545,10 +1579,11 @@ void detailLedger(Call& c)
         w.binds = lineSet.values() + bill.binds;
         // The same columns with the sums of one pass over the journal.
         const store::Sql lineRows = advances ? ledgerPairLines(plus, minus, negate, lines, true) : ledgerPartnerTerms(plus, minus, negate, lines, true);
-        sums.lines = QStringLiteral("SELECT x.BillID, %1 FROM %2 x ORDER BY x.Line")
+        sums.lines = QStringLiteral("SELECT x.Line, x.BillID, %1 FROM %2 x")
                          .arg(advances ? QStringLiteral("x.Amt") : QStringLiteral("x.A, x.B, x.C, x.D"), lineRows.text());
         sums.lineBinds = lineRows.values();
         sums.terms = advances ? 1 : 4;
+        sums.byLine = true;
         sums.bills = QString::fromLatin1(kLedgerHead) +
                      QStringLiteral(", p.LongName AS BLongName, %1 FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
                                     "WHERE %2 AND ycb_ledger_has(M.BillID)")

@@ -4,6 +4,7 @@
 // The due reminders' plan is held the same way, and so are the statements that pass over the
 // posted bills.
 #include "MethodsFixture.h"
+#include "server/posting/Posting.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QMutex>
@@ -839,5 +840,30 @@ TEST_F(LookupPlans, TheCashiersReportsReadThePeriodsBillsByKindAndDate)
             for (const QString& row : bills)
                 EXPECT_TRUE(row.contains(QLatin1String("(BillType=? AND Date>? AND Date<?)"))) << row.toStdString();
         }
+    }
+}
+
+// A partner's receivables ledger reads the partner's lines once and the discount and carriage
+// lines from the bills' money-line index, each asking after its own bill: the set of the bills
+// that move the pair was made from all the partner's lines a second time, and every journal line
+// of those bills read for the few money lines among them.
+TEST_F(LookupPlans, TheReceivablesLedgerReadsThePartnersLinesOnce)
+{
+    const QString none, day = QDate::currentDate().toString(Qt::ISODate);
+    const QString receive = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+    qint64 result = -999;
+    const QStringList statements = statementsOf([&] {
+        result = code(call(*admin, 1107, {QStringLiteral("00000"), none, QStringLiteral("B"), QStringLiteral("0"), receive, none,
+                                          QStringLiteral("0000100001"), none, none, none, none, QStringLiteral("00000"),
+                                          QStringLiteral("00000"), day, day, 0}));
+    });
+    EXPECT_EQ(result, 0);
+    const QList<QStringList> plans = plansOf(statements, "J.Orientation IN (1011, 1014)");
+    ASSERT_FALSE(plans.isEmpty());
+    for (const QStringList& plan : plans) {
+        const QString all = plan.join(u'\n');
+        EXPECT_EQ(plan.filter(QStringLiteral("ix_AAAAAAN_AccountClientDate")).size(), 1) << all.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("SCAN J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"))) << all.toStdString();
+        EXPECT_TRUE(plan.filter(QStringLiteral("LIST SUBQUERY")).isEmpty()) << all.toStdString();
     }
 }
