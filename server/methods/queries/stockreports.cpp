@@ -1160,7 +1160,8 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         return fail(c, md::kQueryProvider, QStringLiteral("virtual stock"), error);
     const store::Sql cm = companyWhere(QStringLiteral("m.CompanyID"), company);
     const store::Sql cs = companyWhere(QStringLiteral("CompanyID"), company);
-    // Without `all` only goods with drafts or orders are listed, so only theirs are summed.
+    // Without `all` only goods with drafts or orders are listed, so only theirs are summed and
+    // looked up (v), where every goods was read to find the few.
     const store::Sql sql = store::Sql::fill(QStringLiteral(
         "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %3) AS Q, "
         "SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.ReferQuantity)) AS R "
@@ -1171,7 +1172,7 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
         "FROM AAAAAAX l JOIN AAAAABJ m ON m.BillID = l.BillID WHERE m.BillType IN (111, 114) AND m.Draft = 0 "
         "AND IFNULL(m.OldAbolish, '') <> 'T' AND IFNULL(l.OldAbolish, '') <> 'T' AND %4 GROUP BY l.WareID)%1 "
         "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, %6, IFNULL(d.Q, 0), "
-        "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g%7 "
+        "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM %8%7 "
         "LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
         "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %5 "
         "ORDER BY g.SelfID"),
@@ -1182,7 +1183,9 @@ void virtualInventory(Call& c, sqlite3* h, const QString& company, bool all)
                                  cm, kRate, cm,
                                  all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0)"),
                                  inMemory ? QStringLiteral("0.0, 0.0") : QStringLiteral("IFNULL(s.Q, 0), IFNULL(s.R, 0)"),
-                                 inMemory ? QString() : QStringLiteral(" LEFT JOIN s ON s.WareID = g.SelfID"));
+                                 inMemory ? QString() : QStringLiteral(" LEFT JOIN s ON s.WareID = g.SelfID"),
+                                 all ? QStringLiteral("AAAAAFT g")
+                                     : QStringLiteral("(SELECT WareID FROM d UNION SELECT WareID FROM o) v CROSS JOIN AAAAAFT g ON g.SelfID = v.WareID"));
     wire::Packet packet;
     packet.fields = {{"CodeName", T::Text, 50},        {"LongName", T::Text, 250},         {"Standard", T::Text, 120},
                      {"WareType", T::Text, 120},       {"BarCode", T::Text, 120},          {"Quantity", T::Float, 0},

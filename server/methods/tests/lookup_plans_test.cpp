@@ -867,3 +867,21 @@ TEST_F(LookupPlans, TheReceivablesLedgerReadsThePartnersLinesOnce)
         EXPECT_TRUE(plan.filter(QStringLiteral("LIST SUBQUERY")).isEmpty()) << all.toStdString();
     }
 }
+
+// The virtual stock of the goods with drafts or orders looks those goods up: every goods was read
+// to find the few.
+TEST_F(LookupPlans, TheVirtualGoodsAreLookedUpNotFoundAmongAllGoods)
+{
+    const QString none;
+    qint64 result = -999;
+    const QStringList statements = statementsOf([&] {
+        result = code(call(*admin, 1155, {QStringLiteral("00000"), none, 1, none, none, QStringLiteral("VirtualInventory"), none, none,
+                                          none, none, 0, 0}));
+    });
+    EXPECT_EQ(result, 0);
+    const QList<QStringList> plans = plansOf(statements, "AS XQ");
+    ASSERT_EQ(plans.size(), 1);
+    const QStringList goods = plans[0].filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) g ")));
+    ASSERT_EQ(goods.size(), 1) << plans[0].join(u'\n').toStdString();
+    EXPECT_TRUE(goods[0].startsWith(QLatin1String("SEARCH g USING INDEX ix_AAAAAFT_SelfID (SelfID=?)"))) << goods[0].toStdString();
+}

@@ -776,10 +776,19 @@ TEST_F(StockQuery, MovementsMatchTheGroupingStatement)
 }
 
 // Every goods' stock in the virtual stock is summed in memory from the journal; the rows must be
-// what the statement that summed it gave.
+// what the statement that summed it gave. Only the goods with drafts or orders are looked up for
+// the virtual goods alone: the same rows as the statement that read every goods to find them, a
+// goods whose drafts add up to nothing left out.
 TEST_F(StockQuery, VirtualStockMatchesTheStatement)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
+    const qint64 sale = client->saveMaster(115, 1, md.customer, md.warehouse, 20);
+    ASSERT_GT(sale, 0);
+    ASSERT_GE(client->saveGoodsLine(sale, 115, md.customer, md.warehouse, {ware(0), 2, 10, 20}), 0);
+    ASSERT_GE(client->saveGoodsLine(sale, 115, md.customer, md.warehouse, {ware(1), 3, 2, 6}), 0);
+    const qint64 buy = client->saveMaster(112, 1, md.supplier, md.warehouse, 6);
+    ASSERT_GT(buy, 0);
+    ASSERT_GE(client->saveGoodsLine(buy, 112, md.supplier, md.warehouse, {ware(1), 3, 2, 6}), 0);
     admin = login(posttest::kAdmin, QString());
     const QString co = posttest::kCompany;
     addAwkwardJournal();
@@ -791,8 +800,8 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
     store::Stmt odd(db->handle(), QStringLiteral("UPDATE AAAAAFT SET CodeName = 17, Standard = NULL WHERE SelfID = ?"));
     odd.bindAll({ware(2)});
     odd.step();
-    wire::Packet want;
-    {
+    const auto reference = [&](bool all) {
+        wire::Packet want;
         const QString rate = QStringLiteral("(CASE WHEN l.UnitRate > 0 THEN l.UnitRate ELSE 1 END)");
         store::Stmt q(db->handle(), QStringLiteral(
             "WITH d AS (SELECT l.WareID, SUM(CASE WHEN l.BillType IN (113, 115, 121, 225, 226) THEN -1 ELSE 1 END * ABS(l.Quantity) * %1) AS Q, "
@@ -807,8 +816,8 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
             "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.BarCode, IFNULL(s.Q, 0), IFNULL(s.R, 0), IFNULL(d.Q, 0), "
             "IFNULL(d.R, 0), IFNULL(o.JQ, 0), 0.0, IFNULL(o.XQ, 0), 0.0, g.IndexID, g.SelfID FROM AAAAAFT g "
             "LEFT JOIN s ON s.WareID = g.SelfID LEFT JOIN d ON d.WareID = g.SelfID LEFT JOIN o ON o.WareID = g.SelfID "
-            "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 "
-            "ORDER BY g.SelfID").arg(rate));
+            "WHERE g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 AND IFNULL(g.IsServiceWare, 0) = 0 %2"
+            "ORDER BY g.SelfID").arg(rate, all ? QString() : QStringLiteral("AND (IFNULL(d.Q, 0) <> 0 OR IFNULL(o.JQ, 0) <> 0 OR IFNULL(o.XQ, 0) <> 0) ")));
         q.bindAll({co});
         const server::bills::Decimals dec = server::bills::Decimals::read(db->handle());
         while (q.step()) {
@@ -820,17 +829,23 @@ TEST_F(StockQuery, VirtualStockMatchesTheStatement)
             row << q.integer(13) << q.text(14);
             want.rows.append(row);
         }
-        ASSERT_TRUE(q.error().isEmpty()) << q.error().toStdString();
-    }
-    ASSERT_GE(want.rows.size(), 3);
+        EXPECT_TRUE(q.error().isEmpty()) << q.error().toStdString();
+        return want;
+    };
     const QString from = QDate(QDate::currentDate().year(), 1, 1).toString(Qt::ISODate);
-    ASSERT_EQ(code(call(*admin, 1155, {posttest::kAdmin, co, 1, from, from, QStringLiteral("VirtualInventory"), QString(), QString(),
-                                       QString(), QString(), 1, 0})),
-              want.rows.size());
-    const wire::Reply p = pull(*admin);
-    ASSERT_TRUE(p.packet);
-    const wire::Packet& pk = *p.packet;
-    expectSameRows(pk, want);
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "every goods" : "the virtual goods");
+        const wire::Packet want = reference(all);
+        ASSERT_GE(want.rows.size(), all ? 3 : 1);
+        ASSERT_EQ(code(call(*admin, 1155, {posttest::kAdmin, co, 1, from, from, QStringLiteral("VirtualInventory"), QString(), QString(),
+                                           QString(), QString(), all ? 1 : 0, 0})),
+                  want.rows.size());
+        const wire::Reply p = pull(*admin);
+        ASSERT_TRUE(p.packet);
+        expectSameRows(*p.packet, want);
+        if (!all)
+            EXPECT_EQ(want.rows[0].value(14).toString(), ware(0));
+    }
 }
 
 } // namespace
