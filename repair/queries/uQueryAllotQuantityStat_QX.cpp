@@ -42,6 +42,8 @@ TfrmQueryAllotQuantityStat_QX::TfrmQueryAllotQuantityStat_QX(QWidget* parent) : 
     rgpMode = new QGroupBox(bar);
     rgpMode->setObjectName(QStringLiteral("rgpMode"));
     auto* modes = new QHBoxLayout(rgpMode);
+    // The title bar is a line high: the box's usual margins squeezed the buttons out of sight.
+    modes->setContentsMargins(6, 0, 6, 0);
     rbByAmount = new QRadioButton(QStringLiteral("项目按提成金额"), rgpMode);
     rbByRate = new QRadioButton(QStringLiteral("项目按提成比率"), rgpMode);
     rbByAmount->setChecked(true);

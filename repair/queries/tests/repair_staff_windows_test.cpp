@@ -137,6 +137,13 @@ TEST_F(RepairStaffWindows, TheCommissionIsTheItemCommissionAtTheHourPriceWithThe
         EXPECT_EQ(w->windowTitle(), swText("汽修提成统计"));
         EXPECT_EQ(w->ColumnCount, 12);
         EXPECT_EQ(w->edtPrice->isVisible(), c.priceShown);
+        // The mode buttons show whole in the title bar.
+        for (QRadioButton* b : {w->rbByAmount, w->rbByRate}) {
+            const QRect inBox(b->pos(), b->size()), inBar(b->mapTo(w->pnlTitle, QPoint()), b->size());
+            EXPECT_TRUE(w->rgpMode->rect().contains(inBox) && w->pnlTitle->rect().contains(inBar)
+                        && b->height() >= b->sizeHint().height())
+                << b->text().toStdString() << " at " << inBar.y() << "+" << b->height() << " in " << w->pnlTitle->height();
+        }
         EXPECT_TRUE(w->ToolItem(QStringLiteral("tbDetail"))->isVisible());
         EXPECT_FALSE(w->ToolItem(QStringLiteral("tbEdit"))->isVisible());
         ASSERT_EQ(gridColumn(w->MainGrid, 2), (QStringList{swText("张师傅"), swText("李师傅")}));
