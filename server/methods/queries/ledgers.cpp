@@ -658,6 +658,7 @@ private:
     // A part's rows as read, with texts of their own (taken in by Texts::absorb).
     struct BillPart {
         std::vector<Entry> bills; // cell 5: the partner's entry until the parts are put together
+        std::vector<qint64> outside; // read light: the posted bills out of the period
         Texts texts;
         QString error;
         bool ok = true; // false: a partner ID or date the joined query would take another way
@@ -684,15 +685,18 @@ private:
     }
 
     // With `light`, a bill's date, red flag and ID alone (the cells 0, 2 and 3), for the ledger's
-    // order; readBillCells() reads the others of the bills written.
+    // order; readBillCells() reads the others of the bills written. The same read takes the
+    // posted bills out of the period too, for the closing stock (readPosted).
     bool readBills(QString* error, bool light = false)
     {
         m_bills.clear();
         m_billAt.clear();
         m_billIds.clear();
-        const QString sql = light ? QStringLiteral("SELECT substr(M.Date, 1, 10), NULL, "
+        m_postedOutside.clear();
+        m_postedOutsideRead = false;
+        const QString sql = light ? QStringLiteral("SELECT substr(M.Date, 1, 10), (%2) IS 1, "
                                                    "CASE WHEN IFNULL(M.OldAbolish, 'F') IN ('T', '1') THEN 'T' ELSE 'F' END, "
-                                                   "M.BillID FROM AAAAABG M WHERE %1 AND %2%3")
+                                                   "M.BillID FROM AAAAABG M WHERE %1%3")
                                         .arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod), rangeSql("M.BillID"))
                                   : billSql(QStringLiteral("%1 AND %2%3").arg(QLatin1String(kLedgerPosted), QLatin1String(kLedgerPeriod),
                                                                               rangeSql("M.BillID")));
@@ -715,10 +719,14 @@ private:
             q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
             sqlite3_stmt* s = q.handle();
             while (out.ok && q.step()) {
+                if (light && sqlite3_column_int64(s, 1) != 1) {
+                    out.outside.push_back(sqlite3_column_int64(s, 3));
+                    continue;
+                }
                 Entry e;
                 e.cells.reserve(size_t(cols));
                 for (int c = 0; c < cols; ++c)
-                    e.cells.push_back(c == 5 ? Cell{} : cellAt(s, c, &out.texts));
+                    e.cells.push_back(c == 5 || (light && c == 1) ? Cell{} : cellAt(s, c, &out.texts));
                 if (!light)
                     e.cells[5].i = partners.known(s, 5);
                 // substr() gives a date as a text, a blob or null; never a number.
@@ -736,7 +744,9 @@ private:
             }
             m_ok = m_ok && p.ok;
             n += p.bills.size();
+            m_postedOutside.insert(m_postedOutside.end(), p.outside.begin(), p.outside.end());
         }
+        m_postedOutsideRead = light;
         if (!m_ok)
             return true; // left to the joined query
         std::vector<Entry> bills;
@@ -921,7 +931,7 @@ private:
     }
 
     // Every posted bill by its ID, for the closing stock: the period's are read, the others are
-    // read here (also in ranges at once). False where an ID is out of the table's reach (the
+    // read here (also in ranges at once), or were with the bills read light. False where an ID is out of the table's reach (the
     // stock is then asked for on its own), or on a failure (*error set).
     bool readPosted(std::vector<char>* posted, QString* error) const
     {
@@ -930,13 +940,16 @@ private:
         const std::vector<QVariantList> spans = ranges(m_billSpan);
         std::vector<std::vector<qint64>> ids(spans.size());
         std::vector<QString> errors(spans.size());
-        run([&](int p) {
-            store::Stmt q(handle(p), sql);
-            q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
-            while (q.step())
-                ids[size_t(p)].push_back(sqlite3_column_int64(q.handle(), 0));
-            errors[size_t(p)] = q.error();
-        });
+        if (m_postedOutsideRead)
+            ids[0] = m_postedOutside;
+        else
+            run([&](int p) {
+                store::Stmt q(handle(p), sql);
+                q.bindAll(QVariantList{m_from, m_to} + spans[size_t(p)]);
+                while (q.step())
+                    ids[size_t(p)].push_back(sqlite3_column_int64(q.handle(), 0));
+                errors[size_t(p)] = q.error();
+            });
         for (const QString& e : errors)
             if (!e.isEmpty()) {
                 *error = e;
@@ -1322,6 +1335,8 @@ private:
     std::unordered_map<qint64, int> m_billIds; // a bill's place in m_bills, or m_billAt from m_firstBill
     std::vector<int> m_billAt;
     qint64 m_firstBill = 0;
+    std::vector<qint64> m_postedOutside; // the posted bills out of the period, when the bills were read light
+    bool m_postedOutsideRead = false;
     Texts m_texts;
     std::vector<Move> m_moves; // as read
     std::vector<int> m_order;  // the moves in ledger order

@@ -729,8 +729,9 @@ TEST_F(LookupPlans, TheDueRemindersFirstRowsReadThePlansInOrderAndTheirCarsOrder
     }
 }
 
-// The all-goods stock ledger's first screen in part: the bills for their order and red flag and
-// the journal once for the moves' bills and amounts, each in its table's order without a sort;
+// The all-goods stock ledger's first screen in part: the posted bills once for their order, red
+// flag and whether the period holds them, and the journal once for the moves' bills and amounts,
+// each in its table's or an index's order without a sort;
 // the first rows' moves by their bills' index and their bills by ID. No goods are read but the
 // first rows', and no bill's other cells but theirs.
 TEST_F(LookupPlans, TheStockLedgersFirstScreenReadsNoCellsOfItsLaterLines)
@@ -759,7 +760,7 @@ TEST_F(LookupPlans, TheStockLedgersFirstScreenReadsNoCellsOfItsLaterLines)
         const char* statement;
         QRegularExpression plan;
     } reads[] = {
-        {"SELECT substr(M.Date, 1, 10), NULL,", QRegularExpression(QStringLiteral("^SCAN M( USING INDEX ix_AAAAABG_PostedDate)?$"))},
+        {"SELECT substr(M.Date, 1, 10), (substr(M.Date, 1, 10) BETWEEN ? AND ?) IS 1,", QRegularExpression(QStringLiteral("^SCAN M( USING INDEX ix_AAAAABG_PostedDate)?$"))},
         {"SELECT s.BillID, NULL, NULL,", QRegularExpression(QStringLiteral("^SCAN s$"))},
         {"WHERE s.BillID = ?", QRegularExpression(QStringLiteral("^SEARCH s USING INDEX ix_SRV_StockMove_BillID \\(BillID=\\?\\)$"))},
         {"WHERE M.BillID = ?", QRegularExpression(QStringLiteral("^SEARCH M USING INTEGER PRIMARY KEY \\(rowid=\\?\\)$"))},
@@ -778,6 +779,7 @@ TEST_F(LookupPlans, TheStockLedgersFirstScreenReadsNoCellsOfItsLaterLines)
             continue; // the joined query's fields alone
         EXPECT_FALSE(sql.contains(QLatin1String("FROM AAAAAFT g")) && !sql.contains(QLatin1String("? AS id"))) << "every goods: " << sql.toStdString();
         EXPECT_FALSE(sql.contains(QLatin1String("M.Number AS NUMBER")) && sql.contains(QLatin1String("BETWEEN"))) << "every bill: " << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QLatin1String("IS NOT 1"))) << "the bills read twice: " << sql.toStdString();
     }
 }
 
