@@ -35,6 +35,35 @@ enum : int {
     dDiscount, dTax, dTaxSum, dCost, dProfit, dSaleShare, dProfitShare, dCount
 };
 
+// The formula's result for a row's four figures (as the grid shows them): rows of the same
+// figures share one reading, as most goods have no drafts or orders and reading the formula
+// costs more than the rest of the row.
+class FormulaResults {
+public:
+    explicit FormulaResults(const QString& formula) : formula_(formula) {}
+    const QString& of(const QString (&cells)[4])
+    {
+        key_.clear();
+        for (const QString& c : cells) {
+            key_ += c;
+            key_ += QLatin1Char('\x1f');
+        }
+        auto it = results_.constFind(key_);
+        if (it == results_.constEnd()) {
+            QString expr = formula_;
+            for (int k = 0; k < 4; ++k)
+                expr.replace(TfrmQueryOrderStockRep::FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(cells[k])));
+            it = results_.insert(key_, RoundByKindText(dkQuantity, EvaluateFormula(expr)));
+        }
+        return *it;
+    }
+
+private:
+    QString formula_;
+    QHash<QString, QString> results_;
+    QString key_;
+};
+
 } // namespace
 
 const QStringList& TfrmQueryOrderStockRep::FormulaTerms()
@@ -177,6 +206,11 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
                                    field("DraftReferQuantity"), field("JExistQuantity"), field("JExistReferQuantity"),
                                    field("XExistQuantity"), field("XExistReferQuantity")};
         const TField* indexId = field("IndexID");
+        // Most figures are zero: its text made once.
+        const QString zero = RoundByKindText(dkQuantity, 0.0);
+        const auto figure = [&zero](double x) { return x == 0 && !std::signbit(x) ? zero : RoundByKindText(dkQuantity, x); };
+        // The formula column worked out from the figures' texts as they are written, not read back.
+        FormulaResults formula(IsBlank(Formula) ? DefaultFormula() : Formula);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             if (focus && text(selfId) != FilterValue)
                 continue;
@@ -185,50 +219,39 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
             for (int i = 0; i < 5; ++i)
                 MainGrid->SetGridCell(textCols[i], row, text(texts[i]).trimmed());
             double v[8];
+            QString shown[8];
             for (int i = 0; i < 8; ++i) {
                 v[i] = value(figures[i]);
-                MainGrid->SetGridCell(col(vQty + i), row, RoundByKindText(dkQuantity, v[i]));
+                shown[i] = figure(v[i]);
+                MainGrid->SetGridCell(col(vQty + i), row, shown[i]);
             }
-            MainGrid->SetGridCell(col(vSaleable), row, RoundByKindText(dkQuantity, v[0] + v[2] + v[4] - v[6]));
+            MainGrid->SetGridCell(col(vSaleable), row, figure(v[0] + v[2] + v[4] - v[6]));
             if (link) {
-                link->SetCells(1, row, text(figures[0]));
+                const QString quantity = text(figures[0]);
+                link->SetCells(1, row, quantity);
                 link->SetCells(2, row, text(indexId));
+                if (!IsBlank(quantity))
+                    MainGrid->SetGridCell(col(vFormula), row, formula.of({shown[0], shown[2], shown[4], shown[6]}));
             }
         }
         QueryDataSet.Close();
     }
     MainGrid->SetRowCount(qMax(28, row + 1));
-    ComputeFormulaColumn();
     MainGrid->EndUpdate();
 }
 
 void TfrmQueryOrderStockRep::ComputeFormulaColumn()
 {
-    const QString formula = IsBlank(Formula) ? DefaultFormula() : Formula;
+    FormulaResults formula(IsBlank(Formula) ? DefaultFormula() : Formula);
     const TStringExGrid* link = MainGrid->LinkGrid();
     const int cols[] = {col(vQty), col(vDraft), col(vPurchase), col(vSale)};
-    // Rows of the same four figures share the result, worked out once: most goods have no
-    // drafts or orders, and reading the formula costs more than the rest of the row.
-    QHash<QString, QString> results;
-    QString key;
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
         if (IsBlank(MainGrid->GetGridCell(vRowNo, r)) || !link || IsBlank(link->Cells(1, r)))
             continue;
         QString cells[4];
-        key.clear();
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 4; ++k)
             cells[k] = MainGrid->GetGridCell(cols[k], r);
-            key += cells[k];
-            key += QLatin1Char('\x1f');
-        }
-        auto it = results.constFind(key);
-        if (it == results.constEnd()) {
-            QString expr = formula;
-            for (int k = 0; k < 4; ++k)
-                expr.replace(FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(cells[k])));
-            it = results.insert(key, RoundByKindText(dkQuantity, EvaluateFormula(expr)));
-        }
-        MainGrid->SetGridCell(col(vFormula), r, *it);
+        MainGrid->SetGridCell(col(vFormula), r, formula.of(cells));
     }
 }
 

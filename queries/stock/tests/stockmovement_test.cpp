@@ -48,6 +48,8 @@
 #include "controls/edit/ExEdit.h"
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using posttest::GoodsLine;
@@ -667,11 +669,10 @@ TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
     EXPECT_EQ(ParseFloat(cell("数量|草稿库存")), -2);
     EXPECT_EQ(ParseFloat(cell("数量|可售数量")), 2);
     EXPECT_EQ(ParseFloat(cell("数量|公式数量")), 2);
-    // Every goods, under a formula of its own: each row's formula result is the formula read with
-    // that row's four figures, though rows of the same figures share one reading.
+    // Every goods, first under the default formula and then under one of its own: each row's
+    // formula result is the formula read with that row's four figures, though rows of the same
+    // figures share one reading; each figure's footer is the sum of its column.
     w->cbxShowAll->setCurrentIndex(1);
-    w->Formula = QStringLiteral("(当前库存 + 1) * 2 - 草稿库存 / 4 + 进货订货数量 - 销售订货数量");
-    w->ComputeFormulaColumn();
     int found = -1, formula = -1;
     for (int c = 0; c < g->ColCount(); ++c)
         if (g->GridCol(c)->Caption() == moveText("数量|公式数量"))
@@ -687,13 +688,25 @@ TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
     }
     ASSERT_GE(formula, 0);
     int rows = 0;
-    for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r, ++rows) {
-        QString expr = w->Formula;
-        for (int k = 0; k < 4; ++k)
-            expr.replace(TfrmQueryOrderStockRep::FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(g->Cells(cols[k], r))));
-        EXPECT_EQ(g->Cells(formula, r), RoundByKindText(dkQuantity, EvaluateFormula(expr))) << r;
-        if (ParseFloat(g->Cells(cols[1], r)) == -2)
-            found = r;
+    for (const QString& own : {QString(), QStringLiteral("(当前库存 + 1) * 2 - 草稿库存 / 4 + 进货订货数量 - 销售订货数量")}) {
+        if (!own.isEmpty()) {
+            w->Formula = own;
+            w->ComputeFormulaColumn();
+        }
+        rows = 0;
+        std::vector<double> sums(size_t(g->ColCount()), 0.0);
+        for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r, ++rows) {
+            QString expr = own.isEmpty() ? TfrmQueryOrderStockRep::DefaultFormula() : own;
+            for (int k = 0; k < 4; ++k)
+                expr.replace(TfrmQueryOrderStockRep::FormulaTerms()[k], RoundByKindText(dkQuantity, ParseFloat(g->Cells(cols[k], r))));
+            EXPECT_EQ(g->Cells(formula, r), RoundByKindText(dkQuantity, EvaluateFormula(expr))) << r;
+            for (int c = 0; c < g->ColCount(); ++c)
+                sums[size_t(c)] += ParseFloat(g->Cells(c, r));
+            if (ParseFloat(g->Cells(cols[1], r)) == -2)
+                found = r;
+        }
+        for (int c : {cols[0], cols[1], formula})
+            EXPECT_EQ(ParseFloat(g->GetColSumText(c)), sums[size_t(c)]) << own.toStdString() << " " << c;
     }
     EXPECT_GE(rows, 3);
     ASSERT_GT(found, 0);
