@@ -942,8 +942,9 @@ void invoiceStat(Call& c)
         "LEFT JOIN (SELECT BillID, SUM(ABS(SumTo)) AS Linked, MAX(GatheringBillID) AS Last FROM AAAAADD WHERE InvMode = 'I' "
         "GROUP BY BillID) d ON d.BillID = M.BillID LEFT JOIN AAAAABG I ON I.BillID = d.Last ");
     const auto where = [&](const QString& plus) {
-        return QStringLiteral("WHERE M.Draft = 2 AND %1M.StageID IS NULL AND %1M.BillType IN (%2) AND M.Date >= ?2 AND substr(M.Date, 1, 10) >= ?2 "
-                              "AND substr(M.Date, 1, 10) <= ?3 AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) "
+        // The bound by the next day (?6) ends the walk of the date index with the period.
+        return QStringLiteral("WHERE M.Draft = 2 AND %1M.StageID IS NULL AND %1M.BillType IN (%2) AND M.Date >= ?2 AND M.Date < ?6 "
+                              "AND substr(M.Date, 1, 10) >= ?2 AND substr(M.Date, 1, 10) <= ?3 AND (?1 = '' OR ?1 = '00000' OR M.CompanyID = ?1) "
                               "AND (?4 = '' OR ?4 = '00000' OR M.ClientID = ?4)%3")
             .arg(plus, types, redCond);
     };
@@ -963,7 +964,8 @@ void invoiceStat(Call& c)
                       .arg(quantity, sums, ticket, bill, linesOf);
     if (firstRows > 0)
         sql += QStringLiteral(" LIMIT %1").arg(firstRows);
-    const QVariantList binds{company, from, to, customer, bills::Decimals::read(c.handle()).sum};
+    const QVariantList binds{company, from, to, customer, bills::Decimals::read(c.handle()).sum,
+                             QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate)};
     const int dec = binds[4].toInt();
     wire::Packet p;
     QString err;
@@ -1004,7 +1006,7 @@ void invoiceStat(Call& c)
             return Line{type, sign, sign * std::abs(s.real(4))};
         };
         store::Stmt all(c.handle(), QStringLiteral("%1 FROM %2 L JOIN AAAAABG M ON M.BillID = L.BillID %3").arg(figures, table, where(QString())));
-        all.bindAll(binds.mid(0, 4));
+        all.bindAll(binds);
         qint64 rows = 0;
         // Every line as if nothing of it were invoiced.
         for (; all.step(); ++rows) {

@@ -887,3 +887,30 @@ TEST_F(LookupPlans, TheVirtualGoodsAreLookedUpNotFoundAmongAllGoods)
     ASSERT_EQ(goods.size(), 1) << plans[0].join(u'\n').toStdString();
     EXPECT_TRUE(goods[0].startsWith(QLatin1String("SEARCH g USING INDEX ix_AAAAAFT_SelfID (SelfID=?)"))) << goods[0].toStdString();
 }
+
+// The invoice statistics read the bills of their period alone: the walk of the date index ends
+// with the period's last day, not with the last bill of the books.
+TEST_F(LookupPlans, TheInvoiceStatisticsReadTheirPeriodsBillsAlone)
+{
+    const QString none, day = QDate::currentDate().toString(Qt::ISODate);
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, SumTo) VALUES(921, 115, 2, 'XS-21', '%1', 30), "
+                            "(922, 115, 2, 'XS-22', '%1', 40)").arg(day),
+             QStringLiteral("INSERT INTO AAAAABB(BillID, BillDetailID, Orientation, WareID, Quantity, TaxSumTo) VALUES(921, 1, 1001, '0000100001', -1, -30), "
+                            "(922, 2, 1001, '0000100001', -2, -40)"),
+         }) {
+        QString error;
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    }
+    qint64 result = -999;
+    const QList<QStringList> plans =
+        plansOf(statementsOf([&] { result = code(call(*admin, 1149, {none, none, none, none, day, day, 0, 1, 1, 0})); }), "M.Date < ?6");
+    EXPECT_GE(result, 0);
+    ASSERT_EQ(plans.size(), 3) << "the first rows, the whole list's lines and its invoiced lines";
+    for (const QStringList& plan : plans) {
+        const QStringList bills = plan.filter(QRegularExpression(QStringLiteral("^(SEARCH|SCAN) M\\b")));
+        ASSERT_EQ(bills.size(), 1) << plan.join(u'\n').toStdString();
+        EXPECT_TRUE(bills[0].endsWith(QLatin1String("Date>? AND Date<?)")) || bills[0].contains(QLatin1String("(rowid=?)")))
+            << plan.join(u'\n').toStdString();
+    }
+}
