@@ -11,6 +11,7 @@
 #include "core/util/NumberUtils.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
+#include "tests/support/NewSetCopy.h"
 #include "wire/Channel.h"
 
 #include <QtCore/QDir>
@@ -52,14 +53,13 @@ public:
     explicit ServerSession(int extraGoods = 0)
     {
         qputenv("YCB_HOME", home.path().toUtf8());
-        srv = std::make_unique<server::Server>(data.path());
         QString error;
-        srv->createAccountSet(kAccountSet, QStringLiteral("测试账套"), &error);
         {
-            auto db = store::Db::open(QDir(data.path()).filePath(kAccountSet + QStringLiteral(".db")), &error);
+            auto db = testsupport::CopyNewSet(data.path(), kAccountSet, QStringLiteral("测试账套"), &error);
             if (db)
                 seeded = db->exec(seedSql(extraGoods), &error);
         }
+        srv = std::make_unique<server::Server>(data.path());
         seedError = error;
         SetEmbeddedServerFactory([this] { return srv->openInProcessSession(); });
         dm = std::make_unique<TDataModule1>();

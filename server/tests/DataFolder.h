@@ -1,6 +1,7 @@
 #pragma once
 // A data folder holding one new account set, for the tests that start their own server on it.
 #include "server/core/Server.h"
+#include "tests/support/NewSetCopy.h"
 
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ inline QString NuboServer()
 // Callers wrap it in ASSERT_NO_FATAL_FAILURE.
 inline void CreateSetFolder(const QString& dataDir, const QString& set)
 {
-    server::Server s(dataDir);
     QString err;
-    ASSERT_TRUE(s.createAccountSet(set, set, &err)) << err.toStdString();
+    ASSERT_TRUE(testsupport::CopyNewSet(dataDir, set, set, &err)) << err.toStdString();
 }
 
 } // namespace servertest

@@ -8,6 +8,7 @@
 #include "server/core/Log.h"
 #include "server/core/Server.h"
 #include "server/store/Db.h"
+#include "tests/support/NewSetCopy.h"
 #include "wire/Channel.h"
 
 #include <QTemporaryDir>
@@ -60,12 +61,11 @@ protected:
     void startAndLogin(const QString& set, const QString& title)
     {
         server::setLogEnabled(false);
+        QString error;
+        db = CopyNewSet(dir.path(), set, title, &error);
+        ASSERT_TRUE(db) << error.toStdString();
         srv = std::make_unique<server::Server>(dir.path());
         ASSERT_TRUE(srv->ok());
-        QString error;
-        ASSERT_TRUE(srv->createAccountSet(set, title, &error)) << error.toStdString();
-        db = store::Db::open(dir.filePath(set + QStringLiteral(".db")), &error);
-        ASSERT_TRUE(db);
         SetEmbeddedServerFactory([this]() -> std::unique_ptr<wire::Endpoint> {
             return std::make_unique<RecordingEndpoint>(srv->openInProcessSession(), &repliesSent);
         });

@@ -7,6 +7,7 @@
 #include "server/core/Server.h"
 #include "server/store/Db.h"
 #include "server/store/Password.h"
+#include "tests/support/NewSetCopy.h"
 #include "wire/Channel.h"
 
 #include <QTemporaryDir>
@@ -31,12 +32,11 @@ protected:
     {
         accountSet = set;
         server::setLogEnabled(false);
+        QString err;
+        db = testsupport::CopyNewSet(tmp.filePath(QStringLiteral("data")), set, QStringLiteral("测试"), &err);
+        ASSERT_TRUE(db) << err.toStdString();
         server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
         ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(set, QStringLiteral("测试"), &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/%1.db").arg(set)), &err);
-        ASSERT_TRUE(db);
     }
 
     std::unique_ptr<wire::Channel> login(const QString& user, const QString& password)

@@ -5,6 +5,7 @@
 #include "Ledger.h"
 
 #include "server/core/Log.h"
+#include "tests/support/NewSetCopy.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,12 +18,11 @@ protected:
     void startServer(int goodsCount, const QList<int>& costingModes = {})
     {
         server::setLogEnabled(false);
+        QString err;
+        db = testsupport::CopyNewSet(tmp.filePath(QStringLiteral("data")), kSet, kSet, &err);
+        ASSERT_TRUE(db) << err.toStdString();
         server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
         ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
         md = seedAccountSet(*db, goodsCount, costingModes);
         client = newClient();
         ASSERT_TRUE(client);
