@@ -57,8 +57,6 @@ protected:
     {
         stopClient();
         ClearSysParamCache();
-        if (key)
-            EVP_PKEY_free(key);
         if (saved.isEmpty())
             qputenv("YCB_HOME", qgetenv("YCB_TEST_HOME"));
         else
@@ -107,7 +105,6 @@ protected:
     int nextParam = 0;
     FakeGateway gw;
     QStringList messages, unexpected, messageAnswers;
-    EVP_PKEY* key = nullptr;
 };
 
 std::optional<FakeAnswer> json(const QByteArray& body)
@@ -122,7 +119,6 @@ protected:
     void SetUp() override
     {
         PayClientsTest::SetUp();
-        key = EVP_RSA_gen(2048);
         BIO* bio = BIO_new(BIO_s_mem());
         PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
         char* data = nullptr;
@@ -132,8 +128,6 @@ protected:
         param(QStringLiteral("PAY_AliBaPrivateKey"), pem);
         param(QStringLiteral("PAY_AliBaAppID"), QStringLiteral("2016000000000001"));
         param(QStringLiteral("PAY_AliBaGateway"), gw.url(QStringLiteral("/gateway.do")));
-        // The gateway's own key pair: its public half checks the answers.
-        gatewayKey = EVP_RSA_gen(2048);
         BIO* pub = BIO_new(BIO_s_mem());
         PEM_write_bio_PUBKEY(pub, gatewayKey);
         char* pubData = nullptr;
@@ -141,10 +135,18 @@ protected:
         param(QStringLiteral("PAY_AliBaPublicKey"), QString::fromLatin1(pubData, pubSize));
         BIO_free(pub);
     }
-    void TearDown() override
+    // The merchant's key pair and the gateway's own, whose public half checks the answers: made
+    // once, as a 2048-bit key takes a tenth of a second or more to make and no test changes one.
+    static void SetUpTestSuite()
     {
+        key = EVP_RSA_gen(2048);
+        gatewayKey = EVP_RSA_gen(2048);
+    }
+    static void TearDownTestSuite()
+    {
+        EVP_PKEY_free(key);
         EVP_PKEY_free(gatewayKey);
-        PayClientsTest::TearDown();
+        key = gatewayKey = nullptr;
     }
 
     // An answer as the gateway sends it; `signer` other than the gateway's key forges it.
@@ -153,7 +155,8 @@ protected:
         return FakeAnswer{200, paytest::aliPaySigned(member, content, signer ? signer : gatewayKey),
                           "application/json;charset=GBK"};
     }
-    EVP_PKEY* gatewayKey = nullptr;
+    static inline EVP_PKEY* key = nullptr;
+    static inline EVP_PKEY* gatewayKey = nullptr;
 
     // The signature over the other fields, as the gateway checks it.
     bool signatureValid(const FakeRequest& r)

@@ -30,9 +30,7 @@ protected:
         addOperator(kCashier, {{171, 2}});
         addOperator(kPayer, {{172, 2}});
         addOperator(kClerk, {{171, 1}, {115, 2}});
-        key = EVP_RSA_gen(2048);
         pem = pemOf(key, false);
-        gatewayKey = EVP_RSA_gen(2048);
         gatewayPublic = pemOf(gatewayKey, true);
         const QList<QPair<QString, QString>> params{
             {QStringLiteral("PAY_WeiXinAppID"), QStringLiteral("wx0001")},
@@ -48,10 +46,18 @@ protected:
         for (const auto& [name, value] : params)
             ASSERT_EQ(code(call(*admin, 1214, {name, value, QString(), 0})), 0) << name.toStdString();
     }
-    void TearDown() override
+    // The merchant's and the gateway's key pairs, made once: a 2048-bit key takes a tenth of a
+    // second or more to make, and no test changes one.
+    static void SetUpTestSuite()
+    {
+        key = EVP_RSA_gen(2048);
+        gatewayKey = EVP_RSA_gen(2048);
+    }
+    static void TearDownTestSuite()
     {
         EVP_PKEY_free(key);
         EVP_PKEY_free(gatewayKey);
+        key = gatewayKey = nullptr;
     }
 
     static QString pemOf(EVP_PKEY* k, bool publicHalf)
@@ -113,8 +119,8 @@ protected:
         return out;
     }
 
-    EVP_PKEY* key = nullptr;
-    EVP_PKEY* gatewayKey = nullptr;
+    static inline EVP_PKEY* key = nullptr;
+    static inline EVP_PKEY* gatewayKey = nullptr;
     QString pem, gatewayPublic;
 };
 
