@@ -1783,7 +1783,8 @@ TEST_F(MenusE2E, TheFollowUpItemsSayWhatIsMissingAndStoreNothing)
         QTest::mouseClick(editor->Ok_Button, Qt::LeftButton);
     };
     window->FindItem(QStringLiteral("menu_qx_6103"))->trigger();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("请录入正确的会员卡后点搜索！")});
+    // The search says no card has the number; OK then asks for a card.
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("无此会员卡,请核实！"), QStringLiteral("请录入正确的会员卡后点搜索！")}));
 
     messages.clear();
     act = [](QDialog& d) {
