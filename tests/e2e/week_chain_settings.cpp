@@ -16,7 +16,7 @@ namespace newcomer {
 
 namespace {
 
-const QString kShop = QStringLiteral("东门店");
+const QString kEastShop = QStringLiteral("东门店");
 
 template <class T>
 T* openedWindow(NewcomerDriver& d, const char* item)
@@ -44,10 +44,10 @@ int rowWithText(TStringExGrid& g, int col, const QString& text)
 
 void shopPrices(NewcomerDriver& d, const QString& shopId)
 {
-    d.scripts.push_back(pick(d, kShop));
+    d.scripts.push_back(pick(d, kEastShop));
     auto* w = openedWindow<TfrmQueryShopPriceManage>(d, "menu_qx_3C0A");
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QTest::qWaitFor([w] { return w->BName_Label->text() == kShop; }));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->BName_Label->text() == kEastShop; }));
     const int at = int(d.messages.size());
     ASSERT_NO_FATAL_FAILURE(clickItem(*w, "tbCopy"));
     EXPECT_EQ(d.messages.mid(at), QStringList{QStringLiteral("您确定要复制所有商品物价到本门店吗？")});
@@ -78,7 +78,7 @@ void transferTasks(NewcomerDriver& d)
     const int row = rowWithText(*w->MainGrid, 4, QStringLiteral("自营店变价配送单"));
     ASSERT_GT(row, 0);
     EXPECT_EQ(w->MainGrid->GetGridCell(1, row), QStringLiteral("是"));
-    EXPECT_EQ(w->MainGrid->GetGridCell(10, row), kShop);
+    EXPECT_EQ(w->MainGrid->GetGridCell(10, row), kEastShop);
     ASSERT_NO_FATAL_FAILURE(d.clickCell(*w->MainGrid, w->MainGrid->GetColByColIndex(3), row));
     int at = int(d.messages.size());
     ASSERT_NO_FATAL_FAILURE(clickItem(*w, "tbClear"));
@@ -104,7 +104,7 @@ void franchiseStock(NewcomerDriver& d)
     });
     ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_553"));
     EXPECT_TRUE(d.scripts.empty());
-    EXPECT_NE(listed, kShop) << "a self-operated shop is not a franchise shop";
+    EXPECT_NE(listed, kEastShop) << "a self-operated shop is not a franchise shop";
     EXPECT_TRUE(QTest::qWaitFor([&d] {
         TfrmClientAllotAndBackChangeList* w = d.lastWindow<TfrmClientAllotAndBackChangeList>();
         return !w || !w->isVisible();
