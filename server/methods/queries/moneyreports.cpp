@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,25 +85,29 @@ QString receiptSide()
     static const QString red = lineBill("IFNULL(PB.RedOfBillID, 0) > 0", "IFNULL(PB.RedOfBillID, 0) > 0");
     return QStringLiteral("((L.SumTo > 0) <> (CASE WHEN IFNULL(L.OldAbolish, 'F') = 'T' THEN %1 ELSE 0 END))").arg(red);
 }
-// Whether line L's bill is posted: among the posted bills of the period (a postedBills() alive
-// while the statement runs), else, for a line dated apart from its bill or of a bill not posted,
-// its bill looked up by its key. Sought by key for every line, a year's lines cost their bills'
-// lookups more than their own reading.
-QString postedLine()
+// Whether line L's bill is posted: with `inSet`, among the posted bills of the period (a
+// postedBills() alive while the statement runs), else, for a line dated apart from its bill or of
+// a bill not posted, its bill looked up by its key. Sought by key for every line, a year's lines
+// cost their bills' lookups more than their own reading; where a filter leaves few of the
+// period's lines (one employee's, the payments), reading the period's bills costs more.
+QString postedLine(bool inSet)
 {
-    static const QString posted = QStringLiteral("(ycb_bill_in(L.BillID) OR %1)")
-                                      .arg(lineBill("PB.Draft = 2 AND PB.StageID IS NULL", "PB.Draft = 3 AND PB.StageID IS NULL"));
-    return posted;
+    static const QString sought = lineBill("PB.Draft = 2 AND PB.StageID IS NULL", "PB.Draft = 3 AND PB.StageID IS NULL");
+    static const QString posted = QStringLiteral("(ycb_bill_in(L.BillID) OR %1)").arg(sought);
+    return inSet ? posted : sought;
 }
 
 // The posted bills of both families dated from `from` (empty: the start) to the day `to`, read
 // from their date indexes alone (a bill's date may carry a time, which "~" sorts after).
+QString postedBillsSql()
+{
+    return QStringLiteral("SELECT BillID FROM AAAAABG WHERE Date >= ?1 AND Date < ?2 AND Draft = 2 AND StageID IS NULL "
+                          "UNION ALL SELECT BillID FROM AAAAABK WHERE Date >= ?1 AND Date < ?2 AND Draft = 3 AND StageID IS NULL");
+}
+QVariantList postedBillsBinds(const QString& from, const QString& to) { return {from, to + QLatin1Char('~')}; }
 md::BillSet postedBills(sqlite3* h, const QString& from, const QString& to)
 {
-    return md::BillSet(h,
-                       QStringLiteral("SELECT BillID FROM AAAAABG WHERE Date >= ?1 AND Date < ?2 AND Draft = 2 AND StageID IS NULL "
-                                      "UNION ALL SELECT BillID FROM AAAAABK WHERE Date >= ?1 AND Date < ?2 AND Draft = 3 AND StageID IS NULL"),
-                       {from, to + QLatin1Char('~')});
+    return md::BillSet(h, postedBillsSql(), postedBillsBinds(from, to));
 }
 
 // The bills whose money counts as collected from partners.
@@ -205,14 +210,14 @@ void refuse(Call& c, const QString& provider, qint64 code)
 // ---- 1117, 1118, 1121, 1184: collections and employee receivables
 
 // The money lines of collections in a period: bill, partner, handler and amount.
-Sql collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to)
+Sql collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to, bool inSet)
 {
     Where where;
     where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
     where.add(companyCond(QStringLiteral("L.CompanyID"), company));
     where.add(QStringLiteral("L.BillType IN (%1) AND %2 AND COALESCE(G.ClientID, K.ClientID, '') <> ''")
-                  .arg(QLatin1String(kCollectionTypes), postedLine()));
+                  .arg(QLatin1String(kCollectionTypes), postedLine(inSet)));
     return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, COALESCE(G.ClientID, K.ClientID, '') AS ClientID, IFNULL(L.PersonID, '') AS PersonID "
                               "FROM AAAAAAN L %1 WHERE ")
                    .arg(QLatin1String(kLineMasters)))
@@ -220,13 +225,13 @@ Sql collectionLines(sqlite3* h, const QString& company, const QString& from, con
 }
 
 // The receivable lines of partners in a period, with the employee who handled the bill.
-Sql receivableLines(sqlite3* h, const QString& company, const QString& from, const QString& to)
+Sql receivableLines(sqlite3* h, const QString& company, const QString& from, const QString& to, bool inSet)
 {
     Where where;
     where.add(prefixCond(QStringLiteral("L.AccountID"), account(h, "ACCOUNT_SHOULD_RECEIVE_ID", "0000100005")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
     where.add(companyCond(QStringLiteral("L.CompanyID"), company));
-    where.add(QStringLiteral("IFNULL(L.ClientID, '') <> '' AND %1").arg(postedLine()));
+    where.add(QStringLiteral("IFNULL(L.ClientID, '') <> '' AND %1").arg(postedLine(inSet)));
     return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, L.ClientID AS ClientID, IFNULL(L.PersonID, '') AS PersonID FROM AAAAAAN L WHERE "))
            + where;
 }
@@ -250,7 +255,7 @@ void collectionTotals(Call& c)
     const QString kind = c.text(5).trimmed().toUpper();
     if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
         return refuse(c, md::kQueryProvider, -1);
-    const Sql lines = collectionLines(c.handle(), c.text(1), from, to);
+    const Sql lines = collectionLines(c.handle(), c.text(1), from, to, true);
     const md::BillSet posted = postedBills(c.handle(), from, to);
     const bool partners = kind == QLatin1String("B");
     const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
@@ -271,7 +276,7 @@ void employeeReceivableTotals(Call& c)
     QString from, to;
     if (!periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
-    const Sql lines = receivableLines(c.handle(), c.text(1), from, to);
+    const Sql lines = receivableLines(c.handle(), c.text(1), from, to, true);
     const md::BillSet posted = postedBills(c.handle(), from, to);
     const QString sql = QStringLiteral("SELECT E.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN AAAAADG E ON E.SelfID = X.PersonID "
                                        "GROUP BY E.IndexID ORDER BY E.IndexID")
@@ -290,8 +295,8 @@ void employeePartners(Call& c, const char* method, bool receivables)
     const QString employee = c.text(2).trimmed();
     if (employee.isEmpty() || !periodArgs(c, 3, &from, &to))
         return refuse(c, md::kQueryProvider, -1);
-    const Sql lines = receivables ? receivableLines(c.handle(), c.text(1), from, to) : collectionLines(c.handle(), c.text(1), from, to);
-    const md::BillSet posted = postedBills(c.handle(), from, to);
+    // One employee's lines: each one's bill sought.
+    const Sql lines = receivables ? receivableLines(c.handle(), c.text(1), from, to, false) : collectionLines(c.handle(), c.text(1), from, to, false);
     const QString value = receivables ? QStringLiteral("IFNULL(NULLIF(P.Telephone, ''), IFNULL(P.MovePhone, '')) AS Address, "
                                                        "SUM(X.SumTo) AS SumTo")
                                       : QStringLiteral("printf('%.2f', SUM(X.SumTo)) AS s");
@@ -385,7 +390,7 @@ void cashRead(Call& c)
         const md::BillSet posted = postedBills(h, QString(), to);
         Where lines;
         lines.add(moneyBranches(h, QStringLiteral("L.AccountID")));
-        lines.add(postedLine());
+        lines.add(postedLine(true));
         lines.add(QStringLiteral("substr(L.Date, 1, 10) <= ?"), to);
         lines.add(companyCond(QStringLiteral("L.CompanyID"), company));
         if (red == QLatin1String("F"))
@@ -555,12 +560,19 @@ void moneyJournal(Call& c)
     if (!periodArgs(c, 3, &from, &to) || (red != QLatin1String("all") && red != QLatin1String("nored")))
         return refuse(c, md::kQueryProvider, -1);
     sqlite3* h = c.handle();
-    const md::BillSet posted = postedBills(h, from, to);
+    // The period's posted bills are read for the receipts of every partner, employee, warehouse
+    // and department: the lines tested are then most of the period's money lines.
+    bool narrowed = false;
+    for (int arg = 5; arg <= 8; ++arg)
+        narrowed = narrowed || (!c.text(arg).trimmed().isEmpty() && c.text(arg).trimmed() != md::kRoot);
+    std::optional<md::BillSet> posted;
+    if (receipts && !narrowed)
+        posted.emplace(h, postedBillsSql(), postedBillsBinds(from, to));
     Where where;
     where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0"), from, to);
     where.add((receipts ? QString() : QStringLiteral("NOT ")) + receiptSide());
-    where.add(postedLine());
+    where.add(postedLine(posted.has_value()));
     where.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     // Partner and warehouse are the bill's: each line's bill is looked up by its key for them.
     for (const auto& [arg, column] : {std::pair<int, const char*>{5, "ClientID"}, std::pair<int, const char*>{7, "StockID"}}) {
@@ -1096,7 +1108,7 @@ void personnelCharges(Call& c)
         const md::BillSet posted = postedBills(h, from, to);
         store::Stmt q(h, QStringLiteral("SELECT %1, L.SumTo FROM AAAAAAN L WHERE %2 AND %3")
                              .arg(byEmployee ? QStringLiteral("IFNULL(L.PersonID, '')") : QStringLiteral("L.AccountID"), lineWhere.text(),
-                                  postedLine()));
+                                  postedLine(true)));
         q.bindAll(lineWhere.values());
         ShortKeys keyOf;
         std::vector<QString> keys;
@@ -1194,7 +1206,7 @@ void yearCharges(Call& c)
         const md::BillSet posted = postedBills(h, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-12-31").arg(year));
         store::Stmt q(h, QStringLiteral("SELECT L.AccountID, CAST(substr(L.Date, 6, 2) AS INTEGER), L.SumTo FROM AAAAAAN L "
                                         "WHERE %1 AND %2 ORDER BY L.AccountID")
-                             .arg(lw.text(), postedLine()));
+                             .arg(lw.text(), postedLine(true)));
         q.bindAll(lw.values());
         sqlite3_stmt* st = q.handle();
         QByteArray last;

@@ -660,7 +660,6 @@ TEST_F(LookupPlans, TheMoneyReportsReadThePostedBillsFromTheirIndexes)
     } cases[] = {
         {"collections per partner", 1117, {none, none, all, from, to, QStringLiteral("B"), 0}},
         {"receivables per employee", 1118, {none, none, all, from, to, 0}},
-        {"an employee's collections", 1184, {none, none, QStringLiteral("00001"), from, to, 0}},
         {"cash daily report", 1180, {none, none, QStringLiteral("R"), QStringLiteral("00001"), 0.0, 0.0, from, to, none, 0}},
         {"receipts", 30035, {none, none, QStringLiteral("S"), from, to, none, none, none, none, QStringLiteral("All"), 0}},
         {"expenses per employee", 1178, {none, none, QStringLiteral("EMP"), none, from, to, none, QStringLiteral("FLAT"), 0}},
