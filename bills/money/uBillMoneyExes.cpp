@@ -583,6 +583,8 @@ void TfrmBillMoneyExes::newBillDefaults()
     JieSuanGrid->ClearAllRows();
     Preferential_Edit->clear();
     NumberGridRows(MainGrid);
+    // The bill posted before kept its amount in the label.
+    ShowDistributable();
 }
 
 bool TfrmBillMoneyExes::isPayAccount(const QString& id) const

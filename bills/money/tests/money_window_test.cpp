@@ -151,6 +151,25 @@ TEST_F(MoneyWindow, AmountCellsFollowTheType)
     }
 }
 
+TEST_F(MoneyWindow, TheNextReceiptAfterAPostedOneHasNothingToDistribute)
+{
+    option(136);
+    ASSERT_GT(sale(QStringLiteral("2"), QStringLiteral("50")), 0);
+    TfrmBillMoneyExes* f = openMoney(171);
+    ASSERT_TRUE(f);
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    accountRow(*f, 1, kCash, QStringLiteral("30"));
+    EXPECT_EQ(f->Labelno->text(), QStringLiteral("可分配金额:30"));
+    {
+        ScopedMessageAnswers answers;
+        f->tbSave->trigger();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_TRUE(f->Client_Edit->text().isEmpty());
+    EXPECT_EQ(f->Labelno->text(), QStringLiteral("可分配金额:0"));
+    delete f;
+}
+
 TEST_F(MoneyWindow, ReceiptSettlesTheOpenSaleAndPosts)
 {
     option(136);
