@@ -15,6 +15,7 @@
 #include "app/offline/OfflineWork.h"
 #include "server/store/Password.h"
 #include "shell/MainWindow.h"
+#include "tests/support/NewSetCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1064,11 +1065,10 @@ protected:
     void SetUp() override
     {
         server::setLogEnabled(false);
-        srv = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
         QString err;
-        ASSERT_TRUE(srv->createAccountSet(posttest::kSet, posttest::kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
+        db = testsupport::CopyNewSet(tmp.filePath(QStringLiteral("data")), posttest::kSet, posttest::kSet, &err);
+        ASSERT_TRUE(db) << err.toStdString();
+        srv = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
         md = posttest::seedAccountSet(*db, 1);
         client = std::make_unique<posttest::BillClient>(std::make_unique<wire::InProcessChannel>(srv->openInProcessSession()));
         ASSERT_TRUE(client->login());

@@ -7,6 +7,7 @@
 
 #include "server/core/Log.h"
 #include "server/posting/Posting.h"
+#include "tests/support/NewSetCopy.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,12 +38,11 @@ protected:
     void SetUp() override
     {
         server::setLogEnabled(false);
+        QString err;
+        db = testsupport::CopyNewSet(tmp.filePath(QStringLiteral("data")), kSet, kSet, &err);
+        ASSERT_TRUE(db) << err.toStdString();
         server = std::make_unique<server::Server>(tmp.filePath(QStringLiteral("data")));
         ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp.filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
         md = seedAccountSet(*db, 2);
         strictWare = md.goods[0];
         looseWare = md.goods[1];

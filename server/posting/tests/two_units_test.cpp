@@ -7,6 +7,7 @@
 #include "PostingFixture.h"
 
 #include "server/core/Log.h"
+#include "tests/support/NewSetCopy.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -82,12 +83,11 @@ public:
         server.reset();
         tmp = std::make_unique<QTemporaryDir>();
         server::setLogEnabled(false);
+        QString err;
+        db = testsupport::CopyNewSet(tmp->filePath(QStringLiteral("data")), kSet, kSet, &err);
+        ASSERT_TRUE(db) << err.toStdString();
         server = std::make_unique<server::Server>(tmp->filePath(QStringLiteral("data")));
         ASSERT_TRUE(server->ok());
-        QString err;
-        ASSERT_TRUE(server->createAccountSet(kSet, kSet, &err)) << err.toStdString();
-        db = store::Db::open(tmp->filePath(QStringLiteral("data/demo.db")), &err);
-        ASSERT_TRUE(db);
         md = seedAccountSet(*db, 2, {costingMode, 0});
         ware = md.goods[0];
         product = md.goods[1];
