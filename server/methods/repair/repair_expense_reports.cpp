@@ -44,18 +44,20 @@ const char* const kReSettled = "IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOut
 const char* const kReReleased = "IFNULL(Y.BillStep, 0) = 9";
 const char* const kReInWorkshop = "IFNULL(Y.BillStep, 0) BETWEEN 2 AND 8";
 
-// The live orders at `steps` under `w`, the columns `columns`, in the order `order`; a method of
-// `args` values may ask for the first rows alone (see repairstat::prepareRepairList), the whole
-// list counted without the columns.
+// The live orders at `steps` under `w` (conditions on the order B and its header Y), the columns
+// `columns`, in the order `order`; a method of `args` values may ask for the first rows alone (see
+// repairstat::prepareRepairList). The whole list is counted over the orders alone: the car, the
+// owner and the people are joined by unique keys, one row or none each.
 void reOrders(Call& c, int args, const store::Sql& columns, const char* steps, const ReWhere& w, const char* order)
 {
     store::Sql where(QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps), QVariantList{});
     where += w.sql;
-    const store::Sql from = QLatin1String(kReOrderFrom) + where;
     store::Sql list = QStringLiteral("SELECT ") + columns;
-    list += from;
+    list += QLatin1String(kReOrderFrom);
+    list += where;
     list += QStringLiteral(" ORDER BY ") + QLatin1String(order) + QStringLiteral(", B.BillID");
-    repairstat::prepareRepairList(c, args, list, QStringLiteral("SELECT COUNT(*)") + from);
+    repairstat::prepareRepairList(c, args, list,
+                                  QStringLiteral("SELECT COUNT(*) FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE ") + where);
 }
 void reOrders(Call& c, int args, const QString& columns, const char* steps, const ReWhere& w, const char* order)
 {

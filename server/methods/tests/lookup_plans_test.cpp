@@ -913,3 +913,23 @@ TEST_F(LookupPlans, TheInvoiceStatisticsReadTheirPeriodsBillsAlone)
             << plan.join(u'\n').toStdString();
     }
 }
+
+// The receivables and the repair statistics count their whole list over the orders and their
+// headers alone: the car, its owner and the people come by unique keys, one row or none each.
+TEST_F(LookupPlans, TheOrderListsCountTheirOrdersWithoutTheirNames)
+{
+    const QString none;
+    const QStringList statements = statementsOf([&] {
+        call(*admin, 10136, {none, none, none, none, none, none, 30, 0, 0});
+        call(*admin, 10137, {none, none, none, none, 30, 0, 0});
+    });
+    int looked = 0;
+    for (const QString& sql : statements) {
+        if (!sql.startsWith(QLatin1String("SELECT COUNT(*) FROM AAAAABG B")))
+            continue;
+        ++looked;
+        const QStringList plan = planOf(db->handle(), sql);
+        EXPECT_EQ(plan.size(), 2) << plan.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(looked, 2) << statements.join(u'\n').toStdString();
+}
