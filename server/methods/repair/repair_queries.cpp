@@ -33,7 +33,6 @@ namespace repairqueries {
 namespace {
 
 const QString kRqProvider = QStringLiteral("QueryProvider");
-constexpr qint64 kRqNoneFound = -2;
 
 // Rights of the windows that call each method (kind 1).
 constexpr int kRightItemsInWorkshop = 925;
