@@ -383,6 +383,7 @@ const QList<Migration>& migrations()
         {124, QStringLiteral("posted_bill_indexes"), QString::fromUtf8(sqltext::s0124_posted_bill_indexes), QString::fromLatin1(kTabVersion)},
         {125, QStringLiteral("open_plan_days"), QString::fromUtf8(sqltext::s0125_open_plan_days), QString::fromLatin1(kTabVersion)},
         {126, QStringLiteral("bills_by_partner"), QString::fromUtf8(sqltext::s0126_bills_by_partner), QString::fromLatin1(kTabVersion)},
+        {127, QStringLiteral("goods_unit_names"), QString::fromUtf8(sqltext::s0127_goods_unit_names), QString::fromLatin1(kTabVersion)},
     };
     return list;
 }

@@ -86,6 +86,7 @@ extern const char* const s0123_bill_money_lines;
 extern const char* const s0124_posted_bill_indexes;
 extern const char* const s0125_open_plan_days;
 extern const char* const s0126_bills_by_partner;
+extern const char* const s0127_goods_unit_names;
 extern const char* const sseed;
 
 } // namespace schema::sqltext

@@ -276,7 +276,9 @@ qint64 saveGoods(Call& c, QString* savedId)
         const QString unitName = liveUnitName(db, unitId);
         if (unitName.isEmpty())
             return -1;
+        // The reports name the base unit from UnitName0, as imported and older goods hold it.
         v.insert(QStringLiteral("UnitName"), unitName);
+        v.insert(QStringLiteral("UnitName0"), unitName);
     } else {
         v.insert(QStringLiteral("UnitName"), QString());
     }

@@ -38,6 +38,8 @@ using md::requireRecordRight;
 using md::visibleWhere;
 using md::value;
 
+const QString kMeasureUnitTable = QStringLiteral("AAAAAFN");
+
 // Only names of the schema's master tables ever reach SQL text.
 QString requireMasterTable(const QString& table)
 {
@@ -539,6 +541,15 @@ void saveWarehouse(Call& c)
     finishSave(c, saveRecord(c, spec, values));
 }
 
+// Goods keep their units' names beside the IDs, and the reports read those: a renamed unit, or
+// one merged into another, must be renamed in them too.
+bool renameUnitInGoods(store::Db& db, const QString& unit)
+{
+    const QVariantList binds{value(db, QStringLiteral("SELECT IFNULL(LongName, '') FROM AAAAAFN WHERE SelfID = ?"), {unit}), unit};
+    return md::run("masterdata", db, QStringLiteral("UPDATE AAAAAFT SET UnitName = ?1, UnitName0 = ?1 WHERE UnitID = ?2"), binds)
+        && md::run("masterdata", db, QStringLiteral("UPDATE AAAAADK SET UnitName = ?1 WHERE UnitID = ?2"), binds);
+}
+
 // The simple kinds: user, company, modify flag, working ID, name, code, then per method.
 struct SimpleMethod {
     int disp;
@@ -563,7 +574,10 @@ void saveSimple(Call& c, const SimpleMethod& m)
             return finishSave(c, {-1, {}});
     if (values.contains(QStringLiteral("CostingMode")) && values.value(QStringLiteral("CostingMode")).toLongLong() > 3)
         return finishSave(c, {-1, {}});
-    finishSave(c, saveRecord(c, spec, values));
+    SaveOutcome out = saveRecord(c, spec, values);
+    if (out.code >= 0 && c.integer(spec.modifyArg) == 1 && spec.table == kMeasureUnitTable && !renameUnitInGoods(requireDb(c), out.selfId))
+        out = {-1, {}};
+    finishSave(c, out);
 }
 
 const QList<SimpleMethod>& simpleMethods()
@@ -732,6 +746,8 @@ void mergeRecords(Call& c)
                  {target, source}))
             return c.setResult(-1);
     }
+    if (table == kMeasureUnitTable && !renameUnitInGoods(db, target))
+        return c.setResult(-1);
     QString error;
     if (!schema::deleteTreeRow(db, table, source, true, &error)
         || !md::run("masterdata", db, QStringLiteral("DELETE FROM AAAAAAM WHERE TableName = ? AND SelfID = ?"), {table, source})) {

@@ -333,6 +333,25 @@ TEST(AccountSetMigrations, OlderSetIsUpgradedInOrderToTheCurrentVersion)
 
 // A step file left out of the list never reaches any set, new or old; a step listed out of order
 // is skipped by every set already past its number.
+// Goods saved with their base unit's ID alone get its name, where the reports read it; goods
+// named without a unit record, or pointing at a missing one, keep theirs.
+TEST(AccountSetMigrations, GoodsSavedWithAUnitIdGetTheUnitsName)
+{
+    TestSet set(false);
+    QString err;
+    ASSERT_TRUE(schema::applyMigrations(*set.db, schema::migrations(), 126, &err)) << err.toStdString();
+    set.exec(QStringLiteral("INSERT INTO AAAAAFN(SelfID, ParentID, LongName, NodeSum) VALUES('0000100001', '00000', '个', 0);"
+                            "INSERT INTO AAAAAFT(SelfID, ParentID, LongName, UnitID, UnitName, UnitName0) VALUES"
+                            "('0000100001', '00000', 'dialog', '0000100001', '个', ''), "
+                            "('0000100002', '00000', 'stale', '0000100001', '只', '只'), "
+                            "('0000100003', '00000', 'named', '', '', '瓶'), "
+                            "('0000100004', '00000', 'lost unit', '0000199999', '', '盒')"));
+    ASSERT_TRUE(schema::upgradeAccountSet(*set.db, &err)) << err.toStdString();
+    EXPECT_EQ(set.column(QStringLiteral("SELECT LongName || ' ' || UnitName0 || ' ' || UnitName FROM AAAAAFT "
+                                        "WHERE SelfID LIKE '00001%' ORDER BY SelfID")),
+              (QStringList{"dialog 个 个", "stale 个 个", "named 瓶 ", "lost unit 盒 "}));
+}
+
 TEST(AccountSetMigrations, EveryStepFileIsListedOnceInOrder)
 {
     const QStringList files = QDir(QStringLiteral(YCB_SCHEMA_DDL_DIR)).entryList({QStringLiteral("[0-9][0-9][0-9][0-9]_*.sql")}, QDir::Files, QDir::Name);
