@@ -309,14 +309,16 @@ void retailSettlement(Call& c)
 
 // The retail lines of completed till bills of a company and period, in base units, with their
 // amount paid (with tax, else net) and the sign of a sale (1) or a return (-1).
-const char* const kRetailLines =
-    "WITH rl AS (SELECT l.WareID, k.StockID, k.BranchID, substr(k.Date, 1, 10) AS Day, IFNULL(k.BakBillID, 0) AS Settled, "
-    "CASE WHEN k.BillType = 117 THEN 1 ELSE 0 END AS IsSale, "
-    "ABS(IFNULL(l.Quantity, 0)) * (CASE WHEN IFNULL(l.UnitRate, 0) > 0 THEN l.UnitRate ELSE 1 END) AS Qty, "
-    "ABS(CASE WHEN IFNULL(l.TaxSumTo, 0) <> 0 THEN l.TaxSumTo ELSE IFNULL(l.DiscountSumTo, 0) END) AS Amount "
-    "FROM AAAAAAZ l JOIN AAAAABK k ON k.BillID = l.BillID "
-    "WHERE k.Draft = 3 AND k.StageID IS NULL AND k.BillType IN (117, 118) AND k.CompanyID = ?1 "
-    "AND substr(k.Date, 1, 10) BETWEEN ?2 AND ?3 AND IFNULL(l.WareID, '') <> '') ";
+QString retailLines()
+{
+    return QStringLiteral("WITH rl AS (SELECT l.WareID, k.StockID, k.BranchID, substr(k.Date, 1, 10) AS Day, IFNULL(k.BakBillID, 0) AS Settled, "
+                          "CASE WHEN k.BillType = 117 THEN 1 ELSE 0 END AS IsSale, ABS(IFNULL(l.Quantity, 0)) * %1 AS Qty, "
+                          "ABS(CASE WHEN IFNULL(l.TaxSumTo, 0) <> 0 THEN l.TaxSumTo ELSE IFNULL(l.DiscountSumTo, 0) END) AS Amount "
+                          "FROM AAAAAAZ l JOIN AAAAABK k ON k.BillID = l.BillID "
+                          "WHERE k.Draft = 3 AND k.StageID IS NULL AND k.BillType IN (117, 118) AND k.CompanyID = ?1 "
+                          "AND substr(k.Date, 1, 10) BETWEEN ?2 AND ?3 AND IFNULL(l.WareID, '') <> '') ")
+        .arg(md::lineRate("l"));
+}
 
 const char* const kRetailSums =
     "IFNULL(SUM(CASE WHEN rl.IsSale = 1 THEN rl.Qty END), 0) AS SellQuantity, "
@@ -339,7 +341,7 @@ void retailStatistics(Call& c)
     if (!settleDate(start) || !settleDate(end) || kind.size() != 1 || !QStringLiteral("PDSY").contains(kind))
         return c.setResult(-1);
     QVariantList binds{c.text(1).trimmed(), start, end};
-    QString sql = QLatin1String(kRetailLines);
+    QString sql = retailLines();
     const QString sums = QLatin1String(kRetailSums);
     const QString goodsCols = QStringLiteral("w.CodeName, w.LongName AS WareName, w.Standard AS standard, w.WareType, w.ProducingArea, "
                                              "IFNULL(w.UnitName, '') AS UnitName, w.SelfID, w.ParentID, w.NodeSum, ");
@@ -366,7 +368,7 @@ void retailStatistics(Call& c)
                              "AND substr(k.Date, 1, 10) BETWEEN ?2 AND ?3 AND IFNULL(l.WareID, '') = '' AND l.Orientation = 1011 "
                              "GROUP BY 1) SELECT rl.Day AS Date, %2, IFNULL(MAX(pref.Perfer), 0) AS PerferSumTo, rl.Day AS SelfID, 0 AS NodeSum "
                              "FROM rl LEFT JOIN pref ON pref.Day = rl.Day GROUP BY rl.Day ORDER BY rl.Day")
-                  .arg(QString(QLatin1String(kRetailLines)).trimmed(), sums);
+                  .arg(retailLines().trimmed(), sums);
     } else {
         sql += QStringLiteral("SELECT %1 IFNULL(s.LongName, '') AS StockName, %2, "
                               "IFNULL((SELECT SUM(e.Quantity) FROM AAAAAEY e WHERE e.WareID = rl.WareID AND e.StockID = rl.StockID AND e.CompanyID = ?1), 0) AS StockQuantity, "
