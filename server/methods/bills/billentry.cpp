@@ -67,7 +67,7 @@ void listUnitPrices(Call& c)
     const QString cost = QStringLiteral(
         "(SELECT CASE WHEN SUM(Quantity) > 0 THEN SUM(SumTo) / SUM(Quantity) ELSE 0 END FROM AAAAAEY "
         "WHERE WareID = ?1 AND (?2 = '' OR StockID = ?2) AND (?3 = '' OR ?3 = '00000' OR CompanyID = ?3))");
-    const QString base = QStringLiteral("SELECT %1, %2 AS CostPrice, IFNULL(g.UnitName, '') AS UnitName, 1.0 AS UnitRate, "
+    const QString base = QStringLiteral("SELECT %1, %2 AS CostPrice, COALESCE(NULLIF(g.UnitName, ''), g.UnitName0, '') AS UnitName, 1.0 AS UnitRate, "
                                         "0 AS UnitRowNumber, IFNULL(g.UnitID, '') AS UnitID, IFNULL(g.BarCode, '') AS BarCode "
                                         "FROM AAAAAFT g WHERE g.SelfID = ?1")
                              .arg(priceList(QStringLiteral("g")), cost);

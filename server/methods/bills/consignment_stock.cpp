@@ -91,8 +91,7 @@ const QString kConsignFlows = QStringLiteral(
     "AND b.BillType = CASE ?1 WHEN '9999900002' THEN 154 WHEN '9999900003' THEN 158 ELSE -1 END "
     "AND b.CompanyID LIKE ?2 AND (?3 = '%' OR b.ClientID = ?3))");
 
-const QString kGoodsUnit = QStringLiteral(
-    "COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '')");
+const QString kGoodsUnit = md::baseUnitName("g");
 
 int prepare(Call& c, const QString& sql, const QVariantList& binds, const char* what)
 {

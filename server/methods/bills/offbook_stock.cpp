@@ -68,8 +68,7 @@ int prepare(Call& c, const QString& sql, const QVariantList& binds, const char* 
     return md::prepareRows(c, md::kQueryProvider, md::requireDb(c).handle(), sql, binds, what);
 }
 
-const QString kGoodsUnit = QStringLiteral(
-    "COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '')");
+const QString kGoodsUnit = md::baseUnitName("g");
 
 } // namespace
 

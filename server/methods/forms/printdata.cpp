@@ -58,7 +58,7 @@ void printQueryBasicInfo(Call& c)
                     "t.WareType, t.TrueCode, t.BarCode, t.ProducingArea, t.BrandName, t.Levels, "
                     "IFNULL((SELECT k.LongName FROM AAAAAFT k WHERE length(t.SelfID) > 5 AND k.SelfID = substr(t.SelfID, 1, 5)), '') AS ClassName1, "
                     "IFNULL((SELECT k.LongName FROM AAAAAFT k WHERE length(t.SelfID) > 10 AND k.SelfID = substr(t.SelfID, 1, 10)), '') AS ClassName2, "
-                    "IFNULL(NULLIF(t.unit1, ''), IFNULL(t.UnitName, '')) AS Unit1, "
+                    "COALESCE(NULLIF(t.unit1, ''), NULLIF(t.UnitName, ''), t.UnitName0, '') AS Unit1, "
                     "IFNULL(NULLIF(t.unit2, ''), IFNULL(%1, '')) AS Unit2, "
                     "CASE WHEN IFNULL(t.unitRate1, 0) <> 0 THEN t.unitRate1 ELSE IFNULL(%2, 0) END AS UnitRate1, "
                     "t.UsefulLifeDay, t.UserImage, t.Manufacture, t.OCodeName, t.Memo, t.PriceRetail, "

@@ -204,7 +204,7 @@ void prepareOpeningStock(Call& c)
                            company, company, anyAsEmpty(c.text(4)), anyAsEmpty(c.text(4)), anyAsEmpty(c.text(5)), anyAsEmpty(c.text(5)));
     store::Sql goods(QStringLiteral(
                         "SELECT %1, 0 AS NodeSum, COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n "
-                        "WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '') AS UnitName0, 1.0 AS UnitRate0, "
+                        "WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS UnitName0, 1.0 AS UnitRate0, "
                         "IFNULL(u1.UnitName, '') AS UnitName1, IFNULL(u1.UnitRate, 0) AS UnitRate1, "
                         "IFNULL(u2.UnitName, '') AS UnitName2, IFNULL(u2.UnitRate, 0) AS UnitRate2, "
                         "IFNULL(u3.UnitName, '') AS UnitName3, IFNULL(u3.UnitRate, 0) AS UnitRate3, "
@@ -417,7 +417,7 @@ void prepareOpeningConsignment(Call& c)
                          "FROM AAAAAFT g LEFT JOIN l ON substr(l.WareID, 1, length(g.SelfID)) = g.SelfID WHERE g.ParentID = ?4 "
                          "AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) > 0 AND IFNULL(g.deleted, 0) = 0 GROUP BY g.SelfID "
                          "ORDER BY g.SelfID) UNION ALL SELECT * FROM (SELECT %1 COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName "
-                         "FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), '') AS UnitName, IFNULL(l.q, 0), IFNULL(l.r, 0), "
+                         "FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), g.UnitName0, '') AS UnitName, IFNULL(l.q, 0), IFNULL(l.r, 0), "
                          "IFNULL(l.t, 0), IFNULL(l.s, 0), g.SelfID, g.IndexID, 0 FROM AAAAAFT g LEFT JOIN l ON l.WareID = g.SelfID "
                          "WHERE g.ParentID = ?4 AND g.SelfID <> '00000' AND IFNULL(g.NodeSum, 0) = 0 AND IFNULL(g.deleted, 0) = 0 "
                          "AND IFNULL(g.IsServiceWare, 0) = 0 ORDER BY g.SelfID)")

@@ -206,7 +206,7 @@ void partAssay(Call& c, bool shortage)
             "AND (?1 = '' OR ?1 = '00000' OR IFNULL(CompanyID, '') IN ('', ?1)) AND (?2 = 1 OR StockID <> '%2') GROUP BY WareID), "
             "S AS (SELECT T.SelfID, IFNULL(S0.Quantity, 0) AS Quantity, IFNULL(S0.SumTo, 0) AS SumTo FROM T "
             "LEFT JOIN S0 ON S0.WareID = T.SelfID WHERE T.Lim > 0) "
-            "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS WareName, IFNULL(G.UnitName, '') AS UnitName, "
+            "SELECT IFNULL(G.CodeName, '') AS CodeName, IFNULL(G.LongName, '') AS WareName, COALESCE(NULLIF(G.UnitName, ''), G.UnitName0, '') AS UnitName, "
             "IFNULL(G.WareType, '') AS WareType, IFNULL(G.Standard, '') AS Standard, IFNULL(G.ProducingArea, '') AS ProducingArea, "
             "IFNULL(G.PartTypeName, '') AS SubAttrib, IFNULL(GC.CodeName, '') AS ClassCode, IFNULL(G.FactoryName, '') AS FactoryName, "
             "%3 AS SumTo, %4 AS Price, IFNULL(G.PriceRetail, 0) AS PrepPrice, ROUND(S.Quantity, 4) AS Quantity, "

@@ -344,7 +344,7 @@ void retailStatistics(Call& c)
     QString sql = retailLines();
     const QString sums = QLatin1String(kRetailSums);
     const QString goodsCols = QStringLiteral("w.CodeName, w.LongName AS WareName, w.Standard AS standard, w.WareType, w.ProducingArea, "
-                                             "IFNULL(w.UnitName, '') AS UnitName, w.SelfID, w.ParentID, w.NodeSum, ");
+                                             "COALESCE(NULLIF(w.UnitName, ''), w.UnitName0, '') AS UnitName, w.SelfID, w.ParentID, w.NodeSum, ");
     if (kind == QLatin1String("P")) {
         const QString parent = c.text(3).trimmed();
         if (parent.isEmpty()) {
