@@ -337,4 +337,26 @@ TEST_F(RepairProgressWindows, ALongReminderListShowsEveryPlanByDayThenPlate)
     delete w;
 }
 
+// A long plan list, all plans or those not carried out, comes its first rows first and lists the
+// rest when read: the user sees every plan by its day, then by plate, as the whole list gives them.
+TEST_F(RepairProgressWindows, ALongPlanListShowsEveryPlanByDayThenPlate)
+{
+    plan(carC, 5, 0);
+    plan(carC, 2, 0);
+    const repairtest::OneFirstRow firstRows;
+    for (const char* mode : {"A", "N"}) {
+        SCOPED_TRACE(mode);
+        auto* w = openCheckedList("ShowMaintainItem_QX", {QLatin1String(mode), QLatin1String(*mode == 'A' ? "919" : "920")}, true,
+                                  *mode == 'A' ? rpwText("维修保养提醒项目查询") : rpwText("维修保养提醒项目查询(未实施)"), 20, false);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
+        EXPECT_EQ(w->ListRows, 4);
+        EXPECT_EQ(gridColumn(w->MainGrid, 11), (QStringList{rpwDay(-2), rpwDay(-5), rpwDay(-5), rpwDay(-40)}));
+        EXPECT_EQ(gridColumn(w->MainGrid, 3),
+                  (QStringList{rpwText("粤C33333"), rpwText("粤A11111"), rpwText("粤C33333"), rpwText("粤A11111")}));
+        EXPECT_EQ(gridColumn(w->MainGrid, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+        delete w;
+    }
+}
+
 } // namespace repairprogresswindows

@@ -391,8 +391,9 @@ store::Sql rpPlanWith(const RpWhere& company)
 // Not yet carried out: no order took the plan and no day is recorded.
 const char* const kRpPlanOpen = "IFNULL(P.ApplyBillID, 0) = 0 AND IFNULL(P.ApplyDate, '') = ''";
 
-// (10124, 10125) VIN, owner, car, item, plan dates, item code: the plans (10125: those not yet
-// carried out), by their day.
+// (10124, 10125) VIN, owner, car, item, plan dates, item code, [first rows, var whole list's
+// rows]: the plans (10125: those not yet carried out), by their day. First rows above 0 prepare
+// those alone and answer the whole list's count.
 void maintainItemList(Call& c, bool openOnly)
 {
     rpBegin(c, 10, openOnly ? "SrvMaintainItemNotDoneList" : "SrvMaintainItemList", openOnly ? 920 : 919);
@@ -406,21 +407,45 @@ void maintainItemList(Call& c, bool openOnly)
     w.like("COALESCE(NULLIF(R.CodeName, ''), P.rCodeName)", c.text(8));
     if (openOnly)
         w.add(QLatin1String(kRpPlanOpen));
-    rpPrepare(c,
-              rpPlanWith(company) +
-                  QStringLiteral(
-                      "SELECT IFNULL((SELECT AB.Number FROM AAAAABG AB WHERE AB.BillID = P.ApplyBillID), '') AS Number, "
-                      "COALESCE(NULLIF(R.CodeName, ''), IFNULL(P.rCodeName, '')) AS RepairCode, IFNULL(CAR.LongName, '') AS LicensePlate, "
-                      "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
-                      "IFNULL(M.LongName, '') AS ClientName, IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
-                      "substr(IFNULL(H.LastIn, IFNULL(CAR.LastInDate, '')), 1, 10) AS LastInDate, "
-                      "IFNULL(H.LastMileage, IFNULL(CAR.LastInMileage, 0)) AS LastInMileage, "
-                      "COALESCE(NULLIF(R.LongName, ''), IFNULL(P.rLongName, '')) AS RepairName, substr(IFNULL(P.PlanDate, ''), 1, 10) AS PlanDate, "
-                      "IFNULL(P.StandMileage, 0) AS StandMileage, CASE WHEN IFNULL(P.IsAppoint, 0) <> 0 THEN '是' ELSE '否' END AS IsAppoint, "
-                      "IFNULL(P.PlanMileage, 0) AS PlanMileage, IFNULL(P.Quantity, 0) AS Quantity, IFNULL(P.SumTo, 0) AS SumTo, "
-                      "substr(IFNULL(P.ApplyDate, ''), 1, 10) AS ApplyDate, IFNULL(R.WorkTypeName, '') AS WorkTypeName, "
-                      "IFNULL(P.ApplyMileage, 0) AS ApplyMileage") +
-                  rpPlanFrom() + w.sql + QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID"));
+    const QString columns = QStringLiteral(
+        "SELECT IFNULL((SELECT AB.Number FROM AAAAABG AB WHERE AB.BillID = P.ApplyBillID), '') AS Number, "
+        "COALESCE(NULLIF(R.CodeName, ''), IFNULL(P.rCodeName, '')) AS RepairCode, IFNULL(CAR.LongName, '') AS LicensePlate, "
+        "IFNULL(CAR.VINNumber, '') AS VINNumber, IFNULL(CAR.CarTypeName, '') AS CarTypeName, "
+        "IFNULL(M.LongName, '') AS ClientName, IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
+        "substr(IFNULL(H.LastIn, IFNULL(CAR.LastInDate, '')), 1, 10) AS LastInDate, "
+        "IFNULL(H.LastMileage, IFNULL(CAR.LastInMileage, 0)) AS LastInMileage, "
+        "COALESCE(NULLIF(R.LongName, ''), IFNULL(P.rLongName, '')) AS RepairName, substr(IFNULL(P.PlanDate, ''), 1, 10) AS PlanDate, "
+        "IFNULL(P.StandMileage, 0) AS StandMileage, CASE WHEN IFNULL(P.IsAppoint, 0) <> 0 THEN '是' ELSE '否' END AS IsAppoint, "
+        "IFNULL(P.PlanMileage, 0) AS PlanMileage, IFNULL(P.Quantity, 0) AS Quantity, IFNULL(P.SumTo, 0) AS SumTo, "
+        "substr(IFNULL(P.ApplyDate, ''), 1, 10) AS ApplyDate, IFNULL(R.WorkTypeName, '') AS WorkTypeName, "
+        "IFNULL(P.ApplyMileage, 0) AS ApplyMileage");
+    const QString order = QStringLiteral(" ORDER BY P.PlanDate, CAR.LongName, P.IndexID");
+    // The plans of the list with their car: what the first rows are chosen from and counted in.
+    // The item only where its code is asked for: the open plans' index does not hold the item.
+    const QString item = c.text(8).trimmed().isEmpty() ? QString() : QStringLiteral("LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID ");
+    const store::Sql plans = QStringLiteral(" FROM AAAABZQ P JOIN AAAABZI CAR ON CAR.IndexID = CAST(P.CarID AS INTEGER) ") + item +
+                             QStringLiteral("WHERE IFNULL(P.deleted, 0) = 0 AND ") + QLatin1String(kRpCars) + w.sql;
+    const store::Sql count = QStringLiteral("SELECT COUNT(*)") + plans;
+    repairstat::prepareRepairList(
+        c, 10,
+        [&](qint64 firstRows) {
+            if (firstRows == 0)
+                return rpPlanWith(company) + columns + rpPlanFrom() + w.sql + order;
+            // The first rows' plans chosen first (the open ones in order from the plan day's
+            // index), and only their cars' orders read for the last visit.
+            store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT P.IndexID AS PlanRow, CAR.IndexID AS CarRow") + plans;
+            sql += store::Sql(order + QStringLiteral(" LIMIT ?), "), firstRows);
+            store::Sql orders = company.sql;
+            orders += QStringLiteral(" AND CAST(Y.CarID AS INTEGER) IN (SELECT CarRow FROM K)");
+            sql += repairstat::carHistoryCtes(orders);
+            sql += QStringLiteral(" ") + columns;
+            sql += QStringLiteral(" FROM K CROSS JOIN AAAABZQ P ON P.IndexID = K.PlanRow CROSS JOIN AAAABZI CAR ON CAR.IndexID = K.CarRow "
+                                  "LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID LEFT JOIN AAAACAI R ON R.IndexID = P.RepairID "
+                                  "LEFT JOIN H ON H.CarID = CAR.IndexID") +
+                   order;
+            return sql;
+        },
+        count);
 }
 
 void maintainItems(Call& c) { maintainItemList(c, false); }

@@ -933,3 +933,26 @@ TEST_F(LookupPlans, TheOrderListsCountTheirOrdersWithoutTheirNames)
     }
     EXPECT_EQ(looked, 2) << statements.join(u'\n').toStdString();
 }
+
+// The plans' first screen, all plans or those not carried out, chooses its rows before it reads
+// their columns and reads the orders of those rows' cars alone (the open plans in their order from
+// the plan day's index); before, every plan and every live order of the company were read for it.
+TEST_F(LookupPlans, ThePlansFirstRowsReadTheirCarsOrdersAlone)
+{
+    const QString none;
+    for (const int disp : {10124, 10125}) {
+        SCOPED_TRACE(disp);
+        qint64 result = -999;
+        const QStringList statements =
+            statementsOf([&] { result = code(call(*admin, disp, {none, none, none, none, 0, 0, none, none, none, 40, 0, 0})); });
+        EXPECT_EQ(result, 0);
+        const QList<QStringList> first = plansOf(statements, "AS PlanRow");
+        ASSERT_EQ(first.size(), 1) << statements.join(u'\n').toStdString();
+        const QString plan = first[0].join(u'\n');
+        EXPECT_TRUE(first[0].contains(QStringLiteral("SEARCH Y USING INDEX ix_AAAABYW_CarNoOut (<expr>=?)"))) << plan.toStdString();
+        EXPECT_TRUE(first[0].filter(QRegularExpression(QStringLiteral("^SCAN (B|Y)\\b"))).isEmpty()) << plan.toStdString();
+        if (disp == 10125)
+            EXPECT_TRUE(first[0].contains(QStringLiteral("SCAN P USING COVERING INDEX ix_AAAABZQ_OpenPlans"))) << plan.toStdString();
+        EXPECT_EQ(plansOf(statements, "SELECT COUNT(*) FROM AAAABZQ P").size(), 1);
+    }
+}

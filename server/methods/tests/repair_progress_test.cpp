@@ -375,6 +375,33 @@ TEST_F(RepairProgressMethods, TheDueRemindersGiveTheirFirstRowsWithTheCountOfThe
     EXPECT_FALSE(call(*admin, 10162, {kRpAdmin, kRpCompany, 0, 0, QString(), 5, -1, 0, 0}).error.isEmpty());
 }
 
+// The plans, all of them or those not carried out, asked for their first rows give the whole
+// list's first rows with its count: plans of one day under plates entered in reverse, a deleted
+// plan, a plan carried out, and car A's later visit in another company (its last visit stays
+// the login company's), under each condition.
+TEST_F(RepairProgressMethods, ThePlansGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    plan(carC, oil, 5, 0, {});
+    plan(carB, oil, 5, 0, {});
+    plan(carC, 0, 2, 2, {{"ApplyDate", rpDay(1)}});
+    plan(carB, oil, 5, 0, {{"deleted", 1}});
+    order("PG-9", carA, 1, 1, {}, {{"CompanyID", QStringLiteral("00099")}});
+    QVariantList byCar = kRpMaintainItems, byDays = kRpMaintainItems, byCode = kRpMaintainItems;
+    byCar[2] = carC;
+    byDays[4] = rpDay(12);
+    byDays[5] = rpDay(-5);
+    byCode[6] = QStringLiteral("R0");
+    for (const int disp : {10124, 10125})
+        for (const QVariantList& values : {kRpMaintainItems, byCar, byDays, byCode}) {
+            SCOPED_TRACE(disp);
+            expectFirstRowsOfWhole(*admin, disp, values, kRpAdmin, kRpCompany);
+        }
+    QVariantList negative{kRpAdmin, kRpCompany};
+    negative += kRpMaintainItems;
+    negative << -1 << 0 << 0;
+    EXPECT_FALSE(call(*admin, 10124, negative).error.isEmpty());
+}
+
 TEST_F(RepairProgressMethods, TheLostClientsAreTheCarsByEveryAnalysisType)
 {
     const struct {
