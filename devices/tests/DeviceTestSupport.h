@@ -80,6 +80,14 @@ private:
     QString m_path;
 };
 
+// A folder template for these tests' folders. A path under /dev names a device, so they keep off
+// a temporary folder there (the test run may use a memory file system): the working folder then.
+inline QString folderTemplate()
+{
+    const QString tmp = QDir::tempPath();
+    return (tmp.startsWith(QLatin1String("/dev/")) ? QDir::currentPath() : tmp) + QStringLiteral("/devices-XXXXXX");
+}
+
 // A workstation folder of its own for each test.
 class Workstation : public ::testing::Test {
 protected:
@@ -140,7 +148,7 @@ protected:
     }
     static QByteArray golden(const char* name) { return contents(QStringLiteral(YCB_DEVICES_GOLDEN "/") + QLatin1String(name)); }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir{folderTemplate()};
 
 private:
     QByteArray m_savedHome;

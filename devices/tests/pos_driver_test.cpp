@@ -214,7 +214,7 @@ TEST_F(PosDriverTest, ReloadMovesDisplayAndDrawerToTheNewPort)
 // elsewhere, one that climbs out, or a link that leads out is refused before anything is opened.
 TEST_F(PosDriverTest, PortNamesStayOnDevicesAndInsideTheWorkstationFolder)
 {
-    QTemporaryDir outside;
+    QTemporaryDir outside(devicetest::folderTemplate());
     const QString victim = outside.filePath(QStringLiteral("victim.txt"));
     {
         QFile f(victim);
