@@ -62,14 +62,14 @@ bool TfrmQueryStockColorSizeDistribute::LoadData()
     TfrmBaseQueryForm::LoadData();
     const QString company = GetSelectedCompanyID();
     const QString focus = IsBlank(FilterValue) ? QString() : FilterValue;
-    if (SrvLoadBasicTreeList(GetUserID(), company, QStringLiteral("AAAAAFT"), 0, Search, focus, BaseBasicDataSet) != 0) {
-        StockReportMessage(QStringLiteral("错误"), QStringLiteral("系统提取数据失败，可能是服务器连接上的问题！"), QStringLiteral("stop"));
-        return false;
-    }
     const QString owner = StockOwner();
     const QString source = (Kind == QLatin1Char('I') ? QStringLiteral("AAAAANS('") : QStringLiteral("AAAAANR('")) + owner
                            + QStringLiteral("',2)");
-    SrvStockColorSizeDistribution(owner, company, source, Search, focus, QueryDataSet);
+    // The rows carry their goods' texts: the goods tree is not read.
+    if (SrvStockColorSizeDistribution(owner, company, source, Search, focus, QueryDataSet) < 0) {
+        StockReportMessage(QStringLiteral("错误"), QStringLiteral("系统提取数据失败，可能是服务器连接上的问题！"), QStringLiteral("stop"));
+        return false;
+    }
     StockFields.clear();
     for (int i = 1; QueryDataSet.Active() && i < QueryDataSet.FieldCount(); ++i)
         if (QueryDataSet.Fields(i).FieldName().contains(QStringLiteral("数量")))

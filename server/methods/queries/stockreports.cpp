@@ -319,10 +319,10 @@ void stockDistribution(Call& c)
         const auto it = id.empty() ? goodsOf.end() : goodsOf.find(id);
         return it == goodsOf.end() ? -1 : it->second;
     };
-    // The referenced quantities per goods, of the few journal rows that carry one.
+    // The referenced quantities per goods, from the index that holds only the journal rows carrying one.
     std::vector<double> refer(goodsCount, 0.0);
     if (!opening) {
-        store::Stmt r(h, QStringLiteral("SELECT WareID, SUM(ReferQuantity) FROM SRV_StockMove NOT INDEXED "
+        store::Stmt r(h, QStringLiteral("SELECT WareID, SUM(ReferQuantity) FROM SRV_StockMove INDEXED BY ix_SRV_StockMove_WareRefer "
                                         "WHERE StockKind = 0 AND ReferQuantity <> 0 AND %1 GROUP BY WareID")
                              .arg(where.text()));
         r.bindAll(where.values());
@@ -457,14 +457,16 @@ void stockColorSizeDistribution(Call& c)
     }
     const store::Where lotWhere = companyWhere(QStringLiteral("l.CompanyID"), company);
     const store::Where wWhere = goodsWhere(c, 4, c.text(12));
+    // From the cells to their lots and goods: the planner would walk every lot and seek the goods
+    // and the cells of each, where few lots have cells.
     const QString cells = opening ? QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFC f "
-                                                   "JOIN AAAAAFB l ON l.IndexID = f.IndexID WHERE %1")
+                                                   "CROSS JOIN AAAAAFB l ON l.IndexID = f.IndexID WHERE %1")
                                   : QStringLiteral("SELECT l.WareID, l.StockID, f.ColorID, f.SizeID, f.Quantity FROM AAAAAFA f "
-                                                   "JOIN AAAAAEY l ON l.IndexID = f.IndexID WHERE %1");
+                                                   "CROSS JOIN AAAAAEY l ON l.IndexID = f.IndexID WHERE %1");
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     const QString sql = QStringLiteral("SELECT g.SelfID, g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, g.BarCode, "
                                        "g.PriceRetail, g.prepPrice1, %1, IFNULL(co.LongName, x.ColorID), IFNULL(sz.LongName, x.SizeID), "
-                                       "x.StockID, SUM(x.Quantity) FROM (%2) x JOIN AAAAAFT g ON g.SelfID = x.WareID "
+                                       "x.StockID, SUM(x.Quantity) FROM (%2) x CROSS JOIN AAAAAFT g ON g.SelfID = x.WareID "
                                        "LEFT JOIN AAAAACC co ON co.SelfID = x.ColorID LEFT JOIN AAAAAEC sz ON sz.SelfID = x.SizeID "
                                        "WHERE %3 GROUP BY g.SelfID, x.ColorID, x.SizeID, x.StockID "
                                        "ORDER BY g.SelfID, x.ColorID, x.SizeID")

@@ -956,3 +956,31 @@ TEST_F(LookupPlans, ThePlansFirstRowsReadTheirCarsOrdersAlone)
         EXPECT_EQ(plansOf(statements, "SELECT COUNT(*) FROM AAAABZQ P").size(), 1);
     }
 }
+
+// The colour/size distribution goes from the cells to their lots and goods, the stock distribution
+// reads the referenced quantities from the index of the journal rows that carry one: the first
+// walked every lot and sought its goods and cells, the second read the whole journal.
+TEST_F(LookupPlans, TheDistributionsReadTheirFewRowsFromTheirOwnSide)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEO(SelfID, ParentID, CodeName, LongName, NodeSum) VALUES('00001', '00000', 'K1', '总仓', 0)"),
+                         &error))
+        << error.toStdString();
+    // A company narrows the lots, which drew the planner to walk them.
+    const QString none, company = QStringLiteral("00001");
+    QVariantList colourSize{QStringLiteral("00000"), company, QStringLiteral("AAAAANR('00000',2)"), none};
+    while (colourSize.size() < 13)
+        colourSize << none;
+    colourSize << 0;
+    const QStringList statements = statementsOf([&] {
+        EXPECT_GE(code(call(*admin, 30033, colourSize)), 0);
+        EXPECT_GE(code(call(*admin, 1102, {QStringLiteral("00000"), company, QStringLiteral("AAAAAEY"), none, 0})), 0);
+    });
+    const QList<QStringList> cells = plansOf(statements, "FROM AAAAAFA f");
+    ASSERT_EQ(cells.size(), 1) << statements.join(u'\n').toStdString();
+    const QString walks = cells[0].filter(QRegularExpression(QStringLiteral("^SCAN "))).join(u'\n');
+    EXPECT_EQ(walks.toStdString(), "SCAN f") << cells[0].join(u'\n').toStdString();
+    const QList<QStringList> refer = plansOf(statements, "SUM(ReferQuantity) FROM SRV_StockMove");
+    ASSERT_EQ(refer.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_EQ(refer[0].join(u'\n').toStdString(), "SCAN SRV_StockMove USING COVERING INDEX ix_SRV_StockMove_WareRefer");
+}
