@@ -68,12 +68,12 @@ BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_
         const int mark = marked ? int(q.integer(1)) : 1;
         // Bill IDs count up from 1: a mark per ID up to the highest.
         if (id < 0 || id > (qint64(1) << 28)) {
-            m_others.insert(id, mark);
+            m_others[id] |= mark;
             continue;
         }
         if (id >= qint64(m_marks.size()))
             m_marks.resize(size_t(id) + 1 + m_marks.size() / 2, 0);
-        m_marks[size_t(id)] = mark;
+        m_marks[size_t(id)] |= mark;
     }
     if (!q.done())
         throw MethodError(q.error().toStdString());

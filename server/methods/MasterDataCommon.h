@@ -178,7 +178,8 @@ struct ScopedBillRangesFrom {
 };
 
 // The bills the lines of a statement belong to, read once by `sql` (their BillIDs, first column;
-// a second column gives each bill a mark, not 0, instead of 1): while it lives,
+// a second column gives each bill a mark, not 0, instead of 1; a bill read more than once gets
+// its marks or-ed, so that passes over different indexes can each add a bit): while it lives,
 // ycb_bill_in(BillID) answers a line's bill's mark, 0 for another bill, in constant time, where
 // "BillID IN (SELECT ...)" seeks each line's bill in a temporary tree. Raises MethodError with the
 // database's message when the bills cannot be read. One at a time on a connection.

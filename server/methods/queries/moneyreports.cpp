@@ -209,19 +209,50 @@ void refuse(Call& c, const QString& provider, qint64 code)
 
 // ---- 1117, 1118, 1121, 1184: collections and employee receivables
 
-// The money lines of collections in a period: bill, partner, handler and amount.
-Sql collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to, bool inSet)
+// The money lines of the collections' kinds in a period.
+Where collectionPeriod(sqlite3* h, const QString& company, const QString& from, const QString& to)
 {
     Where where;
     where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ?"), from, to);
     where.add(companyCond(QStringLiteral("L.CompanyID"), company));
+    return where;
+}
+
+// The money lines of collections in a period: bill, partner, handler and amount.
+Sql collectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to, bool inSet)
+{
+    Where where = collectionPeriod(h, company, from, to);
     where.add(QStringLiteral("L.BillType IN (%1) AND %2 AND COALESCE(G.ClientID, K.ClientID, '') <> ''")
                   .arg(QLatin1String(kCollectionTypes), postedLine(inSet)));
     return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, COALESCE(G.ClientID, K.ClientID, '') AS ClientID, IFNULL(L.PersonID, '') AS PersonID "
                               "FROM AAAAAAN L %1 WHERE ")
                    .arg(QLatin1String(kLineMasters)))
            + where;
+}
+
+// The bills of the period with a partner, for the collections per employee, which need to know of
+// a line's bill only that: read from the posted bills' and the partners' indexes, where each line
+// sought its bill's row, in both families, for the partner. Marks: 1 posted, 2 with a partner
+// (+Date keeps the date indexes out: the partners' index holds the day). The till bills are
+// not read: their lines seek theirs, as does a line of a bill dated outside the period.
+md::BillSet partnerBills(sqlite3* h, const QString& from, const QString& to)
+{
+    return md::BillSet(h,
+                       QStringLiteral("SELECT BillID, 1 FROM AAAAABG WHERE Date >= ?1 AND Date < ?2 AND Draft = 2 AND StageID IS NULL "
+                                      "UNION ALL SELECT BillID, 2 FROM AAAAABG WHERE ClientID > '' AND +Date >= ?1 AND +Date < ?2"),
+                       postedBillsBinds(from, to));
+}
+
+// The collection lines of a period with their handler and amount, while a partnerBills() lives.
+Sql employeeCollectionLines(sqlite3* h, const QString& company, const QString& from, const QString& to)
+{
+    static const QString sought = lineBill("PB.Draft = 2 AND PB.StageID IS NULL AND IFNULL(PB.ClientID, '') <> ''",
+                                           "PB.Draft = 3 AND PB.StageID IS NULL AND IFNULL(PB.ClientID, '') <> ''");
+    Where where = collectionPeriod(h, company, from, to);
+    where.add(QStringLiteral("L.BillType IN (%1) AND CASE ycb_bill_in(L.BillID) WHEN 3 THEN 1 WHEN 0 THEN %2 ELSE 0 END")
+                  .arg(QLatin1String(kCollectionTypes), sought));
+    return Sql(QStringLiteral("SELECT L.SumTo AS SumTo, IFNULL(L.PersonID, '') AS PersonID FROM AAAAAAN L WHERE ")) + where;
 }
 
 // The receivable lines of partners in a period, with the employee who handled the bill.
@@ -255,9 +286,9 @@ void collectionTotals(Call& c)
     const QString kind = c.text(5).trimmed().toUpper();
     if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
         return refuse(c, md::kQueryProvider, -1);
-    const Sql lines = collectionLines(c.handle(), c.text(1), from, to, true);
-    const md::BillSet posted = postedBills(c.handle(), from, to);
     const bool partners = kind == QLatin1String("B");
+    const Sql lines = partners ? collectionLines(c.handle(), c.text(1), from, to, true) : employeeCollectionLines(c.handle(), c.text(1), from, to);
+    const md::BillSet posted = partners ? postedBills(c.handle(), from, to) : partnerBills(c.handle(), from, to);
     const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
                                        "GROUP BY R.IndexID ORDER BY R.IndexID")
                             .arg(lines.text(), partners ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"),

@@ -984,3 +984,22 @@ TEST_F(LookupPlans, TheDistributionsReadTheirFewRowsFromTheirOwnSide)
     ASSERT_EQ(refer.size(), 1) << statements.join(u'\n').toStdString();
     EXPECT_EQ(refer[0].join(u'\n').toStdString(), "SCAN SRV_StockMove USING COVERING INDEX ix_SRV_StockMove_WareRefer");
 }
+
+// The collections per employee read whether a line's bill has a partner from the partners' index
+// with the period's posted bills: each line no longer joins its bill's row in both families.
+TEST_F(LookupPlans, TheCollectionsPerEmployeeReadTheBillsPartnersFromTheirIndex)
+{
+    const QString none, all = QStringLiteral("00000");
+    qint64 result = -999;
+    const QStringList statements = statementsOf(
+        [&] { result = code(call(*admin, 1117, {none, none, all, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("E"), 0})); });
+    EXPECT_EQ(result, 0);
+    int partnersByIndex = 0;
+    for (const QStringList& plan : plansOf(statements, "AAAAABG")) {
+        for (const QString& row : plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) (AAAAABG|G|K)\\b")))) {
+            EXPECT_TRUE(row.contains(QLatin1String("COVERING INDEX"))) << plan.join(u'\n').toStdString();
+            partnersByIndex += row.contains(QLatin1String("COVERING INDEX ix_AAAAABG_ClientDate (ClientID>?)"));
+        }
+    }
+    EXPECT_EQ(partnersByIndex, 1) << statements.join(u'\n').toStdString();
+}

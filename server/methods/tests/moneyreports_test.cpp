@@ -124,6 +124,13 @@ protected:
         return scalar(QStringLiteral("SELECT IFNULL(SUM(SumTo), 0) FROM AAAAAAN WHERE substr(AccountID, 1, length(?)) = ?"), {account, account})
             .toDouble();
     }
+    // The clerk's row of a tree of employee totals (IndexID, SumTo); 0 without one.
+    double clerksTotal(int disp, const QVariantList& args)
+    {
+        const Rows r = withRows(*admin, call(*admin, disp, args), QStringLiteral("QueryProvider"));
+        const QVariantMap* m = row(r, QStringLiteral("IndexID"), scalar(QStringLiteral("SELECT IndexID FROM AAAAADG WHERE SelfID = ?"), {clerk}));
+        return m ? m->value(QStringLiteral("SumTo")).toDouble() : 0.0;
+    }
     qint64 adjustments() { return scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_CashAdjust")).toLongLong(); }
 
     posttest::MasterData md;
@@ -577,12 +584,6 @@ TEST_F(MoneyReports, ALineCountsByItsBillBeingPostedWhateverTheBillsDay)
     ASSERT_NO_FATAL_FAILURE(postWeek());
     const QString from = day(1), to = day(31);
     const int year = QDate::currentDate().year();
-    const QVariant clerkIndex = scalar(QStringLiteral("SELECT IndexID FROM AAAAADG WHERE SelfID = ?"), {clerk});
-    const auto totalOf = [&](int disp, const QVariantList& args) {
-        const Rows r = withRows(*admin, call(*admin, disp, args), QStringLiteral("QueryProvider"));
-        const QVariantMap* m = row(r, QStringLiteral("IndexID"), clerkIndex);
-        return m ? m->value(QStringLiteral("SumTo")).toDouble() : 0.0;
-    };
     const auto journalSum = [&](const char* kind) {
         double sum = 0;
         for (const QVariantMap& m : journal(QLatin1String(kind), day(3), day(3)).rows)
@@ -597,8 +598,8 @@ TEST_F(MoneyReports, ALineCountsByItsBillBeingPostedWhateverTheBillsDay)
         std::function<double()> figure;
         double week;
     } checks[] = {
-        {"collected", [&] { return totalOf(1117, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, QStringLiteral("E"), 0}); }, 220},
-        {"receivable", [&] { return totalOf(1118, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, 0}); }, 80},
+        {"collected", [&] { return clerksTotal(1117, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, QStringLiteral("E"), 0}); }, 220},
+        {"receivable", [&] { return clerksTotal(1118, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, 0}); }, 80},
         {"freight by employee",
          [&] {
              const Rows r = withRows(*admin, call(*admin, 1178, {posttest::kAdmin, QString(), QStringLiteral("EMP"), staffClass, from, to,
@@ -633,6 +634,37 @@ TEST_F(MoneyReports, ALineCountsByItsBillBeingPostedWhateverTheBillsDay)
             ASSERT_TRUE(db->exec(s.change));
         for (const auto& f : checks)
             EXPECT_DOUBLE_EQ(f.figure(), s.counted ? f.week : 0) << f.what;
+    }
+}
+
+// The collections per employee count a line only when its bill has a partner, in the period or
+// dated apart from it: the sale's cash (100 of the clerk's 220) goes when the sale loses its
+// partner and comes back with it.
+TEST_F(MoneyReports, CollectionsPerEmployeeCountTheBillsThatHaveAPartner)
+{
+    ASSERT_NO_FATAL_FAILURE(postWeek());
+    const QString from = day(1), to = day(31);
+    const auto collected = [&] {
+        return clerksTotal(1117, {posttest::kAdmin, QString(), QStringLiteral("00000"), from, to, QStringLiteral("E"), 0});
+    };
+    const double sale = 100, receipt = 120;
+    const struct {
+        const char* what;
+        QString change;
+        bool salesPartner;
+    } states[] = {
+        {"as posted", QString(), true},
+        {"the sale's partner blank", QStringLiteral("UPDATE AAAAABG SET ClientID = '' WHERE BillID = %1").arg(saleId), false},
+        {"the sale's partner null", QStringLiteral("UPDATE AAAAABG SET ClientID = NULL WHERE BillID = %1").arg(saleId), false},
+        {"every bill dated the year before",
+         QStringLiteral("UPDATE AAAAABG SET Date = '%1-06-30' WHERE Draft = 2").arg(QDate::currentDate().year() - 1), false},
+        {"the sale's partner back", QStringLiteral("UPDATE AAAAABG SET ClientID = '%1' WHERE BillID = %2").arg(md.customer).arg(saleId), true},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        if (!s.change.isEmpty())
+            ASSERT_TRUE(db->exec(s.change));
+        EXPECT_DOUBLE_EQ(collected(), receipt + (s.salesPartner ? sale : 0));
     }
 }
 
