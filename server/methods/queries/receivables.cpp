@@ -811,10 +811,11 @@ void monthBookInfo(Call& c)
     // Each posted bill's month in one pass over the year's posted bills (their date index holds
     // the company: no bill row is read), then the journal rows counted per bill in one pass over
     // the journal's bill index from the year's first bill to its last, where every month read
-    // both tables again. The date range holds every day the day test passes.
+    // both tables again. The date range holds every day the day test passes. The bills sorted by
+    // ID meet the journal's counts in their order: a map of the year's bills, asked once per
+    // bill, cost more than either pass on a large year.
     qint64 masters[12] = {}, details[12] = {};
-    std::unordered_map<qint64, int> monthOf;
-    qint64 firstBill = 1, lastBill = 0;
+    std::vector<std::pair<qint64, int>> monthOf;
     store::Stmt bills(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE M.Date >= ?1 AND M.Date < ?2 || char(1114111) "
                                         "AND %1 AND substr(M.Date, 1, 10) BETWEEN ?1 AND ?2%2")
                              .arg(QLatin1String(kRcvPosted), all ? QString() : QStringLiteral(" AND M.CompanyID = ?3")));
@@ -824,18 +825,21 @@ void monthBookInfo(Call& c)
         for (int p = 0; p < 12; ++p)
             if (day >= starts[p] && day <= ends[p]) {
                 ++masters[p];
-                const qint64 id = bills.integer(0);
-                firstBill = monthOf.empty() ? id : std::min(firstBill, id);
-                lastBill = monthOf.empty() ? id : std::max(lastBill, id);
-                monthOf.emplace(id, p);
+                monthOf.emplace_back(bills.integer(0), p);
                 break;
             }
     }
-    store::Stmt lines(h, QStringLiteral("SELECT BillID, COUNT(*) FROM AAAAAAN WHERE BillID BETWEEN ? AND ? GROUP BY BillID"));
-    lines.bindAll({firstBill, lastBill});
-    while (lines.step())
-        if (const auto it = monthOf.find(lines.integer(0)); it != monthOf.end())
-            details[it->second] += lines.integer(1);
+    std::sort(monthOf.begin(), monthOf.end());
+    store::Stmt lines(h, QStringLiteral("SELECT BillID, COUNT(*) FROM AAAAAAN WHERE BillID BETWEEN ? AND ? GROUP BY BillID ORDER BY BillID"));
+    lines.bindAll({monthOf.empty() ? 1 : monthOf.front().first, monthOf.empty() ? 0 : monthOf.back().first});
+    auto next = monthOf.cbegin();
+    while (lines.step()) {
+        const qint64 id = lines.integer(0);
+        while (next != monthOf.cend() && next->first < id)
+            ++next;
+        if (next != monthOf.cend() && next->first == id)
+            details[next->second] += lines.integer(1);
+    }
     QList<QVariantList> rows;
     for (int p = 0; p < 12; ++p)
         rows << QVariantList{rcvMonthName(year, p + 1), starts[p], ends[p], masters[p], details[p]};
