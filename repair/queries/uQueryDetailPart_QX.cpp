@@ -420,7 +420,8 @@ bool TfrmQueryPartStatInOut_QX::LoadData()
 {
     int term = 2;
     ReadPanel(&term);
-    return ShowBillResultMessageQX(CallRepairQuery(10166, {StockID, StartDateText, EndDateText, term}, QueryDataSet));
+    // A part per goods: its first rows first, the rest when read.
+    return ShowBillResultMessageQX(CallRepairListQuery(*this, 10166, {StockID, StartDateText, EndDateText, term}));
 }
 
 void TfrmQueryPartStatInOut_QX::edtStockNameButtonClick(QChar mode)

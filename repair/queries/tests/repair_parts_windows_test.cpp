@@ -253,4 +253,33 @@ TEST_F(RepairPartsWindows, TheInOutReportFollowsTheWarehouseAndTheTerm)
     EXPECT_EQ(w->StockID, stock);
 }
 
+// A long in-out report comes its first parts first and lists the rest when read: the user sees
+// every part with the figures the report read whole gives.
+TEST_F(RepairPartsWindows, ALongInOutReportShowsEveryPartAsTheWholeReportDoes)
+{
+    const auto cells = [](TfrmQueryPartStatInOut_QX& w) {
+        QList<QStringList> out;
+        for (int col = 0; col < w.MainGrid->ColCount(); ++col)
+            out << gridColumn(w.MainGrid, col);
+        return out;
+    };
+    ShowPartStatInOut_QX(962);
+    auto* whole = newest<TfrmQueryPartStatInOut_QX>();
+    ASSERT_TRUE(whole);
+    whole->tbAnalyseClick();
+    ASSERT_EQ(whole->QueryDataSet.RecordCount(), 2);
+    const QList<QStringList> shown = cells(*whole);
+    delete whole;
+    const repairtest::OneFirstRow firstRows;
+    ShowPartStatInOut_QX(962);
+    auto* w = newest<TfrmQueryPartStatInOut_QX>();
+    ASSERT_TRUE(w);
+    w->tbAnalyseClick();
+    EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(w->ListRows, 2);
+    EXPECT_EQ(gridColumn(w->MainGrid, 1), (QStringList{QStringLiteral("P001"), QStringLiteral("P002")}));
+    EXPECT_EQ(cells(*w), shown);
+    delete w;
+}
+
 } // namespace repairpartswindows

@@ -263,13 +263,18 @@ const RpMoveColumn kRpMoveColumns[] = {
 constexpr int kRpFirstOut = 8;
 
 // (10166) warehouse ("00000" all), dates, term (0 parts that moved, 1 parts that did not, 2
-// all): per part, its moves in the dates by kind, all that went out, its stock and stock cost at
-// the end day. The journal is read once and summed per goods here, and the goods are read once
-// in their order: grouping the moves by goods and column in SQL sorted every move, and joining
-// the sums to the goods sought each of them again.
+// all), [first rows, var whole list's rows]: per part, its moves in the dates by kind, all that
+// went out, its stock and stock cost at the end day. The journal is read once and summed per
+// goods here, and the goods are read once in their order: grouping the moves by goods and column
+// in SQL sorted every move, and joining the sums to the goods sought each of them again. First
+// rows above 0 read those parts' columns alone and answer the whole list's count.
 void partStatInOut(Call& c)
 {
     repairstat::beginRepairStat(c, 7, "SrvPartStatInOut", 962);
+    const bool parted = c.count() >= 9;
+    const qint64 firstRows = parted ? c.integer(6) : 0;
+    if (firstRows < 0)
+        throw MethodError("malformed arguments: the first rows must not be negative");
     const qint64 term = c.integer(5);
     if (term < 0 || term > 2) {
         repairstat::refuseRepairStat(c);
@@ -350,21 +355,29 @@ void partStatInOut(Call& c)
     for (const char* f : {"OutQty", "StockQty", "StockCost"})
         fields.append({QLatin1String(f), wire::FieldType::Float, 0});
     store::PacketRows rows(fields);
+    const QString parts = QStringLiteral(" WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0");
     store::Stmt g(h, QStringLiteral(
                          "SELECT G.SelfID, IFNULL(G.CodeName, ''), IFNULL(G.LongName, ''), IFNULL(GC.CodeName, ''), IFNULL(G.WareType, ''), "
                          "IFNULL(G.Standard, ''), IFNULL(G.OCodeName, ''), IFNULL(G.TrueCode, ''), IFNULL(G.FactoryName, ''), "
                          "IFNULL(G.CarTypeName, ''), IFNULL(G.PartTypeName, ''), IFNULL(G.WareSourceCode, ''), IFNULL(G.CurrencyCode, ''), "
                          "IFNULL(G.CurrencyCarType, ''), IFNULL(G.ProducingArea, ''), IFNULL(G.Memo, ''), IFNULL(G.PositionName, '') "
-                         "FROM AAAAAFT G LEFT JOIN AAAAAFT GC ON GC.SelfID = G.ParentID AND GC.SelfID <> '00000' "
-                         "WHERE IFNULL(G.NodeSum, 0) = 0 AND G.SelfID <> '00000' AND IFNULL(G.deleted, 0) = 0 ORDER BY G.CodeName, G.SelfID"));
+                         "FROM AAAAAFT G LEFT JOIN AAAAAFT GC ON GC.SelfID = G.ParentID AND GC.SelfID <> '00000'") +
+                         parts + QStringLiteral(" ORDER BY G.CodeName, G.SelfID"));
     const Sums none;
-    while (g.step()) {
-        sqlite3_stmt* st = g.handle();
+    const auto listed = [&](sqlite3_stmt* st) {
         const auto* self = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const auto it = byGoods.constFind(QByteArray::fromRawData(self ? self : "", sqlite3_column_bytes(st, 0)));
         const Sums& sums = it == byGoods.constEnd() ? none : *it;
-        if ((term == 0 && sums.moved == 0) || (term == 1 && sums.moved > 0))
+        return (term == 0 && sums.moved == 0) || (term == 1 && sums.moved > 0) ? nullptr : &sums;
+    };
+    qint64 packed = 0;
+    while ((firstRows == 0 || packed < firstRows) && g.step()) {
+        sqlite3_stmt* st = g.handle();
+        const Sums* found = listed(st);
+        if (!found)
             continue;
+        const Sums& sums = *found;
+        ++packed;
         rows.row();
         for (int i = 1; i <= int(std::size(goodsFields)); ++i)
             rows.column(g, i);
@@ -377,8 +390,21 @@ void partStatInOut(Call& c)
         else
             rows.null();
     }
-    if (!g.done())
+    if (firstRows == 0 ? !g.done() : !g.error().isEmpty())
         throw MethodError(g.error().toStdString());
+    if (parted) {
+        // The whole list's parts counted by their ids alone: their other columns are not read.
+        qint64 whole = packed;
+        if (firstRows > 0) {
+            whole = 0;
+            store::Stmt ids(h, QStringLiteral("SELECT G.SelfID FROM AAAAAFT G") + parts);
+            while (ids.step())
+                whole += listed(ids.handle()) ? 1 : 0;
+            if (!ids.done())
+                throw MethodError(ids.error().toStdString());
+        }
+        c.set(7, whole);
+    }
     wire::Packet packet;
     packet.fields = fields;
     rows.finish(&packet);

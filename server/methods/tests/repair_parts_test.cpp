@@ -382,6 +382,18 @@ TEST_F(RepairPartsMethods, TheInOutReportCountsEachPartsMovesByKindWarehouseAndT
     EXPECT_EQ(result, -103);
 }
 
+// The in-out report asked for its first parts gives the whole report's first rows with its count,
+// by every term and warehouse that lists a part; the parts after them are counted, not read.
+TEST_F(RepairPartsMethods, TheInOutReportGivesItsFirstRowsWithTheCountOfTheWhole)
+{
+    for (const QVariantList& values : {QVariantList{QStringLiteral("00000"), rpDay(10), rpDay(0), 2},
+                                       QVariantList{QStringLiteral("00000"), rpDay(10), rpDay(0), 0},
+                                       QVariantList{QStringLiteral("00000"), rpDay(10), rpDay(0), 1},
+                                       QVariantList{QStringLiteral("S1"), rpDay(40), rpDay(6), 2}})
+        expectFirstRowsOfWhole(*admin, 10166, values, kRpAdmin, kRpCompany);
+    EXPECT_FALSE(call(*admin, 10166, {kRpAdmin, kRpCompany, QStringLiteral("00000"), QString(), QString(), 2, -1, 0, 0}).error.isEmpty());
+}
+
 TEST_F(RepairPartsMethods, EachReportNeedsItsRightAndCostsNeedTheirs)
 {
     const std::pair<int, QVariantList> reports[] = {
