@@ -1111,7 +1111,7 @@ void manHourStat(Call& c)
               QStringLiteral("WITH S AS (SELECT %1 AS Statistic, COUNT(*) AS CheckOutCount, SUM(IFNULL(L.Quantity, 0)) AS Quantity, "
                              "SUM(IFNULL(L.SumTo, 0)) AS SumTo, SUM(IFNULL(L.UseQuantity, 0)) AS UseQuantity")
                       .arg(rqWorkerGroup(int(c.integer(4)))) +
-                  QLatin1String(kRqOrderFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID WHERE ") +
+                  QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("JOIN AAAABXQ L ON L.BillID = B.BillID WHERE ") +
                   QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1) SELECT S.*, ROUND(CheckOutCount * 100.0 / (SELECT SUM(CheckOutCount) FROM S), 2) "
                                  "AS CheckOutCountPercent, CASE WHEN (SELECT SUM(SumTo) FROM S) = 0 THEN 0 ELSE "
@@ -1154,7 +1154,7 @@ void chargeStat(Call& c, int len)
     const RqWhere w = rqSettled(c, 2, cls);
     rqPrepare(c,
               QStringLiteral("SELECT substr(Y.CheckOutDate, 1, %1) AS CheckOutDate, COUNT(*) AS CheckOutCount, %2").arg(len).arg(rqChargeColumns(cls)) +
-                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 
@@ -1178,7 +1178,7 @@ void profitStat(Call& c, int len)
                            rqCustomerExtra("ManageSumTo", cls)) +
                   QStringLiteral("SUM(%1) AS Deductin, SUM(%2) AS Amount, SUM(%3) AS PlusCost, SUM(%4) AS PlusSum, SUM(%5) AS PartsCost")
                       .arg(rqCustomerExtra("DeductionSumTo", cls), rqClassTotal(cls), plusCost, plusSum, partsCost) +
-                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1) SELECT CheckOutDate, CheckOutCount, TimesAmount, PartsAmount, MaterielAmount, "
                                  "OutBuyAmount, EntrusAmount, OtherAmount, CIncAmount, ManageAmount, Deductin, Amount, PlusCost, "
                                  "PlusSum - PlusCost AS PlusGain, PartsCost, PartsAmount - PartsCost AS PartsGain, "
@@ -1199,7 +1199,7 @@ void paymentStat(Call& c)
                                         "SUM(%1) AS Amount")
                              .arg(rqClassTotal(cls)),
                          cash, cash, cash) +
-                  QLatin1String(kRqOrderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1 ORDER BY 1"));
 }
 

@@ -1003,3 +1003,30 @@ TEST_F(LookupPlans, TheCollectionsPerEmployeeReadTheBillsPartnersFromTheirIndex)
     }
     EXPECT_EQ(partnersByIndex, 1) << statements.join(u'\n').toStdString();
 }
+
+// The period statistics (charges, profit and payments per day, month or year, and the labour)
+// read the settled orders and their headers alone: their conditions and columns read neither the
+// car nor a person, and each of those joins was sought for every order of the period.
+TEST_F(LookupPlans, ThePeriodStatisticsReadTheOrdersWithoutTheirNames)
+{
+    const QString none, day = QDate::currentDate().toString(Qt::ISODate);
+    const std::pair<int, QVariantList> calls[] = {
+        {10157, {none, none, day, day, 0, 0}}, {10154, {none, none, day, day, 0, 0}}, {10151, {none, none, day, day, 1, 0}},
+        {10156, {none, none, day, day, 0, 0}}, {10153, {none, none, day, day, 2, 0}}, {10149, {none, none, day, day, 0, 0}},
+        {10150, {none, none, day, day, 0, 0}}, {10161, {none, none, day, day, 0, 0}},
+    };
+    const QRegularExpression names(QStringLiteral("^(SEARCH|SCAN) (CAR|M|AD|PC|OP|QC)\\b"));
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.first);
+        const QStringList statements = statementsOf([&] { call(*admin, c.first, c.second); });
+        int looked = 0;
+        for (const QString& sql : statements) {
+            if (!sql.contains(QLatin1String("JOIN AAAABYW Y ON Y.STBillID = B.BillID")))
+                continue;
+            ++looked;
+            const QStringList plan = planOf(db->handle(), sql);
+            EXPECT_TRUE(plan.filter(names).isEmpty()) << plan.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(looked, 1) << statements.join(u'\n').toStdString();
+    }
+}
