@@ -137,6 +137,15 @@ const char* const kGoodsSelect =
     "IFNULL(u3.UnitName, ''), IFNULL(u3.UnitRate, 0), g.CostingMode, g.WarningDown, "
     "g.prepPrice1, g.prepPrice2, g.prepPrice3, g.PriceRetail, g.IntoPrice";
 
+// The goods and their unit rows.
+const char* const kUnitJoins = " FROM AAAAAFT g"
+                               " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
+                               " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
+                               " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3";
+
+// What a goods adds to its classes: its IDs and the prices of the price columns' order.
+const char* const kFiguresSelect = "g.SelfID, g.ParentID, g.prepPrice1, g.prepPrice2, g.prepPrice3, g.PriceRetail, g.IntoPrice";
+
 struct Figures {
     double qty = 0, refer = 0, sum = 0, sum1 = 0, sum2 = 0, sum3 = 0, sum4 = 0, sum5 = 0;
     void add(const Figures& o)
@@ -214,13 +223,12 @@ void stockStatus(Call& c, bool history)
     store::Where moveWhere = locationWhere(q.loc);
     if (!atRoot)
         moveWhere.add(QStringLiteral("WareID >= ? AND WareID < ? || '~'"), q.classId, q.classId);
-    QString select = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)")
-                         .arg(QLatin1String(kGoodsSelect));
-    store::Sql joins(QStringLiteral(" FROM AAAAAFT g"
-                                    " LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID AND u1.UnitRowNumber = 1"
-                                    " LEFT JOIN AAAAADK u2 ON u2.WareID = g.SelfID AND u2.UnitRowNumber = 2"
-                                    " LEFT JOIN AAAAADK u3 ON u3.WareID = g.SelfID AND u3.UnitRowNumber = 3"
-                                    " LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE "));
+    // In class mode the goods below the level only add to their classes: their figures are read
+    // with their prices alone, and the names and units only of the level's own goods.
+    const QString goodsColumns = QString::fromLatin1(listMode ? kGoodsSelect : kFiguresSelect);
+    QString select = QStringLiteral("SELECT %1, IFNULL(s.Qty, 0), IFNULL(s.Amount, 0), IFNULL(r.Refer, 0)").arg(goodsColumns);
+    store::Sql joins(listMode ? QString::fromLatin1(kUnitJoins) : QStringLiteral(" FROM AAAAAFT g"));
+    joins += QStringLiteral(" LEFT JOIN (SELECT WareID, SUM(Quantity) AS Qty, SUM(SumTo) AS Amount FROM AAAAAEY WHERE ");
     joins += moveWhere;
     joins += QStringLiteral(" GROUP BY WareID) s ON s.WareID = g.SelfID");
     // Only the moves with a reference quantity add to it: those the partial index holds.
@@ -254,56 +262,91 @@ void stockStatus(Call& c, bool history)
         Figures f;
     };
     std::vector<Leaf> leaves;
-    store::Stmt st(h, sql.text());
-    if (!st.ok()) {
-        logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
+    auto failed = [&](const QString& error) {
+        logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), error));
         c.clearPrepared(md::kQueryProvider);
-        return c.setResult(-1);
-    }
-    st.bindAll(sql.values());
-    while (st.step()) {
+        c.setResult(-1);
+    };
+    // The goods columns of a row from a statement that starts with them.
+    auto goodsRow = [&](store::Stmt& from) {
         QVariantList row(cCount);
         for (int i = 0; i < goodsCols; ++i)
-            row[i] = st.value(i);
-        const double prep1 = st.real(goodsCols), prep2 = st.real(goodsCols + 1), prep3 = st.real(goodsCols + 2);
-        const double retail = st.real(goodsCols + 3), into = st.real(goodsCols + 4);
-        double qty = st.real(goodsCols + 5), amount = st.real(goodsCols + 6), refer = st.real(goodsCols + 7);
+            row[i] = from.value(i);
+        return row;
+    };
+    // The prices and figures of a goods row into it.
+    auto putPricesAndFigures = [&](QVariantList& row, const double* prices, const Figures& f) {
+        // The value of a lot is what posting stored; its price is that value over its quantity.
+        row[cCostPrice] = seesCost && std::abs(f.qty) > 1e-12 ? bills::roundTo(f.sum / f.qty, dec.price) : 0.0;
+        row[cPrep1] = prices[0];
+        row[cPrep2] = prices[1];
+        row[cPrep3] = prices[2];
+        row[cRetail] = prices[3];
+        row[cInto] = seesCost ? prices[4] : 0.0;
+        putFigures(row, f);
+    };
+    store::Stmt st(h, sql.text());
+    if (!st.ok())
+        return failed(st.error());
+    st.bindAll(sql.values());
+    const int at = listMode ? goodsCols : 2; // the first price column
+    while (st.step()) {
+        double prices[5];
+        for (int i = 0; i < 5; ++i)
+            prices[i] = st.real(at + i);
+        double qty = st.real(at + 5), amount = st.real(at + 6), refer = st.real(at + 7);
         if (history) {
-            qty -= st.real(goodsCols + 8);
-            amount -= st.real(goodsCols + 9);
-            refer -= st.real(goodsCols + 10);
+            qty -= st.real(at + 8);
+            amount -= st.real(at + 9);
+            refer -= st.real(at + 10);
         }
         Figures f;
         f.qty = bills::roundTo(qty, dec.qty);
         f.refer = bills::roundTo(refer, dec.qty);
         f.sum = bills::roundTo(amount, dec.sum);
-        f.sum1 = bills::roundTo(prep1 * f.qty, dec.sum);
-        f.sum2 = bills::roundTo(prep2 * f.qty, dec.sum);
-        f.sum3 = bills::roundTo(prep3 * f.qty, dec.sum);
-        f.sum4 = bills::roundTo(retail * f.qty, dec.sum);
-        f.sum5 = bills::roundTo(into * f.qty, dec.sum);
-        // The value of a lot is what posting stored; its price is that value over its quantity.
-        double cost = std::abs(f.qty) > 1e-12 ? bills::roundTo(f.sum / f.qty, dec.price) : 0.0;
-        if (!seesCost) {
-            cost = 0, f.sum = 0, f.sum5 = 0;
-        }
-        row[cCostPrice] = cost;
-        row[cPrep1] = prep1;
-        row[cPrep2] = prep2;
-        row[cPrep3] = prep3;
-        row[cRetail] = retail;
-        row[cInto] = seesCost ? into : 0.0;
-        putFigures(row, f);
-        leaves.push_back({row[cSelfID].toString(), row[cParentID].toString(), f});
-        // In class mode only the current class's own goods are rows; the deeper ones add to
-        // their classes below.
-        if (listMode || leaves.back().parentId == q.classId)
+        f.sum1 = bills::roundTo(prices[0] * f.qty, dec.sum);
+        f.sum2 = bills::roundTo(prices[1] * f.qty, dec.sum);
+        f.sum3 = bills::roundTo(prices[2] * f.qty, dec.sum);
+        f.sum4 = bills::roundTo(prices[3] * f.qty, dec.sum);
+        f.sum5 = bills::roundTo(prices[4] * f.qty, dec.sum);
+        if (!seesCost)
+            f.sum = 0, f.sum5 = 0;
+        leaves.push_back({st.text(0), st.text(1), f});
+        if (listMode) {
+            QVariantList row = goodsRow(st);
+            putPricesAndFigures(row, prices, f);
             packet.rows.append(row);
+        }
     }
-    if (!st.error().isEmpty()) {
-        logLine(QStringLiteral("%1: stock status read failed: %2").arg(c.session().peer(), st.error()));
-        c.clearPrepared(md::kQueryProvider);
-        return c.setResult(-1);
+    if (!st.error().isEmpty())
+        return failed(st.error());
+    if (!listMode) {
+        // The level's own goods with their names and units; their figures were read above.
+        QHash<QString, size_t> leafOf;
+        for (size_t i = 0; i < leaves.size(); ++i)
+            if (leaves[i].parentId == q.classId)
+                leafOf.insert(leaves[i].selfId, i);
+        store::Where own = where;
+        own.add(QStringLiteral("g.ParentID = ?"), q.classId);
+        const store::Sql texts = store::Sql(QStringLiteral("SELECT %1").arg(QLatin1String(kGoodsSelect)), QVariantList{})
+                                 + QString::fromLatin1(kUnitJoins) + QStringLiteral(" WHERE ") + own + QStringLiteral(" ORDER BY g.SelfID");
+        store::Stmt t(h, texts.text());
+        if (!t.ok())
+            return failed(t.error());
+        t.bindAll(texts.values());
+        while (t.step()) {
+            const auto leaf = leafOf.constFind(t.text(cSelfID));
+            if (leaf == leafOf.cend())
+                continue;
+            double prices[5];
+            for (int i = 0; i < 5; ++i)
+                prices[i] = t.real(goodsCols + i);
+            QVariantList row = goodsRow(t);
+            putPricesAndFigures(row, prices, leaves[*leaf].f);
+            packet.rows.append(row);
+        }
+        if (!t.error().isEmpty())
+            return failed(t.error());
     }
 
     if (!listMode) {

@@ -1030,3 +1030,24 @@ TEST_F(LookupPlans, ThePeriodStatisticsReadTheOrdersWithoutTheirNames)
         EXPECT_EQ(looked, 1) << statements.join(u'\n').toStdString();
     }
 }
+
+// The stock status of a class level reads the goods below it for their figures alone: the names
+// and unit rows only of the level's own goods, found by their class, where every goods of the
+// books was read with its three unit rows to show the classes' sums.
+TEST_F(LookupPlans, TheStockStatusOfAClassReadsUnitsOnlyForItsOwnGoods)
+{
+    const QString none;
+    for (const QString& classId : {QStringLiteral("00000"), QStringLiteral("00001")}) {
+        SCOPED_TRACE(classId.toStdString());
+        QVariantList args{QStringLiteral("00000"), none, 1, classId, none, none, none, 1};
+        while (args.size() < 16)
+            args << none;
+        args << 0;
+        const QStringList statements = statementsOf([&] { EXPECT_GE(code(call(*admin, 1201, args)), 0); });
+        const QList<QStringList> units = plansOf(statements, "LEFT JOIN AAAAADK u1 ON u1.WareID = g.SelfID");
+        ASSERT_EQ(units.size(), 1) << statements.join(u'\n').toStdString();
+        const QStringList goods = units[0].filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) g ")));
+        ASSERT_EQ(goods.size(), 1) << units[0].join(u'\n').toStdString();
+        EXPECT_TRUE(goods[0].contains(QLatin1String("(ParentID=?)"))) << units[0].join(u'\n').toStdString();
+    }
+}
