@@ -6,14 +6,24 @@
 // with the balance before it (1169), and the stock-check list (1170). Right 448 is decided here.
 #include "server/methods/MasterDataCommon.h"
 
+#include "server/core/Log.h"
 #include "server/core/Method.h"
+#include "server/core/Session.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -72,28 +82,221 @@ const QString kGoodsUnit = md::baseUnitName("g");
 
 } // namespace
 
+namespace {
+
+using T = wire::FieldType;
+
+// The held figures of one goods: the openings' and the moves' quantities summed in the order the
+// flows give them.
+struct Held {
+    QByteArray id;
+    double q = 0, r = 0;
+};
+
+// SQLite's own ROUND(x, 6), asked once for each distinct figure: its decimal conversion is not
+// the C library's, and most goods hold the same few figures.
+class Rounded6 {
+public:
+    explicit Rounded6(sqlite3* h) : st_(h, QStringLiteral("SELECT ROUND(?1, 6)")) {}
+    double operator()(double v)
+    {
+        quint64 bits;
+        memcpy(&bits, &v, sizeof bits);
+        if (const auto it = done_.find(bits); it != done_.end())
+            return it->second;
+        sqlite3_stmt* s = st_.handle();
+        sqlite3_reset(s);
+        sqlite3_bind_double(s, 1, v);
+        const double out = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_double(s, 0) : v;
+        done_.emplace(bits, out);
+        return out;
+    }
+
+private:
+    store::Stmt st_;
+    std::unordered_map<quint64, double> done_;
+};
+
+// The first n characters of a UTF-8 text, as substr counts them; false when it is shorter.
+bool charPrefix(std::string_view id, int n, std::string_view* out)
+{
+    size_t at = 0;
+    for (int k = 0; k < n; ++k) {
+        if (at >= id.size())
+            return false;
+        ++at;
+        while (at < id.size() && (uchar(id[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    *out = id.substr(0, at);
+    return true;
+}
+
+} // namespace
+
 // (1168) user, company, grid mode, partner, type, var result: per goods the quantity held, and
 // one row per goods class above them with its sums. The row count; -1 a failed read.
 void offBookStock(Call& c)
 {
     requireOffBookCaller(c, 6, "SrvOffBookStock");
-    // The goods held are summed once; each class is found from a goods by the prefix of each
-    // class ID length, in the goods index, rather than by testing every class against every goods.
-    const QString sql = QStringLiteral("WITH ") + kOffBookFlows + QStringLiteral(
-        ", held AS MATERIALIZED (SELECT WareID, SUM(q) AS q, SUM(r) AS r FROM flows GROUP BY WareID "
-        "HAVING ABS(SUM(q)) > 0.0000001 OR ABS(SUM(r)) > 0.0000001), "
-        "lengths AS (SELECT DISTINCT length(SelfID) AS n FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0 AND SelfID <> '00000') "
-        "SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.NodeSum, g.ParentID, ROUND(SUM(h.q), 6) AS \"数量\", "
-        "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
-        "'' AS UnitName, ROUND(SUM(h.r), 6) AS \"参考数量\" FROM held h JOIN lengths l ON l.n <= length(h.WareID) "
-        "JOIN AAAAAFT g ON g.SelfID = substr(h.WareID, 1, l.n) "
-        "WHERE IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000' GROUP BY g.SelfID ORDER BY g.SelfID) "
-        "UNION ALL SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, 0, g.ParentID, ROUND(h.q, 6), IFNULL(g.Standard, ''), "
-        "IFNULL(g.WareType, ''), IFNULL(g.ProducingArea, ''), %1, ROUND(h.r, 6) FROM held h JOIN AAAAAFT g ON g.SelfID = h.WareID "
-        "ORDER BY g.SelfID)")
-                              .arg(kGoodsUnit);
-    const int n = prepare(c, sql, {c.text(4).trimmed(), companyPattern(c.text(1)), partnerOrAll(c.text(3))}, "off-book stock");
-    c.setResult(n < 0 ? -1 : n);
+    sqlite3* h = md::requireDb(c).handle();
+    const auto failed = [&](const QString& error) {
+        logLine(QStringLiteral("%1: off-book stock failed: %2").arg(c.session().peer(), error));
+        c.clearPrepared(md::kQueryProvider);
+        c.setResult(-1);
+    };
+    // The flows summed per goods here and the goods read once in ID order: a grouping of the
+    // flows, a look-up of every goods held and a sort of those rows cost the statement three
+    // passes over every goods.
+    store::Stmt flows(h, QStringLiteral("WITH ") + kOffBookFlows + QStringLiteral(" SELECT WareID, q, r FROM flows"));
+    if (!flows.ok())
+        return failed(flows.error());
+    flows.bindAll({c.text(4).trimmed(), companyPattern(c.text(1)), partnerOrAll(c.text(3))});
+    std::vector<Held> held;
+    std::unordered_map<std::string_view, size_t> heldOf;
+    while (flows.step()) {
+        sqlite3_stmt* s = flows.handle();
+        if (sqlite3_column_type(s, 0) == SQLITE_NULL)
+            continue; // joins no goods
+        const QByteArray id(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        auto it = heldOf.find(std::string_view(id.constData(), size_t(id.size())));
+        if (it == heldOf.end()) {
+            held.push_back({id, 0, 0});
+            it = heldOf.emplace(std::string_view(held.back().id.constData(), size_t(id.size())), held.size() - 1).first;
+        }
+        held[it->second].q += sqlite3_column_double(s, 1);
+        held[it->second].r += sqlite3_column_double(s, 2);
+    }
+    if (!flows.error().isEmpty())
+        return failed(flows.error());
+    const auto kept = [](const Held& g) { return std::abs(g.q) > 0.0000001 || std::abs(g.r) > 0.0000001; };
+    // The goods by their IDs' bytes, as the grouping gave them.
+    std::vector<const Held*> byId;
+    for (const Held& g : held)
+        if (kept(g))
+            byId.push_back(&g);
+    std::sort(byId.begin(), byId.end(), [](const Held* a, const Held* b) {
+        return std::string_view(a->id.constData(), size_t(a->id.size())) < std::string_view(b->id.constData(), size_t(b->id.size()));
+    });
+    heldOf.clear();
+    for (size_t i = 0; i < byId.size(); ++i)
+        heldOf.emplace(std::string_view(byId[i]->id.constData(), size_t(byId[i]->id.size())), i);
+
+    store::Stmt goods(h, QStringLiteral("SELECT SelfID, CodeName, LongName, IFNULL(NodeSum, 0) > 0 AND SelfID <> '00000', ParentID, "
+                                        "IFNULL(Standard, ''), IFNULL(WareType, ''), IFNULL(ProducingArea, ''), NULLIF(UnitName, ''), "
+                                        "UnitID <> '', UnitID, NodeSum FROM AAAAAFT ORDER BY SelfID"));
+    store::Stmt unitName(h, QStringLiteral("SELECT LongName FROM AAAAAFN WHERE SelfID = ?"));
+    if (!goods.ok() || !unitName.ok())
+        return failed(goods.ok() ? unitName.error() : goods.error());
+    wire::Packet packet;
+    packet.fields = {{"SelfID", T::Text, 0},       {"CodeName", T::Text, 0}, {"LongName", T::Text, 0},      {"NodeSum", T::Integer, 0},
+                     {"ParentID", T::Text, 0},     {"数量", T::Float, 0},     {"Standard", T::Text, 0},      {"WareType", T::Text, 0},
+                     {"ProducingArea", T::Text, 0}, {"UnitName", T::Text, 0}, {"参考数量", T::Float, 0}};
+    const auto noteWidth = [&](int field, sqlite3_stmt* s, int col) {
+        if (sqlite3_column_type(s, col) == SQLITE_TEXT)
+            packet.fields[field].size = std::max(packet.fields[field].size, sqlite3_column_bytes(s, col));
+    };
+    // A class row waits for its sums, which need every goods below it.
+    struct ClassRow {
+        QByteArray id;
+        QVariantList cells;
+        double q = 0, r = 0;
+        bool holds = false;
+    };
+    std::vector<ClassRow> classes;
+    std::set<int> classLengths;
+    store::PacketRows goodsRows(packet.fields);
+    Rounded6 round6(h);
+    QHash<QByteArray, QVariant> units;
+    while (goods.step()) {
+        sqlite3_stmt* s = goods.handle();
+        const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
+        if (sqlite3_column_int(s, 3) != 0) {
+            ClassRow& k = classes.emplace_back();
+            k.id = QByteArray(id.data(), qsizetype(id.size()));
+            for (int i : {0, 1, 2, 11, 4, 5, 6, 7})
+                k.cells << goods.value(i);
+            classLengths.insert(int(QString::fromUtf8(k.id).size()));
+        }
+        const auto at = heldOf.find(id);
+        if (at == heldOf.end() || sqlite3_column_type(s, 0) == SQLITE_NULL)
+            continue;
+        const Held& g = *byId[at->second];
+        goodsRows.row();
+        for (int i : {0, 1, 2}) {
+            goodsRows.column(goods, i);
+            noteWidth(i, s, i);
+        }
+        goodsRows.integer(0);
+        goodsRows.column(goods, 4);
+        noteWidth(4, s, 4);
+        goodsRows.real(round6(g.q));
+        for (int i : {5, 6, 7}) {
+            goodsRows.column(goods, i);
+            noteWidth(i + 1, s, i);
+        }
+        // The name of the goods' unit, else that of its unit ID.
+        QVariant unit;
+        if (sqlite3_column_type(s, 8) != SQLITE_NULL) {
+            unit = goods.value(8);
+        } else if (sqlite3_column_int(s, 9) != 0 && sqlite3_column_type(s, 9) != SQLITE_NULL) {
+            const QByteArray unitId(reinterpret_cast<const char*>(sqlite3_column_text(s, 10)), sqlite3_column_bytes(s, 10));
+            auto u = units.find(unitId);
+            if (u == units.end()) {
+                unitName.reset();
+                sqlite3_bind_value(unitName.handle(), 1, sqlite3_column_value(s, 10));
+                u = units.insert(unitId, unitName.step() && !unitName.isNull(0) ? unitName.value(0) : QVariant());
+            }
+            unit = *u;
+        }
+        if (!unit.isValid())
+            unit = QString(QLatin1String(""));
+        goodsRows.value(unit);
+        if (unit.typeId() == QMetaType::QString)
+            packet.fields[9].size = std::max(packet.fields[9].size, int(unit.toString().toUtf8().size()));
+        goodsRows.real(round6(g.r));
+    }
+    if (!goods.error().isEmpty())
+        return failed(goods.error());
+    // Each goods adds to the classes its ID begins with, in ID order.
+    std::unordered_map<std::string_view, size_t> classOf;
+    for (size_t i = 0; i < classes.size(); ++i)
+        classOf.emplace(std::string_view(classes[i].id.constData(), size_t(classes[i].id.size())), i);
+    for (const Held* g : byId) {
+        const std::string_view id(g->id.constData(), size_t(g->id.size()));
+        for (const int n : classLengths) {
+            std::string_view prefix;
+            if (!charPrefix(id, n, &prefix))
+                break;
+            if (const auto k = classOf.find(prefix); k != classOf.end()) {
+                ClassRow& row = classes[k->second];
+                row.q += g->q;
+                row.r += g->r;
+                row.holds = true;
+            }
+        }
+    }
+    store::PacketRows out(packet.fields);
+    for (const ClassRow& k : classes) {
+        if (!k.holds)
+            continue;
+        out.row();
+        for (int i = 0; i < 5; ++i)
+            out.value(k.cells[i]);
+        out.real(round6(k.q));
+        for (int i = 5; i < 8; ++i)
+            out.value(k.cells[i]);
+        out.text(QStringView());
+        out.real(round6(k.r));
+        for (int f : {0, 1, 2, 4, 6, 7, 8})
+            if (const QVariant& v = k.cells[f <= 4 ? f : f - 1]; v.typeId() == QMetaType::QString)
+                packet.fields[f].size = std::max(packet.fields[f].size, int(v.toString().toUtf8().size()));
+    }
+    out.append(goodsRows);
+    const int n = int(out.rowCount());
+    out.finish(&packet);
+    c.prepare(md::kQueryProvider, std::move(packet));
+    c.setResult(n);
 }
 
 // (1169) user, company, goods + "%", type, partner, first date, last date, "REPLACE" or

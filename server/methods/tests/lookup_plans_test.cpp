@@ -1031,6 +1031,34 @@ TEST_F(LookupPlans, ThePeriodStatisticsReadTheOrdersWithoutTheirNames)
     }
 }
 
+// The off-book stock reads the goods once, in the order of their ID index, and sorts nothing:
+// grouping the flows, looking every goods up twice and sorting those rows read each goods three
+// times.
+TEST_F(LookupPlans, TheOffBookStockReadsTheGoodsOnceInTheirOrder)
+{
+    QString error;
+    for (const char* sql : {"INSERT OR IGNORE INTO AAAAAFT(SelfID, ParentID, CodeName, LongName) VALUES('00001', '00000', 'C1', '饮料')",
+                            "UPDATE AAAAAFT SET NodeSum = 3, NodeIndex = 1 WHERE SelfID = '00001'",
+                            "INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, SaveTag) "
+                            "VALUES('0000100001', '', '00001', '00001', 3, 0, ''), ('0000100002', '', '00001', '00001', 2, 0, '')"})
+        ASSERT_TRUE(db->exec(QString::fromUtf8(sql), &error)) << error.toStdString();
+    const QString none;
+    qint64 result = -999;
+    const QStringList statements =
+        statementsOf([&] { result = code(call(*admin, 1168, {QStringLiteral("00000"), QStringLiteral("00001"), 0, none, QStringLiteral("00001"), 0})); });
+    EXPECT_EQ(result, 3) << "the class and its two goods";
+    int goodsReads = 0;
+    for (const QString& sql : statements) {
+        const QStringList plan = planOf(db->handle(), sql);
+        EXPECT_TRUE(plan.filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << sql.toStdString() << '\n' << plan.join(u'\n').toStdString();
+        const QStringList goods = plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) (AAAAAFT|g)\\b")));
+        goodsReads += int(goods.size());
+        for (const QString& g : goods)
+            EXPECT_EQ(g, QStringLiteral("SCAN AAAAAFT USING INDEX ix_AAAAAFT_SelfID")) << sql.toStdString();
+    }
+    EXPECT_EQ(goodsReads, 1) << statements.join(u'\n').toStdString();
+}
+
 // The stock status of a class level reads the goods below it for their figures alone: the names
 // and unit rows only of the level's own goods, found by their class, where every goods of the
 // books was read with its three unit rows to show the classes' sums.

@@ -105,6 +105,23 @@ protected:
             EXPECT_DOUBLE_EQ(serials.value(w), stock.value(w)) << w.toStdString();
     }
 
+    void addTreeRow(const char* table, const QString& parent, const char* name, QString* id)
+    {
+        QString err;
+        ASSERT_GE(schema::insertTreeRow(*db, QLatin1String(table), parent, {{QStringLiteral("LongName"), QString::fromUtf8(name)}}, id, &err),
+                  0)
+            << err.toStdString();
+    }
+    // A collection type, and goods class `top` holding class `sub` (with goods `deep`) and goods `shallow`.
+    void addOffBookTree(QString* type, QString* top, QString* sub, QString* deep, QString* shallow)
+    {
+        ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAADM", QStringLiteral("00000"), "代收货款", type));
+        ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAAFT", QStringLiteral("00000"), "大类", top));
+        ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAAFT", *top, "小类", sub));
+        ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAAFT", *sub, "深处的货", deep));
+        ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAAFT", *top, "浅处的货", shallow));
+    }
+
     posttest::MasterData md;
     QString serialGoods, second;
     std::unique_ptr<BillClient> client;
@@ -500,17 +517,7 @@ TEST_F(StockSerialMethods, OffBookStockSumsEachClassAboveItsGoods)
 {
     auto ch = login(kAdmin, QString());
     QString type, top, sub, deep, shallow;
-    const auto add = [&](const char* table, const QString& parent, const char* name, QString* id) {
-        QString err;
-        ASSERT_GE(schema::insertTreeRow(*db, QLatin1String(table), parent, {{QStringLiteral("LongName"), QString::fromUtf8(name)}}, id, &err),
-                  0)
-            << err.toStdString();
-    };
-    ASSERT_NO_FATAL_FAILURE(add("AAAAADM", QStringLiteral("00000"), "代收货款", &type));
-    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", QStringLiteral("00000"), "大类", &top));
-    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", top, "小类", &sub));
-    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", sub, "深处的货", &deep));
-    ASSERT_NO_FATAL_FAILURE(add("AAAAAFT", top, "浅处的货", &shallow));
+    ASSERT_NO_FATAL_FAILURE(addOffBookTree(&type, &top, &sub, &deep, &shallow));
     ASSERT_EQ(client->sendBill(139, md.customer, type, {{deep, 4, 0, 0}, {shallow, 6, 0, 0}, {md.goods[1], 2, 0, 0}}).code, 0);
     QHash<QString, double> held;
     for (const QVariantMap& m : rows(*ch, call(*ch, 1168, {kAdmin, kCompany, 0, QString(), type, 0})))
@@ -519,6 +526,68 @@ TEST_F(StockSerialMethods, OffBookStockSumsEachClassAboveItsGoods)
     EXPECT_EQ(held.size(), want.size()) << QStringList(held.keys()).join(u',').toStdString();
     for (auto it = want.begin(); it != want.end(); ++it)
         EXPECT_DOUBLE_EQ(held.value(it.key(), -1), it.value()) << it.key().toStdString();
+}
+
+// The off-book stock summed per goods and class in the method gives the rows and fields of the
+// statement that grouped the flows, joined the goods and sorted them: openings beside receipts
+// and issues, a goods whose holdings come to nothing, a unit named by its ID only, two partners,
+// and a class above a class.
+TEST_F(StockSerialMethods, OffBookStockGivesTheRowsOfTheGroupingStatement)
+{
+    auto ch = login(kAdmin, QString());
+    QString type, top, sub, deep, shallow, gone, err;
+    ASSERT_NO_FATAL_FAILURE(addOffBookTree(&type, &top, &sub, &deep, &shallow));
+    ASSERT_NO_FATAL_FAILURE(addTreeRow("AAAAAFT", top, "出清的货", &gone));
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO AAAAAFN(SelfID, LongName) VALUES('U9', '箱')"),
+             QStringLiteral("UPDATE AAAAAFT SET UnitName = '', UnitID = 'U9', Standard = NULL WHERE SelfID = '%1'").arg(shallow),
+             QStringLiteral("INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, SaveTag) VALUES"
+                            "('%1', '%2', '%3', '%4', 1.1, 0.5, ''), "
+                            "('%1', '%5', '%3', '%4', 0.7, 0, ''), ('%1', '%2', '%3', '%4', 9, 0, 'T')")
+                 .arg(deep, md.customer, kCompany, type, md.supplier),
+         })
+        ASSERT_TRUE(db->exec(sql, &err)) << err.toStdString();
+    ASSERT_EQ(client->sendBill(139, md.customer, type, {{deep, 4, 0, 0}, {shallow, 6, 0, 0}, {gone, 2.2, 0, 0}, {md.goods[1], 0.3, 0, 0}}).code, 0);
+    ASSERT_EQ(client->sendBill(140, md.customer, type, {{gone, 2.2, 0, 0}, {md.goods[1], 0.1, 0, 0}}).code, 0);
+    const QString old = QStringLiteral(
+        "WITH flows AS (SELECT WareID, ClientID, 0 AS BillType, '' AS Date, IFNULL(Quantity, 0) AS q, IFNULL(ReferQuantity, 0) AS r, "
+        "0 AS BillID, 0 AS IndexID FROM AAAAAEU WHERE StockType = ?1 AND IFNULL(SaveTag, '') = '' AND CompanyID LIKE ?2 "
+        "AND (?3 = '%' OR ClientID = ?3) "
+        "UNION ALL SELECT m.WareID, m.ClientID, m.BillType, substr(m.Date, 1, 10), m.Quantity, IFNULL(m.ReferQuantity, 0), m.BillID, m.IndexID "
+        "FROM SRV_StockMove m WHERE m.StockKind = 2 AND m.CompanyID LIKE ?2 AND (?3 = '%' OR m.ClientID = ?3) "
+        "AND (?1 = '9999999995' AND m.BillType IN (231, 232) OR ?1 <> '9999999995' AND m.BillType IN (139, 140) AND m.StockID = ?1)), "
+        "held AS MATERIALIZED (SELECT WareID, SUM(q) AS q, SUM(r) AS r FROM flows GROUP BY WareID "
+        "HAVING ABS(SUM(q)) > 0.0000001 OR ABS(SUM(r)) > 0.0000001), "
+        "lengths AS (SELECT DISTINCT length(SelfID) AS n FROM AAAAAFT WHERE IFNULL(NodeSum, 0) > 0 AND SelfID <> '00000') "
+        "SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, g.NodeSum, g.ParentID, ROUND(SUM(h.q), 6) AS \"数量\", "
+        "IFNULL(g.Standard, '') AS Standard, IFNULL(g.WareType, '') AS WareType, IFNULL(g.ProducingArea, '') AS ProducingArea, "
+        "'' AS UnitName, ROUND(SUM(h.r), 6) AS \"参考数量\" FROM held h JOIN lengths l ON l.n <= length(h.WareID) "
+        "JOIN AAAAAFT g ON g.SelfID = substr(h.WareID, 1, l.n) "
+        "WHERE IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000' GROUP BY g.SelfID ORDER BY g.SelfID) "
+        "UNION ALL SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, 0, g.ParentID, ROUND(h.q, 6), IFNULL(g.Standard, ''), "
+        "IFNULL(g.WareType, ''), IFNULL(g.ProducingArea, ''), "
+        "COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), ''), "
+        "ROUND(h.r, 6) FROM held h JOIN AAAAAFT g ON g.SelfID = h.WareID ORDER BY g.SelfID)");
+    for (const QString& partner : {QString(), md.customer}) {
+        SCOPED_TRACE(partner.isEmpty() ? "every partner" : "one partner");
+        wire::Packet want;
+        ASSERT_TRUE(store::queryPacket(db->handle(), old, {type, kCompany + QStringLiteral("%"), partner.isEmpty() ? QStringLiteral("%") : partner},
+                                       &want, &err))
+            << err.toStdString();
+        ASSERT_EQ(want.rows.size(), 5) << "two classes and three goods";
+        ASSERT_EQ(code(call(*ch, 1168, {kAdmin, kCompany, 0, partner, type, 0})), want.rows.size());
+        const wire::Reply got = pull(*ch);
+        ASSERT_TRUE(got.packet);
+        ASSERT_EQ(got.packet->fields.size(), want.fields.size());
+        for (qsizetype f = 0; f < want.fields.size(); ++f) {
+            EXPECT_EQ(got.packet->fields[f].name, want.fields[f].name);
+            EXPECT_EQ(int(got.packet->fields[f].type), int(want.fields[f].type)) << want.fields[f].name.toStdString();
+            EXPECT_EQ(got.packet->fields[f].size, want.fields[f].size) << want.fields[f].name.toStdString();
+        }
+        ASSERT_EQ(got.packet->rows.size(), want.rows.size());
+        for (qsizetype i = 0; i < want.rows.size(); ++i)
+            EXPECT_EQ(got.packet->rows[i], want.rows[i]) << i;
+    }
 }
 
 // The tool stock maintenance: a tool line added, scrapped in part and deleted, each change
