@@ -1,5 +1,6 @@
 #include "queries/stock/uQueryOrderStockRep.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
@@ -23,6 +24,8 @@
 #include <QtWidgets/QLabel>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,51 @@ private:
     QString formula_;
     QHash<QString, QString> results_;
     QString key_;
+};
+
+// The virtual stock's cells, made when first read: of twenty thousand goods a screen shows a
+// few dozen, and the footers read the figures alone. Grid row i + 1 shows record records[i].
+class VirtualStockCells final : public TGridCellSource {
+public:
+    enum : int { sRowNo, sText, sFigure = sText + 5, sSaleable = sFigure + 8, sFormula, sQuantity, sIndexID };
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<int> records;
+    int texts[5] = {-1, -1, -1, -1, -1};
+    int figures[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int indexId = -1;
+
+    explicit VirtualStockCells(const QString& formula) : formula_(formula), zero_(RoundByKindText(dkQuantity, 0.0)) {}
+
+    QString CellText(int sourceCol, int pos) const override
+    {
+        if (!rows || pos < 0 || pos >= int(records.size()))
+            return QString();
+        const int record = records[size_t(pos)];
+        const auto text = [&](int field) { return field < 0 ? QString() : TField::ValueText(rows->cell(record, field)); };
+        const auto value = [&](int k) { return figures[k] < 0 ? 0.0 : FigureOfValue(rows->cell(record, figures[k])); };
+        if (sourceCol == sRowNo)
+            return QString::number(pos + 1);
+        if (sourceCol < sFigure)
+            return text(texts[sourceCol - sText]).trimmed();
+        if (sourceCol < sSaleable)
+            return figure(value(sourceCol - sFigure));
+        if (sourceCol == sSaleable)
+            return figure(value(0) + value(2) + value(4) - value(6));
+        if (sourceCol == sFormula) {
+            // Worked out only for a goods whose stock has a text, as the link grid holds it.
+            if (IsBlank(text(figures[0])))
+                return QString();
+            const QString shown[4] = {figure(value(0)), figure(value(2)), figure(value(4)), figure(value(6))};
+            return formula_.of(shown);
+        }
+        return text(sourceCol == sQuantity ? figures[0] : indexId);
+    }
+
+private:
+    // Most figures are zero: its text made once.
+    QString figure(double x) const { return x == 0 && !std::signbit(x) ? zero_ : RoundByKindText(dkQuantity, x); }
+    mutable FormulaResults formula_;
+    QString zero_;
 };
 
 } // namespace
@@ -190,50 +238,60 @@ void TfrmQueryOrderStockRep::FillVirtualStock()
     // One repaint at the end rather than one per written cell of the shown grid.
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    int row = 0;
     TStringExGrid* link = MainGrid->LinkGrid();
+    MainGrid->SetCellSource(nullptr);
+    if (link)
+        link->SetCellSource(nullptr);
+    int row = 0;
     if (r >= 0 && QueryDataSet.Active()) {
-        MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
-        const bool focus = !IsBlank(FilterValue);
         // Each field found once, not by name for every record.
-        const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
-        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
-        const auto value = [](const TField* f) { return f ? FigureOfValue(f->Value()) : 0.0; };
-        const TField* selfId = field("SelfID");
+        const auto field = [this](const char* name) {
+            const TField* f = QueryDataSet.FindField(QString::fromLatin1(name));
+            return f ? f->Index() : -1;
+        };
+        auto cells = std::make_shared<VirtualStockCells>(IsBlank(Formula) ? DefaultFormula() : Formula);
+        cells->rows = QueryDataSet.Rows();
+        const char* texts[] = {"CodeName", "LongName", "Standard", "WareType", "BarCode"};
+        for (int i = 0; i < 5; ++i)
+            cells->texts[i] = field(texts[i]);
+        const char* figures[] = {"Quantity",       "ReferQuantity",       "DraftQuantity",  "DraftReferQuantity",
+                                 "JExistQuantity", "JExistReferQuantity", "XExistQuantity", "XExistReferQuantity"};
+        for (int i = 0; i < 8; ++i)
+            cells->figures[i] = field(figures[i]);
+        cells->indexId = field("IndexID");
+        const TField* selfId = QueryDataSet.FindField(QStringLiteral("SelfID"));
+        const bool focus = !IsBlank(FilterValue);
+        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
+            if (!focus || (selfId ? selfId->AsString() : QString()) == FilterValue)
+                cells->records.push_back(QueryDataSet.CurrentRow());
+        row = int(cells->records.size());
+        MainGrid->SetRowCount(qMax(28, row + 1));
+        for (int c = 0; c < MainGrid->ColCount(); ++c)
+            MainGrid->SetColumnSource(c, -1);
+        const auto source = [this](int design, int sourceCol) {
+            if (const int pos = MainGrid->GetColByColIndex(design); pos >= 0)
+                MainGrid->SetColumnSource(pos, sourceCol);
+        };
+        using C = VirtualStockCells;
+        source(vRowNo, C::sRowNo);
         const int textCols[] = {vCode, vName, vStandard, vModel, vBarcode};
-        const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("BarCode")};
-        const TField* figures[] = {field("Quantity"),       field("ReferQuantity"),       field("DraftQuantity"),
-                                   field("DraftReferQuantity"), field("JExistQuantity"), field("JExistReferQuantity"),
-                                   field("XExistQuantity"), field("XExistReferQuantity")};
-        const TField* indexId = field("IndexID");
-        // Most figures are zero: its text made once.
-        const QString zero = RoundByKindText(dkQuantity, 0.0);
-        const auto figure = [&zero](double x) { return x == 0 && !std::signbit(x) ? zero : RoundByKindText(dkQuantity, x); };
-        // The formula column worked out from the figures' texts as they are written, not read back.
-        FormulaResults formula(IsBlank(Formula) ? DefaultFormula() : Formula);
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            if (focus && text(selfId) != FilterValue)
-                continue;
-            ++row;
-            MainGrid->SetGridCell(vRowNo, row, QString::number(row));
-            for (int i = 0; i < 5; ++i)
-                MainGrid->SetGridCell(textCols[i], row, text(texts[i]).trimmed());
-            double v[8];
-            QString shown[8];
-            for (int i = 0; i < 8; ++i) {
-                v[i] = value(figures[i]);
-                shown[i] = figure(v[i]);
-                MainGrid->SetGridCell(col(vQty + i), row, shown[i]);
-            }
-            MainGrid->SetGridCell(col(vSaleable), row, figure(v[0] + v[2] + v[4] - v[6]));
-            if (link) {
-                const QString quantity = text(figures[0]);
-                link->SetCells(1, row, quantity);
-                link->SetCells(2, row, text(indexId));
-                if (!IsBlank(quantity))
-                    MainGrid->SetGridCell(col(vFormula), row, formula.of({shown[0], shown[2], shown[4], shown[6]}));
-            }
+        for (int i = 0; i < 5; ++i)
+            source(textCols[i], C::sText + i);
+        for (int i = 0; i < 8; ++i)
+            source(col(vQty + i), C::sFigure + i);
+        source(col(vSaleable), C::sSaleable);
+        std::vector<int> records(static_cast<size_t>(row));
+        for (int i = 0; i < row; ++i)
+            records[size_t(i)] = i;
+        if (link) {
+            source(col(vFormula), C::sFormula);
+            for (int c = 0; c < link->ColCount(); ++c)
+                link->SetColumnSource(c, c == 1 ? C::sQuantity : c == 2 ? C::sIndexID : -1);
+            link->SetCellSource(cells);
+            link->SetRowRecords(1, records);
         }
+        MainGrid->SetCellSource(std::move(cells));
+        MainGrid->SetRowRecords(1, records);
         QueryDataSet.Close();
     }
     MainGrid->SetRowCount(qMax(28, row + 1));

@@ -714,6 +714,85 @@ TEST_F(StockMovement, TheVirtualStockListsStockAndDraftsOfTheGoodsADraftMoves)
     w->close();
 }
 
+// Every goods of the whole list shows its server row: the texts trimmed, each figure rounded, the
+// saleable quantity worked out from them, the footers the columns' sums; the goods asked for alone
+// shows alone, and the warehouse columns find each goods' row.
+TEST_F(StockMovement, TheVirtualStockShowsEveryGoodsRowItsFiguresAndTheirFooters)
+{
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    send(112, md.supplier, md.warehouse, {}, {{g0, 10, 5, 50}, {g1, 4, 2.5, 10}, {oil, 6, 3, 18}}, day(1, 2));
+    const qint64 draft = bills->saveMaster(115, 1, md.customer, md.warehouse, 20);
+    ASSERT_GT(draft, 0);
+    ASSERT_GE(bills->saveGoodsLine(draft, 115, md.customer, md.warehouse, {g1, 2, 10, 20}, nullptr, 1), 0);
+    TClientDataSet ds;
+    TNamedReportArgs a;
+    a.ReportName = QStringLiteral("VirtualInventory");
+    a.ShowIndex = 1;
+    ASSERT_GE(SrvNamedReport(posttest::kAdmin, QString(), 1, a, AttachToServer(ds)), 0);
+    QPointer<TfrmQueryOrderStockRep> w = ShowVirtualStock(444, QString());
+    ASSERT_TRUE(w);
+    w->cbxShowAll->setCurrentIndex(1);
+    const TStringExGrid* g = w->MainGrid;
+    const auto colIn = [](const TStringExGrid* grid, const char* caption) {
+        for (int c = 0; c < grid->ColCount(); ++c)
+            if (grid->GridCol(c)->Caption() == QString::fromUtf8(caption))
+                return c;
+        return -1;
+    };
+    const auto colOf = [&](const char* caption) { return colIn(g, caption); };
+    const struct {
+        const char* caption;
+        const char* field;
+    } texts[] = {{"商品编号", "CodeName"}, {"商品名称", "LongName"}, {"规格", "Standard"}, {"型号", "WareType"}, {"条码", "BarCode"}},
+      figures[] = {{"数量|当前库存", "Quantity"}, {"数量|草稿库存", "DraftQuantity"}, {"数量|进货订货数量", "JExistQuantity"},
+                   {"数量|销售订货未供数量", "XExistQuantity"}};
+    const int saleable = colOf("数量|可售数量");
+    ASSERT_GE(saleable, 0);
+    std::vector<double> sums(4, 0.0);
+    double saleableSum = 0;
+    int r = 0, rowOfG0 = -1;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++r;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->GetGridCell(0, r), QString::number(r));
+        for (const auto& t : texts)
+            EXPECT_EQ(g->Cells(colOf(t.caption), r), ds.FieldByName(QLatin1String(t.field)).AsString().trimmed()) << t.caption;
+        double v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = ds.FieldByName(QLatin1String(figures[k].field)).AsFloat();
+            EXPECT_EQ(g->Cells(colOf(figures[k].caption), r), RoundByKindText(dkQuantity, v[k])) << figures[k].caption;
+            sums[size_t(k)] += RoundByKind(dkQuantity, v[k]);
+        }
+        EXPECT_EQ(g->Cells(saleable, r), RoundByKindText(dkQuantity, v[0] + v[1] + v[2] - v[3]));
+        saleableSum += RoundByKind(dkQuantity, v[0] + v[1] + v[2] - v[3]);
+        EXPECT_EQ(g->LinkGrid()->Cells(2, r), ds.FieldByName(QStringLiteral("IndexID")).AsString());
+        if (ds.FieldByName(QStringLiteral("SelfID")).AsString() == g0)
+            rowOfG0 = r;
+    }
+    EXPECT_GE(r, 3);
+    EXPECT_EQ(g->GetGridCell(0, r + 1), QString()) << "no row past the list";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_DOUBLE_EQ(ParseFloat(g->GetColSumText(colOf(figures[k].caption))), sums[size_t(k)]) << figures[k].caption;
+    EXPECT_DOUBLE_EQ(ParseFloat(g->GetColSumText(saleable)), saleableSum);
+    // The warehouse columns: the stock of each goods in its warehouse on the goods' own row.
+    w->tbDistributionClick();
+    ASSERT_GT(rowOfG0, 0);
+    bool tenInAWarehouse = false;
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (g->GridCol(c)->Caption().startsWith(QStringLiteral("库存分布|")))
+            tenInAWarehouse = tenInAWarehouse || ParseFloat(g->Cells(c, rowOfG0)) == 10;
+    EXPECT_TRUE(tenInAWarehouse);
+    w->close();
+    // One goods asked for: its row alone.
+    QPointer<TfrmQueryOrderStockRep> one = ShowVirtualStock(444, g1);
+    ASSERT_TRUE(one);
+    one->cbxShowAll->setCurrentIndex(1);
+    EXPECT_EQ(ParseFloat(one->MainGrid->Cells(colIn(one->MainGrid, "数量|当前库存"), 1)), 4);
+    EXPECT_EQ(ParseFloat(one->MainGrid->Cells(colIn(one->MainGrid, "数量|草稿库存"), 1)), -2);
+    EXPECT_EQ(one->MainGrid->GetGridCell(0, 2), QString()) << "one goods only";
+    one->close();
+}
+
 } // namespace
 
 namespace {
