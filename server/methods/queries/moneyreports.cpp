@@ -822,6 +822,19 @@ private:
     std::unordered_map<qint64, Sums> m_others; // IDs beyond the dense range
 };
 
+// Adds a bill's money to `sums` as the statistics split it: collected (cash, bank and card), cash,
+// bank, preferential and card, the card's only for a bill paid by card. Taken from `money` here
+// rather than through its function four times a bill.
+void addBillMoney(const BillMoney& money, qint64 bill, bool card, double* sums)
+{
+    if (const auto* m = money.of(bill)) {
+        const double split[] = {(*m)[0], (*m)[1], (*m)[2], card ? -(*m)[3] : 0.0};
+        sums[0] += split[0] + split[1] + split[3];
+        for (int k = 0; k < 4; ++k)
+            sums[1 + k] += split[k];
+    }
+}
+
 QString cashAccount(sqlite3* h, int k)
 {
     static const char* const roles[][2] = {{"ACCOUNT_CASH_MONEY_ID", "0000100003"},
@@ -841,8 +854,8 @@ QString moneyColumns(const QString& alias)
 }
 
 // What cashBills() lists of each bill: the BillID, Date, BillTotal, Cashier and CardID the sums
-// and the order read, or the whole row the bill list shows; with or without its money.
-enum class CashColumns { Sums, SumsWithMoney, Row, RowWithMoney };
+// and the order read, or the whole row the bill list shows, with or without its money.
+enum class CashColumns { Sums, Row, RowWithMoney };
 
 // Per bill of the kind in the period: cash, bank, preferential and stored-value money (where
 // `columns` asks for it); the cashier is the operator who made the bill. The bills of each kind
@@ -860,7 +873,7 @@ Sql cashBills(const QString& types, int settle, const QString& cashier, const QS
     if (!cashier.isEmpty())
         where.add(QStringLiteral("M.AuditingMan = ?"), cashier);
     const bool row = columns == CashColumns::Row || columns == CashColumns::RowWithMoney;
-    const bool money = columns == CashColumns::SumsWithMoney || columns == CashColumns::RowWithMoney;
+    const bool money = columns == CashColumns::RowWithMoney;
     const QString listed = row ? QStringLiteral("M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
                                                 "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
                                                 "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
@@ -894,22 +907,29 @@ void cashierRows(Call& c, const QString& types, int settle, const QString& cashi
 {
     sqlite3* h = c.handle();
     const BillMoney money(h, {cashAccount(h, 0), cashAccount(h, 1), cashAccount(h, 2), cashAccount(h, 3)});
-    const Sql bills = cashBills(types, settle, cashier, c.text(1), from, to, CashColumns::SumsWithMoney);
+    const Sql bills = cashBills(types, settle, cashier, c.text(1), from, to, CashColumns::Sums);
     struct Sums {
         qint64 count = 0;
         double v[6] = {0, 0, 0, 0, 0, 0};
     };
     QHash<QString, Sums> per;
     {
-        store::Stmt q(h, QStringLiteral("SELECT Cashier, COUNT(*), SUM(BillTotal), SUM(CashSumTo + DepositSumTo + BankCarSumTo), SUM(CashSumTo), "
-                                        "SUM(DepositSumTo), SUM(PreferSumTo), SUM(BankCarSumTo) FROM (%1) GROUP BY Cashier")
-                             .arg(bills.text()));
+        // Added up here in the bills' order, a cashier's run at a time: grouped in SQL, the period's
+        // bills were sorted by cashier and each asked for its money four times.
+        store::Stmt q(h, QStringLiteral("SELECT Cashier, BillID, BillTotal, CardID > 0 FROM (%1)").arg(bills.text()));
         q.bindAll(bills.values());
+        std::string run;
+        Sums* kept = nullptr;
         while (q.step()) {
-            Sums& s = per[q.text(0)];
-            s.count = q.integer(1);
-            for (int i = 0; i < 6; ++i)
-                s.v[i] = q.real(2 + i);
+            const char* who = reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0));
+            const size_t n = size_t(sqlite3_column_bytes(q.handle(), 0));
+            if (!kept || run.size() != n || std::memcmp(run.data(), who, n) != 0) {
+                run.assign(who ? who : "", n);
+                kept = &per[QString::fromUtf8(run.data(), qsizetype(run.size()))];
+            }
+            ++kept->count;
+            kept->v[0] += q.real(2);
+            addBillMoney(money, q.integer(1), q.integer(3) != 0, kept->v + 1);
         }
         if (!q.done()) {
             logLine(QStringLiteral("%1: cash collections failed: %2").arg(c.session().peer(), q.error()));
@@ -1039,14 +1059,7 @@ void cashCollectionDetail(Call& c)
             const char* day = reinterpret_cast<const char*>(sqlite3_column_text(total.handle(), 3));
             keys.push_back({std::string(day ? day : "", size_t(sqlite3_column_bytes(total.handle(), 3))), total.integer(0)});
             sums[0] += total.real(1);
-            // Each bill's money taken from the map here rather than through the function four times.
-            if (const auto* m = money.of(total.integer(0))) {
-                const double card = total.integer(2) ? -(*m)[3] : 0.0;
-                const double split[] = {(*m)[0], (*m)[1], (*m)[2], card};
-                sums[1] += split[0] + split[1] + split[3];
-                for (int k = 0; k < 4; ++k)
-                    sums[2 + k] += split[k];
-            }
+            addBillMoney(money, total.integer(0), total.integer(2) != 0, sums + 1);
         }
         if (!total.done()) {
             logLine(QStringLiteral("%1: cash collection detail failed: %2").arg(c.session().peer(), total.error()));

@@ -1079,3 +1079,26 @@ TEST_F(LookupPlans, TheStockStatusOfAClassReadsUnitsOnlyForItsOwnGoods)
         EXPECT_TRUE(goods[0].contains(QLatin1String("(ParentID=?)"))) << units[0].join(u'\n').toStdString();
     }
 }
+
+// The cashiers' statistics add their bills up as they are read: grouped by cashier in SQL, the
+// period's bills were sorted and each asked for its money four times.
+TEST_F(LookupPlans, TheCashiersStatisticsSortNoBills)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31");
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"cashier statistics", 1316, {none, none, QStringLiteral("S"), 0, none, from, to, 0, 0}},
+        {"employee cash statistics", 1146, {none, none, QStringLiteral("S"), none, from, to, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList statements = statementsOf([&] { call(*admin, c.disp, c.args); });
+        const QList<QStringList> plans = plansOf(statements, "FROM AAAAABG WHERE Draft = 2");
+        ASSERT_EQ(plans.size(), 1) << statements.join(u'\n').toStdString();
+        EXPECT_TRUE(plans[0].filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << plans[0].join(u'\n').toStdString();
+        EXPECT_TRUE(statements.filter(QStringLiteral("ycb_bill_money")).isEmpty()) << statements.join(u'\n').toStdString();
+    }
+}
