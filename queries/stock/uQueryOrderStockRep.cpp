@@ -4,6 +4,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
+#include "forms/QueryCellSource.h"
 #include "forms/gridutil/GridFunctions.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Rights.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -110,6 +112,79 @@ private:
     QString figure(double x) const { return x == 0 && !std::signbit(x) ? zero_ : RoundByKindText(dkQuantity, x); }
     mutable FormulaResults formula_;
     QString zero_;
+};
+
+// A sales discount row's cells by design column, made when first read from the rows as the
+// fill saw them; each record's figures read once by the fill, which adds up the totals the
+// shares need over every row.
+class DiscountCells final : public TRowsCellSource {
+public:
+    explicit DiscountCells(const TClientDataSet& ds)
+    {
+        rows = ds.Rows();
+        int i = 0;
+        for (const char* name : {"CodeName", "LongName", "Standard", "WareType", "ProducingArea", "UnitName", "Quantity", "SumTo",
+                                 "DiscountSumTo", "CostSumTo", "ReferQuantity", "TaxAtion", "TaxSumTo"}) {
+            const TField* f = ds.FindField(QLatin1String(name));
+            fields_[size_t(i++)] = f ? f->Index() : -1;
+        }
+        figures_.resize(size_t(rows ? rows->size() : 0));
+    }
+    // The record listed next, as row `row`.
+    void add(int record, int row)
+    {
+        Figures& f = figures_[size_t(record)];
+        f.row = row;
+        for (size_t i = 0; i < f.v.size(); ++i)
+            f.v[i] = fields_[kTexts + i] < 0 ? 0.0 : FigureOfValue(rows->cell(record, fields_[kTexts + i]));
+        f.profit = RoundByKind(dkAmount, f.v[kDisc] - f.v[kCost]);
+        totalSales_ += f.v[kDisc];
+        totalProfit_ += f.profit;
+    }
+
+protected:
+    QString RecordText(int record, int col) const override
+    {
+        const Figures& f = figures_[size_t(record)];
+        if (col == dRowNo)
+            return QString::number(f.row);
+        if (col >= dCode && col < dQty)
+            return fields_[size_t(col - dCode)] < 0 ? QString() : TField::ValueText(rows->cell(record, fields_[size_t(col - dCode)])).trimmed();
+        const double qty = f.v[kQty], amount = f.v[kAmount], disc = f.v[kDisc];
+        const auto share = [](double part, double total) {
+            return std::abs(part) >= 0.00001 && total != 0 ? RoundByKindText(dkAmount, part / total * 100) + QStringLiteral("％")
+                                                           : QStringLiteral("0.00％");
+        };
+        switch (col) {
+        case dQty: return RoundByKindText(dkQuantity, qty);
+        case dRefer: return RoundByKindText(dkQuantity, f.v[kRefer]);
+        case dPrice: return std::abs(amount) >= 0.00001 && qty != 0 ? RoundByKindText(dkPrice, amount / qty) : QStringLiteral("0");
+        case dAmount: return RoundByKindText(dkAmount, amount);
+        case dDiscPrice: return std::abs(disc) >= 0.00001 && qty != 0 ? RoundByKindText(dkPrice, disc / qty) : QStringLiteral("0");
+        case dDiscAmount: return RoundByKindText(dkAmount, disc);
+        case dDiscount: return RoundByKindText(dkAmount, amount - disc);
+        case dTax: return RoundByKindText(dkAmount, f.v[kTax]);
+        case dTaxSum: return RoundByKindText(dkAmount, f.v[kTaxSum]);
+        case dCost: return RoundByKindText(dkAmount, f.v[kCost]);
+        case dProfit: return RoundByKindText(dkAmount, f.profit);
+        case dSaleShare: return share(disc, totalSales_);
+        case dProfitShare: return share(f.profit, totalProfit_);
+        default: return QString();
+        }
+    }
+
+private:
+    // The fields: six texts, then the figures.
+    static constexpr size_t kTexts = 6;
+    enum : size_t { kQty, kAmount, kDisc, kCost, kRefer, kTax, kTaxSum };
+    struct Figures {
+        std::array<double, 7> v{};
+        double profit = 0;
+        int row = 0;
+    };
+    std::array<int, 13> fields_{};
+    std::vector<Figures> figures_;
+    double totalSales_ = 0, totalProfit_ = 0;
 };
 
 } // namespace
@@ -321,62 +396,27 @@ void TfrmQueryOrderStockRep::FillSalesDiscount()
     TNamedReportArgs a{FromDate, ToDate, QStringLiteral("SalesDiscount"), PartnerID, EmployeeID, DepartmentID, StockID, 0};
     const int r = SrvNamedReport(GetUserID(), GetSelectedCompanyID(), CSGridMode, a, QueryDataSet);
     MainGrid->ClearAllRows();
-    int row = 0;
-    double totalSales = 0, totalProfit = 0;
-    struct Figures {
-        double amount, disc, qty, profit;
-    };
-    std::vector<Figures> rows;
-    rows.reserve(size_t(QueryDataSet.Active() ? QueryDataSet.RecordCount() : 0));
+    std::vector<int> records;
+    std::shared_ptr<DiscountCells> source;
     if (r >= 0 && QueryDataSet.Active()) {
-        MainGrid->SetRowCount(qMax(28, QueryDataSet.RecordCount() + 1));
-        // Each field found once, not by name for every record.
-        const auto field = [this](const char* name) { return QueryDataSet.FindField(QString::fromLatin1(name)); };
-        const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
-        const auto value = [](const TField* f) { return f ? FigureOfValue(f->Value()) : 0.0; };
-        const TField* texts[] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("ProducingArea"),
-                                 field("UnitName")};
-        const TField *qtyField = field("Quantity"), *amountField = field("SumTo"), *discField = field("DiscountSumTo"),
-                     *costField = field("CostSumTo"), *referField = field("ReferQuantity"), *taxField = field("TaxAtion"),
-                     *taxSumField = field("TaxSumTo");
+        source = std::make_shared<DiscountCells>(QueryDataSet);
+        records.reserve(size_t(QueryDataSet.RecordCount()));
+        // The shares need the totals of every row; the cells wait until they are read.
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ++row;
-            MainGrid->SetGridCell(dRowNo, row, QString::number(row));
-            for (int i = 0; i < 6; ++i)
-                MainGrid->SetGridCell(dCode + i, row, text(texts[i]).trimmed());
-            const double qty = value(qtyField), amount = value(amountField);
-            const double disc = value(discField), cost = value(costField);
-            const double profit = RoundByKind(dkAmount, disc - cost);
-            MainGrid->SetGridCell(dQty, row, RoundByKindText(dkQuantity, qty));
-            MainGrid->SetGridCell(dRefer, row, RoundByKindText(dkQuantity, value(referField)));
-            MainGrid->SetGridCell(dAmount, row, RoundByKindText(dkAmount, amount));
-            MainGrid->SetGridCell(dDiscAmount, row, RoundByKindText(dkAmount, disc));
-            MainGrid->SetGridCell(dDiscount, row, RoundByKindText(dkAmount, amount - disc));
-            MainGrid->SetGridCell(dTax, row, RoundByKindText(dkAmount, value(taxField)));
-            MainGrid->SetGridCell(dTaxSum, row, RoundByKindText(dkAmount, value(taxSumField)));
-            MainGrid->SetGridCell(dCost, row, RoundByKindText(dkAmount, cost));
-            MainGrid->SetGridCell(dProfit, row, RoundByKindText(dkAmount, profit));
-            rows.push_back({amount, disc, qty, profit});
-            totalSales += disc;
-            totalProfit += profit;
+            const int record = QueryDataSet.CurrentRow();
+            records.push_back(record);
+            source->add(record, int(records.size()));
         }
         QueryDataSet.Close();
     }
-    MainGrid->SetRowCount(qMax(28, row + 1));
-    auto share = [](double part, double total) {
-        return std::abs(part) >= 0.00001 && total != 0 ? RoundByKindText(dkAmount, part / total * 100) + QStringLiteral("％")
-                                                       : QStringLiteral("0.00％");
-    };
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const Figures& f = rows[size_t(i)];
-        const int r1 = i + 1;
-        MainGrid->SetGridCell(dPrice, r1, std::abs(f.amount) >= 0.00001 && f.qty != 0 ? RoundByKindText(dkPrice, f.amount / f.qty)
-                                                                                      : QStringLiteral("0"));
-        MainGrid->SetGridCell(dDiscPrice, r1, std::abs(f.disc) >= 0.00001 && f.qty != 0 ? RoundByKindText(dkPrice, f.disc / f.qty)
-                                                                                       : QStringLiteral("0"));
-        MainGrid->SetGridCell(dSaleShare, r1, share(f.disc, totalSales));
-        MainGrid->SetGridCell(dProfitShare, r1, share(f.profit, totalProfit));
-    }
+    MainGrid->SetRowCount(qMax(28, int(records.size()) + 1));
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
+    if (source)
+        for (int c = 0; c < dCount; ++c)
+            MainGrid->SetColumnSource(MainGrid->GetColByColIndex(c), c);
+    MainGrid->SetCellSource(source);
+    MainGrid->SetRowRecords(1, records);
     if (!CheckRight(kStockCostRight, 1, false))
         for (int c : {dCost, dProfit, dProfitShare})
             ycb::MaskGridColumn(*MainGrid, c, 1);

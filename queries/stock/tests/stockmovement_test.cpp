@@ -793,6 +793,79 @@ TEST_F(StockMovement, TheVirtualStockShowsEveryGoodsRowItsFiguresAndTheirFooters
     one->close();
 }
 
+// The sales discount window: a row per goods sold in the period with its figures, its share of
+// all discounted sales and of the profit, and footers that add up the rows.
+TEST_F(StockMovement, TheSalesDiscountShowsEachSoldGoodsWithItsSharesAndTotals)
+{
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    const QMap<QString, double> costPrice{{g0, 5}, {g1, 2.5}};
+    send(112, md.supplier, md.warehouse, {}, {{g0, 10, 5, 50}, {g1, 4, 2.5, 10}}, day(1, 2));
+    QList<GoodsLine> sold{{g0, 3, 10, 30, 3.9}, {g1, 2, 4, 8}, {g0, 1, 9, 9, 1.17}};
+    for (GoodsLine& l : sold)
+        l.costPrice = costPrice.value(l.ware);
+    send(115, md.customer, md.warehouse, {}, {sold[0], sold[1]}, day(2, 1));
+    send(115, md.customer, md.warehouse, {}, {sold[2]}, day(2, 2));
+    struct Row {
+        double qty = 0, amount = 0, tax = 0, cost = 0;
+        double profit() const { return amount - cost; }
+    };
+    QMap<QString, Row> want; // by goods ID, the order of the rows
+    Row total;
+    for (const GoodsLine& l : sold)
+        for (Row* r : {&want[l.ware], &total}) {
+            r->qty += l.qty;
+            r->amount += l.amount;
+            r->tax += l.tax;
+            r->cost += l.qty * l.costPrice;
+        }
+    AnswerDialogs answers{md.warehouse, day(1, 1), QDate::currentDate().toString(Qt::ISODate)};
+    QPointer<TfrmQueryOrderStockRep> w = ShowSaleDiscountStat(446, QString());
+    ASSERT_TRUE(w);
+    TStringExGrid* g = w->MainGrid;
+    const auto col = [g](const char* caption) {
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (g->GridCol(c)->Caption() == QString::fromUtf8(caption))
+                return c;
+        ADD_FAILURE() << caption;
+        return 0;
+    };
+    const auto amount = [](double v) { return RoundByKindText(dkAmount, v); };
+    const auto share = [&](double part, double whole) { return amount(part / whole * 100) + moveText("％"); };
+    int r = 0;
+    for (auto it = want.cbegin(); it != want.cend(); ++it) {
+        ++r;
+        SCOPED_TRACE(r);
+        const Row& x = *it;
+        EXPECT_EQ(g->GetGridCell(0, r), QString::number(r));
+        EXPECT_EQ(g->GetGridCell(1, r), store::scalar(db->handle(), QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = ?"), {it.key()}).toString());
+        EXPECT_EQ(ParseFloat(g->Cells(col("销售数据|数量"), r)), x.qty);
+        EXPECT_EQ(g->Cells(col("销售数据|金额"), r), amount(x.amount));
+        EXPECT_EQ(g->Cells(col("销售数据|单价"), r), RoundByKindText(dkPrice, x.amount / x.qty));
+        EXPECT_EQ(g->Cells(col("销售数据|折后金额"), r), amount(x.amount)) << "no discount given";
+        EXPECT_EQ(ParseFloat(g->Cells(col("销售数据|折扣额"), r)), 0);
+        EXPECT_EQ(g->Cells(col("销售数据|税额"), r), amount(x.tax));
+        EXPECT_EQ(g->Cells(col("销售数据|价税合计"), r), amount(x.amount + x.tax));
+        EXPECT_EQ(g->Cells(col("销售数据|成本"), r), amount(x.cost));
+        EXPECT_EQ(g->Cells(col("销售数据|利润"), r), amount(x.profit()));
+        EXPECT_EQ(g->Cells(col("销售数据|销售比重"), r), share(x.amount, total.amount));
+        EXPECT_EQ(g->Cells(col("销售数据|利润比重"), r), share(x.profit(), total.profit()));
+    }
+    EXPECT_EQ(g->GetGridCell(0, r + 1), QString()) << "only the goods sold";
+    const struct {
+        const char* caption;
+        double sum;
+    } footers[] = {{"销售数据|数量", total.qty},
+                   {"销售数据|金额", total.amount},
+                   {"销售数据|折后金额", total.amount},
+                   {"销售数据|价税合计", total.amount + total.tax}};
+    for (const auto& f : footers)
+        EXPECT_NEAR(ParseFloat(g->GetColSumText(col(f.caption))), f.sum, 1e-9) << f.caption;
+    // Prices, tax, cost and profit are figures of a price kind: no total under them.
+    for (const char* caption : {"销售数据|单价", "销售数据|税额", "销售数据|成本", "销售数据|利润"})
+        EXPECT_EQ(g->GetColSumText(col(caption)), QString()) << caption;
+    w->close();
+}
+
 } // namespace
 
 namespace {

@@ -96,6 +96,14 @@ public:
         for (const auto& s : sums)
             add(*s);
     }
+    // The sums of `id`; null for an ID without rows.
+    const double* sumsOf(std::string_view id)
+    {
+        m_lastKnown = false;
+        m_lastId.assign(id);
+        const auto it = m_index.find(m_lastId);
+        return it == m_index.end() ? nullptr : m_values.data() + it->second;
+    }
     // Adds every goods' sums to each class above it, the goods in their IDs' order: what adding
     // the goods' grouped rows to their classes gives.
     void rollUpToClasses()

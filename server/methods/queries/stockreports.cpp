@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/IdSums.h"
 #include "server/methods/queries/SalesStatSql.h"
 #include "server/methods/queries/ShortKeys.h"
 #include "server/methods/queries/StockQuerySql.h"
@@ -1252,28 +1253,59 @@ void salesDiscount(Call& c, sqlite3* h, const QString& company)
     } filters[] = {{6, "M.ClientID"}, {7, "M.PersonID"}, {8, "M.BranchID"}};
     for (const auto& f : filters)
         bills.add(prefixWhere(QLatin1String(f.column), stockFilter(c.text(f.arg))));
-    // The passing bills read first, their lines then summed in the goods index's order (the goods
-    // joined to the sums rather than to every line).
+    // The passing bills read first, their lines then summed here as they come in the goods
+    // index's order (SQLite's grouping spent most of the report on the eight sums of each line),
+    // and only the goods sold read for their texts.
     const md::BillSet passing(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE ") + bills.text(), bills.values());
     store::Where lines;
     lines.add(QStringLiteral("L.Orientation = 1001 AND IFNULL(L.WareID, '') <> '' AND L.WareID > ''"));
     lines.add(prefixWhere(QStringLiteral("L.StockID"), stockFilter(c.text(9))));
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
-    const QString sql = QStringLiteral(
-        "SELECT g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
-        "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, '') AS UnitName, "
-        "s.Quantity, s.ReferQuantity, s.SumTo, s.DiscountSumTo, s.TaxAtion, s.TaxSumTo, s.CostSumTo FROM ("
-        "SELECT L.WareID AS ware, -SUM(L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END)) AS Quantity, -SUM(L.ReferQuantity) AS ReferQuantity, -SUM(L.SumTo) AS SumTo, "
-        "-SUM(L.DiscountSumTo) AS DiscountSumTo, -SUM(L.TaxAtion) AS TaxAtion, -SUM(L.TaxSumTo) AS TaxSumTo, %1 AS CostSumTo "
-        "FROM AAAAABB L WHERE ycb_bill_in(L.BillID) AND %2 GROUP BY L.WareID) s "
-        "CROSS JOIN AAAAAFT g ON g.SelfID = s.ware ORDER BY g.SelfID")
-                            .arg(seesCost ? QStringLiteral("-SUM(L.CostSumTo)") : QStringLiteral("0.0"), lines.text());
-    // Ten thousand goods rows are only sent: written straight into the packet.
+    IdSums sums(h, 7);
+    sums.add(QStringLiteral("SELECT L.WareID, L.Quantity * %1, L.ReferQuantity, L.SumTo, L.DiscountSumTo, L.TaxAtion, L.TaxSumTo, "
+                            "L.CostSumTo FROM AAAAABB L WHERE ycb_bill_in(L.BillID) AND %2 ORDER BY L.WareID")
+                 .arg(md::lineRate("L"), lines.text()),
+             lines.values(), false);
+    // The goods sold in their IDs' order with their sums, written straight into the packet as the
+    // packet builder writes such a statement's rows: seven sums a row read through SQL functions
+    // cost as much as the goods rows themselves.
+    store::Stmt st(h, QStringLiteral("SELECT g.SelfID, g.CodeName, g.LongName, g.Standard, g.WareType, g.ProducingArea, "
+                                     "COALESCE(NULLIF(g.UnitName, ''), NULLIF(g.unit1, ''), g.UnitName0, '') FROM AAAAAFT g ORDER BY g.SelfID"));
+    if (!st.ok())
+        return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), st.error());
     wire::Packet packet;
-    QString error;
-    if (!store::queryEncodedPacket(h, sql, lines.values(), &packet, &error))
-        return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), error);
-    const int n = int(packet.encodedRows);
+    packet.fields = {{"CodeName", T::Text, 0},     {"LongName", T::Text, 0},      {"Standard", T::Text, 0},      {"WareType", T::Text, 0},
+                     {"ProducingArea", T::Text, 0}, {"UnitName", T::Text, 0},      {"Quantity", T::Float, 0},     {"ReferQuantity", T::Float, 0},
+                     {"SumTo", T::Float, 0},        {"DiscountSumTo", T::Float, 0}, {"TaxAtion", T::Float, 0},    {"TaxSumTo", T::Float, 0},
+                     {"CostSumTo", T::Float, 0}};
+    store::PacketRows out(packet.fields);
+    sqlite3_stmt* s = st.handle();
+    while (st.step()) {
+        const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const double* v = id ? sums.sumsOf(std::string_view(id, size_t(sqlite3_column_bytes(s, 0)))) : nullptr;
+        if (!v)
+            continue;
+        out.row();
+        for (int i = 1; i <= 6; ++i) {
+            if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+                out.null();
+                continue;
+            }
+            textColumn(out, s, i);
+            // Texts of no declared width report the widest value, for the client's columns.
+            packet.fields[i - 1].size = std::max(packet.fields[i - 1].size, sqlite3_column_bytes(s, i));
+        }
+        double figures[7];
+        for (int i = 0; i < 7; ++i)
+            figures[i] = 0.0 - v[i];
+        if (!seesCost)
+            figures[6] = 0.0;
+        out.reals(figures, 7);
+    }
+    if (!st.error().isEmpty())
+        return fail(c, md::kQueryProvider, QStringLiteral("sales discount"), st.error());
+    const int n = int(out.rowCount());
+    out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n);
 }

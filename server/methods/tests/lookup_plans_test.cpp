@@ -1102,3 +1102,24 @@ TEST_F(LookupPlans, TheCashiersStatisticsSortNoBills)
         EXPECT_TRUE(statements.filter(QStringLiteral("ycb_bill_money")).isEmpty()) << statements.join(u'\n').toStdString();
     }
 }
+
+// The sales discounts sum the period's sales lines as they come along the goods index and read
+// the goods sold in their own order once: no grouping of the lines nor sort of the goods rows,
+// and no goods sought again for each goods summed.
+TEST_F(LookupPlans, TheSalesDiscountsSumTheLinesAlongTheGoodsAndReadTheGoodsOnce)
+{
+    const QString none, day = QDate::currentDate().toString(Qt::ISODate);
+    qint64 result = -999;
+    const QStringList statements = statementsOf([&] {
+        result = code(call(*admin, 1155, {QStringLiteral("00000"), none, 1, day, day, QStringLiteral("SalesDiscount"), none, none, none,
+                                          none, 0, 0}));
+    });
+    EXPECT_GE(result, 0);
+    const QList<QStringList> lines = plansOf(statements, "FROM AAAAABB L");
+    ASSERT_EQ(lines.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], QStringList{QStringLiteral("SEARCH L USING COVERING INDEX ix_AAAAABB_WareStockSums (WareID>?)")})
+        << lines[0].join(u'\n').toStdString();
+    const QList<QStringList> goods = plansOf(statements, "FROM AAAAAFT g");
+    ASSERT_EQ(goods.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_EQ(goods[0], QStringList{QStringLiteral("SCAN g USING INDEX ix_AAAAAFT_SelfID")}) << goods[0].join(u'\n').toStdString();
+}
