@@ -1,5 +1,6 @@
 #include "queries/statistics/uQueryUnsaleList.h"
 
+#include "controls/grid/CellStore.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/DateRangeDialog.h"
@@ -48,6 +49,46 @@ QList<std::pair<const char*, const char*>> basisCols(QChar basis)
                 {"上期库存（参考）", "NOWSTOCKREFERQUANTITY"}};
     }
 }
+// The kept goods' cells made when first read: a year of a chain lists thousands of goods.
+class UnsaleCells final : public TGridCellSource {
+public:
+    std::shared_ptr<const wire::RowSet> rows;
+    std::vector<int> kept; // record i is loaded row kept[i]
+    int texts[5] = {};
+    int out = -1, outRefer = -1, base = -1, baseRefer = -1;
+    std::vector<int> extra; // the basis' columns after the share
+
+    QString CellText(int col, int record) const override
+    {
+        const qsizetype row = kept[size_t(record)];
+        const auto number = [&](int field) { return TField::ValueFloat(rows->cell(row, field)); };
+        switch (col) {
+        case 0:
+            return QString::number(record + 1);
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            return TField::ValueText(rows->cell(row, texts[col - 1]));
+        case 6:
+            return RoundByKindText(dkQuantity, -number(out));
+        case 7:
+            return RoundByKindText(dkQuantity, -number(outRefer));
+        case 8:
+            return RoundByKindText(dkQuantity, number(base));
+        case 9:
+            return RoundByKindText(dkQuantity, number(baseRefer));
+        case 10: {
+            // Without a base the share has no meaning: the cell stays empty.
+            const double b = number(base);
+            return b != 0 ? RoundByKindText(dkQuantity, -number(out) / b * 100.0) : QString();
+        }
+        default:
+            return col - 11 < int(extra.size()) ? RoundByKindText(dkQuantity, number(extra[size_t(col - 11)])) : QString();
+        }
+    }
+};
 } // namespace
 
 TfrmQueryUnsaleList::TfrmQueryUnsaleList(QWidget* parent) : TfrmBaseQueryForm(parent)
@@ -126,41 +167,45 @@ bool TfrmQueryUnsaleList::ShowQueryData()
     TfrmBaseQueryForm::ShowQueryData();
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    int n = 1;
+    MainGrid->SetCellSource(nullptr);
+    for (int c = 0; c < MainGrid->ColCount(); ++c)
+        MainGrid->SetColumnSource(c, -1);
+    int kept = 0;
     if (QueryDataSet.Active()) {
         const auto field = [this](const char* name) { return &QueryDataSet.FieldByName(QLatin1String(name)); };
-        TField* const texts[5] = {field("CodeName"), field("LongName"), field("Standard"), field("WareType"), field("ProducingArea")};
+        auto source = std::make_shared<UnsaleCells>();
+        source->rows = QueryDataSet.Rows();
+        const char* const texts[5] = {"CodeName", "LongName", "Standard", "WareType", "ProducingArea"};
+        for (int i = 0; i < 5; ++i)
+            source->texts[i] = field(texts[i])->Index();
         TField* const fOut = field("OUTSTOCKQUANTITY");
-        TField* const fOutRefer = field("OUTSTOCKREFERQUANTITY");
         TField* const fBase = field("BASESELLQUANTITY");
-        TField* const fBaseRefer = field("BASESELLREFERQUANTITY");
-        std::vector<TField*> extra;
+        source->out = fOut->Index();
+        source->outRefer = field("OUTSTOCKREFERQUANTITY")->Index();
+        source->base = fBase->Index();
+        source->baseRefer = field("BASESELLREFERQUANTITY")->Index();
         for (const auto& c : basisCols(Basis))
-            extra.push_back(field(c.second));
-        const auto put = [this](int col, int row, const QString& text) { MainGrid->SetCells(MainGrid->GetColByColIndex(col), row, text); };
+            source->extra.push_back(field(c.second)->Index());
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             const double sold = -fOut->AsFloat(), base = fBase->AsFloat();
             const double ratio = base != 0 ? sold / base : sold;
             if (Mode == QLatin1Char('F') ? ratio < Percent : ratio > Percent)
                 continue;
-            if (MainGrid->RowCount() <= n + 1)
-                MainGrid->SetRowCount(n + 2);
-            put(0, n, QString::number(n));
-            for (int i = 0; i < 5; ++i)
-                put(i + 1, n, texts[i]->AsString());
-            put(6, n, RoundByKindText(dkQuantity, sold));
-            put(7, n, RoundByKindText(dkQuantity, -fOutRefer->AsFloat()));
-            put(8, n, RoundByKindText(dkQuantity, base));
-            put(9, n, RoundByKindText(dkQuantity, fBaseRefer->AsFloat()));
-            // Without a base the share has no meaning: the cell stays empty.
-            if (base != 0)
-                put(10, n, RoundByKindText(dkQuantity, sold / base * 100.0));
-            for (size_t i = 0; i < extra.size(); ++i)
-                put(11 + int(i), n, RoundByKindText(dkQuantity, extra[i]->AsFloat()));
-            ++n;
+            source->kept.push_back(QueryDataSet.CurrentRow());
         }
+        kept = int(source->kept.size());
+        MainGrid->SetRowCount(std::max(28, kept + 2));
+        for (int c = 0; c < 11 + int(source->extra.size()); ++c)
+            if (const int pos = MainGrid->GetColByColIndex(c); pos >= 0)
+                MainGrid->SetColumnSource(pos, c);
+        MainGrid->SetCellSource(std::move(source));
+        std::vector<int> records(static_cast<size_t>(kept));
+        for (int i = 0; i < kept; ++i)
+            records[size_t(i)] = i;
+        MainGrid->SetRowRecords(1, records);
+    } else {
+        MainGrid->SetRowCount(28);
     }
-    MainGrid->SetRowCount(std::max(28, n + 1));
     MainGrid->EndUpdate();
     return true;
 }
