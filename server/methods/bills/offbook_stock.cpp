@@ -182,12 +182,12 @@ void offBookStock(Call& c)
     for (size_t i = 0; i < byId.size(); ++i)
         heldOf.emplace(std::string_view(byId[i]->id.constData(), size_t(byId[i]->id.size())), i);
 
-    store::Stmt goods(h, QStringLiteral("SELECT SelfID, CodeName, LongName, IFNULL(NodeSum, 0) > 0 AND SelfID <> '00000', ParentID, "
-                                        "IFNULL(Standard, ''), IFNULL(WareType, ''), IFNULL(ProducingArea, ''), NULLIF(UnitName, ''), "
-                                        "UnitID <> '', UnitID, NodeSum FROM AAAAAFT ORDER BY SelfID"));
-    store::Stmt unitName(h, QStringLiteral("SELECT LongName FROM AAAAAFN WHERE SelfID = ?"));
-    if (!goods.ok() || !unitName.ok())
-        return failed(goods.ok() ? unitName.error() : goods.error());
+    store::Stmt goods(h, QStringLiteral("SELECT g.SelfID, g.CodeName, g.LongName, IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000', "
+                                        "g.ParentID, IFNULL(g.Standard, ''), IFNULL(g.WareType, ''), IFNULL(g.ProducingArea, ''), %1, g.NodeSum "
+                                        "FROM AAAAAFT g ORDER BY g.SelfID")
+                             .arg(kGoodsUnit));
+    if (!goods.ok())
+        return failed(goods.error());
     wire::Packet packet;
     packet.fields = {{"SelfID", T::Text, 0},       {"CodeName", T::Text, 0}, {"LongName", T::Text, 0},      {"NodeSum", T::Integer, 0},
                      {"ParentID", T::Text, 0},     {"数量", T::Float, 0},     {"Standard", T::Text, 0},      {"WareType", T::Text, 0},
@@ -207,14 +207,13 @@ void offBookStock(Call& c)
     std::set<int> classLengths;
     store::PacketRows goodsRows(packet.fields);
     Rounded6 round6(h);
-    QHash<QByteArray, QVariant> units;
     while (goods.step()) {
         sqlite3_stmt* s = goods.handle();
         const std::string_view id(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
         if (sqlite3_column_int(s, 3) != 0) {
             ClassRow& k = classes.emplace_back();
             k.id = QByteArray(id.data(), qsizetype(id.size()));
-            for (int i : {0, 1, 2, 11, 4, 5, 6, 7})
+            for (int i : {0, 1, 2, 9, 4, 5, 6, 7})
                 k.cells << goods.value(i);
             classLengths.insert(int(QString::fromUtf8(k.id).size()));
         }
@@ -235,25 +234,8 @@ void offBookStock(Call& c)
             goodsRows.column(goods, i);
             noteWidth(i + 1, s, i);
         }
-        // The name of the goods' unit, else that of its unit ID.
-        QVariant unit;
-        if (sqlite3_column_type(s, 8) != SQLITE_NULL) {
-            unit = goods.value(8);
-        } else if (sqlite3_column_int(s, 9) != 0 && sqlite3_column_type(s, 9) != SQLITE_NULL) {
-            const QByteArray unitId(reinterpret_cast<const char*>(sqlite3_column_text(s, 10)), sqlite3_column_bytes(s, 10));
-            auto u = units.find(unitId);
-            if (u == units.end()) {
-                unitName.reset();
-                sqlite3_bind_value(unitName.handle(), 1, sqlite3_column_value(s, 10));
-                u = units.insert(unitId, unitName.step() && !unitName.isNull(0) ? unitName.value(0) : QVariant());
-            }
-            unit = *u;
-        }
-        if (!unit.isValid())
-            unit = QString(QLatin1String(""));
-        goodsRows.value(unit);
-        if (unit.typeId() == QMetaType::QString)
-            packet.fields[9].size = std::max(packet.fields[9].size, int(unit.toString().toUtf8().size()));
+        goodsRows.column(goods, 8);
+        noteWidth(9, s, 8);
         goodsRows.real(round6(g.r));
     }
     if (!goods.error().isEmpty())

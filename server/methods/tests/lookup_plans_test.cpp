@@ -1054,7 +1054,8 @@ TEST_F(LookupPlans, TheOffBookStockReadsTheGoodsOnceInTheirOrder)
         const QStringList goods = plan.filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) (AAAAAFT|g)\\b")));
         goodsReads += int(goods.size());
         for (const QString& g : goods)
-            EXPECT_EQ(g, QStringLiteral("SCAN AAAAAFT USING INDEX ix_AAAAAFT_SelfID")) << sql.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^SCAN (AAAAAFT|g) USING INDEX ix_AAAAAFT_SelfID$")).match(g).hasMatch())
+                << g.toStdString() << '\n' << sql.toStdString();
     }
     EXPECT_EQ(goodsReads, 1) << statements.join(u'\n').toStdString();
 }

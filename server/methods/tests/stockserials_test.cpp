@@ -5,6 +5,7 @@
 // warehouse; the off-book stock with its ledger and check list; the user reports that the server
 // runs read-only; and the rights the server decides.
 #include "MethodsFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/tests/BillClient.h"
 #include "server/schema/Schema.h"
 #include "server/store/Password.h"
@@ -530,7 +531,7 @@ TEST_F(StockSerialMethods, OffBookStockSumsEachClassAboveItsGoods)
 
 // The off-book stock summed per goods and class in the method gives the rows and fields of the
 // statement that grouped the flows, joined the goods and sorted them: openings beside receipts
-// and issues, a goods whose holdings come to nothing, a unit named by its ID only, two partners,
+// and issues, a goods whose holdings come to nothing, units named by their ID or the goods alone, two partners,
 // and a class above a class.
 TEST_F(StockSerialMethods, OffBookStockGivesTheRowsOfTheGroupingStatement)
 {
@@ -541,6 +542,7 @@ TEST_F(StockSerialMethods, OffBookStockGivesTheRowsOfTheGroupingStatement)
     for (const QString& sql : {
              QStringLiteral("INSERT INTO AAAAAFN(SelfID, LongName) VALUES('U9', '箱')"),
              QStringLiteral("UPDATE AAAAAFT SET UnitName = '', UnitID = 'U9', Standard = NULL WHERE SelfID = '%1'").arg(shallow),
+             QStringLiteral("UPDATE AAAAAFT SET UnitName = '', UnitID = '', UnitName0 = '件' WHERE SelfID = '%1'").arg(deep),
              QStringLiteral("INSERT INTO AAAAAEU(WareID, ClientID, CompanyID, StockType, Quantity, ReferQuantity, SaveTag) VALUES"
                             "('%1', '%2', '%3', '%4', 1.1, 0.5, ''), "
                             "('%1', '%5', '%3', '%4', 0.7, 0, ''), ('%1', '%2', '%3', '%4', 9, 0, 'T')")
@@ -566,8 +568,7 @@ TEST_F(StockSerialMethods, OffBookStockGivesTheRowsOfTheGroupingStatement)
         "WHERE IFNULL(g.NodeSum, 0) > 0 AND g.SelfID <> '00000' GROUP BY g.SelfID ORDER BY g.SelfID) "
         "UNION ALL SELECT * FROM (SELECT g.SelfID, g.CodeName, g.LongName, 0, g.ParentID, ROUND(h.q, 6), IFNULL(g.Standard, ''), "
         "IFNULL(g.WareType, ''), IFNULL(g.ProducingArea, ''), "
-        "COALESCE(NULLIF(g.UnitName, ''), (SELECT n.LongName FROM AAAAAFN n WHERE n.SelfID = g.UnitID AND g.UnitID <> ''), ''), "
-        "ROUND(h.r, 6) FROM held h JOIN AAAAAFT g ON g.SelfID = h.WareID ORDER BY g.SelfID)");
+        "%1, ROUND(h.r, 6) FROM held h JOIN AAAAAFT g ON g.SelfID = h.WareID ORDER BY g.SelfID)").arg(server::md::baseUnitName("g"));
     for (const QString& partner : {QString(), md.customer}) {
         SCOPED_TRACE(partner.isEmpty() ? "every partner" : "one partner");
         wire::Packet want;
