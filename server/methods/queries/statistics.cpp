@@ -910,12 +910,26 @@ StatSumMap statMonthSums(sqlite3* h, bool sales, const QList<int>& types, int ye
     ask.begin = QDate(year, 1, 1).toString(Qt::ISODate);
     ask.end = QDate(year, 12, 31).toString(Qt::ISODate);
     const StatLineWhere p = statSideParts(ask, types);
-    // The month plus 100: a mark is never 0.
-    const md::BillSet months(h, QStringLiteral("SELECT M.BillID, 100 + CAST(substr(M.Date, 6, 2) AS INTEGER) FROM AAAAABG M WHERE %1").arg(p.bills.text()),
-                             p.bills.values());
-    const store::Sql lines = store::Sql::fill(QStringLiteral("SELECT %1, L.BillID, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.%2 FROM %3"), key,
-                                              taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
-                                              p.ofBillSet(sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP")));
+    // The month plus 100: a mark is never 0. With no filter on the bills, the year's posted bills
+    // (marked 256) and the types' bills with their months are read from the posting's and the
+    // types' date indexes, the marks or-ed: the bills of both have more than 256. Read at once,
+    // each bill's row was read for its posting test, as much as its lines cost.
+    const bool plain = statCond(a.company).isEmpty() && statCond(a.partner).isEmpty() && statCond(a.employee).isEmpty() &&
+                       statCond(a.department).isEmpty();
+    const QString month = QStringLiteral("100 + CAST(substr(M.Date, 6, 2) AS INTEGER)");
+    const md::BillSet months = plain ? md::BillSet(h,
+                                                   QStringLiteral("SELECT M.BillID, 256 FROM AAAAABG M WHERE %1 AND M.Date >= ?1 AND M.Date < ?2 "
+                                                                  "UNION ALL SELECT M.BillID, %2 FROM AAAAABG M WHERE M.BillType IN (%3) AND M.Date >= ?1 AND M.Date < ?2")
+                                                       .arg(QLatin1String(kStatPosted), month, statTypeList(types)),
+                                                   {ask.begin, QDate(year + 1, 1, 1).toString(Qt::ISODate)})
+                                     : md::BillSet(h, QStringLiteral("SELECT M.BillID, %1 FROM AAAAABG M WHERE %2").arg(month, p.bills.text()),
+                                                   p.bills.values());
+    const int monthBase = plain ? 256 + 100 : 100;
+    const QString table = sales ? QStringLiteral("AAAAABB") : QStringLiteral("AAAAAAP");
+    const store::Sql lines =
+        store::Sql::fill(QStringLiteral("SELECT %1, L.BillID, L.Quantity * (CASE WHEN L.UnitRate > 0 THEN L.UnitRate ELSE 1 END), L.%2 FROM %3"), key,
+                         taxed ? QStringLiteral("TaxSumTo") : QStringLiteral("SumTo"),
+                         plain ? QStringLiteral("%1 L WHERE ycb_bill_in(L.BillID) > 256 AND ").arg(table) + p.lines : p.ofBillSet(table));
     store::Stmt q(h, lines.text());
     if (!q.ok())
         statFail("SrvMonthlyCompare", q.error());
@@ -933,7 +947,7 @@ StatSumMap statMonthSums(sqlite3* h, bool sales, const QList<int>& types, int ye
             kept = &sums[QString::fromUtf8(run.data(), qsizetype(run.size()))];
             kept->resize(24, 0.0);
         }
-        const int m = months.mark(sqlite3_column_int64(s, 1)) - 100;
+        const int m = months.mark(sqlite3_column_int64(s, 1)) - monthBase;
         if (m < 1 || m > 12)
             continue;
         (*kept)[size_t(2 * (m - 1))] += sign * sqlite3_column_double(s, 2);

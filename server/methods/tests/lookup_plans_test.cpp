@@ -1124,3 +1124,17 @@ TEST_F(LookupPlans, TheSalesDiscountsSumTheLinesAlongTheGoodsAndReadTheGoodsOnce
     ASSERT_EQ(goods.size(), 1) << statements.join(u'\n').toStdString();
     EXPECT_EQ(goods[0], QStringList{QStringLiteral("SCAN g USING INDEX ix_AAAAAFT_SelfID")}) << goods[0].join(u'\n').toStdString();
 }
+
+// The monthly comparison without a filter on the bills reads the year's posted bills and the
+// types' bills with their months from two indexes alone: each bill's row was read for its posting.
+TEST_F(LookupPlans, TheMonthlyComparisonReadsTheYearsBillsFromTheirIndexes)
+{
+    const QString none, all = QStringLiteral("00000");
+    const QStringList statements = statementsOf([&] { EXPECT_GE(code(call(*admin, 1140, {none, none, QStringLiteral("S"), none, all, all, all, all, 2026, 0})), 0); });
+    const QList<QStringList> plans = plansOf(statements, "100 + CAST(substr(M.Date, 6, 2) AS INTEGER)");
+    ASSERT_EQ(plans.size(), 1) << statements.join(u'\n').toStdString();
+    const QStringList bills = plans[0].filter(QRegularExpression(QStringLiteral("^(SCAN|SEARCH) M ")));
+    EXPECT_EQ(bills.size(), 2) << plans[0].join(u'\n').toStdString();
+    for (const QString& row : bills)
+        EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("COVERING INDEX ix_AAAAABG_(PostedDate|BillTypeDate) ")))) << row.toStdString();
+}
