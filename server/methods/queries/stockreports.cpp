@@ -637,9 +637,16 @@ void outInClassSummary(Call& c)
         }
         if (!g.error().isEmpty())
             return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), g.error());
+        // Short IDs are found in one open-addressed table, longer ones by their bytes' hash.
+        ShortKeys shortGoods;
         goodsOf.reserve(goodsKeys.size());
-        for (size_t i = 0; i < goodsKeys.size(); ++i)
-            goodsOf.emplace(std::string_view(goodsKeys[i].constData(), size_t(goodsKeys[i].size())), int(i));
+        for (size_t i = 0; i < goodsKeys.size(); ++i) {
+            const std::string_view id(goodsKeys[i].constData(), size_t(goodsKeys[i].size()));
+            if (const ShortKey k = ShortKey::of(id); k.valid)
+                shortGoods.add(k, int(i));
+            else
+                goodsOf.emplace(id, int(i));
+        }
         // The journal rows of row IDs from `fromRow` up to (without) `toRow` (null: unbounded)
         // read on `on`, each row that counts given to move(goods, warehouse, batch, kind, quantity,
         // amount), kind 0 before the first date, 1 in, 2 out; the error, if any.
@@ -667,8 +674,12 @@ void outInClassSummary(Call& c)
                 if (std::string_view(w.data(), size_t(w.size())) != ware) {
                     ware.assign(w.data(), size_t(w.size()));
                     // Journal rows of a goods that is gone are skipped.
-                    const auto it = goodsOf.find(ware);
-                    goodsAt = it == goodsOf.end() ? -1 : it->second;
+                    if (const ShortKey key = ShortKey::of(ware); key.valid) {
+                        goodsAt = shortGoods.find(key);
+                    } else {
+                        const auto it = goodsOf.find(ware);
+                        goodsAt = it == goodsOf.end() ? -1 : it->second;
+                    }
                 }
                 if (goodsAt < 0)
                     continue;

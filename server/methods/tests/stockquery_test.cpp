@@ -475,8 +475,8 @@ TEST_F(StockQuery, OneGoodsAlongTheWarehouseAndPositionTrees)
 // The in/out summary groups the journal per warehouse, goods and batch text in one ordered pass;
 // a grouped query of the same journal is the reference. Batches share a text across lots, come
 // unsorted, with no lot, a lot without a number, reversals, a row of another company, another
-// stock kind, rows outside the period, a group that nets to nothing and rows of a goods and a
-// warehouse that are gone.
+// stock kind, rows outside the period, a group that nets to nothing, rows of a goods and a
+// warehouse that are gone, and a goods of a long ID.
 TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
 {
     ASSERT_NO_FATAL_FAILURE(postBills());
@@ -518,7 +518,14 @@ TEST_F(StockQuery, ClassSummaryMatchesAGroupedQueryOfTheJournal)
         {on(2, 2), co, second, 0, ware(2), gone, -1, -2}, // nets to nothing before the period
         {on(3, 8), co, QStringLiteral("99999"), 0, ware(1), b10, 5, 5}, // a warehouse that is gone
         {on(3, 8), co, md.warehouse, 0, QStringLiteral("9999999999"), 0, 5, 5}, // a goods that is gone
+        {on(3, 9), co, md.warehouse, 0, kDeepGoods, QVariant(), 2, 4}, // an ID too long for the short keys
+        {on(3, 9), co, md.warehouse, 0, kDeepGoods + QLatin1Char('9'), QVariant(), 7, 7}, // and one gone
     };
+    store::Stmt deep(db->handle(), QStringLiteral("INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                                  "VALUES(?, '000010000100001', 'DEEP', '深层商品', 0, 4)"));
+    deep.bindAll({kDeepGoods});
+    deep.step();
+    ASSERT_TRUE(deep.error().isEmpty()) << deep.error().toStdString();
     for (const Move& m : moves) {
         store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO SRV_StockMove(Date, CompanyID, StockID, StockKind, WareID, "
                                                      "LotID, Quantity, SumTo) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
