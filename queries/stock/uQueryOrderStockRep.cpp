@@ -88,7 +88,14 @@ public:
             return QString();
         const int record = records[size_t(pos)];
         const auto text = [&](int field) { return field < 0 ? QString() : TField::ValueText(rows->cell(record, field)); };
-        const auto value = [&](int k) { return figures[k] < 0 ? 0.0 : FigureOfValue(rows->cell(record, figures[k])); };
+        // A number read from the kept bytes, with no value made and kept for it: the footers read
+        // every figure of the list.
+        const auto value = [&](int k) {
+            if (figures[k] < 0)
+                return 0.0;
+            double d = 0;
+            return rows->cellNumber(record, figures[k], &d) ? FigureOfValue(QVariant(d)) : FigureOfValue(rows->cell(record, figures[k]));
+        };
         if (sourceCol == sRowNo)
             return QString::number(pos + 1);
         if (sourceCol < sFigure)
