@@ -220,44 +220,32 @@ void TfrmQueryAccountAgingAnalysis::LoadAccountAging()
     g->ClearAllRows();
     const int n = GroupCount;
     const QString company = GetSelectedCompanyID();
-    const auto call = [&](const char* op, const QString& from, const QString& to) {
-        return PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
-            return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QLatin1String(op), from, to, IdList, ClassCondition,
-                                                            modeOfKind(Kind), WarehouseID, 0}));
-        });
-    };
+    // Every section and the opening in one call: the server reads the journal once for them.
+    QStringList froms;
+    for (int j = 0; j < n; ++j)
+        froms << GridDateList->Cells(1, j);
+    const int r = PullPrepared(QueryDataSet, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(kSrvAgingAmounts, {GetUserID(), company, Kind, QStringLiteral("AGES"), froms.join(QLatin1Char(',')),
+                                                        CutOffDate, IdList, ClassCondition, modeOfKind(Kind), WarehouseID, 0}));
+    });
     int dataRows = 0;
-    const auto ensureRows = [g](int row) {
-        if (row >= g->RowCount())
-            g->SetRowCount(row + 1);
-    };
-    for (int j = 0; j < n; ++j) {
-        const QString from = GridDateList->Cells(1, j), to = GridDateList->Cells(2, j);
-        if (from.isEmpty() || to.isEmpty() || call("DATE", from, to) < 0)
-            continue;
+    if (r >= 0) {
         TField* code = QueryDataSet.FindField(QStringLiteral("CodeName"));
         TField* name = QueryDataSet.FindField(QStringLiteral("LongName"));
-        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
-        int row = 0;
+        TField* opening = QueryDataSet.FindField(QStringLiteral("SumTo"));
+        std::vector<TField*> sections;
+        for (int j = 0; j < n; ++j)
+            sections.push_back(QueryDataSet.FindField(QStringLiteral("SumTo%1").arg(j)));
+        g->SetRowCount(qMax(g->RowCount(), QueryDataSet.RecordCount() + 1));
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ensureRows(++row);
-            if (j == 0) {
-                g->SetCells(0, row, QString::number(row));
-                g->SetCells(1, row, code ? code->AsString() : QString());
-                g->SetCells(2, row, name ? name->AsString() : QString());
-            }
-            g->SetCells(3 + j, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
+            ++dataRows;
+            g->SetCells(0, dataRows, QString::number(dataRows));
+            g->SetCells(1, dataRows, code ? code->AsString() : QString());
+            g->SetCells(2, dataRows, name ? name->AsString() : QString());
+            for (int j = 0; j < n; ++j)
+                g->SetCells(3 + j, dataRows, RoundByKindText(3, sections[size_t(j)] ? sections[size_t(j)]->AsFloat() : 0.0));
+            g->SetCells(n + 3, dataRows, RoundByKindText(3, opening ? opening->AsFloat() : 0.0));
         }
-        dataRows = qMax(dataRows, row);
-    }
-    if (call("INIT", QString(), QString()) >= 0) {
-        TField* sum = QueryDataSet.FindField(QStringLiteral("SumTo"));
-        int row = 0;
-        for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
-            ensureRows(++row);
-            g->SetCells(n + 3, row, RoundByKindText(3, sum ? sum->AsFloat() : 0.0));
-        }
-        dataRows = qMax(dataRows, row);
     }
     g->SetRowCount(qMax(g->RowCount(), dataRows + 3));
     // SumAgingRow: the sections and the opening of each listed row.

@@ -247,11 +247,15 @@ TEST_F(MoneyQueries, AgingSectionsAndOpeningAddUpToTheBalanceAtTheCutOff)
         double sum = 0;
         int listed = -1;
         const auto sections = defaultSections(daysAgo(k.cutOffDaysAgo));
+        QList<wire::Packet> perSection;
+        QStringList froms;
         for (int j = 0; j < sections.size(); ++j) {
             ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QStringLiteral("DATE"), sections[j].first, sections[j].second,
                                     QString(), QString(), k.kind == 101 ? 1 : 2, QString(), 0}),
                       0);
             const wire::Packet p = pulled();
+            perSection << p;
+            froms << sections[j].first;
             if (listed < 0)
                 listed = int(p.rows.size());
             EXPECT_EQ(p.rows.size(), listed) << "every call of one load lists the same partners";
@@ -270,6 +274,20 @@ TEST_F(MoneyQueries, AgingSectionsAndOpeningAddUpToTheBalanceAtTheCutOff)
         EXPECT_NEAR(sum, k.balance, 1e-9);
         if (k.cutOffDaysAgo == 0)
             EXPECT_NEAR(sum, cache(k.partner, k.kind == 101 ? "ReceiveSumTo" : "PayableSumTo"), 1e-9) << "the balance the books keep";
+
+        // All sections at once list the same partners with what each section and the opening give.
+        ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, k.kind, QStringLiteral("AGES"), froms.join(u','), daysAgo(k.cutOffDaysAgo),
+                                QString(), QString(), k.kind == 101 ? 1 : 2, QString(), 0}),
+                  0);
+        const wire::Packet all = pulled();
+        ASSERT_EQ(all.rows.size(), listed);
+        for (int r = 0; r < listed; ++r) {
+            EXPECT_EQ(field(all, r, "LongName"), field(init, r, "LongName"));
+            EXPECT_EQ(field(all, r, "SumTo").toDouble(), field(init, r, "SumTo").toDouble());
+            for (int j = 0; j < perSection.size(); ++j)
+                EXPECT_EQ(field(all, r, qPrintable(QStringLiteral("SumTo%1").arg(j))).toDouble(), field(perSection[j], r, "SumTo").toDouble())
+                    << "section " << j;
+        }
     }
 
     // Choosing the class lists its partners only.
@@ -673,7 +691,8 @@ TEST_F(MoneyQueries, StockAgeInOneCallKeepsWhatTheSectionsWouldKeep)
         {"a section after the one before it", daysAgo(30) + QLatin1Char(',') + daysAgo(10), daysAgo(0), 103},
         {"a section after the cut-off", daysAgo(-1), daysAgo(0), 103},
         {"a cut-off that is not a day", daysAgo(30), QStringLiteral("2026-02-30"), 103},
-        {"partners", daysAgo(30), daysAgo(0), 101},
+        {"a partners' section after the one before it", daysAgo(30) + QLatin1Char(',') + daysAgo(10), daysAgo(0), 101},
+        {"a partners' cut-off that is not a day", daysAgo(30), QStringLiteral("x"), 101},
     };
     for (const auto& k : refused) {
         SCOPED_TRACE(k.what);

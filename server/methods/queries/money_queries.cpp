@@ -301,6 +301,84 @@ void agingPartners(Call& c, int mode, const QString& op, const QString& from, co
     mqPrepareRows(c, std::move(p));
 }
 
+// The from-dates of the sections ("from0,from1,..."), each section (from k, to k] with to 0 the
+// cut-off and to k the from-date of section k - 1; false when a date is not a day or the
+// sections do not run back from the cut-off.
+bool mqAgeFroms(const QString& froms, const QString& cutOff, QStringList* from)
+{
+    if (!mqValidDay(cutOff))
+        return false;
+    if (!froms.trimmed().isEmpty())
+        for (const QString& f : froms.split(QLatin1Char(',')))
+            *from << mqDay(f);
+    QString to = cutOff;
+    for (const QString& f : *from) {
+        if (!mqValidDay(f) || f > to)
+            return false;
+        to = f;
+    }
+    return true;
+}
+
+// Every section and the opening of the partners at once ("AGES"): one pass over the partner
+// account's journal, where a call per section read all of it again. Per partner, in the order
+// and with the rule of "DATE" and "INIT": SumTo0 ... (the sections, newest first) and SumTo (the
+// opening), each the amount those calls give.
+bool agingPartnersAges(Call& c, int mode, const QString& froms, const QString& cutOff, const std::vector<MqRecord>& chosen)
+{
+    QStringList from;
+    if (!mqAgeFroms(froms, cutOff, &from))
+        return false;
+    sqlite3* h = c.handle();
+    const QString company = c.text(1).trimmed();
+    const MqAccounts a = mqAccounts(h);
+    const int slot = mode == 1 ? 0 : 1;
+    const QHash<QString, MqSums> caches = mqCaches(h, company);
+    const int n = int(from.size());
+    QString columns;
+    QVariantList values{company, slot == 0 ? a.receive : a.payable};
+    QString to = cutOff;
+    for (int k = 0; k < n; ++k) {
+        const int lower = int(values.size()) + 1;
+        columns += QStringLiteral(", SUM(CASE WHEN substr(J.Date, 1, 10) > ?%1 AND substr(J.Date, 1, 10) <= ?%2 THEN J.SumTo ELSE 0 END)")
+                       .arg(lower)
+                       .arg(lower + 1);
+        values << from[k];
+        values << to;
+        to = from[k];
+    }
+    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(J.SumTo)%3 FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID")
+                         .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond), columns));
+    q.bindAll(values);
+    QHash<QString, std::vector<double>> moved; // the total, then the sections
+    while (q.step()) {
+        std::vector<double>& v = moved[q.text(0)];
+        for (int k = 0; k <= n; ++k)
+            v.push_back(q.real(k + 1));
+    }
+    const int dec = bills::Decimals::read(h).sum;
+    wire::Packet p;
+    p.fields = {{QStringLiteral("CodeName"), FieldType::Text, 0}, {QStringLiteral("LongName"), FieldType::Text, 0}};
+    for (int k = 0; k < n; ++k)
+        p.fields.push_back({QStringLiteral("SumTo%1").arg(k), FieldType::Float, 0});
+    p.fields.push_back({QStringLiteral("SumTo"), FieldType::Float, 0});
+    const std::vector<double> none(size_t(n) + 1, 0.0);
+    for (const MqRecord& r : chosen) {
+        const double cache = caches.value(r.selfId).v[slot];
+        const auto it = moved.constFind(r.selfId);
+        if (it == moved.constEnd() && std::fabs(cache) < 1e-9)
+            continue;
+        const std::vector<double>& v = it == moved.constEnd() ? none : *it;
+        QVariantList row{r.code, r.name};
+        for (int k = 0; k < n; ++k)
+            row << bills::roundTo(v[size_t(k) + 1], dec);
+        row << bills::roundTo(cache - v[0], dec);
+        p.rows.push_back(row);
+    }
+    mqPrepareRows(c, std::move(p));
+    return true;
+}
+
 // The goods that ever moved in the own warehouses of the company (one warehouse or all). The
 // stock journal only grows, so the list is kept per account set, company and warehouse until a
 // new movement is written: the stock age asks for it once per date section.
@@ -411,22 +489,13 @@ void agingGoods(Call& c, const QString& op, const QString& from, const QString& 
 // is not a day or the sections do not run back from the cut-off.
 bool agingGoodsAges(Call& c, const QString& froms, const QString& cutOff, const QString& warehouse, const std::vector<MqRecord>& chosen)
 {
-    if (!mqValidDay(cutOff))
+    QStringList from;
+    if (!mqAgeFroms(froms, cutOff, &from))
         return false;
     const auto nextDay = [](const QString& day) {
         return QDate::fromString(day, Qt::ISODate).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     };
-    QStringList from;
-    if (!froms.trimmed().isEmpty())
-        for (const QString& f : froms.split(QLatin1Char(',')))
-            from << mqDay(f);
     const int n = int(from.size());
-    QString to = cutOff;
-    for (const QString& f : from) {
-        if (!mqValidDay(f) || f > to)
-            return false;
-        to = f;
-    }
     sqlite3* h = c.handle();
     const QString company = c.text(1).trimmed();
     const bool allStocks = warehouse.isEmpty() || warehouse == md::kRoot || warehouse == QLatin1String("%");
@@ -583,11 +652,11 @@ void agingAmounts(Call& c)
     const bool datesNeeded = op == QLatin1String("DATE") || op == QLatin1String("ALLOUT");
     const bool ages = op == QLatin1String("AGES");
     if ((kind != 101 && kind != 102 && kind != 103)
-        || (op != QLatin1String("DATE") && op != QLatin1String("INIT") && op != QLatin1String("ALLOUT") && !(ages && kind == 103))
+        || (op != QLatin1String("DATE") && op != QLatin1String("INIT") && op != QLatin1String("ALLOUT") && !ages)
         || (datesNeeded && (!mqValidDay(to) || (op == QLatin1String("DATE") && !mqValidDay(from))))
         || !mqParseChoice(c.text(6), c.text(7), &ids, &prefixes))
         return c.setResult(-1);
-    if (ages) {
+    if (ages && kind == 103) {
         if (!agingGoodsAges(c, c.text(4), to, c.text(9).trimmed(), mqChosen(c, QStringLiteral("AAAAAFT"), ids, prefixes)))
             c.setResult(-1);
         return;
@@ -598,6 +667,11 @@ void agingAmounts(Call& c)
     }
     if (op == QLatin1String("ALLOUT") || (mode != 1 && mode != 2))
         return c.setResult(-1);
+    if (ages) {
+        if (!agingPartnersAges(c, mode, c.text(4), to, mqChosen(c, QStringLiteral("AAAAABY"), ids, prefixes)))
+            c.setResult(-1);
+        return;
+    }
     agingPartners(c, mode, op, from, to, mqChosen(c, QStringLiteral("AAAAABY"), ids, prefixes));
 }
 

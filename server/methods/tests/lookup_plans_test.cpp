@@ -1138,3 +1138,29 @@ TEST_F(LookupPlans, TheMonthlyComparisonReadsTheYearsBillsFromTheirIndexes)
     for (const QString& row : bills)
         EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("COVERING INDEX ix_AAAAABG_(PostedDate|BillTypeDate) ")))) << row.toStdString();
 }
+
+// The receivables aging reads the partner account's journal once for its eight sections and the
+// opening, through the account's covering index: a call per section read all of it nine times.
+TEST_F(LookupPlans, TheAgingReadsThePartnerJournalOnceForAllItsSections)
+{
+    const QString none;
+    QStringList froms;
+    QDate to = QDate::currentDate();
+    for (int i = 0; i < 8; ++i) {
+        to = to.addDays(i == 7 ? -99999 : -30);
+        froms << to.toString(Qt::ISODate);
+    }
+    for (const int kind : {101, 102}) {
+        SCOPED_TRACE(kind);
+        qint64 result = -999;
+        const QStringList statements = statementsOf([&] {
+            result = code(call(*admin, 1154, {QStringLiteral("00000"), QStringLiteral("00001"), kind, QStringLiteral("AGES"), froms.join(u','),
+                                              QDate::currentDate().toString(Qt::ISODate), none, none, kind == 101 ? 1 : 2, none, 0}));
+        });
+        EXPECT_EQ(result, 0);
+        const QList<QStringList> journal = plansOf(statements, "FROM AAAAAAN J");
+        ASSERT_EQ(journal.size(), 1) << statements.join(u'\n').toStdString();
+        EXPECT_TRUE(journal[0].contains(QStringLiteral("SEARCH J USING COVERING INDEX ix_AAAAAAN_AccountClientDate (AccountID>? AND AccountID<?)")))
+            << journal[0].join(u'\n').toStdString();
+    }
+}
