@@ -207,6 +207,29 @@ void refuse(Call& c, const QString& provider, qint64 code)
     c.setResult(code);
 }
 
+// The entry of `per` keyed by text column `col` of a statement's row, sought again only when the
+// key differs from the row before's: rows of one key often come in runs.
+template <class V>
+class RunEntry {
+public:
+    explicit RunEntry(QHash<QString, V>& per) : m_per(per) {}
+    V& of(sqlite3_stmt* s, int col)
+    {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        const size_t n = size_t(sqlite3_column_bytes(s, col));
+        if (!m_kept || m_run.size() != n || std::memcmp(m_run.data(), key, n) != 0) {
+            m_run.assign(key ? key : "", n);
+            m_kept = &m_per[QString::fromUtf8(m_run.data(), qsizetype(m_run.size()))]; // earlier entries may move
+        }
+        return *m_kept;
+    }
+
+private:
+    QHash<QString, V>& m_per;
+    std::string m_run;
+    V* m_kept = nullptr;
+};
+
 // ---- 1117, 1118, 1121, 1184: collections and employee receivables
 
 // The money lines of the collections' kinds in a period.
@@ -267,6 +290,50 @@ Sql receivableLines(sqlite3* h, const QString& company, const QString& from, con
            + where;
 }
 
+// 1117 'E': the lines summed per employee here as they are read, each employee's in the lines'
+// order; grouped in SQL, the period's lines went through the sorter. The employees' rows then
+// take their sums in IndexID order, as the join did (a line counts for every row of its ID).
+void employeeCollectionTotals(Call& c, const QString& from, const QString& to)
+{
+    sqlite3* h = c.handle();
+    const Sql lines = employeeCollectionLines(h, c.text(1), from, to);
+    const md::BillSet posted = partnerBills(h, from, to);
+    const auto failed = [&](const store::Stmt& q) {
+        logLine(QStringLiteral("%1: collection totals failed: %2").arg(c.session().peer(), q.error()));
+        refuse(c, md::kQueryProvider, -1);
+    };
+    struct Sum {
+        double v = 0;
+        bool any = false; // SUM of nulls alone is null
+    };
+    QHash<QString, Sum> per;
+    {
+        store::Stmt q(h, lines.text());
+        q.bindAll(lines.values());
+        RunEntry<Sum> entry(per);
+        while (q.step()) {
+            Sum& s = entry.of(q.handle(), 1);
+            if (!q.isNull(0)) {
+                s.v += q.real(0);
+                s.any = true;
+            }
+        }
+        if (!q.done())
+            return failed(q);
+    }
+    QList<QVariantList> rows;
+    store::Stmt e(h, QStringLiteral("SELECT IndexID, SelfID FROM AAAAADG ORDER BY IndexID"));
+    while (e.step()) {
+        const auto it = per.constFind(e.text(1));
+        if (it != per.constEnd())
+            rows.append({e.integer(0), it->any ? QVariant(it->v) : QVariant()});
+    }
+    if (!e.done())
+        return failed(e);
+    prepareTyped(c, md::kQueryProvider, {{QStringLiteral("IndexID"), T::Integer, 0}, {QStringLiteral("SumTo"), T::Float, 0}}, std::move(rows));
+    c.setResult(0);
+}
+
 bool periodArgs(Call& c, int fromArg, QString* from, QString* to)
 {
     *from = c.text(fromArg).trimmed();
@@ -286,13 +353,13 @@ void collectionTotals(Call& c)
     const QString kind = c.text(5).trimmed().toUpper();
     if (!periodArgs(c, 3, &from, &to) || (kind != QLatin1String("B") && kind != QLatin1String("E")))
         return refuse(c, md::kQueryProvider, -1);
-    const bool partners = kind == QLatin1String("B");
-    const Sql lines = partners ? collectionLines(c.handle(), c.text(1), from, to, true) : employeeCollectionLines(c.handle(), c.text(1), from, to);
-    const md::BillSet posted = partners ? postedBills(c.handle(), from, to) : partnerBills(c.handle(), from, to);
-    const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN %2 R ON R.SelfID = X.%3 "
+    if (kind == QLatin1String("E"))
+        return employeeCollectionTotals(c, from, to);
+    const Sql lines = collectionLines(c.handle(), c.text(1), from, to, true);
+    const md::BillSet posted = postedBills(c.handle(), from, to);
+    const QString sql = QStringLiteral("SELECT R.IndexID AS IndexID, SUM(X.SumTo) AS SumTo FROM (%1) X JOIN AAAAABY R ON R.SelfID = X.ClientID "
                                        "GROUP BY R.IndexID ORDER BY R.IndexID")
-                            .arg(lines.text(), partners ? QStringLiteral("AAAAABY") : QStringLiteral("AAAAADG"),
-                                 partners ? QStringLiteral("ClientID") : QStringLiteral("PersonID"));
+                            .arg(lines.text());
     c.setResult(prepareSql(c, md::kQueryProvider, sql, lines.values(), "collection totals") ? 0 : -1);
 }
 
@@ -918,15 +985,9 @@ void cashierRows(Call& c, const QString& types, int settle, const QString& cashi
         // bills were sorted by cashier and each asked for its money four times.
         store::Stmt q(h, QStringLiteral("SELECT Cashier, BillID, BillTotal, CardID > 0 FROM (%1)").arg(bills.text()));
         q.bindAll(bills.values());
-        std::string run;
-        Sums* kept = nullptr;
+        RunEntry<Sums> entry(per);
         while (q.step()) {
-            const char* who = reinterpret_cast<const char*>(sqlite3_column_text(q.handle(), 0));
-            const size_t n = size_t(sqlite3_column_bytes(q.handle(), 0));
-            if (!kept || run.size() != n || std::memcmp(run.data(), who, n) != 0) {
-                run.assign(who ? who : "", n);
-                kept = &per[QString::fromUtf8(run.data(), qsizetype(run.size()))];
-            }
+            Sums* kept = &entry.of(q.handle(), 0);
             ++kept->count;
             kept->v[0] += q.real(2);
             addBillMoney(money, q.integer(1), q.integer(3) != 0, kept->v + 1);

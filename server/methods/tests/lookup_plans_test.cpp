@@ -1164,3 +1164,17 @@ TEST_F(LookupPlans, TheAgingReadsThePartnerJournalOnceForAllItsSections)
             << journal[0].join(u'\n').toStdString();
     }
 }
+
+// The collections per employee are summed as the period's lines are read: grouped in the
+// statement, every collection line of the period went through the sorter.
+TEST_F(LookupPlans, TheCollectionsPerEmployeeSortNoLines)
+{
+    const QString none, all = QStringLiteral("00000");
+    qint64 result = -999;
+    const QStringList statements = statementsOf(
+        [&] { result = code(call(*admin, 1117, {none, none, all, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), QStringLiteral("E"), 0})); });
+    EXPECT_EQ(result, 0);
+    const QList<QStringList> lines = plansOf(statements, "FROM AAAAAAN L");
+    ASSERT_EQ(lines.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << lines[0].join(u'\n').toStdString();
+}
