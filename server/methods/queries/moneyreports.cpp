@@ -925,12 +925,21 @@ QString moneyColumns(const QString& alias)
 enum class CashColumns { Sums, Row, RowWithMoney };
 
 // Per bill of the kind in the period: cash, bank, preferential and stored-value money (where
-// `columns` asks for it); the cashier is the operator who made the bill. The bills of each kind
-// come in date order from their kind's date index, the period's alone (the date range holds every
-// day the day test passes).
+// `columns` asks for it); the cashier is the operator who made the bill, for a repair order the
+// cashier of its cashier step (its maker until then), and a repair order's amount is what its
+// payers were charged, its master holding no total. The bills of each kind come in date order
+// from their kind's date index, the period's alone (the date range holds every day the day test
+// passes); an order's row is sought by its key.
 Sql cashBills(const QString& types, int settle, const QString& cashier, const QString& company, const QString& from, const QString& to,
               CashColumns columns)
 {
+    const bool repair = types == cashBillTypes(QStringLiteral("X"));
+    const QString cashierOf =
+        repair ? QStringLiteral("IFNULL((SELECT NULLIF(R.AccounterID, '') FROM AAAABYW R WHERE R.STBillID = M.BillID), IFNULL(M.AuditingMan, ''))")
+               : QStringLiteral("IFNULL(M.AuditingMan, '')");
+    const QString totalOf = repair ? QStringLiteral("IFNULL((SELECT IFNULL(R.CSumTo, 0) + IFNULL(R.BookSumTo, 0) + IFNULL(R.ISumTo, 0) + "
+                                                    "IFNULL(R.WSumTo, 0) + IFNULL(R.PSumTo, 0) FROM AAAABYW R WHERE R.STBillID = M.BillID), M.SumTo)")
+                                   : QStringLiteral("M.SumTo");
     Where where;
     where.add(QStringLiteral("M.BillType IN (%1) AND M.Date >= ? AND M.Date < ? || char(1114111)").arg(types), from, to);
     where.add(QStringLiteral("substr(M.Date, 1, 10) BETWEEN ? AND ?"), from, to);
@@ -938,15 +947,16 @@ Sql cashBills(const QString& types, int settle, const QString& cashier, const QS
     if (settle != 0)
         where.add(QStringLiteral("M.Settled = ?"), settle);
     if (!cashier.isEmpty())
-        where.add(QStringLiteral("M.AuditingMan = ?"), cashier);
+        where.add(cashierOf + QStringLiteral(" = ?"), cashier);
     const bool row = columns == CashColumns::Row || columns == CashColumns::RowWithMoney;
     const bool money = columns == CashColumns::RowWithMoney;
     const QString listed = row ? QStringLiteral("M.BillID AS BillID, M.BillType AS BillType, M.Number AS Number, substr(M.Date, 1, 10) AS Date, "
-                                                "IFNULL(M.DateTimes, M.Date) AS DateTimes, M.SumTo AS BillTotal, IFNULL(M.AuditingMan, '') AS Cashier, "
+                                                "IFNULL(M.DateTimes, M.Date) AS DateTimes, %1 AS BillTotal, %2 AS Cashier, "
                                                 "IFNULL(M.PersonID, '') AS PersonID, IFNULL(M.ClientID, '') AS ClientID, IFNULL(M.StockID, '') AS StockID, "
                                                 "IFNULL(M.summary, '') AS Summary, M.Settled AS Draft, M.CardID AS CardID")
-                               : QStringLiteral("M.BillID AS BillID, substr(M.Date, 1, 10) AS Date, M.SumTo AS BillTotal, "
-                                                "IFNULL(M.AuditingMan, '') AS Cashier, M.CardID AS CardID");
+                                     .arg(totalOf, cashierOf)
+                               : QStringLiteral("M.BillID AS BillID, substr(M.Date, 1, 10) AS Date, %1 AS BillTotal, %2 AS Cashier, M.CardID AS CardID")
+                                     .arg(totalOf, cashierOf);
     return Sql(QStringLiteral("SELECT %1%2 FROM %3 M WHERE ")
                    .arg(listed, money ? QStringLiteral(", ") + moneyColumns(QStringLiteral("M")) : QString(),
                         QLatin1String(row ? kPostedMasters : kPostedMasterSums)))

@@ -813,10 +813,11 @@ TEST_F(LookupPlans, APartnersBillsAreReadByThePartner)
 
 // The cashiers' statistics and bill list read the bills of their kinds by kind and date, the
 // period's alone (the first part of the list only the days up to its last row): a test on the
-// day's text read every bill of each kind.
+// day's text read every bill of each kind. The repair kind seeks each order's cashier and charges
+// by the order's key.
 TEST_F(LookupPlans, TheCashiersReportsReadThePeriodsBillsByKindAndDate)
 {
-    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31");
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31"), one = QStringLiteral("00000");
     for (const qint64 id : {921, 922})
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, SumTo) VALUES(%1, 115, 2, 'XS-%1', '2026-03-0%2', 10)")
                                  .arg(id)
@@ -830,9 +831,14 @@ TEST_F(LookupPlans, TheCashiersReportsReadThePeriodsBillsByKindAndDate)
         {"employee cash statistics", 1146, {none, none, QStringLiteral("S"), none, from, to, 0}},
         {"the bills' first part", 1317, {none, none, QStringLiteral("S"), none, from, to, 1, 0}},
         {"the bills' whole list", 1317, {none, none, QStringLiteral("S"), none, from, to, 0}},
+        {"repair cashier statistics", 1316, {none, none, QStringLiteral("X"), 0, none, from, to, 0, 0}},
+        {"one repair cashier's statistics", 1316, {none, none, QStringLiteral("X"), 0, one, from, to, 0, 0}},
+        {"the repair bills' first part", 1317, {none, none, QStringLiteral("X"), one, from, to, 1, 0}},
+        {"the repair bills' whole list", 1317, {none, none, QStringLiteral("X"), one, from, to, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool repair = c.args[2] == QStringLiteral("X");
         const QList<QStringList> plans = plansOf(statementsOf([&] { call(*admin, c.disp, c.args); }), "FROM AAAAABG WHERE Draft = 2");
         ASSERT_FALSE(plans.isEmpty());
         for (const QStringList& plan : plans) {
@@ -840,6 +846,10 @@ TEST_F(LookupPlans, TheCashiersReportsReadThePeriodsBillsByKindAndDate)
             EXPECT_EQ(bills.size(), 2) << plan.join(u'\n').toStdString();
             for (const QString& row : bills)
                 EXPECT_TRUE(row.contains(QLatin1String("(BillType=? AND Date>? AND Date<?)"))) << row.toStdString();
+            const QStringList orders = plan.filter(QStringLiteral("AAAABYW"));
+            EXPECT_EQ(orders.isEmpty(), !repair) << plan.join(u'\n').toStdString();
+            for (const QString& row : orders)
+                EXPECT_TRUE(row.contains(QLatin1String("USING INDEX ix_AAAABYW_Key (STBillID=?)"))) << row.toStdString();
         }
     }
 }

@@ -229,6 +229,59 @@ TEST_F(RepairStepMethods, AFullCycleBooksTheMoneyAndAllReversalsGiveItBack)
     EXPECT_DOUBLE_EQ(booked(income), 180);
 }
 
+// The repair collections statistics book a paid order to the cashier picked at the cashier step,
+// not to the order's maker, for what its payers were charged (the order's master holds no total);
+// until the cashier step the order stays with its maker.
+TEST_F(RepairStepMethods, CollectionsGoToTheOrdersCashierForItsCharges)
+{
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAABG SET AuditingMan = '%1' WHERE BillID = %2").arg(kStepAdmin).arg(order)));
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const auto stat = [&] {
+        return withRows(*admin, call(*admin, 1316, {kStepAdmin, QString(), QStringLiteral("X"), 0, QString(), day, day, 1, 0}),
+                        QStringLiteral("QueryProvider"));
+    };
+    const auto value = [](const Rows& r, const QString& who, const char* caption) {
+        for (const QVariantMap& m : r.rows)
+            if (m.value(QStringLiteral("SelfID")).toString() == who)
+                return m.value(QString::fromUtf8(caption)).toDouble();
+        return -1.0;
+    };
+    // Charged: the customer's item 100 and parts 50, the internal account's 30.
+    const double charged = 100 + 50 + 30;
+    ASSERT_EQ(complete(*admin), 0);
+    ASSERT_EQ(settle(), 0);
+    const Rows settled = stat();
+    ASSERT_GE(settled.code, 0);
+    EXPECT_DOUBLE_EQ(value(settled, kStepAdmin, "收款次数"), 1);
+    EXPECT_DOUBLE_EQ(value(settled, kStepAdmin, "单据金额"), charged);
+    EXPECT_DOUBLE_EQ(value(settled, employee, "收款次数"), -1) << "no row without bills";
+
+    // The customer's 155 (charges, sundry 10, deduction 5): 55 in cash, 100 from the card.
+    const double cash = 55, fromCard = 100;
+    ASSERT_EQ(payLine(QStringLiteral("C"), kCash, cash), 0);
+    ASSERT_EQ(payLine(QStringLiteral("C"), kAdvance, fromCard), 0);
+    ASSERT_EQ(payLine(QStringLiteral("I"), expense, 30), 0);
+    ASSERT_EQ(cashier(cash + fromCard, 30, fromCard), 0);
+    const Rows paid = stat();
+    ASSERT_GE(paid.code, 0);
+    ASSERT_EQ(paid.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(value(paid, employee, "收款次数"), 1);
+    EXPECT_DOUBLE_EQ(value(paid, employee, "单据金额"), charged);
+    EXPECT_DOUBLE_EQ(value(paid, employee, "收款账户|现金"), cash);
+    EXPECT_DOUBLE_EQ(value(paid, employee, "收款账户|卡消费额"), fromCard);
+    EXPECT_DOUBLE_EQ(value(paid, employee, "收款合计"), cash + fromCard);
+
+    // The cashier's bill list: the order with its amount and its cashier; the maker's is empty.
+    const Rows bills = withRows(*admin, call(*admin, 1317, {kStepAdmin, QString(), QStringLiteral("X"), employee, day, day, 0}),
+                                QStringLiteral("QueryProvider"));
+    ASSERT_EQ(bills.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(bills.rows[0].value(QStringLiteral("BillTotal")).toDouble(), charged);
+    EXPECT_EQ(bills.rows[0].value(QStringLiteral("ShroffMan")).toString(), QStringLiteral("技师甲"));
+    EXPECT_TRUE(withRows(*admin, call(*admin, 1317, {kStepAdmin, QString(), QStringLiteral("X"), kStepAdmin, day, day, 0}),
+                         QStringLiteral("QueryProvider"))
+                    .rows.isEmpty());
+}
+
 // A cashier record refused (here by a card that cannot pay) leaves its lines waiting; the run
 // that follows starts with its first line flagged and books only its own lines.
 TEST_F(RepairStepMethods, ACashierRunAfterARefusedOneBooksItsLinesOnce)
