@@ -46,6 +46,10 @@ public:
     // For cells written another way (one complete item per cell).
     wire::CborOut& cbor() { return m_out; }
     qsizetype rowCount() const { return m_rows; }
+    // Where the next byte goes: with cellsOf, cells written here and copied into rows of another
+    // writer in another order.
+    qsizetype written() const { return m_bytes.size(); }
+    void cellsOf(const PacketRows& other, qsizetype from, qsizetype to) { m_out.raw(other.m_bytes.constData() + from, to - from); }
     // The rows of `more`, written for the same fields, after these; `more` keeps its own.
     void append(const PacketRows& more)
     {

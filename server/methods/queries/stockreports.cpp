@@ -113,6 +113,98 @@ store::Where prefixWhere(const QString& column, const QString& prefix)
 
 // ---- 1127
 
+// The whole tree, every row only sent: in SelfID order, each record with its parent's IndexID
+// (0 without one). The table is read in its own order and the rows put in order here, the
+// parents' IndexIDs taken from the rows read: walking the SelfID index with a seek of each
+// record and of its parent cost more than the read itself. A parent not among the rows (a
+// deleted class, the root, one above `root`) is sought by its SelfID.
+void sendWholeTree(Call& c, store::Db& db, const QString& table, const QString& extraCols, const store::Where& where,
+                   wire::Packet packet)
+{
+    store::Sql sql(QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, g.IndexID, IFNULL(g.NodeSum, 0), "
+                                  "IFNULL(g.NodeIndex, 0)%1 FROM %2 g NOT INDEXED WHERE ")
+                       .arg(extraCols, table),
+                   QVariantList{});
+    sql = sql + where;
+    store::Stmt st(db.handle(), sql.text());
+    if (!st.ok())
+        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
+    st.bindAll(sql.values());
+    const int columns = int(packet.fields.size()) - 1;
+    // Each record's cells but its parent's IndexID, in table order; its SelfID and ParentID as
+    // SQLite holds them, so that they sort and match as the statement's BINARY comparison does.
+    struct Record {
+        qsizetype head, tail, end;
+        qint64 index;
+        size_t self, selfSize, parent, parentSize;
+        bool noParent;
+    };
+    store::PacketRows cells(packet.fields);
+    std::vector<Record> records;
+    std::string ids;
+    sqlite3_stmt* s = st.handle();
+    const auto keep = [&](int column, size_t* at, size_t* size) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        *at = ids.size();
+        *size = size_t(sqlite3_column_bytes(s, column));
+        if (text)
+            ids.append(text, *size);
+        return text != nullptr;
+    };
+    while (st.step()) {
+        Record r;
+        r.head = cells.written();
+        for (int i = 0; i < 4; ++i)
+            cells.column(st, i);
+        r.tail = cells.written();
+        for (int i = 4; i < columns; ++i)
+            cells.column(st, i);
+        r.end = cells.written();
+        r.index = sqlite3_column_int64(s, 4);
+        keep(2, &r.self, &r.selfSize);
+        r.noParent = !keep(3, &r.parent, &r.parentSize);
+        records.push_back(r);
+    }
+    if (!st.error().isEmpty())
+        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
+    const auto selfOf = [&](const Record& r) { return std::string_view(ids.data() + r.self, r.selfSize); };
+    std::vector<size_t> order(records.size());
+    std::unordered_map<std::string_view, qint64> indexOf;
+    indexOf.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        order[i] = i;
+        indexOf.emplace(selfOf(records[i]), records[i].index);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return selfOf(records[a]) < selfOf(records[b]); });
+    store::Stmt seek(db.handle(), QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table));
+    store::PacketRows out(packet.fields);
+    out.reserve(cells.written() + qsizetype(records.size()) * 10);
+    for (size_t i : order) {
+        const Record& r = records[i];
+        qint64 parentIndex = 0;
+        if (!r.noParent) {
+            const std::string_view parent(ids.data() + r.parent, r.parentSize);
+            if (const auto found = indexOf.find(parent); found != indexOf.end()) {
+                parentIndex = found->second;
+            } else {
+                seek.reset();
+                seek.bindAll({QString::fromUtf8(parent.data(), qsizetype(parent.size()))});
+                if (seek.step())
+                    parentIndex = seek.integer(0);
+                if (!seek.error().isEmpty())
+                    return fail(c, md::kBasicProvider, QStringLiteral("tree list"), seek.error());
+            }
+        }
+        out.row();
+        out.cellsOf(cells, r.head, r.tail);
+        out.integer(parentIndex);
+        out.cellsOf(cells, r.tail, r.end);
+    }
+    out.finish(&packet);
+    c.prepare(md::kBasicProvider, std::move(packet));
+    c.setResult(0);
+}
+
 // user, company, root, table, flag, eight search texts, focus ID, var result. The records of the
 // table depth-first (each class before its members): goods with the attributes the reports show,
 // the other kinds with their tree columns. A search keeps the goods it finds and the classes that
@@ -161,10 +253,6 @@ void loadBasicTreeList(Call& c)
                                         ? QStringLiteral(", IFNULL(g.BasicWage, 0), IFNULL(g.WageAccount, ''), IFNULL(g.BranchName, ''), "
                                                          "IFNULL(g.SaleBounty, 0), IFNULL(g.Abdicate, 0)")
                                         : QString();
-    QString sql = QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, IFNULL(p.IndexID, 0), g.IndexID, "
-                                 "IFNULL(g.NodeSum, 0), IFNULL(g.NodeIndex, 0)%1 FROM %2 g LEFT JOIN %2 p ON p.SelfID = g.ParentID "
-                                 "WHERE ")
-                      .arg(goodsCols, table);
     store::Where where;
     where.add(QStringLiteral("g.SelfID <> '00000' AND IFNULL(g.deleted, 0) = 0"));
     where.add(store::Sql(QLatin1Char('(') + visible.text() + QLatin1Char(')'), visible.values()));
@@ -173,7 +261,6 @@ void loadBasicTreeList(Call& c)
     if (!focus.isEmpty())
         where.add(QStringLiteral("g.SelfID = ?"), focus);
     where.add(store::Sql(QStringLiteral("(IFNULL(g.NodeSum, 0) > 0 OR (")) + leafWhere + QStringLiteral("))"));
-    const store::Sql all = store::Sql(sql, QVariantList{}) + where + QStringLiteral(" ORDER BY g.SelfID");
 
     wire::Packet packet;
     packet.fields = {{"CodeName", T::Text, 50}, {"LongName", T::Text, 250}, {"SelfID", T::Text, 25}, {"ParentID", T::Text, 25},
@@ -188,28 +275,23 @@ void loadBasicTreeList(Call& c)
     else if (table == QLatin1String("AAAAADG"))
         packet.fields += QList<wire::Field>{{"BasicWage", T::Float, 0}, {"WageAccount", T::Text, 50}, {"BranchName", T::Text, 50},
                                             {"SaleBounty", T::Float, 0}, {"Abdicate", T::Integer, 0}};
+    bool searching = false;
+    for (int arg = 5; arg <= 12; ++arg)
+        searching = searching || !c.text(arg).trimmed().isEmpty();
+    if (!searching && focus.isEmpty())
+        return sendWholeTree(c, db, table, goodsCols, where, std::move(packet));
+
+    const store::Sql all = store::Sql(QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, IFNULL(p.IndexID, 0), g.IndexID, "
+                                                     "IFNULL(g.NodeSum, 0), IFNULL(g.NodeIndex, 0)%1 FROM %2 g LEFT JOIN %2 p ON p.SelfID = g.ParentID "
+                                                     "WHERE ")
+                                          .arg(goodsCols, table),
+                                      QVariantList{})
+                           + where + QStringLiteral(" ORDER BY g.SelfID");
     store::Stmt st(db.handle(), all.text());
     if (!st.ok())
         return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
     st.bindAll(all.values());
-    bool searching = false;
-    for (int arg = 5; arg <= 12; ++arg)
-        searching = searching || !c.text(arg).trimmed().isEmpty();
     const int n = int(packet.fields.size());
-    if (!searching && focus.isEmpty()) {
-        // Every row goes out as it is read: the whole goods tree, only sent.
-        store::PacketRows out(packet.fields);
-        while (st.step()) {
-            out.row();
-            for (int i = 0; i < n; ++i)
-                out.column(st, i);
-        }
-        if (!st.error().isEmpty())
-            return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
-        out.finish(&packet);
-        c.prepare(md::kBasicProvider, std::move(packet));
-        return c.setResult(0);
-    }
     QList<QVariantList> rows;
     while (st.step()) {
         QVariantList row(n);

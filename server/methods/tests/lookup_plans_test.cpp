@@ -1188,3 +1188,45 @@ TEST_F(LookupPlans, TheCollectionsPerEmployeeSortNoLines)
     ASSERT_EQ(lines.size(), 1) << statements.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << lines[0].join(u'\n').toStdString();
 }
+
+// The whole goods tree is read in the table's own order and put in SelfID order by the method,
+// each record's parent IndexID taken from the records read: the walk along the SelfID index
+// sought every goods and its parent. A class stored after its goods and a deleted class above a
+// goods keep their places and IndexIDs.
+TEST_F(LookupPlans, TheWholeGoodsTreeIsReadInTheTablesOrderWithItsParentsFromItsOwnRows)
+{
+    QString error;
+    for (const char* sql : {"INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) VALUES"
+                            "('0000200001', '00002', 'W4', '机油', 0, 2), ('00002', '00000', 'C2', '油品', 1, 1), "
+                            "('0000300001', '00003', 'W5', '滤芯', 0, 2)",
+                            "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex, deleted) VALUES"
+                            "('00003', '00000', 'C3', '旧类', 1, 1, 1)"})
+        ASSERT_TRUE(db->exec(QString::fromUtf8(sql), &error)) << error.toStdString();
+    QVariantList args{QStringLiteral("00000"), QString(), QStringLiteral("00000"), QStringLiteral("AAAAAFT"), 0};
+    while (args.size() < 14)
+        args << QString();
+    args << 0;
+    Rows tree;
+    const QStringList statements = statementsOf([&] { tree = withRows(*admin, call(*admin, 1127, args), QStringLiteral("BasicProvider")); });
+    ASSERT_EQ(tree.code, 0) << tree.error.toStdString();
+
+    // Every live record but the root, in SelfID order, with its parent's IndexID (0 without one).
+    QStringList want, got;
+    store::Stmt live(db->handle(), QStringLiteral("SELECT SelfID, ParentID, IndexID FROM AAAAAFT WHERE SelfID <> '00000' "
+                                                  "AND IFNULL(deleted, 0) = 0 ORDER BY SelfID"));
+    while (live.step()) {
+        store::Stmt parent(db->handle(), QStringLiteral("SELECT IndexID FROM AAAAAFT WHERE SelfID = ?"));
+        parent.bindAll({live.text(1)});
+        const qint64 parentIndex = parent.step() ? parent.integer(0) : 0;
+        want << QStringLiteral("%1 %2 %3").arg(live.text(0)).arg(live.integer(2)).arg(parentIndex);
+    }
+    for (const QVariantMap& r : tree.rows)
+        got << QStringLiteral("%1 %2 %3").arg(r.value(QStringLiteral("SelfID")).toString()).arg(r.value(QStringLiteral("IndexID")).toLongLong())
+                   .arg(r.value(QStringLiteral("ParentIndexID")).toLongLong());
+    EXPECT_EQ(got.join(u'\n').toStdString(), want.join(u'\n').toStdString());
+    ASSERT_TRUE(want.join(u'\n').contains(QLatin1String("0000300001"))) << "the goods of the deleted class is listed";
+
+    const QList<QStringList> reads = plansOf(statements, "FROM AAAAAFT g");
+    ASSERT_EQ(reads.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_EQ(reads[0].join(u'\n').toStdString(), "SCAN g");
+}
