@@ -143,14 +143,18 @@ bool TfrmQueryStockReplace::FetchRows()
     if (!QueryDataSet.Active())
         return true;
     const auto field = [this](const char* n) { return &QueryDataSet.FieldByName(QString::fromUtf8(n)); };
-    TField *id = field("SelfID"), *code = field("CodeName"), *name = field("LongName"), *nodeSum = field("NodeSum"),
-           *parent = field("ParentID"), *qty = field("数量"), *standard = field("Standard"), *type = field("WareType"),
-           *area = field("ProducingArea"), *unit = field("UnitName"), *refer = field("参考数量");
+    TField *nodeSum = field("NodeSum"), *parent = field("ParentID");
+    // Every field named at once, so that a reply without one fails here as it always did.
+    shownFields_.clear();
+    for (const char* n : {"CodeName", "LongName", "Standard", "WareType", "ProducingArea", "UnitName", "数量", "参考数量", "SelfID"})
+        shownFields_.push_back(field(n)->Index());
+    fetched_ = QueryDataSet.Rows();
+    if (!fetched_)
+        return true;
+    // A level shows a few hundred of the rows: only what finds a row's level is read of them all.
     GridTemp.reserve(QueryDataSet.RecordCount());
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next())
-        GridTemp << Row{id->AsString(),   code->AsString(), name->AsString(),  parent->AsString(), standard->AsString(),
-                        type->AsString(), area->AsString(), unit->AsString(),  int(nodeSum->AsInteger()), qty->AsFloat(),
-                        refer->AsFloat()};
+        GridTemp << Row{parent->AsString(), int(nodeSum->AsInteger()), QueryDataSet.CurrentRow()};
     return true;
 }
 
@@ -165,13 +169,19 @@ void TfrmQueryStockReplace::ShowLevel(const QString& parentId)
         if (r.ParentID != parentId)
             continue;
         ++row;
-        const QString cells[rcColCount] = {QString::number(row) + (r.NodeSum != 0 ? QStringLiteral(" ↓") : QString()), r.CodeName, r.LongName,
-                                           r.Standard, r.WareType, r.Area, r.Unit, RoundByKindText(dkQuantity, r.Quantity),
-                                           RoundByKindText(dkQuantity, r.ReferQuantity)};
+        const auto text = [&](int k) { return TField::ValueText(fetched_->cell(r.Record, shownFields_[size_t(k)])); };
+        const auto number = [&](int k) {
+            double d = 0;
+            return fetched_->cellNumber(r.Record, shownFields_[size_t(k)], &d) ? d
+                                                                                : TField::ValueFloat(fetched_->cell(r.Record, shownFields_[size_t(k)]));
+        };
+        const QString cells[rcColCount] = {QString::number(row) + (r.NodeSum != 0 ? QStringLiteral(" ↓") : QString()), text(0), text(1),
+                                           text(2), text(3), text(4), text(5), RoundByKindText(dkQuantity, number(6)),
+                                           RoundByKindText(dkQuantity, number(7))};
         for (int c = 0; c < rcColCount; ++c)
             MainGrid->SetGridCell(c, row, cells[c]);
         if (link) {
-            link->SetCells(rlSelfID, row, r.SelfID);
+            link->SetCells(rlSelfID, row, text(8));
             link->SetCells(rlNodeSum, row, QString::number(r.NodeSum));
             link->SetCells(rlParentID, row, r.ParentID);
         }

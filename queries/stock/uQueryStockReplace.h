@@ -3,6 +3,10 @@
 // behalf, per collection type and optionally one partner (or the low-value consumables), walked
 // by goods class on the client, with the ledger of a goods and the stock-check list.
 #include "forms/BaseQueryForm.h"
+#include "wire/Packet.h"
+
+#include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -13,10 +17,11 @@ class TfrmQueryStockReplace : public TfrmBaseQueryForm {
 public:
     explicit TfrmQueryStockReplace(QWidget* parent = nullptr);
 
+    // A fetched row: its class and kind at once, the rest read from the fetched rows when shown.
     struct Row {
-        QString SelfID, CodeName, LongName, ParentID, Standard, WareType, Area, Unit;
+        QString ParentID;
         int NodeSum = 0;
-        double Quantity = 0, ReferQuantity = 0;
+        int Record = -1;
     };
     QString ModeText = QStringLiteral("REPLACE");
     int Kind = 9;
@@ -47,6 +52,10 @@ protected:
 
 private:
     QString linkCell(int col) const;
+    // The rows GridTemp's records are of, and the fields the grid shows, in its columns' order
+    // after the row number, then the goods ID (-1: a field the reply lacked).
+    std::shared_ptr<const wire::RowSet> fetched_;
+    std::vector<int> shownFields_;
     int filledLevelRows = 0;
 };
 

@@ -567,6 +567,41 @@ TEST_F(SerialWindows, OffBookStockWithLedgerAndCheckList)
     EXPECT_EQ(windows<TfrmQueryInvoiceWareDetail>().size(), 1);
 }
 
+// The off-book stock walked by class: the root level shows the class with the sum below it, the
+// class opened shows each goods' code, name, unit and quantity, and going up shows the root again.
+TEST_F(SerialWindows, OffBookStockWalksItsClasses)
+{
+    openMainWindow();
+    Answers answers;
+    QString type, top, first, second;
+    schema::insertTreeRow(*db, QStringLiteral("AAAAADM"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("代收货款")}}, &type);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), QStringLiteral("00000"), {{QStringLiteral("LongName"), u("寄存类")}}, &top);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), top, {{QStringLiteral("LongName"), u("寄存甲")}, {QStringLiteral("UnitName"), u("箱")}},
+                          &first);
+    schema::insertTreeRow(*db, QStringLiteral("AAAAAFT"), top, {{QStringLiteral("LongName"), u("寄存乙")}}, &second);
+    ASSERT_EQ(bills->sendBill(139, md.customer, type, {{first, 4, 0, 0}, {second, 6, 0, 0}}).code, 0);
+    TfrmQueryStockReplace* w = openItem<TfrmQueryStockReplace>("menu_bz_199");
+    ASSERT_TRUE(w);
+    int classRow = -1;
+    for (int r = 1; r <= filledRows(*w); ++r)
+        if (cell(*w, 2, r) == u("寄存类"))
+            classRow = r;
+    ASSERT_GT(classRow, 0);
+    EXPECT_TRUE(cell(*w, 0, classRow).endsWith(u("↓")));
+    EXPECT_DOUBLE_EQ(ParseFloat(cell(*w, 7, classRow)), 10);
+    w->MainGrid->SetRow(classRow);
+    w->OpenRow();
+    ASSERT_EQ(filledRows(*w), 2);
+    EXPECT_EQ(cell(*w, 2, 1), u("寄存甲"));
+    EXPECT_EQ(cell(*w, 6, 1), u("箱"));
+    EXPECT_DOUBLE_EQ(ParseFloat(cell(*w, 7, 1)), 4);
+    EXPECT_EQ(cell(*w, 2, 2), u("寄存乙"));
+    EXPECT_DOUBLE_EQ(ParseFloat(cell(*w, 7, 2)), 6);
+    EXPECT_EQ(w->MainGrid->LinkGrid()->Cells(1, 2), second);
+    w->ClassUp();
+    EXPECT_EQ(cell(*w, 2, classRow), u("寄存类"));
+}
+
 // A report of the Design folder: its entry in 自定义报表, the partner filter and the columns the
 // text returns; a report that writes shows nothing and changes nothing; one without SQL does not open.
 TEST_F(SerialWindows, UserReportFromItsFile)
