@@ -1409,7 +1409,10 @@ TEST_F(ChainMethods, TheLinkToAnotherServerAnswersAlikeWithinItsTimeAndTakesOnly
         << "the head office's own server answers";
 
     // A package fetched from there is checked as a file import checks its file: neither another
-    // kind of file nor one over the package limit is read, and nothing is stored.
+    // kind of file nor one over the package limit is read, and nothing is stored. The link keeps its
+    // usual time here: the check is the package's, and a busy machine may take longer than the
+    // short limit above to move 48 MiB.
+    server->setLimits(server::Limits());
     exec(QStringLiteral("UPDATE AAAAADG SET ClientID = '%1' WHERE SelfID = '00000'").arg(kShop));
     QByteArray oversized("SQLite format 3");
     oversized.append(QByteArray(48 * 1024 * 1024, '\0'));
@@ -1430,6 +1433,7 @@ TEST_F(ChainMethods, TheLinkToAnotherServerAnswersAlikeWithinItsTimeAndTakesOnly
 
     // A head office that takes the shop's package a byte at a time: the send ends with the link's
     // limit too. The shop's request carries a memo of 24 MiB, more than the sockets hold.
+    server->setLimits(limits);
     exec(QStringLiteral("INSERT INTO AAAAABJ (BillType, Draft, Number, Date, CompanyID, ClientID, Memo) VALUES (221, 0, 'QH-B', '2026-12-10', "
                         "'00001', '%1', zeroblob(24 * 1024 * 1024))")
              .arg(kShop));
