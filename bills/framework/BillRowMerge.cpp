@@ -97,6 +97,20 @@ public:
 
 } // namespace rowmerge
 
+void TakeRowDiscount(BillRow& r, const QString& discount, const QString& price, const QString& amount, bool hidden)
+{
+    const double d = ParseFloat(discount);
+    if (hidden && (d < 0.00001 || amount.trimmed().isEmpty())) {
+        r.Discount = 1.0;
+        r.DiscountPrice = r.Price;
+        r.DiscountSumTo = r.SumTo;
+        return;
+    }
+    r.Discount = d;
+    r.DiscountPrice = ParseFloat(price);
+    r.DiscountSumTo = ParseFloat(amount);
+}
+
 void ReadGridIntoRows(int billType, const BillRowGrid& grid, BillRows& rows, bool pricesHidden)
 {
     using rowmerge::at;
@@ -111,15 +125,7 @@ void ReadGridIntoRows(int billType, const BillRowGrid& grid, BillRows& rows, boo
         if (!pricesHidden) {
             r.Price = num(grid, 20, i);
             r.SumTo = num(grid, 21, i);
-            if (grid.columnHidden(BillColumn(22))) {
-                r.Discount = 1.0;
-                r.DiscountPrice = r.Price;
-                r.DiscountSumTo = r.SumTo;
-            } else {
-                r.Discount = num(grid, 22, i);
-                r.DiscountPrice = num(grid, 23, i);
-                r.DiscountSumTo = num(grid, 24, i);
-            }
+            TakeRowDiscount(r, at(grid, 22, i), at(grid, 23, i), at(grid, 24, i), grid.columnHidden(BillColumn(22)));
             if (grid.columnHidden(BillColumn(25))) {
                 r.Tax = 0;
                 r.TaxAtion = 0;

@@ -14,14 +14,21 @@ inline constexpr int kSerialTextLimit = 10000;
 inline constexpr int kMergeRowLimit = 1000;
 
 // The cell values of every used line into its record; with `pricesHidden` prices, discounts and
-// taxes stay as they are. A hidden discount column means no discount, a hidden tax-rate column
-// no tax.
+// taxes stay as they are. A hidden discount column gives what its cells hold (TakeRowDiscount), a
+// hidden tax-rate column no tax.
 void ReadGridIntoRows(int billType, const BillRowGrid& grid, BillRows& rows, bool pricesHidden);
 
 // The first line of the target grid that is the same line as `row` of the source: same goods,
 // warehouse, position, price, discount, tax and gift flag, and the same unit, price, discount,
 // production date, batch and expiry texts; `ignoreColorSize` leaves the colour/size text out.
 // -1 when none.
+// The discount of a line whose price and amount are already in `r`, from the texts of its
+// discount, discounted price and discounted amount cells. A hidden discount column still holds
+// the discount the line was priced with (the whole-bill discount, the goods' own one) and the
+// bill's total is summed from those cells, so the line carries it too; a hidden column whose
+// cells were never priced means no discount.
+void TakeRowDiscount(BillRow& r, const QString& discount, const QString& price, const QString& amount, bool hidden);
+
 int FindSameBillRowIn(int row, const BillRowGrid& source, const BillRows& sourceRows, const BillRowGrid& target,
                       const BillRows& targetRows, bool ignoreColorSize = false);
 int FindSameBillRow(int row, const BillRowGrid& grid, const BillRows& rows);

@@ -8,6 +8,7 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "bills/framework/BillDefaultUnit.h"
 #include "bills/framework/BillGridModes.h"
+#include "bills/framework/BillRowMerge.h"
 #include "bills/framework/BillRowRecalc.h"
 #include "bills/framework/BillTypeFamilies.h"
 #include "bills/trade/SellBuyTypes.h"
@@ -87,10 +88,8 @@ void TfrmBillSellBuy::readCellsIntoRow(int row)
     if (!CostHidden) {
         r.Price = num(sbcol::Price);
         r.SumTo = num(sbcol::Amount);
-        const bool discountShown = ColumnShown(sbcol::Discount);
-        r.Discount = discountShown ? num(sbcol::Discount) : 1.0;
-        r.DiscountPrice = discountShown ? num(sbcol::DiscPrice) : r.Price;
-        r.DiscountSumTo = discountShown ? num(sbcol::DiscAmount) : r.SumTo;
+        ycb::bills::TakeRowDiscount(r, Cell(sbcol::Discount, row), Cell(sbcol::DiscPrice, row), Cell(sbcol::DiscAmount, row),
+                                    !ColumnShown(sbcol::Discount));
         if (ColumnShown(sbcol::TaxRate)) {
             r.Tax = num(sbcol::TaxRate) / 100;
             r.TaxPrice = num(sbcol::TaxPrice);
@@ -124,7 +123,7 @@ void TfrmBillSellBuy::CollectRows(bool skipRepricing)
             x.ReferencePurchasePrice = LookupReferencePrice(r.SelfID);
         r.Price = RoundByKind(dkPrice, x.ReferencePurchasePrice);
         r.SumTo = RoundByKind(dkAmount, r.Quantity * r.Price);
-        if (ColumnShown(sbcol::Discount) || SysOption(169)) {
+        if (ColumnShown(sbcol::Discount) || SysOption(169) || std::fabs(r.Discount - 1) > 0.00001) {
             r.DiscountPrice = RoundByKind(dkPrice, r.Price * r.Discount);
             r.DiscountSumTo = RoundByKind(dkAmount, r.SumTo * r.Discount);
         }

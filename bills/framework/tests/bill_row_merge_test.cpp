@@ -88,13 +88,22 @@ TEST(BillRowMerge, ReadGridIntoRowsTakesCellsAndTheHiddenColumnsRules)
     EXPECT_EQ(r.EligibleProve, 0);
     EXPECT_DOUBLE_EQ(r.CostSumTo, 12);
 
-    // Discount and tax-rate columns hidden: no discount, no tax.
+    // Discount and tax-rate columns hidden: the discount the hidden cells were priced with (the
+    // bill's total sums them), no tax.
     l.grid.hidden = {BillColumn(22), BillColumn(25)};
+    ReadGridIntoRows(112, l.grid, l.rows, false);
+    EXPECT_DOUBLE_EQ(l.rows[1].Discount, 0.9);
+    EXPECT_DOUBLE_EQ(l.rows[1].DiscountPrice, 9);
+    EXPECT_DOUBLE_EQ(l.rows[1].DiscountSumTo, 27);
+    EXPECT_DOUBLE_EQ(l.rows[1].Tax, 0);
+    EXPECT_DOUBLE_EQ(l.rows[1].TaxSumTo, 27);
+    // Hidden discount cells never priced: no discount.
+    for (int c : {22, 23, 24})
+        l.set(c, 1, QString());
     ReadGridIntoRows(112, l.grid, l.rows, false);
     EXPECT_DOUBLE_EQ(l.rows[1].Discount, 1.0);
     EXPECT_DOUBLE_EQ(l.rows[1].DiscountPrice, 10);
     EXPECT_DOUBLE_EQ(l.rows[1].DiscountSumTo, 30);
-    EXPECT_DOUBLE_EQ(l.rows[1].Tax, 0);
     EXPECT_DOUBLE_EQ(l.rows[1].TaxSumTo, 30);
 
     // Prices hidden from the user: the record keeps them.

@@ -995,6 +995,20 @@ TEST_F(OrderWindowTest, WholeBillDiscountRepricesTheRowsAndNewRowsTakeIt)
     orderRow(*f, 3, goodsCode(2), QStringLiteral("1"), QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::Discount, 3)), 0.9);
     EXPECT_DOUBLE_EQ(ParseFloat(f->Cell(ordcol::DiscAmount, 3)), 9);
+    // Stored, the lines carry the discount the bill's total took, though the grid shows no
+    // discount column.
+    pick(f->Client_Edit, QStringLiteral("C01"));
+    pick(f->stock_edit, QStringLiteral("K01"));
+    ASSERT_EQ(press(f->tbSave), QStringList());
+    const qint64 id = lastOrder(114);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(Discount || ':' || ABS(DiscountSumTo) || ':' || ABS(TaxSumTo), ',') FROM "
+                                 "(SELECT * FROM AAAAAAX WHERE BillID = %1 ORDER BY BillDetailID)")
+                      .arg(id))
+                  .toString()
+                  .toStdString(),
+              "0.9:90.0:90.0,0.9:18.0:18.0,0.9:9.0:9.0");
+    EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT SumTo FROM AAAAABJ WHERE BillID = %1").arg(id)).toDouble()), 90 + 18 + 9);
 }
 
 } // namespace

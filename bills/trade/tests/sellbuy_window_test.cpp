@@ -1449,3 +1449,35 @@ TEST_F(SellBuyWindowTest, MemoGridRowsAreStoredWithTheBillAndLoadBack)
     EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(Col1, '/') FROM SRV_BillMemoRows WHERE BillID = %1").arg(g->BillID)).toString(),
               QStringLiteral("送货上门"));
 }
+
+// The whole-bill discount typed after the lines re-prices every line, whether or not the grid
+// shows the discount columns: the lines stored, the bill's total and the partner's receivable
+// all carry the discounted amount.
+class SellBuyBillDiscountTest : public SellBuyWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SellBuyBillDiscountTest, DiscountTypedAfterTheLinesReachesLinesTotalAndReceivable)
+{
+    if (GetParam())
+        optionOn(11); // the discount columns shown
+    stock(0, 10, 100);
+    const double qty = 5, price = 20, discount = 0.9;
+    const double discounted = qty * price * discount;
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    row(*f, 0, "5", "20");
+    f->edtBillDateEnter(f->edt_DefDiscount);
+    f->edt_DefDiscount->setText(QStringLiteral("0.9"));
+    f->edtBillDateExit(f->edt_DefDiscount);
+    EXPECT_DOUBLE_EQ(f->TotalWithTax, discounted);
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const QString bill = QStringLiteral(" FROM AAAAABB WHERE BillType = 115");
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT Discount") + bill).toDouble(), discount);
+    EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT DiscountSumTo") + bill).toDouble()), discounted);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toDouble(), discounted);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE CodeName = 'C01'")).toDouble(), discounted);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscountColumns, SellBuyBillDiscountTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
