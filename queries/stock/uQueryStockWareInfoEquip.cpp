@@ -21,13 +21,22 @@ namespace {
 enum : int { kSrvWareStockByWarehouse = 1100, kSrvWareStockByPosition = 1298 };
 const QString kRoot = QStringLiteral("00000");
 
+// The grid position of the k-th value column (quantity, reference quantity, amount): hiding a
+// column moves it to the end, so the value columns are found by name.
+int valueCol(const TStringExGrid* grid, int nameCols, int k)
+{
+    return grid->GetColByColName(QStringLiteral("Col%1").arg(nameCols + 1 + k));
+}
+
 // Writes one level of `ds` into `grid`: `nameCols` name columns from `CodeName`/`LongName`,
 // then quantity, reference quantity and amount; returns the last row written.
 int writeLevel(TStringExGrid* grid, TClientDataSet& ds, const QString& classId, int nameCols, bool totalsRow)
 {
     ds.SetFilter(QStringLiteral("ParentID = ") + QuotedSql(classId));
     ds.SetFiltered(true);
-    const int first = 1 + nameCols;
+    const int qtyCol = valueCol(grid, nameCols, 0);
+    const int referCol = valueCol(grid, nameCols, 1);
+    const int sumCol = valueCol(grid, nameCols, 2);
     int row = 1;
     if (totalsRow && classId == kRoot) {
         double qty = 0, refer = 0, sum = 0;
@@ -38,9 +47,9 @@ int writeLevel(TStringExGrid* grid, TClientDataSet& ds, const QString& classId, 
         }
         grid->SetCells(0, row, QStringLiteral("1 ☆"));
         grid->SetCells(nameCols, row, QStringLiteral("全部仓库"));
-        grid->SetCells(first, row, RoundByKindText(dkQuantity, qty));
-        grid->SetCells(first + 1, row, RoundByKindText(dkQuantity, refer));
-        grid->SetCells(first + 2, row, RoundByKindText(dkAmount, sum));
+        grid->SetCells(qtyCol, row, RoundByKindText(dkQuantity, qty));
+        grid->SetCells(referCol, row, RoundByKindText(dkQuantity, refer));
+        grid->SetCells(sumCol, row, RoundByKindText(dkAmount, sum));
         ++row;
     }
     TStringExGrid* link = grid->LinkGrid();
@@ -52,9 +61,9 @@ int writeLevel(TStringExGrid* grid, TClientDataSet& ds, const QString& classId, 
         if (nameCols == 2)
             grid->SetCells(1, row, ds.FieldByName(QStringLiteral("CodeName")).AsString());
         grid->SetCells(nameCols, row, ds.FieldByName(QStringLiteral("LongName")).AsString());
-        grid->SetCells(first, row, RoundByKindText(dkQuantity, ds.FieldByName(QStringLiteral("Quantity")).AsFloat()));
-        grid->SetCells(first + 1, row, RoundByKindText(dkQuantity, ds.FieldByName(QStringLiteral("ReferQuantity")).AsFloat()));
-        grid->SetCells(first + 2, row, RoundByKindText(dkAmount, ds.FieldByName(QStringLiteral("SumTo")).AsFloat()));
+        grid->SetCells(qtyCol, row, RoundByKindText(dkQuantity, ds.FieldByName(QStringLiteral("Quantity")).AsFloat()));
+        grid->SetCells(referCol, row, RoundByKindText(dkQuantity, ds.FieldByName(QStringLiteral("ReferQuantity")).AsFloat()));
+        grid->SetCells(sumCol, row, RoundByKindText(dkAmount, ds.FieldByName(QStringLiteral("SumTo")).AsFloat()));
         if (link)
             link->SetCells(1, row, ds.FieldByName(QStringLiteral("SelfID")).AsString());
     }
@@ -73,11 +82,11 @@ void maskColumns(TStringExGrid* grid, int nameCols)
         for (int c = 1; c <= nameCols; ++c)
             mask(c);
     if (!CheckRight(421, 1, false)) {
-        mask(nameCols + 1);
-        mask(nameCols + 2);
+        mask(valueCol(grid, nameCols, 0));
+        mask(valueCol(grid, nameCols, 1));
     }
     if (!CheckRight(529, 1, false))
-        mask(nameCols + 3);
+        mask(valueCol(grid, nameCols, 2));
 }
 
 void setupGrid(TStringExGrid* grid, const QStringList& captions, int nameCols)

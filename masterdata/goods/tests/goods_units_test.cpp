@@ -476,11 +476,13 @@ TEST_F(GoodsUnits, StockPageListsTheStockOfEachWarehouseWithTheTotalFirst)
         ASSERT_FALSE(open('R', id, [&](QDialog& d) {
             field<QTabWidget>(d, "pgcWareInfo")->setCurrentIndex(2);
             auto* g = field<TStringExGrid>(d, "StockGrid");
+            // The amount is read where its caption stands: a hidden column moves to the end.
+            const int amount = g->GetColByCaption(QStringLiteral("库存金额"));
             for (int r = 1; r < g->RowCount() && !g->Cells(0, r).isEmpty(); ++r)
                 rows << QStringLiteral("%1|%2|%3|%4")
                             .arg(g->Cells(0, r), g->Cells(1, r))
                             .arg(ParseFloat(g->Cells(2, r)))
-                            .arg(ParseFloat(g->Cells(4, r)));
+                            .arg(ParseFloat(g->Cells(amount, r)));
         }));
         EXPECT_EQ(rows, c.rows);
     }

@@ -6,6 +6,7 @@
 #include "tests/support/InProcessLogin.h"
 
 #include "controls/grid/GridCol.h"
+#include "controls/grid/MoneyStyle.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -32,6 +33,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -49,6 +52,24 @@ namespace {
 using posttest::GoodsLine;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Dark pixels (text, not the coloured digit-box lines) inside one cell of the painted grid.
+int inkPixels(TStringExGrid* grid, int col, int row)
+{
+    QImage img(grid->viewport()->size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        grid->PaintGrid(p, img.rect());
+    }
+    const QRect cell = grid->CellRect(col, row).adjusted(1, 1, -2, -2) & img.rect();
+    int ink = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (const QRgb c = img.pixel(x, y); qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100)
+                ++ink;
+    return ink;
+}
 
 struct Figures {
     double qty = 0, price = 0, amount = 0;
@@ -531,6 +552,7 @@ TEST_F(StockReport, StockOfOneGoodsPerWarehouse)
     w->MainGrid->SetRow(rowOf(*w, ware(0)));
     QStringList seen;
     QString caption, label;
+    QList<int> inkInAmount;
     {
         ScopedModalHook read([&](QDialog& d) {
             auto* dlg = dynamic_cast<TfrmQueryStockWareInfoEquip*>(&d);
@@ -538,16 +560,27 @@ TEST_F(StockReport, StockOfOneGoodsPerWarehouse)
                 return;
             caption = dlg->windowTitle();
             label = dlg->lblName->text();
+            // The amount is read where its caption stands: a hidden column moves to the end.
+            const int amount = dlg->MainGrid->GetColByCaption(u("库存金额"));
             for (int r = 1; r < dlg->MainGrid->RowCount() && !dlg->MainGrid->Cells(0, r).isEmpty(); ++r)
                 seen << QStringList{dlg->MainGrid->Cells(0, r), dlg->MainGrid->Cells(1, r),
                                     QString::number(ParseFloat(dlg->MainGrid->Cells(2, r))),
-                                    QString::number(ParseFloat(dlg->MainGrid->Cells(4, r)))}
+                                    QString::number(ParseFloat(dlg->MainGrid->Cells(amount, r)))}
                             .join(QLatin1Char('|'));
+            // Row 2 is not selected, so its figures are dark in both the plain and the digit-box style.
+            for (bool digitBoxes : {false, true}) {
+                dlg->MainGrid->CurrencyStyle()->SetDrawCurrency(digitBoxes);
+                inkInAmount.append(inkPixels(dlg->MainGrid, amount, 2));
+            }
             dlg->btnExit->click();
         });
         w->tbDist1Click();
     }
     EXPECT_EQ(caption, u("库存商品分布表"));
+    // The amount must be drawn, not only its digit-box lines.
+    ASSERT_EQ(inkInAmount.size(), 2);
+    EXPECT_GT(inkInAmount[0], 0);
+    EXPECT_GT(inkInAmount[1], 0);
     EXPECT_TRUE(label.contains(u("【商品1】")));
     EXPECT_EQ(seen, (QStringList{u("1 ☆|全部仓库|10|62"), u("2|总仓|8|48"), u("3|分仓|2|14")}));
     w->close();
@@ -854,7 +887,7 @@ TEST_F(StockReport, DistributionWindowsWalkTheirTreesAndFillAnotherGrid)
     ASSERT_EQ(filled.size(), 4);
     EXPECT_TRUE(filled[0].startsWith(u("1 ☆|全部仓库|")));
     EXPECT_DOUBLE_EQ(ParseFloat(grid.Cells(2, 1)), 15);
-    EXPECT_DOUBLE_EQ(ParseFloat(grid.Cells(4, 1)), 72);
+    EXPECT_DOUBLE_EQ(ParseFloat(grid.Cells(grid.GetColByCaption(u("库存金额")), 1)), 72);
 
     // Per position of the main warehouse: its shelf, with the warehouse named in the label.
     QString label, caption;
