@@ -40,6 +40,8 @@ void recalcLine(BillRowGrid& grid, int row)
         else
             cells.set(k, at(grid, k, row));
     }
+    if (grid.columnHidden(BillColumn(25)))
+        cells.priceWithoutTax();
     RecalcRowAmounts(cells, 17);
     for (auto it = cells.text.cbegin(); it != cells.text.cend(); ++it)
         if (at(grid, it.key(), row) != it.value())

@@ -19,6 +19,13 @@ struct BillRowCells {
     QString get(int col) const { return text.value(col); }
     void set(int col, const QString& value) { text.insert(col, value); }
     double num(int col) const;
+    // A set that hides the tax rate column books no tax, so its line rules price none: the
+    // tax-inclusive values follow the discounted ones.
+    void priceWithoutTax()
+    {
+        absent.insert(25);
+        text.remove(25);
+    }
 };
 
 // The settings that the line rules read (system parameters, options and form state).

@@ -76,6 +76,8 @@ public:
     void FillRowFromWare(TStringExGrid* grid, int row, const ycb::TBaseRecord& ware) override;
     // The row's number chain after `col` changed (the framework's line rules).
     void RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice) override;
+    // The set hides the tax columns: its lines are priced and stored without tax.
+    bool TaxHidden();
     void FormCreate() override;
     // The apparel profiles' grid mode of the bill type; the colour/size block after column 61.
     void SetupBillGridMode(int billType) override;

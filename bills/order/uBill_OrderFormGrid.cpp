@@ -292,9 +292,12 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
         SetCell(ordcol::Discount, row, edt_DefDiscount->text());
     if (ParseFloat(Cell(ordcol::Discount, row)) == 0)
         SetCell(ordcol::Discount, row, QStringLiteral("1"));
-    SetCell(ordcol::TaxRate, row, RoundByKindText(dkTaxRate, sale ? w.OutTaxRate : w.ComeTaxRate));
-    if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(ordcol::TaxRate, row)) == 0)
-        SetCell(ordcol::TaxRate, row, edt_DefTaxRate->text());
+    // None where the set hides tax: the lines it reads carry none.
+    if (!TaxHidden()) {
+        SetCell(ordcol::TaxRate, row, RoundByKindText(dkTaxRate, sale ? w.OutTaxRate : w.ComeTaxRate));
+        if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(ordcol::TaxRate, row)) == 0)
+            SetCell(ordcol::TaxRate, row, edt_DefTaxRate->text());
+    }
     r.Discount = ParseFloat(Cell(ordcol::Discount, row));
     FillRowColorSize(*this, row);
     CurRow = row;
@@ -303,6 +306,8 @@ void TfrmBillOrderForm::FillRowFromWare(TStringExGrid* grid, int row, const ycb:
     CurCol = grid->GetCurColIndex();
     CellText = Cell(CurCol, row);
 }
+
+bool TfrmBillOrderForm::TaxHidden() { return RowGrid().columnHidden(BillColumn(ordcol::TaxRate)); }
 
 void TfrmBillOrderForm::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& rows, int col, bool keepInvoice)
 {
@@ -322,6 +327,8 @@ void TfrmBillOrderForm::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows&
         else
             cells.set(c, grid->GetGridCell(c, row));
     }
+    if (TaxHidden())
+        cells.priceWithoutTax();
     RecalcSettings s;
     s.billType = BillType;
     s.rasureMode = SessionSettings().BillRasureMode;

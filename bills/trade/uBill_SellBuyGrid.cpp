@@ -175,6 +175,8 @@ void TfrmBillSellBuy::RecalcBillRow(TStringExGrid* grid, ycb::bills::BillRows& r
         else
             cells.set(c, grid->GetGridCell(c, row));
     }
+    if (!ColumnShown(sbcol::TaxRate))
+        cells.priceWithoutTax();
     RecalcSettings s;
     s.billType = BillType;
     s.rasureMode = SessionSettings().BillRasureMode;
@@ -282,10 +284,12 @@ void TfrmBillSellBuy::FillRowFromWare(TStringExGrid* grid, int row, const ycb::T
         }
     }
 
-    // Tax rate: the ware's, else the bill's default.
-    SetCell(sbcol::TaxRate, row, RoundByKindText(dkTaxRate, IsSalesSideDefault(t) ? w.OutTaxRate : w.ComeTaxRate));
-    if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(sbcol::TaxRate, row)) == 0)
-        SetCell(sbcol::TaxRate, row, edt_DefTaxRate->text());
+    // Tax rate: the ware's, else the bill's default; none where the set hides tax.
+    if (ColumnShown(sbcol::TaxRate)) {
+        SetCell(sbcol::TaxRate, row, RoundByKindText(dkTaxRate, IsSalesSideDefault(t) ? w.OutTaxRate : w.ComeTaxRate));
+        if (ParseFloat(edt_DefTaxRate->text()) != 0 && ParseFloat(Cell(sbcol::TaxRate, row)) == 0)
+            SetCell(sbcol::TaxRate, row, edt_DefTaxRate->text());
+    }
 
     // The automatic price, only while the price is still 0.
     const int mode = ClientPriceMode;

@@ -926,6 +926,7 @@ namespace {
 
 TEST_F(OrderWindowTest, GridCellsAreCheckedWhenLeft)
 {
+    option(12); // the tax columns
     TfrmBillOrderForm* f = openOrder(111);
     ASSERT_TRUE(f);
     orderRow(*f, 1, goodsCode(0), QStringLiteral("2"), QStringLiteral("4"));
@@ -1009,6 +1010,33 @@ TEST_F(OrderWindowTest, WholeBillDiscountRepricesTheRowsAndNewRowsTakeIt)
                   .toStdString(),
               "0.9:90.0:90.0,0.9:18.0:18.0,0.9:9.0:9.0");
     EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT SumTo FROM AAAAABJ WHERE BillID = %1").arg(id)).toDouble()), 90 + 18 + 9);
+}
+
+// A goods with a sales tax rate on a sales order: the stored line and the order's total carry
+// the tax where the set shows the tax columns, and neither does where it hides them.
+TEST_F(OrderWindowTest, GoodsTaxRateReachesLineAndTotalOnlyWhenTheTaxColumnsShow)
+{
+    const double qty = 5, price = 20, rate = 13, net = qty * price;
+    ASSERT_TRUE(db->exec(QStringLiteral("UPDATE AAAAAFT SET OutTaxRate = %1 WHERE SelfID = '%2'").arg(rate).arg(goods[0])));
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+            option(12); // the tax columns
+        const double tax = shown ? net * rate / 100 : 0;
+        TfrmBillOrderForm* f = openOrder(114);
+        ASSERT_TRUE(f);
+        orderRow(*f, 1, goodsCode(0), QStringLiteral("5"), QStringLiteral("20"));
+        EXPECT_DOUBLE_EQ(f->TotalWithTax, net + tax);
+        pick(f->Client_Edit, QStringLiteral("C01"));
+        pick(f->stock_edit, QStringLiteral("K01"));
+        ASSERT_EQ(press(f->tbSave), QStringList());
+        const qint64 id = lastOrder(114);
+        ASSERT_GT(id, 0);
+        const QString line = QStringLiteral(" FROM AAAAAAX WHERE BillID = %1").arg(id);
+        EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT TaxAtion") + line).toDouble()), tax);
+        EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT TaxSumTo") + line).toDouble()), net + tax);
+        EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT SumTo FROM AAAAABJ WHERE BillID = %1").arg(id)).toDouble()), net + tax);
+    }
 }
 
 } // namespace

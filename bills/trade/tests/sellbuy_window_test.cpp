@@ -1481,3 +1481,34 @@ TEST_P(SellBuyBillDiscountTest, DiscountTypedAfterTheLinesReachesLinesTotalAndRe
 
 INSTANTIATE_TEST_SUITE_P(DiscountColumns, SellBuyBillDiscountTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
+
+// A goods with a sales tax rate sold at 5 × 20: where the set shows the tax columns the line,
+// the bill's total and the receivable carry the tax; where it hides them none of the three does.
+class SellBuyTaxColumnsTest : public SellBuyWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SellBuyTaxColumnsTest, GoodsTaxRateReachesLinesTotalAndReceivableOnlyWhenShown)
+{
+    const bool shown = GetParam();
+    if (shown)
+        optionOn(12); // the tax columns shown
+    stock(0, 10, 100);
+    const double qty = 5, price = 20, rate = 13;
+    dbExec(QStringLiteral("UPDATE AAAAAFT SET OutTaxRate = %1 WHERE SelfID = '%2'").arg(rate).arg(goods[0]));
+    const double net = qty * price;
+    const double tax = shown ? net * rate / 100 : 0;
+    TfrmBillSellBuy* f = open(115);
+    header(*f, QStringLiteral("C01"));
+    row(*f, 0, "5", "20");
+    EXPECT_DOUBLE_EQ(f->TotalWithTax, net + tax);
+    ScopedMessageAnswers answers;
+    f->tbSave->trigger();
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(QLatin1Char('|')).toStdString();
+    const QString line = QStringLiteral(" FROM AAAAABB WHERE BillType = 115");
+    EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT TaxAtion") + line).toDouble()), tax);
+    EXPECT_DOUBLE_EQ(std::abs(one(QStringLiteral("SELECT TaxSumTo") + line).toDouble()), net + tax);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SumTo FROM AAAAABG WHERE BillType = 115 AND Draft = 2")).toDouble(), net + tax);
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ReceiveSumTo FROM AAAAABY WHERE CodeName = 'C01'")).toDouble(), net + tax);
+}
+
+INSTANTIATE_TEST_SUITE_P(TaxColumns, SellBuyTaxColumnsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Shown" : "Hidden"; });
