@@ -270,6 +270,10 @@ void TfrmQueryOrderStockRep::SetupQueryGrid()
     QStringList names;
     for (int i = 0; i < captions.size(); ++i)
         names << QStringLiteral("Col%1").arg(i);
+    // The set-up names the columns by position, and a rebuild (库存分布, refresh) finds the hidden
+    // reference columns moved to the end: it starts from fresh columns.
+    MainGrid->ClearAllRows();
+    MainGrid->ResetCols();
     MainGrid->SetupGridCols(int(captions.size()), names, captions, {}, {}, {}, {}, {});
     MainGrid->SetCreateLinkGrid(true);
     if (TStringExGrid* link = MainGrid->LinkGrid(); link && link->ColCount() < 3)

@@ -4,7 +4,9 @@
 #include "controls/grid/StringExGrid.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QStringList>
 #include <string>
 
@@ -50,6 +52,29 @@ inline std::string differences(const QStringList& a, const QStringList& b)
         if (a[i] != b[i])
             out += std::to_string(i) + ": " + a[i].toStdString() + "\n   " + b[i].toStdString() + "\n";
     return out;
+}
+
+// Dark pixels (text, not the coloured digit-box lines) inside one cell of the painted grid: none
+// for a cell that shows nothing, or a column that is not shown. A shown column scrolled out of
+// sight is scrolled to first.
+inline int inkPixels(TStringExGrid* grid, int col, int row)
+{
+    if (col >= grid->FixedCols() && col < grid->ColCount() && grid->GetColWidths(col) > 0
+        && !grid->viewport()->rect().contains(grid->CellRect(col, row)))
+        grid->SetLeftCol(col);
+    QImage img(grid->viewport()->size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        grid->PaintGrid(p, img.rect());
+    }
+    const QRect cell = grid->CellRect(col, row).adjusted(1, 1, -2, -2) & img.rect();
+    int ink = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (const QRgb c = img.pixel(x, y); qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100)
+                ++ink;
+    return ink;
 }
 
 } // namespace gridalltexts

@@ -15,6 +15,7 @@
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
 #include "core/login/Rights.h"
+#include "core/login/SysParams.h"
 #include "core/server/Calls.h"
 #include "core/util/NumberUtils.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -791,6 +792,86 @@ TEST_F(StockMovement, TheVirtualStockShowsEveryGoodsRowItsFiguresAndTheirFooters
     EXPECT_EQ(ParseFloat(one->MainGrid->Cells(colIn(one->MainGrid, "数量|草稿库存"), 1)), -2);
     EXPECT_EQ(one->MainGrid->GetGridCell(0, 2), QString()) << "one goods only";
     one->close();
+}
+
+// The warehouse columns and the refresh rebuild the columns of a grid whose hidden reference
+// columns stand moved to the end: every figure stays under its own caption, the reference columns
+// hidden without their option and shown with it, and the refresh takes the warehouse columns away.
+TEST_F(StockMovement, TheVirtualStockKeepsEachFigureUnderItsCaptionWhenItsColumnsAreRebuilt)
+{
+    const QString g0 = md.goods[0], g1 = md.goods[1];
+    send(112, md.supplier, md.warehouse, {}, {{g0, 10, 5, 50}, {g1, 4, 2.5, 10}}, day(1, 2));
+    send(136, {}, second, md.warehouse, {{g0, 3, 5, 15}}, day(1, 3));
+    const qint64 draft = bills->saveMaster(115, 1, md.customer, md.warehouse, 20);
+    ASSERT_GT(draft, 0);
+    ASSERT_GE(bills->saveGoodsLine(draft, 115, md.customer, md.warehouse, {g1, 2, 10, 20}, nullptr, 1), 0);
+    const char* const figures[] = {"数量|当前库存", "数量|草稿库存", "数量|可售数量", "数量|公式数量"};
+    const char* const references[] = {"数量|当前参考库存", "数量|草稿参考库存", "数量|进货订货参考数量", "数量|销售订货未供参考数量"};
+    // goods name -> stock, draft, saleable (stock + draft), the default formula (the same)
+    const QMap<QString, QList<double>> expected{{moveText("商品1"), {10, 0, 10, 10}}, {moveText("商品2"), {4, -2, 2, 2}}};
+    const bool referBefore = SysOption(24);
+    for (const bool referOn : {false, true}) {
+        SCOPED_TRACE(referOn ? "reference quantities on" : "reference quantities off");
+        SetSysOption(24, referOn);
+        QPointer<TfrmQueryOrderStockRep> w = ShowVirtualStock(444, QString());
+        ASSERT_TRUE(w);
+        w->cbxShowAll->setCurrentIndex(1);
+        TStringExGrid* g = w->MainGrid;
+        // What the user sees: the cell under the caption the header shows at that place.
+        const auto shown = [g](const char* caption, int row) {
+            const int pos = g->GetColByCaption(QString::fromUtf8(caption));
+            return pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, row);
+        };
+        const auto check = [&](const char* step, int warehouseCols) {
+            SCOPED_TRACE(step);
+            // The oil's row selected: the rows looked at are painted dark on white.
+            for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r)
+                if (shown("商品名称", r) == moveText("机油"))
+                    g->SetRow(r);
+            int seen = 0;
+            for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r) {
+                const QString goods = shown("商品名称", r);
+                if (!expected.contains(goods))
+                    continue;
+                ++seen;
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(shown(figures[k], r), RoundByKindText(dkQuantity, expected[goods][k])) << figures[k] << " " << r;
+                    // and painted where the caption stands (a zero is painted blank)
+                    if (expected[goods][k] != 0)
+                        EXPECT_GT(gridalltexts::inkPixels(g, g->GetColByCaption(QString::fromUtf8(figures[k])), r), 0)
+                            << figures[k] << " " << r;
+                }
+            }
+            EXPECT_EQ(seen, 2);
+            for (const char* c : references) {
+                const int pos = g->GetColByCaption(QString::fromUtf8(c));
+                ASSERT_GE(pos, 0) << c;
+                EXPECT_EQ(g->GetColWidths(pos) > 0, referOn) << c;
+            }
+            int dist = 0;
+            for (int c = 0; c < g->ColCount(); ++c)
+                dist += g->GridCol(c)->Caption().startsWith(QStringLiteral("库存分布|")) ? 1 : 0;
+            EXPECT_EQ(dist, warehouseCols);
+            EXPECT_EQ(g->ColCount(), 16 + warehouseCols);
+        };
+        check("as opened", 0);
+        w->tbDistributionClick();
+        ASSERT_GT(w->DistCount, 0);
+        check("with the warehouse columns", w->DistCount);
+        // The warehouse columns carry each goods' stock in its warehouse: 7 and 3 of the first.
+        for (int r = 1; r < g->RowCount() && !g->GetGridCell(0, r).isEmpty(); ++r)
+            if (shown("商品名称", r) == moveText("商品1")) {
+                QList<double> perWarehouse;
+                for (const QString& name : {moveText("总仓"), moveText("分仓")})
+                    perWarehouse << ParseFloat(g->Cells(g->GetColByCaption(QStringLiteral("库存分布|") + name), r));
+                EXPECT_EQ(perWarehouse, (QList<double>{7, 3}));
+            }
+        w->RefreshMessage();
+        check("refreshed", 0);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetSysOption(24, referBefore);
 }
 
 // The sales discount window: a row per goods sold in the period with its figures, its share of

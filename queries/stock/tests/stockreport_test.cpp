@@ -8,6 +8,7 @@
 #include "controls/grid/GridCol.h"
 #include "controls/grid/MoneyStyle.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -33,8 +34,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -53,23 +52,7 @@ using posttest::GoodsLine;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Dark pixels (text, not the coloured digit-box lines) inside one cell of the painted grid.
-int inkPixels(TStringExGrid* grid, int col, int row)
-{
-    QImage img(grid->viewport()->size(), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        grid->PaintGrid(p, img.rect());
-    }
-    const QRect cell = grid->CellRect(col, row).adjusted(1, 1, -2, -2) & img.rect();
-    int ink = 0;
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (const QRgb c = img.pixel(x, y); qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100)
-                ++ink;
-    return ink;
-}
+using gridalltexts::inkPixels;
 
 struct Figures {
     double qty = 0, price = 0, amount = 0;
