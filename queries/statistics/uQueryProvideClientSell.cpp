@@ -98,6 +98,10 @@ void TfrmQueryProvideClientSell::SetupQueryGrid()
         names << QStringLiteral("C%1").arg(i);
         caps << QString::fromUtf8(captions[i]);
     }
+    // The set-up names the columns by position, and a refresh finds the hidden reference column
+    // moved to the end: it starts from fresh columns.
+    MainGrid->ClearAllRows();
+    MainGrid->ResetCols();
     MainGrid->SetupGridCols(18, names, caps, {}, {}, {}, {}, {});
     MainGrid->SetHeaderHeight(36);
     for (int c : {12, 15})
@@ -108,10 +112,8 @@ void TfrmQueryProvideClientSell::SetupQueryGrid()
         link->SetColCount(3);
     MainGrid->LoadColCustom(QString());
     // Reference quantities stay hidden without their option, whatever layout was saved.
-    if (!SysOption(24)) {
-        MainGrid->GridCol(11)->IsSystemID = true;
-        MainGrid->HideCol(11);
-    }
+    if (!SysOption(24))
+        HideDesignCol(*MainGrid, 11);
 }
 
 bool TfrmQueryProvideClientSell::LoadData()

@@ -126,6 +126,10 @@ bool TfrmQuerySalsDistrbutStat::LoadData()
                 QStringList names;
                 for (int i = 0; i < caps.size(); ++i)
                     names << QStringLiteral("C%1").arg(i);
+                // The set-up names the columns by position, and a reload finds the hidden
+                // reference columns moved to the end: it starts from fresh columns.
+                MainGrid->ClearAllRows();
+                MainGrid->ResetCols();
                 MainGrid->SetupGridCols(int(caps.size()), names, caps, {}, {}, {}, {}, {});
                 MainGrid->SetHeaderHeight(36);
                 for (int c = 3; c < caps.size(); ++c)

@@ -645,6 +645,34 @@ TEST_F(SalesReportWindows, SaleDistributionPerWarehouseAndItsList)
     ASSERT_GT(mainStock, 0);
     EXPECT_EQ(ParseFloat(cell(*w, mainStock, g2)), 5);
     EXPECT_EQ(ParseFloat(cell(*w, mainStock, g1)), 3);
+    // What the user sees, before and after a reload sets the columns up again over the reference
+    // columns hidden (and moved to the end) without their option: each figure under its caption.
+    for (const char* step : {"as opened", "reloaded"}) {
+        SCOPED_TRACE(step);
+        if (QLatin1String(step) == QLatin1String("reloaded"))
+            w->Reload();
+        TStringExGrid* g = w->MainGrid;
+        const auto shown = [g](const QString& caption, int row) {
+            const int pos = g->GetColByCaption(caption);
+            return pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, row);
+        };
+        const auto rowOfName = [&](const QString& name) {
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (shown(u("商品名称"), r) == name)
+                    return r;
+            return -1;
+        };
+        const int r1 = rowOfName(u("商品1")), r2 = rowOfName(u("商品2"));
+        ASSERT_GT(r1, 0);
+        ASSERT_GT(r2, 0);
+        EXPECT_EQ(ParseFloat(shown(u("总销售数量"), r1)), 3);
+        EXPECT_EQ(ParseFloat(shown(u("总销售数量"), r2)), 5);
+        EXPECT_EQ(ParseFloat(shown(u("仓库|总仓"), r1)), 3);
+        EXPECT_EQ(ParseFloat(shown(u("仓库|总仓"), r2)), 5);
+        for (int p = 0; p < g->ColCount(); ++p)
+            if (g->GridCol(p)->Caption().contains(u("参考")))
+                EXPECT_LE(g->GetColWidths(p), 0) << g->GridCol(p)->Caption().toStdString();
+    }
     const auto before = windows<TfrmQuerySalsDistrbutStat>();
     w->ToolItem(QStringLiteral("tbList"))->trigger();
     QPointer<TfrmQuerySalsDistrbutStat> list;

@@ -759,6 +759,30 @@ TEST_F(StatWindows, SupplierSettlementOpensTheSupplierGoodsSales)
     EXPECT_EQ(cell(*goods, 6, own), u("瓶"));
     EXPECT_EQ(cell(*goods, 7, own), u("箱"));
     EXPECT_EQ(cell(*goods, 8, own), u("1箱=12瓶"));
+    // What the user sees, before and after a refresh sets the columns up again over the reference
+    // column hidden (and moved to the end) without its option: each figure under its caption.
+    const QString code = scalar(QStringLiteral("SELECT CodeName FROM AAAAAFT WHERE SelfID = '%1'").arg(md.goods[0])).toString();
+    for (const char* step : {"as opened", "refreshed"}) {
+        SCOPED_TRACE(step);
+        if (QLatin1String(step) == QLatin1String("refreshed"))
+            goods->RefreshMessage();
+        TStringExGrid* g = goods->MainGrid;
+        const auto shown = [g](const char* caption, int row) {
+            const int pos = g->GetColByCaption(u(caption));
+            return pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, row);
+        };
+        int r = 1;
+        while (r < g->RowCount() && shown("商品编号", r) != code)
+            ++r;
+        ASSERT_LT(r, g->RowCount());
+        EXPECT_EQ(shown("商品单位", r), u("瓶"));
+        EXPECT_EQ(shown("单位关系", r), u("1箱=12瓶"));
+        EXPECT_EQ(ParseFloat(shown("销售数据|销售数量", r)), 3);
+        EXPECT_EQ(shown("销售数据|参考销售数量", r), QStringLiteral("not shown"));
+        EXPECT_EQ(ParseFloat(shown("销售数据|销售均价", r)), 10);
+        EXPECT_NEAR(ParseFloat(shown("销售数据|含税单价", r)), 36.8 / 3, 0.0001);
+        EXPECT_EQ(g->ColCount(), 18);
+    }
     // 数量为0: soda sold nothing; 全部显示 would list the sold goods only as well.
     goods->cbxFilter->setCurrentIndex(1);
     emit goods->cbxFilter->activated(1);
