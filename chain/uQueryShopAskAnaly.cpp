@@ -133,6 +133,9 @@ void TfrmQueryShopAskAnaly::SetupQueryGrid()
     QStringList names;
     for (int i = 0; i < ColCount; ++i)
         names << QStringLiteral("Col%1").arg(i);
+    // The set-up names the columns by position, and a second set-up (the dates chosen) finds the
+    // columns hidden by the first moved to the end: it starts from fresh columns.
+    MainGrid->ResetCols();
     MainGrid->SetupGridCols(ColCount, names, captions, {}, {}, {}, {}, {});
     MainGrid->SetCreateLinkGrid(true);
     if (TStringExGrid* link = MainGrid->LinkGrid())

@@ -12,6 +12,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/StringExGrid.h"
 #include "forms/EditInputBox.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -246,6 +247,31 @@ TEST_F(ChainWindowTest, ModesShowTheirButtonsAndColumns)
         for (int c : m.hiddenCols)
             EXPECT_TRUE(DesignCol(*w->MainGrid, c)->IsSystemID) << m.title << " column " << c;
         EXPECT_EQ(DesignCol(*w->MainGrid, ShopCode)->Caption(), QString::fromUtf8(m.shopCaption)) << m.title;
+        // The header the user sees after the two set-ups of the opening (before and after the
+        // dates): the columns not hidden in their order, each caption over its own column (the
+        // row numbers' fixed column aside).
+        QStringList captions;
+        for (const char* c : {"行号", "选择", "协配", "单据编号", "往来单位编码", "往来单位名称", "仓库名称", "商品|编号", "商品|全名",
+                              "商品|条码", "请货数量", "已配数量", "协配在配数量", "需配数量", "配货数量", "价格", "在途数量",
+                              "库存数量", "进货时间", "商品供应商|编码　", "商品供应商|全名　"})
+            captions << QString::fromUtf8(c);
+        captions[ShopCode] = QString::fromUtf8(m.shopCaption);
+        captions[ShopName] = QString(captions[ShopCode]).replace(QString::fromUtf8("编码"), QString::fromUtf8("名称"));
+        if (m.right == 578) {
+            captions[Quantity] = QString::fromUtf8("退货数量");
+            captions[Allot] = QString::fromUtf8("需退数量");
+        }
+        QStringList expected, seen;
+        const TStringExGrid* g = w->MainGrid;
+        for (int c = g->FixedCols(); c < ColCount; ++c)
+            if (!m.hiddenCols.contains(c))
+                expected << captions[c];
+        for (int p = g->FixedCols(); p < g->ColCount(); ++p)
+            if (g->GetColWidths(p) > 0) {
+                seen << g->GridCol(p)->Caption();
+                EXPECT_EQ(seen.back(), captions.value(g->GridCol(p)->ColIndex)) << m.title << " " << p;
+            }
+        EXPECT_EQ(seen, expected) << m.title;
         EXPECT_EQ(w->cbxFilter->isHidden(), m.right == 578) << m.title;
     }
     // Cancelled conditions close the window without a message.
