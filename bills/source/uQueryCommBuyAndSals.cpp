@@ -227,9 +227,10 @@ void TfrmQueryCommBuyAndSals::SetupLineColumns()
                   QStringLiteral("保质期"), QStringLiteral("批号I"), QStringLiteral("批号II")},
                  {40, 40, 100, 160, 80, 80, 50, 70, 60, 70, 70, 80, 90, 80, 70, 50, 100, 80, 90, 80, 80});
     MainGrid->LinkGrid()->SetColCount(llColumns);
+    // A hidden column moves to the end: the columns are found, written and read by design index.
     if (SourceKind == QLatin1String("CON") || SourceKind == QLatin1String("SON"))
         for (int c : {5, 6, 10, 12})
-            MainGrid->HideCol(c);
+            MainGrid->HideCol(MainGrid->GetColByColIndex(c));
     tbDate->setVisible(false);
     tbSelect->setVisible(false);
     lblWareName->hide();
@@ -320,26 +321,26 @@ void TfrmQueryCommBuyAndSals::LoadSourceLines()
             ++row;
             if (row >= MainGrid->RowCount())
                 MainGrid->SetRowCount(row + 1);
-            MainGrid->SetCells(0, row, QString::number(row));
-            MainGrid->SetCells(2, row, field(ds, "CodeName"));
-            MainGrid->SetCells(3, row, field(ds, "LongName"));
-            MainGrid->SetCells(4, row, field(ds, "Standard"));
-            MainGrid->SetCells(5, row, field(ds, "WareType"));
-            MainGrid->SetCells(6, row, field(ds, "UnitName"));
-            MainGrid->SetCells(7, row, RoundByKindText(dkQuantity, number(ds, "Quantity")));
-            MainGrid->SetCells(8, row, RoundByKindText(dkDiscount, number(ds, "Discount")));
-            MainGrid->SetCells(9, row, RoundByKindText(dkPrice, number(ds, "CostPrice")));
-            MainGrid->SetCells(10, row, RoundByKindText(dkPrice, number(ds, "Price")));
-            MainGrid->SetCells(11, row, field(ds, "BlockNumber"));
-            MainGrid->SetCells(12, row, dateText(ds, "ProduceDate"));
-            MainGrid->SetCells(13, row, RoundByKindText(dkAmount, number(ds, "TaxSumTo")));
-            MainGrid->SetCells(14, row, GetCostingMethodName(int(number(ds, "CostingMode"))));
-            MainGrid->SetCells(15, row, RoundByKindText(dkTaxRate, number(ds, "Tax") * 100));
-            MainGrid->SetCells(16, row, field(ds, "Memo"));
-            MainGrid->SetCells(17, row, field(ds, "PositionName"));
-            MainGrid->SetCells(18, row, dateText(ds, "OverdueDate"));
-            MainGrid->SetCells(19, row, field(ds, "GermNumber"));
-            MainGrid->SetCells(20, row, field(ds, "InspectNO"));
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(2, row, field(ds, "CodeName"));
+            MainGrid->SetGridCell(3, row, field(ds, "LongName"));
+            MainGrid->SetGridCell(4, row, field(ds, "Standard"));
+            MainGrid->SetGridCell(5, row, field(ds, "WareType"));
+            MainGrid->SetGridCell(6, row, field(ds, "UnitName"));
+            MainGrid->SetGridCell(7, row, RoundByKindText(dkQuantity, number(ds, "Quantity")));
+            MainGrid->SetGridCell(8, row, RoundByKindText(dkDiscount, number(ds, "Discount")));
+            MainGrid->SetGridCell(9, row, RoundByKindText(dkPrice, number(ds, "CostPrice")));
+            MainGrid->SetGridCell(10, row, RoundByKindText(dkPrice, number(ds, "Price")));
+            MainGrid->SetGridCell(11, row, field(ds, "BlockNumber"));
+            MainGrid->SetGridCell(12, row, dateText(ds, "ProduceDate"));
+            MainGrid->SetGridCell(13, row, RoundByKindText(dkAmount, number(ds, "TaxSumTo")));
+            MainGrid->SetGridCell(14, row, GetCostingMethodName(int(number(ds, "CostingMode"))));
+            MainGrid->SetGridCell(15, row, RoundByKindText(dkTaxRate, number(ds, "Tax") * 100));
+            MainGrid->SetGridCell(16, row, field(ds, "Memo"));
+            MainGrid->SetGridCell(17, row, field(ds, "PositionName"));
+            MainGrid->SetGridCell(18, row, dateText(ds, "OverdueDate"));
+            MainGrid->SetGridCell(19, row, field(ds, "GermNumber"));
+            MainGrid->SetGridCell(20, row, field(ds, "InspectNO"));
             const std::pair<int, const char*> links[] = {
                 {llWare, "SelfID"}, {llStock, "StockID"}, {llBillId, "BillID"}, {llBillType, "BillType"},
                 {llDetailId, "BillDetailID"}, {llPosition, "PositionID"}, {llReferRate, "ReferUnitRate"},
@@ -512,7 +513,7 @@ void TfrmQueryCommBuyAndSals::tbOpenClick()
         if (n >= h.RowCount())
             h.SetRowCount(n + 1);
         auto put = [&](int col, const QString& text) { h.SetCells(col, n, text); };
-        auto shown = [&](int col) { return MainGrid->Cells(col, r); };
+        auto shown = [&](int col) { return MainGrid->GetGridCell(col, r); };
         auto linked = [&](int col) { return link->Cells(col, r); };
         put(hoWare, linked(llWare));
         put(hoStock, linked(llStock));

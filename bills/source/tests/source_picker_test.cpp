@@ -3,7 +3,9 @@
 // and the refusals of the two steps.
 #include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
+#include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -375,6 +377,66 @@ TEST_F(SourcePickerTest, PickerRefusesBillsOfTwoPartnersAndAnEmptyLineChoice)
     EXPECT_EQ(handOver.Cells(1, 1), pads);
     EXPECT_EQ(handOver.Cells(3, 1), QStringLiteral("2"));
     EXPECT_EQ(handOver.Cells(19, 1), QStringLiteral("111"));
+}
+
+// The consignment kinds hide 型号, 单位, 单价 and 生产日期 from the line list; every other column
+// shows its own figure under its caption, painted, and the ticked line hands over what it shows.
+TEST_F(SourcePickerTest, ConsignmentLinesHideFourColumnsAndShowTheRestUnderTheirCaptions)
+{
+    const struct {
+        const char* kind;
+        int type;
+        double sign; // consignment out is stored negative
+    } kinds[] = {{"CON", 151, -1}, {"SON", 155, 1}};
+    // The consignment bills are listed with their partner, payee, employee and warehouse only.
+    const QString clerk = insert(QStringLiteral("AAAAADG"), {{"CodeName", "E01"}, {"LongName", "张三"}});
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        db->exec(QStringLiteral("DELETE FROM AAAAAAT; DELETE FROM AAAAABG;"));
+        const qint64 id = master(QStringLiteral("AAAAABG"), {{"BillType", k.type}, {"Draft", 2}, {"Number", QString::fromLatin1(k.kind)},
+                                                             {"ClientID", partnerA}, {"PayeeID", partnerA}, {"PersonID", clerk},
+                                                             {"StockID", stock}, {"CompanyID", "00001"}});
+        line(QStringLiteral("AAAAAAT"), id, oil, 6 * k.sign, 2 * k.sign);
+        line(QStringLiteral("AAAAAAT"), id, pads, 3 * k.sign, 1 * k.sign);
+        TStringExGrid handOver;
+        TSourceBillPick pick;
+        pick.kind = QString::fromLatin1(k.kind);
+        pick.companyId = QStringLiteral("00001");
+        pick.handOver = &handOver;
+        QStringList hidden, pads2;
+        int ink = 0;
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (p->Mode == QLatin1String("SELECT_BILL")) {
+                p->MainGrid->SetRow(1);
+                p->tbSelectClick();
+                return;
+            }
+            TStringExGrid* g = p->MainGrid;
+            for (int c = g->FixedCols(); c < g->ColCount(); ++c)
+                if (g->GetColWidths(c) <= 0)
+                    hidden << g->GridCol(c)->Caption();
+            // The second line (the first is selected): the cells under 商品编号, 商品名称 and 数量.
+            for (const char* caption : {"商品编号", "商品名称", "数量"}) {
+                const int pos = g->GetColByCaption(QString::fromUtf8(caption));
+                pads2 << (pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, 2));
+                ink += pos < 0 ? 0 : gridalltexts::inkPixels(g, pos, 2) > 0;
+            }
+            p->ToggleTick(2);
+            p->tbOpenClick();
+        });
+        ASSERT_TRUE(SelectSourceBills(pick));
+        hidden.sort();
+        EXPECT_EQ(hidden, (QStringList{QStringLiteral("单价"), QStringLiteral("单位"), QStringLiteral("型号"), QStringLiteral("生产日期")}));
+        EXPECT_EQ(pads2, (QStringList{QStringLiteral("P002"), QStringLiteral("刹车片"), QStringLiteral("2")}));
+        EXPECT_EQ(ink, 3) << "each of the three painted";
+        ASSERT_EQ(handOver.RowCount(), 2);
+        EXPECT_EQ(handOver.Cells(1, 1), pads);
+        EXPECT_EQ(handOver.Cells(3, 1), QStringLiteral("2"));
+        EXPECT_EQ(handOver.Cells(19, 1), QString::number(k.type));
+    }
 }
 
 // A service record picks one on-site service bill, bills only, and takes its service fields.
