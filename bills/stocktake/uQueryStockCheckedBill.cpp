@@ -271,17 +271,19 @@ TfrmQueryStockCheckedBill::TfrmQueryStockCheckedBill(QWidget* parent) : TfrmBase
         c->SetReadOnly(!(i == vCode || i == vName || i == vCounted || i == vReferCounted));
     }
     if (!TextToBool(GetSysParam(QStringLiteral("UsePos"), QStringLiteral("False")))) {
+        // Marked before it is hidden: hiding moves it to the end, and a column marked so is
+        // hidden again by the saved layout.
         const int pos = MainGrid->GetColByColIndex(vPositionName);
-        MainGrid->HideCol(pos);
         MainGrid->GridCol(pos)->IsSystemID = true;
+        MainGrid->HideCol(pos);
         Label_Position->hide();
         lblPosition->hide();
     }
     if (!SysOption(24)) {
         for (int col : {vReferDiff, vReferCounted, vReferBook}) {
             const int pos = MainGrid->GetColByColIndex(col);
-            MainGrid->HideCol(pos);
             MainGrid->GridCol(pos)->IsSystemID = true;
+            MainGrid->HideCol(pos);
         }
     }
     MainGrid->SetRowCount(28);

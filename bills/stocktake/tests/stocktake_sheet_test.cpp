@@ -10,6 +10,9 @@
 #include "bills/stocktake/uStockCheckNumber.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/InplaceEdit.h"
+#include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/GridAllTexts.h"
+#include "core/login/SysParams.h"
 #include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "masterdata/select/uSelectBasic.h"
@@ -216,6 +219,47 @@ TEST_F(StocktakeSheetTest, CountsSavedReopenedAndTheirDraftsPostTheBookToTheCoun
 // The whole stock listed: a count typed into the cell's editor and 保存 clicked while the editor is
 // still open is saved as typed; a goods nobody counted stays at its book quantity, so the drafts
 // make no difference of it and its stock stays as it was.
+// The sheet as it opens, with and without reference quantities: the reference columns and the
+// position hidden, every other column shown with its own figure under its caption and painted.
+TEST_F(StocktakeSheetTest, TheSheetShowsEachColumnWithItsFigureWhateverItHides)
+{
+    const bool referBefore = SysOption(24);
+    for (const bool referOn : {false, true}) {
+        SCOPED_TRACE(referOn ? "reference quantities on" : "reference quantities off");
+        SetSysOption(24, referOn);
+        TfrmQueryStockCheckedBill* s = openSheet();
+        ASSERT_TRUE(s);
+        addByCode(*s, goodsCode(0));
+        addByCode(*s, goodsCode(1));
+        count(*s, goodsCode(0), QStringLiteral("7"));
+        TStringExGrid* g = s->MainGrid;
+        const int row = rowOf(*s, goodsCode(0));
+        g->SetRow(rowOf(*s, goodsCode(1))); // the row looked at painted dark on white
+        const auto shown = [g](const char* caption) {
+            const int pos = g->GetColByCaption(QString::fromUtf8(caption));
+            return pos >= 0 && g->GetColWidths(pos) > 0;
+        };
+        const struct {
+            const char* caption;
+            const char* text;
+        } figures[] = {{"商品编码", nullptr},   {"库存信息|库存量", "10"},     {"库存信息|单价", "8"},
+                       {"库存信息|金额", "80"}, {"盘点信息|盈亏数量", "-3"}, {"盘点信息|盈亏金额", "-24"}};
+        for (const auto& f : figures) {
+            SCOPED_TRACE(f.caption);
+            ASSERT_TRUE(shown(f.caption));
+            const int pos = g->GetColByCaption(QString::fromUtf8(f.caption));
+            EXPECT_EQ(g->Cells(pos, row), f.text ? QString::fromUtf8(f.text) : goodsCode(0));
+            EXPECT_GT(gridalltexts::inkPixels(g, pos, row), 0);
+        }
+        for (const char* c : {"库存信息|参考库存量", "盘点信息|参考盘点数量", "盘点信息|参考盈亏数量"})
+            EXPECT_EQ(shown(c), referOn) << c;
+        EXPECT_FALSE(g->GetColWidths(g->GetColByColIndex(vPositionName)) > 0) << "no positions kept";
+        s->PendingSave = false;
+        s->close();
+    }
+    SetSysOption(24, referBefore);
+}
+
 TEST_F(StocktakeSheetTest, ACountStillInItsEditorIsSavedAndAGoodsNobodyCountedKeepsItsStock)
 {
     TfrmQueryStockCheckedBill* s = openSheet(0, 1, [](TfrmEditCheckOptions& o) { o.cbAll->setChecked(true); });
