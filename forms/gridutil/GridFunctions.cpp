@@ -126,9 +126,10 @@ int GetLastFilledRow(const TStringExGrid& grid, int colIndex)
 
 void MaskGridColumn(TStringExGrid& grid, int colIndex, int firstRow)
 {
-    // A total kept for rows not yet fetched would show what the cells hide.
-    if (colIndex >= 0 && colIndex < grid.ColCount())
-        grid.GridCol(colIndex)->FixColSumValue = false;
+    // A total kept for rows not yet fetched would show what the cells hide. The column is found
+    // by its design index, as the cells are: a hidden column before it moves the positions.
+    if (const int pos = grid.GetColByColIndex(colIndex); pos >= 0 && pos < grid.ColCount())
+        grid.GridCol(pos)->FixColSumValue = false;
     writeColumn(grid, colIndex, firstRow, QStringLiteral("..."));
 }
 

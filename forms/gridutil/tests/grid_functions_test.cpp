@@ -47,6 +47,33 @@ TEST(GridRows, LastFilledRowAndMasks)
     EXPECT_EQ(g.GetCells(3, 5), QStringLiteral("9.5"));
 }
 
+// A hidden column before the masked one moves the positions: the masked column (found by its
+// design index) drops the total kept for rows not yet fetched, the column now at its old place
+// keeps its own.
+TEST(GridRows, MaskFindsItsColumnPastAHiddenOne)
+{
+    TStringExGrid g;
+    g.SetColCount(5);
+    g.SetRowCount(4);
+    for (int c = 1; c < 5; ++c) {
+        g.GridCol(c)->SetDataTypePro(dpCurrency);
+        g.GridCol(c)->FixColSumValue = true;
+        g.GridCol(c)->ColSumValue = QStringLiteral("100");
+        for (int r = 1; r < 4; ++r)
+            g.SetCells(c, r, QString::number(c));
+    }
+    g.HideCol(1);
+    const int masked = g.GetColByColIndex(3), next = g.GetColByColIndex(4);
+    ASSERT_EQ(masked, 2);
+    ASSERT_EQ(next, 3);
+    MaskGridColumn(g, 3, 1);
+    EXPECT_FALSE(g.GridCol(masked)->FixColSumValue);
+    EXPECT_EQ(g.GetCells(masked, 2), QStringLiteral("..."));
+    EXPECT_TRUE(g.GridCol(next)->FixColSumValue);
+    EXPECT_EQ(g.GetColSumText(next), QStringLiteral("100")) << "the whole list's total stays";
+    EXPECT_EQ(g.GetCells(next, 2), QStringLiteral("4"));
+}
+
 TEST(NavigationStacks, FiveDeepInReverseOrder)
 {
     TStringExGrid g;
