@@ -262,24 +262,24 @@ void TfrmQueryCommBuyAndSals::LoadSourceBills(const QString& wareName)
             ++row;
             if (row >= MainGrid->RowCount())
                 MainGrid->SetRowCount(row + 1);
-            MainGrid->SetCells(0, row, QString::number(row));
-            MainGrid->SetCells(1, row, field(ds, "Number"));
-            MainGrid->SetCells(2, row, dateText(ds, "Date"));
-            MainGrid->SetCells(3, row, field(ds, "szClientName"));
-            MainGrid->SetCells(4, row, field(ds, "szPersonName"));
-            MainGrid->SetCells(5, row, field(ds, "szStockName"));
-            MainGrid->SetCells(6, row, field(ds, "szBranchName"));
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(1, row, field(ds, "Number"));
+            MainGrid->SetGridCell(2, row, dateText(ds, "Date"));
+            MainGrid->SetGridCell(3, row, field(ds, "szClientName"));
+            MainGrid->SetGridCell(4, row, field(ds, "szPersonName"));
+            MainGrid->SetGridCell(5, row, field(ds, "szStockName"));
+            MainGrid->SetGridCell(6, row, field(ds, "szBranchName"));
             if (orderKind())
-                MainGrid->SetCells(7, row, dateText(ds, "ToDate"));
-            MainGrid->SetCells(8, row, field(ds, "szPayeeName"));
-            MainGrid->SetCells(9, row, field(ds, "Memo"));
-            MainGrid->SetCells(10, row, field(ds, "summary"));
-            MainGrid->SetCells(11, row, field(ds, "MemoOne"));
+                MainGrid->SetGridCell(7, row, dateText(ds, "ToDate"));
+            MainGrid->SetGridCell(8, row, field(ds, "szPayeeName"));
+            MainGrid->SetGridCell(9, row, field(ds, "Memo"));
+            MainGrid->SetGridCell(10, row, field(ds, "summary"));
+            MainGrid->SetGridCell(11, row, field(ds, "MemoOne"));
             if (prescriptions()) {
                 const char* more[] = {"PrescribeClass", "PrescribeSource", "PrescribeDoctor", "PatientName", "PatientIdent",
                                       "PatientAge", "PatientSex", "PatientPhone", "PatientAddress", "PrescribeType"};
                 for (int i = 0; i < 10; ++i)
-                    MainGrid->SetCells(12 + i, row, field(ds, more[i]));
+                    MainGrid->SetGridCell(12 + i, row, field(ds, more[i]));
             }
             link->SetCells(blBillId, row, field(ds, "BillID"));
             link->SetCells(blClient, row, field(ds, "ClientID"));
@@ -409,20 +409,20 @@ void TfrmQueryCommBuyAndSals::tbSelectClick()
         any = true;
         previousClient = client;
         ids << id;
-        numbers << MainGrid->Cells(1, r);
+        numbers << MainGrid->GetGridCell(1, r);
         c.clientId = client;
-        c.clientName = MainGrid->Cells(3, r);
+        c.clientName = MainGrid->GetGridCell(3, r);
         c.personId = link->Cells(blPerson, r);
-        c.personName = MainGrid->Cells(4, r);
+        c.personName = MainGrid->GetGridCell(4, r);
         c.stockId = link->Cells(blStock, r);
-        c.stockName = MainGrid->Cells(5, r);
+        c.stockName = MainGrid->GetGridCell(5, r);
         c.branchId = link->Cells(blBranch, r);
-        c.branchName = MainGrid->Cells(6, r);
+        c.branchName = MainGrid->GetGridCell(6, r);
         c.payeeId = link->Cells(blPayee, r);
-        c.payeeName = MainGrid->Cells(8, r);
-        c.additionalNote = MainGrid->Cells(9, r);
-        c.summary = MainGrid->Cells(10, r);
-        c.memo = MainGrid->Cells(11, r);
+        c.payeeName = MainGrid->GetGridCell(8, r);
+        c.additionalNote = MainGrid->GetGridCell(9, r);
+        c.summary = MainGrid->GetGridCell(10, r);
+        c.memo = MainGrid->GetGridCell(11, r);
         c.sourceBillType = link->Cells(blBillType, r).toInt();
         c.freightId = link->Cells(blFreight, r);
         c.freightName = link->Cells(blFreightName, r);
@@ -479,22 +479,22 @@ void TfrmQueryCommBuyAndSals::tbSelectClick()
 
 void TfrmQueryCommBuyAndSals::ToggleTick(int row)
 {
-    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->Cells(3, row).isEmpty())
+    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->GetGridCell(3, row).isEmpty())
         return;
-    MainGrid->SetCells(1, row, MainGrid->Cells(1, row) == kTick ? QString() : kTick);
+    MainGrid->SetGridCell(1, row, MainGrid->GetGridCell(1, row) == kTick ? QString() : kTick);
 }
 
 void TfrmQueryCommBuyAndSals::tbAllClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(3, r).isEmpty())
-            MainGrid->SetCells(1, r, kTick);
+        if (!MainGrid->GetGridCell(3, r).isEmpty())
+            MainGrid->SetGridCell(1, r, kTick);
 }
 
 void TfrmQueryCommBuyAndSals::tbDelClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(1, r, QString());
+        MainGrid->SetGridCell(1, r, QString());
 }
 
 void TfrmQueryCommBuyAndSals::tbOpenClick()
@@ -507,7 +507,7 @@ void TfrmQueryCommBuyAndSals::tbOpenClick()
     TStringExGrid* link = MainGrid->LinkGrid();
     int n = 0;
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        if (MainGrid->Cells(1, r) != kTick)
+        if (MainGrid->GetGridCell(1, r) != kTick)
             continue;
         ++n;
         if (n >= h.RowCount())

@@ -4,6 +4,8 @@
 #include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/GridCustom.h"
+#include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
 #include "controls/grid/tests/GridAllTexts.h"
 #include "forms/FormsSetup.h"
@@ -437,6 +439,55 @@ TEST_F(SourcePickerTest, ConsignmentLinesHideFourColumnsAndShowTheRestUnderTheir
         EXPECT_EQ(handOver.Cells(3, 1), QStringLiteral("2"));
         EXPECT_EQ(handOver.Cells(19, 1), QString::number(k.type));
     }
+}
+
+// A bill list whose 单据编号 the user hid through 自定义: the layout saved with the picker hides it
+// at the next opening (moving it to the end), the other columns show their own texts, and the
+// chosen bill still hands over its number and partner.
+TEST_F(SourcePickerTest, TheBillListReadsTheChosenBillPastAColumnTheUserHid)
+{
+    line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
+    const TGridDialogHook previous = SetGridDialogHook([](QDialog& d) {
+        auto* custom = qobject_cast<TfrmGridCustom*>(&d);
+        if (!custom)
+            return int(QDialog::Rejected);
+        TStringExGrid* rows = custom->CustomGrid;
+        for (int r = 1; r < rows->RowCount(); ++r)
+            if (rows->GetGridCell(TfrmGridCustom::colDefault, r) == QStringLiteral("单据编号"))
+                rows->SetGridCell(TfrmGridCustom::colVisible, r, QStringLiteral("0"));
+        custom->sbSaveClick();
+        return int(QDialog::Accepted);
+    });
+    TSourceBillPick pick;
+    pick.kind = QStringLiteral("JHD");
+    pick.companyId = QStringLiteral("00001");
+    pick.mode = 2; // bills only
+    QStringList shown;
+    for (const bool hideFirst : {true, false}) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* p = qobject_cast<TfrmQueryCommBuyAndSals*>(&d);
+            if (!p)
+                return;
+            if (hideFirst) {
+                p->MainGrid->ShowColCustom();
+                p->tbExitClick();
+                return;
+            }
+            TStringExGrid* g = p->MainGrid;
+            for (const char* caption : {"单据编号", "日期", "单位"}) {
+                const int pos = g->GetColByCaption(QString::fromUtf8(caption));
+                shown << (pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, 1));
+            }
+            g->SetRow(1);
+            p->tbSelectClick();
+        });
+        EXPECT_EQ(SelectSourceBills(pick), !hideFirst);
+    }
+    SetGridDialogHook(previous);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("not shown"), QDate::currentDate().toString(Qt::ISODate), QStringLiteral("供应商甲")}));
+    EXPECT_EQ(pick.billNumbers, QStringLiteral("JHD-A1"));
+    EXPECT_EQ(pick.clientId, partnerA);
+    EXPECT_EQ(pick.clientName, QStringLiteral("供应商甲"));
 }
 
 // A service record picks one on-site service bill, bills only, and takes its service fields.
