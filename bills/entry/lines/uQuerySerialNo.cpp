@@ -264,34 +264,34 @@ void TfrmQuerySerialNoSelect::LoadSerials()
     if (Y_Query.Active())
         for (Y_Query.First(); !Y_Query.Eof(); Y_Query.Next()) {
             ++row;
-            MainGrid->SetCells(0, row, QString::number(row));
-            MainGrid->SetCells(1, row, Y_Query.FieldByName(QStringLiteral("SerialNo")).AsString());
-            MainGrid->SetCells(2, row, Y_Query.FieldByName(QStringLiteral("Memo")).AsString());
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(1, row, Y_Query.FieldByName(QStringLiteral("SerialNo")).AsString());
+            MainGrid->SetGridCell(2, row, Y_Query.FieldByName(QStringLiteral("Memo")).AsString());
         }
 }
 
 void TfrmQuerySerialNoSelect::ToggleRow(int row)
 {
-    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->Cells(0, row).isEmpty())
+    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->GetGridCell(0, row).isEmpty())
         return;
-    MainGrid->SetCells(3, row, MainGrid->Cells(3, row).isEmpty() ? kCheck : QString());
+    MainGrid->SetGridCell(3, row, MainGrid->GetGridCell(3, row).isEmpty() ? kCheck : QString());
 }
 
 void TfrmQuerySerialNoSelect::tbAllClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(0, r).isEmpty())
-            MainGrid->SetCells(3, r, kCheck);
+        if (!MainGrid->GetGridCell(0, r).isEmpty())
+            MainGrid->SetGridCell(3, r, kCheck);
 }
 
 void TfrmQuerySerialNoSelect::tbSelectClick()
 {
     ResultText.clear();
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        if (MainGrid->Cells(0, r).isEmpty())
+        if (MainGrid->GetGridCell(0, r).isEmpty())
             continue;
-        if (MainGrid->Cells(3, r) == kCheck || MainGrid->GetRowSelected(r))
-            ResultText += MainGrid->Cells(1, r) + kCR + MainGrid->Cells(2, r) + kCR;
+        if (MainGrid->GetGridCell(3, r) == kCheck || MainGrid->GetRowSelected(r))
+            ResultText += MainGrid->GetGridCell(1, r) + kCR + MainGrid->GetGridCell(2, r) + kCR;
     }
     accept();
 }
@@ -387,9 +387,9 @@ TfrmQuerySerialNoInput::TfrmQuerySerialNoInput(bool checkMode, QWidget* parent) 
         const int cur = MainGrid->Row();
         if (row == cur || cur <= 0 || cur >= MainGrid->RowCount())
             return;
-        const QString serial = MainGrid->Cells(1, cur);
+        const QString serial = MainGrid->GetGridCell(1, cur);
         if (!serial.trimmed().isEmpty() && SerialInGrid(serial, cur)) {
-            MainGrid->SetCells(1, cur, QString());
+            MainGrid->SetGridCell(1, cur, QString());
             canSelect = false;
             duplicateMessage();
         }
@@ -418,10 +418,10 @@ void TfrmQuerySerialNoInput::setState(int row, const QString& state)
     if (!CheckMode)
         return;
     if (state == QLatin1String("1")) {
-        MainGrid->SetCells(3, row, QStringLiteral("报损"));
+        MainGrid->SetGridCell(3, row, QStringLiteral("报损"));
         MainGrid->SetRowColor(row, tcolor(kLostColour));
     } else {
-        MainGrid->SetCells(3, row, state == QLatin1String("2") ? QStringLiteral("报溢") : QStringLiteral("正常"));
+        MainGrid->SetGridCell(3, row, state == QLatin1String("2") ? QStringLiteral("报溢") : QStringLiteral("正常"));
         MainGrid->SetRowColor(row, palette().color(QPalette::Base));
     }
 }
@@ -440,9 +440,9 @@ void TfrmQuerySerialNoInput::LoadSerialText(const QString& text)
         ++filled;
         if (filled >= MainGrid->RowCount())
             MainGrid->SetRowCount(filled + 1);
-        MainGrid->SetCells(0, filled, QString::number(filled));
-        MainGrid->SetCells(1, filled, lines[i]);
-        MainGrid->SetCells(2, filled, lines[i + 1]);
+        MainGrid->SetGridCell(0, filled, QString::number(filled));
+        MainGrid->SetGridCell(1, filled, lines[i]);
+        MainGrid->SetGridCell(2, filled, lines[i + 1]);
         if (CheckMode)
             setState(filled, lines.value(i + 2));
     }
@@ -456,7 +456,7 @@ int TfrmQuerySerialNoInput::CountSerials() const
 {
     int n = 0;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(1, r).trimmed().isEmpty()
+        if (!MainGrid->GetGridCell(1, r).trimmed().isEmpty()
             && !(CheckMode && MainGrid->LinkGrid()->Cells(1, r) == QLatin1String("1")))
             ++n;
     return n;
@@ -465,7 +465,7 @@ int TfrmQuerySerialNoInput::CountSerials() const
 int TfrmQuerySerialNoInput::FreeRow()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (MainGrid->Cells(1, r).isEmpty() && MainGrid->Cells(2, r).isEmpty())
+        if (MainGrid->GetGridCell(1, r).isEmpty() && MainGrid->GetGridCell(2, r).isEmpty())
             return r;
     MainGrid->SetRowCount(MainGrid->RowCount() + 1);
     return MainGrid->RowCount() - 1;
@@ -475,7 +475,7 @@ bool TfrmQuerySerialNoInput::SerialInGrid(const QString& serial, int except) con
 {
     const QString k = key(serial);
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (r != except && key(MainGrid->Cells(1, r)) == k && !k.isEmpty())
+        if (r != except && key(MainGrid->GetGridCell(1, r)) == k && !k.isEmpty())
             return true;
     return false;
 }
@@ -489,8 +489,8 @@ void TfrmQuerySerialNoInput::AddSerialList(const QStringList& list)
             continue;
         if (row >= MainGrid->RowCount())
             MainGrid->SetRowCount(row + 1);
-        MainGrid->SetCells(0, row, QString::number(row));
-        MainGrid->SetCells(1, row, s.trimmed());
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        MainGrid->SetGridCell(1, row, s.trimmed());
         if (CheckMode)
             setState(row, QString());
         ++row;
@@ -511,8 +511,8 @@ void TfrmQuerySerialNoInput::edtFromEnter()
         return;
     }
     const int row = FreeRow();
-    MainGrid->SetCells(0, row, QString::number(row));
-    MainGrid->SetCells(1, row, text);
+    MainGrid->SetGridCell(0, row, QString::number(row));
+    MainGrid->SetGridCell(1, row, text);
     if (CheckMode)
         setState(row, QString());
     if (row == MainGrid->RowCount() - 1)
@@ -537,7 +537,7 @@ void TfrmQuerySerialNoInput::tbSelectClick()
     QSet<QString> seen;
     QString result;
     for (int r = 1; r < MainGrid->RowCount(); ++r) {
-        const QString serial = MainGrid->Cells(1, r);
+        const QString serial = MainGrid->GetGridCell(1, r);
         if (serial.isEmpty())
             continue;
         if (seen.contains(key(serial))) {
@@ -545,7 +545,7 @@ void TfrmQuerySerialNoInput::tbSelectClick()
             return;
         }
         seen.insert(key(serial));
-        result += serial.trimmed() + kCR + MainGrid->Cells(2, r) + kCR;
+        result += serial.trimmed() + kCR + MainGrid->GetGridCell(2, r) + kCR;
         if (CheckMode)
             result += MainGrid->LinkGrid()->Cells(1, r) + kCR;
     }
@@ -569,7 +569,7 @@ void TfrmQuerySerialNoInput::tbOpenClick()
     const QStringList lines = ycb::entry::SerialTextLines(picked);
     int last = 0;
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        if (!MainGrid->Cells(1, r).trimmed().isEmpty())
+        if (!MainGrid->GetGridCell(1, r).trimmed().isEmpty())
             last = r;
     for (int i = 0; i < lines.size(); i += 2) {
         if (lines[i].trimmed().isEmpty() || SerialInGrid(lines[i]))
@@ -577,9 +577,9 @@ void TfrmQuerySerialNoInput::tbOpenClick()
         const int row = ++last;
         if (row >= MainGrid->RowCount())
             MainGrid->SetRowCount(row + 1);
-        MainGrid->SetCells(0, row, QString::number(row));
-        MainGrid->SetCells(1, row, lines[i]);
-        MainGrid->SetCells(2, row, lines.value(i + 1));
+        MainGrid->SetGridCell(0, row, QString::number(row));
+        MainGrid->SetGridCell(1, row, lines[i]);
+        MainGrid->SetGridCell(2, row, lines.value(i + 1));
         if (CheckMode)
             setState(row, QString());
     }
@@ -590,12 +590,12 @@ void TfrmQuerySerialNoInput::tbAddClick() { MainGrid->SetRowCount(MainGrid->RowC
 void TfrmQuerySerialNoInput::tbDelClick()
 {
     const int row = MainGrid->Row();
-    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->Cells(1, row).isEmpty())
+    if (row <= 0 || row >= MainGrid->RowCount() || MainGrid->GetGridCell(1, row).isEmpty())
         return;
     MainGrid->DeleteRow(row);
     MainGrid->SetRowCount(MainGrid->RowCount() + 1);
     for (int r = 1; r < MainGrid->RowCount(); ++r)
-        MainGrid->SetCells(0, r, MainGrid->Cells(1, r).isEmpty() && MainGrid->Cells(2, r).isEmpty() ? QString() : QString::number(r));
+        MainGrid->SetGridCell(0, r, MainGrid->GetGridCell(1, r).isEmpty() && MainGrid->GetGridCell(2, r).isEmpty() ? QString() : QString::number(r));
 }
 
 void TfrmQuerySerialNoInput::tbClearClick()
@@ -644,11 +644,11 @@ void TfrmQuerySerialNoInput::ImportSerialFile(const QString& fileName)
     MainGrid->SetRowCount(std::max(18, int(rows.size()) + 1));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (int k = 0; k < rows.size(); ++k) {
-        MainGrid->SetCells(0, k + 1, QString::number(k + 1));
+        MainGrid->SetGridCell(0, k + 1, QString::number(k + 1));
         if (serialCol >= 0)
-            MainGrid->SetCells(1, k + 1, rows[k].value(serialCol));
+            MainGrid->SetGridCell(1, k + 1, rows[k].value(serialCol));
         if (memoCol >= 0)
-            MainGrid->SetCells(2, k + 1, rows[k].value(memoCol));
+            MainGrid->SetGridCell(2, k + 1, rows[k].value(memoCol));
     }
     QApplication::restoreOverrideCursor();
 }
@@ -656,9 +656,9 @@ void TfrmQuerySerialNoInput::ImportSerialFile(const QString& fileName)
 void TfrmQuerySerialNoInput::MainGridDblClick()
 {
     const int row = MainGrid->Row();
-    if (CheckMode && MainGrid->Col() == 3) {
-        if (row > 0 && MainGrid->Cells(3, row) == QStringLiteral("报损")) {
-            const QString serial = MainGrid->Cells(1, row);
+    if (CheckMode && MainGrid->GetCurColIndex() == 3) {
+        if (row > 0 && MainGrid->GetGridCell(3, row) == QStringLiteral("报损")) {
+            const QString serial = MainGrid->GetGridCell(1, row);
             setState(row, QStringLiteral("0"));
             // The serial's state in the incoming text becomes normal too.
             QStringList lines = ycb::entry::SerialTextLines(InText);

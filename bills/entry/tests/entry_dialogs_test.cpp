@@ -11,6 +11,8 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
+#include "controls/grid/GridCustom.h"
+#include "controls/grid/GridTools.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
 #include "forms/FormsSetup.h"
@@ -256,6 +258,55 @@ TEST_F(EntryDialogsTest, AnIssueTakesSerialsFromTheStockOfItsWarehouse)
     EXPECT_EQ(listed, (QStringList{"SN-1", "SN-2"}));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(text, serials({"SN-1", "", "SN-2", "在库"}));
+}
+
+// The serial picker with 备注 hidden by the user through 自定义: at the next opening the saved
+// layout hides it again (moving it to the end), the tick of a row shows under 选择, the serial
+// under 序列号, and the chosen serial comes back with its memo.
+TEST_F(EntryDialogsTest, TheSerialPickerShowsItsTicksPastAColumnTheUserHid)
+{
+    for (const char* serial : {"SN-1", "SN-2"})
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID, CompanyID) VALUES "
+                                            "('%1', '在库', '%2', '%3', '00001')")
+                                 .arg(QString::fromUtf8(serial), goods, warehouse)));
+    const TGridDialogHook previous = SetGridDialogHook([](QDialog& d) {
+        auto* custom = qobject_cast<TfrmGridCustom*>(&d);
+        if (!custom)
+            return int(QDialog::Rejected);
+        TStringExGrid* rows = custom->CustomGrid;
+        for (int r = 1; r < rows->RowCount(); ++r)
+            if (rows->GetGridCell(TfrmGridCustom::colDefault, r) == QStringLiteral("备注"))
+                rows->SetGridCell(TfrmGridCustom::colVisible, r, QStringLiteral("0"));
+        custom->sbSaveClick();
+        return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    QString result;
+    for (const bool hideFirst : {true, false}) {
+        ScopedModalHook hook([&](QDialog& d) {
+            auto* pick = qobject_cast<TfrmQuerySerialNoSelect*>(&d);
+            ASSERT_TRUE(pick);
+            TStringExGrid* g = pick->MainGrid;
+            if (hideFirst) {
+                g->ShowColCustom();
+                pick->tbExit->trigger();
+                return;
+            }
+            pick->ToggleRow(2);
+            for (const char* caption : {"序列号", "备注", "选择"}) {
+                const int pos = g->GetColByCaption(QString::fromUtf8(caption));
+                shown << (pos < 0 || g->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : g->Cells(pos, 2));
+            }
+            g->SetRow(1);
+            g->SetRowSelected(1, false);
+            pick->tbSelect->trigger();
+        });
+        result.clear();
+        ASSERT_TRUE(ShowSerialNoSelect(QStringLiteral("StockWare"), 0, goods, warehouse, QString(), 0, 0, result, QString()));
+    }
+    SetGridDialogHook(previous);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("SN-2"), QStringLiteral("not shown"), QStringLiteral("√")}));
+    EXPECT_EQ(result, serials({"SN-2", "在库"}));
 }
 
 // An operator other than the administrator with the given rights (function, kind 1).
