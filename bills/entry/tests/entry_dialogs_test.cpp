@@ -11,10 +11,9 @@
 #include "bills/entry/pictures/uBasicPicture.h"
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
-#include "controls/grid/GridCustom.h"
-#include "controls/grid/GridTools.h"
 #include "controls/grid/GridExport.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/HideInColumnSetup.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
@@ -269,17 +268,7 @@ TEST_F(EntryDialogsTest, TheSerialPickerShowsItsTicksPastAColumnTheUserHid)
         ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAAEW(SerialNo, Memo, WareID, StockID, CompanyID) VALUES "
                                             "('%1', '在库', '%2', '%3', '00001')")
                                  .arg(QString::fromUtf8(serial), goods, warehouse)));
-    const TGridDialogHook previous = SetGridDialogHook([](QDialog& d) {
-        auto* custom = qobject_cast<TfrmGridCustom*>(&d);
-        if (!custom)
-            return int(QDialog::Rejected);
-        TStringExGrid* rows = custom->CustomGrid;
-        for (int r = 1; r < rows->RowCount(); ++r)
-            if (rows->GetGridCell(TfrmGridCustom::colDefault, r) == QStringLiteral("备注"))
-                rows->SetGridCell(TfrmGridCustom::colVisible, r, QStringLiteral("0"));
-        custom->sbSaveClick();
-        return int(QDialog::Accepted);
-    });
+    const gridtest::ScopedHideInColumnSetup hideInSetup(QStringLiteral("备注"));
     QStringList shown;
     QString result;
     for (const bool hideFirst : {true, false}) {
@@ -304,7 +293,6 @@ TEST_F(EntryDialogsTest, TheSerialPickerShowsItsTicksPastAColumnTheUserHid)
         result.clear();
         ASSERT_TRUE(ShowSerialNoSelect(QStringLiteral("StockWare"), 0, goods, warehouse, QString(), 0, 0, result, QString()));
     }
-    SetGridDialogHook(previous);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("SN-2"), QStringLiteral("not shown"), QStringLiteral("√")}));
     EXPECT_EQ(result, serials({"SN-2", "在库"}));
 }

@@ -4,9 +4,8 @@
 #include "bills/source/SourceBillCalls.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "controls/grid/GridCol.h"
-#include "controls/grid/GridCustom.h"
-#include "controls/grid/GridTools.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/HideInColumnSetup.h"
 #include "controls/grid/tests/GridAllTexts.h"
 #include "forms/FormsSetup.h"
 #include "forms/MessageForm.h"
@@ -447,17 +446,7 @@ TEST_F(SourcePickerTest, ConsignmentLinesHideFourColumnsAndShowTheRestUnderTheir
 TEST_F(SourcePickerTest, TheBillListReadsTheChosenBillPastAColumnTheUserHid)
 {
     line(QStringLiteral("AAAAAAX"), order(111, QStringLiteral("JHD-A1"), partnerA), oil, 10, 0);
-    const TGridDialogHook previous = SetGridDialogHook([](QDialog& d) {
-        auto* custom = qobject_cast<TfrmGridCustom*>(&d);
-        if (!custom)
-            return int(QDialog::Rejected);
-        TStringExGrid* rows = custom->CustomGrid;
-        for (int r = 1; r < rows->RowCount(); ++r)
-            if (rows->GetGridCell(TfrmGridCustom::colDefault, r) == QStringLiteral("单据编号"))
-                rows->SetGridCell(TfrmGridCustom::colVisible, r, QStringLiteral("0"));
-        custom->sbSaveClick();
-        return int(QDialog::Accepted);
-    });
+    const gridtest::ScopedHideInColumnSetup hideInSetup(QStringLiteral("单据编号"));
     TSourceBillPick pick;
     pick.kind = QStringLiteral("JHD");
     pick.companyId = QStringLiteral("00001");
@@ -483,7 +472,6 @@ TEST_F(SourcePickerTest, TheBillListReadsTheChosenBillPastAColumnTheUserHid)
         });
         EXPECT_EQ(SelectSourceBills(pick), !hideFirst);
     }
-    SetGridDialogHook(previous);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("not shown"), QDate::currentDate().toString(Qt::ISODate), QStringLiteral("供应商甲")}));
     EXPECT_EQ(pick.billNumbers, QStringLiteral("JHD-A1"));
     EXPECT_EQ(pick.clientId, partnerA);
