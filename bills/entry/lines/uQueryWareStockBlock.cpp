@@ -292,12 +292,12 @@ bool TfrmQueryWareStockBlock::LoadBlocks()
             link->SetCells(lOrder, row, field(QueryDataSet, "WareOrder"));
             link->SetCells(lSupplier, row, field(QueryDataSet, "SupplierID"));
         } else {
-            MainGrid->SetCells(0, row, QString::number(row));
-            MainGrid->SetCells(1, row, RoundByKindText(dkQuantity, number(QueryDataSet, "Quantity")));
-            MainGrid->SetCells(2, row, field(QueryDataSet, "ProduceDate"));
-            MainGrid->SetCells(3, row, field(QueryDataSet, "BlockNumber"));
-            MainGrid->SetCells(4, row, field(QueryDataSet, "OverdueDate"));
-            MainGrid->SetCells(5, row, field(QueryDataSet, "LongName"));
+            MainGrid->SetGridCell(0, row, QString::number(row));
+            MainGrid->SetGridCell(1, row, RoundByKindText(dkQuantity, number(QueryDataSet, "Quantity")));
+            MainGrid->SetGridCell(2, row, field(QueryDataSet, "ProduceDate"));
+            MainGrid->SetGridCell(3, row, field(QueryDataSet, "BlockNumber"));
+            MainGrid->SetGridCell(4, row, field(QueryDataSet, "OverdueDate"));
+            MainGrid->SetGridCell(5, row, field(QueryDataSet, "LongName"));
             link->SetCells(6, row, QStringLiteral("-9999"));
         }
         const int status = int(number(QueryDataSet, "ColorStatus"));
@@ -323,7 +323,7 @@ void TfrmQueryWareStockBlock::tbSelectClick()
         return;
     // A row without a batch is no batch to take stock out of, in the choosing mode too: a line
     // handed an empty batch would leave stock it does not have.
-    if (MainGrid->Cells(0, row).trimmed().isEmpty())
+    if (MainGrid->GetGridCell(0, row).trimmed().isEmpty())
         return;
     TStringExGrid* link = MainGrid->LinkGrid();
     TStockBlockRecord r;
@@ -334,7 +334,7 @@ void TfrmQueryWareStockBlock::tbSelectClick()
         bool any = false;
         for (int k = 1; k < MainGrid->RowCount(); ++k) {
             const QString overdue = MainGrid->GetGridCell(cOverdue, k).trimmed();
-            if (MainGrid->Cells(0, k).trimmed().isEmpty() || overdue.isEmpty())
+            if (MainGrid->GetGridCell(0, k).trimmed().isEmpty() || overdue.isEmpty())
                 continue;
             const int day = DateTextToDay(overdue, true);
             if (!any || day < earliest) {
@@ -374,10 +374,11 @@ void TfrmQueryWareStockBlock::tbSelectClick()
         bool ok = false;
         const int order = link->GetCells(6, row).trimmed().toInt(&ok);
         r.WareOrder = ok ? order : -9999;
-        r.BlockNumber = MainGrid->Cells(3, row).left(30);
-        r.ProduceDate = MainGrid->Cells(2, row).left(12);
-        r.OverdueDate = MainGrid->Cells(4, row).left(12);
-        r.Price = r.Quantity = ParseFloat(MainGrid->Cells(1, row));
+        // By design index: the saved layout may have hidden or moved a column.
+        r.BlockNumber = MainGrid->GetGridCell(3, row).left(30);
+        r.ProduceDate = MainGrid->GetGridCell(2, row).left(12);
+        r.OverdueDate = MainGrid->GetGridCell(4, row).left(12);
+        r.Price = r.Quantity = ParseFloat(MainGrid->GetGridCell(1, row));
     }
     Result = r;
     Chosen = true;
@@ -398,7 +399,7 @@ void TfrmQueryWareStockBlock::putJobValues(int row, const TWareJobValues& v)
 {
     TStringExGrid* link = MainGrid->LinkGrid();
     const QString price = RoundByKindText(dkPrice, v.Price);
-    if (MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+    if (MainGrid->GetGridCell(cBatch, row).trimmed().isEmpty())
         MainGrid->SetGridCell(cBatch, row, QString::number(row));
     MainGrid->SetGridCell(cQty, row, RoundByKindText(dkQuantity, v.Quantity));
     MainGrid->SetGridCell(cPrice, row, price);
@@ -431,7 +432,7 @@ void TfrmQueryWareStockBlock::tbAddClick()
     int row = MainGrid->Row();
     if (editsOpening()) {
         row = 1;
-        while (row < MainGrid->RowCount() && !MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+        while (row < MainGrid->RowCount() && !MainGrid->GetGridCell(cBatch, row).trimmed().isEmpty())
             ++row;
         if (row >= MainGrid->RowCount())
             MainGrid->SetRowCount(row + 1);
@@ -476,7 +477,7 @@ void TfrmQueryWareStockBlock::tbDelClick()
     if (!editsOpening() || !ownCompany())
         return;
     const int row = MainGrid->Row();
-    if (row < 1 || row >= MainGrid->RowCount() || MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+    if (row < 1 || row >= MainGrid->RowCount() || MainGrid->GetGridCell(cBatch, row).trimmed().isEmpty())
         return;
     QString answer;
     ShowMessageForm(QStringLiteral("提示"), QStringLiteral("确信真的要删除."), QStringLiteral("myyesno"), answer,
@@ -546,7 +547,7 @@ bool TfrmQueryWareStockBlock::SaveBlocks()
         return false;
     }
     for (int row = 1; row < MainGrid->RowCount(); ++row) {
-        if (MainGrid->Cells(cBatch, row).trimmed().isEmpty())
+        if (MainGrid->GetGridCell(cBatch, row).trimmed().isEmpty())
             continue;
         switch (ycb::entry::SrvSaveOpeningLine(openingLine(row))) {
         case -1: tell(QStringLiteral("库存数量不够！")); return false;

@@ -505,23 +505,41 @@ TEST_F(EntryDialogsTest, CollectedOnBehalfBatchesComeBackWithoutOrderNumber)
                                         "BlockNumber, ProduceDate, OverdueDate) VALUES ('%1', 1, '%2', '00001', 6, 2, 12, "
                                         "'D-1', '2026-02-01', '2027-02-01')")
                              .arg(goods, partner)));
-    ScopedModalHook hook([](QDialog& d) {
-        auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
-        ASSERT_TRUE(f);
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("代收代付批次表"));
-        EXPECT_EQ(f->MainGrid->ColCount(), 6);
-        EXPECT_EQ(f->Ktype_Label->text(), QStringLiteral("客户甲"));
-        f->MainGrid->SetRow(1);
-        f->tbSelect->trigger();
-    });
-    TStockBlockRecord b;
-    ASSERT_TRUE(SelectWareStockBlock(goods, QString(), QString(), partner, 3, QLatin1Char('S'), QLatin1Char('D'),
-                                     QStringLiteral("00001"), b));
-    EXPECT_EQ(b.WareOrder, -9999);
-    EXPECT_EQ(b.BlockNumber, QStringLiteral("D-1"));
-    EXPECT_EQ(b.OverdueDate, QStringLiteral("2027-02-01"));
-    EXPECT_DOUBLE_EQ(b.Quantity, 6);
-    EXPECT_DOUBLE_EQ(b.Price, 6); // the quantity, for this kind
+    // As designed, then with 生产日期 hidden by the user through 自定义 (the saved layout moves it to
+    // the end at the next opening): the same batch comes back.
+    const gridtest::ScopedHideInColumnSetup hideInSetup(QStringLiteral("生产日期"));
+    for (const bool userHid : {false, true}) {
+        SCOPED_TRACE(userHid ? "生产日期 hidden" : "as designed");
+        if (userHid) {
+            ScopedModalHook hide([](QDialog& d) {
+                auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+                ASSERT_TRUE(f);
+                f->MainGrid->ShowColCustom();
+                f->tbExit->trigger();
+            });
+            TStockBlockRecord none;
+            EXPECT_FALSE(SelectWareStockBlock(goods, QString(), QString(), partner, 3, QLatin1Char('S'), QLatin1Char('D'),
+                                              QStringLiteral("00001"), none));
+        }
+        ScopedModalHook hook([](QDialog& d) {
+            auto* f = qobject_cast<TfrmQueryWareStockBlock*>(&d);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("代收代付批次表"));
+            EXPECT_EQ(f->MainGrid->ColCount(), 6);
+            EXPECT_EQ(f->Ktype_Label->text(), QStringLiteral("客户甲"));
+            f->MainGrid->SetRow(1);
+            f->tbSelect->trigger();
+        });
+        TStockBlockRecord b;
+        ASSERT_TRUE(SelectWareStockBlock(goods, QString(), QString(), partner, 3, QLatin1Char('S'), QLatin1Char('D'),
+                                         QStringLiteral("00001"), b));
+        EXPECT_EQ(b.WareOrder, -9999);
+        EXPECT_EQ(b.BlockNumber, QStringLiteral("D-1"));
+        EXPECT_EQ(b.ProduceDate, QStringLiteral("2026-02-01"));
+        EXPECT_EQ(b.OverdueDate, QStringLiteral("2027-02-01"));
+        EXPECT_DOUBLE_EQ(b.Quantity, 6);
+        EXPECT_DOUBLE_EQ(b.Price, 6); // the quantity, for this kind
+    }
 }
 
 TEST_F(EntryDialogsTest, UnitPickerGivesTheUnitWithItsPriceByBillType)
