@@ -63,10 +63,11 @@ void TfrmSelectLeastPriceList::FillPrices(QChar kind, TClientDataSet& dataSet)
                 continue;
             if (n + 1 >= MainGrid->RowCount())
                 MainGrid->SetRowCount(n + 2);
-            MainGrid->SetCells(0, n, QString::number(n));
-            MainGrid->SetCells(1, n, dataSet.FieldByName(QStringLiteral("LongName")).AsString());
-            MainGrid->SetCells(2, n, dataSet.FieldByName(QStringLiteral("DATE")).AsString());
-            MainGrid->SetCells(3, n, RoundByKindText(dkPrice, price));
+            // By design index: the saved layout restored above may have hidden or moved a column.
+            MainGrid->SetGridCell(0, n, QString::number(n));
+            MainGrid->SetGridCell(1, n, dataSet.FieldByName(QStringLiteral("LongName")).AsString());
+            MainGrid->SetGridCell(2, n, dataSet.FieldByName(QStringLiteral("DATE")).AsString());
+            MainGrid->SetGridCell(3, n, RoundByKindText(dkPrice, price));
             if (TStringExGrid* link = MainGrid->LinkGrid()) {
                 link->SetCells(0, n, QString::number(dataSet.FieldByName(QStringLiteral("BillID")).AsInteger()));
                 link->SetCells(1, n, QString::number(dataSet.FieldByName(QStringLiteral("BILLTYPE")).AsInteger()));
@@ -87,7 +88,7 @@ void TfrmSelectLeastPriceList::tbEditClick()
 {
     const int row = MainGrid->Row();
     TStringExGrid* link = MainGrid->LinkGrid();
-    if (!link || MainGrid->Cells(0, row).trimmed().isEmpty())
+    if (!link || MainGrid->GetGridCell(0, row).trimmed().isEmpty())
         return;
     ycb::bills::OpenBillProc(this, ParseInt(link->Cells(1, row)), ParseInt(link->Cells(0, row)), QLatin1Char(' '), QLatin1Char('I'), 0, {});
 }

@@ -5,6 +5,7 @@
 #include "controls/edit/ExEdit.h"
 #include "controls/grid/GridCol.h"
 #include "controls/grid/StringExGrid.h"
+#include "controls/grid/tests/HideInColumnSetup.h"
 #include "forms/BaseQueryForm.h"
 #include "forms/DateRangeDialog.h"
 #include "forms/FormsSetup.h"
@@ -553,10 +554,19 @@ TEST_F(StatWindows, LowestPricesAndTheMonthlyComparison)
     QStringList prices;
     QList<double> chart;
     QString chartTitle;
+    bool hideNext = false, dateShown = true;
     answers.other = [&](QDialog& d) {
         if (auto* l = dynamic_cast<TfrmSelectLeastPriceList*>(&d)) {
+            if (std::exchange(hideNext, false)) {
+                l->MainGrid->ShowColCustom();
+                d.accept();
+                return true;
+            }
+            // What the user sees: the prices under their caption.
+            const int price = l->MainGrid->GetColByCaption(u("最低进货单价")), date = l->MainGrid->GetColByCaption(u("日期"));
+            dateShown = date >= 0 && l->MainGrid->GetColWidths(date) > 0;
             for (int r = 1; r < l->MainGrid->RowCount() && !l->MainGrid->Cells(0, r).isEmpty(); ++r)
-                prices << l->MainGrid->Cells(3, r);
+                prices << l->MainGrid->Cells(price, r);
             prices << l->windowTitle();
             d.accept();
             return true;
@@ -586,6 +596,17 @@ TEST_F(StatWindows, LowestPricesAndTheMonthlyComparison)
     EXPECT_DOUBLE_EQ(prices[0].toDouble(), 4);
     EXPECT_DOUBLE_EQ(prices[1].toDouble(), 5);
     EXPECT_EQ(prices[2], u("最低进价列表"));
+    EXPECT_TRUE(dateShown);
+    {
+        // With 日期 hidden by the user through 自定义 (moved to the end at the next opening).
+        const gridtest::ScopedHideInColumnSetup hideInSetup(u("日期"));
+        hideNext = true;
+        w->ToolItem(QStringLiteral("tbPrice"))->trigger();
+        const QStringList before = std::exchange(prices, {});
+        w->ToolItem(QStringLiteral("tbPrice"))->trigger();
+        EXPECT_EQ(prices, before);
+        EXPECT_FALSE(dateShown);
+    }
     // 图形: the current goods over the months, then its chart.
     const auto before = windows<TfrmQueryDrawBarCompare>();
     w->ToolItem(QStringLiteral("tbGraph"))->trigger();
