@@ -1,9 +1,13 @@
 #include "forms/DateRangeDialog.h"
 
+#include "forms/FormCalls.h"
 #include "forms/MessageForm.h"
 #include "forms/ModalHook.h"
+#include "core/login/LoginContext.h"
 #include "core/login/Settings.h"
 #include "core/login/SysParams.h"
+#include "core/server/ClientDataSet.h"
+#include "core/server/Connection.h"
 #include "core/util/DateUtils.h"
 #include "core/util/TextUtils.h"
 
@@ -15,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTimeEdit>
+#include <algorithm>
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -25,6 +30,37 @@ int numberAt(const QString& text, int from, int length)
     bool ok = false;
     const int v = text.mid(from, length).toInt(&ok);
     return ok ? v : 0;
+}
+
+// Where a period begins by default: the current accounting month's first day, the day after the
+// last month close, as the close promises the user; the books' opening date (`opened`) while no
+// month of the year is closed.
+QString accountingMonthStart(const QString& opened)
+{
+    bool ok = false;
+    const int period = GetSysParam(QStringLiteral("PERIOD"), QString()).trimmed().toInt(&ok);
+    if (!ok || period <= 1 || period > 13)
+        return opened;
+    const int year = GetSysParam(QStringLiteral("FiscalYear"), QString()).trimmed().toInt();
+    TClientDataSet rows;
+    try {
+        if (SrvAccountPeriods(GetUserID(), GetCompanyID(), year, rows) <= 0)
+            return opened;
+    } catch (const ServerError&) {
+        return opened;
+    }
+    // The thirteenth "month" is the year's end after the twelfth close.
+    const int row = std::min(period, 12);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (rows.FieldByName(QStringLiteral("PERIOD")).AsString().toInt() != row)
+            continue;
+        const QDate start = period == 13
+                                ? QDate::fromString(rows.FieldByName(QStringLiteral("EndDate")).AsString().trimmed().left(10), kDateFormat).addDays(1)
+                                : QDate::fromString(rows.FieldByName(QStringLiteral("StartDate")).AsString().trimmed().left(10), kDateFormat);
+        const QDate books = QDate::fromString(opened.left(10), kDateFormat);
+        return start.isValid() && (!books.isValid() || start > books) ? start.toString(kDateFormat) : opened;
+    }
+    return opened;
 }
 } // namespace
 
@@ -207,7 +243,7 @@ void TfrmSelectDateWindow::done(int r)
 bool SelectDateRange(const QString& caption, QString& startDate, QString& endDate, bool withTime)
 {
     TfrmSelectDateWindow w;
-    const QString paramStart = GetSysParam(QStringLiteral("StartDate"), QString());
+    const QString paramStart = accountingMonthStart(GetSysParam(QStringLiteral("StartDate"), QString()));
     const QString paramEnd = GetSysParam(QStringLiteral("EndDate"), QString());
     const QDate today = QDate::currentDate();
     startDate = paramStart;

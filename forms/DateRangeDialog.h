@@ -30,7 +30,7 @@ public:
     QPushButton* bthCancel;
 
     bool CancelFlag = true;
-    // The day the cancelled dialog falls back to (the "StartDate" parameter).
+    // The day the cancelled dialog falls back to (the period's default start).
     QDate ParamStartDate;
 
     void ApplyPreset(int index, const QDateTime& now);

@@ -4,7 +4,7 @@
 #include "core/server/ClientDataSet.h"
 
 namespace {
-enum : int { kSrvLoadBasicRow = 1103, kSrvLoadClassTree = 1205, kSrvSystemMessages = 3062 };
+enum : int { kSrvAccountPeriods = 1045, kSrvLoadBasicRow = 1103, kSrvLoadClassTree = 1205, kSrvSystemMessages = 3062 };
 }
 
 int SrvLoadClassTree(const QString& userId, const QString& companyId, const QString& rootId,
@@ -25,5 +25,12 @@ int SrvLoadBasicRow(const QString& userId, const QString& companyId, QChar kindL
 {
     return PullPrepared(dataSet, QStringLiteral("BasicProvider"), [&] {
         return ResultCode(CallServer(kSrvLoadBasicRow, {userId, companyId, QString(kindLetter), selfId, 0}));
+    });
+}
+
+int SrvAccountPeriods(const QString& userId, const QString& companyId, int fiscalYear, TClientDataSet& dataSet)
+{
+    return PullPrepared(dataSet, QStringLiteral("QueryProvider"), [&] {
+        return ResultCode(CallServer(kSrvAccountPeriods, {userId, companyId, fiscalYear, 0, QString(), QString(), QStringLiteral("S"), 0}));
     });
 }

@@ -14,3 +14,6 @@ int SrvSystemMessages(const QString& userId, const QString& companyId, const QSt
 // 1103: one master record (kind letter, SelfID) pulled from BasicProvider into `dataSet`.
 int SrvLoadBasicRow(const QString& userId, const QString& companyId, QChar kindLetter,
                     const QString& selfId, TClientDataSet& dataSet);
+// 1045 (operation 'S'): the twelve accounting periods of `fiscalYear` pulled from QueryProvider
+// into `dataSet` (PERIOD, StartDate, EndDate). Returns the result code (the number of periods).
+int SrvAccountPeriods(const QString& userId, const QString& companyId, int fiscalYear, TClientDataSet& dataSet);

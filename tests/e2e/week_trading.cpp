@@ -615,6 +615,21 @@ void WeekMonthClose(NewcomerDriver& d)
     EXPECT_TRUE(closed.contains(question)) << closed.join(u'|').toStdString();
     EXPECT_TRUE(closed.contains(QStringLiteral("月结存已正确完成, 请确认退出!"))) << closed.join(u'|').toStdString();
     EXPECT_EQ(readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'PERIOD'")), QStringList{QStringLiteral("2")});
+
+    // As the close's confirmation said, a report's period now begins with the new month: the day
+    // after the end date the close kept, the business date the dialog offered.
+    QDate offered;
+    d.scripts.push_back([&offered](QDialog& dialog) {
+        auto* range = qobject_cast<TfrmSelectDateWindow*>(&dialog);
+        ASSERT_TRUE(range) << dialog.metaObject()->className();
+        offered = range->dtpStartDate->date();
+        click(range->bthCancel);
+    });
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_167"));
+    EXPECT_TRUE(d.scripts.empty()) << "滞销商品统计 asks for its period";
+    d.scripts.clear();
+    EXPECT_EQ(offered.toString(Qt::ISODate), QDate::currentDate().addDays(1).toString(Qt::ISODate));
 }
 
 // 修改 on the row of `name` in the list of `item`; `script` works in its dialog.
