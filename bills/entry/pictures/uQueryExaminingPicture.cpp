@@ -130,17 +130,17 @@ int TfrmQueryExaminingPicture::LoadRows()
     int r = 0;
     for (SQLDataSet.First(); !SQLDataSet.Eof(); SQLDataSet.Next()) {
         ++r;
-        MainGrid->SetCells(0, r, QString::number(r));
-        MainGrid->SetCells(1, r, kPictureMark);
+        MainGrid->SetGridCell(0, r, QString::number(r));
+        MainGrid->SetGridCell(1, r, kPictureMark);
         int c = 2;
         for (const char* f : {"CodeName", "LongName", "UnitName0", "Standard", "DrugTypeName", "ClientCode", "ClientName"})
-            MainGrid->SetCells(c++, r, pictureField(SQLDataSet, f));
+            MainGrid->SetGridCell(c++, r, pictureField(SQLDataSet, f));
         if (link)
             link->SetCells(1, r, pictureField(SQLDataSet, "WareID"));
         if (!batch)
             continue;
         for (const char* f : {"InspectNO", "SamplingDate", "BlockNumber", "IssuingDate", "ProduceDate", "Memo"})
-            MainGrid->SetCells(c++, r, pictureField(SQLDataSet, f));
+            MainGrid->SetGridCell(c++, r, pictureField(SQLDataSet, f));
         if (link) {
             link->SetCells(2, r, pictureField(SQLDataSet, "IndexID"));
             link->SetCells(3, r, pictureField(SQLDataSet, "InBillType"));
@@ -156,21 +156,21 @@ void TfrmQueryExaminingPicture::tbAllClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         if (!linkCell(1, r).isEmpty())
-            MainGrid->SetCells(1, r, kPictureMark);
+            MainGrid->SetGridCell(1, r, kPictureMark);
 }
 
 void TfrmQueryExaminingPicture::tbClearClick()
 {
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         if (!linkCell(1, r).isEmpty())
-            MainGrid->SetCells(1, r, QString());
+            MainGrid->SetGridCell(1, r, QString());
 }
 
 void TfrmQueryExaminingPicture::ToggleMark(int row)
 {
     if (row < 1 || linkCell(1, row).isEmpty())
         return;
-    MainGrid->SetCells(1, row, MainGrid->Cells(1, row) == kPictureMark ? QString() : kPictureMark);
+    MainGrid->SetGridCell(1, row, MainGrid->GetGridCell(1, row) == kPictureMark ? QString() : kPictureMark);
 }
 
 void TfrmQueryExaminingPicture::tbEditClick()
@@ -178,7 +178,7 @@ void TfrmQueryExaminingPicture::tbEditClick()
     const int row = MainGrid->Row();
     if (row < 1 || linkCell(1, row).isEmpty())
         return;
-    WriteWorkLog(QueryTitle, windowTitle(), GetUserName() + QStringLiteral("查看") + MainGrid->Cells(3, row));
+    WriteWorkLog(QueryTitle, windowTitle(), GetUserName() + QStringLiteral("查看") + MainGrid->GetGridCell(3, row));
     if (Mode == QLatin1Char('B')) {
         if (const int index = linkCell(2, row).toInt(); index > 0)
             ShowStockBlockPicture(index);
@@ -189,7 +189,7 @@ void TfrmQueryExaminingPicture::tbEditClick()
 
 bool TfrmQueryExaminingPicture::qualifies(int row) const
 {
-    if (linkCell(1, row).isEmpty() || MainGrid->Cells(1, row) != kPictureMark)
+    if (linkCell(1, row).isEmpty() || MainGrid->GetGridCell(1, row) != kPictureMark)
         return false;
     return Mode != QLatin1Char('B') || (linkCell(4, row).toInt() > 0 && linkCell(5, row).toInt() > 0);
 }
@@ -229,7 +229,7 @@ int TfrmQueryExaminingPicture::tbConversionClick()
     QList<QPair<QString, QByteArray>> pictures;
     forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
         if (!bytes.isEmpty())
-            pictures.append({FileNamePart(MainGrid->Cells(3, r), QStringLiteral("_")) + QLatin1Char('_') + QString::number(r)
+            pictures.append({FileNamePart(MainGrid->GetGridCell(3, r), QStringLiteral("_")) + QLatin1Char('_') + QString::number(r)
                                  + QLatin1Char('_') + FileNamePart(name, QStringLiteral("_")) + QStringLiteral(".jpg"),
                              bytes});
     });
@@ -290,7 +290,7 @@ bool TfrmQueryExaminingPicture::pmBarCodeBeforePrint()
     int count = 0;
     forEachPicture([&](int r, const QString& name, const QByteArray& bytes) {
         const int rec = m_printData->AppendRecord();
-        m_printData->SetValue(rec, 0, MainGrid->Cells(3, r));
+        m_printData->SetValue(rec, 0, MainGrid->GetGridCell(3, r));
         m_printData->SetValue(rec, 1, name);
         if (!bytes.isEmpty())
             m_printData->SetValue(rec, 2, bytes);

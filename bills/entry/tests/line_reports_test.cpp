@@ -9,6 +9,7 @@
 #include "bills/entry/pictures/uQueryExaminingPicture.h"
 #include "bills/entry/lines/uQueryWareStockBlock.h"
 #include "bills/trade/tests/TradeFixture.h"
+#include "controls/grid/tests/HideInColumnSetup.h"
 #include "controls/print/PrintMenu.h"
 #include "controls/print/PrintTypes.h"
 #include "forms/MessageForm.h"
@@ -292,6 +293,23 @@ TEST_F(LineReportsTest, EnhancedGoodsPicturesOfTheBillsGoods)
     ASSERT_TRUE(w->pmBarCodeBeforePrint());
     EXPECT_EQ(w->pmBarCode->PrintDataSets[0].Name, QStringLiteral("增强图片"));
     EXPECT_EQ(w->PrintData()->RecordCount(), 2);
+    // 商品编号 hidden by the user through 自定义 (moved to the end): the files keep the goods' name.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(QStringLiteral("商品编号"));
+        w->MainGrid->ShowColCustom();
+    }
+    const int code = w->MainGrid->GetColByCaption(QStringLiteral("商品编号"));
+    ASSERT_GE(code, 0);
+    EXPECT_LE(w->MainGrid->GetColWidths(code), 0);
+    const QString again = dir.filePath(QStringLiteral("ware-again"));
+    w->edtExportPath->setText(again);
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_EQ(w->tbConversionClick(), 2);
+    }
+    files = QDir(again + QStringLiteral("/XS-9")).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"刹车片_1_侧面.jpg", "刹车片_1_正面.jpg"}));
 }
 
 // A bill not saved yet has no number: its pictures go into a folder named after their kind, and
