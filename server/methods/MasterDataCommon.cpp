@@ -81,6 +81,93 @@ BillSet::BillSet(sqlite3* h, const QString& sql, const QVariantList& binds) : m_
         throw MethodError(sqlite3_errmsg(h));
 }
 
+bool SqlSum::add(sqlite3_stmt* s, int col)
+{
+    const int type = sqlite3_column_type(s, col);
+    return add(type, type == SQLITE_INTEGER ? sqlite3_column_int64(s, col) : 0, type == SQLITE_FLOAT ? sqlite3_column_double(s, col) : 0);
+}
+
+bool SqlSum::add(int type, qint64 i, double d)
+{
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER:
+        ++count;
+        real += double(i);
+        if (!approx && !overflow && __builtin_add_overflow(integer, i, &integer))
+            approx = overflow = true;
+        return true;
+    case SQLITE_FLOAT:
+        ++count;
+        real += d;
+        approx = true;
+        return true;
+    default: return false;
+    }
+}
+
+bool sqlSumExact() { return sqlite3_libversion_number() < 3043000; }
+
+namespace {
+void billSumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* sums = static_cast<const BillSums*>(sqlite3_user_data(ctx));
+    const SqlSum* s = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? sums->find(sqlite3_value_int64(argv[0])) : nullptr;
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    if (s->approx)
+        sqlite3_result_double(ctx, s->real);
+    else
+        sqlite3_result_int64(ctx, s->integer);
+}
+} // namespace
+
+BillSums::BillSums(sqlite3* h, const QString& sql, const QVariantList& binds)
+{
+    if (!sqlSumExact())
+        return;
+    store::Stmt q(h, sql);
+    if (!q.ok())
+        throw MethodError(q.error().toStdString());
+    q.bindAll(binds);
+    sqlite3_stmt* s = q.handle();
+    while (q.step()) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
+            continue; // never equal to a bill ID
+        const qint64 id = sqlite3_column_int64(s, 0);
+        SqlSum* sum = nullptr;
+        if (id < 0 || id > (qint64(1) << 28)) {
+            sum = &m_others[id];
+        } else {
+            if (id >= qint64(m_sums.size()))
+                m_sums.resize(size_t(id) + 1 + m_sums.size() / 2);
+            sum = &m_sums[size_t(id)];
+        }
+        if (!sum->add(s, 1))
+            return;
+    }
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    for (const SqlSum& sum : m_sums)
+        if (sum.overflow)
+            return; // the subquery's error
+    for (const SqlSum& sum : std::as_const(m_others))
+        if (sum.overflow)
+            return;
+    m_function.emplace(h, this, std::initializer_list<ScopedSqlFunctions::Def>{{"ycb_bill_sum", 1, billSumFunction}});
+    if (!m_function->ok())
+        throw MethodError(sqlite3_errmsg(h));
+    m_ok = true;
+}
+
+const SqlSum* BillSums::find(qint64 bill) const
+{
+    if (bill >= 0 && bill < qint64(m_sums.size()))
+        return &m_sums[size_t(bill)];
+    const auto it = m_others.constFind(bill);
+    return it == m_others.constEnd() ? nullptr : &*it;
+}
+
 store::Db& requireDb(Call& c)
 {
     if (!c.db())

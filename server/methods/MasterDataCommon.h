@@ -9,11 +9,13 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace wire { struct Packet; }
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
@@ -216,6 +218,43 @@ private:
     std::vector<int> m_marks;
     QHash<qint64, int> m_others; // IDs out of the marks' range
     ScopedSqlFunctions m_function;
+};
+
+// SQLite's SUM up to 3.42 (sqlSumExact), step for step: an integer sum while every value is one,
+// else the sum of the values as doubles. Sums made so are those of a query's SUM over the same
+// values in the same order, to the last bit.
+struct SqlSum {
+    double real = 0;
+    qint64 integer = 0;
+    qint64 count = 0;
+    bool approx = false, overflow = false;
+
+    // False for a value SUM would first convert.
+    bool add(sqlite3_stmt* s, int col);
+    // A value of SQLite type `type` already read: `i` for an integer, `d` for a real.
+    bool add(int type, qint64 i, double d);
+};
+bool sqlSumExact(); // later SUMs compensate
+
+// Each bill's sum of the values `sql` gives as (BillID, value), read once in the order a
+// correlated SUM over the bill's rows would add them: while it lives, ycb_bill_sum(BillID) answers
+// that SUM (null for a bill without rows) from memory, where the correlated subquery seeks each
+// bill's rows in an index. ok() is false where SUM cannot be matched (a library whose SUM
+// compensates, a value SUM would convert, an overflow): the caller keeps the subquery. Raises
+// MethodError with the database's message when the rows cannot be read. One at a time on a connection.
+class BillSums {
+public:
+    BillSums(sqlite3* h, const QString& sql, const QVariantList& binds);
+    BillSums(const BillSums&) = delete;
+    BillSums& operator=(const BillSums&) = delete;
+    bool ok() const { return m_ok; }
+    const SqlSum* find(qint64 bill) const;
+
+private:
+    std::vector<SqlSum> m_sums; // by BillID: they count up from 1
+    QHash<qint64, SqlSum> m_others;
+    bool m_ok = false;
+    std::optional<ScopedSqlFunctions> m_function;
 };
 
 // The operator's rights by three rules; each refuses with its own text.

@@ -62,8 +62,14 @@ void saleBillSettleList(Call& c)
     w += salestatsmore::salesStatPrefix("M.CompanyID", c.text(1));
     if (const QString p = salesStatCond(c.text(2)); !p.isEmpty())
         w += store::Sql(QStringLiteral(" AND M.ClientID = ?"), p);
-    const QString vch = QStringLiteral("IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
-                                       "AND IFNULL(L.WareID, '') <> ''), 0.0)");
+    // The goods lines' amount of each bill from one pass over the lines in their bills' order,
+    // where the subquery seeks every bill's lines.
+    const md::BillSums goodsSums(db.handle(), QStringLiteral("SELECT L.BillID, IFNULL(L.TaxSumTo, 0) FROM AAAAABB L "
+                                                             "WHERE IFNULL(L.WareID, '') <> '' ORDER BY L.BillID, L.BillDetailID"),
+                                 {});
+    const QString vch = goodsSums.ok() ? QStringLiteral("IFNULL(0.0 - ycb_bill_sum(M.BillID), 0.0)")
+                                       : QStringLiteral("IFNULL((SELECT 0.0 - SUM(IFNULL(L.TaxSumTo, 0)) FROM AAAAABB L WHERE L.BillID = M.BillID "
+                                                        "AND IFNULL(L.WareID, '') <> ''), 0.0)");
     // The posted expense bills booked against a sales bill, summed per sales bill once: their
     // expense lines, whatever part of them was paid.
     const QString expenses = QStringLiteral(

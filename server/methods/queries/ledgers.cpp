@@ -174,43 +174,8 @@ bool prepareLedgerRows(Call& c, const QString& sql, const QVariantList& binds)
     return true;
 }
 
-// SQLite's SUM up to 3.42 (sqlSumExact), step for step: an integer sum while every value is one,
-// else the sum of the values as doubles. Sums made so are those of a query's SUM over the same
-// values in the same order, to the last bit.
-struct SqlSum {
-    double real = 0;
-    qint64 integer = 0;
-    qint64 count = 0;
-    bool approx = false, overflow = false;
-
-    // False for a value SUM would first convert.
-    bool add(sqlite3_stmt* s, int col)
-    {
-        const int type = sqlite3_column_type(s, col);
-        return add(type, type == SQLITE_INTEGER ? sqlite3_column_int64(s, col) : 0, type == SQLITE_FLOAT ? sqlite3_column_double(s, col) : 0);
-    }
-    // A value of SQLite type `type` already read: `i` for an integer, `d` for a real.
-    bool add(int type, qint64 i, double d)
-    {
-        switch (type) {
-        case SQLITE_NULL: return true;
-        case SQLITE_INTEGER:
-            ++count;
-            real += double(i);
-            if (!approx && !overflow && __builtin_add_overflow(integer, i, &integer))
-                approx = overflow = true;
-            return true;
-        case SQLITE_FLOAT:
-            ++count;
-            real += d;
-            approx = true;
-            return true;
-        default: return false;
-        }
-    }
-};
-
-bool sqlSumExact() { return sqlite3_libversion_number() < 3043000; } // later SUMs compensate
+using md::SqlSum;
+using md::sqlSumExact;
 
 // The all-goods stock ledger without a join seek per move or a sort of the joined rows: the
 // period's bills (with their partner's name) are read in ledger order, each goods and warehouse
@@ -1361,13 +1326,7 @@ namespace billsums {
 constexpr int kTerms = 4;
 using Sums = std::unordered_map<qint64, std::array<SqlSum, kTerms>>;
 
-// ycb_ledger_has(bill): whether the bill has lines; ycb_ledger_sum(bill, term): their sum.
-void hasFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const auto* sums = static_cast<const Sums*>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sums->count(sqlite3_value_int64(argv[0])) ? 1 : 0);
-}
-
+// ycb_ledger_sum(bill, term): the sum of the bill's lines.
 void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto* sums = static_cast<const Sums*>(sqlite3_user_data(ctx));
@@ -1384,7 +1343,8 @@ void sumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 
 // What the grouped query is made of: the lines as (BillID, term...) in journal order, and the
-// bills' query with the sums taken from ycb_ledger_sum, limited by ycb_ledger_has.
+// bills' columns with the sums taken from ycb_ledger_sum, over the bills `M` and the joins after
+// them (their values in `joinBinds`).
 struct Request {
     QString lines;
     QVariantList lineBinds;
@@ -1392,8 +1352,8 @@ struct Request {
     // The lines come as (line, BillID, term...) in no order and are put in journal order here:
     // a sort of a few numbers where the statement sorted its whole rows.
     bool byLine = false;
-    QString bills;
-    QVariantList billBinds;
+    QString columns, joins;
+    QVariantList joinBinds;
 };
 
 enum class Outcome { Written, Failed, Grouped };
@@ -1405,12 +1365,16 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
         return Outcome::Grouped;
     // Few bills among many: the bill index finds their lines faster than a pass over the journal.
     // The last bill ID stands for the number of bills: no count over a large book.
-    std::unordered_map<qint64, int> inPeriod;
+    // Each bill of the period with its day, the ledger's order (short texts, kept in place).
+    std::unordered_map<qint64, std::string> inPeriod;
     {
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID FROM AAAAABG M WHERE %1").arg(bill.sql));
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1").arg(bill.sql));
         q.bindAll(bill.binds);
-        while (q.step())
-            inPeriod.emplace(sqlite3_column_int64(q.handle(), 0), 0);
+        sqlite3_stmt* s = q.handle();
+        while (q.step()) {
+            const auto* day = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            inPeriod.emplace(sqlite3_column_int64(s, 0), std::string(day ? day : "", size_t(sqlite3_column_bytes(s, 1))));
+        }
         if (!q.error().isEmpty()) {
             *error = q.error();
             return Outcome::Failed;
@@ -1473,10 +1437,33 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
         for (const SqlSum& sum : bill)
             if (sum.overflow)
                 return Outcome::Grouped; // the grouped query's error
-    const md::ScopedSqlFunctions functions(h, const_cast<Sums*>(&sums), {{"ycb_ledger_has", 1, hasFunction}, {"ycb_ledger_sum", 2, sumFunction}});
+    // The bills with lines in the ledger's order (day, then bill), sorted here and read by their
+    // IDs in that order: a pass over every bill of the period and a sort of their whole rows cost
+    // more than the seeks.
+    std::vector<std::pair<const std::string*, qint64>> order;
+    order.reserve(sums.size());
+    for (const auto& entry : sums)
+        order.emplace_back(&inPeriod.at(entry.first), entry.first);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const int c = a.first->compare(*b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
+    });
+    QByteArray ids;
+    ids.reserve(qsizetype(order.size()) * 8 + 2);
+    ids += '[';
+    for (const auto& [day, id] : order) {
+        if (ids.size() > 1)
+            ids += ',';
+        ids += QByteArray::number(id);
+    }
+    ids += ']';
+    const md::ScopedSqlFunctions functions(h, const_cast<Sums*>(&sums), {{"ycb_ledger_sum", 2, sumFunction}});
     if (!functions.ok())
         return Outcome::Grouped;
-    return store::queryEncodedPacket(h, r.bills, r.billBinds, out, error) ? Outcome::Written : Outcome::Failed;
+    // The list drives the join, so the rows come in its order.
+    const QString bills = QStringLiteral("%1 FROM json_each(?) j CROSS JOIN AAAAABG M ON M.BillID = j.value %2").arg(r.columns, r.joins);
+    return store::queryEncodedPacket(h, bills, QVariantList{QString::fromLatin1(ids)} + r.joinBinds, out, error) ? Outcome::Written
+                                                                                                               : Outcome::Failed;
 }
 
 } // namespace billsums
@@ -1554,11 +1541,9 @@ void detailLedger(Call& c)
             lines.company(c.text(1));
             sums.lines = QStringLiteral("SELECT L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?%1 ORDER BY L.IndexID").arg(lines.sql);
             sums.lineBinds = QVariantList{account} + lines.binds;
-            sums.bills = QString::fromLatin1(kLedgerHead) +
-                         QStringLiteral(", a.LongName AS LongName, ycb_ledger_sum(M.BillID, 0) AS SumTo FROM AAAAABG M "
-                                        "LEFT JOIN AAAAAAC a ON a.SelfID = ? WHERE %1 AND ycb_ledger_has(M.BillID)")
-                             .arg(bill.sql);
-            sums.billBinds = QVariantList{account} + bill.binds;
+            sums.columns = QString::fromLatin1(kLedgerHead) + QStringLiteral(", a.LongName AS LongName, ycb_ledger_sum(M.BillID, 0) AS SumTo");
+            sums.joins = QStringLiteral("LEFT JOIN AAAAAAC a ON a.SelfID = ?");
+            sums.joinBinds = QVariantList{account};
         } else {
             ledgerObject(&w, "AccountID", account);
         }
@@ -1599,14 +1584,11 @@ void detailLedger(Call& c)
         sums.lineBinds = lineRows.values();
         sums.terms = advances ? 1 : 4;
         sums.byLine = true;
-        sums.bills = QString::fromLatin1(kLedgerHead) +
-                     QStringLiteral(", p.LongName AS BLongName, %1 FROM AAAAABG M LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID "
-                                    "WHERE %2 AND ycb_ledger_has(M.BillID)")
-                         .arg(advances ? QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumTo")
-                                       : QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumToA, ycb_ledger_sum(M.BillID, 1) AS SumToB, "
-                                                        "ycb_ledger_sum(M.BillID, 2) AS SumToC, ycb_ledger_sum(M.BillID, 3) AS SumToD"),
-                              bill.sql);
-        sums.billBinds = bill.binds;
+        sums.columns = QString::fromLatin1(kLedgerHead) + QStringLiteral(", p.LongName AS BLongName, ") +
+                       (advances ? QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumTo")
+                                 : QStringLiteral("ycb_ledger_sum(M.BillID, 0) AS SumToA, ycb_ledger_sum(M.BillID, 1) AS SumToB, "
+                                                  "ycb_ledger_sum(M.BillID, 2) AS SumToC, ycb_ledger_sum(M.BillID, 3) AS SumToD"));
+        sums.joins = QStringLiteral("LEFT JOIN AAAAABY p ON p.SelfID = M.ClientID");
         break;
     }
     case 'E': {
@@ -1897,8 +1879,6 @@ void detailLedger(Call& c)
     if (!sums.lines.isEmpty()) {
         wire::Packet packet;
         QString error;
-        if (!sums.bills.isEmpty())
-            sums.bills += order;
         const billsums::Outcome o = billsums::read(h, bill, sums, &packet, &error);
         if (o == billsums::Outcome::Failed) {
             logLine(QStringLiteral("%1: detail ledger read failed: %2").arg(c.session().peer(), error));

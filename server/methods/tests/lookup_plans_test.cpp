@@ -54,7 +54,8 @@ protected:
         admin = login(QStringLiteral("00000"), QString());
         // The statements call the server's report functions: this connection knows them too, so
         // that it can give their plans.
-        for (const auto& [name, args] : {std::pair<const char*, int>{"ycb_bill_in", 1}, std::pair<const char*, int>{"ycb_bill_money", 2}})
+        for (const auto& [name, args] : {std::pair<const char*, int>{"ycb_bill_in", 1}, std::pair<const char*, int>{"ycb_bill_money", 2},
+                                   std::pair<const char*, int>{"ycb_bill_sum", 1}, std::pair<const char*, int>{"ycb_ledger_sum", 2}})
             ASSERT_EQ(sqlite3_create_function_v2(db->handle(), name, args, SQLITE_UTF8, nullptr,
                                                  [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr,
                                                  nullptr, nullptr),
@@ -580,10 +581,10 @@ TEST_F(LookupPlans, TheBillsMoneyLinesAreReadWithoutTheirOtherJournalLines)
         // A bill's money lines of the three kinds with one seek.
         {"sales bill statistics", 1301, {none, none, none, day, day, 1, 0}, "J.Orientation IN (1010, 1011, 1014)", 2, "J", 1,
          "SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation>? AND Orientation<?) LEFT-JOIN"},
-        // The money received on each bill, and for the day's bills its cash part too (the day's
-        // rows name each twice).
-        {"goods sales of the year", 1192, goodsSales, "N.Orientation = 1010", 1, "N", 1,
-         "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
+        // The money received on each bill: of a year's bills in one pass over the money lines,
+        // of the day's with its cash part too (the day's rows name each twice).
+        {"goods sales of the year", 1192, goodsSales, "INDEXED BY ix_AAAAAAN_BillMoneyLines", 1, "N", 1,
+         "SCAN N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"},
         {"goods sales of the day", 1192, goodsSalesOfDay, "N.Orientation = 1010", 1, "N", 4,
          "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
     };
@@ -1229,4 +1230,61 @@ TEST_F(LookupPlans, TheWholeGoodsTreeIsReadInTheTablesOrderWithItsParentsFromIts
     const QList<QStringList> reads = plansOf(statements, "FROM AAAAAFT g");
     ASSERT_EQ(reads.size(), 1) << statements.join(u'\n').toStdString();
     EXPECT_EQ(reads[0].join(u'\n').toStdString(), "SCAN g");
+}
+
+// A report over many bills takes each bill's sums of its lines from one pass over the lines, not
+// a seek of every bill's lines: the goods lines' amount of the sales bill statistics, the money
+// received of the goods sales of a year; and the account ledger reads its bills by the IDs the
+// journal pass found, in the ledger's order, not every bill of the period sorted whole.
+TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
+{
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString receive = server::bills::systemAccount(db->handle(), QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+    ASSERT_FALSE(receive.isEmpty());
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO AAAAABG(BillID, BillType, Draft, Number, Date, SumTo, ClientID) VALUES(1, 115, 2, 'XS-1', '%1', 30, "
+                            "'0000100001'), (2, 115, 2, 'XS-2', '%1', 40, '0000100001')").arg(day),
+             QStringLiteral("INSERT INTO AAAAABB(BillID, BillType, Orientation, WareID, Quantity, TaxSumTo) VALUES(1, 115, 1001, '0000100001', -1, "
+                            "-30), (2, 115, 1001, '0000100002', -2, -40)"),
+             QStringLiteral("INSERT INTO AAAAAAN(BillID, BillType, Date, Orientation, AccountID, SumTo) VALUES(1, 115, '%1', 1010, '', 25), "
+                            "(1, 115, '%1', 1001, '%2', 5), (2, 115, '%1', 1001, '%2', 40)").arg(day, receive),
+         }) {
+        QString error;
+        ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
+    }
+    const QString none;
+    const int year = QDate::currentDate().year(), month = QDate::currentDate().month();
+    const QVariantList ledger{QStringLiteral("00000"), none, QStringLiteral("A"), QStringLiteral("0"), receive, none, none, none, none, none, none,
+                              QStringLiteral("00000"), QStringLiteral("00000"), day, day, 0};
+    const struct {
+        const char* what;
+        int method;
+        QVariantList args;
+        const char* statement; // text of each statement checked
+        int statements;
+        const char* first; // the plan's first row, when given
+        const char* never; // what no row of the plan may read
+    } cases[] = {
+        {"the sales bills' goods amounts", 1301, {none, none, none, day, day, 1, 0}, "FROM AAAAABB L WHERE IFNULL(L.WareID, '') <> '' ORDER BY", 1,
+         "SCAN L USING COVERING INDEX ix_AAAAABB_BillSums", "TEMP B-TREE"},
+        // The first rows and the whole list's sums.
+        {"the sales bills with those amounts", 1301, {none, none, none, day, day, 1, 0}, "ycb_bill_sum(M.BillID)", 2, nullptr, "\\bL\\b"},
+        {"the goods sales of a year", 1192, {none, none, 1, QString::number(year), QStringLiteral("Y"), year, month, none, none, none, none, 0},
+         "ycb_bill_sum(B.bill)", 1, nullptr, "\\bN\\b"},
+        {"the account ledger's bills", 1107, ledger, "FROM json_each(?) j", 1, "SCAN j VIRTUAL TABLE", "TEMP B-TREE|SCAN M"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        qint64 result = -999;
+        const QStringList statements = statementsOf([&] { result = code(call(*admin, k.method, k.args)); });
+        EXPECT_GE(result, 0);
+        const QList<QStringList> plans = plansOf(statements, k.statement);
+        EXPECT_EQ(plans.size(), k.statements) << statements.join(u'\n').toStdString();
+        for (const QStringList& plan : plans) {
+            ASSERT_FALSE(plan.isEmpty());
+            if (k.first)
+                EXPECT_TRUE(plan.first().startsWith(QLatin1String(k.first))) << plan.join(u'\n').toStdString();
+            EXPECT_TRUE(plan.filter(QRegularExpression(QLatin1String(k.never))).isEmpty()) << plan.join(u'\n').toStdString();
+        }
+    }
 }
