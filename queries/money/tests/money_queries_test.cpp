@@ -457,6 +457,67 @@ TEST_F(MoneyQueries, PartnerAnalysisAddsUpAndLimitsAreChecked)
     EXPECT_DOUBLE_EQ(f(s, "Sell"), 0);
 }
 
+// A journal row's day is its first ten characters against the period's days: a day with its
+// time falls on its day, a row without a day in no section, a day stored as a number or a blob
+// after every day. The partner analysis, the date sections and the aging each sum them so.
+TEST_F(MoneyQueries, AJournalRowsDayIsItsFirstTenCharacters)
+{
+    const QString receive = ycb::SystemAccountID(QStringLiteral("ACCOUNT_SHOULD_RECEIVE_ID"));
+    ASSERT_FALSE(receive.isEmpty());
+    const QString from = daysAgo(50), to = daysAgo(10);
+    const struct {
+        QVariant day;
+        double amount; // each a bit of its own, so that a sum names its rows
+        qint64 bill;
+    } rows[] = {
+        {from, 1, 901},
+        {from + QStringLiteral(" 23:59:59"), 2, 901},
+        {to + QStringLiteral(" 08:00:00"), 4, 902},
+        {daysAgo(51) + QStringLiteral(" 23:59:59"), 8, 903},
+        {daysAgo(9), 16, 904},
+        {QVariant(), 32, 905},
+        {20260101, 64, 906},
+        {QByteArray("2026"), 128, 907},
+    };
+    for (const auto& r : rows) {
+        store::Stmt ins(db->handle(), QStringLiteral("INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, ClientID, SumTo) "
+                                                     "VALUES (?, 115, ?, ?, ?, ?, ?)"));
+        ins.bindAll({r.bill, r.day, posttest::kCompany, receive, second, r.amount});
+        ASSERT_FALSE(ins.step()) << ins.error().toStdString();
+        ASSERT_TRUE(ins.error().isEmpty()) << ins.error().toStdString();
+    }
+    const double all = 255;
+    const auto row = [&](const wire::Packet& p) {
+        const int r = rowOfName(p, u("客户丁"));
+        EXPECT_GE(r, 0);
+        return r;
+    };
+
+    ASSERT_GE(result(30015, {posttest::kAdmin, posttest::kCompany, from, to, 0}), 0);
+    const wire::Packet sections = pulled();
+    const int s = row(sections);
+    const double now = field(sections, s, "ReceiveSumTo").toDouble();
+    EXPECT_DOUBLE_EQ(field(sections, s, "BeforeReceiveSumTo").toDouble(), now - all + 8);
+    EXPECT_DOUBLE_EQ(field(sections, s, "BillReceiveSumTo").toDouble(), 1 + 2 + 4 + 32) << "the row without a day is neither before nor after";
+
+    ASSERT_GE(result(1071, {posttest::kAdmin, posttest::kCompany, from, to, 0}), 0);
+    const wire::Packet analysis = pulled();
+    const int a = row(analysis);
+    EXPECT_DOUBLE_EQ(field(analysis, a, "SellSumTo").toDouble(), 1 + 2 + 4);
+    EXPECT_DOUBLE_EQ(field(analysis, a, "Sell").toDouble(), 2) << "bills 901 and 902";
+    EXPECT_DOUBLE_EQ(field(analysis, a, "InitReceiveSumToD").toDouble(), now - (1 + 2 + 4 + 16 + 64 + 128));
+
+    // (from, to] and the section before it, (two days earlier, from].
+    ASSERT_GE(result(1154, {posttest::kAdmin, posttest::kCompany, 101, QStringLiteral("AGES"), from + QLatin1Char(',') + daysAgo(52), to,
+                            QString(), QString(), 1, QString(), 0}),
+              0);
+    const wire::Packet aging = pulled();
+    const int g = row(aging);
+    EXPECT_DOUBLE_EQ(field(aging, g, "SumTo0").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(field(aging, g, "SumTo1").toDouble(), 1 + 2 + 8);
+    EXPECT_DOUBLE_EQ(field(aging, g, "SumTo").toDouble(), now - all);
+}
+
 // ---- the windows from the menu
 
 // Answers the aging option dialog: records the captions and day counts it opened with, sets day

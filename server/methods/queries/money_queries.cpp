@@ -25,6 +25,9 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <sqlite3.h>
 
@@ -135,6 +138,92 @@ QHash<QString, MqSums> mqCaches(sqlite3* h, const QString& company)
 // The rows of one partner account and its children, read through the journal's account index.
 const char* const kMqAccountRange = "J.AccountID >= ?2 AND J.AccountID < ?2 || char(127)";
 
+// A text column's bytes as they stand in the row: sqlite3_column_text copies a text that is not
+// terminated, and the rows' texts are not. A number is read as its text.
+std::string_view mqColumnBytes(sqlite3_stmt* st, int col)
+{
+    const auto* z = static_cast<const char*>(sqlite3_column_blob(st, col));
+    return z ? std::string_view(z, size_t(sqlite3_column_bytes(st, col))) : std::string_view();
+}
+
+// The partners of the journal rows a method reads, numbered as they are met. A partner's rows
+// come together in the account index, so the one met last is asked first.
+class MqPartners {
+public:
+    int of(sqlite3_stmt* st, int col)
+    {
+        const std::string_view id = mqColumnBytes(st, col);
+        if (m_last >= 0 && id == m_lastId)
+            return m_last;
+        auto it = m_index.find(id);
+        if (it == m_index.end()) {
+            it = m_index.emplace(std::string(id), int(m_ids.size())).first;
+            m_ids.push_back(QString::fromUtf8(id.data(), qsizetype(id.size())));
+        }
+        m_last = it->second;
+        m_lastId = it->first;
+        return m_last;
+    }
+    int count() const { return int(m_ids.size()); }
+    const QString& id(int i) const { return m_ids[size_t(i)]; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_index;
+    std::vector<QString> m_ids;
+    int m_last = -1;
+    std::string_view m_lastId;
+};
+
+// The day of a journal row as substr(J.Date, 1, 10) gives it, against a day bound as text,
+// compared the way SQLite compares them: texts by their bytes, a blob above every text, a null
+// with nothing. The rows are summed as they are read: grouped in the statement, every row of
+// the account went through the sorter and each CASE took the row's day anew.
+class MqDay {
+public:
+    MqDay(sqlite3_stmt* st, int col) : m_type(sqlite3_column_type(st, col))
+    {
+        if (m_type == SQLITE_NULL || m_type == SQLITE_BLOB)
+            return;
+        // The first ten characters, a character being a lead byte and what continues it, up to
+        // a NUL.
+        const std::string_view all = mqColumnBytes(st, col);
+        size_t at = 0;
+        for (int chars = 0; chars < 10 && at < all.size() && all[at] != 0; ++chars)
+            if (static_cast<unsigned char>(all[at++]) >= 0xc0)
+                while (at < all.size() && (static_cast<unsigned char>(all[at]) & 0xc0) == 0x80)
+                    ++at;
+        m_text = all.substr(0, at);
+    }
+    bool lt(std::string_view day) const { return known() && cmp(day) < 0; }
+    bool le(std::string_view day) const { return known() && cmp(day) <= 0; }
+    bool gt(std::string_view day) const { return known() && cmp(day) > 0; }
+    bool ge(std::string_view day) const { return known() && cmp(day) >= 0; }
+
+private:
+    bool known() const { return m_type != SQLITE_NULL; }
+    int cmp(std::string_view day) const { return m_type == SQLITE_BLOB ? 1 : m_text.compare(day); }
+    int m_type;
+    std::string_view m_text;
+};
+
+// The partner rows of one partner account and its children: the partner, the day and the amount,
+// then `more` columns.
+store::Stmt mqPartnerRows(sqlite3* h, const char* more = "")
+{
+    return store::Stmt(h, QStringLiteral("SELECT J.ClientID, J.Date, J.SumTo%3 FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2")
+                              .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond), QLatin1String(more)));
+}
+
+void mqRequireRead(const store::Stmt& q)
+{
+    if (!q.error().isEmpty())
+        throw MethodError(q.error().toStdString());
+}
+
 // Sums of the partner rows of the journal by partner and slot: before `from` (exclusive), within
 // [from, to], after `to`; with empty dates everything lands in `within`.
 struct MqSplit {
@@ -144,19 +233,37 @@ QHash<QString, MqSplit> mqJournalSplit(sqlite3* h, const MqAccounts& a, const QS
 {
     QHash<QString, MqSplit> out;
     const QString accounts[] = {a.receive, a.payable, a.preReceive, a.prePayable};
-    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(CASE WHEN ?3 <> '' AND substr(J.Date, 1, 10) < ?3 THEN J.SumTo ELSE 0 END), "
-                                    "SUM(CASE WHEN ?4 <> '' AND substr(J.Date, 1, 10) > ?4 THEN J.SumTo ELSE 0 END), SUM(J.SumTo) "
-                                    "FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID")
-                         .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond)));
+    const std::string lo = from.toStdString(), hi = to.toStdString();
+    store::Stmt q = mqPartnerRows(h);
+    sqlite3_stmt* st = q.handle();
     for (int slot = 0; slot < 4; ++slot) {
         q.reset();
-        q.bindAll({company, accounts[slot], from, to});
+        q.bindAll({company, accounts[slot]});
+        MqPartners partners;
+        struct Sums {
+            double before = 0, after = 0, all = 0;
+        };
+        std::vector<Sums> sums;
         while (q.step()) {
-            MqSplit& s = out[q.text(0)];
-            const double before = q.real(1), after = q.real(2);
-            s.before.v[slot] += before;
-            s.after.v[slot] += after;
-            s.within.v[slot] += q.real(3) - before - after;
+            const int p = partners.of(st, 0);
+            if (p == int(sums.size()))
+                sums.emplace_back();
+            const MqDay day(st, 1);
+            const double v = sqlite3_column_double(st, 2);
+            Sums& m = sums[size_t(p)];
+            if (!lo.empty() && day.lt(lo))
+                m.before += v;
+            if (!hi.empty() && day.gt(hi))
+                m.after += v;
+            m.all += v;
+        }
+        mqRequireRead(q);
+        for (int p = 0; p < partners.count(); ++p) {
+            MqSplit& s = out[partners.id(p)];
+            const Sums& m = sums[size_t(p)];
+            s.before.v[slot] += m.before;
+            s.after.v[slot] += m.after;
+            s.within.v[slot] += m.all - m.before - m.after;
         }
     }
     return out;
@@ -335,26 +442,38 @@ bool agingPartnersAges(Call& c, int mode, const QString& froms, const QString& c
     const int slot = mode == 1 ? 0 : 1;
     const QHash<QString, MqSums> caches = mqCaches(h, company);
     const int n = int(from.size());
-    QString columns;
-    QVariantList values{company, slot == 0 ? a.receive : a.payable};
-    QString to = cutOff;
+    // Section k is (lower k, upper k]: the newest ends at the cut-off, each older one where the
+    // one after it starts.
+    std::vector<std::string> lower, upper;
     for (int k = 0; k < n; ++k) {
-        const int lower = int(values.size()) + 1;
-        columns += QStringLiteral(", SUM(CASE WHEN substr(J.Date, 1, 10) > ?%1 AND substr(J.Date, 1, 10) <= ?%2 THEN J.SumTo ELSE 0 END)")
-                       .arg(lower)
-                       .arg(lower + 1);
-        values << from[k];
-        values << to;
-        to = from[k];
+        upper.push_back((k == 0 ? cutOff : from[k - 1]).toStdString());
+        lower.push_back(from[k].toStdString());
     }
-    store::Stmt q(h, QStringLiteral("SELECT J.ClientID, SUM(J.SumTo)%3 FROM AAAAAAN J WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID")
-                         .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond), columns));
-    q.bindAll(values);
-    QHash<QString, std::vector<double>> moved; // the total, then the sections
+    store::Stmt q = mqPartnerRows(h);
+    q.bindAll({company, slot == 0 ? a.receive : a.payable});
+    sqlite3_stmt* st = q.handle();
+    MqPartners partners;
+    std::vector<std::vector<double>> sums; // the total, then the sections
     while (q.step()) {
-        std::vector<double>& v = moved[q.text(0)];
+        const int p = partners.of(st, 0);
+        if (p == int(sums.size()))
+            sums.emplace_back(size_t(n) + 1, 0.0);
+        const MqDay day(st, 1);
+        const double v = sqlite3_column_double(st, 2);
+        std::vector<double>& m = sums[size_t(p)];
+        m[0] += v;
+        for (int k = 0; k < n; ++k)
+            if (day.gt(lower[size_t(k)]) && day.le(upper[size_t(k)]))
+                m[size_t(k) + 1] += v;
+    }
+    mqRequireRead(q);
+    QHash<QString, std::vector<double>> moved; // the total, then the sections
+    for (int p = 0; p < partners.count(); ++p) {
+        std::vector<double>& v = moved[partners.id(p)];
+        if (v.empty())
+            v.assign(size_t(n) + 1, 0.0);
         for (int k = 0; k <= n; ++k)
-            v.push_back(q.real(k + 1));
+            v[size_t(k)] += sums[size_t(p)][size_t(k)];
     }
     const int dec = bills::Decimals::read(h).sum;
     wire::Packet p;
@@ -823,46 +942,80 @@ void partnerAnalysis(Call& c)
         // The partner rows of the period by what their bill did; a receipt's or payment's
         // discount is its preferential lines (1011).
         // One read of each account: the period's rows by type, and what moved from its first day on.
-        store::Stmt q(h, QStringLiteral("SELECT J.ClientID, J.BillType, SUM(CASE WHEN substr(J.Date, 1, 10) >= ?3 AND substr(J.Date, 1, 10) <= ?4 "
-                                        "THEN J.SumTo ELSE 0 END), COUNT(DISTINCT CASE WHEN substr(J.Date, 1, 10) >= ?3 AND substr(J.Date, 1, 10) <= ?4 "
-                                        "THEN J.BillID END), SUM(CASE WHEN substr(J.Date, 1, 10) >= ?3 THEN J.SumTo ELSE 0 END) FROM AAAAAAN J "
-                                        "WHERE %1 AND J.ClientID <> '' AND %2 GROUP BY J.ClientID, J.BillType")
-                             .arg(QLatin1String(kMqAccountRange), QLatin1String(kMqCompanyCond)));
+        const std::string lo = from.toStdString(), hi = to.toStdString();
+        struct Group {
+            qint64 type = 0;
+            double inPeriod = 0, since = 0;
+            std::vector<qint64> bills; // of the period's rows, a repeat next to its like left out
+        };
+        store::Stmt q = mqPartnerRows(h, ", J.BillType, J.BillID");
+        sqlite3_stmt* st = q.handle();
         const QString accounts[] = {a.receive, a.payable, a.preReceive, a.prePayable};
         for (int slot = 0; slot < 4; ++slot) {
             q.reset();
-            q.bindAll({company, accounts[slot], from, to});
+            q.bindAll({company, accounts[slot]});
+            MqPartners partners;
+            std::vector<std::vector<Group>> groups; // per partner, by bill type
             while (q.step()) {
-                const int type = int(q.integer(1));
-                const double s = q.real(2);
-                auto& k = period[q.text(0)];
-                if (slot < 2)
-                    k[slot == 0 ? kSinceR : kSinceP] += q.real(4);
-                if (slot == 0) {
-                    if (kMqSaleTypes.contains(type)) {
-                        k[kSell] += s;
-                        if (type != 116 && type != 227)
-                            k[kSellBills] += double(q.integer(3));
-                    } else if (kMqIncomeTypes.contains(type)) {
-                        k[kIncome] += s;
-                    } else if (kMqReceiptTypes.contains(type)) {
-                        k[kReceipt] -= s;
-                    } else {
-                        k[kReceiveOther] += s;
+                const int p = partners.of(st, 0);
+                if (p == int(groups.size()))
+                    groups.emplace_back();
+                const qint64 type = sqlite3_column_int64(st, 3);
+                std::vector<Group>& byType = groups[size_t(p)];
+                auto g = std::find_if(byType.begin(), byType.end(), [type](const Group& x) { return x.type == type; });
+                if (g == byType.end())
+                    g = byType.insert(byType.end(), Group{type});
+                const MqDay day(st, 1);
+                const double v = sqlite3_column_double(st, 2);
+                if (day.ge(lo)) {
+                    g->since += v;
+                    if (day.le(hi)) {
+                        g->inPeriod += v;
+                        // A bill's rows mostly come together: the bills are told apart at the end.
+                        if (slot == 0 && sqlite3_column_type(st, 4) != SQLITE_NULL) {
+                            const qint64 bill = sqlite3_column_int64(st, 4);
+                            if (g->bills.empty() || g->bills.back() != bill)
+                                g->bills.push_back(bill);
+                        }
                     }
-                } else if (slot == 1) {
-                    if (kMqBuyTypes.contains(type))
-                        k[kBuy] += s;
-                    else if (kMqExpenseTypes.contains(type))
-                        k[kExpense] += s;
-                    else if (kMqPayoutTypes.contains(type))
-                        k[kPayout] -= s;
-                    else
-                        k[kPayOther] += s;
-                } else if (slot == 2) {
-                    k[kPreR] += s;
-                } else if (slot == 3) {
-                    k[kPreP] += s;
+                }
+            }
+            mqRequireRead(q);
+            for (int p = 0; p < partners.count(); ++p) {
+                auto& k = period[partners.id(p)];
+                for (Group& g : groups[size_t(p)]) {
+                    const int type = int(g.type);
+                    const double s = g.inPeriod;
+                    if (slot < 2)
+                        k[slot == 0 ? kSinceR : kSinceP] += g.since;
+                    if (slot == 0) {
+                        if (kMqSaleTypes.contains(type)) {
+                            k[kSell] += s;
+                            if (type != 116 && type != 227) {
+                                std::sort(g.bills.begin(), g.bills.end());
+                                k[kSellBills] += double(std::unique(g.bills.begin(), g.bills.end()) - g.bills.begin());
+                            }
+                        } else if (kMqIncomeTypes.contains(type)) {
+                            k[kIncome] += s;
+                        } else if (kMqReceiptTypes.contains(type)) {
+                            k[kReceipt] -= s;
+                        } else {
+                            k[kReceiveOther] += s;
+                        }
+                    } else if (slot == 1) {
+                        if (kMqBuyTypes.contains(type))
+                            k[kBuy] += s;
+                        else if (kMqExpenseTypes.contains(type))
+                            k[kExpense] += s;
+                        else if (kMqPayoutTypes.contains(type))
+                            k[kPayout] -= s;
+                        else
+                            k[kPayOther] += s;
+                    } else if (slot == 2) {
+                        k[kPreR] += s;
+                    } else if (slot == 3) {
+                        k[kPreP] += s;
+                    }
                 }
             }
         }

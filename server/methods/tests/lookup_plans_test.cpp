@@ -1288,3 +1288,34 @@ TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
         }
     }
 }
+
+// The partner reports sum the partner account's rows as they are read from the account's covering
+// index: grouped in the statement, every row went through the sorter (and the partner analysis's
+// bills through another to count them).
+TEST_F(LookupPlans, ThePartnerReportsSortNoJournalRows)
+{
+    const QString none, from = QStringLiteral("2026-01-01"), to = QStringLiteral("2026-12-31");
+    const struct {
+        const char* what;
+        int disp;
+        QVariantList args;
+    } cases[] = {
+        {"partner analysis", 1071, {none, QStringLiteral("00001"), from, to, 0}},
+        {"date sections", 30015, {none, QStringLiteral("00001"), from, to, 0}},
+        {"receivables aging", 1154,
+         {none, QStringLiteral("00001"), 101, QStringLiteral("AGES"), QStringLiteral("2026-06-30,2026-01-01"), to, none, none, 1, none, 0}},
+        {"payables aging", 1154,
+         {none, QStringLiteral("00001"), 102, QStringLiteral("AGES"), QStringLiteral("2026-06-30,2026-01-01"), to, none, none, 2, none, 0}},
+    };
+    for (const auto& c : cases) {
+        qint64 result = -999;
+        const QList<QStringList> plans = plansOf(statementsOf([&] { result = code(call(*admin, c.disp, c.args)); }), "FROM AAAAAAN J");
+        EXPECT_GE(result, 0) << c.what;
+        ASSERT_FALSE(plans.isEmpty()) << c.what;
+        for (const QStringList& plan : plans) {
+            EXPECT_TRUE(plan.filter(QStringLiteral("TEMP B-TREE")).isEmpty()) << c.what << ":\n" << plan.join(u'\n').toStdString();
+            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH J USING COVERING INDEX ix_AAAAAAN_AccountClientDate (AccountID>? AND AccountID<?)")))
+                << c.what << ":\n" << plan.join(u'\n').toStdString();
+        }
+    }
+}
