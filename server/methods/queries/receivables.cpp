@@ -1105,16 +1105,19 @@ void departmentTable(Call& c)
                     visible.values(), "department table departments"))
         return c.setResult(-1);
     // The money per account and department: the lines of the accounts read by the account index
-    // (a range per root) and each line's bill sought by its key, summed in a map; the departments'
-    // names looked up once each. A test on the account's first characters read the whole journal,
-    // and a set of every posted bill was built whatever the period.
+    // (a range per root) and each line's bill sought by its key once, summed in a map; the
+    // departments' names looked up once each. A test on the account's first characters read the
+    // whole journal, and a set of every posted bill was built whatever the period.
     // Roots that hold much of the journal (a whole class) are read in one pass over it instead:
-    // seeking each of their lines from the index cost twice that pass.
+    // seeking each of their lines from the index cost twice that pass. Their lines are counted
+    // only as far as that choice needs.
+    const qint64 lines = store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(IndexID), 0) FROM AAAAAAN")).toLongLong();
     qint64 under = 0;
     for (const QString& r : roots)
-        under += store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM AAAAAAN WHERE AccountID >= ? AND AccountID < ?"), {r, r + QChar(0xFFFF)})
+        under += store::scalar(h, QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM AAAAAAN WHERE AccountID >= ? AND AccountID < ? LIMIT ?)"),
+                               {r, r + QChar(0xFFFF), lines / 8 + 1})
                      .toLongLong();
-    const bool seek = under * 8 <= store::scalar(h, QStringLiteral("SELECT IFNULL(MAX(IndexID), 0) FROM AAAAAAN")).toLongLong();
+    const bool seek = under * 8 <= lines;
     store::Where where;
     {
         store::Where any = store::Where::any();
@@ -1126,7 +1129,37 @@ void departmentTable(Call& c)
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND IFNULL(L.type, 0) <> 2"), from, to);
     if (!company.isEmpty() && company != md::kRoot)
         where.add(QStringLiteral("L.CompanyID = ?"), company);
-    where.add(QStringLiteral("EXISTS (SELECT 1 FROM AAAAABG M WHERE M.BillID = L.BillID AND %1)").arg(QLatin1String(kRcvPosted)));
+    // Whether a line's bill is posted is asked once per bill: a seek per line cost a third of the
+    // read. A bill's lines mostly come one after another.
+    store::Stmt posted(h, QStringLiteral("SELECT 1 FROM AAAAABG M WHERE M.BillID = ? AND %1").arg(QLatin1String(kRcvPosted)));
+    const auto askPosted = [&posted](sqlite3_value* bill) {
+        posted.reset();
+        sqlite3_bind_value(posted.handle(), 1, bill);
+        const bool yes = posted.step();
+        if (!posted.error().isEmpty())
+            throw MethodError(posted.error().toStdString());
+        return yes;
+    };
+    std::unordered_map<qint64, bool> postedBills;
+    const std::pair<const qint64, bool>* lastBill = nullptr;
+    const auto isPosted = [&](sqlite3_stmt* s, int col) {
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER: {
+            const qint64 bill = sqlite3_column_int64(s, col);
+            if (!lastBill || lastBill->first != bill) {
+                auto it = postedBills.find(bill);
+                if (it == postedBills.end())
+                    it = postedBills.emplace(bill, askPosted(sqlite3_column_value(s, col))).first;
+                lastBill = &*it;
+            }
+            return lastBill->second;
+        }
+        default: // a key that is no integer matches as it stands
+            return askPosted(sqlite3_column_value(s, col));
+        }
+    };
     // Per account (in byte order) the sums per department ('' without one), each added up in the
     // order the lines were booked.
     std::map<std::string, std::map<std::string, double, std::less<>>> sums;
@@ -1138,6 +1171,8 @@ void departmentTable(Call& c)
         std::map<std::string, double, std::less<>>* last = nullptr;
         std::string lastAccount;
         while (q.step()) {
+            if (!isPosted(s, 0))
+                continue;
             const std::string_view account = rcvColumnText(s, 1);
             if (!last || account != lastAccount) {
                 lastAccount.assign(account);

@@ -370,7 +370,6 @@ TEST_F(LookupPlans, TheDepartmentTableReadsItsAccountsLinesAndTheirBillsByKey)
     EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SEARCH L USING .*INDEX .*\\(AccountID>\\? AND AccountID<\\?\\)"))).size() == 2)
         << plan.toStdString();
     EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SCAN "))).isEmpty()) << plan.toStdString();
-    EXPECT_TRUE(plans[0].filter(QRegularExpression(QStringLiteral("^SEARCH M USING INTEGER PRIMARY KEY"))).size() == 1) << plan.toStdString();
 }
 
 // The settled goods lines are read from the settlement links, each line by its key: read through
@@ -1318,4 +1317,45 @@ TEST_F(LookupPlans, ThePartnerReportsSortNoJournalRows)
                 << c.what << ":\n" << plan.join(u'\n').toStdString();
         }
     }
+}
+
+// The department table asks whether a line's bill is posted once for each bill, not for each
+// line: a subquery per line sought the bill again for every one of its lines. Only the posted
+// bills' lines count.
+TEST_F(LookupPlans, TheDepartmentTableAsksOncePerBillWhetherItIsPosted)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral(
+                             "INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, CompanyID) VALUES "
+                             "(801, 174, 2, 'E1', '2026-03-01', '00001'), (802, 174, 2, 'E2', '2026-03-02', '00001'), "
+                             "(803, 174, 1, 'E3', '2026-03-03', '00001');"
+                             "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, BranchID, SumTo) VALUES "
+                             "(801, 174, '2026-03-01', '00001', '000040000300005', '', 1), (802, 174, '2026-03-02', '00001', '000040000300005', '', 2), "
+                             "(801, 174, '2026-03-01', '00001', '000040000300005', '', 4), (803, 174, '2026-03-03', '00001', '000040000300005', '', 8), "
+                             "(803, 174, '2026-03-03', '00001', '000040000300005', '', 16), (NULL, 174, '2026-03-03', '00001', '000040000300005', '', 32);"),
+                         &error))
+        << error.toStdString();
+    const QString none;
+    Rows sums;
+    const QStringList statements = statementsOf([&] {
+        sums = withRows(*admin,
+                        named(*admin, QStringLiteral("SrvDepartmentTable"),
+                              {none, QStringLiteral("O"), QStringLiteral("00004"), none, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"),
+                               QStringLiteral("00000"), 0}),
+                        QStringLiteral("SubProvider"));
+    });
+    ASSERT_EQ(sums.code, 0) << sums.error.toStdString();
+    ASSERT_EQ(sums.rows.size(), 1);
+    EXPECT_EQ(sums.rows[0].value(QStringLiteral("AccountID")).toString(), QStringLiteral("000040000300005"));
+    EXPECT_DOUBLE_EQ(sums.rows[0].value(QStringLiteral("feeSumTo")).toDouble(), 1 + 2 + 4) << "the posted bills' lines";
+
+    const QList<QStringList> lines = plansOf(statements, "FROM AAAAAAN L");
+    ASSERT_EQ(lines.size(), 1) << statements.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].filter(QStringLiteral("AAAAABG")).isEmpty() && lines[0].filter(QStringLiteral(" M ")).isEmpty()
+                && lines[0].filter(QStringLiteral("SUBQUERY")).isEmpty())
+        << lines[0].join(u'\n').toStdString();
+    const QList<QStringList> bills = plansOf(statements, "FROM AAAAABG M WHERE M.BillID = ?");
+    EXPECT_EQ(bills.size(), 3) << "bills 801, 802 and 803";
+    for (const QStringList& bill : bills)
+        EXPECT_EQ(bill.join(u'\n').toStdString(), "SEARCH M USING INTEGER PRIMARY KEY (rowid=?)");
 }
