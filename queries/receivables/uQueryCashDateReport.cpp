@@ -117,15 +117,15 @@ bool TfrmQueryCashDateReport::LoadCashReport(QChar operation, const QString& acc
             ++n;
             const double ini = f.real("INISumTo"), db = f.real("DEBITBEGIN"), lb = f.real("LENDBEGIN"), de = f.real("DEBITEND"),
                          le = f.real("LENDEND"), ar = f.real("ReceiveSumTo"), ap = f.real("PayableSumTo");
-            MainGrid->SetCells(0, n, QString::number(n) + (f.real("NodeSum") > 0 ? QStringLiteral(" ↓") : QString()));
-            MainGrid->SetCells(1, n, f.text("CodeName"));
-            MainGrid->SetCells(2, n, f.text("LongName"));
-            MainGrid->SetCells(3, n, RoundByKindText(3, ini + db - lb));
-            MainGrid->SetCells(4, n, RoundByKindText(3, de - db));
-            MainGrid->SetCells(5, n, RoundByKindText(3, ar));
-            MainGrid->SetCells(6, n, RoundByKindText(3, le - lb));
-            MainGrid->SetCells(7, n, RoundByKindText(3, ap));
-            MainGrid->SetCells(8, n, RoundByKindText(3, ini + de - le + ar - ap));
+            MainGrid->SetGridCell(0, n, QString::number(n) + (f.real("NodeSum") > 0 ? QStringLiteral(" ↓") : QString()));
+            MainGrid->SetGridCell(1, n, f.text("CodeName"));
+            MainGrid->SetGridCell(2, n, f.text("LongName"));
+            MainGrid->SetGridCell(3, n, RoundByKindText(3, ini + db - lb));
+            MainGrid->SetGridCell(4, n, RoundByKindText(3, de - db));
+            MainGrid->SetGridCell(5, n, RoundByKindText(3, ar));
+            MainGrid->SetGridCell(6, n, RoundByKindText(3, le - lb));
+            MainGrid->SetGridCell(7, n, RoundByKindText(3, ap));
+            MainGrid->SetGridCell(8, n, RoundByKindText(3, ini + de - le + ar - ap));
         }
     }
     MainGrid->SetRow(1);
@@ -156,7 +156,7 @@ void TfrmQueryCashDateReport::tbEditClick()
         return;
     }
     const int row = MainGrid->Row();
-    const QString number = MainGrid->Cells(0, row).trimmed();
+    const QString number = MainGrid->GetGridCell(0, row).trimmed();
     if (row < 1 || number.isEmpty() || !QueryDataSet.Active())
         return;
     const int record = ParseInt(number.section(QLatin1Char(' '), 0, 0));
@@ -167,7 +167,7 @@ void TfrmQueryCashDateReport::tbEditClick()
         QueryDataSet.Next();
     const QString id = QueryDataSet.FieldByName(QStringLiteral("SelfID")).AsString();
     const QString parent = QueryDataSet.FieldByName(QStringLiteral("ParentID")).AsString();
-    double ar = ParseFloat(MainGrid->Cells(5, row)), ap = ParseFloat(MainGrid->Cells(7, row));
+    double ar = ParseFloat(MainGrid->GetGridCell(5, row)), ap = ParseFloat(MainGrid->GetGridCell(7, row));
     if (!EditCashAdjustments(ar, ap))
         return;
     ReceiveAdjust = ar;

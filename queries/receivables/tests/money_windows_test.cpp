@@ -3,6 +3,7 @@
 // report with its adjustments and red filter, the receipt and payment journals opening their
 // bills, the collection and employee receivable trees with their details, the cashiers'
 // collections with their bills and the employee and yearly expenses.
+#include "controls/grid/tests/HideInColumnSetup.h"
 #include "queries/statistics/tests/StatWindowFixture.h"
 
 #include "bills/framework/BillOpener.h"
@@ -180,6 +181,26 @@ TEST_F(MoneyWindows, CashDailyReportKeepsItsAdjustmentsAndFollowsTheRedFilter)
     w->ToolItem(QStringLiteral("tbRefresh"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowWith(*w, 1, QStringLiteral("0000100003")) > 0; }));
     EXPECT_DOUBLE_EQ(amount(*w, 5, rowWith(*w, 1, QStringLiteral("0000100003"))), 30);
+    // 收款金额 hidden by the user through 自定义 (moved to the end): after a refresh each figure stands
+    // under its caption, and 修改 opens with the row's adjustments.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(u("收款金额"));
+        w->MainGrid->ShowColCustom();
+    }
+    w->ToolItem(QStringLiteral("tbRefresh"))->trigger();
+    QCoreApplication::sendPostedEvents(w.data()); // the refresh it posts
+    cash = rowWith(*w, 1, QStringLiteral("0000100003"));
+    ASSERT_GT(cash, 0);
+    const auto shown = [&](const char* caption) {
+        const int pos = w->MainGrid->GetColByCaption(u(caption));
+        return pos < 0 || w->MainGrid->GetColWidths(pos) <= 0 ? QStringLiteral("not shown") : w->MainGrid->Cells(pos, cash);
+    };
+    EXPECT_EQ(shown("收款金额"), QStringLiteral("not shown"));
+    EXPECT_DOUBLE_EQ(ParseFloat(shown("应收调整金额")), 30);
+    EXPECT_DOUBLE_EQ(ParseFloat(shown("付款金额")), 50);
+    EXPECT_DOUBLE_EQ(ParseFloat(shown("应付调整金额")), 12.5);
+    w->MainGrid->SetRow(cash);
+    w->ToolItem(QStringLiteral("tbEdit"))->trigger();
     // Only red bills: none here, so no receipts.
     choose(w->cbRedMode, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] {
