@@ -12,6 +12,7 @@
 #include "server/posting/Posting.h"
 #include "server/schema/Schema.h"
 #include "server/store/Db.h"
+#include "server/store/PacketRows.h"
 
 #include <QDate>
 #include <QHash>
@@ -19,9 +20,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -733,31 +736,50 @@ void saleDistribute(Call& c)
     }
     // Each passing bill's type read once, the lines then in the goods index's order, each goods'
     // run added up as it goes; the goods' IndexIDs group them (what the grouped query with the
-    // bill and the goods joined to each line summed, a column at a time).
+    // bill and the goods joined to each line summed, a column at a time). The goods come along
+    // their SelfID index beside the runs, so that each run finds its goods by stepping on: a
+    // hash of every goods' ID cost more than the lines.
     const salestatsmore::SalesStatSides w = salestatsmore::salesStatSides(c.text(1), c.text(3), c.text(4));
     const md::BillSet types(db.handle(), QStringLiteral("SELECT M.BillID, M.BillType FROM AAAAABG M WHERE ") + w.bills.text(), w.bills.values());
-    QHash<QString, int> stockColumn;
-    for (int i = 0; i < stocks.size(); ++i)
-        stockColumn.insert(stocks[i], i);
-    QHash<QString, qint64> indexOf;
-    {
-        store::Stmt q(db.handle(), QStringLiteral("SELECT SelfID, IndexID FROM AAAAAFT"));
-        while (q.step())
-            indexOf.insert(q.text(0), q.integer(1));
-        if (!q.done())
-            throw MethodError(q.error().toStdString());
-    }
-    // Per IndexID: 166 and 152 quantity and reference, then a pair per warehouse.
-    const size_t width = 4 + 2 * size_t(stocks.size());
-    std::map<qint64, std::vector<double>> sums;
+    std::vector<std::string> stockIds;
+    std::unordered_map<std::string_view, size_t> stockColumn;
+    stockIds.reserve(size_t(stocks.size()));
+    for (const QString& id : stocks)
+        stockIds.push_back(id.toStdString());
+    for (size_t i = 0; i < stockIds.size(); ++i)
+        stockColumn.emplace(stockIds[i], i);
+    store::Stmt goods(db.handle(), QStringLiteral("SELECT SelfID, IndexID FROM AAAAAFT WHERE SelfID > '' ORDER BY SelfID"));
+    if (!goods.ok())
+        throw MethodError(goods.error().toStdString());
+    std::string goodsId; // the goods the cursor stands on; empty before the first and after the last
+    qint64 goodsIndex = 0;
+    bool goodsLeft = true;
+    const auto stepGoods = [&] {
+        goodsLeft = goods.step();
+        if (!goodsLeft) {
+            if (!goods.done())
+                throw MethodError(goods.error().toStdString());
+            goodsId.clear();
+            return;
+        }
+        const char* id = reinterpret_cast<const char*>(sqlite3_column_text(goods.handle(), 0));
+        goodsId.assign(id ? id : "", id ? size_t(sqlite3_column_bytes(goods.handle(), 0)) : 0);
+        goodsIndex = sqlite3_column_int64(goods.handle(), 1);
+    };
+    stepGoods();
+    // Per goods sold: its IndexID and where its sums start; 166 and 152 quantity and reference,
+    // then a pair per warehouse.
+    const size_t width = 4 + 2 * stockIds.size();
+    std::vector<std::pair<qint64, size_t>> sold;
+    std::vector<double> sums;
     store::Stmt q(db.handle(), QStringLiteral("SELECT L.WareID, L.StockID, L.BillID, L.Orientation, L.Quantity, L.ReferQuantity FROM AAAAABB L "
                                               "WHERE ycb_bill_in(L.BillID) AND IFNULL(L.WareID, '') <> '' AND L.WareID > '' "
-                                              "AND L.Orientation IN (1001, 1002)"));
+                                              "AND L.Orientation IN (1001, 1002) ORDER BY L.WareID"));
     if (!q.ok())
         throw MethodError(q.error().toStdString());
     sqlite3_stmt* s = q.handle();
     std::string run;
-    std::vector<double>* kept = nullptr;
+    double* kept = nullptr;
     bool started = false;
     while (q.step()) {
         const int type = types.mark(sqlite3_column_int64(s, 2));
@@ -765,27 +787,35 @@ void saleDistribute(Call& c)
             continue;
         const char* ware = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         const size_t n = size_t(sqlite3_column_bytes(s, 0));
-        if (!started || run.size() != n || std::memcmp(run.data(), ware, n) != 0) {
+        const std::string_view id(ware, n);
+        if (!started || run != id) {
             started = true;
-            run.assign(ware, n);
-            const auto it = indexOf.constFind(QString::fromUtf8(ware, qsizetype(n)));
-            kept = it != indexOf.cend() ? &sums[*it] : nullptr;
-            if (kept)
-                kept->resize(width, 0.0);
+            run.assign(id);
+            // Both sides in BINARY order: the goods before this run hold no line of the set.
+            while (goodsLeft && std::string_view(goodsId) < id)
+                stepGoods();
+            kept = nullptr;
+            if (goodsLeft && std::string_view(goodsId) == id) {
+                sold.emplace_back(goodsIndex, sums.size());
+                sums.resize(sums.size() + width, 0.0);
+                kept = sums.data() + sold.back().second;
+            }
         }
         if (!kept)
             continue;
         const double qty = sqlite3_column_double(s, 4), refer = sqlite3_column_double(s, 5);
         if (type == 166 || type == 152) {
             const size_t at = type == 166 ? 0 : 2;
-            (*kept)[at] += qty;
-            (*kept)[at + 1] += refer;
+            kept[at] += qty;
+            kept[at + 1] += refer;
             continue;
         }
         const char* stock = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (const auto col = stockColumn.constFind(QString::fromUtf8(stock, sqlite3_column_bytes(s, 1))); stock && col != stockColumn.cend()) {
-            (*kept)[4 + 2 * size_t(*col)] += qty;
-            (*kept)[5 + 2 * size_t(*col)] += refer;
+        if (!stock)
+            continue;
+        if (const auto col = stockColumn.find(std::string_view(stock, size_t(sqlite3_column_bytes(s, 1)))); col != stockColumn.end()) {
+            kept[4 + 2 * col->second] += qty;
+            kept[5 + 2 * col->second] += refer;
         }
     }
     if (!q.done())
@@ -798,13 +828,20 @@ void saleDistribute(Call& c)
         packet.fields.append({QStringLiteral("Q%1").arg(i + 1), wire::FieldType::Float, 0});
         packet.fields.append({QStringLiteral("R%1").arg(i + 1), wire::FieldType::Float, 0});
     }
-    for (const auto& [index, v] : sums) {
-        QVariantList row{index};
-        for (double x : v)
-            row << 0.0 - x;
-        packet.rows.append(row);
+    // In IndexID order, each sum sent as sold (the lines hold the stock's sign).
+    std::sort(sold.begin(), sold.end());
+    store::PacketRows out(packet.fields);
+    out.reserve(qsizetype(sold.size()) * qsizetype(10 + 9 * width));
+    std::vector<double> row(width);
+    for (const auto& [index, at] : sold) {
+        for (size_t k = 0; k < width; ++k)
+            row[k] = 0.0 - sums[at + k];
+        out.row();
+        out.integer(index);
+        out.reals(row.data(), int(width));
     }
-    const int n = int(packet.rows.size());
+    const int n = int(sold.size());
+    out.finish(&packet);
     c.prepare(md::kQueryProvider, std::move(packet));
     c.setResult(n > 0 ? n : -100);
 }

@@ -403,6 +403,26 @@ TEST_F(SalesReports, SaleDistributionPerWarehouse)
         EXPECT_EQ(m.value(QStringLiteral("R%1").arg(first)).toDouble(), q.real(3)) << i;
     }
     EXPECT_EQ(i, r.rows.size());
+    // Lines of goods that are not in the goods table, before, between and after the goods sold,
+    // join nothing: the rows stay what they were and every goods sold still finds its own.
+    ASSERT_LT(md.goods[0], md.goods[1]);
+    for (const QString& orphan : {QStringLiteral("0"), md.goods[0] + QStringLiteral("5"), md.goods[1] + QStringLiteral("5")}) {
+        // A copy of a sold line of the first goods, with the next BillDetailID and the orphan's ID.
+        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS orphan_line AS SELECT * FROM AAAAABB WHERE 0")));
+        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM orphan_line")));
+        store::Stmt keep(db->handle(), QStringLiteral("INSERT INTO orphan_line SELECT * FROM AAAAABB WHERE BillDetailID = "
+                                                      "(SELECT MIN(BillDetailID) FROM AAAAABB WHERE WareID = ? AND Orientation = 1001)"));
+        keep.bindAll({md.goods[0]});
+        ASSERT_FALSE(keep.step());
+        store::Stmt set(db->handle(), QStringLiteral("UPDATE orphan_line SET BillDetailID = NULL, WareID = ?"));
+        set.bindAll({orphan});
+        ASSERT_FALSE(set.step());
+        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABB SELECT * FROM orphan_line")));
+    }
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABB L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID WHERE W.SelfID IS NULL")), 3);
+    const Result again = run(*admin, QStringLiteral("SrvSaleDistribute"), {posttest::kAdmin, QString(), 1, firstDay(), today(), 0});
+    ASSERT_EQ(again.code, r.code);
+    EXPECT_EQ(again.rows, r.rows);
     EXPECT_EQ(run(*admin, QStringLiteral("SrvSaleDistribute"), {posttest::kAdmin, QString(), 1, u("2001-01-01"), u("2001-01-31"), 0}).code, -100);
 }
 
