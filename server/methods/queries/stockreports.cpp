@@ -168,14 +168,39 @@ void sendWholeTree(Call& c, store::Db& db, const QString& table, const QString& 
     if (!st.error().isEmpty())
         return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
     const auto selfOf = [&](const Record& r) { return std::string_view(ids.data() + r.self, r.selfSize); };
-    std::vector<size_t> order(records.size());
+    std::vector<size_t> order;
     std::unordered_map<std::string_view, qint64> indexOf;
     indexOf.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        order[i] = i;
-        indexOf.emplace(selfOf(records[i]), records[i].index);
+    qint64 highest = 0;
+    bool indexed = true;
+    for (const Record& r : records) {
+        indexOf.emplace(selfOf(r), r.index);
+        highest = std::max(highest, r.index);
+        indexed = indexed && r.index > 0;
     }
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return selfOf(records[a]) < selfOf(records[b]); });
+    // The order the SelfID index holds, the records placed by their IndexIDs: sorting the IDs
+    // compared tens of thousands of texts many times over. Sorted here where the IndexIDs cannot
+    // place them (none, or far more numbers than records) or the index did not give each once.
+    if (indexed && highest <= qint64(records.size()) * 4 + 1024) {
+        std::vector<size_t> at(size_t(highest) + 1, records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            at[size_t(records[i].index)] = i;
+        store::Stmt walk(db.handle(), QStringLiteral("SELECT IndexID FROM %1 ORDER BY SelfID COLLATE BINARY").arg(table));
+        order.reserve(records.size());
+        while (walk.step())
+            if (const qint64 index = sqlite3_column_int64(walk.handle(), 0); index > 0 && index <= highest && at[size_t(index)] < records.size()) {
+                order.push_back(at[size_t(index)]);
+                at[size_t(index)] = records.size();
+            }
+        if (!walk.done() || order.size() != records.size())
+            order.clear();
+    }
+    if (order.size() != records.size()) {
+        order.resize(records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return selfOf(records[a]) < selfOf(records[b]); });
+    }
     store::Stmt seek(db.handle(), QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table));
     store::PacketRows out(packet.fields);
     out.reserve(cells.written() + qsizetype(records.size()) * 10);
