@@ -170,7 +170,8 @@ public:
 } // namespace
 
 void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& valueRows, TStringExGrid& grid,
-                       int valueFieldCount, const QStringList& valueFieldNames, int employeeFilter, bool excludeServices)
+                       int valueFieldCount, const QStringList& valueFieldNames, int employeeFilter, bool excludeServices,
+                       std::vector<int>* parentRows)
 {
     const QString table = GetBasicInfoTable(kind);
     if (table.isEmpty())
@@ -215,20 +216,39 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
 
     const TField* indexField = classRows.FindField(QStringLiteral("IndexID"));
     const TField* parentField = classRows.FindField(QStringLiteral("ParentIndexID"));
+    const TField* nodeField = classRows.FindField(QStringLiteral("NodeSum"));
+    const TField* leftField = classRows.FindField(QStringLiteral("Abdicate"));
+    const TField* serviceField = classRows.FindField(QStringLiteral("IsServiceWare"));
+    // A number cell as it is, anything else as its text reads: a large tree's rows are read here
+    // once each, most of them never shown, and making each one's texts cost more than the rest.
+    const auto integer = [](const TClientDataSet& ds, const TField* f) -> qint64 {
+        if (!f)
+            return 0;
+        double d = 0;
+        // ParseInt's range: a number beyond an int reads 0.
+        if (ds.currentNumber(f->Index(), &d) && d >= -2147483648.0 && d <= 2147483647.0 && d == double(qint64(d)))
+            return qint64(d);
+        return ParseInt(f->AsString());
+    };
+    const auto real = [&](const TField* f) {
+        double d = 0;
+        return !f ? 0.0 : classRows.currentNumber(f->Index(), &d) ? d : ParseFloat(f->AsString());
+    };
     std::vector<qint64> parentIndex{0};
     int listed = 0;
     for (classRows.First(); !classRows.Eof(); classRows.Next()) {
         // The filter picks employees; their classes stay to carry the sums of those kept.
-        const bool left = isSet(text(classRows, "Abdicate"));
-        const bool isClass = ParseFloat(text(classRows, "NodeSum")) > 0;
-        if (employees && !isClass && ((employeeFilter == 1 && left) || (employeeFilter == 2 && !left)))
-            continue;
-        if (goods && excludeServices && ParseFloat(text(classRows, "IsServiceWare")) == 1)
+        if (employees && employeeFilter != 0 && !(real(nodeField) > 0)) {
+            const bool left = leftField && isSet(leftField->AsString());
+            if ((employeeFilter == 1 && left) || (employeeFilter == 2 && !left))
+                continue;
+        }
+        if (goods && excludeServices && real(serviceField) == 1)
             continue;
         const int row = ++listed;
         source->recordOf.push_back(classRows.CurrentRow());
-        parentIndex.push_back(parentField ? ParseInt(parentField->AsString()) : 0);
-        const qint64 index = indexField ? ParseInt(indexField->AsString()) : 0;
+        parentIndex.push_back(integer(classRows, parentField));
+        const qint64 index = integer(classRows, indexField);
         if (index >= 0 && index < qint64(rowOf.size()))
             rowOf[size_t(index)] = row;
     }
@@ -236,6 +256,9 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
     const bool hasWage = employees && valueRows.Active() && valueRows.FindField(QStringLiteral("BasicWage"));
     source->touched.assign(size_t(listed) + 1, 0);
     source->sums.assign(size_t(listed + 1) * size_t(qMax(valueFieldCount, 0)), 0.0);
+    std::vector<int> parentRow(size_t(listed) + 1, 0);
+    for (int r = 1; r <= listed; ++r)
+        parentRow[size_t(r)] = rowAt(parentIndex[size_t(r)]);
     // Rows the wage goes into, with the wage's text: written over the made cells below.
     std::vector<std::pair<int, QString>> wages;
     if (valueRows.Active()) {
@@ -243,13 +266,10 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
         std::vector<const TField*> fields(size_t(valueFieldCount), nullptr);
         for (int k = 1; k <= valueFieldCount; ++k)
             fields[size_t(k - 1)] = valueRows.FindField(valueFieldNames.value(k - 1));
-        std::vector<int> parentRow(size_t(listed) + 1, 0);
-        for (int r = 1; r <= listed; ++r)
-            parentRow[size_t(r)] = rowAt(parentIndex[size_t(r)]);
         std::vector<double> adds(size_t(valueFieldCount), 0.0);
         const TField* valueIndex = valueRows.FindField(QStringLiteral("IndexID"));
         for (valueRows.First(); !valueRows.Eof(); valueRows.Next()) {
-            int row = valueIndex ? rowAt(ParseInt(valueIndex->AsString())) : 0;
+            int row = valueIndex ? rowAt(integer(valueRows, valueIndex)) : 0;
             if (hasWage && row > 0)
                 wages.emplace_back(row, text(valueRows, "BasicWage"));
             if (row <= 0)
@@ -286,6 +306,8 @@ void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& va
     for (const auto& [row, wage] : wages)
         setCell(grid, 7, row, wage);
     valueRows.Close();
+    if (parentRows)
+        *parentRows = std::move(parentRow);
 }
 
 void StackGridPosition(TStringExGrid& grid, const QString& command)

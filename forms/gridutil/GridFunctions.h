@@ -34,9 +34,11 @@ void ClearGridColumn(TStringExGrid& grid, int colIndex, int firstRow);
 // classes stay).
 // Lists the class rows in the grid (columns 0..6 and the kind's columns) and adds each value row
 // into its own row and every class above it (columns 18 onward, one per value field).
+// `parentRows`, when given, gets each grid row's parent row by its ParentIndexID (index 0 unused;
+// 0 for a row whose parent is not listed).
 void FillBasicTreeGrid(QChar kind, TClientDataSet& classRows, TClientDataSet& valueRows, TStringExGrid& grid,
                        int valueFieldCount, const QStringList& valueFieldNames, int employeeFilter,
-                       bool excludeServices);
+                       bool excludeServices, std::vector<int>* parentRows = nullptr);
 
 // "INIT", "PUSH" or "POP" in any letter case; up to five saved entries, further pushes and pops
 // at depth 0 are ignored; any other command raises EStackCommandError. Both stacks are shared by

@@ -137,7 +137,7 @@ bool TfrmQuerySalsDistrbutStat::LoadData()
                 if (TStringExGrid* link = MainGrid->LinkGrid())
                     link->SetColCount(2);
                 ApplyGridFilter();
-                ycb::FillBasicTreeGrid(QLatin1Char('P'), BasicDataSet, QueryDataSet, *GridTemp, ValueColCount, fields, 0, false);
+                ycb::FillBasicTreeGrid(QLatin1Char('P'), BasicDataSet, QueryDataSet, *GridTemp, ValueColCount, fields, 0, false, &LevelParents);
                 // Reference quantities only with option 24; a saved layout cannot bring them back.
                 if (!SysOption(24))
                     for (int c = 1; c < MainGrid->ColCount(); ++c) {
@@ -164,13 +164,24 @@ void TfrmQuerySalsDistrbutStat::FillLevel()
 {
     MainGrid->BeginUpdate();
     MainGrid->ClearAllRows();
-    MainGrid->SetRowCount(qMax(2, GridTemp->RowCount()));
     const QString classId = CurrentClass > 0 ? GridTemp->Cells(3, CurrentClass) : QStringLiteral("00000");
+    // The level's rows by their parent rows from the load: a level shows a few hundred of tens of
+    // thousands of rows, each of whose ParentID would be made as a text to be compared. A row
+    // whose parent is not listed (the top, a class the search left out) compares its ParentID.
+    std::vector<int> level;
+    // The tree's rows from the load, then blank ones.
+    const int known = int(LevelParents.size()) < GridTemp->RowCount() ? int(LevelParents.size()) : 0;
+    for (int b = 1; b < GridTemp->RowCount(); ++b) {
+        const int parent = b < known ? LevelParents[size_t(b)] : 0;
+        if (parent > 0 ? parent != CurrentClass : GridTemp->Cells(6, b) != classId)
+            continue;
+        if (!GridTemp->Cells(3, b).isEmpty())
+            level.push_back(b);
+    }
+    MainGrid->SetRowCount(qMax(28, int(level.size()) + 2));
     TStringExGrid* link = MainGrid->LinkGrid();
     int i = 0;
-    for (int b = 1; b < GridTemp->RowCount(); ++b) {
-        if (GridTemp->Cells(6, b) != classId || GridTemp->Cells(3, b).isEmpty())
-            continue;
+    for (const int b : level) {
         ++i;
         MainGrid->SetGridCell(0, i, QString::number(i) + (ParseInt(GridTemp->Cells(5, b)) > 0 ? QStringLiteral(" ↓") : QString()));
         MainGrid->SetGridCell(1, i, GridTemp->Cells(1, b));
@@ -181,7 +192,6 @@ void TfrmQuerySalsDistrbutStat::FillLevel()
         if (link)
             link->SetCells(1, i, GridTemp->Cells(0, b));
     }
-    MainGrid->SetRowCount(qMax(28, i + 2));
     MainGrid->SetTopRow(1);
     MainGrid->SetRow(1);
     MainGrid->EndUpdate();

@@ -6,6 +6,7 @@
 
 #include <QtCore/QList>
 #include <memory>
+#include <vector>
 
 class TStringExGrid;
 
@@ -19,6 +20,7 @@ public:
     QString AllField, CodeName, LongName, BarCode, Standard, WareType, SupplierID, Memo;
     int ValueColCount = 0;
     TStringExGrid* GridTemp; // the goods tree of the last load with its sums
+    std::vector<int> LevelParents; // each GridTemp row's parent row (0: none listed), from the load
     TClientDataSet BasicDataSet;
     int CurrentClass = 0;
     QList<int> ClassStack;

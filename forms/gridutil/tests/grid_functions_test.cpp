@@ -212,7 +212,8 @@ TEST_F(TreeGrid, GoodsValuesRollUpThroughEveryClass)
     auto values = valueRows(QStringLiteral("AAAAAFT"), {{oil, {2.0, 10.5}}, {air, {1.0, 0.25}}, {wash, {7.0, 70.0}}},
                             {QStringLiteral("Qty"), QStringLiteral("SumTo")});
     TStringExGrid g;
-    FillBasicTreeGrid(u'P', *classes, *values, g, 2, {QStringLiteral("Qty"), QStringLiteral("SumTo")}, 0, true);
+    std::vector<int> parents;
+    FillBasicTreeGrid(u'P', *classes, *values, g, 2, {QStringLiteral("Qty"), QStringLiteral("SumTo")}, 0, true, &parents);
     EXPECT_EQ(g.ColCount(), 22);
     EXPECT_FALSE(values->Active()); // the value rows are closed
     ASSERT_EQ(rowOf(g, wash), -1);  // services left out
@@ -234,6 +235,13 @@ TEST_F(TreeGrid, GoodsValuesRollUpThroughEveryClass)
     EXPECT_EQ(g.GetCells(7, r), QStringLiteral("个"));
     EXPECT_EQ(g.GetCells(15, r), QStringLiteral("690"));
     EXPECT_EQ(g.GetCells(4, r), scalar(QStringLiteral("SELECT IndexID FROM AAAAAFT WHERE SelfID = '%1'").arg(mid)).toString());
+    // Each listed row's parent row: none for the top class, whose parent (the root) is not listed.
+    ASSERT_EQ(parents.size(), 5u); // index 0 unused, the four rows listed
+    const struct {
+        QString id, parent;
+    } parentCases[] = {{top, QString()}, {mid, top}, {oil, mid}, {air, mid}};
+    for (const auto& c : parentCases)
+        EXPECT_EQ(parents[size_t(rowOf(g, c.id))], c.parent.isEmpty() ? 0 : rowOf(g, c.parent)) << c.id.toStdString();
 }
 
 TEST_F(TreeGrid, EmployeeFilterAndWages)
