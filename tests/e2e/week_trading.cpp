@@ -18,6 +18,7 @@
 #include "bills/order/uBill_OrderForm.h"
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/stock/uBill_StockChange.h"
+#include "queries/receivables/uQueryAccountSubject.h"
 #include "core/lookup/BillTypes.h"
 #include "forms/BillMessageBox.h"
 #include "repair/tests/RepairPick.h"
@@ -630,6 +631,28 @@ void WeekMonthClose(NewcomerDriver& d)
     EXPECT_TRUE(d.scripts.empty()) << "滞销商品统计 asks for its period";
     d.scripts.clear();
     EXPECT_EQ(offered.toString(Qt::ISODate), QDate::currentDate().addDays(1).toString(Qt::ISODate));
+
+    // 资产负债表's 选择月 lists the month as it was closed: the name the close offered (the business
+    // date's month), from the books' opening to the end date kept.
+    const QString opened = readSet(d, QStringLiteral("SELECT SubValue FROM AAAAAFH WHERE SubName = 'StartDate'")).value(0).left(10);
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_46"));
+    auto* sheet = d.lastWindow<TfrmQueryAccountSubject>();
+    ASSERT_TRUE(sheet);
+    QStringList listed;
+    d.scripts.push_back([&listed](QDialog& dialog) {
+        auto* months = qobject_cast<TfrmSelectAccountMonth*>(&dialog);
+        ASSERT_TRUE(months) << dialog.metaObject()->className();
+        for (int c = 1; c <= 3; ++c)
+            listed << months->MainGrid1->Cells(c, 1);
+        click(months->tbExit);
+    });
+    ASSERT_NO_FATAL_FAILURE(clickTool(*sheet, sheet->ToolItem(QStringLiteral("tbLog"))));
+    EXPECT_TRUE(d.scripts.empty()) << "选择月 offers the closed months";
+    d.scripts.clear();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("%1月").arg(QDate::currentDate().month()), opened,
+                                   QDate::currentDate().toString(Qt::ISODate)}));
+    sheet->parentWidget()->close();
 }
 
 // 修改 on the row of `name` in the list of `item`; `script` works in its dialog.

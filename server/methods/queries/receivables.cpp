@@ -759,7 +759,9 @@ QString rcvMonthName(int year, int period)
 
 // (user, company, fiscal year, var result): the closed months of the year on SubProvider. The
 // months before the current period of the current year are closed, a past year's twelve and
-// its year-end close; -1 when none.
+// its year-end close; -1 when none. A month the user closed shows the name the close was given
+// and the dates it covered; the others (a past year's, whose closes the year close removed) the
+// calendar's.
 void monthCloseList(Call& c)
 {
     md::requireArgs(c, 4, "SrvMonthCloseList");
@@ -777,7 +779,14 @@ void monthCloseList(Call& c)
     for (int p = 1; p <= last; ++p) {
         QString s, e;
         rcvPeriodDates(year, p, &s, &e);
-        rows << QVariantList{rcvMonthName(year, p), s, e, p};
+        QString name = rcvMonthName(year, p);
+        const QVariant kept = store::scalar(h, QStringLiteral("SELECT MonthName FROM SRV_MonthClose WHERE FiscalYear = ? AND Period = ?"),
+                                            {year, p});
+        if (kept.isValid() && !kept.toString().trimmed().isEmpty()) {
+            name = kept.toString().trimmed();
+            rcvAccountingPeriodDates(h, year, p, &s, &e);
+        }
+        rows << QVariantList{name, s, e, p};
     }
     if (rows.isEmpty()) {
         c.clearPrepared(kRcvSubProvider);
