@@ -1365,15 +1365,33 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
         return Outcome::Grouped;
     // Few bills among many: the bill index finds their lines faster than a pass over the journal.
     // The last bill ID stands for the number of bills: no count over a large book.
-    // Each bill of the period with its day, the ledger's order (short texts, kept in place).
-    std::unordered_map<qint64, std::string> inPeriod;
+    // Each bill of the period with its day (substr(Date, 1, 10), the ledger's order), cut from
+    // the stored date here: SQLite's substr made a text of every bill's. A date that is not a
+    // plain text leaves it to the grouped query.
+    struct Day {
+        std::array<char, 10> text;
+        int size;
+        bool operator<(const Day& o) const
+        {
+            const int c = std::memcmp(text.data(), o.text.data(), size_t(std::min(size, o.size)));
+            return c != 0 ? c < 0 : size < o.size;
+        }
+        bool operator==(const Day& o) const { return size == o.size && std::memcmp(text.data(), o.text.data(), size_t(size)) == 0; }
+    };
+    std::unordered_map<qint64, Day> inPeriod;
     {
-        store::Stmt q(h, QStringLiteral("SELECT M.BillID, substr(M.Date, 1, 10) FROM AAAAABG M WHERE %1").arg(bill.sql));
+        store::Stmt q(h, QStringLiteral("SELECT M.BillID, M.Date FROM AAAAABG M WHERE %1").arg(bill.sql));
         q.bindAll(bill.binds);
         sqlite3_stmt* s = q.handle();
         while (q.step()) {
-            const auto* day = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            inPeriod.emplace(sqlite3_column_int64(s, 0), std::string(day ? day : "", size_t(sqlite3_column_bytes(s, 1))));
+            if (sqlite3_column_type(s, 1) != SQLITE_TEXT)
+                return Outcome::Grouped;
+            const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            Day d{{}, std::min(sqlite3_column_bytes(s, 1), 10)};
+            std::memcpy(d.text.data(), date, size_t(d.size));
+            if (std::any_of(d.text.begin(), d.text.begin() + d.size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                return Outcome::Grouped; // substr counts characters
+            inPeriod.emplace(sqlite3_column_int64(s, 0), d);
         }
         if (!q.error().isEmpty()) {
             *error = q.error();
@@ -1440,14 +1458,11 @@ Outcome read(sqlite3* h, const LedgerWhere& bill, const Request& r, wire::Packet
     // The bills with lines in the ledger's order (day, then bill), sorted here and read by their
     // IDs in that order: a pass over every bill of the period and a sort of their whole rows cost
     // more than the seeks.
-    std::vector<std::pair<const std::string*, qint64>> order;
+    std::vector<std::pair<Day, qint64>> order;
     order.reserve(sums.size());
     for (const auto& entry : sums)
-        order.emplace_back(&inPeriod.at(entry.first), entry.first);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const int c = a.first->compare(*b.first);
-        return c != 0 ? c < 0 : a.second < b.second;
-    });
+        order.emplace_back(inPeriod.at(entry.first), entry.first);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first == b.first ? a.second < b.second : a.first < b.first; });
     QByteArray ids;
     ids.reserve(qsizetype(order.size()) * 8 + 2);
     ids += '[';
@@ -1539,7 +1554,9 @@ void detailLedger(Call& c)
             // One account: a group per bill.
             LedgerWhere lines;
             lines.company(c.text(1));
-            sums.lines = QStringLiteral("SELECT L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?%1 ORDER BY L.IndexID").arg(lines.sql);
+            // In no order: put in journal order by their IDs, not sorted whole.
+            sums.lines = QStringLiteral("SELECT L.IndexID, L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?%1").arg(lines.sql);
+            sums.byLine = true;
             sums.lineBinds = QVariantList{account} + lines.binds;
             sums.columns = QString::fromLatin1(kLedgerHead) + QStringLiteral(", a.LongName AS LongName, ycb_ledger_sum(M.BillID, 0) AS SumTo");
             sums.joins = QStringLiteral("LEFT JOIN AAAAAAC a ON a.SelfID = ?");

@@ -1234,7 +1234,8 @@ TEST_F(LookupPlans, TheWholeGoodsTreeIsReadInTheTablesOrderWithItsParentsFromIts
 // A report over many bills takes each bill's sums of its lines from one pass over the lines, not
 // a seek of every bill's lines: the goods lines' amount of the sales bill statistics, the money
 // received of the goods sales of a year; and the account ledger reads its bills by the IDs the
-// journal pass found, in the ledger's order, not every bill of the period sorted whole.
+// journal pass found, in the ledger's order, not every bill of the period sorted whole, and its
+// journal lines unsorted.
 TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
@@ -1271,6 +1272,9 @@ TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
         {"the goods sales of a year", 1192, {none, none, 1, QString::number(year), QStringLiteral("Y"), year, month, none, none, none, none, 0},
          "ycb_bill_sum(B.bill)", 1, nullptr, "\\bN\\b"},
         {"the account ledger's bills", 1107, ledger, "FROM json_each(?) j", 1, "SCAN j VIRTUAL TABLE", "TEMP B-TREE|SCAN M"},
+        // Put in journal order by their IDs, not sorted whole.
+        {"the account ledger's lines", 1107, ledger, "SELECT L.IndexID, L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?", 1,
+         "SEARCH L USING COVERING INDEX", "TEMP B-TREE"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
