@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QtCore/QDate>
+#include <QSet>
 #include <QStringList>
 
 namespace server {
@@ -171,40 +172,78 @@ void gbCarTypeStat(Call& c)
 
 // (10139) this month's figures of the cars received: those left from before the month, those that
 // came, were delivered and are not yet delivered, the visits, and cars and visits by repair type
-// (first maintenance, general repair, maintenance, other), one row.
+// (first maintenance, general repair, maintenance, other), one row. The orders are read once in
+// their headers' order, each header's bill by its key, and the cars counted here as they come:
+// thirteen distinct counts in SQL each kept a tree of the cars, and the bills sought from their
+// type's index were scattered over the whole bill table.
 void gbTotalStat(Call& c)
 {
     repairstat::beginRepairStat(c, 3, "SrvGBTotalStat", 934);
     ReWhere w;
     w.company(c.text(1));
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-    // The repair type's kind: 1 first maintenance, 3 maintenance, 2 general repair, 4 other.
+    // The repair type's kind: 1 first maintenance, 2 general repair, 3 maintenance, 4 other.
     const QString kind = QStringLiteral("CASE WHEN Y.RepairType LIKE '%首保%' THEN 1 WHEN Y.RepairType LIKE '%保养%' THEN 3 "
                                         "WHEN Y.RepairType LIKE '%一般%' THEN 2 ELSE 4 END");
+    // Per order its car, whether it came before the month and was still there at its start, came
+    // in the month, was delivered in the month, is delivered, and its kind; the month is ?1.
     const store::Sql orders =
-        QStringLiteral("SELECT CAST(Y.CarID AS INTEGER) AS CarID, substr(%1, 1, 7) AS InMonth, substr(IFNULL(Y.OutDate, ''), 1, 7) AS "
-                       "OutMonth, %2 AS Delivered, %3 AS Kind FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID WHERE ")
-            .arg(QLatin1String(kRepairInDay), QLatin1String(kReReleased), kind) +
-        QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kReArrived) + w.sql;
-    const auto cars = [](const QString& cond) { return QStringLiteral("COUNT(DISTINCT CASE WHEN %1 THEN CarID END)").arg(cond); };
-    const auto visits = [](const QString& cond) { return QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(cond); };
-    const QString now = QStringLiteral("InMonth = ?1");
-    QStringList cols{
-        cars(QStringLiteral("InMonth < ?1 AND (Delivered = 0 OR OutMonth >= ?1)")) + QStringLiteral(" AS FMoNotDealCar"),
-        cars(now) + QStringLiteral(" AS CMoInFactoryCar"),
-        cars(QStringLiteral("Delivered = 1 AND OutMonth = ?1")) + QStringLiteral(" AS CMoDealCar"),
-        cars(now + QStringLiteral(" AND Delivered = 0")) + QStringLiteral(" AS CMoNotDealCar"),
-        visits(now) + QStringLiteral(" AS CMoInFactoryCount"),
-    };
-    const char* const kinds[][2] = {{"First", "1"}, {"Generic", "2"}, {"Life", "3"}, {"Else", "4"}};
-    for (const auto& k : kinds) {
-        const QString cond = now + QStringLiteral(" AND Kind = ") + QLatin1String(k[1]);
-        cols << cars(cond) + QStringLiteral(" AS CMo%1Car").arg(QLatin1String(k[0]))
-             << visits(cond) + QStringLiteral(" AS CMo%1Count").arg(QLatin1String(k[0]));
+        store::Sql(QStringLiteral("SELECT CAST(CarID AS INTEGER), InMonth < ?1 AND (Delivered = 0 OR OutMonth >= ?1), InMonth = ?1, "
+                                  "Delivered = 1 AND OutMonth = ?1, Delivered, Kind FROM (SELECT Y.CarID AS CarID, substr(%1, 1, 7) AS InMonth, "
+                                  "substr(IFNULL(Y.OutDate, ''), 1, 7) AS OutMonth, %2 AS Delivered, %3 AS Kind "
+                                  "FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE ")
+                       .arg(QLatin1String(kRepairInDay), QLatin1String(kReReleased), kind),
+                   month) +
+        QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(kReArrived) + w.sql + QStringLiteral(") O");
+    sqlite3* h = md::requireDb(c).handle();
+    store::Stmt q(h, orders.text());
+    q.bindAll(orders.values());
+    // The cars and visits: left from before, came, delivered, came and not delivered, then per kind.
+    enum { kBefore, kCame, kDealt, kNotDealt, kKinds, kSets = kKinds + 4 };
+    QSet<qint64> cars[kSets];
+    qint64 visits[1 + 4] = {};
+    qint64 orderCount = 0;
+    while (q.step()) {
+        sqlite3_stmt* st = q.handle();
+        ++orderCount;
+        const bool hasCar = sqlite3_column_type(st, 0) != SQLITE_NULL;
+        const qint64 car = sqlite3_column_int64(st, 0);
+        const auto flag = [st](int col) { return sqlite3_column_type(st, col) != SQLITE_NULL && sqlite3_column_int64(st, col) != 0; };
+        const bool came = flag(2);
+        const int k = sqlite3_column_int(st, 5);
+        if (came) {
+            ++visits[0];
+            if (k >= 1 && k <= 4)
+                ++visits[k];
+        }
+        if (!hasCar)
+            continue;
+        if (flag(1))
+            cars[kBefore].insert(car);
+        if (flag(3))
+            cars[kDealt].insert(car);
+        if (came) {
+            cars[kCame].insert(car);
+            if (!flag(4))
+                cars[kNotDealt].insert(car);
+            if (k >= 1 && k <= 4)
+                cars[kKinds + k - 1].insert(car);
+        }
     }
-    // The columns read the month as ?1, the orders' conditions follow it.
-    repairstat::prepareRepairStat(c, store::Sql(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ("), month) +
-                                         orders + QStringLiteral(")"));
+    if (!q.done())
+        throw MethodError(q.error().toStdString());
+    // A sum over no orders at all is null, as SQL's is.
+    const auto visitCount = [&](int i) { return orderCount == 0 ? QVariant() : QVariant(visits[i]); };
+    QVariantList row{qint64(cars[kBefore].size()), qint64(cars[kCame].size()), qint64(cars[kDealt].size()),
+                     qint64(cars[kNotDealt].size()), visitCount(0)};
+    QStringList cols{QStringLiteral("? AS FMoNotDealCar"), QStringLiteral("? AS CMoInFactoryCar"), QStringLiteral("? AS CMoDealCar"),
+                     QStringLiteral("? AS CMoNotDealCar"), QStringLiteral("? AS CMoInFactoryCount")};
+    const char* const kinds[] = {"First", "Generic", "Life", "Else"};
+    for (int k = 0; k < 4; ++k) {
+        cols << QStringLiteral("? AS CMo%1Car").arg(QLatin1String(kinds[k])) << QStringLiteral("? AS CMo%1Count").arg(QLatin1String(kinds[k]));
+        row << qint64(cars[kKinds + k].size()) << visitCount(1 + k);
+    }
+    repairstat::prepareRepairStat(c, store::Sql(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")), row));
 }
 
 // The order columns of the maker's daily reports.
