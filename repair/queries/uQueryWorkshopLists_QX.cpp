@@ -220,9 +220,9 @@ bool TfrmQueryWorkshopList_QX::LoadData()
     const TWorkshopListSpec* spec = Spec();
     if (!spec)
         return false;
-    // The item lists, the plans, the receivables and the repair statistics, long ones over a year,
-    // may come their first rows first.
-    static const int parted[] = {10123, 10124, 10125, 10127, 10136, 10137};
+    // The completed cars, the item lists, the plans, the receivables and the repair statistics,
+    // long ones over a year, may come their first rows first.
+    static const int parted[] = {10121, 10123, 10124, 10125, 10127, 10136, 10137};
     if (std::find(std::begin(parted), std::end(parted), spec->dispId) != std::end(parted))
         return ShowBillResultMessageQX(CallRepairListQuery(*this, spec->dispId, ServerValues()));
     const int code = CallRepairQuery(spec->dispId, ServerValues(), QueryDataSet);

@@ -337,6 +337,19 @@ TEST_F(RepairProgressWindows, ALongReminderListShowsEveryPlanByDayThenPlate)
     delete w;
 }
 
+// A long list of completed cars comes its first rows first and lists the rest when read: the user
+// sees every completed order by its in-date, as the whole list gives them.
+TEST_F(RepairProgressWindows, ALongCompletedCarListShowsEveryOrderByItsInDate)
+{
+    const repairtest::OneFirstRow firstRows;
+    auto* w = openCheckedList("ShowCheckOver_QX", {QStringLiteral("C"), QStringLiteral("916")}, true, rpwText("完工车辆查询"), 17, true);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->QueryDataSet.RecordCount(), 1);
+    EXPECT_EQ(w->ListRows, 2);
+    EXPECT_EQ(gridColumn(w->MainGrid, 1), (QStringList{QStringLiteral("PG-5"), QStringLiteral("PG-2")}));
+    delete w;
+}
+
 // A long plan list, all plans or those not carried out, comes its first rows first and lists the
 // rest when read: the user sees every plan by its day, then by plate, as the whole list gives them.
 TEST_F(RepairProgressWindows, ALongPlanListShowsEveryPlanByDayThenPlate)

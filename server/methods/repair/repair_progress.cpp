@@ -84,6 +84,37 @@ void rpOrderList(Call& c, const char* steps, const RpWhere& w, const QString& ex
                   QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay)));
 }
 
+// The same for a method of `args` values that may ask for the first rows alone (see
+// repairstat::prepareRepairList), `w` holding conditions on the order and its header alone: the
+// first rows' orders are chosen and the whole list counted from those two, the headers read in
+// their table's order and each one's bill by its key (sought from the bills' type index, the
+// orders lay scattered over the whole bill table), and only the chosen ones are read with their
+// car and people.
+void rpPartedOrderList(Call& c, int args, const char* steps, const RpWhere& w)
+{
+    const QString order = QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
+    store::Sql orders(QStringLiteral(" FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE ") + QLatin1String(kRepairLive) +
+                          QStringLiteral(" AND ") + QLatin1String(steps),
+                      QVariantList{});
+    orders += w.sql;
+    repairstat::prepareRepairList(
+        c, args,
+        [&](qint64 firstRows) {
+            if (firstRows == 0)
+                return QStringLiteral("SELECT ") + rpOrderColumns() + QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) +
+                       QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + order;
+            store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID") + orders;
+            sql += store::Sql(order + QStringLiteral(" LIMIT ?) SELECT "), firstRows);
+            sql += rpOrderColumns() +
+                   QStringLiteral(" FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                                  "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+                                  "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID") +
+                   order;
+            return sql;
+        },
+        QStringLiteral("SELECT COUNT(*)") + orders);
+}
+
 // The steps: 1 and 2 in the workshop, 3 completed, 5 settled, 7 cashed, 9 released.
 const char* const kRpInRepair = "IFNULL(Y.BillStep, 0) BETWEEN 1 AND 2";
 const char* const kRpCompleted = "IFNULL(Y.BillStep, 0) >= 3 AND IFNULL(Y.CheckOverDate, '') <> ''";
@@ -93,7 +124,8 @@ const char* const kRpSettled = "IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOut
 // An item added while the car was in the workshop; the flag is kept as the grid's check text.
 const char* const kRpAddedItem = "UPPER(IFNULL(L.AddWork, '')) IN ('1', 'T', 'Y', '是')";
 
-// (10121) in-dates, completion dates: the completed orders.
+// (10121) in-dates, completion dates, [first rows, var whole list's rows]: the completed orders.
+// First rows above 0 prepare those alone and answer the whole list's count.
 void checkOverCarList(Call& c)
 {
     rpBegin(c, 7, "SrvCheckOverCarList", 916);
@@ -101,7 +133,7 @@ void checkOverCarList(Call& c)
     w.company(c.text(1));
     w.range(kRepairInDay, c.text(2), c.text(3));
     w.range("Y.CheckOverDate", c.text(4), c.text(5));
-    rpOrderList(c, kRpCompleted, w);
+    rpPartedOrderList(c, 7, kRpCompleted, w);
 }
 
 // (10122) in-dates: the completed orders not yet settled.

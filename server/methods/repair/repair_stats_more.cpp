@@ -183,35 +183,65 @@ void rsmItemWhere(const Call& c, int at, bool list, RsmWhere* orders, RsmWhere* 
 
 // (10077) one row per settled repair item, in settlement order: the settled orders read once in
 // that order with their car and people, each order's lines after it from the lines' bill index.
-// A caller may ask for the first rows alone (see md::prepareNestedPartedOrThrow).
+// A caller may ask for the first rows alone (see md::prepareNestedPartedOrThrow): the first rows'
+// orders, those with a line of the list, are then chosen from the orders and their headers alone
+// (the headers in their table's order, each one's bill by its key) and only those read with their
+// car and people, and the whole list's lines are counted in one
+// statement, where every settled order was read with its names and sorted, and each one's lines
+// sought, before the first row.
 void balanceItemList(Call& c)
 {
     rsmBegin(c, 18, "SrvBalanceItemList", kRsmRightBalanceItems);
     RsmWhere orders, lines;
     rsmItemWhere(c, 2, true, &orders, &lines);
-    const store::Sql heads = QStringLiteral(
+    const QString columns = QStringLiteral(
                   "SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
                   "IFNULL(M.LongName, '') AS ClientName, IFNULL(CAR.LongName, '') AS LicensePlate, "
                   "IFNULL(CAR.VINNumber, '') AS VINNumber, %1 AS InDate, IFNULL(Y.CheckOutDate, '') AS OverDate, "
                   "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(AD.LongName, '') AS AuditingMan, "
                   "IFNULL(Y.OwnNumber, '') AS OwnNumber, IFNULL(Y.ServiceType, '') AS ServiceType, "
                   "IFNULL(Y.RepairType, '') AS RepairType")
-                  .arg(QLatin1String(kRepairInDay)) +
-              QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql +
-              QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
+                  .arg(QLatin1String(kRepairInDay));
+    const QString order = QStringLiteral(" ORDER BY Y.CheckOutDate, B.BillID");
     // An order's id is positive: saying so lets the lines be read from the workshop index.
+    store::Sql liveLines(QStringLiteral("L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'"), QVariantList{});
+    liveLines += lines.sql;
+    const qint64 firstRows = c.count() >= 20 ? c.integer(17) : 0;
+    store::Sql heads;
+    if (firstRows > 0) {
+        // The conditions name the car at most: the owner and the people are not needed to choose.
+        store::Sql chosen = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID FROM AAAABYW Y CROSS JOIN AAAAABG B ON "
+                                           "B.BillID = Y.STBillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                           "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ") +
+                            QLatin1String(kRepairLive) + orders.sql +
+                            QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAABXQ L WHERE L.BillID = B.BillID AND ") + liveLines;
+        chosen += store::Sql(QStringLiteral(")") + order + QStringLiteral(" LIMIT ?) "), firstRows);
+        heads = chosen + columns +
+                QStringLiteral(" FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+                               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+                               "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID") +
+                order;
+    } else {
+        heads = columns + QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql + order;
+    }
     const store::Sql lineSql = QStringLiteral(
                   "SELECT L.RepairName AS RepairName, L.AccountTypeID AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
                   "L.DiscountPrice AS DiscountPrice, L.DiscountSumTo AS DiscountSumTo, L.UseQuantity AS UseQuantity, "
                   "L.PlanQuantity AS PlanQuantity, L.TroubleReason AS TroubleReason, L.GroupAName AS GroupAName, L.Work1ANAME AS WorkMan1, "
                   "L.WorkTypeName AS WorkTypeName, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
-                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") +
-              lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND ") +
+              liveLines + QStringLiteral(" ORDER BY L.BillDetailID");
+    const store::Sql count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID FROM AAAABYW Y CROSS JOIN "
+                                            "AAAAABG B ON B.BillID = Y.STBillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
+                                            "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ") +
+                             QLatin1String(kRepairLive) + orders.sql + QStringLiteral(") AND ") + liveLines;
     store::NestedQuery q;
     q.heads = heads.text();
     q.headBinds = heads.values();
     q.lines = lineSql.text();
     q.lineBinds = lineSql.values();
+    q.count = count.text();
+    q.countBinds = count.values();
     sqlite3* h = md::requireDb(c).handle();
     // The account class's code by the line's class id.
     q.lineNames = {{1, store::catalogueNames(h, "AAAABXD", "IndexID", "CodeName")}};

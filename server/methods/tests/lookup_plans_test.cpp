@@ -1363,3 +1363,36 @@ TEST_F(LookupPlans, TheDepartmentTableAsksOncePerBillWhetherItIsPosted)
     for (const QStringList& bill : bills)
         EXPECT_EQ(bill.join(u'\n').toStdString(), "SEARCH M USING INTEGER PRIMARY KEY (rowid=?)");
 }
+
+// The maker's monthly summary and the first rows of the completed cars and of the settled items,
+// with their counts, read the order headers in their table's order and each one's bill by its
+// key: sought from the bills' type index, the orders lay scattered over the whole bill table.
+TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeadersInOrder)
+{
+    const QString none;
+    QVariantList items{none, none, none, none, 0, 0};
+    while (items.size() < 16)
+        items << none;
+    items << 0 << 40 << 0 << 0;
+    const struct {
+        int disp;
+        QVariantList args;
+        int statements; // those that read the orders
+    } cases[] = {
+        {10139, {none, none, 0}, 1},
+        {10121, {none, none, none, none, none, none, 40, 0, 0}, 2},
+        {10077, items, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disp);
+        qint64 result = -999;
+        const QStringList statements = statementsOf([&] { result = code(call(*admin, c.disp, c.args)); });
+        EXPECT_EQ(result, 0);
+        const QList<QStringList> plans = plansOf(statements, "Y.STBillID");
+        EXPECT_EQ(plans.size(), c.statements) << statements.join(u'\n').toStdString();
+        for (const QStringList& plan : plans) {
+            EXPECT_TRUE(plan.contains(QStringLiteral("SCAN Y")) || plan.contains(QStringLiteral("SCAN K"))) << plan.join(u'\n').toStdString();
+            EXPECT_TRUE(plan.filter(QStringLiteral("ix_AAAAABG_BillTypeDate")).isEmpty()) << plan.join(u'\n').toStdString();
+        }
+    }
+}

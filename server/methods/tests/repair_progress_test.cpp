@@ -375,6 +375,17 @@ TEST_F(RepairProgressMethods, TheDueRemindersGiveTheirFirstRowsWithTheCountOfThe
     EXPECT_FALSE(call(*admin, 10162, {kRpAdmin, kRpCompany, 0, 0, QString(), 5, -1, 0, 0}).error.isEmpty());
 }
 
+// The completed cars asked for their first rows give the whole list's first rows with its count,
+// with no condition and under an in-date and a completion-date range.
+TEST_F(RepairProgressMethods, TheCompletedCarsGiveTheirFirstRowsWithTheCountOfTheWhole)
+{
+    QVariantList byInDays = texts(4), byCompletion = texts(4);
+    byInDays[1] = rpDay(50);
+    byCompletion[2] = rpDay(15);
+    for (const QVariantList& values : {texts(4), byInDays, byCompletion})
+        expectFirstRowsOfWhole(*admin, 10121, values, kRpAdmin, kRpCompany);
+}
+
 // The plans, all of them or those not carried out, asked for their first rows give the whole
 // list's first rows with its count: plans of one day under plates entered in reverse, a deleted
 // plan, a plan carried out, and car A's later visit in another company (its last visit stays

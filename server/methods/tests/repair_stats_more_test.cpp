@@ -244,13 +244,15 @@ TEST_F(RepairStatsMoreMethods, TheSettledItemsAreTheLinesOfSettledLiveOrdersByEv
 }
 
 // Asked for its first rows, the settled items give the whole list's first items with the count of
-// all of them, under an order's condition and under an item's.
+// all of them, under an order's condition, the car's owner and an item's (orders without such an
+// item listed no row).
 TEST_F(RepairStatsMoreMethods, TheSettledItemsGiveTheirFirstRowsWithTheCountOfTheWhole)
 {
-    QVariantList byCar = noItemConditions(), byGroup = noItemConditions();
+    QVariantList byCar = noItemConditions(), byOwner = noItemConditions(), byGroup = noItemConditions();
     byCar[2] = carB;
+    byOwner[1] = wang;
     byGroup[11] = rsmText("一组");
-    for (const QVariantList& values : {noItemConditions(), byCar, byGroup})
+    for (const QVariantList& values : {noItemConditions(), byCar, byOwner, byGroup})
         expectFirstRowsOfWhole(*admin, 10077, values, kRsmAdmin, kRsmCompany);
 }
 
