@@ -82,6 +82,41 @@ inline void refuseRepairStat(Call& c, qint64 code = kRepairStatBadValue)
     c.setResult(code);
 }
 
+// " FROM ... WHERE ..." of the live orders passing `orders` (" AND ..." conditions on the order B,
+// its header Y and its car CAR): the headers read in their table's order and each one's bill by
+// its key (sought from the bills' type index, the orders lay scattered over the whole bill
+// table); the car is joined by its key, where no condition names it not at all.
+inline store::Sql ordersByHeader(const store::Sql& orders)
+{
+    return QStringLiteral(" FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID LEFT JOIN AAAABZI CAR ON "
+                          "CAR.IndexID = CAST(Y.CarID AS INTEGER) WHERE ") +
+           QLatin1String(kRepairLive) + orders;
+}
+
+// The first rows of a list of orders, each followed by its repair-item lines L passing `lines`,
+// in `order`: the common table expression K of the first `firstRows` orders that have such a
+// line, which hold the list's first rows, chosen from the orders alone (see ordersByHeader).
+inline store::Sql firstOrdersWithLines(const store::Sql& orders, const store::Sql& lines, const QString& order, qint64 firstRows)
+{
+    store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID") + ordersByHeader(orders) +
+                     QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAABXQ L WHERE L.BillID = B.BillID AND ") + lines;
+    sql += store::Sql(QStringLiteral(")") + order + QStringLiteral(" LIMIT ?) "), firstRows);
+    return sql;
+}
+
+// The chosen orders K with their car, its owner M and the reception clerk AD.
+inline const char* const kFirstOrdersFrom =
+    " FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
+    "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
+    "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID";
+
+// The count of the repair-item lines passing `lines` of the orders passing `orders`.
+inline store::Sql linesOfOrders(const store::Sql& orders, const store::Sql& lines)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") + ordersByHeader(orders) +
+           QStringLiteral(") AND ") + lines;
+}
+
 // The history of every car in its live orders that pass `orderCondition` (" AND ..." or empty):
 // the common table expressions O (the orders, newest first per car) and H (per car: Qty visits,
 // Amount, FirstIn and LastIn days, the last visit's LastMileage and LastNumber).

@@ -86,16 +86,12 @@ void rpOrderList(Call& c, const char* steps, const RpWhere& w, const QString& ex
 
 // The same for a method of `args` values that may ask for the first rows alone (see
 // repairstat::prepareRepairList), `w` holding conditions on the order and its header alone: the
-// first rows' orders are chosen and the whole list counted from those two, the headers read in
-// their table's order and each one's bill by its key (sought from the bills' type index, the
-// orders lay scattered over the whole bill table), and only the chosen ones are read with their
-// car and people.
+// first rows' orders are chosen and the whole list counted from those two (see
+// repairstat::ordersByHeader), and only the chosen ones are read with their car and people.
 void rpPartedOrderList(Call& c, int args, const char* steps, const RpWhere& w)
 {
     const QString order = QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
-    store::Sql orders(QStringLiteral(" FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID WHERE ") + QLatin1String(kRepairLive) +
-                          QStringLiteral(" AND ") + QLatin1String(steps),
-                      QVariantList{});
+    store::Sql orders(QStringLiteral(" AND ") + QLatin1String(steps), QVariantList{});
     orders += w.sql;
     repairstat::prepareRepairList(
         c, args,
@@ -103,16 +99,12 @@ void rpPartedOrderList(Call& c, int args, const char* steps, const RpWhere& w)
             if (firstRows == 0)
                 return QStringLiteral("SELECT ") + rpOrderColumns() + QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) +
                        QStringLiteral(" AND ") + QLatin1String(steps) + w.sql + order;
-            store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID") + orders;
+            store::Sql sql = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID") + repairstat::ordersByHeader(orders);
             sql += store::Sql(order + QStringLiteral(" LIMIT ?) SELECT "), firstRows);
-            sql += rpOrderColumns() +
-                   QStringLiteral(" FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                                  "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
-                                  "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID") +
-                   order;
+            sql += rpOrderColumns() + QLatin1String(repairstat::kFirstOrdersFrom) + order;
             return sql;
         },
-        QStringLiteral("SELECT COUNT(*)") + orders);
+        QStringLiteral("SELECT COUNT(*)") + repairstat::ordersByHeader(orders));
 }
 
 // The steps: 1 and 2 in the workshop, 3 completed, 5 settled, 7 cashed, 9 released.
@@ -150,11 +142,13 @@ void checkOverNotSettledList(Call& c)
 // number, car and people; the step and the planned end are the line's own. Field names are read
 // without regard to case, so Linkman serves as LinkMan too. The orders are read once in their
 // order, with their car and people, and each order's lines after it from the lines' bill index:
-// the joins are sought once per order and only the orders are sorted. `orders` holds the
+// the joins are sought once per order and only the orders are sorted. For the first rows alone
+// their orders are chosen from the orders and their car (see repairstat::firstOrdersWithLines),
+// where every order was read with its names and sorted before the first row. `orders` holds the
 // conditions on the order and its car, `lines` those on the line.
 void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, const RpWhere& lines)
 {
-    const store::Sql heads =
+    const QString columns =
         QStringLiteral("SELECT B.BillType AS BillType, B.BillID AS BillID, IFNULL(B.Number, '') AS Number, "
                   "IFNULL(CAR.LongName, '') AS LicensePlate, IFNULL(CAR.VINNumber, '') AS VINNumber, "
                   "IFNULL(CAR.CarTypeName, '') AS CarTypeName, IFNULL(CAR.FactoryName, '') AS FactoryName, "
@@ -162,14 +156,22 @@ void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, con
                   "IFNULL(NULLIF(CAR.LinkMan, ''), IFNULL(M.Linkman, '')) AS Linkman, "
                   "IFNULL(NULLIF(M.Telephone, ''), IFNULL(CAR.Telephone, '')) AS Telephone, "
                   "IFNULL(NULLIF(Y.OwnNumber, ''), IFNULL(CAR.OwnNumber, '')) AS OwnNumber, IFNULL(Y.PlanOverDate, '') AS OrderPlanOverDate")
-                  .arg(QLatin1String(kRepairInDay)) +
-              QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) + orders.sql +
-              QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
+                  .arg(QLatin1String(kRepairInDay));
+    const QString order = QStringLiteral(" ORDER BY %1, B.BillID").arg(QLatin1String(kRepairInDay));
+    store::Sql atSteps(QStringLiteral(" AND ") + QLatin1String(steps), QVariantList{});
+    atSteps += orders.sql;
+    // An order's id is positive: saying so lets the lines be read from the workshop index, which
+    // holds only such lines.
+    store::Sql liveLines(QStringLiteral("L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'"), QVariantList{});
+    liveLines += lines.sql;
+    const qint64 firstRows = c.count() >= args + 2 ? c.integer(args - 1) : 0;
+    const store::Sql heads = firstRows > 0 ? repairstat::firstOrdersWithLines(atSteps, liveLines, order, firstRows) + columns +
+                                                 QLatin1String(repairstat::kFirstOrdersFrom) + order
+                                           : columns + QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + atSteps + order;
     store::NestedQuery q;
     q.heads = heads.text();
     q.headBinds = heads.values();
-    // ?1 the order, ?2 its planned end. An order's id is positive: saying so lets the lines be read
-    // from the workshop index, which holds only such lines.
+    // ?1 the order, ?2 its planned end.
     const store::Sql lineSql = QStringLiteral(
                   "SELECT L.RepairID AS ItemCode, L.RepairName AS ItemName, L.RepairName AS RepairName, "
                   "L.AccountTypeID AS AccountCode, L.AccountTypeID AS CWICodeName, L.Quantity AS Quantity, "
@@ -177,18 +179,16 @@ void rpItemList(Call& c, int args, const char* steps, const RpWhere& orders, con
                   "L.TroubleReason AS Trouble, L.GroupAName AS GroupName, L.Work1ANAME AS WorkMan1, L.WorkTypeName AS WorkTypeName, "
                   "L.StartDate AS StartDate, COALESCE(NULLIF(L.PlanOverDate, ''), ?2) AS PlanOverDate, L.OverDate AS OverDate, "
                   "CASE WHEN %1 THEN 1 ELSE 0 END AS AddWork, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
-                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'")
+                  "FROM AAAABXQ L WHERE L.BillID = ?1 AND ")
                   .arg(QString::fromUtf8(kRpAddedItem)) +
-              lines.sql + QStringLiteral(" ORDER BY L.BillDetailID");
+              liveLines + QStringLiteral(" ORDER BY L.BillDetailID");
     q.lines = lineSql.text();
     q.lineBinds = lineSql.values();
     // The line's own columns are read as they are, a null written as its IFNULL gives it.
     q.lineNullAs = {0, 'e', 'e', 0, 0, '0', '0', '0', '0', '0', 'e', 'e', 'e', 'e', 'e', 'e', 0, 'e', 0, 'e', 'e', 'e'};
     q.linesFromHead = {1, 12};
     // Past the first rows the items are counted in one statement, not order by order.
-    const store::Sql count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID") +
-                             QLatin1String(kRpOrderFrom) + QLatin1String(kRepairLive) + QStringLiteral(" AND ") + QLatin1String(steps) +
-                             orders.sql + QStringLiteral(") AND L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'") + lines.sql;
+    const store::Sql count = repairstat::linesOfOrders(atSteps, liveLines);
     q.count = count.text();
     q.countBinds = count.values();
     // The item's code and the account class's by the line's ids.

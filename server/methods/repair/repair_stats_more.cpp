@@ -184,11 +184,10 @@ void rsmItemWhere(const Call& c, int at, bool list, RsmWhere* orders, RsmWhere* 
 // (10077) one row per settled repair item, in settlement order: the settled orders read once in
 // that order with their car and people, each order's lines after it from the lines' bill index.
 // A caller may ask for the first rows alone (see md::prepareNestedPartedOrThrow): the first rows'
-// orders, those with a line of the list, are then chosen from the orders and their headers alone
-// (the headers in their table's order, each one's bill by its key) and only those read with their
-// car and people, and the whole list's lines are counted in one
-// statement, where every settled order was read with its names and sorted, and each one's lines
-// sought, before the first row.
+// orders are then chosen from the orders alone (see repairstat::firstOrdersWithLines) and only
+// those read with their car and people, and the whole list's lines are counted in one statement,
+// where every settled order was read with its names and sorted, and each one's lines sought,
+// before the first row.
 void balanceItemList(Call& c)
 {
     rsmBegin(c, 18, "SrvBalanceItemList", kRsmRightBalanceItems);
@@ -206,24 +205,12 @@ void balanceItemList(Call& c)
     // An order's id is positive: saying so lets the lines be read from the workshop index.
     store::Sql liveLines(QStringLiteral("L.BillID > 0 AND IFNULL(L.OldAbolish, 'F') <> 'T'"), QVariantList{});
     liveLines += lines.sql;
+    store::Sql settled(QStringLiteral(" AND IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> ''"), QVariantList{});
+    settled += orders.sql;
     const qint64 firstRows = c.count() >= 20 ? c.integer(17) : 0;
-    store::Sql heads;
-    if (firstRows > 0) {
-        // The conditions name the car at most: the owner and the people are not needed to choose.
-        store::Sql chosen = QStringLiteral("WITH K AS MATERIALIZED (SELECT B.BillID AS BillID FROM AAAABYW Y CROSS JOIN AAAAABG B ON "
-                                           "B.BillID = Y.STBillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                                           "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ") +
-                            QLatin1String(kRepairLive) + orders.sql +
-                            QStringLiteral(" AND EXISTS (SELECT 1 FROM AAAABXQ L WHERE L.BillID = B.BillID AND ") + liveLines;
-        chosen += store::Sql(QStringLiteral(")") + order + QStringLiteral(" LIMIT ?) "), firstRows);
-        heads = chosen + columns +
-                QStringLiteral(" FROM K CROSS JOIN AAAAABG B ON B.BillID = K.BillID JOIN AAAABYW Y ON Y.STBillID = B.BillID "
-                               "LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) LEFT JOIN AAAAABY M ON M.SelfID = CAR.ClientID "
-                               "LEFT JOIN AAAAADG AD ON AD.SelfID = B.PersonID") +
-                order;
-    } else {
-        heads = columns + QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql + order;
-    }
+    const store::Sql heads = firstRows > 0 ? repairstat::firstOrdersWithLines(settled, liveLines, order, firstRows) + columns +
+                                                 QLatin1String(repairstat::kFirstOrdersFrom) + order
+                                           : columns + QLatin1String(kRsmSettledOrderFrom) + QLatin1String(kRepairLive) + orders.sql + order;
     const store::Sql lineSql = QStringLiteral(
                   "SELECT L.RepairName AS RepairName, L.AccountTypeID AS CodeName, L.Quantity AS Quantity, L.SumTo AS SumTo, "
                   "L.DiscountPrice AS DiscountPrice, L.DiscountSumTo AS DiscountSumTo, L.UseQuantity AS UseQuantity, "
@@ -231,10 +218,7 @@ void balanceItemList(Call& c)
                   "L.WorkTypeName AS WorkTypeName, L.Work2ANAME AS WorkMan2, L.Work3ANAME AS WorkMan3, L.Work4ANAME AS WorkMan4 "
                   "FROM AAAABXQ L WHERE L.BillID = ?1 AND ") +
               liveLines + QStringLiteral(" ORDER BY L.BillDetailID");
-    const store::Sql count = QStringLiteral("SELECT COUNT(*) FROM AAAABXQ L WHERE L.BillID IN (SELECT B.BillID FROM AAAABYW Y CROSS JOIN "
-                                            "AAAAABG B ON B.BillID = Y.STBillID LEFT JOIN AAAABZI CAR ON CAR.IndexID = CAST(Y.CarID AS INTEGER) "
-                                            "WHERE IFNULL(Y.BillStep, 0) >= 5 AND IFNULL(Y.CheckOutDate, '') <> '' AND ") +
-                             QLatin1String(kRepairLive) + orders.sql + QStringLiteral(") AND ") + liveLines;
+    const store::Sql count = repairstat::linesOfOrders(settled, liveLines);
     store::NestedQuery q;
     q.heads = heads.text();
     q.headBinds = heads.values();

@@ -1364,9 +1364,10 @@ TEST_F(LookupPlans, TheDepartmentTableAsksOncePerBillWhetherItIsPosted)
         EXPECT_EQ(bill.join(u'\n').toStdString(), "SEARCH M USING INTEGER PRIMARY KEY (rowid=?)");
 }
 
-// The maker's monthly summary and the first rows of the completed cars and of the settled items,
-// with their counts, read the order headers in their table's order and each one's bill by its
-// key: sought from the bills' type index, the orders lay scattered over the whole bill table.
+// The maker's monthly summary and the first rows of the completed cars, of their items and of the
+// settled items, with their counts, read the order headers in their table's order and each one's
+// bill by its key: sought from the bills' type index, the orders lay scattered over the whole bill
+// table.
 TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeadersInOrder)
 {
     const QString none;
@@ -1382,6 +1383,7 @@ TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeader
         {10139, {none, none, 0}, 1},
         {10121, {none, none, none, none, none, none, 40, 0, 0}, 2},
         {10077, items, 2},
+        {10123, {none, none, none, none, 0, none, none, 0, none, none, none, none, 40, 0, 0}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.disp);

@@ -254,6 +254,12 @@ TEST_F(RepairProgressMethods, TheItemListsGiveTheirFirstRowsWithTheCountOfTheWho
             EXPECT_EQ(r.args.value(args.size() - 2).toLongLong(), whole.size()) << disp << " " << first;
         }
     }
+    // Cell for cell under a condition on the car (the VIN) and one on the line (the group).
+    QVariantList byVin = kRpCheckOverItems, byGroup = kRpCheckOverItems;
+    byVin[1] = QStringLiteral("VIN-car-b");
+    byGroup[6] = rpText("二组");
+    for (const QVariantList& values : {kRpCheckOverItems, byVin, byGroup})
+        expectFirstRowsOfWhole(*admin, 10123, values, kRpAdmin, kRpCompany);
 }
 
 TEST_F(RepairProgressMethods, TheAdditionalItemsShowTheirCostsOnlyWithTheCostRight)
