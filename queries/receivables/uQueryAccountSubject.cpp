@@ -521,6 +521,7 @@ TfrmSelectAccountMonth::TfrmSelectAccountMonth(QWidget* parent) : TfrmBaseForm(p
     MainGrid1 = new TStringExGrid(this);
     MainGrid2 = new TStringExGrid(this);
     for (auto [g, caption] : {std::pair{MainGrid1, "起始期号"}, std::pair{MainGrid2, "结束期号"}}) {
+        g->setObjectName(g == MainGrid1 ? QStringLiteral("MainGrid1") : QStringLiteral("MainGrid2"));
         const QStringList captions{QStringLiteral("行号"), QString::fromUtf8(caption), QStringLiteral("开始日期"), QStringLiteral("结束日期")};
         g->SetupGridCols(4, {QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}, captions, {}, {}, {}, {}, {});
         g->SetRowCount(13);
@@ -545,6 +546,9 @@ TfrmSelectAccountMonth::TfrmSelectAccountMonth(QWidget* parent) : TfrmBaseForm(p
     MainGrid2->OnDblClick = [this](QObject*) { Confirm(); };
     FormCreate();
     LoadMonths();
+    // The saved widths, else columns fitted to the months listed: a date shown whole.
+    MainGrid1->LoadColCustom();
+    MainGrid2->LoadColCustom();
 }
 
 TfrmSelectAccountMonth::~TfrmSelectAccountMonth() { delete SubDataSet; }

@@ -643,8 +643,11 @@ void WeekMonthClose(NewcomerDriver& d)
     d.scripts.push_back([&listed](QDialog& dialog) {
         auto* months = qobject_cast<TfrmSelectAccountMonth*>(&dialog);
         ASSERT_TRUE(months) << dialog.metaObject()->className();
-        for (int c = 1; c <= 3; ++c)
-            listed << months->MainGrid1->Cells(c, 1);
+        TStringExGrid* g = months->MainGrid1;
+        for (int c = 1; c <= 3; ++c) {
+            listed << g->Cells(c, 1);
+            EXPECT_GE(g->GetColWidths(c), g->fontMetrics().horizontalAdvance(g->Cells(c, 1))) << "shown whole: " << c;
+        }
         click(months->tbExit);
     });
     ASSERT_NO_FATAL_FAILURE(clickTool(*sheet, sheet->ToolItem(QStringLiteral("tbLog"))));
