@@ -132,10 +132,10 @@ void TfrmQueryTreeTotals::ShowLevel(const QString& classId)
         if (ListMode ? isClass : GridTemp->Cells(6, b) != classId)
             continue;
         ++n;
-        MainGrid->SetCells(0, n, QString::number(n) + (isClass && !ListMode ? QStringLiteral(" ↓") : QString()));
-        MainGrid->SetCells(1, n, GridTemp->Cells(1, b));
-        MainGrid->SetCells(2, n, GridTemp->Cells(2, b));
-        MainGrid->SetCells(3, n, RoundByKindText(3, ParseFloat(GridTemp->Cells(18, b))));
+        MainGrid->SetGridCell(0, n, QString::number(n) + (isClass && !ListMode ? QStringLiteral(" ↓") : QString()));
+        MainGrid->SetGridCell(1, n, GridTemp->Cells(1, b));
+        MainGrid->SetGridCell(2, n, GridTemp->Cells(2, b));
+        MainGrid->SetGridCell(3, n, RoundByKindText(3, ParseFloat(GridTemp->Cells(18, b))));
         MainGrid->SetRowColor(n, palette().color(QPalette::Window));
         if (link)
             link->SetCells(1, n, id);
@@ -166,7 +166,7 @@ void TfrmQueryTreeTotals::OpenRow()
     const QString id = RowSelfID(row);
     if (id.isEmpty())
         return;
-    if (MainGrid->Cells(0, row).contains(QStringLiteral(" ↓")))
+    if (MainGrid->GetGridCell(0, row).contains(QStringLiteral(" ↓")))
         return ShowLevel(id);
     RowDetail();
 }
@@ -295,11 +295,11 @@ void TfrmQueryPersonnelPanAndReceive::RowDetail()
     const QString id = RowSelfID(row);
     if (id.isEmpty())
         return;
-    if (MainGrid->Cells(0, row).contains(QStringLiteral(" ↓"))) {
+    if (MainGrid->GetGridCell(0, row).contains(QStringLiteral(" ↓"))) {
         MoneyMessage("错误", QStringLiteral("不能查看某类职员的详情！"), "stop");
         return;
     }
-    ShowPersonnelPayDetail(RightNo, id, MainGrid->Cells(2, row), GetSelectedCompanyID());
+    ShowPersonnelPayDetail(RightNo, id, MainGrid->GetGridCell(2, row), GetSelectedCompanyID());
 }
 
 TfrmQueryPersonnelPanAndReceive* ShowPersonnelReceivePay(int rightNo, const QString& focusEmployeeId)

@@ -315,6 +315,29 @@ TEST_F(MoneyWindows, CollectionTreesShowClassTotalsAndOpenTheirDetails)
     ASSERT_GT(zhang, 0);
     EXPECT_DOUBLE_EQ(amount(*w, 3, zhang), 220);
     EXPECT_DOUBLE_EQ(amount(*w, 3, rowWith(*w, 2, u("李四"))), 0);
+    // The code column hidden by the user through 自定义 (moved to the end): up a level and down
+    // again, the names and totals stand under their captions.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(w->MainGrid->GridCol(1)->Caption());
+        w->MainGrid->ShowColCustom();
+    }
+    key(*w, Qt::Key_Escape);
+    const int sales = rowWith(*w, 2, u("销售部"));
+    ASSERT_GT(sales, 0);
+    w->MainGrid->SetRow(sales);
+    key(*w, Qt::Key_Return);
+    {
+        TStringExGrid* g = w->MainGrid;
+        const int name = g->GetColByCaption(u("职员全名")), total = g->GetColByCaption(u("回款总数"));
+        ASSERT_GE(name, 0);
+        ASSERT_GE(total, 0);
+        ASSERT_GT(g->GetColWidths(name), 0);
+        int r = 1;
+        while (r < g->RowCount() && g->Cells(name, r) != u("张三"))
+            ++r;
+        ASSERT_LT(r, g->RowCount());
+        EXPECT_DOUBLE_EQ(ParseFloat(g->Cells(total, r)), 220);
+    }
     // 明细账 of the employee: the partners collected from.
     w->MainGrid->SetRow(zhang);
     const auto before = windows<TfrmQueryPersonnelReceiveDetail>();
