@@ -73,10 +73,10 @@ bool TfrmQueryPersonnelReceiveDetail::LoadData()
         TCachedFields f(QueryDataSet);
         for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
             ++n;
-            MainGrid->SetCells(0, n, QString::number(n));
-            MainGrid->SetCells(1, n, f.text("CodeName"));
-            MainGrid->SetCells(2, n, f.text("LongName"));
-            MainGrid->SetCells(3, n, f.text("s"));
+            MainGrid->SetGridCell(0, n, QString::number(n));
+            MainGrid->SetGridCell(1, n, f.text("CodeName"));
+            MainGrid->SetGridCell(2, n, f.text("LongName"));
+            MainGrid->SetGridCell(3, n, f.text("s"));
             if (link)
                 link->SetCells(1, n, f.text("SelfID"));
         }
@@ -95,7 +95,7 @@ void TfrmQueryPersonnelReceiveDetail::tbDetailClick()
 {
     const int row = MainGrid->Row();
     TStringExGrid* link = MainGrid->LinkGrid();
-    if (row < 1 || IsBlank(MainGrid->Cells(0, row)) || !link)
+    if (row < 1 || IsBlank(MainGrid->GetGridCell(0, row)) || !link)
         return;
     TLedgerRequest q;
     q.RightNo = RightNo;

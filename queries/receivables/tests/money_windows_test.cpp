@@ -350,6 +350,18 @@ TEST_F(MoneyWindows, CollectionTreesShowClassTotalsAndOpenTheirDetails)
     EXPECT_EQ(detail->LB_Recorder->text(), u("张三"));
     EXPECT_EQ(cell(*detail, 3, 1), QStringLiteral("220.00"));
     EXPECT_EQ(detail->MainGrid->LinkGrid()->Cells(1, 1), md.customer);
+    // 单位编号 hidden by the user through 自定义 (moved to the end), then 刷新: the amount stays
+    // under 金额.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(u("单位编号"));
+        detail->MainGrid->ShowColCustom();
+    }
+    detail->RefreshMessage();
+    const int money = detail->MainGrid->GetColByCaption(u("金额"));
+    ASSERT_GE(money, 0);
+    EXPECT_EQ(detail->MainGrid->Cells(money, 1), QStringLiteral("220.00"));
+    EXPECT_EQ(detail->MainGrid->Cells(detail->MainGrid->GetColByCaption(u("单位名称")), 1),
+              ycb::GetLongNameByID(QStringLiteral("AAAAABY"), md.customer));
     // Esc goes up a level, and at the top closes the window.
     key(*w, Qt::Key_Escape);
     EXPECT_GT(rowWith(*w, 2, u("销售部")), 0);
