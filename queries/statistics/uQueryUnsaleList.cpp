@@ -234,16 +234,24 @@ void TfrmQueryUnsaleList::tbQueryClick()
         !ShowResultCodeMessage(SetSysParam(QLatin1String(p.basis), QString(Basis), QString())) ||
         !ShowResultCodeMessage(SetSysParam(QLatin1String(p.percent), Percent, QString())))
         return;
-    SetupQueryGrid();
-    LoadData();
+    Rebuild();
 }
 
 void TfrmQueryUnsaleList::tbStockClick()
 {
     if (!PickStock())
         return;
+    Rebuild();
+}
+
+void TfrmQueryUnsaleList::Rebuild()
+{
     SetupQueryGrid();
+    MainGrid->LoadColCustom(QString());
     LoadData();
+    // Without a saved layout the columns fit the rows just loaded, as at the opening's show.
+    if (MainGrid->FitsContents())
+        MainGrid->KeepColumnsFitted();
 }
 
 TfrmQueryUnsaleList* ShowUnsaleList(int rightNo, QChar mode, const QString& focusId)

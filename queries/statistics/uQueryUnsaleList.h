@@ -30,6 +30,10 @@ public:
     void tbStockClick();
     // The warehouse picker; false when nothing was picked.
     bool PickStock();
+
+private:
+    // The columns rebuilt for the basis, in the saved layout (else fitted to the rows), and reloaded.
+    void Rebuild();
 };
 
 TfrmQueryUnsaleList* ShowUnsaleList(int rightNo, QChar mode, const QString& focusId);

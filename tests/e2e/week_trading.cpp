@@ -19,6 +19,7 @@
 #include "bills/source/uQueryCommBuyAndSals.h"
 #include "bills/stock/uBill_StockChange.h"
 #include "queries/receivables/uQueryAccountSubject.h"
+#include "queries/statistics/uQueryUnsaleList.h"
 #include "core/lookup/BillTypes.h"
 #include "forms/BillMessageBox.h"
 #include "repair/tests/RepairPick.h"
@@ -656,6 +657,47 @@ void WeekMonthClose(NewcomerDriver& d)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("%1月").arg(QDate::currentDate().month()), opened,
                                    QDate::currentDate().toString(Qt::ISODate)}));
     sheet->parentWidget()->close();
+
+    // 滞销商品统计 of 主仓库, its 查询条件 confirmed as they stand: the same rows come back in
+    // columns as wide as before, not cut to the grid's default width.
+    d.scripts.push_back([](QDialog& dialog) { click(static_cast<TfrmSelectDateWindow&>(dialog).btnOK); });
+    d.scripts.push_back(repairtest::pickRow(QStringLiteral("主仓库")));
+    ASSERT_NO_FATAL_FAILURE(activateMain(d));
+    ASSERT_NO_FATAL_FAILURE(d.menu("menu_bz_167"));
+    EXPECT_TRUE(d.scripts.empty());
+    d.scripts.clear();
+    auto* unsold = d.lastWindow<TfrmQueryUnsaleList>();
+    ASSERT_TRUE(unsold);
+    TStringExGrid* g = unsold->MainGrid;
+    ASSERT_TRUE(QTest::qWaitFor([g] { return !g->Cells(1, 1).isEmpty(); })) << "the unsold list shows its goods";
+    const auto widths = [g] {
+        QApplication::processEvents();
+        QList<int> w;
+        for (int c = 0; c < g->ColCount(); ++c)
+            w << g->GetColWidths(c);
+        return w;
+    };
+    const QList<int> before = widths();
+    d.scripts.push_back([](QDialog& dialog) { click(child<QPushButton>(dialog, "Ok_Button")); });
+    ASSERT_NO_FATAL_FAILURE(clickTool(*unsold, unsold->ToolItem(QStringLiteral("tbQuery"))));
+    EXPECT_TRUE(d.scripts.empty()) << "查询条件 opens its configuration";
+    d.scripts.clear();
+    const QList<int> after = widths();
+    ASSERT_EQ(after.size(), before.size());
+    for (int c = 1; c < g->ColCount(); ++c) {
+        if (before[c] <= 0)
+            continue;
+        // The figures' columns keep their width; a text column at least shows its texts whole
+        // (the width the grid leaves over is shared out among those as it fits).
+        const TDataTypePro type = g->GridCol(c)->DataTypePro();
+        if (type == dpQuantity || type == dpPrice) {
+            EXPECT_EQ(after[c], before[c]) << g->GridCol(c)->Caption().toStdString();
+            continue;
+        }
+        for (int r = 1; r < g->RowCount(); ++r)
+            EXPECT_GE(after[c], g->fontMetrics().horizontalAdvance(g->Cells(c, r))) << g->Cells(c, r).toStdString();
+    }
+    unsold->parentWidget()->close();
 }
 
 // 修改 on the row of `name` in the list of `item`; `script` works in its dialog.
