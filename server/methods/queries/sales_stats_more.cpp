@@ -12,8 +12,6 @@
 
 #include <QDate>
 
-#include <optional>
-
 namespace server {
 namespace salestatsmore {
 
@@ -243,23 +241,13 @@ void goodsSaleStat(Call& c)
     QString cash = bills::systemAccount(db.handle(), QStringLiteral("ACCOUNT_CASH_MONEY_ID")).trimmed();
     if (cash.isEmpty())
         cash = QStringLiteral("0000100003");
-    // Each bill's money received (null without any) from the index of the bills' money lines
-    // alone, which its second term admits: the bill index holds every journal line of the bill.
-    // A month or a year reads them all once, in the order the subquery adds a bill's, rather than
-    // seek each bill's.
-    std::optional<md::BillSums> received;
-    if (kind != QLatin1String("D"))
-        received.emplace(db.handle(), QStringLiteral("SELECT N.BillID, N.SumTo FROM AAAAAAN N INDEXED BY ix_AAAAAAN_BillMoneyLines "
-                                                     "WHERE N.Orientation = 1010 AND N.Orientation IN (1010, 1011, 1014) ORDER BY N.BillID, N.IndexID"),
-                         QVariantList());
-    const QString hk = received && received->ok() ? QStringLiteral("ycb_bill_sum(B.bill)")
-                                                  : QStringLiteral("(SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010 "
-                                                                   "AND N.Orientation IN (1010, 1011, 1014))");
     const store::Sql with =
-        store::Sql(QStringLiteral("WITH G AS (SELECT B.*, %1 AS hk, "
+        // Each bill's money received (null without any) from the index of the bills' money lines
+        // alone, which its second term admits: the bill index holds every journal line of the bill.
+        store::Sql(QStringLiteral("WITH G AS (SELECT B.*, (SELECT SUM(N.SumTo) FROM AAAAAAN N WHERE N.BillID = B.bill AND N.Orientation = 1010 "
+                                  "AND N.Orientation IN (1010, 1011, 1014)) AS hk, "
                                   "(SELECT SUM(CASE WHEN substr(IFNULL(N.AccountID, ''), 1, length(?)) = ? THEN N.SumTo ELSE 0 END) FROM AAAAAAN N "
-                                  "WHERE N.BillID = B.bill AND N.Orientation = 1010 AND N.Orientation IN (1010, 1011, 1014)) AS xj FROM (")
-                       .arg(hk),
+                                  "WHERE N.BillID = B.bill AND N.Orientation = 1010 AND N.Orientation IN (1010, 1011, 1014)) AS xj FROM ("),
                    cash, cash) +
         perBill + QStringLiteral(") B) ");
     const QString sums = QStringLiteral("0.0 + IFNULL(SUM(G.hk), 0) AS HKSumTo, 0.0 + SUM(G.xs) AS XSSumTo, 0.0 + SUM(G.cb) AS CBSumTo");

@@ -580,10 +580,10 @@ TEST_F(LookupPlans, TheBillsMoneyLinesAreReadWithoutTheirOtherJournalLines)
         // A bill's money lines of the three kinds with one seek.
         {"sales bill statistics", 1301, {none, none, none, day, day, 1, 0}, "J.Orientation IN (1010, 1011, 1014)", 2, "J", 1,
          "SEARCH J USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation>? AND Orientation<?) LEFT-JOIN"},
-        // The money received on each bill: of a year's bills in one pass over the money lines,
-        // of the day's with its cash part too (the day's rows name each twice).
-        {"goods sales of the year", 1192, goodsSales, "INDEXED BY ix_AAAAAAN_BillMoneyLines", 1, "N", 1,
-         "SCAN N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines"},
+        // The money received on each bill, and for the day's bills its cash part too (the day's
+        // rows name each twice).
+        {"goods sales of the year", 1192, goodsSales, "N.Orientation = 1010", 1, "N", 1,
+         "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
         {"goods sales of the day", 1192, goodsSalesOfDay, "N.Orientation = 1010", 1, "N", 4,
          "SEARCH N USING COVERING INDEX ix_AAAAAAN_BillMoneyLines (BillID=? AND Orientation=?)"},
     };
@@ -1232,10 +1232,9 @@ TEST_F(LookupPlans, TheWholeGoodsTreeIsReadInTheTablesOrderWithItsParentsFromIts
 }
 
 // A report over many bills takes each bill's sums of its lines from one pass over the lines, not
-// a seek of every bill's lines: the goods lines' amount of the sales bill statistics, the money
-// received of the goods sales of a year; and the account ledger reads its bills by the IDs the
-// journal pass found, in the ledger's order, not every bill of the period sorted whole, and its
-// journal lines unsorted.
+// a seek of every bill's lines: the goods lines' amount of the sales bill statistics; and the
+// account ledger reads its bills by the IDs the journal pass found, in the ledger's order, not
+// every bill of the period sorted whole, and its journal lines unsorted.
 TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
 {
     const QString day = QDate::currentDate().toString(Qt::ISODate);
@@ -1253,7 +1252,6 @@ TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
         ASSERT_TRUE(db->exec(sql, &error)) << error.toStdString();
     }
     const QString none;
-    const int year = QDate::currentDate().year(), month = QDate::currentDate().month();
     const QVariantList ledger{QStringLiteral("00000"), none, QStringLiteral("A"), QStringLiteral("0"), receive, none, none, none, none, none, none,
                               QStringLiteral("00000"), QStringLiteral("00000"), day, day, 0};
     const struct {
@@ -1269,8 +1267,6 @@ TEST_F(LookupPlans, ReportsTakeEachBillsLineSumsFromOnePass)
          "SCAN L USING COVERING INDEX ix_AAAAABB_BillSums", "TEMP B-TREE"},
         // The first rows and the whole list's sums.
         {"the sales bills with those amounts", 1301, {none, none, none, day, day, 1, 0}, "ycb_bill_sum(M.BillID)", 2, nullptr, "\\bL\\b"},
-        {"the goods sales of a year", 1192, {none, none, 1, QString::number(year), QStringLiteral("Y"), year, month, none, none, none, none, 0},
-         "ycb_bill_sum(B.bill)", 1, nullptr, "\\bN\\b"},
         {"the account ledger's bills", 1107, ledger, "FROM json_each(?) j", 1, "SCAN j VIRTUAL TABLE", "TEMP B-TREE|SCAN M"},
         // Put in journal order by their IDs, not sorted whole.
         {"the account ledger's lines", 1107, ledger, "SELECT L.IndexID, L.BillID, L.SumTo FROM AAAAAAN L WHERE L.AccountID = ?", 1,
