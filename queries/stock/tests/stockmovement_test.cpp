@@ -471,6 +471,15 @@ TEST_F(StockMovement, TheDistributionSplitsTheStockByWarehouseAndSumsTheClasses)
     EXPECT_TRUE(g->GetGridCell(0, rowOf(partsClass)).endsWith(moveText(" ↓")));
     // The class's amount is its oil's: 5 at 3 in the main warehouse and 1 at 3 in the second.
     EXPECT_DOUBLE_EQ(ParseFloat(g->GetGridCell(amountCol, rowOf(partsClass))), 18);
+    {
+        // The goods tree and the lots read in ranges of their rows at once: the same rows and sums.
+        const server::md::ScopedBillRangesFrom ranges(1);
+        QPointer<TfrmQueryStockWareDistribute> ranged = ShowStockWareDistribute(435, QLatin1Char('P'), QString());
+        ASSERT_TRUE(ranged);
+        EXPECT_EQ(gridalltexts::allTexts(*ranged->MainGrid, true), gridalltexts::allTexts(*g, true));
+        ranged->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // Enter on the class goes down to its goods, Esc back up.
     w->MainGrid->SetRow(rowOf(partsClass));
     w->openRow();

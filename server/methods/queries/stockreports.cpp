@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -41,6 +42,9 @@ constexpr int kBuyStatRight = 432;
 constexpr int kSaleStatRight = 431;
 constexpr int kVirtualRight = 444;
 constexpr int kDiscountRight = 446;
+// The records from which a whole tree list is read in ranges at once (fewer where the ranged
+// reports' threshold is set lower).
+constexpr qint64 kTreeRangesFrom = 5000;
 
 using T = wire::FieldType;
 
@@ -117,19 +121,17 @@ store::Where prefixWhere(const QString& column, const QString& prefix)
 // (0 without one). The table is read in its own order and the rows put in order here, the
 // parents' IndexIDs taken from the rows read: walking the SelfID index with a seek of each
 // record and of its parent cost more than the read itself. A parent not among the rows (a
-// deleted class, the root, one above `root`) is sought by its SelfID.
+// deleted class, the root, one above `root`) is sought by its SelfID. A long tree is read in
+// ranges of its rows at once on spare connections: the twenty-odd columns of every record cost
+// SQLite about as much as a plain scan of the stock journal.
 void sendWholeTree(Call& c, store::Db& db, const QString& table, const QString& extraCols, const store::Where& where,
                    wire::Packet packet)
 {
-    store::Sql sql(QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, g.IndexID, IFNULL(g.NodeSum, 0), "
-                                  "IFNULL(g.NodeIndex, 0)%1 FROM %2 g NOT INDEXED WHERE ")
-                       .arg(extraCols, table),
-                   QVariantList{});
-    sql = sql + where;
-    store::Stmt st(db.handle(), sql.text());
-    if (!st.ok())
-        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
-    st.bindAll(sql.values());
+    const store::Sql sql = store::Sql(QStringLiteral("SELECT g.CodeName, g.LongName, g.SelfID, g.ParentID, g.IndexID, IFNULL(g.NodeSum, 0), "
+                                                     "IFNULL(g.NodeIndex, 0)%1 FROM %2 g NOT INDEXED WHERE ")
+                                          .arg(extraCols, table),
+                                      QVariantList{})
+                           + where;
     const int columns = int(packet.fields.size()) - 1;
     // Each record's cells but its parent's IndexID, in table order; its SelfID and ParentID as
     // SQLite holds them, so that they sort and match as the statement's BINARY comparison does.
@@ -139,76 +141,118 @@ void sendWholeTree(Call& c, store::Db& db, const QString& table, const QString& 
         size_t self, selfSize, parent, parentSize;
         bool noParent;
     };
-    store::PacketRows cells(packet.fields);
-    std::vector<Record> records;
-    std::string ids;
-    sqlite3_stmt* s = st.handle();
-    const auto keep = [&](int column, size_t* at, size_t* size) {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        *at = ids.size();
-        *size = size_t(sqlite3_column_bytes(s, column));
-        if (text)
-            ids.append(text, *size);
-        return text != nullptr;
+    // What one range read: its records, their cells and their IDs' bytes.
+    struct Part {
+        explicit Part(const QList<wire::Field>& fields) : cells(fields) {}
+        store::PacketRows cells;
+        std::vector<Record> records;
+        std::string ids;
+        QString error;
     };
-    while (st.step()) {
-        Record r;
-        r.head = cells.written();
-        for (int i = 0; i < 4; ++i)
-            cells.column(st, i);
-        r.tail = cells.written();
-        for (int i = 4; i < columns; ++i)
-            cells.column(st, i);
-        r.end = cells.written();
-        r.index = sqlite3_column_int64(s, 4);
-        keep(2, &r.self, &r.selfSize);
-        r.noParent = !keep(3, &r.parent, &r.parentSize);
-        records.push_back(r);
+    const auto read = [&](sqlite3* on, const QVariant& fromRow, const QVariant& toRow, Part& part) {
+        const store::Sql ranged = sql + salestatsmore::rangeCondition("g.rowid", fromRow, toRow);
+        store::Stmt st(on, ranged.text());
+        if (!st.ok()) {
+            part.error = st.error();
+            return;
+        }
+        st.bindAll(ranged.values());
+        sqlite3_stmt* s = st.handle();
+        const auto keep = [&](int column, size_t* at, size_t* size) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            *at = part.ids.size();
+            *size = size_t(sqlite3_column_bytes(s, column));
+            if (text)
+                part.ids.append(text, *size);
+            return text != nullptr;
+        };
+        while (st.step()) {
+            Record r;
+            r.head = part.cells.written();
+            for (int i = 0; i < 4; ++i)
+                part.cells.column(st, i);
+            r.tail = part.cells.written();
+            for (int i = 4; i < columns; ++i)
+                part.cells.column(st, i);
+            r.end = part.cells.written();
+            r.index = sqlite3_column_int64(s, 4);
+            keep(2, &r.self, &r.selfSize);
+            r.noParent = !keep(3, &r.parent, &r.parentSize);
+            part.records.push_back(r);
+        }
+        part.error = st.error();
+    };
+    sqlite3* h = db.handle();
+    const md::IdSpan span = md::idSpan(h, table, "rowid");
+    const int ranges = span.size() >= std::min<qint64>(kTreeRangesFrom, md::billRangesFrom()) ? qBound(1, md::coresToRunOn(), 3) : 1;
+    const md::SpareReads reads(c, ranges > 1 ? ranges : 0);
+    std::vector<std::unique_ptr<Part>> parts;
+    for (int p = 0; p < (reads.ok() ? ranges : 1); ++p)
+        parts.push_back(std::make_unique<Part>(packet.fields));
+    if (reads.ok())
+        reads.run([&](int p) {
+            read(reads.handle(p), salestatsmore::rangeBound(span, p, ranges), salestatsmore::rangeBound(span, p + 1, ranges),
+                 *parts[size_t(p)]);
+        });
+    else
+        read(h, QVariant(), QVariant(), *parts[0]);
+    for (const auto& part : parts)
+        if (!part->error.isEmpty())
+            return fail(c, md::kBasicProvider, QStringLiteral("tree list"), part->error);
+    // Every record by its part and place in it.
+    struct At {
+        const Part* part;
+        const Record* record;
+        std::string_view self() const { return std::string_view(part->ids.data() + record->self, record->selfSize); }
+    };
+    std::vector<At> all; // in stored order
+    qsizetype bytes = 0;
+    for (const auto& part : parts) {
+        for (const Record& r : part->records)
+            all.push_back({part.get(), &r});
+        bytes += part->cells.written();
     }
-    if (!st.error().isEmpty())
-        return fail(c, md::kBasicProvider, QStringLiteral("tree list"), st.error());
-    const auto selfOf = [&](const Record& r) { return std::string_view(ids.data() + r.self, r.selfSize); };
-    std::vector<size_t> order;
+    // The index's order and the parents sought as of the moment the records were read.
+    sqlite3* read0 = reads.ok() ? reads.handle(0) : h;
     std::unordered_map<std::string_view, qint64> indexOf;
-    indexOf.reserve(records.size());
+    indexOf.reserve(all.size());
     qint64 highest = 0;
     bool indexed = true;
-    for (const Record& r : records) {
-        indexOf.emplace(selfOf(r), r.index);
-        highest = std::max(highest, r.index);
-        indexed = indexed && r.index > 0;
+    for (const At& a : all) {
+        indexOf.emplace(a.self(), a.record->index);
+        highest = std::max(highest, a.record->index);
+        indexed = indexed && a.record->index > 0;
     }
     // The order the SelfID index holds, the records placed by their IndexIDs: sorting the IDs
     // compared tens of thousands of texts many times over. Sorted here where the IndexIDs cannot
     // place them (none, or far more numbers than records) or the index did not give each once.
-    if (indexed && highest <= qint64(records.size()) * 4 + 1024) {
-        std::vector<size_t> at(size_t(highest) + 1, records.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            at[size_t(records[i].index)] = i;
-        store::Stmt walk(db.handle(), QStringLiteral("SELECT IndexID FROM %1 ORDER BY SelfID COLLATE BINARY").arg(table));
-        order.reserve(records.size());
+    std::vector<At> order;
+    if (indexed && highest <= qint64(all.size()) * 4 + 1024) {
+        std::vector<size_t> at(size_t(highest) + 1, all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            at[size_t(all[i].record->index)] = i;
+        store::Stmt walk(read0, QStringLiteral("SELECT IndexID FROM %1 ORDER BY SelfID COLLATE BINARY").arg(table));
+        order.reserve(all.size());
         while (walk.step())
-            if (const qint64 index = sqlite3_column_int64(walk.handle(), 0); index > 0 && index <= highest && at[size_t(index)] < records.size()) {
-                order.push_back(at[size_t(index)]);
-                at[size_t(index)] = records.size();
+            if (const qint64 index = sqlite3_column_int64(walk.handle(), 0); index > 0 && index <= highest && at[size_t(index)] < all.size()) {
+                order.push_back(all[at[size_t(index)]]);
+                at[size_t(index)] = all.size();
             }
-        if (!walk.done() || order.size() != records.size())
+        if (!walk.done() || order.size() != all.size())
             order.clear();
     }
-    if (order.size() != records.size()) {
-        order.resize(records.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return selfOf(records[a]) < selfOf(records[b]); });
+    if (order.size() != all.size()) {
+        order = all;
+        std::sort(order.begin(), order.end(), [](const At& a, const At& b) { return a.self() < b.self(); });
     }
-    store::Stmt seek(db.handle(), QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table));
+    store::Stmt seek(read0, QStringLiteral("SELECT IndexID FROM %1 WHERE SelfID = ?").arg(table));
     store::PacketRows out(packet.fields);
-    out.reserve(cells.written() + qsizetype(records.size()) * 10);
-    for (size_t i : order) {
-        const Record& r = records[i];
+    out.reserve(bytes + qsizetype(order.size()) * 10);
+    for (const At& a : order) {
+        const Record& r = *a.record;
         qint64 parentIndex = 0;
         if (!r.noParent) {
-            const std::string_view parent(ids.data() + r.parent, r.parentSize);
+            const std::string_view parent(a.part->ids.data() + r.parent, r.parentSize);
             if (const auto found = indexOf.find(parent); found != indexOf.end()) {
                 parentIndex = found->second;
             } else {
@@ -221,9 +265,9 @@ void sendWholeTree(Call& c, store::Db& db, const QString& table, const QString& 
             }
         }
         out.row();
-        out.cellsOf(cells, r.head, r.tail);
+        out.cellsOf(a.part->cells, r.head, r.tail);
         out.integer(parentIndex);
-        out.cellsOf(cells, r.tail, r.end);
+        out.cellsOf(a.part->cells, r.tail, r.end);
     }
     out.finish(&packet);
     c.prepare(md::kBasicProvider, std::move(packet));
@@ -396,13 +440,18 @@ void stockDistribution(Call& c)
     }
     // The lots read in their stored order and put in goods and warehouse order in memory: walking
     // the goods and warehouse index seeks the table for every lot and costs half as much again.
+    // Many lots are read in ranges of their rows at once on spare connections, and then
+    // everything else from the first of them: all from one moment of the books.
     const store::Where where = companyWhere(QStringLiteral("CompanyID"), company);
     const QString source = opening ? QStringLiteral("AAAAAFB") : QStringLiteral("AAAAAEY");
-    store::Stmt st(h, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2").arg(source, where.text()));
+    const md::IdSpan lotSpan = md::idSpan(h, source, "rowid");
+    const int ranges = lotSpan.size() >= md::billRangesFrom() ? qBound(1, md::coresToRunOn(), 3) : 1;
+    const md::SpareReads reads(c, ranges > 1 ? ranges : 0);
+    if (reads.ok())
+        h = reads.handle(0);
     store::Stmt goods(h, QStringLiteral("SELECT SelfID, IndexID, ParentID FROM AAAAAFT ORDER BY SelfID"));
-    if (!st.ok() || !goods.ok())
-        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.ok() ? goods.error() : st.error());
-    st.bindAll(where.values());
+    if (!goods.ok())
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), goods.error());
     auto bytes = [](sqlite3_stmt* s, int i) {
         return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), size_t(sqlite3_column_bytes(s, i)));
     };
@@ -447,11 +496,15 @@ void stockDistribution(Call& c)
         int goods, col; // col -1: not a live warehouse; the lot only makes its goods' row
         double qty, sum;
     };
-    std::vector<Lot> lots;
-    lots.reserve(size_t(qBound<qint64>(0, store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM %1").arg(source), {}).toLongLong(),
-                                       qint64(1) << 22)));
-    std::vector<int> lotCount(goodsCount + 1, 0);
-    {
+    // The lots of rows from `fromRow` up to (without) `toRow` (null: unbounded) read on `on` into
+    // `into`; the error, if any.
+    const auto readLots = [&](sqlite3* on, const QVariant& fromRow, const QVariant& toRow, std::vector<Lot>& into) {
+        const store::Sql w = where.sql() + salestatsmore::rangeCondition("rowid", fromRow, toRow);
+        store::Stmt st(on, QStringLiteral("SELECT WareID, StockID, Quantity, SumTo FROM %1 WHERE %2").arg(source, w.text()));
+        if (!st.ok())
+            return st.error();
+        st.bindAll(w.values());
+        into.reserve(size_t(qBound<qint64>(0, lotSpan.size() / (fromRow.isNull() && toRow.isNull() ? 1 : ranges) + 1, qint64(1) << 22)));
         sqlite3_stmt* m = st.handle();
         // The last goods and warehouse IDs in reused buffers: in stored order the goods changes on
         // nearly every lot.
@@ -474,12 +527,33 @@ void stockDistribution(Call& c)
                 // Not found: a removed warehouse or a class.
                 stockCol = col != columnById.cend() && QByteArrayView(col->first) == key ? col->second : -1;
             }
-            lots.push_back({g, stockCol, sqlite3_column_double(m, 2), sqlite3_column_double(m, 3)});
-            ++lotCount[size_t(g) + 1];
+            into.push_back({g, stockCol, sqlite3_column_double(m, 2), sqlite3_column_double(m, 3)});
         }
-        if (!st.error().isEmpty())
-            return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), st.error());
+        return st.error();
+    };
+    std::vector<Lot> lots;
+    if (reads.ok()) {
+        std::vector<std::vector<Lot>> parts(static_cast<size_t>(ranges));
+        std::vector<QString> errors(static_cast<size_t>(ranges));
+        reads.run([&](int p) {
+            errors[size_t(p)] = readLots(reads.handle(p), salestatsmore::rangeBound(lotSpan, p, ranges),
+                                         salestatsmore::rangeBound(lotSpan, p + 1, ranges), parts[size_t(p)]);
+        });
+        for (const QString& e : errors)
+            if (!e.isEmpty())
+                return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), e);
+        size_t n = 0;
+        for (const std::vector<Lot>& part : parts)
+            n += part.size();
+        lots.reserve(n);
+        for (const std::vector<Lot>& part : parts)
+            lots.insert(lots.end(), part.begin(), part.end());
+    } else if (const QString e = readLots(h, QVariant(), QVariant(), lots); !e.isEmpty()) {
+        return fail(c, md::kQueryProvider, QStringLiteral("stock distribution"), e);
     }
+    std::vector<int> lotCount(goodsCount + 1, 0);
+    for (const Lot& l : lots)
+        ++lotCount[size_t(l.goods) + 1];
     // The lots by goods, each goods' in their stored order, then by warehouse: the order the
     // index walk read them in, so that every sum adds in the same order.
     for (size_t i = 1; i <= goodsCount; ++i)

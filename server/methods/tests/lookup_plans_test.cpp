@@ -4,6 +4,7 @@
 // The due reminders' plan is held the same way, and so are the statements that pass over the
 // posted bills.
 #include "MethodsFixture.h"
+#include "server/methods/MasterDataCommon.h"
 #include "server/posting/Posting.h"
 
 #include <QtCore/QDate>
@@ -1393,4 +1394,42 @@ TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeader
             EXPECT_TRUE(plan.filter(QStringLiteral("ix_AAAAABG_BillTypeDate")).isEmpty()) << plan.join(u'\n').toStdString();
         }
     }
+}
+
+// A long tree is read in ranges of its rows at once on spare connections: the same rows and
+// cells, in SelfID order, as one read gives, a parent stored in another range found too.
+TEST_F(LookupPlans, TheWholeTreeReadInRangesGivesTheRowsOfOneRead)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                                        "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, Standard, PriceRetail, NodeSum, NodeIndex) "
+                                        "SELECT printf('00009%05d', i), '00009', 'R' || i, '货' || i, '规' || i, i * 1.5, 0, 2 FROM n; "
+                                        "INSERT INTO AAAAAFT(SelfID, ParentID, CodeName, LongName, NodeSum, NodeIndex) "
+                                        "VALUES ('00009', '00000', 'C9', '后类', 30, 1)"),
+                         &error))
+        << error.toStdString();
+    QVariantList args{QStringLiteral("00000"), QString(), QStringLiteral("00000"), QStringLiteral("AAAAAFT"), 0};
+    while (args.size() < 14)
+        args << QString();
+    args << 0;
+    const auto texts = [](const Rows& rows) {
+        QStringList out;
+        for (const QVariantMap& r : rows.rows) {
+            QStringList cells;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                cells << it.key() + QLatin1Char('=') + it.value().toString();
+            out << cells.join(u' ');
+        }
+        return out.join(u'\n').toStdString();
+    };
+    const Rows whole = withRows(*admin, call(*admin, 1127, args), QStringLiteral("BasicProvider"));
+    ASSERT_EQ(whole.code, 0) << whole.error.toStdString();
+    ASSERT_GE(whole.rows.size(), 34);
+    const server::md::ScopedBillRangesFrom ranges(1);
+    Rows ranged;
+    const QStringList statements = statementsOf([&] { ranged = withRows(*admin, call(*admin, 1127, args), QStringLiteral("BasicProvider")); });
+    ASSERT_EQ(ranged.code, 0) << ranged.error.toStdString();
+    EXPECT_EQ(texts(ranged), texts(whole));
+    if (server::md::coresToRunOn() > 1)
+        EXPECT_GT(statements.filter(QStringLiteral("g.rowid <")).size(), 0) << statements.join(u'\n').toStdString();
 }
