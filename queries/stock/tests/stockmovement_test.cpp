@@ -265,6 +265,14 @@ TEST_F(StockMovement, OpeningPlusInMinusOutIsClosingForEveryGoodsAndPeriod)
         const QString stock = c.main ? md.warehouse : second;
         const QMap<QString, MoveRow> rows = readMovement(stock, c.from, c.to);
         ASSERT_EQ(rows.keys(), (QList<QString>{md.goods[0], md.goods[1], oil})) << "goods only in the list";
+        {
+            // The journal read in ranges of its rows at once: the same table, cell for cell.
+            const server::md::ScopedBillRangesFrom ranges(1);
+            const QMap<QString, MoveRow> ranged = readMovement(stock, c.from, c.to);
+            ASSERT_EQ(ranged.keys(), rows.keys());
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                EXPECT_EQ(ranged.value(it.key()).cells, it->cells) << it.key().toStdString();
+        }
         for (auto it = rows.begin(); it != rows.end(); ++it) {
             SCOPED_TRACE(it.key().toStdString());
             const MoveRow& r = *it;

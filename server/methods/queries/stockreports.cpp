@@ -1063,92 +1063,141 @@ struct JournalSums {
 
 enum class JournalKey { None, BillTypeAndSign };
 
-bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSums* out, QString* error)
+// IDs by their bytes; a byte array keeps its bytes where they are when the list grows. Short IDs
+// are found in one open-addressed table, longer ones by their bytes' hash.
+struct JournalIds {
+    std::vector<QByteArray> ids;
+    ShortKeys shortIds;
+    std::unordered_map<std::string_view, int> longIds;
+    int of(std::string_view id)
+    {
+        const ShortKey k = ShortKey::of(id);
+        if (const int e = k.valid ? shortIds.find(k) : -1; e >= 0)
+            return e;
+        if (!k.valid)
+            if (const auto it = longIds.find(id); it != longIds.end())
+                return it->second;
+        ids.emplace_back(id.data(), qsizetype(id.size()));
+        const int e = int(ids.size()) - 1;
+        if (k.valid)
+            shortIds.add(k, e);
+        else
+            longIds.emplace(std::string_view(ids.back().constData(), id.size()), e);
+        return e;
+    }
+};
+
+// With `reads` (ok) a long journal is read in ranges of its rows at once on those connections.
+bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSums* out, QString* error,
+                const md::SpareReads* reads = nullptr)
 {
     if (sqlite3_libversion_number() >= 3043000)
         return false;
-    store::Stmt st(h, QStringLiteral("SELECT m.WareID, m.StockID, m.BillType, m.Quantity, m.ReferQuantity, m.SumTo "
-                                     "FROM SRV_StockMove AS m NOT INDEXED WHERE %1")
-                          .arg(where.text()));
-    if (!st.ok()) {
-        *error = st.error();
-        return false;
-    }
-    st.bindAll(where.values());
     struct Move {
         int goods, stock;
         qint64 key;
         double q, r, s;
     };
-    std::vector<Move> moves;
-    moves.reserve(size_t(qBound<qint64>(0, store::scalar(h, QStringLiteral("SELECT MAX(IndexID) FROM SRV_StockMove")).toLongLong(),
-                                        qint64(1) << 22)));
-    // IDs by their bytes; a byte array keeps its bytes where they are when the list grows.
-    // Short IDs are found in one open-addressed table, longer ones by their bytes' hash.
-    struct Ids {
-        std::vector<QByteArray> ids;
-        ShortKeys shortIds;
-        std::unordered_map<std::string_view, int> longIds;
-        int of(std::string_view id)
-        {
-            const ShortKey k = ShortKey::of(id);
-            if (const int e = k.valid ? shortIds.find(k) : -1; e >= 0)
-                return e;
-            if (!k.valid)
-                if (const auto it = longIds.find(id); it != longIds.end())
-                    return it->second;
-            ids.emplace_back(id.data(), qsizetype(id.size()));
-            const int e = int(ids.size()) - 1;
-            if (k.valid)
-                shortIds.add(k, e);
-            else
-                longIds.emplace(std::string_view(ids.back().constData(), id.size()), e);
-            return e;
+    // What the rows of one range gave: false when a value is not of the type summed here.
+    struct Part {
+        std::vector<Move> moves;
+        JournalIds goodsOf, stockOf;
+        QString error;
+        bool ok = true;
+    };
+    const md::IdSpan span = md::idSpan(h, QStringLiteral("SRV_StockMove"), "rowid");
+    const auto read = [&](sqlite3* on, const QVariant& fromRow, const QVariant& toRow, size_t expected, Part& part) {
+        const store::Sql w = store::Sql(QStringLiteral("(")) + where.sql() + QStringLiteral(")")
+                             + salestatsmore::rangeCondition("m.rowid", fromRow, toRow);
+        store::Stmt st(on, QStringLiteral("SELECT m.WareID, m.StockID, m.BillType, m.Quantity, m.ReferQuantity, m.SumTo "
+                                          "FROM SRV_StockMove AS m NOT INDEXED WHERE %1")
+                               .arg(w.text()));
+        if (!st.ok()) {
+            part.error = st.error();
+            part.ok = false;
+            return;
         }
-    } goodsOf, stockOf;
+        st.bindAll(w.values());
+        part.moves.reserve(expected);
+        sqlite3_stmt* m = st.handle();
+        // In stored order the goods changes on nearly every row: the last IDs are kept to compare.
+        std::string ware, stock;
+        int goodsAt = -1, stockAt = -1;
+        sqlite3_value* v[6];
+        while (st.step()) {
+            // Each cell's value taken once: the column calls check the statement again for every read.
+            for (int i = 0; i < 6; ++i)
+                v[i] = sqlite3_column_value(m, i);
+            if (sqlite3_value_type(v[0]) != SQLITE_TEXT || sqlite3_value_type(v[1]) != SQLITE_TEXT
+                || (key != JournalKey::None && sqlite3_value_type(v[2]) != SQLITE_INTEGER)) {
+                part.ok = false;
+                return;
+            }
+            for (int i = 3; i < 6; ++i)
+                if (sqlite3_value_type(v[i]) != SQLITE_FLOAT) {
+                    part.ok = false;
+                    return;
+                }
+            const auto bytes = [&](int i) {
+                return std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v[i])), size_t(sqlite3_value_bytes(v[i])));
+            };
+            const std::string_view w = bytes(0);
+            if (goodsAt < 0 || w != ware) {
+                ware.assign(w);
+                goodsAt = part.goodsOf.of(w);
+            }
+            const std::string_view k = bytes(1);
+            if (stockAt < 0 || k != stock) {
+                stock.assign(k);
+                // Looked up too: the warehouse changes nearly as often as the goods.
+                stockAt = part.stockOf.of(k);
+            }
+            const double q = sqlite3_value_double(v[3]);
+            const qint64 type = sqlite3_value_int64(v[2]);
+            if (key != JournalKey::None && (type > (qint64(1) << 40) || type < -(qint64(1) << 40))) {
+                part.ok = false;
+                return;
+            }
+            // GROUP BY BillType, Quantity > 0 sorts a type's rows out of the warehouse first.
+            const qint64 g = key == JournalKey::None ? 0 : type * 2 + (q > 0 ? 1 : 0);
+            part.moves.push_back({goodsAt, stockAt, g, q, sqlite3_value_double(v[4]), sqlite3_value_double(v[5])});
+        }
+        part.error = st.error();
+        part.ok = part.error.isEmpty();
+    };
+    const size_t rows = size_t(qBound<qint64>(0, span.last, qint64(1) << 22));
+    const int ranges = reads && reads->ok() && span.size() >= md::billRangesFrom() ? reads->parts() : 1;
+    std::vector<Part> parts(static_cast<size_t>(ranges));
+    if (ranges > 1)
+        reads->run([&](int p) {
+            read(reads->handle(p), salestatsmore::rangeBound(span, p, ranges), salestatsmore::rangeBound(span, p + 1, ranges),
+                 rows / size_t(ranges) + 1, parts[size_t(p)]);
+        });
+    else
+        read(h, QVariant(), QVariant(), rows, parts[0]);
+    for (const Part& part : parts)
+        if (!part.ok) {
+            *error = part.error;
+            return false;
+        }
+    // The ranges' rows in their stored order, each range's IDs put among the first range's.
+    std::vector<Move> moves = std::move(parts[0].moves);
+    JournalIds& goodsOf = parts[0].goodsOf;
+    JournalIds& stockOf = parts[0].stockOf;
+    for (size_t p = 1; p < parts.size(); ++p) {
+        const auto global = [](JournalIds& into, const JournalIds& from) {
+            std::vector<int> to(from.ids.size());
+            for (size_t i = 0; i < to.size(); ++i)
+                to[i] = into.of(std::string_view(from.ids[i].constData(), size_t(from.ids[i].size())));
+            return to;
+        };
+        const std::vector<int> goodsTo = global(goodsOf, parts[p].goodsOf), stockTo = global(stockOf, parts[p].stockOf);
+        moves.reserve(moves.size() + parts[p].moves.size());
+        for (const Move& mv : parts[p].moves)
+            moves.push_back({goodsTo[size_t(mv.goods)], stockTo[size_t(mv.stock)], mv.key, mv.q, mv.r, mv.s});
+    }
     std::vector<QByteArray>& goodsIds = goodsOf.ids;
     std::vector<QByteArray>& stockIds = stockOf.ids;
-    sqlite3_stmt* m = st.handle();
-    // In stored order the goods changes on nearly every row: the last IDs are kept to compare.
-    std::string ware, stock;
-    int goodsAt = -1, stockAt = -1;
-    sqlite3_value* v[6];
-    while (st.step()) {
-        // Each cell's value taken once: the column calls check the statement again for every read.
-        for (int i = 0; i < 6; ++i)
-            v[i] = sqlite3_column_value(m, i);
-        if (sqlite3_value_type(v[0]) != SQLITE_TEXT || sqlite3_value_type(v[1]) != SQLITE_TEXT
-            || (key != JournalKey::None && sqlite3_value_type(v[2]) != SQLITE_INTEGER))
-            return false;
-        for (int i = 3; i < 6; ++i)
-            if (sqlite3_value_type(v[i]) != SQLITE_FLOAT)
-                return false;
-        const auto bytes = [&](int i) {
-            return std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v[i])), size_t(sqlite3_value_bytes(v[i])));
-        };
-        const std::string_view w = bytes(0);
-        if (goodsAt < 0 || w != ware) {
-            ware.assign(w);
-            goodsAt = goodsOf.of(w);
-        }
-        const std::string_view k = bytes(1);
-        if (stockAt < 0 || k != stock) {
-            stock.assign(k);
-            // Looked up too: the warehouse changes nearly as often as the goods.
-            stockAt = stockOf.of(k);
-        }
-        const double q = sqlite3_value_double(v[3]);
-        const qint64 type = sqlite3_value_int64(v[2]);
-        if (key != JournalKey::None && (type > (qint64(1) << 40) || type < -(qint64(1) << 40)))
-            return false;
-        // GROUP BY BillType, Quantity > 0 sorts a type's rows out of the warehouse first.
-        const qint64 g = key == JournalKey::None ? 0 : type * 2 + (q > 0 ? 1 : 0);
-        moves.push_back({goodsAt, stockAt, g, q, sqlite3_value_double(v[4]), sqlite3_value_double(v[5])});
-    }
-    if (!st.error().isEmpty()) {
-        *error = st.error();
-        return false;
-    }
     // The goods and the warehouses ranked by their IDs' bytes, as the index orders them.
     const auto byBytes = [](const std::vector<QByteArray>& ids) {
         std::vector<int> order(ids.size()), rank(ids.size());
@@ -1271,7 +1320,12 @@ void loadWareMovements(Call& c)
         where.add(QStringLiteral("0"));
     const bool seesCost = md::holdsRight(c, kCostRight, 1);
     JournalSums sums;
-    if (sumJournal(db.handle(), where, JournalKey::BillTypeAndSign, &sums, &error)) {
+    // A long journal is read in ranges of its rows at once on spare connections.
+    const int ranges = md::idSpan(db.handle(), QStringLiteral("SRV_StockMove"), "rowid").size() >= md::billRangesFrom()
+                           ? qBound(1, md::coresToRunOn(), 3)
+                           : 1;
+    const md::SpareReads reads(c, ranges > 1 ? ranges : 0);
+    if (sumJournal(reads.ok() ? reads.handle(0) : db.handle(), where, JournalKey::BillTypeAndSign, &sums, &error, &reads)) {
         // The fields as the grouping statement gives them: the sums' type is their values'.
         const T figures = sums.groups.empty() ? T::Text : T::Float;
         packet.fields = {{"WareID", T::Text, 0}, {"BILLTYPE", T::Integer, 0}, {"Quantity", figures, 0},
