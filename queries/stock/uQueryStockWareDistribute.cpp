@@ -19,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,11 +53,10 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     t->AmountCol = int(t->ValueNames.indexOf(QStringLiteral("合计金额")));
     const size_t n = size_t(t->ValueNames.size());
     const int count = goods.RecordCount();
-    QHash<qint64, int> rowOfIndex;
-    rowOfIndex.reserve(count);
-    std::vector<qint64> parentIndex;
+    std::vector<qint64> parentIndex, ownIndex;
     t->Rows.reserve(size_t(count));
     parentIndex.reserve(size_t(count));
+    ownIndex.reserve(size_t(count));
     TField& selfId = goods.FieldByName(QStringLiteral("SelfID"));
     TField& parentId = goods.FieldByName(QStringLiteral("ParentID"));
     TField& indexId = goods.FieldByName(QStringLiteral("IndexID"));
@@ -67,22 +67,42 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     for (int k = 0; k < TDistributionTable::gtCount; ++k)
         if (const TField* f = goods.FindField(QString::fromLatin1(texts[k])))
             t->GoodsColumns[k] = f->Index();
+    // The numbers read from the reply's bytes: a value made for each would be kept with the list.
+    const auto number = [](const TField& f) { return qint64(std::nearbyint(f.AsFloat())); };
+    qint64 highest = 0;
+    bool dense = true;
     for (goods.First(); !goods.Eof(); goods.Next()) {
         TDistributionTable::Row& r = t->Rows.emplace_back();
         r.SelfID = selfId.AsString();
         r.ParentID = parentId.AsString();
-        r.NodeSum = int(nodeSum.AsInteger());
+        r.NodeSum = int(number(nodeSum));
         r.Record = goods.CurrentRow();
         r.Values.assign(n, 0.0);
-        rowOfIndex.insert(indexId.AsInteger(), int(t->Rows.size()) - 1);
-        parentIndex.push_back(parentIdx.AsInteger());
+        ownIndex.push_back(number(indexId));
+        parentIndex.push_back(number(parentIdx));
+        highest = std::max(highest, ownIndex.back());
+        dense = dense && ownIndex.back() >= 0;
     }
+    // The rows by IndexID: an array where the IDs are about as many as the rows, else a hash.
+    dense = dense && highest <= qint64(count) * 4 + 1024;
+    std::vector<int> rowAt(dense ? size_t(highest) + 1 : 0, -1);
+    QHash<qint64, int> rowOf;
+    for (size_t i = 0; i < ownIndex.size(); ++i)
+        if (dense)
+            rowAt[size_t(ownIndex[i])] = int(i);
+        else
+            rowOf.insert(ownIndex[i], int(i));
+    const auto rowOfIndex = [&](qint64 index) {
+        if (!dense)
+            return rowOf.value(index, -1);
+        return index >= 0 && index <= highest ? rowAt[size_t(index)] : -1;
+    };
     if (!values.Active())
         return t;
     // Each row's parent row once, not once per value row and level.
     std::vector<int> parentRow(parentIndex.size());
     for (size_t i = 0; i < parentIndex.size(); ++i) {
-        const int p = rowOfIndex.value(parentIndex[i], -1);
+        const int p = rowOfIndex(parentIndex[i]);
         parentRow[i] = p == int(i) ? -1 : p;
     }
     std::vector<TField*> fields;
@@ -93,7 +113,7 @@ std::shared_ptr<TDistributionTable> buildTable(TClientDataSet& goods, TClientDat
     for (values.First(); !values.Eof(); values.Next()) {
         for (size_t k = 0; k < n; ++k)
             v[k] = fields[k]->AsFloat();
-        for (int row = rowOfIndex.value(valueIndex.AsInteger(), -1); row >= 0; row = parentRow[size_t(row)]) {
+        for (int row = rowOfIndex(number(valueIndex)); row >= 0; row = parentRow[size_t(row)]) {
             double* target = t->Rows[size_t(row)].Values.data();
             for (size_t k = 0; k < n; ++k)
                 target[k] += v[k];
