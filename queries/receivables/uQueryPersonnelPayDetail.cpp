@@ -82,11 +82,11 @@ bool TfrmQueryPersonnelPayDetail::LoadData()
     TCachedFields f(QueryDataSet);
     for (QueryDataSet.First(); !QueryDataSet.Eof(); QueryDataSet.Next()) {
         ++n;
-        MainGrid->SetCells(0, n, QString::number(n));
-        MainGrid->SetCells(1, n, f.text("CodeName"));
-        MainGrid->SetCells(2, n, f.text("LongName"));
-        MainGrid->SetCells(3, n, f.text("Address"));
-        MainGrid->SetCells(4, n, RoundByKindText(3, f.real("SumTo")));
+        MainGrid->SetGridCell(0, n, QString::number(n));
+        MainGrid->SetGridCell(1, n, f.text("CodeName"));
+        MainGrid->SetGridCell(2, n, f.text("LongName"));
+        MainGrid->SetGridCell(3, n, f.text("Address"));
+        MainGrid->SetGridCell(4, n, RoundByKindText(3, f.real("SumTo")));
         if (link)
             link->SetCells(1, n, f.text("SelfID"));
     }

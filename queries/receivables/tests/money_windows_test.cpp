@@ -407,6 +407,16 @@ TEST_F(MoneyWindows, EmployeeReceivablesRefuseClassesAndShowWhatAnEmployeeCarrie
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->windowTitle(), u("职员应收款详情【张三】"));
     EXPECT_DOUBLE_EQ(amount(*detail, 4, 1), 80);
+    // 单位编号 hidden by the user through 自定义 (moved to the end), then read again: the amount stays
+    // under 应收款金额.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(u("单位编号"));
+        detail->MainGrid->ShowColCustom();
+    }
+    ASSERT_TRUE(detail->LoadData());
+    const int owed = detail->MainGrid->GetColByCaption(u("应收款金额"));
+    ASSERT_GE(owed, 0);
+    EXPECT_DOUBLE_EQ(ParseFloat(detail->MainGrid->Cells(owed, 1)), 80);
     // An employee without receivables is told so and gets no window.
     w->MainGrid->SetRow(rowWith(*w, 2, u("李四")));
     w->ToolItem(QStringLiteral("tbDetail"))->trigger();
