@@ -124,12 +124,12 @@ int TfrmQueryYearChargeStat::FillGrid()
     MainGrid->SetRowCount(qMax(28, n + 1));
     for (int i = 0; i < n; ++i) {
         const TBody_Content& r = Info->Rows[size_t(i)];
-        MainGrid->SetCells(0, i + 1, QString::number(r.RowNo));
-        MainGrid->SetCells(1, i + 1, r.Code);
-        MainGrid->SetCells(2, i + 1, r.Name);
+        MainGrid->SetGridCell(0, i + 1, QString::number(r.RowNo));
+        MainGrid->SetGridCell(1, i + 1, r.Code);
+        MainGrid->SetGridCell(2, i + 1, r.Name);
         for (int m = 0; m < 12; ++m)
-            MainGrid->SetCells(3 + m, i + 1, monthCell(r.Months[size_t(m)]));
-        MainGrid->SetCells(15, i + 1, monthCell(r.Year));
+            MainGrid->SetGridCell(3 + m, i + 1, monthCell(r.Months[size_t(m)]));
+        MainGrid->SetGridCell(15, i + 1, monthCell(r.Year));
     }
     MainGrid->InvalidateTotals();
     return n;

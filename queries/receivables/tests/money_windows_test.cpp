@@ -553,6 +553,23 @@ TEST_F(MoneyWindows, EmployeeAndYearlyExpenses)
     EXPECT_EQ(cell(*y, 15, freight), QStringLiteral("50.00"));
     EXPECT_TRUE(cell(*y, 2 + (month % 12) + 1, freight).isEmpty());
     EXPECT_TRUE(cell(*y, 2, freight).startsWith(QStringLiteral("    ")));
+    // 科目编号 hidden by the user through 自定义 (moved to the end), then read again: the month's and
+    // the year's amounts stay under their captions.
+    {
+        const gridtest::ScopedHideInColumnSetup hideInSetup(u("科目编号"));
+        y->MainGrid->ShowColCustom();
+    }
+    y->RefreshMessage();
+    {
+        const char* const months[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+        const int row = rowWith(*y, 1, QStringLiteral("000040000300005"));
+        ASSERT_GT(row, 0);
+        for (const char* caption : {months[month - 1], "合计"}) {
+            const int pos = y->MainGrid->GetColByCaption(u(caption));
+            ASSERT_GE(pos, 0) << caption;
+            EXPECT_EQ(y->MainGrid->Cells(pos, row), QStringLiteral("50.00")) << caption;
+        }
+    }
 
     // The details of every employee (the root chosen): the accounts charged.
     pickId = QStringLiteral("00000");
