@@ -56,6 +56,9 @@ const char* const kRqOrderFrom =
 // The orders alone, for the statistics whose conditions and columns read neither the car nor a
 // person: each join above finds at most one row, but the planner still seeks it for every row.
 const char* const kRqOrderOnlyFrom = " FROM AAAAABG B JOIN AAAABYW Y ON Y.STBillID = B.BillID ";
+// The same with the headers read in their table's order and each one's bill by its key: sought
+// from the bills' type index, the orders lay scattered over the whole bill table.
+const char* const kRqOrderByHeaderFrom = " FROM AAAABYW Y CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID ";
 const char* const kRqLive = "B.BillType BETWEEN 251 AND 255 AND B.StageID IS NULL AND IFNULL(B.Abolish, 'F') <> 'T' "
                             "AND IFNULL(B.OldAbolish, 'F') <> 'T'";
 // The same orders for the lists read in date order: the stage index matches every posted bill
@@ -1178,7 +1181,7 @@ void profitStat(Call& c, int len)
                            rqCustomerExtra("ManageSumTo", cls)) +
                   QStringLiteral("SUM(%1) AS Deductin, SUM(%2) AS Amount, SUM(%3) AS PlusCost, SUM(%4) AS PlusSum, SUM(%5) AS PartsCost")
                       .arg(rqCustomerExtra("DeductionSumTo", cls), rqClassTotal(cls), plusCost, plusSum, partsCost) +
-                  QLatin1String(kRqOrderOnlyFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
+                  QLatin1String(kRqOrderByHeaderFrom) + QStringLiteral("WHERE ") + QLatin1String(kRqLive) + w.sql +
                   QStringLiteral(" GROUP BY 1) SELECT CheckOutDate, CheckOutCount, TimesAmount, PartsAmount, MaterielAmount, "
                                  "OutBuyAmount, EntrusAmount, OtherAmount, CIncAmount, ManageAmount, Deductin, Amount, PlusCost, "
                                  "PlusSum - PlusCost AS PlusGain, PartsCost, PartsAmount - PartsCost AS PartsGain, "

@@ -1032,7 +1032,8 @@ TEST_F(LookupPlans, ThePeriodStatisticsReadTheOrdersWithoutTheirNames)
         const QStringList statements = statementsOf([&] { call(*admin, c.first, c.second); });
         int looked = 0;
         for (const QString& sql : statements) {
-            if (!sql.contains(QLatin1String("JOIN AAAABYW Y ON Y.STBillID = B.BillID")))
+            if (!sql.contains(QLatin1String("JOIN AAAABYW Y ON Y.STBillID = B.BillID"))
+                && !sql.contains(QLatin1String("CROSS JOIN AAAAABG B ON B.BillID = Y.STBillID")))
                 continue;
             ++looked;
             const QStringList plan = planOf(db->handle(), sql);
@@ -1361,8 +1362,8 @@ TEST_F(LookupPlans, TheDepartmentTableAsksOncePerBillWhetherItIsPosted)
         EXPECT_EQ(bill.join(u'\n').toStdString(), "SEARCH M USING INTEGER PRIMARY KEY (rowid=?)");
 }
 
-// The maker's monthly summary and the first rows of the completed cars, of their items and of the
-// settled items, with their counts, read the order headers in their table's order and each one's
+// The maker's monthly summary, the profit per year and the first rows of the completed cars, of
+// their items and of the settled items, with their counts, read the order headers in their table's order and each one's
 // bill by its key: sought from the bills' type index, the orders lay scattered over the whole bill
 // table.
 TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeadersInOrder)
@@ -1381,6 +1382,7 @@ TEST_F(LookupPlans, TheMonthlySummaryAndTheFirstRowsOfTheOrderListsReadTheHeader
         {10121, {none, none, none, none, none, none, 40, 0, 0}, 2},
         {10077, items, 2},
         {10123, {none, none, none, none, 0, none, none, 0, none, none, none, none, 40, 0, 0}, 2},
+        {10157, {none, none, none, none, 0, 0}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.disp);
