@@ -438,15 +438,46 @@ struct PeriodSales {
     {
         periods.assign(bills.keys.size(), Period());
         counted.assign(bills.bills.size(), 0);
-        QHash<QString, QVariant> classOf;
+        // Each goods' class as a number here, the classes' IDs kept once: the periods mark the
+        // numbers and take the IDs at the end. The goods are put in their IDs' order and found by
+        // stepping on beside the lines' runs, which come in that order. A text and a variant of
+        // every goods' IDs in a hash, and one more text for every run of lines, cost more than the
+        // lines.
+        struct Goods {
+            size_t at, size;
+            int cls;
+        };
+        std::string ids;
+        std::vector<Goods> goods;
+        std::vector<QString> classIds;
         {
+            std::unordered_map<QString, int> numberOf;
             store::Stmt q(h, QStringLiteral("SELECT SelfID, ParentID FROM AAAAAFT"));
-            while (q.step())
-                classOf.insert(q.text(0), q.value(1));
+            sqlite3_stmt* st = q.handle();
+            while (q.step()) {
+                const char* self = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                Goods g{ids.size(), self ? size_t(sqlite3_column_bytes(st, 0)) : 0, -1}; // no class counts none
+                if (self)
+                    ids.append(self, g.size);
+                if (sqlite3_column_type(st, 1) != SQLITE_NULL) {
+                    const QString parent = q.text(1);
+                    const auto [it, fresh] = numberOf.try_emplace(parent, int(classIds.size()));
+                    if (fresh)
+                        classIds.push_back(parent);
+                    g.cls = it->second;
+                }
+                goods.push_back(g);
+            }
         }
+        const auto idOf = [&](const Goods& g) { return std::string_view(ids.data() + g.at, g.size); };
+        // Of an ID read twice the last row counts, as the hash of the texts kept it.
+        std::stable_sort(goods.begin(), goods.end(), [&](const Goods& a, const Goods& b) { return idOf(a) < idOf(b); });
+        size_t next = 0;
+        std::vector<char> marked(periods.size() * classIds.size(), 0);
         const store::Sql range = salestatsmore::rangeCondition("L.WareID", wareFrom, wareTo);
         const store::Sql sql = store::Sql::fill(QStringLiteral("SELECT L.WareID, L.BillID, L.Orientation, L.TaxSumTo, L.DiscountSumTo, L.CostSumTo FROM AAAAABB L "
-                                                               "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2"),
+                                                               "WHERE IFNULL(L.WareID, '') <> '' AND L.WareID > '' AND L.Orientation IN (1001, 1002) AND %1%2 "
+                                                               "ORDER BY L.WareID"),
                                                 w.lines, range);
         store::Stmt q(h, sql.text());
         if (!q.ok())
@@ -455,7 +486,7 @@ struct PeriodSales {
         sqlite3_stmt* st = q.handle();
         std::string ware;
         qint64 run = -1;
-        QVariant cls;
+        int cls = -1;
         while (q.step()) {
             const qint64 id = sqlite3_column_int64(st, 1);
             const PeriodBills::Bill* bill = bills.at(id);
@@ -466,7 +497,11 @@ struct PeriodSales {
             if (run < 0 || ware.size() != wn || std::memcmp(ware.data(), wp, wn) != 0) {
                 ware.assign(wp, wn);
                 ++run;
-                cls = classOf.value(QString::fromUtf8(wp, qsizetype(wn)));
+                while (next < goods.size() && idOf(goods[next]) < std::string_view(ware))
+                    ++next;
+                while (next + 1 < goods.size() && idOf(goods[next + 1]) == std::string_view(ware))
+                    ++next;
+                cls = next < goods.size() && idOf(goods[next]) == std::string_view(ware) ? goods[next].cls : -1;
             }
             Period& p = periods[size_t(bill->period)];
             for (int i = 0; i < 3; ++i)
@@ -481,12 +516,16 @@ struct PeriodSales {
             if (p.lastRun != run) {
                 p.lastRun = run;
                 ++p.wares;
-                if (!cls.isNull())
-                    p.classes.insert(cls.toString());
+                if (cls >= 0)
+                    marked[size_t(bill->period) * classIds.size() + size_t(cls)] = 1;
             }
         }
         if (!q.done())
             throw MethodError(q.error().toStdString());
+        for (size_t k = 0; k < periods.size(); ++k)
+            for (size_t c = 0; c < classIds.size(); ++c)
+                if (marked[k * classIds.size() + c])
+                    periods[k].classes.insert(classIds[c]);
     }
 
     // The parts' sums per period as rows of a VALUES list with their values: k, tax, net, cost,

@@ -78,6 +78,24 @@ protected:
         return {who, QString(), 1, QString::fromLatin1(kind), begin, today(), QString(), QString(), QString(), QString(), billType, -1,
                 QString::fromLatin1(red), op, 0};
     }
+    // Copies of a sold line of the first goods, each with the next BillDetailID and the ID of a
+    // goods that is not in the goods table: before, between and after the goods sold.
+    void addOrphanLines()
+    {
+        ASSERT_LT(md.goods[0], md.goods[1]);
+        for (const QString& orphan : {QStringLiteral("0"), md.goods[0] + QStringLiteral("5"), md.goods[1] + QStringLiteral("5")}) {
+            ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS orphan_line AS SELECT * FROM AAAAABB WHERE 0")));
+            ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM orphan_line")));
+            store::Stmt keep(db->handle(), QStringLiteral("INSERT INTO orphan_line SELECT * FROM AAAAABB WHERE BillDetailID = "
+                                                          "(SELECT MIN(BillDetailID) FROM AAAAABB WHERE WareID = ? AND Orientation = 1001)"));
+            keep.bindAll({md.goods[0]});
+            ASSERT_FALSE(keep.step());
+            store::Stmt set(db->handle(), QStringLiteral("UPDATE orphan_line SET BillDetailID = NULL, WareID = ?"));
+            set.bindAll({orphan});
+            ASSERT_FALSE(set.step());
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABB SELECT * FROM orphan_line")));
+        }
+    }
     double scalar(const QString& sql) const
     {
         store::Stmt q(db->handle(), sql);
@@ -276,6 +294,8 @@ TEST_F(SalesReports, MonthsSumToTheYear)
 // for all warehouses and for one.
 TEST_F(SalesReports, PeriodSalesMatchTheStatementThatJoinedEachLine)
 {
+    // Lines of goods missing from the goods table count as goods of no class.
+    ASSERT_NO_FATAL_FAILURE(addOrphanLines());
     const QDate d = QDate::currentDate();
     const struct {
         const char* kind;
@@ -405,20 +425,7 @@ TEST_F(SalesReports, SaleDistributionPerWarehouse)
     EXPECT_EQ(i, r.rows.size());
     // Lines of goods that are not in the goods table, before, between and after the goods sold,
     // join nothing: the rows stay what they were and every goods sold still finds its own.
-    ASSERT_LT(md.goods[0], md.goods[1]);
-    for (const QString& orphan : {QStringLiteral("0"), md.goods[0] + QStringLiteral("5"), md.goods[1] + QStringLiteral("5")}) {
-        // A copy of a sold line of the first goods, with the next BillDetailID and the orphan's ID.
-        ASSERT_TRUE(db->exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS orphan_line AS SELECT * FROM AAAAABB WHERE 0")));
-        ASSERT_TRUE(db->exec(QStringLiteral("DELETE FROM orphan_line")));
-        store::Stmt keep(db->handle(), QStringLiteral("INSERT INTO orphan_line SELECT * FROM AAAAABB WHERE BillDetailID = "
-                                                      "(SELECT MIN(BillDetailID) FROM AAAAABB WHERE WareID = ? AND Orientation = 1001)"));
-        keep.bindAll({md.goods[0]});
-        ASSERT_FALSE(keep.step());
-        store::Stmt set(db->handle(), QStringLiteral("UPDATE orphan_line SET BillDetailID = NULL, WareID = ?"));
-        set.bindAll({orphan});
-        ASSERT_FALSE(set.step());
-        ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO AAAAABB SELECT * FROM orphan_line")));
-    }
+    ASSERT_NO_FATAL_FAILURE(addOrphanLines());
     ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AAAAABB L LEFT JOIN AAAAAFT W ON W.SelfID = L.WareID WHERE W.SelfID IS NULL")), 3);
     const Result again = run(*admin, QStringLiteral("SrvSaleDistribute"), {posttest::kAdmin, QString(), 1, firstDay(), today(), 0});
     ASSERT_EQ(again.code, r.code);
