@@ -686,6 +686,20 @@ void stockColorSizeDistribution(Call& c)
 
 // ---- 3401
 
+// Column i as Stmt::text reads it (a number as its text, null as empty), written as a text item:
+// the bytes as they are where Qt gives them back unchanged, else through a QString.
+void textItem(wire::CborOut& w, sqlite3_stmt* s, int i)
+{
+    const uchar* p = sqlite3_column_text(s, i);
+    const int n = sqlite3_column_bytes(s, i);
+    if (p && store::plainUtf8(p, n)) {
+        w.head(3, quint64(n));
+        w.raw(reinterpret_cast<const char*>(p), n);
+    } else {
+        w.text(p ? QString::fromUtf8(reinterpret_cast<const char*>(p), n) : QString());
+    }
+}
+
 // user, company, first date, last date, var result. Per warehouse, goods (with its first two
 // class levels) and batch: the stock before the first date, what came in and went out in the
 // period (by the sign of each journal row, so a transfer is out of one warehouse and into the
@@ -774,9 +788,10 @@ void outInClassSummary(Call& c)
             stockName.insert(s.text(0), s.text(1));
     }
     struct Goods {
-        QString id, code, name, unit;
-        // Its class names, code, name and unit, then its ID, as they go out: encoded once, when
-        // its first row goes out.
+        QString id;
+        QByteArray texts; // its code, name and unit as they go out, from SQLite's bytes
+        // Its class names and the texts, then its ID, as they go out: encoded once, when its
+        // first row goes out.
         QByteArray cells, idCell;
     };
     struct Sums {
@@ -814,7 +829,11 @@ void outInClassSummary(Call& c)
         while (g.step()) {
             const QByteArrayView id = bytes(g.handle(), 0);
             goodsKeys.push_back(id.toByteArray());
-            goodsRows.push_back({QString::fromUtf8(id), g.text(1), g.text(2), g.text(3)});
+            QByteArray texts;
+            wire::CborOut w(&texts);
+            for (int i = 1; i <= 3; ++i)
+                textItem(w, g.handle(), i);
+            goodsRows.push_back({QString::fromUtf8(id), std::move(texts), {}, {}});
         }
         if (!g.error().isEmpty())
             return fail(c, md::kQueryProvider, QStringLiteral("in/out summary"), g.error());
@@ -1015,7 +1034,7 @@ void outInClassSummary(Call& c)
         Goods& w = goodsRows[size_t(g.goods)];
         // Once per goods, not per row: the prefix text and its hash were a fifth of the method.
         if (w.cells.isEmpty()) {
-            w.cells = store::PacketRows::encodeTexts({className(w.id, 5), className(w.id, 10), w.code, w.name, w.unit});
+            w.cells = store::PacketRows::encodeTexts({className(w.id, 5), className(w.id, 10)}) + w.texts;
             w.idCell = store::PacketRows::encodeTexts({w.id});
         }
         double v[12];
@@ -1263,19 +1282,9 @@ bool sumJournal(sqlite3* h, const store::Where& where, JournalKey key, JournalSu
     return true;
 }
 
-// Column i as Stmt::text reads it (a number as its text, null as empty), written as a text cell
-// without a QString where the bytes go out as they are.
-void textColumn(store::PacketRows& out, sqlite3_stmt* s, int i)
-{
-    const uchar* p = sqlite3_column_text(s, i);
-    const int n = sqlite3_column_bytes(s, i);
-    if (p && store::plainUtf8(p, n)) {
-        out.cbor().head(3, quint64(n));
-        out.cbor().raw(reinterpret_cast<const char*>(p), n);
-    } else {
-        out.text(p ? QString::fromUtf8(reinterpret_cast<const char*>(p), n) : QString());
-    }
-}
+// Column i as Stmt::text reads it, written as a text cell without a QString where the bytes go
+// out as they are.
+void textColumn(store::PacketRows& out, sqlite3_stmt* s, int i) { textItem(out.cbor(), s, i); }
 
 // A text cell as the packet builder writes a column's text: its bytes as they are when Qt gives
 // them back unchanged, else through a QString.
