@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ClientConfig");
+const QString kSkinSection = QStringLiteral("ClientConfig");
 const QString kNoSkin = QStringLiteral("（Windows默认界面）");
 
 std::function<void()>& navigateReload()
@@ -232,15 +232,15 @@ void TfrmEditSkinSetup::LoadSkinList()
 
 void TfrmEditSkinSetup::LoadLookDialog()
 {
-    const QString skin = ReadClientIni(QStringLiteral("SkinFile"), QString(), kSection);
+    const QString skin = ReadClientIni(QStringLiteral("SkinFile"), QString(), kSkinSection);
     for (int r = 1; r < MainGrid->RowCount(); ++r)
         if (!skin.isEmpty() && MainGrid->Cells(0, r) == skin) {
             MainGrid->SetRow(r);
             break;
         }
-    const bool web = ReadClientIni(QStringLiteral("UseWebNavigate"), QStringLiteral("True"), kSection) == QLatin1String("True");
+    const bool web = ReadClientIni(QStringLiteral("UseWebNavigate"), QStringLiteral("True"), kSkinSection) == QLatin1String("True");
     rgpNavigate.SetItemIndex(web ? 0 : 1);
-    edtBackPicture->setText(ReadClientIni(QStringLiteral("BackPicture"), QString(), kSection));
+    edtBackPicture->setText(ReadClientIni(QStringLiteral("BackPicture"), QString(), kSkinSection));
 
     const TLookSettings& s = LookSettings();
     cbxUseZebra->setChecked(s.GridUseZebra);
@@ -262,7 +262,7 @@ void TfrmEditSkinSetup::LoadLookDialog()
 
 void TfrmEditSkinSetup::SaveLookDialog()
 {
-    WriteClientIni(QStringLiteral("SkinFile"), MainGrid->Cells(0, MainGrid->Row()), kSection);
+    WriteClientIni(QStringLiteral("SkinFile"), MainGrid->Cells(0, MainGrid->Row()), kSkinSection);
     TLookSettings& s = LookSettings();
     s.GridUseZebra = cbxUseZebra->isChecked();
     s.GridUseCurrency = cbxUseCurrency->isChecked();
@@ -283,8 +283,8 @@ void TfrmEditSkinSetup::SaveLookDialog()
     s.CustomMenu = cbxReadMenu->isChecked();
     SaveLookSettings();
     WriteClientIni(QStringLiteral("UseWebNavigate"),
-                   rgpNavigate.ItemIndex() == 0 ? QStringLiteral("True") : QStringLiteral("False"), kSection);
-    WriteClientIni(QStringLiteral("BackPicture"), edtBackPicture->text(), kSection);
+                   rgpNavigate.ItemIndex() == 0 ? QStringLiteral("True") : QStringLiteral("False"), kSkinSection);
+    WriteClientIni(QStringLiteral("BackPicture"), edtBackPicture->text(), kSkinSection);
     if (navigateReload())
         navigateReload()();
 }

@@ -32,8 +32,6 @@ constexpr int kSelfRole = kWarehouseSelfRole;
 constexpr int kNodeSumRole = kWarehouseNodeSumRole;
 const QString kAllStocks = QStringLiteral("00000");
 
-QString positionTerm() { return PositionTerm(); }
-
 QString ask(const QString& caption, const QString& text, const QString& buttons, const QString& icon)
 {
     QString answer;
@@ -285,7 +283,7 @@ bool TfrmQueryStockCapacitySetup::SaveFailed(const QString& text, const QString&
 void TfrmQueryStockCapacitySetup::tbSaveClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString term = positionTerm();
+    const QString term = PositionTerm();
     if (noValue(edtHeight->text()))
         return void(SaveFailed(QStringLiteral("请输入%1的高度！").arg(term), QStringLiteral("系统提示")));
     if (noValue(edtWidth->text()))

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("00000");
+const QString kRootClass = QStringLiteral("00000");
 const QString kCellStyle = QStringLiteral("background: #3a6ea5; color: white;");
 const QString kSelectedStyle = QStringLiteral("background: blue; color: white;");
 
@@ -75,7 +75,7 @@ TfrmQueryGraphPositionCapacity::TfrmQueryGraphPositionCapacity(QWidget* parent) 
     connect(TimerTree, &QTimer::timeout, this, &TfrmQueryGraphPositionCapacity::TreeChosen);
     connect(chkAllStock, &QCheckBox::toggled, this, [this] {
         if (const QTreeWidgetItem* node = TreeView->currentItem();
-            node && (node->data(0, kWarehouseNodeSumRole).toLongLong() > 0 || node->data(0, kWarehouseSelfRole).toString() == kRoot))
+            node && (node->data(0, kWarehouseNodeSumRole).toLongLong() > 0 || node->data(0, kWarehouseSelfRole).toString() == kRootClass))
             TreeChosen();
     });
 
@@ -88,7 +88,7 @@ TfrmQueryGraphPositionCapacity::TfrmQueryGraphPositionCapacity(QWidget* parent) 
 QString TfrmQueryGraphPositionCapacity::CompanyPattern() const
 {
     const QString company = GetSelectedCompanyID();
-    return company.isEmpty() || company == kRoot ? QStringLiteral("%") : company;
+    return company.isEmpty() || company == kRootClass ? QStringLiteral("%") : company;
 }
 
 void TfrmQueryGraphPositionCapacity::TreeChosen()
@@ -98,7 +98,7 @@ void TfrmQueryGraphPositionCapacity::TreeChosen()
     if (!node)
         return;
     const QString id = node->data(0, kWarehouseSelfRole).toString();
-    const bool isClass = node->data(0, kWarehouseNodeSumRole).toLongLong() > 0 || id == kRoot;
+    const bool isClass = node->data(0, kWarehouseNodeSumRole).toLongLong() > 0 || id == kRootClass;
     FreeCells();
     CurrentStockID = id;
     m_isClass = isClass;
