@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/BillAnswers.h"
 #include "server/methods/queries/ShortKeys.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
@@ -666,11 +667,19 @@ void moneyJournal(Call& c)
     std::optional<md::BillSet> posted;
     if (receipts && !narrowed)
         posted.emplace(h, postedBillsSql(), postedBillsBinds(from, to));
+    // Else each line's bill is asked once whether it is posted, as the lines are read: a subquery
+    // per line sought the bill again for each of its lines, most of the read for the payments.
+    std::optional<BillAnswers> postedBill;
+    if (!posted)
+        postedBill.emplace(h, QStringLiteral("SELECT 1 FROM AAAAABG WHERE BillID = ?1 AND Draft = 2 AND StageID IS NULL "
+                                             "UNION ALL SELECT 1 FROM AAAAABK WHERE BillID = ?1 AND Draft = 3 AND StageID IS NULL"));
+    const auto postedAt = [&postedBill](sqlite3_stmt* s) { return !postedBill || postedBill->of(s, 1); };
     Where where;
     where.add(moneyBranches(h, QStringLiteral("L.AccountID")));
     where.add(QStringLiteral("substr(L.Date, 1, 10) BETWEEN ? AND ? AND L.SumTo <> 0"), from, to);
     where.add((receipts ? QString() : QStringLiteral("NOT ")) + receiptSide());
-    where.add(postedLine(posted.has_value()));
+    if (posted)
+        where.add(postedLine(true));
     where.add(companyCond(QStringLiteral("L.CompanyID"), c.text(1)));
     // Partner and warehouse are the bill's: each line's bill is looked up by its key for them.
     for (const auto& [arg, column] : {std::pair<int, const char*>{5, "ClientID"}, std::pair<int, const char*>{7, "StockID"}}) {
@@ -775,6 +784,8 @@ void moneyJournal(Call& c)
         k.bindAll(where.values());
         while (k.step()) {
             sqlite3_stmt* ks = k.handle();
+            if (!postedAt(ks))
+                continue;
             const char* day = reinterpret_cast<const char*>(sqlite3_column_text(ks, 0));
             keys.push_back({std::string(day ? day : "", size_t(sqlite3_column_bytes(ks, 0))), sqlite3_column_int64(ks, 1),
                             sqlite3_column_int64(ks, 2)});
@@ -801,7 +812,8 @@ void moneyJournal(Call& c)
         store::Stmt q(h, columns + QStringLiteral("WHERE %1 ORDER BY substr(L.Date, 1, 10), L.BillID, L.IndexID").arg(where.text()));
         q.bindAll(where.values());
         while (q.step())
-            writeRow(q);
+            if (postedAt(q.handle()))
+                writeRow(q);
         if (!q.done())
             return failed(q);
     }

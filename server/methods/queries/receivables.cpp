@@ -8,6 +8,7 @@
 #include "server/core/Method.h"
 #include "server/core/Session.h"
 #include "server/methods/MasterDataCommon.h"
+#include "server/methods/queries/BillAnswers.h"
 #include "server/posting/Posting.h"
 #include "server/store/Db.h"
 #include "server/store/PacketRows.h"
@@ -1139,36 +1140,8 @@ void departmentTable(Call& c)
     if (!company.isEmpty() && company != md::kRoot)
         where.add(QStringLiteral("L.CompanyID = ?"), company);
     // Whether a line's bill is posted is asked once per bill: a seek per line cost a third of the
-    // read. A bill's lines mostly come one after another.
-    store::Stmt posted(h, QStringLiteral("SELECT 1 FROM AAAAABG M WHERE M.BillID = ? AND %1").arg(QLatin1String(kRcvPosted)));
-    const auto askPosted = [&posted](sqlite3_value* bill) {
-        posted.reset();
-        sqlite3_bind_value(posted.handle(), 1, bill);
-        const bool yes = posted.step();
-        if (!posted.error().isEmpty())
-            throw MethodError(posted.error().toStdString());
-        return yes;
-    };
-    std::unordered_map<qint64, bool> postedBills;
-    const std::pair<const qint64, bool>* lastBill = nullptr;
-    const auto isPosted = [&](sqlite3_stmt* s, int col) {
-        switch (sqlite3_column_type(s, col)) {
-        case SQLITE_NULL:
-            return false;
-        case SQLITE_INTEGER: {
-            const qint64 bill = sqlite3_column_int64(s, col);
-            if (!lastBill || lastBill->first != bill) {
-                auto it = postedBills.find(bill);
-                if (it == postedBills.end())
-                    it = postedBills.emplace(bill, askPosted(sqlite3_column_value(s, col))).first;
-                lastBill = &*it;
-            }
-            return lastBill->second;
-        }
-        default: // a key that is no integer matches as it stands
-            return askPosted(sqlite3_column_value(s, col));
-        }
-    };
+    // read.
+    BillAnswers posted(h, QStringLiteral("SELECT 1 FROM AAAAABG M WHERE M.BillID = ? AND %1").arg(QLatin1String(kRcvPosted)));
     // Per account (in byte order) the sums per department ('' without one), each added up in the
     // order the lines were booked.
     std::map<std::string, std::map<std::string, double, std::less<>>> sums;
@@ -1180,7 +1153,7 @@ void departmentTable(Call& c)
         std::map<std::string, double, std::less<>>* last = nullptr;
         std::string lastAccount;
         while (q.step()) {
-            if (!isPosted(s, 0))
+            if (!posted.of(s, 0))
                 continue;
             const std::string_view account = rcvColumnText(s, 1);
             if (!last || account != lastAccount) {

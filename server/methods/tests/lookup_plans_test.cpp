@@ -1435,3 +1435,47 @@ TEST_F(LookupPlans, TheWholeTreeReadInRangesGivesTheRowsOfOneRead)
     if (server::md::coresToRunOn() > 1)
         EXPECT_GT(statements.filter(QStringLiteral("g.rowid <")).size(), 0) << statements.join(u'\n').toStdString();
 }
+
+// The payment journal asks whether a line's bill is posted once for each bill, not for each line:
+// a subquery per line sought the bill again for every one of its lines. Only the posted bills'
+// lines are listed, of either family.
+TEST_F(LookupPlans, ThePaymentJournalAsksOncePerBillWhetherItIsPosted)
+{
+    QString error;
+    ASSERT_TRUE(db->exec(QStringLiteral(
+                             "INSERT INTO AAAAABG (BillID, BillType, Draft, Number, Date, CompanyID) VALUES "
+                             "(901, 140, 2, 'P1', '2026-03-01', '00001'), (902, 140, 1, 'P2', '2026-03-02', '00001');"
+                             "INSERT INTO AAAAABK (BillID, BillType, Draft, Number, Date, CompanyID) VALUES "
+                             "(903, 117, 3, 'P3', '2026-03-03', '00001'), (904, 117, 2, 'P4', '2026-03-04', '00001');"
+                             "INSERT INTO AAAAAAN (BillID, BillType, Date, CompanyID, AccountID, SumTo) VALUES "
+                             "(901, 140, '2026-03-01', '00001', '000010000300001', -1), (902, 140, '2026-03-02', '00001', '000010000300001', -2), "
+                             "(903, 117, '2026-03-03', '00001', '000010000400001', -4), (904, 117, '2026-03-04', '00001', '000010000300001', -8), "
+                             "(901, 140, '2026-03-05', '00001', '000010000300001', -16), (NULL, 140, '2026-03-05', '00001', '000010000300001', -32);"),
+                         &error))
+        << error.toStdString();
+    const QString none;
+    Rows journal;
+    const QStringList statements = statementsOf([&] {
+        journal = withRows(*admin,
+                           call(*admin, 30035,
+                                {none, none, QStringLiteral("F"), QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), none, none, none, none,
+                                 QStringLiteral("All"), 0}),
+                           QStringLiteral("QueryProvider"));
+    });
+    ASSERT_EQ(journal.code, 0) << journal.error.toStdString();
+    QList<qint64> bills;
+    double paid = 0;
+    for (const auto& row : journal.rows) {
+        bills << row.value(QStringLiteral("BillID")).toLongLong();
+        paid += row.value(QStringLiteral("SumTo")).toDouble();
+    }
+    EXPECT_EQ(bills, (QList<qint64>{901, 903, 901})) << "the posted bills' lines by day";
+    EXPECT_DOUBLE_EQ(paid, 1 + 4 + 16);
+
+    const QList<QStringList> lines = plansOf(statements, "FROM AAAAAAN L");
+    ASSERT_EQ(lines.size(), 1) << statements.join(u'\n').toStdString();
+    // Only the red copies are still sought from the lines' statement, one search per family.
+    EXPECT_EQ(lines[0].filter(QRegularExpression(QStringLiteral("^SEARCH PB\\b"))).size(), 2) << lines[0].join(u'\n').toStdString();
+    const QList<QStringList> asked = plansOf(statements, "FROM AAAAABG WHERE BillID = ?1 AND Draft = 2");
+    EXPECT_EQ(asked.size(), 4) << "bills 901 to 904";
+}
